@@ -1,6 +1,10 @@
 #include "Runtime/Core/Thread.h"
 
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+
 #include <cmath>
+#include <sched.h>
 
 namespace
 {
@@ -26,6 +30,97 @@ Thread::Thread()
 
 Thread::~Thread()
 {
+}
+
+void* Thread::RunThreadWrapper(void* argument)
+{
+    Thread* thread = static_cast<Thread*>(argument);
+    GetMemoryManager().ThreadInitialize(0);
+    int result = thread->m_EntryPoint(thread->m_UserData);
+    // The barrier publishes everything the entry function wrote before the
+    // joiner sees the thread as stopped.
+    thread->m_Running.store(false, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    GetMemoryManager().ThreadCleanup();
+    return reinterpret_cast<void*>(static_cast<intptr_t>(result));
+}
+
+void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int processor)
+{
+    m_QuitRequested.store(false);
+    m_EntryPoint = entry;
+    m_UserData = userData;
+    m_Processor = processor;
+    m_Running.store(true);
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    if (stackSize != 0)
+        pthread_attr_setstacksize(&attributes, stackSize);
+    int error = pthread_create(&m_Thread, &attributes, RunThreadWrapper, this);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+    {
+        // The entry never runs: the thread must not look running, and a
+        // later join finds no handle to wait for.
+        m_HasThread = false;
+        m_Running.store(false);
+        ErrorStringMsg("Failed to create thread '%s' (error %d)", m_Name ? m_Name : "", error);
+        return;
+    }
+    m_HasThread = true;
+
+    int policy;
+    sched_param param;
+    if (pthread_getschedparam(m_Thread, &policy, &param) == 0)
+        m_DefaultPriority = param.sched_priority;
+    if (m_Priority != kNormalPriority)
+        ApplyPriority(m_Priority);
+}
+
+void Thread::WaitForExit(bool signalQuit)
+{
+    if (m_Running.load() && signalQuit)
+        m_QuitRequested.store(true);
+
+    if (m_HasThread && EqualsCurrentThreadID(m_Thread))
+        LogMessageFormat("", 103, kLogModeError, "***Thread '%s' tried to join itself!***", m_Name ? m_Name : "");
+    if (!m_HasThread)
+        return;
+    int error = pthread_join(m_Thread, nullptr);
+    if (error != 0)
+        LogMessageFormat("", 110, kLogModeError, "Error joining threads: %d", error);
+    m_Thread = pthread_t();
+    m_HasThread = false;
+    m_Running.store(false);
+}
+
+void Thread::SetPriority(ThreadPriority priority)
+{
+    if (priority == m_Priority)
+        return;
+    // Stored even before the thread starts, so Run applies it.
+    m_Priority = priority;
+    if (m_Running.load() && m_HasThread)
+        ApplyPriority(priority);
+}
+
+void Thread::ApplyPriority(ThreadPriority priority)
+{
+    int policy;
+    sched_param param;
+    if (pthread_getschedparam(m_Thread, &policy, &param) != 0)
+    {
+        LogMessage("pthread_getschedparam(m_Thread, &policy, &param)", 0, "", 133, kLogModeError);
+        return;
+    }
+    int target = GetSchedulingPriority(priority, m_DefaultPriority, sched_get_priority_min(policy),
+                                       sched_get_priority_max(policy));
+    if (target == param.sched_priority)
+        return;
+    param.sched_priority = target;
+    if (pthread_setschedparam(m_Thread, policy, &param) != 0)
+        LogMessage("pthread_setschedparam(m_Thread, policy, &param)", 0, "", 170, kLogModeError);
 }
 
 void Thread::SetMainThreadID()
