@@ -29,7 +29,7 @@ bench: build
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread -DARDYN_BUILD_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target CoreTests
-	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore'
+	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
 
 clean:
 	@rm -rf build build-tsan build-asan

@@ -83,13 +83,18 @@ void Thread::WaitForExit(bool signalQuit)
     if (m_Running.load() && signalQuit)
         m_QuitRequested.store(true);
 
-    if (m_HasThread && EqualsCurrentThreadID(m_Thread))
+    bool joiningItself = m_HasThread && EqualsCurrentThreadID(m_Thread);
+    if (joiningItself)
         LogMessageFormat("", 103, kLogModeError, "***Thread '%s' tried to join itself!***", m_Name ? m_Name : "");
     if (!m_HasThread)
         return;
     int error = pthread_join(m_Thread, nullptr);
     if (error != 0)
         LogMessageFormat("", 110, kLogModeError, "Error joining threads: %d", error);
+    // Nobody can join a thread that forgot its own handle; let the system
+    // reclaim it when it ends.
+    if (joiningItself)
+        pthread_detach(m_Thread);
     m_Thread = pthread_t();
     m_HasThread = false;
     m_Running.store(false);
