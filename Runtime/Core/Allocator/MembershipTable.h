@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One bit per 16-byte granule of the 48-bit user address space, for the
+// caller pointers of an allocator's live blocks. The low 32 address bits use
+// four levels (bits 31-25, 24-18, 17-13, then a leaf of 16 words selected by
+// bits 12-9 with the bit chosen by bits 8-4); two more levels of 256 entries
+// (bits 47-40 and 39-32) sit above them for 64-bit addresses. Nodes are
+// zero-filled system memory made on first need; a leaf is freed as soon as
+// its last bit clears, upper levels stay. Not thread-safe: the owner locks.
+class MembershipTable
+{
+public:
+    MembershipTable() = default;
+    ~MembershipTable();
+    MembershipTable(const MembershipTable&) = delete;
+    MembershipTable& operator=(const MembershipTable&) = delete;
+
+    // False when a node could not be made or the address lies above 48 bits.
+    bool Insert(const void* ptr);
+    void Remove(const void* ptr);
+    bool Contains(const void* ptr) const;
+    // Bytes taken by the table's nodes.
+    size_t GetBytes() const { return m_Bytes; }
+
+private:
+    struct Leaf;
+
+    // Interior nodes are arrays of child pointers sized by their level.
+    void* m_Root = nullptr;
+    size_t m_Bytes = 0;
+};

@@ -1,0 +1,78 @@
+#include "Runtime/Core/MemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Runtime/Core/Allocator/BaseAllocator.h"
+#include "Runtime/Core/Log.h"
+
+// Each case runs in a child process: it stops the process or deactivates the
+// manager for good.
+
+namespace
+{
+void FailTextureAllocation(size_t align)
+{
+    SetConsoleStream(stderr);
+    GetMemoryManager().SetFailAllocationsForTesting(kMemTexture, true);
+    MallocWithLabel(100, align, kMemTexture, kAllocateOptionNone, "Mesh.cpp", 77);
+}
+}
+
+TEST(MemoryManagerDeathTest, FailedInfallibleRequestPrintsTheReportAndAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(FailTextureAllocation(16),
+                 "Could not allocate memory: System out of memory!\n"
+                 "Trying to allocate: 100B with 16 alignment\\. MemoryLabel: Texture\n"
+                 "Allocation happend at: Line:77 in Mesh\\.cpp\n"
+                 "Memory overview\n\n\n\\[ ALLOC_DEFAULT \\] used: [0-9]+B \\| peak: [0-9]+B \\| reserved: [0-9]+B \n");
+}
+
+TEST(MemoryManagerDeathTest, ReportedAlignmentIsRoundedUpToSixteen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(FailTextureAllocation(8), "Trying to allocate: 100B with 16 alignment");
+    EXPECT_DEATH(FailTextureAllocation(20), "Trying to allocate: 100B with 32 alignment");
+}
+
+TEST(MemoryManagerDeathTest, FailedOperatorNewAbortsInsteadOfReturningNull)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SetConsoleStream(stderr);
+            GetMemoryManager().SetFailAllocationsForTesting(kMemNewDelete, true);
+            volatile int* value = new int(3);
+            (void)value;
+        },
+        "MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n");
+}
+
+TEST(MemoryManagerDeathTest, AfterShutdownEveryLabelIsServedByTheFallback)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CleanupThreadMemory();
+            MemoryManager& manager = GetMemoryManager();
+            bool ok = !manager.IsActive();
+            for (MemoryLabelIdentifier label : {kMemDefaultId, kMemNewDeleteId, kMemTempAllocId, kMemTextureId})
+            {
+                ok = ok && strcmp(manager.GetAllocatorForLabel(label)->GetName(), "ALLOC_FALLBACK") == 0;
+                void* block = MallocWithLabel(128, 16, label);
+                ok = ok && strcmp(manager.GetAllocatorContainingPtr(block)->GetName(), "ALLOC_FALLBACK") == 0;
+                FreeWithLabel(block, label);
+                ok = ok && manager.GetAllocatorContainingPtr(block) == nullptr;
+            }
+            int* value = new int(4);
+            delete value;
+            // A pointer nobody owns is ignored once the manager is inactive.
+            int local = 0;
+            FreeWithLabel(&local, kMemDefault);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
