@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 
 namespace
@@ -25,31 +26,64 @@ std::atomic<LogListener> gLogListeners[kMaxLogListeners];
 // from a callback of the same thread is dropped instead of recursing.
 constinit thread_local int tInsideLog = 0;
 
-// A text built on the stack; longer texts are cut to what fits.
+// A text built on the stack. Longer texts move to the heap with a request
+// that may fail quietly (the log must not set off an out-of-memory report of
+// its own); when even that fails the text is cut to what fits.
 template <size_t N>
 class ScratchText
 {
 public:
-    ScratchText() { m_Data[0] = 0; }
+    ScratchText() { m_Local[0] = 0; }
+    ~ScratchText()
+    {
+        if (m_Data != m_Local)
+            FreeWithLabel(m_Data, kScratchLabel);
+    }
+    ScratchText(const ScratchText&) = delete;
+    ScratchText& operator=(const ScratchText&) = delete;
+
     void Append(const char* text)
     {
         if (text == nullptr)
             return;
         size_t length = strlen(text);
-        if (length > N - 1 - m_Size)
-            length = N - 1 - m_Size;
+        Reserve(m_Size + length + 1);
+        if (length > m_Capacity - 1 - m_Size)
+            length = m_Capacity - 1 - m_Size;
         memcpy(m_Data + m_Size, text, length);
         m_Size += length;
         m_Data[m_Size] = 0;
     }
+    // Makes room for capacity bytes (terminator included) when possible.
+    void Reserve(size_t capacity)
+    {
+        if (capacity <= m_Capacity)
+            return;
+        void* data = MallocWithLabel(capacity, 16, kScratchLabel, kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
+                                     __LINE__);
+        if (data == nullptr)
+            return;
+        memcpy(data, m_Data, m_Size + 1);
+        if (m_Data != m_Local)
+            FreeWithLabel(m_Data, kScratchLabel);
+        m_Data = static_cast<char*>(data);
+        m_Capacity = capacity;
+    }
+    char* data() { return m_Data; }
+    size_t capacity() const { return m_Capacity; }
     const char* c_str() const { return m_Data; }
 
 private:
-    char m_Data[N];
+    // The identifier, not the label variable: the variable may still read 0
+    // when the first message is logged before the memory manager started.
+    static constexpr MemoryLabelIdentifier kScratchLabel = kMemNewDeleteId;
+    char m_Local[N];
+    char* m_Data = m_Local;
     size_t m_Size = 0;
+    size_t m_Capacity = N;
 };
 
-const size_t kScratchSize = 4096;
+const size_t kScratchSize = 2048;
 
 LogType LogTypeForMode(unsigned mode)
 {
@@ -183,12 +217,20 @@ void LogMessageCore(const char* message, const char* stackTraceForCallbacks, con
 
 void LogMessageFormat(const char* file, int line, unsigned mode, const char* format, ...)
 {
-    char text[kScratchSize];
+    ScratchText<kScratchSize> text;
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
+    va_list retry;
+    va_copy(retry, args);
+    int length = vsnprintf(text.data(), text.capacity(), format, args);
     va_end(args);
-    LogMessage(text, 0, file, line, mode, 0, 0);
+    if (length >= 0 && (size_t)length >= text.capacity())
+    {
+        text.Reserve((size_t)length + 1);
+        vsnprintf(text.data(), text.capacity(), format, retry);
+    }
+    va_end(retry);
+    LogMessage(text.c_str(), 0, file, line, mode, 0, 0);
 }
 
 void PrintToConsole(const char* format, ...)
