@@ -44,9 +44,11 @@ public:
 
     void Append(const char* text)
     {
-        if (text == nullptr)
-            return;
-        size_t length = strlen(text);
+        if (text != nullptr)
+            Append(text, strlen(text));
+    }
+    void Append(const char* text, size_t length)
+    {
         Reserve(m_Size + length + 1);
         if (length > m_Capacity - 1 - m_Size)
             length = m_Capacity - 1 - m_Size;
@@ -271,24 +273,14 @@ void PrintLongText(const char* text, int maxLineLength)
     const char* p = text;
     while (*p == '\r' || *p == '\n')
         ++p;
-    char local[1024];
     while (*p != 0)
     {
         size_t length = strcspn(p, "\r\n");
         if (length > width)
             length = width;
-        // Pieces wider than the local buffer are printed in buffer-sized parts.
-        size_t printed = 0;
-        while (printed < length)
-        {
-            size_t part = length - printed;
-            if (part > sizeof(local) - 1)
-                part = sizeof(local) - 1;
-            memcpy(local, p + printed, part);
-            local[part] = 0;
-            PrintToConsole("%s\n", local);
-            printed += part;
-        }
+        ScratchText<1024> piece;
+        piece.Append(p, length);
+        PrintToConsole("%s\n", piece.c_str());
         p += length;
         while (*p == '\r' || *p == '\n')
             ++p;

@@ -212,6 +212,19 @@ TEST_F(LogTest, PrintLongTextSplitsAtLineBreaksAndSkipsEmptyLines)
                                                  "ij\n"}));
 }
 
+TEST_F(LogTest, PrintLongTextWidthsBeyondDefaultAndBelowOne)
+{
+    std::string text(3000, 'z');
+    PrintLongText(text.c_str(), 2000);
+    // A width below 1 would never advance: it falls back to the default width.
+    PrintLongText(text.c_str(), 0);
+    ASSERT_EQ(gConsole.size(), 5u);
+    EXPECT_EQ(gConsole[0].text.size(), 2001u);
+    EXPECT_EQ(gConsole[1].text.size(), 1001u);
+    EXPECT_EQ(gConsole[2].text.size(), 1024u);
+    EXPECT_EQ(gConsole[4].text.size(), 955u);
+}
+
 TEST_F(LogTest, RedirectDecidesWhetherConsoleStreamPrints)
 {
     FILE* stream = tmpfile();
