@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 
+#include <cerrno>
 #include <cmath>
 #include <sched.h>
 
@@ -88,11 +89,11 @@ void Thread::WaitForExit(bool signalQuit)
         LogMessageFormat("", 103, kLogModeError, "***Thread '%s' tried to join itself!***", m_Name ? m_Name : "");
     if (!m_HasThread)
         return;
-    int error = pthread_join(m_Thread, nullptr);
+    // Joining itself would deadlock; report it as the join's own error and
+    // detach, since nobody can join a thread that forgot its own handle.
+    int error = joiningItself ? EDEADLK : pthread_join(m_Thread, nullptr);
     if (error != 0)
         LogMessageFormat("", 110, kLogModeError, "Error joining threads: %d", error);
-    // Nobody can join a thread that forgot its own handle; let the system
-    // reclaim it when it ends.
     if (joiningItself)
         pthread_detach(m_Thread);
     m_Thread = pthread_t();
@@ -112,9 +113,14 @@ void Thread::SetPriority(ThreadPriority priority)
 
 void Thread::ApplyPriority(ThreadPriority priority)
 {
+    // A short entry may already have ended (ESRCH): a thread that is gone
+    // has no priority left to change, which is not a failure.
     int policy;
     sched_param param;
-    if (pthread_getschedparam(m_Thread, &policy, &param) != 0)
+    int error = pthread_getschedparam(m_Thread, &policy, &param);
+    if (error == ESRCH)
+        return;
+    if (error != 0)
     {
         LogMessage("pthread_getschedparam(m_Thread, &policy, &param)", 0, "", 133, kLogModeError);
         return;
@@ -124,7 +130,8 @@ void Thread::ApplyPriority(ThreadPriority priority)
     if (target == param.sched_priority)
         return;
     param.sched_priority = target;
-    if (pthread_setschedparam(m_Thread, policy, &param) != 0)
+    error = pthread_setschedparam(m_Thread, policy, &param);
+    if (error != 0 && error != ESRCH)
         LogMessage("pthread_setschedparam(m_Thread, policy, &param)", 0, "", 170, kLogModeError);
 }
 

@@ -1,3 +1,4 @@
+#include "Runtime/Core/Allocator/TLSAllocator.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 #include "Tests/Core/CapturedLog.h"
@@ -26,25 +27,27 @@ int RunUntilQuitRequested(void* data)
     return 0;
 }
 
-struct TempMemoryProbe
+// Whether temporary memory of the calling thread comes from a stack of its
+// own (threads without one are served by the default allocator).
+bool HasOwnTempStack()
 {
-    bool servedByThreadStack = false;
-};
+    MemoryManager& manager = GetMemoryManager();
+    BaseAllocator* temp = manager.GetTempAllocator();
+    void* block = ARDYN_MALLOC(kMemTempAlloc, 64);
+    bool own = temp != nullptr && manager.GetAllocatorContainingPtr(block) == temp;
+    ARDYN_FREE(kMemTempAlloc, block);
+    return own;
+}
 
 int ProbeTempMemory(void* data)
 {
-    TempMemoryProbe& probe = *static_cast<TempMemoryProbe*>(data);
-    MemoryManager& manager = GetMemoryManager();
-    void* block = ARDYN_MALLOC(kMemTempAlloc, 64);
-    probe.servedByThreadStack =
-        manager.GetTempAllocator() != nullptr && manager.GetAllocatorContainingPtr(block) == manager.GetTempAllocator();
-    ARDYN_FREE(kMemTempAlloc, block);
+    *static_cast<bool*>(data) = HasOwnTempStack();
     return 0;
 }
 
 struct SelfJoin
 {
-    Thread* thread = nullptr;
+    Thread thread;
     std::atomic<bool> started{false};
     std::atomic<bool> joined{false};
 };
@@ -54,7 +57,7 @@ int JoinSelf(void* data)
     SelfJoin& selfJoin = *static_cast<SelfJoin*>(data);
     while (!selfJoin.started.load())
         Thread::Sleep(0.0001);
-    selfJoin.thread->WaitForExit(false);
+    selfJoin.thread.WaitForExit(false);
     selfJoin.joined.store(true);
     return 0;
 }
@@ -143,10 +146,16 @@ TEST(ThreadTest, QuitRequestEndsAPollingEntry)
 TEST(ThreadTest, EngineThreadAllocatesTemporaryMemoryOnItsOwnStack)
 {
     Thread thread;
-    TempMemoryProbe probe;
-    thread.Run(ProbeTempMemory, &probe);
+    bool engineThreadHasStack = false;
+    thread.Run(ProbeTempMemory, &engineThreadHasStack);
     thread.WaitForExit(false);
-    EXPECT_TRUE(probe.servedByThreadStack);
+    EXPECT_TRUE(engineThreadHasStack);
+
+    // A thread started outside the engine gets none.
+    bool plainThreadHasStack = true;
+    std::thread plain([&] { plainThreadHasStack = HasOwnTempStack(); });
+    plain.join();
+    EXPECT_FALSE(plainThreadHasStack);
 }
 
 TEST(ThreadTest, WaitForExitOnAThreadNeverRunLogsNothing)
@@ -161,15 +170,14 @@ TEST(ThreadTest, WaitForExitOnAThreadNeverRunLogsNothing)
 TEST(ThreadTest, JoiningItselfLogsTheSelfJoinThenTheJoinError)
 {
     CapturedLog log;
-    // The thread outlives the test body: it still finishes its own clean-up
-    // after the failed join, so the object must stay valid.
-    static Thread thread;
-    static SelfJoin selfJoin;
-    selfJoin.thread = &thread;
-    thread.SetName("Selfish");
-    thread.Run(JoinSelf, &selfJoin);
-    selfJoin.started.store(true);
-    while (!selfJoin.joined.load())
+    // Nobody can join the thread, so it may still be finishing after the
+    // test; its Thread object is deliberately never destroyed.
+    static SelfJoin* selfJoin = nullptr;
+    selfJoin = new SelfJoin;
+    selfJoin->thread.SetName("Selfish");
+    selfJoin->thread.Run(JoinSelf, selfJoin);
+    selfJoin->started.store(true);
+    while (!selfJoin->joined.load())
         Thread::Sleep(0.0001);
 
     std::vector<std::string> lines = log.GetLines();
