@@ -1,0 +1,8 @@
+#include "Runtime/Objects/DestroyObject.h"
+
+#include "Runtime/Objects/Object.h"
+
+void DestroyObjectImmediate(Object* object, bool allowDestroyingAssets)
+{
+    DeleteObject(object);
+}

@@ -1,0 +1,13 @@
+#include "Runtime/Objects/ObjectClasses.h"
+
+#include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/NamedObject.h"
+
+void RegisterObjectModelClasses()
+{
+    LevelGameManager::RegisterKeptClass();
+    GameManager::RegisterKeptClass();
+    EditorExtension::RegisterKeptClass();
+    NamedObject::RegisterKeptClass();
+}
