@@ -67,46 +67,44 @@ void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* lh
 
 namespace
 {
-// The blended bone matrix needs only rows 0..2.
+// The blended bone matrix, all 16 elements: whole columns blend as four-wide
+// multiply-adds, cheaper than picking out rows 0..2.
 struct BlendedBone
 {
-    float m[12];    // column-major 3x4: element (row r, column c) at 3c + r
+    float m[16];
 
     void Set(const float* bone)
     {
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 3; ++r)
-                m[3 * c + r] = bone[4 * c + r];
+        for (int i = 0; i < 16; ++i)
+            m[i] = bone[i];
     }
 
     void SetWeighted(const float* bone, float weight)
     {
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 3; ++r)
-                m[3 * c + r] = bone[4 * c + r] * weight;
+        for (int i = 0; i < 16; ++i)
+            m[i] = bone[i] * weight;
     }
 
     void AddWeighted(const float* bone, float weight)
     {
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 3; ++r)
-                m[3 * c + r] += bone[4 * c + r] * weight;
+        for (int i = 0; i < 16; ++i)
+            m[i] += bone[i] * weight;
     }
 
     void Point(const float* in, float* out) const
     {
         const float x = in[0], y = in[1], z = in[2];
-        out[0] = m[0] * x + m[3] * y + m[6] * z + m[9];
-        out[1] = m[1] * x + m[4] * y + m[7] * z + m[10];
-        out[2] = m[2] * x + m[5] * y + m[8] * z + m[11];
+        out[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+        out[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+        out[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
     }
 
     void Direction(const float* in, float* out) const
     {
         const float x = in[0], y = in[1], z = in[2];
-        out[0] = m[0] * x + m[3] * y + m[6] * z;
-        out[1] = m[1] * x + m[4] * y + m[7] * z;
-        out[2] = m[2] * x + m[5] * y + m[8] * z;
+        out[0] = m[0] * x + m[4] * y + m[8] * z;
+        out[1] = m[1] * x + m[5] * y + m[9] * z;
+        out[2] = m[2] * x + m[6] * y + m[10] * z;
     }
 };
 
@@ -143,19 +141,25 @@ inline void SkinVerticesImpl(const Matrix4x4f* bones, const void* srcVertex, con
                 blended.AddWeighted(bones[indices[b]].m_Data, weights[b]);
         }
 
-        // Read the whole record first so in-place skinning is safe.
-        float in[kVertexFloats];
-        std::memcpy(in, src, sizeof(in));
-        float out[kVertexFloats];
-        blended.Point(in, out);
+        // Read the whole record before writing so in-place skinning is safe.
+        float position[3] = { src[0], src[1], src[2] };
+        float normal[3], tangent[4];
         if constexpr (kNormal)
-            blended.Direction(in + 3, out + 3);
+        {
+            normal[0] = src[3]; normal[1] = src[4]; normal[2] = src[5];
+        }
         if constexpr (kTangent)
         {
-            blended.Direction(in + 6, out + 6);
-            out[9] = in[9];
+            tangent[0] = src[6]; tangent[1] = src[7]; tangent[2] = src[8]; tangent[3] = src[9];
         }
-        std::memcpy(dst, out, sizeof(out));
+        blended.Point(position, dst);
+        if constexpr (kNormal)
+            blended.Direction(normal, dst + 3);
+        if constexpr (kTangent)
+        {
+            blended.Direction(tangent, dst + 6);
+            dst[9] = tangent[3];
+        }
     }
 }
 }
@@ -253,38 +257,53 @@ void TransformVerticesStrided(const void* position, const void* positionEnd, con
     {
         Prefetch(src + 512);
 
-        // The output is assembled locally: each vertex reads only its own
-        // input record and writes only its own output record.
-        char out[kOutputBytes];
-        float in[6];
-        std::memcpy(in, src, kNormal ? 24 : 12);
-        float transformed[3];
-        m.Point(in, transformed);
-        std::memcpy(out, transformed, 12);
-        size_t offset = 12;
+        // Everything is read before anything is written, and each vertex
+        // touches only its own input and output records. All fields are
+        // 4-byte words, which the callers align to 4 bytes.
+        const float* in = reinterpret_cast<const float*>(src);
+        const float px = in[0], py = in[1], pz = in[2];
+        float nx = 0.0f, ny = 0.0f, nz = 0.0f;
         if constexpr (kNormal)
         {
-            m.Direction(in + 3, transformed);
-            std::memcpy(out + offset, transformed, 12);
-            offset += 12;
+            nx = in[3]; ny = in[4]; nz = in[5];
         }
-        if constexpr (kCopyBytes > 0)
-        {
-            std::memcpy(out + offset, copy, kCopyBytes);
-            offset += kCopyBytes;
-            copy += stride;
-        }
+        constexpr int kCopyWords = kCopyBytes / 4;
+        uint32_t copied[kCopyWords > 0 ? kCopyWords : 1];
+        const uint32_t* copyWords = reinterpret_cast<const uint32_t*>(copy);
+        for (int w = 0; w < kCopyWords; ++w)
+            copied[w] = copyWords[w];
+        float tx = 0.0f, ty = 0.0f, tz = 0.0f, tw = 0.0f;
         if constexpr (kTangent)
         {
-            float t[4];
-            std::memcpy(t, tangentSrc, 16);
-            float tangentOut[4];
-            m.Direction(t, tangentOut);
-            tangentOut[3] = t[3];
-            std::memcpy(out + offset, tangentOut, 16);
+            const float* t = reinterpret_cast<const float*>(tangentSrc);
+            tx = t[0]; ty = t[1]; tz = t[2]; tw = t[3];
             tangentSrc += stride;
         }
-        std::memcpy(dst, out, kOutputBytes);
+        copy += stride;
+
+        float* out = reinterpret_cast<float*>(dst);
+        out[0] = m.m0 * px + m.m4 * py + m.m8 * pz + m.m12;
+        out[1] = m.m1 * px + m.m5 * py + m.m9 * pz + m.m13;
+        out[2] = m.m2 * px + m.m6 * py + m.m10 * pz + m.m14;
+        out += 3;
+        if constexpr (kNormal)
+        {
+            out[0] = m.m0 * nx + m.m4 * ny + m.m8 * nz;
+            out[1] = m.m1 * nx + m.m5 * ny + m.m9 * nz;
+            out[2] = m.m2 * nx + m.m6 * ny + m.m10 * nz;
+            out += 3;
+        }
+        uint32_t* outWords = reinterpret_cast<uint32_t*>(out);
+        for (int w = 0; w < kCopyWords; ++w)
+            outWords[w] = copied[w];
+        out += kCopyWords;
+        if constexpr (kTangent)
+        {
+            out[0] = m.m0 * tx + m.m4 * ty + m.m8 * tz;
+            out[1] = m.m1 * tx + m.m5 * ty + m.m9 * tz;
+            out[2] = m.m2 * tx + m.m6 * ty + m.m10 * tz;
+            out[3] = tw;
+        }
     }
 }
 
