@@ -11,17 +11,23 @@
 
 #include "Runtime/Core/Allocator/ArdynDefaultAllocator.h"
 #include "Runtime/Core/Allocator/BaseAllocator.h"
+#include "Runtime/Core/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Core/Allocator/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Allocator/LowLevelAllocator.h"
+#include "Runtime/Core/Allocator/StackAllocator.h"
+#include "Runtime/Core/Allocator/TLSAllocator.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 
 namespace
 {
-typedef ArdynDefaultAllocator<LowLevelAllocator> FallbackAllocatorType;
-typedef ArdynDefaultAllocator<LowLevelAllocator> TempAllocatorType;
+typedef DynamicHeapAllocator<LowLevelAllocator> FallbackAllocatorType;
+typedef TLSAllocator<StackAllocator> TempAllocatorType;
 typedef ArdynDefaultAllocator<LowLevelAllocator> DefaultAllocatorType;
-typedef ArdynDefaultAllocator<LowLevelAllocator> NewDeleteAllocatorType;
+typedef IphoneNewLabelAllocator NewDeleteAllocatorType;
+
+constexpr size_t kFallbackPoolSize = 1048576;
 
 // The manager and its seven allocators live here, never on a heap, so that
 // the heap can be served before any static constructor has run.
@@ -155,7 +161,7 @@ MemoryManager::MemoryManager()
       m_AllocatorForLabel(),
       m_FailForTesting()
 {
-    m_FallbackAllocator = ArenaNew<FallbackAllocatorType>("ALLOC_FALLBACK");
+    m_FallbackAllocator = ArenaNew<FallbackAllocatorType>(kFallbackPoolSize, size_t(0), true, "ALLOC_FALLBACK");
     for (int i = 0; i < kMemLabelCount; ++i)
         m_AllocatorForLabel[i] = m_FallbackAllocator;
 }
@@ -183,16 +189,17 @@ BaseAllocator* MemoryManager::GetRegisteredAllocator(int index) const
 void MemoryManager::InitializeDefaultAllocators()
 {
     m_TempAllocator = ArenaNew<TempAllocatorType>("ALLOC_TEMP_THREAD");
+    BaseAllocator* tempAllocator = m_TempAllocator;
 
     BaseAllocator* defaultAllocator = ArenaNew<DefaultAllocatorType>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
     for (int i = 0; i < kMemLabelCount; ++i)
         m_AllocatorForLabel[i] = defaultAllocator;
 
-    m_AllocatorForLabel[kMemTempAllocId] = m_TempAllocator;
+    m_AllocatorForLabel[kMemTempAllocId] = tempAllocator;
     m_AllocatorForLabel[kMemStaticStringId] = m_FallbackAllocator;
 
-    BaseAllocator* newDelete = ArenaNew<NewDeleteAllocatorType>("IOS new_delete");
+    BaseAllocator* newDelete = ArenaNew<NewDeleteAllocatorType>();
     RegisterAllocator(newDelete);
     m_AllocatorForLabel[kMemNewDeleteId] = newDelete;
 
@@ -246,17 +253,16 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int 
         result = ShouldFailForTesting(label) ? nullptr : m_FallbackAllocator->Allocate(size, align);
     else
     {
-        BaseAllocator* allocator = m_AllocatorForLabel[label.label];
         if (label.label == kMemTempAllocId)
         {
-            // Without a temporary stack on this thread the request goes to
-            // the default label.
-            result = ShouldFailForTesting(label) ? nullptr : allocator->Allocate(size, align);
+            // The calling thread's stack; a thread without one, or a stack
+            // whose overflow failed, is served under the default label.
+            result = ShouldFailForTesting(label) ? nullptr : m_TempAllocator->Allocate(size, align);
             if (result != nullptr)
                 return result;
             label = kMemDefaultId;
-            allocator = m_AllocatorForLabel[label.label];
         }
+        BaseAllocator* allocator = m_AllocatorForLabel[label.label];
         result = ShouldFailForTesting(label) ? nullptr : allocator->Allocate(size, align);
     }
     if (result == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
@@ -283,6 +289,12 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
         DeallocateUnknown(ptr);
         return;
     }
+    if (label.label == kMemTempAllocId)
+    {
+        if (!m_TempAllocator->TryDeallocate(ptr))
+            DeallocateUnknown(ptr);
+        return;
+    }
     BaseAllocator* allocator = m_AllocatorForLabel[label.label];
     if (allocator->Contains(ptr))
         allocator->Deallocate(ptr);
@@ -298,9 +310,14 @@ void MemoryManager::DeallocateUnknown(void* ptr)
         owner->Deallocate(ptr);
         return;
     }
+    if (!m_IsActive)
+        return;
     // A pointer no allocator owns may be anything; handing it to the system
     // heap could corrupt it, so it is reported and left alone.
-    if (m_IsActive)
+    if (m_TempAllocator != nullptr && m_TempAllocator->IsInAnotherThreadsBlock(ptr))
+        LogMessageFormat("", 0, kLogModeError,
+                         "Temporary memory (%p) must be freed on the thread that allocated it; it is left alone", ptr);
+    else
         LogMessageFormat("", 0, kLogModeError, "Freeing memory that no allocator owns (%p); it is left alone", ptr);
 }
 
@@ -332,19 +349,20 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemoryLabe
     }
     align = RoundAlignment(align);
 
-    BaseAllocator* allocator;
+    BaseAllocator* allocator = nullptr;
     if (!m_IsActive)
         allocator = m_FallbackAllocator->Contains(ptr) ? m_FallbackAllocator : nullptr;
     else
     {
-        allocator = m_AllocatorForLabel[label.label];
-        if (label.label == kMemTempAllocId && !allocator->Contains(ptr))
+        if (label.label == kMemTempAllocId)
         {
-            label = kMemDefaultId;
-            allocator = m_AllocatorForLabel[label.label];
+            if (m_TempAllocator->Contains(ptr))
+                allocator = m_TempAllocator;
+            else
+                label = kMemDefaultId;
         }
-        if (!allocator->Contains(ptr))
-            allocator = nullptr;
+        if (allocator == nullptr && m_AllocatorForLabel[label.label]->Contains(ptr))
+            allocator = m_AllocatorForLabel[label.label];
     }
 
     if (allocator != nullptr)
@@ -369,14 +387,28 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemoryLabe
     if (result == nullptr)
         return nullptr;
     memcpy(result, ptr, std::min(owner->GetPtrSize(ptr), size));
-    owner->Deallocate(ptr);
+    DeallocateUnknown(ptr);
     return result;
 }
 
 void MemoryManager::ThreadInitialize(size_t stackSize)
 {
+    size_t size = kThreadTempSize;
     if (CurrentThread::IsMainThread() && !m_DefaultAllocatorsCreated)
+    {
         InitializeDefaultAllocators();
+        size = kMainThreadTempSize;
+    }
+    if (stackSize != 0)
+        size = stackSize;
+    // Before start-up (or after shutdown) there is no temporary allocator to
+    // hand a stack to; a thread keeps the stack it already has.
+    if (m_TempAllocator == nullptr || m_TempAllocator->IsActiveOnThread())
+        return;
+    StackAllocator* stack = static_cast<StackAllocator*>(
+        MallocWithLabel(sizeof(StackAllocator), 16, kMemManagerId, kAllocateOptionNone, __FILE__, __LINE__));
+    new (stack) StackAllocator(size, "ALLOC_TEMP_THREAD");
+    m_TempAllocator->ThreadInitialize(stack);
 }
 
 void MemoryManager::ThreadCleanup()
@@ -387,9 +419,13 @@ void MemoryManager::ThreadCleanup()
         m_TempAllocator->ThreadCleanup();
     if (!CurrentThread::IsMainThread())
         return;
-    // The allocators are kept constructed: blocks still live in them are
-    // found by ownership and freed, and nothing is allocated from them again.
+    // The allocators are destroyed, not freed: they live in the arena. Blocks
+    // they still hold are then owned by nobody and freeing them is ignored.
+    m_TempAllocator = nullptr;
     m_IsActive = false;
+    for (int i = m_AllocatorCount - 1; i >= 0; --i)
+        m_Allocators[i]->~BaseAllocator();
+    m_AllocatorCount = 0;
     for (int i = 0; i < kMemLabelCount; ++i)
         m_AllocatorForLabel[i] = m_FallbackAllocator;
 }

@@ -8,6 +8,9 @@
 #include "Runtime/Core/MemoryLabels.h"
 
 class BaseAllocator;
+class StackAllocator;
+template <class UnderlyingAllocator>
+class TLSAllocator;
 
 // Options bits of an allocation request.
 enum AllocateOptions
@@ -86,7 +89,7 @@ public:
     int GetRegisteredAllocatorCount() const { return m_AllocatorCount; }
     BaseAllocator* GetRegisteredAllocator(int index) const;
     BaseAllocator* GetFallbackAllocator() const { return m_FallbackAllocator; }
-    BaseAllocator* GetTempAllocator() const { return m_TempAllocator; }
+    TLSAllocator<StackAllocator>* GetTempAllocator() const { return m_TempAllocator; }
 
     // Test hook: makes the allocator of label answer every request with null,
     // as if the system had run out of memory.
@@ -104,7 +107,7 @@ private:
     BaseAllocator* m_Allocators[kMaxAllocators];
     bool m_DefaultAllocatorsCreated;
     bool m_IsActive;
-    BaseAllocator* m_TempAllocator;
+    TLSAllocator<StackAllocator>* m_TempAllocator;
     BaseAllocator* m_FallbackAllocator;
     BaseAllocator* m_AllocatorForLabel[kMemLabelCount];
     bool m_FailForTesting[kMemLabelCount];

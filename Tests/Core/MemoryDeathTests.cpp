@@ -58,17 +58,22 @@ TEST(MemoryManagerDeathTest, AfterShutdownEveryLabelIsServedByTheFallback)
         {
             CleanupThreadMemory();
             MemoryManager& manager = GetMemoryManager();
-            bool ok = !manager.IsActive();
+            BaseAllocator* fallback = manager.GetFallbackAllocator();
+            bool ok = !manager.IsActive() && manager.GetRegisteredAllocatorCount() == 0;
             for (MemoryLabelIdentifier label : {kMemDefaultId, kMemNewDeleteId, kMemTempAllocId, kMemTextureId})
             {
-                ok = ok && strcmp(manager.GetAllocatorForLabel(label)->GetName(), "ALLOC_FALLBACK") == 0;
+                ok = ok && manager.GetAllocatorForLabel(label) == fallback;
+                size_t before = fallback->GetUsedBytes();
                 void* block = MallocWithLabel(128, 16, label);
-                ok = ok && strcmp(manager.GetAllocatorContainingPtr(block)->GetName(), "ALLOC_FALLBACK") == 0;
+                ok = ok && manager.GetAllocatorContainingPtr(block) == fallback;
+                ok = ok && fallback->GetUsedBytes() == before + 128;
                 FreeWithLabel(block, label);
-                ok = ok && manager.GetAllocatorContainingPtr(block) == nullptr;
+                ok = ok && fallback->GetUsedBytes() == before;
             }
-            int* value = new int(4);
-            delete value;
+            // operator new of 0 bytes asks for 4.
+            void* empty = ::operator new(0);
+            ok = ok && fallback->GetPtrSize(empty) == 4;
+            ::operator delete(empty);
             // A pointer nobody owns is ignored once the manager is inactive.
             int local = 0;
             FreeWithLabel(&local, kMemDefault);

@@ -120,7 +120,7 @@ void MembershipTable::Remove(const void* ptr)
     if ((word & bit) == 0)
         return;
     word &= ~bit;
-    if (--leaf->count == 0)
+    if (--leaf->count == 0 && m_FreeEmptyLeaves)
     {
         LowLevelAllocator::Free(leaf);
         *slot = nullptr;

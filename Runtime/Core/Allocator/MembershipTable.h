@@ -8,12 +8,13 @@
 // four levels (bits 31-25, 24-18, 17-13, then a leaf of 16 words selected by
 // bits 12-9 with the bit chosen by bits 8-4); two more levels of 256 entries
 // (bits 47-40 and 39-32) sit above them for 64-bit addresses. Nodes are
-// zero-filled system memory made on first need; a leaf is freed as soon as
-// its last bit clears, upper levels stay. Not thread-safe: the owner locks.
+// zero-filled system memory made on first need; upper levels stay, and a
+// leaf is freed as soon as its last bit clears unless the owner keeps them
+// (saving the churn of remaking one). Not thread-safe: the owner locks.
 class MembershipTable
 {
 public:
-    MembershipTable() = default;
+    explicit MembershipTable(bool freeEmptyLeaves = true) : m_FreeEmptyLeaves(freeEmptyLeaves) {}
     ~MembershipTable();
     MembershipTable(const MembershipTable&) = delete;
     MembershipTable& operator=(const MembershipTable&) = delete;
@@ -31,4 +32,5 @@ private:
     // Interior nodes are arrays of child pointers sized by their level.
     void* m_Root = nullptr;
     size_t m_Bytes = 0;
+    bool m_FreeEmptyLeaves;
 };
