@@ -1,0 +1,87 @@
+#pragma once
+
+// Small classes under the IDs and names of classes from other subsystems, so
+// the object core's tests have a hierarchy, assets and managers to work on.
+
+#include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/NamedObject.h"
+
+namespace ObjectsTests
+{
+// Abstract base of two concrete components.
+class AudioBehaviour : public EditorExtension
+{
+    DECLARE_OBJECT_CLASS(AudioBehaviour, EditorExtension)
+public:
+    AudioBehaviour(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class AudioSource : public AudioBehaviour
+{
+    DECLARE_OBJECT_CLASS(AudioSource, AudioBehaviour)
+public:
+    AudioSource(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class AudioListener : public AudioBehaviour
+{
+    DECLARE_OBJECT_CLASS(AudioListener, AudioBehaviour)
+public:
+    AudioListener(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// A named asset.
+class AudioClip : public NamedObject
+{
+    DECLARE_OBJECT_CLASS(AudioClip, NamedObject)
+public:
+    AudioClip(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// Global managers of slots 3 and 16, a level manager of slot 18.
+class AudioManager : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
+public:
+    AudioManager(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class Physics2DSettings : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(Physics2DSettings, GlobalGameManager)
+public:
+    Physics2DSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class RenderSettings : public LevelGameManager
+{
+    DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager)
+public:
+    RenderSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// A class registered with a base the registry never sees.
+const int kOrphanClassID = ClassID::DistanceJoint2D;
+const int kOrphanBaseClassID = ClassID::Joint2D;
+
+void RegisterObjectTestClasses();
+
+// Counts the initialise callbacks of the repeated-registration test.
+extern int gFirstInitializeCalls;
+extern int gSecondInitializeCalls;
+} // namespace ObjectsTests
