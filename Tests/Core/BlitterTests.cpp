@@ -269,6 +269,20 @@ TEST(Blitter, BilinearFiltersBetweenRowsAndSamplesCentresWhenMinifying)
     EXPECT_EQ(0x18181818u, narrow.Get(1, 0));
 }
 
+TEST(Blitter, BilinearScalingOfRowsWiderThanSixteenBitPositionsDoesNotWrap)
+{
+    // 70000 << 16 does not fit in 32 bits: the positions must not wrap around.
+    const int width = 70000;
+    TestImage src(4, width, 1, 0), dst(4, width / 2, 1, 0);
+    for (int i = 0; i < width; ++i)
+        src.Set(i, 0, i < width / 2 ? 0u : 0xFFFFFFFFu);
+    Blit(dst.View(), src.View(), kBlitBilinear);
+    int wrong = 0;
+    for (int j = 0; j < width / 2; ++j)
+        wrong += dst.Get(j, 0) != (j < width / 4 ? 0u : 0xFFFFFFFFu);
+    EXPECT_EQ(0, wrong);
+}
+
 TEST(Blitter, NearestScalingPicksPixelCentres)
 {
     TestImage src(3, 4, 1), down(3, 2, 1), up(3, 8, 1);
