@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -230,4 +231,58 @@ TEST(Gradient, StoredKeyCountsBeyondTheSlotsAreRefused)
     GradientLookup lookup;
     BuildGradientLookup(g, lookup);
     EXPECT_EQ(lookup.count, 1);
+}
+
+TEST(Gradient, EvaluateInterpolatesColourAndAlphaInFixedPoint)
+{
+    GradientNEW g;
+    GradientColorKey colors[] = { ColorKey(0, 0, 1, 0.0f), ColorKey(1, 0.5f, 0, 1.0f) };
+    GradientAlphaKey alphas[] = { { 1.0f, 0.0f }, { 0.0f, 0.5f } };
+    g.SetKeys(colors, 2, alphas, 2);
+
+    struct Case
+    {
+        float time;
+        ColorRGBA32 expected;
+    };
+    // t = 0.5 -> 32768/65535 of the span: f8 = 128, so each channel moves
+    // half way with the step floored (0 -> 255 lands on 127, 255 -> 0 on 127
+    // as well, 0 -> 128 on 64).
+    const Case cases[] = {
+        { 0.0f, ColorRGBA32(0, 0, 255, 255) },
+        { -3.0f, ColorRGBA32(0, 0, 255, 255) },
+        { 0.5f, ColorRGBA32(127, 64, 127, 0) },
+        { 0.25f, ColorRGBA32(63, 32, 191, 127) },
+        { 1.0f, ColorRGBA32(255, 128, 0, 0) },
+        { 7.0f, ColorRGBA32(255, 128, 0, 0) },
+    };
+    for (const Case& c : cases)
+    {
+        ColorRGBA32 out;
+        Gradient::Evaluate(out, g, c.time);
+        EXPECT_EQ(out, c.expected) << c.time;
+    }
+
+    ColorRGBA32 out;
+    Gradient::Evaluate(out, g, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(out, ColorRGBA32(0, 0, 255, 255));
+}
+
+TEST(Gradient, LookupColoursComeFromEvaluation)
+{
+    GradientNEW g;
+    GradientColorKey colors[] = { ColorKey(1, 0, 0, 0.0f), ColorKey(0, 0, 1, 1.0f) };
+    GradientAlphaKey alphas[] = { { 1.0f, 0.0f }, { 0.0f, 0.5f }, { 1.0f, 1.0f } };
+    g.SetKeys(colors, 2, alphas, 3);
+    GradientLookup lookup;
+    BuildGradientLookup(g, lookup);
+    ASSERT_EQ(lookup.count, 3);
+    for (int k = 0; k < lookup.count; ++k)
+    {
+        ColorRGBA32 expected;
+        Gradient::Evaluate(expected, g, float(lookup.times[k]) / 65535.0f);
+        EXPECT_EQ(lookup.colors[k], expected) << k;
+    }
+    EXPECT_EQ(lookup.colors[1].a, 0);
+    EXPECT_EQ(lookup.colors[2], ColorRGBA32(0, 0, 255, 255));
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Runtime/Bindings/GradientBindings.h"
 #include "Runtime/Core/Log.h"
 
 namespace

@@ -92,3 +92,10 @@ struct GradientLookup
 };
 
 void BuildGradientLookup(const GradientNEW& gradient, GradientLookup& out);
+
+namespace Gradient
+{
+// The colour at a time in 0..1 (clamped; NaN counts as 0). Integer
+// arithmetic only after the one conversion of the time.
+void Evaluate(ColorRGBA32& out, const GradientNEW& gradient, float time);
+}
