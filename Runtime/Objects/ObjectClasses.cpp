@@ -1,8 +1,10 @@
 #include "Runtime/Objects/ObjectClasses.h"
 
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/TagManager.h"
 
 void RegisterObjectModelClasses()
 {
@@ -10,4 +12,6 @@ void RegisterObjectModelClasses()
     GameManager::RegisterKeptClass();
     EditorExtension::RegisterKeptClass();
     NamedObject::RegisterKeptClass();
+    TagManager::RegisterKeptClass();
+    DelayedCallManager::RegisterKeptClass();
 }
