@@ -1,7 +1,7 @@
 #include "Runtime/Player/AsyncOperation.h"
 
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/Object.h"
 
 AsyncOperation::AsyncOperation()
     : m_ReferenceCount(1), m_CompletionCallback(nullptr), m_CompletionCleanup(nullptr), m_UserData(nullptr),
@@ -33,18 +33,28 @@ void AsyncOperation::InvokeCompletionCallback()
 {
     if (m_CompletionCallback == nullptr)
         return;
-    if (Object* waiting = DereferencePPtr(m_WaitingInstanceID))
-        m_CompletionCallback(waiting, m_UserData);
-    if (m_CompletionCleanup != nullptr)
-        m_CompletionCleanup(m_UserData);
+    // Taken out before anything runs: the callback never runs twice, and a
+    // callback that attaches a new waiter or drops the last reference does
+    // not change what runs here.
+    const CompletionCallback callback = m_CompletionCallback;
+    const CompletionCleanup cleanup = m_CompletionCleanup;
+    void* const userData = m_UserData;
+    const int waitingInstanceID = m_WaitingInstanceID;
     m_CompletionCallback = nullptr;
+    // Only a live waiter: a destroyed one must not be read back from its file.
+    Object* waiting = waitingInstanceID != 0 ? FindObjectForInstanceID(waitingInstanceID) : nullptr;
+    if (waiting != nullptr)
+        callback(waiting, userData);
+    if (cleanup != nullptr)
+        cleanup(userData);
 }
 
 void AsyncOperation::CancelCompletionCallback()
 {
     if (m_CompletionCallback == nullptr)
         return;
-    if (m_CompletionCleanup != nullptr)
-        m_CompletionCleanup(m_UserData);
+    const CompletionCleanup cleanup = m_CompletionCleanup;
     m_CompletionCallback = nullptr;
+    if (cleanup != nullptr)
+        cleanup(m_UserData);
 }
