@@ -160,7 +160,7 @@ public:
             const Bucket& bucket = table->buckets[i];
             const int k = LoadKey(bucket);
             if (k != kEmptyKey && k != kDeletedKey)
-                visit(k, bucket.value);
+                visit(k, std::atomic_ref<V>(const_cast<V&>(bucket.value)).load(std::memory_order_relaxed));
         }
     }
 

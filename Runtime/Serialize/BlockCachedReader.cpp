@@ -106,6 +106,10 @@ bool BlockCachedReader::CheckBounds(size_t position, size_t n)
         LogMessageFormat(__FILE__, __LINE__, kCorruptionLogMode, kFormat, path, last, "<", m_RangeStart);
         m_OutOfBounds = true;
     }
+    // From now on every read takes the checked path and yields zeros, so
+    // nothing is read from where the cursor stopped.
+    if (m_OutOfBounds)
+        m_WindowEnd = m_Cursor;
     return !m_OutOfBounds;
 }
 
