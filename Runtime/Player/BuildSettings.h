@@ -5,18 +5,28 @@
 // test, and the engine version that produced the data. Loaded from
 // "mainData"; the player never writes it.
 
+#include "Runtime/Core/EngineString.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-class BuildSettings
+class BuildSettings : public GlobalGameManager
 {
+    DECLARE_OBJECT_CLASS(BuildSettings, GlobalGameManager)
+
 public:
-    BuildSettings();
+    BuildSettings(MemoryLabel label, ObjectCreationMode mode);
 
     // Derives the level file names and the numeric version from what was read.
-    void OnLoaded();
+    void OnLoaded(int mode) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     int GetLevelCount() const { return (int)levels.size(); }
     // "" for an index outside the list.
@@ -24,12 +34,12 @@ public:
     // The level's path without folders and extension; "" outside the list.
     std::string GetLevelName(int index) const;
     // The first level whose name equals name ignoring ASCII case; -1 for none.
-    int GetLevelIndex(const std::string& name) const;
+    int GetLevelIndex(std::string_view name) const;
     uint32_t GetNumericVersion() const { return m_NumericVersion; }
 
     // Stored fields.
-    std::vector<std::string> levels;
-    std::vector<std::pair<int, uint32_t>> runtimeClassHashes; // stored only
+    std::vector<EngineString> levels;
+    std::map<int, unsigned int> runtimeClassHashes; // stored only
     bool hasRenderTexture;
     bool enableDynamicBatching;
     bool hasShadows;
@@ -37,13 +47,25 @@ public:
     bool hasLocalLightShadows;
     bool isDebugBuild; // stored only
     bool usesOnMouseEvents;
-    std::string m_AuthToken; // stored only
-    std::string m_Version;
+    EngineString m_AuthToken; // stored only
+    EngineString m_Version;
+
+protected:
+    ~BuildSettings() override;
 
 private:
-    std::vector<std::string> m_LevelFileNames;
+    std::vector<EngineString> m_LevelFileNames;
     uint32_t m_NumericVersion;
     // Stored bytes with no meaning to the player, written back as read.
     uint8_t m_ReservedAfterRenderTexture[6];
     uint8_t m_ReservedAfterShadows;
 };
+
+inline BuildSettings& GetBuildSettings()
+{
+    return static_cast<BuildSettings&>(GetManagerByIndex(kBuildSettingsSlot));
+}
+inline BuildSettings* GetBuildSettingsPtr()
+{
+    return static_cast<BuildSettings*>(GetManagerPtrByIndex(kBuildSettingsSlot));
+}

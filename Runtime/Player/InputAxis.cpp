@@ -2,6 +2,7 @@
 
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyCodes.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ InputAxis::InputAxis()
 {
 }
 
-InputAxis::InputAxis(const std::string& name) : InputAxis()
+InputAxis::InputAxis(const char* name) : InputAxis()
 {
     m_Name = name;
 }
@@ -146,3 +147,46 @@ void InputAxis::Update(const InputManager& input, float deltaTime)
 
     m_Value = invert ? -value : value;
 }
+
+namespace
+{
+const TransferMetaFlags kInputAxisMetaFlag = 2048;
+}
+
+template <class TransferFunction>
+void InputAxis::TransferKey(TransferFunction& transfer, int& keyCode, const char* name)
+{
+    std::string keyName;
+    if constexpr (!TransferFunction::IsReading())
+        keyName = KeyCodeToString(keyCode);
+    transfer.Transfer(keyName, name, kInputAxisMetaFlag);
+    if constexpr (TransferFunction::IsReading())
+        keyCode = KeyCodeFromString(keyName);
+}
+
+template <class TransferFunction>
+void InputAxis::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(descriptiveName, "descriptiveName");
+    transfer.Transfer(descriptiveNegativeName, "descriptiveNegativeName");
+    TransferKey(transfer, negativeButton, "negativeButton");
+    TransferKey(transfer, positiveButton, "positiveButton");
+    TransferKey(transfer, altNegativeButton, "altNegativeButton");
+    TransferKey(transfer, altPositiveButton, "altPositiveButton");
+    transfer.Transfer(gravity, "gravity");
+    transfer.Transfer(dead, "dead");
+    transfer.Transfer(sensitivity, "sensitivity", kInputAxisMetaFlag);
+    transfer.Transfer(snap, "snap");
+    transfer.Transfer(invert, "invert");
+    transfer.Align();
+    transfer.Transfer(type, "type", kInputAxisMetaFlag);
+    transfer.Transfer(axis, "axis");
+    transfer.Transfer(joyNum, "joyNum");
+}
+
+template void InputAxis::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void InputAxis::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void InputAxis::Transfer<ReferenceRemapTransfer>(ReferenceRemapTransfer&);
+template void InputAxis::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);

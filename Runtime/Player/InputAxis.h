@@ -3,6 +3,8 @@
 // One configured virtual axis of the input manager ("Horizontal", "Fire1"):
 // keys, mouse movement or a joystick axis turned into a value in -1..1.
 
+#include "Runtime/Core/EngineString.h"
+
 #include <string>
 
 class InputManager;
@@ -18,7 +20,7 @@ public:
     };
 
     InputAxis();
-    explicit InputAxis(const std::string& name);
+    explicit InputAxis(const char* name);
     virtual ~InputAxis() {}
 
     // Advances the value by one frame of deltaTime seconds.
@@ -34,10 +36,16 @@ public:
     static InputAxis MakeMouseAxis(const char* name, int axis);
     static InputAxis MakeJoystickAxis(const char* name, int axis);
 
+    static const char* GetTypeString() { return "InputAxis"; }
+    // Keys are stored by name: a code without a name is written as "", and a
+    // stored name that is not in the key table reads as 0 (no key).
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     // Stored fields, named as in the stored format.
-    std::string m_Name; // several axes may share one name
-    std::string descriptiveName;
-    std::string descriptiveNegativeName;
+    EngineString m_Name; // several axes may share one name
+    EngineString descriptiveName;
+    EngineString descriptiveNegativeName;
     int positiveButton;
     int negativeButton;
     int altPositiveButton;
@@ -52,5 +60,8 @@ public:
     bool invert;
 
 private:
+    template <class TransferFunction>
+    static void TransferKey(TransferFunction& transfer, int& keyCode, const char* name);
+
     float m_Value; // run-time state only; stored negated for an inverted axis
 };

@@ -1,16 +1,30 @@
 #include "Runtime/Player/InputManager.h"
 
+#include "Runtime/Objects/ImplementObjectClass.h"
+
 #include <algorithm>
 #include <cmath>
 
-InputManager::InputManager()
-    : m_KeysHeld(kKeyCodeCount, false), m_KeysDown(kKeyCodeCount, false), m_KeysUp(kKeyCodeCount, false),
+InputManager::InputManager(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_KeysHeld(kKeyCodeCount, false), m_KeysDown(kKeyCodeCount, false), m_KeysUp(kKeyCodeCount, false),
       m_MouseDelta(0.0f, 0.0f, 0.0f), m_MousePosition(0.0f, 0.0f),
       m_JoystickPositions(kJoystickRows, std::vector<float>(kJoystickAxes, 0.0f)),
       m_CompositionCursorPos(0.0f, 0.0f), m_TextFieldInput(false), m_QuitRequested(false),
       m_SimulateMouseWithTouches(true)
 {
     InstallDefaultAxes();
+}
+
+InputManager::~InputManager() = default;
+
+void InputManager::InitializeClass()
+{
+    InitKeyNameTables();
+}
+
+void InputManager::CleanupClass()
+{
+    CleanupKeyNameTables();
 }
 
 void InputManager::Reset()
@@ -110,12 +124,12 @@ void InputManager::ProcessInput(float deltaTime)
         axis.Update(*this, deltaTime);
 }
 
-float InputManager::GetAxis(const std::string& name) const
+float InputManager::GetAxis(std::string_view name) const
 {
     float result = 0.0f;
     for (const InputAxis& axis : m_Axes)
     {
-        if (axis.m_Name == name && std::fabs(axis.GetValue()) > std::fabs(result))
+        if (std::string_view(axis.m_Name) == name && std::fabs(axis.GetValue()) > std::fabs(result))
             result = axis.GetValue();
     }
     return result;
@@ -140,3 +154,12 @@ void InputManager::ResetInput()
         row.assign(row.size(), 0.0f);
     m_MouseDelta = Vector3f(0.0f, 0.0f, 0.0f);
 }
+
+template <class TransferFunction>
+void InputManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Axes, "m_Axes", 2048);
+}
+
+IMPLEMENT_OBJECT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass)

@@ -7,14 +7,19 @@
 
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/InputAxis.h"
 #include "Runtime/Player/KeyCodes.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-class InputManager
+class InputManager : public GlobalGameManager
 {
+    DECLARE_OBJECT_CLASS(InputManager, GlobalGameManager)
+
 public:
     enum
     {
@@ -22,12 +27,21 @@ public:
         kJoystickAxes = 20,
     };
 
-    InputManager();
+    InputManager(MemoryLabel label, ObjectCreationMode mode);
+
+    // The key-name tables exist from class initialisation to class clean-up,
+    // so the default axes of every input manager can name their keys.
+    static void InitializeClass();
+    static void CleanupClass();
 
     // Empties the axes, clears the composition text and installs the defaults.
-    void Reset();
+    void Reset() override;
     // Run after loading: forgets all input state.
-    void CheckConsistency() { ResetInput(); }
+    void CheckConsistency() override { ResetInput(); }
+
+    // Stores m_Axes only.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // Host entry for every key, mouse-button and joystick-button transition.
     // Code 0 (no key) and codes outside the key table are ignored, so that an
@@ -43,7 +57,7 @@ public:
     void ResetInput();
 
     // The largest-magnitude value of the axes of that exact name; 0 for none.
-    float GetAxis(const std::string& name) const;
+    float GetAxis(std::string_view name) const;
 
     // Held now (held or went down this frame), went down, went up.
     bool GetKey(int keyCode) const;
@@ -76,6 +90,9 @@ public:
     std::vector<InputAxis>& GetAxes() { return m_Axes; }
     const std::vector<InputAxis>& GetAxes() const { return m_Axes; }
 
+protected:
+    ~InputManager() override;
+
 private:
     void InstallDefaultAxes();
     static bool IsValidKeyCode(int keyCode) { return keyCode > 0 && keyCode < kKeyCodeCount; }
@@ -94,3 +111,12 @@ private:
     bool m_QuitRequested;
     bool m_SimulateMouseWithTouches;
 };
+
+inline InputManager& GetInputManager()
+{
+    return static_cast<InputManager&>(GetManagerByIndex(kInputManagerSlot));
+}
+inline InputManager* GetInputManagerPtr()
+{
+    return static_cast<InputManager*>(GetManagerPtrByIndex(kInputManagerSlot));
+}

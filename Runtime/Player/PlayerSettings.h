@@ -6,7 +6,10 @@
 // other platforms that are stored but never consulted. Loaded from
 // "mainData"; the player only ever changes runInBackground.
 
+#include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 
 #include <cstdint>
 #include <string>
@@ -18,15 +21,49 @@ struct AspectRatios
     bool aspect16by10 = true; // "16:10"
     bool aspect16by9 = true;  // "16:9"
     bool others = true;       // "Others"
+
+    static const char* GetTypeString() { return "AspectRatios"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(aspect4by3, "4:3");
+        transfer.Transfer(aspect5by4, "5:4");
+        transfer.Transfer(aspect16by10, "16:10");
+        transfer.Transfer(aspect16by9, "16:9");
+        transfer.Transfer(others, "Others");
+        transfer.Align();
+    }
 };
 
-class PlayerSettings
+// The default cursor is a Texture2D, a class of the texture code that this
+// layer does not know; the reference is held as its plain word until then.
+struct CursorTextureReference
 {
+    uintptr_t word = 0;
+
+    static const char* GetTypeString() { return "PPtr<Texture2D>"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferPPtr(word);
+    }
+};
+
+class PlayerSettings : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(PlayerSettings, GlobalGameManager)
+
 public:
-    PlayerSettings();
+    PlayerSettings(MemoryLabel label, ObjectCreationMode mode);
+
+    // Registers the names older data files use for two fields.
+    static void InitializeClass();
 
     // Keeps m_RenderingPath within 0..2 and m_ActiveColorSpace within 0..1.
-    void CheckConsistency();
+    void CheckConsistency() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // Orientation 0 portrait, 1 upside down, 2 landscape right, 3 landscape
     // left; any other value logs an error and answers false.
@@ -45,9 +82,9 @@ public:
     int targetGlesGraphics;
     int targetResolution;
     int accelerometerFrequency;
-    std::string companyName;
-    std::string productName;
-    int defaultCursor; // instance ID of a Texture2D, 0 for none
+    EngineString companyName;
+    EngineString productName;
+    CursorTextureReference defaultCursor;
     Vector2f cursorHotspot;
     int defaultScreenWidth;
     int defaultScreenHeight;
@@ -94,11 +131,26 @@ public:
     bool xboxEnableGuest;
     int videoMemoryForVertexBuffers;
     AspectRatios m_SupportedAspectRatios;
-    std::string iPhoneBundleIdentifier;
+    EngineString iPhoneBundleIdentifier;
     bool metroEnableIndependentInputSource;
     bool metroEnableLowLatencyPresentationAPI;
 
     // Run-time only: empty in this player.
-    std::string absoluteURL;
-    std::string srcValue;
+    EngineString absoluteURL;
+    EngineString srcValue;
+
+protected:
+    ~PlayerSettings() override;
 };
+
+inline PlayerSettings& GetPlayerSettings()
+{
+    return static_cast<PlayerSettings&>(GetManagerByIndex(kPlayerSettingsSlot));
+}
+inline PlayerSettings* GetPlayerSettingsPtr()
+{
+    return static_cast<PlayerSettings*>(GetManagerPtrByIndex(kPlayerSettingsSlot));
+}
+
+// -1 without player settings, else their desired colour space (1 linear).
+int GetActiveColorSpace();

@@ -1,5 +1,6 @@
 #include "Runtime/Player/QualitySettings.h"
 
+#include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/PlayerPrefsSeam.h"
 
 #include <algorithm>
@@ -92,9 +93,12 @@ void QualitySetting::CheckConsistency()
     maximumLODLevel = std::clamp(maximumLODLevel, 0, 7);
 }
 
-QualitySettings::QualitySettings() : m_StrippedMaximumLODLevel(0), m_CurrentQuality(0)
+QualitySettings::QualitySettings(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_StrippedMaximumLODLevel(0), m_CurrentQuality(0)
 {
 }
+
+QualitySettings::~QualitySettings() = default;
 
 QualitySetting QualitySettings::GetBuiltinLevel(int index)
 {
@@ -105,6 +109,7 @@ QualitySetting QualitySettings::GetBuiltinLevel(int index)
 
 void QualitySettings::Reset()
 {
+    Super::Reset();
     m_QualitySettings.clear();
     for (int i = 0; i < kBuiltinLevelCount; ++i)
         m_QualitySettings.push_back(GetBuiltinLevel(i));
@@ -113,6 +118,7 @@ void QualitySettings::Reset()
 
 void QualitySettings::CheckConsistency()
 {
+    Super::CheckConsistency();
     if (m_QualitySettings.empty())
         m_QualitySettings.push_back(GetBuiltinLevel(kDefaultLevel));
     for (QualitySetting& level : m_QualitySettings)
@@ -136,8 +142,9 @@ void QualitySettings::SelectLevelFromPreference(int preference)
         m_CurrentQuality = std::max(0, std::min(preference, (int)m_QualitySettings.size() - 1));
 }
 
-void QualitySettings::OnLoaded()
+void QualitySettings::OnLoaded(int mode)
 {
+    Super::OnLoaded(mode);
     SelectLevelFromPreference(GetIntPreference("ArdynGraphicsQuality", m_CurrentQuality));
     ApplySettings();
 }
@@ -155,8 +162,57 @@ void QualitySettings::ApplySettings()
         gTargets.setLODBias(level.lodBias);
     if (gTargets.setMaximumLODLevel != nullptr)
     {
-        // The build stripped the levels below m_StrippedMaximumLODLevel; the
-        // player always runs in play mode.
-        gTargets.setMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
+        // The build stripped the levels below m_StrippedMaximumLODLevel.
+        int maximumLevel = level.maximumLODLevel;
+        if (IsGameRunning())
+            maximumLevel = std::max(maximumLevel, m_StrippedMaximumLODLevel);
+        gTargets.setMaximumLODLevel(maximumLevel);
     }
 }
+
+float GetCurrentShadowDistance()
+{
+    return GetQualitySettings().GetCurrent().shadowDistance;
+}
+
+namespace
+{
+const TransferMetaFlags kQualityMetaFlag = 2048;
+}
+
+template <class TransferFunction>
+void QualitySetting::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(name, "name", kQualityMetaFlag);
+    transfer.Transfer(pixelLightCount, "pixelLightCount", kQualityMetaFlag);
+    transfer.Transfer(shadows, "shadows", kQualityMetaFlag);
+    transfer.Transfer(shadowResolution, "shadowResolution", kQualityMetaFlag);
+    transfer.Transfer(shadowProjection, "shadowProjection", kQualityMetaFlag);
+    transfer.Transfer(shadowCascades, "shadowCascades", kQualityMetaFlag);
+    transfer.Transfer(shadowDistance, "shadowDistance", kQualityMetaFlag);
+    transfer.Transfer(blendWeights, "blendWeights", kQualityMetaFlag);
+    transfer.Transfer(textureQuality, "textureQuality", kQualityMetaFlag);
+    transfer.Transfer(anisotropicTextures, "anisotropicTextures", kQualityMetaFlag);
+    transfer.Transfer(antiAliasing, "antiAliasing", kQualityMetaFlag);
+    transfer.Transfer(softParticles, "softParticles", kQualityMetaFlag);
+    transfer.Transfer(softVegetation, "softVegetation", kQualityMetaFlag | 1);
+    transfer.Align();
+    transfer.Transfer(vSyncCount, "vSyncCount", kQualityMetaFlag);
+    transfer.Transfer(lodBias, "lodBias", kQualityMetaFlag);
+    transfer.Transfer(maximumLODLevel, "maximumLODLevel", kQualityMetaFlag);
+    transfer.Transfer(particleRaycastBudget, "particleRaycastBudget", kQualityMetaFlag);
+    transfer.Align();
+}
+
+template <class TransferFunction>
+void QualitySettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(5);
+    transfer.Transfer(m_CurrentQuality, "m_CurrentQuality", kQualityMetaFlag);
+    transfer.Transfer(m_QualitySettings, "m_QualitySettings", kQualityMetaFlag);
+    transfer.Transfer(m_StrippedMaximumLODLevel, "m_StrippedMaximumLODLevel");
+}
+
+IMPLEMENT_OBJECT_CLASS(QualitySettings)

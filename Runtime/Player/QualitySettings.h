@@ -6,7 +6,10 @@
 // pushed into the engine on load and after every level load, the rest is
 // read by the renderer, shadows, skinning and particles when they need it.
 
-#include <string>
+#include "Runtime/Core/EngineString.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+
 #include <vector>
 
 // One quality level. A default level has the values of "Fastest".
@@ -14,7 +17,11 @@ struct QualitySetting
 {
     QualitySetting();
 
-    std::string name;
+    static const char* GetTypeString() { return "QualitySetting"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    EngineString name;
     int pixelLightCount;
     int shadows; // 0 none, 1 hard only, 2 hard and soft
     int shadowResolution;
@@ -49,8 +56,10 @@ struct QualitySettingsTargets
 };
 QualitySettingsTargets& GetQualitySettingsTargets();
 
-class QualitySettings
+class QualitySettings : public GlobalGameManager
 {
+    DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager)
+
 public:
     enum
     {
@@ -58,13 +67,16 @@ public:
         kDefaultLevel = 3, // "Good"
     };
 
-    QualitySettings();
+    QualitySettings(MemoryLabel label, ObjectCreationMode mode);
 
     // Installs the six built-in levels and selects "Good".
-    void Reset();
-    void CheckConsistency();
+    void Reset() override;
+    void CheckConsistency() override;
     // Applies the "ArdynGraphicsQuality" preference, then the current level.
-    void OnLoaded();
+    void OnLoaded(int mode) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
     // Pushes the current level's texture and level-of-detail settings.
     void ApplySettings();
 
@@ -82,8 +94,23 @@ public:
     std::vector<QualitySetting>& GetLevels() { return m_QualitySettings; }
     const std::vector<QualitySetting>& GetLevels() const { return m_QualitySettings; }
 
+protected:
+    ~QualitySettings() override;
+
 private:
     std::vector<QualitySetting> m_QualitySettings;
     int m_StrippedMaximumLODLevel;
     int m_CurrentQuality;
 };
+
+inline QualitySettings& GetQualitySettings()
+{
+    return static_cast<QualitySettings&>(GetManagerByIndex(kQualitySettingsSlot));
+}
+inline QualitySettings* GetQualitySettingsPtr()
+{
+    return static_cast<QualitySettings*>(GetManagerPtrByIndex(kQualitySettingsSlot));
+}
+
+// The current level's shadow distance.
+float GetCurrentShadowDistance();

@@ -1,5 +1,7 @@
 #include "Runtime/Player/InputManager.h"
 
+#include "Tests/Player/PlayerTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -15,7 +17,7 @@ protected:
     void SetUp() override
     {
         InitKeyNameTables();
-        input = std::make_unique<InputManager>();
+        input = PlayerTests::NewObject<InputManager>();
     }
 
     // One frame as the player loop runs it.
@@ -25,7 +27,7 @@ protected:
         input->InputEndFrame();
     }
 
-    std::unique_ptr<InputManager> input;
+    PlayerTests::ObjectHandle<InputManager> input;
 };
 
 TEST_F(InputManagerTest, DefaultAxesAreInstalledInOrder)
@@ -331,5 +333,99 @@ TEST_F(InputManagerTest, NewManagerSimulatesMouseWithTouchesAndWantsNoQuit)
     EXPECT_TRUE(input->GetSimulateMouseWithTouches());
     EXPECT_FALSE(input->GetQuitRequested());
     EXPECT_FALSE(input->GetTextFieldInput());
+}
+TEST_F(InputManagerTest, StoredAxesKeepEveryNamedKey)
+{
+    std::vector<InputAxis>& axes = input->GetAxes();
+    axes[0].descriptiveName = "Right";
+    axes[0].descriptiveNegativeName = "Left";
+    axes[5].altPositiveButton = 569;
+    axes[5].negativeButton = 37; // a code without a name
+    axes[6].sensitivity = 0.25f;
+    axes[10].invert = false;
+    axes[10].joyNum = 11;
+
+    PlayerTests::ObjectHandle<InputManager> copy = PlayerTests::RoundTrip(*input);
+    const std::vector<InputAxis>& read = copy->GetAxes();
+    ASSERT_EQ(axes.size(), read.size());
+    for (size_t i = 0; i < axes.size(); ++i)
+    {
+        EXPECT_EQ(axes[i].m_Name, read[i].m_Name) << i;
+        EXPECT_EQ(axes[i].positiveButton, read[i].positiveButton) << i;
+        EXPECT_EQ(axes[i].altPositiveButton, read[i].altPositiveButton) << i;
+        EXPECT_EQ(axes[i].altNegativeButton, read[i].altNegativeButton) << i;
+        EXPECT_EQ(axes[i].gravity, read[i].gravity) << i;
+        EXPECT_EQ(axes[i].dead, read[i].dead) << i;
+        EXPECT_EQ(axes[i].sensitivity, read[i].sensitivity) << i;
+        EXPECT_EQ(axes[i].snap, read[i].snap) << i;
+        EXPECT_EQ(axes[i].invert, read[i].invert) << i;
+        EXPECT_EQ(axes[i].type, read[i].type) << i;
+        EXPECT_EQ(axes[i].axis, read[i].axis) << i;
+        EXPECT_EQ(axes[i].joyNum, read[i].joyNum) << i;
+    }
+    EXPECT_EQ("Right", read[0].descriptiveName);
+    EXPECT_EQ("Left", read[0].descriptiveNegativeName);
+    EXPECT_EQ(kLeft, read[0].negativeButton);
+    EXPECT_EQ(569, read[5].altPositiveButton);
+    EXPECT_EQ(0, read[5].negativeButton);
+}
+
+TEST_F(InputManagerTest, ReadingReplacesTheAxesByTheStoredOnes)
+{
+    std::vector<InputAxis>& axes = input->GetAxes();
+    axes.resize(2);
+    axes[1] = InputAxis::MakeButton("Kick", "k", "joystick 2 button 5");
+
+    PlayerTests::ObjectHandle<InputManager> copy = PlayerTests::RoundTrip(*input);
+    ASSERT_EQ(2u, copy->GetAxes().size());
+    EXPECT_EQ("Kick", copy->GetAxes()[1].m_Name);
+    EXPECT_EQ('k', copy->GetAxes()[1].positiveButton);
+    EXPECT_EQ(375, copy->GetAxes()[1].altPositiveButton);
+}
+
+TEST_F(InputManagerTest, StoredKeyNamesOutsideTheTableReadAsNoKey)
+{
+    dynamic_array<unsigned char> data(kMemTempAllocId);
+    WriteObjectToMemory(*input, data, 0);
+    // Without the tables no stored name is known.
+    CleanupKeyNameTables();
+    PlayerTests::ObjectHandle<InputManager> copy = PlayerTests::NewObject<InputManager>();
+    ReadObjectFromMemory(*copy, data, 0);
+    InitKeyNameTables();
+    ASSERT_EQ(15u, copy->GetAxes().size());
+    for (const InputAxis& axis : copy->GetAxes())
+    {
+        EXPECT_EQ(0, axis.positiveButton) << axis.m_Name;
+        EXPECT_EQ(0, axis.altPositiveButton) << axis.m_Name;
+    }
+    EXPECT_EQ(3.0f, copy->GetAxes()[0].gravity);
+}
+
+TEST_F(InputManagerTest, TypeTreeListsTheAxisFieldsInStoredOrder)
+{
+    TypeTree tree;
+    GenerateTypeTree(*input, tree, 0);
+    EXPECT_EQ("InputManager", std::string(tree.m_TypeName.c_str()));
+    ASSERT_EQ(1u, tree.m_Children.size());
+    const TypeTree& axes = tree.m_Children.front();
+    EXPECT_EQ("m_Axes", std::string(axes.m_FieldName.c_str()));
+    EXPECT_EQ(2048u, axes.m_MetaFlags & 2048u);
+    const TypeTree* axis = TypeTree::FindByPath(axes, "Array.data");
+    ASSERT_NE(nullptr, axis);
+    EXPECT_EQ("InputAxis", std::string(axis->m_TypeName.c_str()));
+    EXPECT_EQ(3, axis->m_Version);
+    const char* fields[] = {"m_Name",   "descriptiveName", "descriptiveNegativeName", "negativeButton",
+                            "positiveButton", "altNegativeButton", "altPositiveButton", "gravity",
+                            "dead",     "sensitivity",     "snap",   "invert", "type", "axis", "joyNum"};
+    ASSERT_EQ(15u, axis->m_Children.size());
+    size_t i = 0;
+    for (const TypeTree& field : axis->m_Children)
+    {
+        EXPECT_EQ(fields[i], std::string(field.m_FieldName.c_str())) << i;
+        ++i;
+    }
+    EXPECT_EQ("string", std::string(TypeTree::FindByPath(*axis, "positiveButton")->m_TypeName.c_str()));
+    EXPECT_NE(0u, TypeTree::FindByPath(*axis, "invert")->m_MetaFlags & kMetaAligned);
+    tree.DestroyChildren();
 }
 } // namespace

@@ -1,17 +1,37 @@
-// The player suite runs with the engine's static init callbacks done, as the
-// engine start-up would (the input event queue is created by one of them).
+// The player suite starts the engine's static state and the object model the
+// way engine start-up does, with the player's managers registered.
 
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    Thread::SetMainThreadID();
     InitializeThreadMemory();
     RunInitCallbacks();
+    RegisterObjectModelClasses();
+    InputManager::RegisterKeptClass();
+    BuildSettings::RegisterKeptClass();
+    PlayerSettings::RegisterKeptClass();
+    QualitySettings::RegisterKeptClass();
+    RunClassRegistration();
+    InitializeManagerContext();
+    RunClassInitialization();
+
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
+
+    RunClassCleanup();
     RunCleanupCallbacks();
     CleanupThreadMemory();
     return result;

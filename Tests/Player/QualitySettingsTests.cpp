@@ -1,6 +1,7 @@
 #include "Runtime/Player/QualitySettings.h"
 
 #include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Tests/Player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace
 {
+using PlayerTests::ObjectHandle;
+
 std::map<std::string, int> gStoredPreferences;
 
 int ReadStoredPreference(const std::string& key, int defaultValue)
@@ -59,7 +62,8 @@ protected:
 
 TEST_F(QualitySettingsTest, ResetInstallsTheSixBuiltinLevelsAndSelectsGood)
 {
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     EXPECT_TRUE(settings.GetLevels().empty());
     settings.Reset();
     const char* names[] = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
@@ -85,7 +89,8 @@ TEST_F(QualitySettingsTest, ResetInstallsTheSixBuiltinLevelsAndSelectsGood)
 
 TEST_F(QualitySettingsTest, EmptyListBecomesOneLevelNamedGood)
 {
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     settings.SetCurrentIndex(4);
     settings.CheckConsistency();
     ASSERT_EQ(1u, settings.GetLevels().size());
@@ -164,7 +169,8 @@ TEST_F(QualitySettingsTest, ConsistencyCheckSnapsEveryValueIntoRange)
 
 TEST_F(QualitySettingsTest, CurrentIndexIsClampedToTheLevels)
 {
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     settings.Reset();
     settings.SetCurrentIndex(17);
     settings.CheckConsistency();
@@ -188,9 +194,10 @@ TEST_F(QualitySettingsTest, StoredPreferenceSelectsTheLevelAtLoad)
         gStoredPreferences.clear();
         if (c.stored)
             gStoredPreferences["ArdynGraphicsQuality"] = c.preference;
-        QualitySettings settings;
+        ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+        QualitySettings& settings = *handle;
         settings.Reset();
-        settings.OnLoaded();
+        settings.OnLoaded(kOnLoadedDefault);
         EXPECT_EQ(c.level, settings.GetCurrentIndex()) << c.preference;
     }
 }
@@ -198,17 +205,19 @@ TEST_F(QualitySettingsTest, StoredPreferenceSelectsTheLevelAtLoad)
 TEST_F(QualitySettingsTest, WithoutAPreferenceStoreTheStoredLevelStays)
 {
     SetPlayerPrefsGetIntHook(nullptr);
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     settings.Reset();
     settings.SetCurrentIndex(1);
-    settings.OnLoaded();
+    settings.OnLoaded(kOnLoadedDefault);
     EXPECT_EQ(1, settings.GetCurrentIndex());
 }
 
 TEST_F(QualitySettingsTest, ApplyPushesTextureAndLODSettingsOfTheCurrentLevel)
 {
     InstallRecordingTargets(true);
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     settings.Reset();
     settings.SetCurrentIndex(0);
     settings.ApplySettings();
@@ -226,7 +235,8 @@ TEST_F(QualitySettingsTest, ApplyPushesTextureAndLODSettingsOfTheCurrentLevel)
 TEST_F(QualitySettingsTest, StrippedLODLevelRaisesTheMaximumLevel)
 {
     InstallRecordingTargets(true);
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     settings.Reset();
     settings.SetStrippedMaximumLODLevel(2);
     settings.ApplySettings();
@@ -240,12 +250,81 @@ TEST_F(QualitySettingsTest, StrippedLODLevelRaisesTheMaximumLevel)
 TEST_F(QualitySettingsTest, WithoutLODManagerOnlyTextureSettingsArePushed)
 {
     InstallRecordingTargets(false);
-    QualitySettings settings;
+    ObjectHandle<QualitySettings> handle = PlayerTests::NewObject<QualitySettings>();
+    QualitySettings& settings = *handle;
     settings.Reset();
     settings.ApplySettings();
     EXPECT_EQ(1u, gPushed.anisotropic.size());
     EXPECT_EQ(1u, gPushed.textureLimit.size());
     EXPECT_TRUE(gPushed.lodBias.empty());
     EXPECT_TRUE(gPushed.maximumLOD.empty());
+}
+TEST_F(QualitySettingsTest, LevelsRoundTripThroughTheStoredForm)
+{
+    ObjectHandle<QualitySettings> settings = PlayerTests::NewObject<QualitySettings>();
+    settings->Reset();
+    settings->SetCurrentIndex(4);
+    settings->SetStrippedMaximumLODLevel(2);
+    settings->GetLevels()[1].name = "Quick";
+    settings->GetLevels()[1].vSyncCount = 2;
+    settings->GetLevels()[1].softVegetation = true;
+
+    ObjectHandle<QualitySettings> copy = PlayerTests::RoundTrip(*settings);
+    EXPECT_EQ(4, copy->GetCurrentIndex());
+    EXPECT_EQ(2, copy->GetStrippedMaximumLODLevel());
+    ASSERT_EQ(6u, copy->GetLevels().size());
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const QualitySetting& a = settings->GetLevels()[i];
+        const QualitySetting& b = copy->GetLevels()[i];
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.pixelLightCount, b.pixelLightCount);
+        EXPECT_EQ(a.shadows, b.shadows);
+        EXPECT_EQ(a.shadowResolution, b.shadowResolution);
+        EXPECT_EQ(a.shadowProjection, b.shadowProjection);
+        EXPECT_EQ(a.shadowCascades, b.shadowCascades);
+        EXPECT_EQ(a.shadowDistance, b.shadowDistance);
+        EXPECT_EQ(a.blendWeights, b.blendWeights);
+        EXPECT_EQ(a.textureQuality, b.textureQuality);
+        EXPECT_EQ(a.anisotropicTextures, b.anisotropicTextures);
+        EXPECT_EQ(a.antiAliasing, b.antiAliasing);
+        EXPECT_EQ(a.vSyncCount, b.vSyncCount);
+        EXPECT_EQ(a.softParticles, b.softParticles);
+        EXPECT_EQ(a.softVegetation, b.softVegetation);
+        EXPECT_EQ(a.lodBias, b.lodBias);
+        EXPECT_EQ(a.maximumLODLevel, b.maximumLODLevel);
+        EXPECT_EQ(a.particleRaycastBudget, b.particleRaycastBudget);
+    }
+}
+
+TEST_F(QualitySettingsTest, TypeTreeListsTheLevelFieldsInStoredOrder)
+{
+    ObjectHandle<QualitySettings> settings = PlayerTests::NewObject<QualitySettings>();
+    const std::vector<std::string> top = {"m_CurrentQuality", "m_QualitySettings", "m_StrippedMaximumLODLevel"};
+    EXPECT_EQ(top, PlayerTests::TopLevelFieldNames(*settings));
+
+    TypeTree tree;
+    GenerateTypeTree(*settings, tree, 0);
+    EXPECT_EQ(5, tree.m_Version);
+    const TypeTree* level = TypeTree::FindByPath(tree, "m_QualitySettings.Array.data");
+    ASSERT_NE(nullptr, level);
+    EXPECT_EQ("QualitySetting", std::string(level->m_TypeName.c_str()));
+    EXPECT_EQ(2, level->m_Version);
+    const char* fields[] = {"name", "pixelLightCount", "shadows", "shadowResolution", "shadowProjection",
+                            "shadowCascades", "shadowDistance", "blendWeights", "textureQuality",
+                            "anisotropicTextures", "antiAliasing", "softParticles", "softVegetation",
+                            "vSyncCount", "lodBias", "maximumLODLevel", "particleRaycastBudget"};
+    ASSERT_EQ(17u, level->m_Children.size());
+    size_t i = 0;
+    for (const TypeTree& field : level->m_Children)
+    {
+        EXPECT_EQ(fields[i], std::string(field.m_FieldName.c_str())) << i;
+        const uint32_t expectedFlags = i == 12 ? 2049u : 2048u;
+        EXPECT_EQ(expectedFlags, field.m_MetaFlags & 0xFFFu) << fields[i];
+        ++i;
+    }
+    EXPECT_NE(0u, TypeTree::FindByPath(*level, "softVegetation")->m_MetaFlags & kMetaAligned);
+    EXPECT_NE(0u, TypeTree::FindByPath(*level, "particleRaycastBudget")->m_MetaFlags & kMetaAligned);
+    tree.DestroyChildren();
 }
 } // namespace
