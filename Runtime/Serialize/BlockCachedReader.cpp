@@ -1,9 +1,11 @@
 #include "Runtime/Serialize/BlockCachedReader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/ResourceImage.h"
 
 namespace
 {
@@ -222,4 +224,22 @@ void BlockCachedReader::Align()
     }
     const size_t offset = size_t(m_Cursor - m_WindowBegin);
     m_Cursor = m_WindowBegin + ((offset + 3) & ~size_t(3));
+}
+
+unsigned char* BlockCachedReader::GetResourceImageData(size_t offset, size_t size)
+{
+    const int kind = m_SelectedImage;
+    m_SelectedImage = -1;
+    ResourceImage* image = kind >= 0 && kind < ResourceImage::kKindCount && m_ResourceImages != nullptr
+                               ? m_ResourceImages[kind]
+                               : nullptr;
+    unsigned char* data = image != nullptr ? image->GetRange(offset, size) : nullptr;
+    if (data == nullptr)
+    {
+        std::string message = "Resource image for '";
+        message += m_Cacher != nullptr ? m_Cacher->GetPathName() : "";
+        message += "' couldn't be loaded!";
+        ErrorString(message.c_str());
+    }
+    return data;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 class CacheReaderBase;
+class ResourceImage;
 
 // The read cursor of a binary transfer: runs over one locked block of a
 // cacher at a time and checks the object's byte range. Reads that would leave
@@ -41,6 +42,16 @@ public:
     // a count that cannot is reported like any read past the range.
     bool CheckElementCount(size_t count, size_t elementBytes);
 
+    // The companion images of the file being read (three, any may be null).
+    void SetResourceImages(ResourceImage* const* images) { m_ResourceImages = images; }
+    // The next bulk value comes from image kind (ResourceImage::Kind).
+    void SelectResourceImage(int kind) { m_SelectedImage = kind; }
+    int GetSelectedResourceImage() const { return m_SelectedImage; }
+    // The address of [offset, offset + size) in the selected image, which is
+    // then deselected; null (and an error) without an image or when the
+    // range does not lie in it.
+    unsigned char* GetResourceImageData(size_t offset, size_t size);
+
     void Read8(void* destination) { ReadSmall<1>(destination); }
     void Read16(void* destination) { ReadSmall<2>(destination); }
     void Read32(void* destination) { ReadSmall<4>(destination); }
@@ -75,4 +86,6 @@ private:
     bool m_OutOfBounds = false;
     // Bytes consumed by reads refused as out of bounds.
     size_t m_Overrun = 0;
+    int m_SelectedImage = -1;
+    ResourceImage* const* m_ResourceImages = nullptr;
 };

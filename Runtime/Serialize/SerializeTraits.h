@@ -131,6 +131,14 @@ struct SerializeContainer<std::map<K, V, Less, Alloc>>
     static constexpr bool kContiguous = false;
 };
 
+template <class K, class V, class Less, class Alloc>
+struct SerializeContainer<std::multimap<K, V, Less, Alloc>>
+{
+    typedef std::pair<K, V> Element;
+    static constexpr bool kResizable = false;
+    static constexpr bool kContiguous = false;
+};
+
 // Arrays: a count, then the elements.
 template <class Container>
 struct ContainerSerializeTraits
@@ -173,6 +181,13 @@ struct SerializeTraits<std::set<T, Less, Alloc>> : ContainerSerializeTraits<std:
 
 template <class K, class V, class Less, class Alloc>
 struct SerializeTraits<std::map<K, V, Less, Alloc>> : ContainerSerializeTraits<std::map<K, V, Less, Alloc>>
+{
+    static const char* GetTypeString() { return "map"; }
+};
+
+// Stored like a map: several elements may share a key.
+template <class K, class V, class Less, class Alloc>
+struct SerializeTraits<std::multimap<K, V, Less, Alloc>> : ContainerSerializeTraits<std::multimap<K, V, Less, Alloc>>
 {
     static const char* GetTypeString() { return "map"; }
 };

@@ -1,0 +1,10 @@
+#include "Runtime/Serialize/SerializeClasses.h"
+
+#include "Runtime/Serialize/PreloadData.h"
+#include "Runtime/Serialize/ResourceManager.h"
+
+void RegisterSerializeClasses()
+{
+    PreloadData::RegisterKeptClass();
+    ResourceManager::RegisterKeptClass();
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+// Classes, raw file images and a fixture for the tests of serialized files,
+// the persistent manager and loading. The classes take the IDs and names of
+// classes from other subsystems.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Tests/Core/FilesTestFolder.h"
+
+namespace FileTests
+{
+// Called from every OnLoaded of the classes below, when set.
+extern std::function<void(Object&, int)> gOnLoaded;
+
+// An asset with a number, a reference and a byte array.
+class Texture2D : public NamedObject
+{
+    DECLARE_OBJECT_CLASS(Texture2D, NamedObject)
+public:
+    Texture2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    void OnLoaded(int mode) override;
+    void ThreadAwake() override { ++m_ThreadAwakeCount; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    int m_Width = 0;
+    PPtr<Object> m_Reference;
+    std::vector<unsigned char> m_Pixels;
+    int m_LoadedMode = -1;
+    int m_ThreadAwakeCount = 0;
+};
+
+// A second asset class: a count and a reference.
+class Mesh : public NamedObject
+{
+    DECLARE_OBJECT_CLASS(Mesh, NamedObject)
+public:
+    Mesh(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    void OnLoaded(int mode) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    int m_VertexCount = 0;
+    PPtr<Object> m_Reference;
+    int m_LoadedMode = -1;
+};
+
+// A global and two level managers, for what a level load takes.
+class AudioManager : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
+public:
+    AudioManager(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class RenderSettings : public LevelGameManager
+{
+    DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager)
+public:
+    RenderSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class LightmapSettings : public LevelGameManager
+{
+    DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager)
+public:
+    LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// The stored bytes of a Texture2D (name, width, reference, pixels).
+dynamic_array<unsigned char> TextureBytes(const std::string& name, int width, int fileID, int pathID,
+                                          const std::vector<unsigned char>& pixels = {});
+
+// Marks an override that is not set.
+constexpr int64_t kComputed = INT64_MIN;
+
+// A serialized file assembled field by field, so that tests can break any
+// field of it.
+struct RawObject
+{
+    int64_t pathID;
+    int classID;
+    dynamic_array<unsigned char> data;
+    // Overrides of the stored start and size.
+    int64_t start = kComputed;
+    int64_t size = kComputed;
+    int typeID = -1;
+    uint16_t destroyed = 0;
+};
+
+struct RawFile
+{
+    uint32_t version = 9;
+    std::string engineVersion = "4.5.2f1";
+    int32_t platform = 9;
+    int32_t typeTreeCount = 0;
+    int32_t longPathIDs = 0;
+    uint8_t endianness = 0;
+    std::vector<RawObject> objects;
+    std::vector<std::string> externals;
+    int64_t metadataSize = kComputed;
+    int64_t fileSize = kComputed;
+    int64_t dataOffset = kComputed;
+    int64_t objectCount = kComputed;
+
+    void Add(int64_t pathID, int classID, dynamic_array<unsigned char> data);
+    std::vector<unsigned char> Build() const;
+};
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+void WriteBytes(const std::string& path, const dynamic_array<unsigned char>& bytes);
+std::vector<unsigned char> ReadBytes(const std::string& path);
+
+// A fresh persistent manager per test and a temporary folder for its files;
+// every object the manager's files produced is destroyed afterwards.
+class PersistentManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string PathOf(const std::string& name) const { return m_Folder / name; }
+    // Destroys every live object with a positive instance ID.
+    static void DestroyFileObjects();
+
+    FilesTestFolder m_Folder;
+};
+} // namespace FileTests
