@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan asan clean
+.PHONY: all deps configure build run test bench tsan asan fuzz clean
 
 all: build
 
@@ -31,5 +31,17 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target CoreTests
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
 
+# The web archive fuzzer (clang, libFuzzer, address sanitizer), FUZZ_SECONDS long;
+# what it finds is written to the build folder and becomes a fixture of a normal test.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S Tests/Fuzz -B $(FUZZ_BUILD) -G Ninja >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	@$(FUZZ_BUILD)/WebArchiveFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
+		-max_len=300000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus \
+		Tests/Fuzz/WebArchiveCorpus
+
 clean:
-	@rm -rf build build-tsan build-asan
+	@rm -rf build build-tsan build-asan build-fuzz

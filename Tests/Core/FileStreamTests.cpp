@@ -252,4 +252,19 @@ TEST(UncompressedFileStream, DataBeyondTheTotalIsLoggedAndDropped)
     ASSERT_EQ(stream.GetFiles().size(), 1u);
     EXPECT_EQ(ReadEntry(stream.GetFiles()[0]), TextBytes("hello"));
 }
+TEST(UncompressedFileStream, DroppedDataNeverMakesAFileLookComplete)
+{
+    // Found by the archive fuzzer: the first piece alone passes the total, so
+    // nothing is stored while the received count says the files are there.
+    const Bytes data = BuildDataSection({{"a", TextBytes("hello")}});
+    UncompressedFileStream stream;
+    stream.SetTotalSize(uint32_t(data.size()) - 2);
+    CapturedLog log;
+    stream.Feed(data.data(), data.size());
+    EXPECT_EQ(stream.ReadDirectoryFromFirstBlock(kDirectoryReadProgressive), 1);
+    stream.SetExpectedCRC(1);
+    stream.Finish();
+    EXPECT_TRUE(ListedNames(stream).empty());
+    EXPECT_GT(stream.GetProcessedSize(), stream.GetTotalSize());
+}
 } // namespace

@@ -118,8 +118,8 @@ void FileStream::CheckCRC()
 
 int FileStream::ReadDirectoryFromBlocks(uint8_t** blocks, uint32_t processed, int mode)
 {
-    // The block array and block 0 exist before any byte counts as processed.
-    if (processed == 0 || blocks == nullptr)
+    // The block array and block 0 exist before any byte counts as stored.
+    if (processed == 0 || blocks == nullptr || blocks[0] == nullptr)
         return 1;
     const size_t length = std::min<uint32_t>(processed, kFileStreamBlockSize);
     if (mode == kDirectoryReadProgressive)
@@ -355,7 +355,8 @@ void CompressedFileStreamMemory::Finish()
 
 // ---- Stored data ----
 
-UncompressedFileStream::UncompressedFileStream() : m_TotalSize(0), m_ReceivedSize(0), m_BlockCount(0), m_Blocks(nullptr)
+UncompressedFileStream::UncompressedFileStream()
+    : m_TotalSize(0), m_ReceivedSize(0), m_StoredSize(0), m_BlockCount(0), m_Blocks(nullptr)
 {
 }
 
@@ -372,7 +373,7 @@ void UncompressedFileStream::SetTotalSize(uint32_t size)
 
 void UncompressedFileStream::AddFile(const char* name, uint32_t start, uint32_t end)
 {
-    if (GetProcessedSize() >= end)
+    if (m_StoredSize.load(std::memory_order_acquire) >= end)
         AddEntry(name, start, end, m_Blocks);
 }
 
@@ -397,12 +398,13 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length)
     }
     if (!CopyToBlocks(m_Blocks, m_BlockCount, received, data, uint32_t(length), kMemNewDelete, m_Error))
         return;
+    m_StoredSize.store(uint32_t(newSize), std::memory_order_release);
     m_ReceivedSize.store(uint32_t(newSize), std::memory_order_release);
 }
 
 int UncompressedFileStream::ReadDirectoryFromFirstBlock(int mode)
 {
-    return ReadDirectoryFromBlocks(m_Blocks, GetProcessedSize(), mode);
+    return ReadDirectoryFromBlocks(m_Blocks, m_StoredSize.load(std::memory_order_acquire), mode);
 }
 
 void UncompressedFileStream::Finish()

@@ -170,6 +170,10 @@ public:
 protected:
     uint32_t m_TotalSize;
     std::atomic<uint32_t> m_ReceivedSize;
+    // The bytes actually held in the blocks: data past the total size is
+    // counted as received (so the download ends with the wrong length) but
+    // dropped, and must never make a file look complete.
+    std::atomic<uint32_t> m_StoredSize;
 
 private:
     uint32_t m_BlockCount;
