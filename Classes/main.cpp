@@ -1,21 +1,97 @@
-// Program entry of the player. It brings up the core (main thread, memory,
-// registered unit initialisers), reports through the log and tears the core
-// down again; the host application and the engine start-up grow around it.
-#include "Runtime/Core/InitAndCleanup.h"
+// Program entry of the player. It starts the engine the way the host
+// application does (globals, managed runtime, engine without graphics, the
+// graphics stage on the null device, the first level) and then runs frames
+// until a quit is requested or the frame count given with "-frames N" is
+// reached. The data folder is "Data" beside the executable unless
+// "-datafolder <path>" names another.
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "Runtime/Core/Files/ApplicationPaths.h"
+#include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Core/Thread.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+
+namespace
+{
+int StartFailed(const char* what)
+{
+    PrintToConsole("   %s\n", what);
+    PlayerCleanup(true, true);
+    ShutdownEngineGlobals();
+    return 1;
+}
+
+bool QuitRequested()
+{
+    InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->GetQuitRequested();
+}
+
+// The display link's tick: 60 frames per second divided by the interval the
+// target frame rate gives (0 or less counts as 30, above 60 as 60).
+std::chrono::nanoseconds FrameInterval()
+{
+    int rate = GetTargetFrameRate();
+    if (rate <= 0)
+        rate = 30;
+    if (rate > 60)
+        rate = 60;
+    const int interval = 60 / rate;
+    return std::chrono::nanoseconds(1000000000ll * interval / 60);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    Thread::SetMainThreadID();
-    InitializeThreadMemory();
-    RunInitCallbacks();
+    InitializeEngineGlobals();
+    SetupCommandLine(argc, argv);
 
-    LogString("ardyn-player: core initialised");
+    const std::string applicationFolder = GetApplicationBundlePath();
+    std::string dataFolder = GetFirstCommandLineValue("datafolder");
+    if (dataFolder.empty())
+        dataFolder = JoinPath(applicationFolder, "Data");
+    const std::string frameCountText = GetFirstCommandLineValue("frames");
+    const long frameLimit = frameCountText.empty() ? 0 : std::strtol(frameCountText.c_str(), nullptr, 10);
+    if (frameLimit < 0)
+    {
+        PrintToConsole("-frames needs a frame count of 0 or more, not %s\n", frameCountText.c_str());
+        ShutdownEngineGlobals();
+        return 1;
+    }
 
-    RunCleanupCallbacks();
-    GetMemoryManager().FrameMaintenance(true);
-    CleanupThreadMemory();
+    if (!InitializeMono())
+        return StartFailed("mono intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
+        return StartFailed("engine intialization failed");
+    if (!PlayerInitEngineGraphics())
+        return StartFailed("engine intialization failed");
+    PlayerLoadFirstLevel();
+
+    // Batch runs go as fast as the frames run; otherwise frames follow the
+    // display link's pace.
+    const bool paced = !IsBatchMode();
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame)
+    {
+        if (GetPlayerPause() == kPlayerRunning)
+            PlayerLoop();
+        if (QuitRequested())
+            break;
+        if (paced)
+        {
+            nextFrame += FrameInterval();
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+
+    PlayerCleanup(true, true);
+    ShutdownEngineGlobals();
     return 0;
 }

@@ -1,0 +1,63 @@
+#include "Classes/Ardyn/HostServices.h"
+
+#include <unistd.h>
+
+#include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+
+void RunDeferredScriptNotifications()
+{
+}
+
+void DeliverScriptMessageQueue()
+{
+}
+
+void DeliverGameCenterCallback()
+{
+}
+
+void SyncPlayerPrefs()
+{
+}
+
+void ResetTouchTable()
+{
+}
+
+void HideOnScreenKeyboard()
+{
+}
+
+void NotifyTargetFrameRateChanged(int frameRate)
+{
+}
+
+int SendHardwareStats()
+{
+    return 0;
+}
+
+void ReleaseHardwareStatsRequest(int handle)
+{
+}
+
+int GetProcessorCount()
+{
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count >= 1 ? int(count) : 1;
+}
+
+void RegisterKeptClasses()
+{
+    RegisterObjectModelClasses();
+    TimeManager::RegisterKeptClass();
+    InputManager::RegisterKeptClass();
+    BuildSettings::RegisterKeptClass();
+    PlayerSettings::RegisterKeptClass();
+    QualitySettings::RegisterKeptClass();
+}

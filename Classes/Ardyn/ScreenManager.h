@@ -1,0 +1,41 @@
+#pragma once
+
+// The host's screen: its size in pixels, whether the cursor is inside it and
+// locked, and the resolution changes scripts ask for. Until the host's
+// displays exist the screen has the size the host last set (0 by 0 at first)
+// and no change is ever pending.
+class ScreenManager
+{
+public:
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    // Set by the host when its view or surface changes size.
+    void SetScreenSize(int width, int height)
+    {
+        m_Width = width;
+        m_Height = height;
+    }
+
+    void SetCursorInsideScreen(bool inside) { m_CursorInside = inside; }
+    bool GetCursorInsideScreen() const { return m_CursorInside; }
+    void SetLockCursor(bool lock) { m_CursorLocked = lock; }
+    bool GetLockCursor() const { return m_CursorLocked; }
+    // The cursor is shown and unlocked again.
+    void ResetCursorState() { m_CursorLocked = false; }
+
+    // Applies a resolution or full-screen change requested since the last
+    // call; true when one was applied.
+    bool ApplyPendingScreenChanges() { return false; }
+
+private:
+    int m_Width = 0;
+    int m_Height = 0;
+    bool m_CursorInside = false;
+    bool m_CursorLocked = false;
+};
+
+// Null before InitializeScreenManager and after ReleaseScreenManager.
+ScreenManager* GetScreenManagerPtr();
+ScreenManager& GetScreenManager();
+void InitializeScreenManager();
+void ReleaseScreenManager();

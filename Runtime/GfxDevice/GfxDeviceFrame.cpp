@@ -1,0 +1,17 @@
+#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+
+namespace
+{
+GfxDeviceFrame gNullDeviceFrame;
+GfxDeviceFrame* gDeviceFrame = nullptr;
+} // namespace
+
+GfxDeviceFrame& GetGfxDeviceFrame()
+{
+    return gDeviceFrame != nullptr ? *gDeviceFrame : gNullDeviceFrame;
+}
+
+void SetGfxDeviceFrame(GfxDeviceFrame* device)
+{
+    gDeviceFrame = device;
+}

@@ -1,0 +1,5 @@
+#include "Runtime/Graphics/SkinnedMeshes.h"
+
+void UpdateSkinnedMeshes(bool updateAll, bool forceUpdate)
+{
+}

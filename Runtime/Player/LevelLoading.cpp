@@ -1,0 +1,305 @@
+#include "Runtime/Player/LevelLoading.h"
+
+#include <set>
+#include <vector>
+
+#include "Classes/Ardyn/HostServices.h"
+#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Core/EngineString.h"
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Core/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Particles/ParticleSystemFrame.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/AwakeQueue.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Text/TextMeshCache.h"
+
+namespace
+{
+const char* const kBundleScenePrefix = "BuildPlayer-";
+
+struct LevelState
+{
+    int loadedLevel = -1;
+    bool loadedFromBundle = false;
+    EngineString loadedLevelName;
+    EngineString pendingBundleSceneName;
+    dynamic_array<int> keepAlive{kMemManager};
+};
+
+LevelState& GetLevelState()
+{
+    static LevelState state;
+    return state;
+}
+
+std::string BundleSceneFileName(const std::string& name)
+{
+    return kBundleScenePrefix + name;
+}
+
+bool IsBundleSceneFile(const std::string& levelPath)
+{
+    return HasPersistentManager() && StartsWith(levelPath, kBundleScenePrefix) &&
+           GetPersistentManager().IsStreamLoaded(levelPath);
+}
+
+// The keep-alive objects and everything they reference, minus the ones whose
+// object died (dropped by moving the last entry into their place).
+void CollectKeptObjects(std::set<Object*>& kept)
+{
+    dynamic_array<int>& keepAlive = GetLevelState().keepAlive;
+    for (size_t i = 0; i < keepAlive.size();)
+    {
+        Object* object = FindObjectForInstanceID(keepAlive[i]);
+        if (object == nullptr)
+        {
+            keepAlive[i] = keepAlive.back();
+            keepAlive.pop_back();
+            continue;
+        }
+        kept.insert(object);
+        ++i;
+    }
+}
+
+// Unless the level came from a bundle its file is closed; then the level's
+// objects get their after-load call.
+void FinishLevelFile(const std::string& levelPath, AwakeQueue& queue)
+{
+    if (!IsBundleSceneFile(levelPath) && HasPersistentManager())
+        GetPersistentManager().UnloadStream(levelPath);
+    queue.AwakeAllByExecutionOrder(kOnLoadedIntegratedFromThread);
+}
+
+// Steps of the clean-up after a load that the first level shares.
+void ReapplySettingsAfterLoad()
+{
+    if (GameManager* physics = GetManagerPtrByIndex(kPhysicsManagerSlot))
+        physics->OnLoaded(kOnLoadedDefault);
+    if (GameManager* delayedCalls = GetManagerPtrByIndex(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(delayedCalls)->Update(DelayedCallManager::kAfterLoadingCompleted);
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->ApplySettings();
+}
+
+float GetFrameDeltaTime()
+{
+    TimeManager* timeManager = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));
+    return timeManager != nullptr ? timeManager->GetDeltaTime() : 0.0f;
+}
+} // namespace
+
+void DontDestroyOnLoad(Object* object)
+{
+    GetLevelState().keepAlive.push_back(object != nullptr ? object->GetInstanceID() : 0);
+}
+
+int GetLoadedLevel()
+{
+    return GetLevelState().loadedLevel;
+}
+
+std::string GetLoadedLevelName()
+{
+    const LevelState& state = GetLevelState();
+    if (state.loadedLevel >= 0)
+    {
+        BuildSettings* build = GetBuildSettingsPtr();
+        return build != nullptr ? build->GetLevelName(state.loadedLevel) : std::string();
+    }
+    if (state.loadedFromBundle)
+        return std::string(state.loadedLevelName.c_str());
+    return std::string();
+}
+
+int GetLevelCount()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    return build != nullptr ? build->GetLevelCount() : 0;
+}
+
+bool IsLoadingLevel()
+{
+    return false;
+}
+
+bool IsBundleSceneAvailable(const std::string& name)
+{
+    return HasPersistentManager() && GetPersistentManager().IsStreamLoaded(BundleSceneFileName(name));
+}
+
+bool ResolveLevelFiles(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
+                       int& resolvedIndex)
+{
+    levelPath.clear();
+    assetPath.clear();
+    resolvedIndex = -1;
+
+    if (index == -1 && IsBundleSceneAvailable(name))
+    {
+        levelPath = BundleSceneFileName(name);
+        assetPath = levelPath + ".sharedAssets";
+        GetLevelState().pendingBundleSceneName = name.c_str();
+        return true;
+    }
+
+    BuildSettings* build = GetBuildSettingsPtr();
+    int level = index;
+    if (level == -1 && build != nullptr)
+        level = build->GetLevelIndex(name);
+    const std::string fileName = build != nullptr ? build->GetLevelFileName(level) : std::string();
+    if (level >= 0 && !fileName.empty() && FileExists(fileName))
+    {
+        levelPath = fileName;
+        resolvedIndex = level;
+        assetPath = FormatString("sharedassets%d.assets", level);
+        return true;
+    }
+
+    ErrorStringMsg("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\n"
+                   "To add a level to the build settings use the menu File->Build Settings...",
+                   name.c_str(), index);
+    return false;
+}
+
+void SetLoadedLevel(int index)
+{
+    LevelState& state = GetLevelState();
+    state.loadedLevel = index;
+    state.keepAlive.clear();
+    state.loadedLevelName.clear();
+    state.pendingBundleSceneName.clear();
+    state.loadedFromBundle = false;
+}
+
+void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
+{
+    HideOnScreenKeyboard();
+
+    // Kept objects are marked so the unload passes them by; only the marks
+    // set here are taken off again.
+    std::set<Object*> kept;
+    CollectKeptObjects(kept);
+    std::vector<int> marked;
+    for (Object* object : kept)
+    {
+        if ((object->GetHideFlags() & Object::kDontUnloadHideFlag) == 0)
+        {
+            object->SetHideFlags(object->GetHideFlags() | Object::kDontUnloadHideFlag);
+            marked.push_back(object->GetInstanceID());
+        }
+    }
+
+    if (IAudio* audio = GetIAudio())
+        audio->OnLevelLoaded();
+    UnloadLevelObjects();
+
+    for (int instanceID : marked)
+    {
+        if (Object* object = FindObjectForInstanceID(instanceID))
+            object->SetHideFlags(object->GetHideFlags() & ~Object::kDontUnloadHideFlag);
+    }
+
+    LevelState& state = GetLevelState();
+    state.loadedLevel = index;
+    state.loadedFromBundle = false;
+    if (index < 0)
+    {
+        state.loadedFromBundle = true;
+        state.loadedLevelName = state.pendingBundleSceneName;
+        state.pendingBundleSceneName.clear();
+    }
+
+    queue.RegisterObjects();
+    ResetManagersForLevel(queue);
+    FinishLevelFile(levelPath, queue);
+    AfterLevelLoaded();
+
+    GetGlobalCallbacks().arrays[kAfterLevelLoadedCallbacks].Invoke();
+    if (TimeManager* timeManager = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot)))
+        timeManager->DidFinishLoadingLevel();
+}
+
+void LoadLevelAdditive(const std::string& levelPath, AwakeQueue& queue)
+{
+    queue.RegisterObjects();
+    FinishLevelFile(levelPath, queue);
+}
+
+void LoadFirstLevel(const std::string& levelPath, AwakeQueue& queue)
+{
+    DestroyLevelManagers();
+    queue.RegisterObjects();
+    ResetManagersForLevel(queue);
+    FinishLevelFile(levelPath, queue);
+    ReapplySettingsAfterLoad();
+}
+
+void UnloadLevelObjects()
+{
+    const uint64_t start = GetHostClockTicks();
+
+    std::vector<int> level;
+    std::vector<int> gameObjects;
+    Object::FindAllDerivedObjects(ClassID::GameObject, &gameObjects, false);
+    for (int instanceID : gameObjects)
+    {
+        Object* object = FindObjectForInstanceID(instanceID);
+        if (object != nullptr && !object->IsPersistent() &&
+            (object->GetHideFlags() & Object::kDontUnloadHideFlag) == 0)
+            level.push_back(instanceID);
+    }
+    for (int instanceID : level)
+    {
+        if (Object* object = FindObjectForInstanceID(instanceID))
+            DestroyObjectImmediate(object);
+    }
+
+    DestroyLevelManagers();
+    GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Invoke();
+    PrintToConsole("UnloadTime: %f ms\n", HostClockTicksToMilliseconds(GetHostClockTicks() - start));
+}
+
+void AfterLevelLoaded()
+{
+    GetTextMeshCache().DestroyAll();
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->PurgeUnused(0);
+    GetGfxDeviceFrame().InvalidateState();
+    CollectManagedGarbage();
+
+    const float deltaTime = GetFrameDeltaTime();
+    ParticleSystemFrameStart(deltaTime);
+    ParticleSystemFrameEnd();
+    ParticleSystemUpdatePerFrameItems(deltaTime);
+    GetRenderManager().PreRender();
+
+    ReapplySettingsAfterLoad();
+}
+
+int GetKeepAliveCount()
+{
+    return int(GetLevelState().keepAlive.size());
+}
+
+int GetKeepAliveInstanceID(int index)
+{
+    return GetLevelState().keepAlive[index];
+}

@@ -1,0 +1,291 @@
+#include "Runtime/Player/PlayerLoop.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/ScreenManager.h"
+#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Streams/WebArchiveDecompressor.h"
+#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Particles/ParticleSystemFrame.h"
+#include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Shaders/ShaderRuntime.h"
+#include "Runtime/Text/TextMeshCache.h"
+
+namespace
+{
+PlayerLoopHooks gPlayerLoopHooks = {};
+PlayerLoopTimings gPlayerLoopTimings = {};
+uint32_t gPlayerFrameCounter = 0;
+bool gPlayerLoopRunning = false;
+
+// Textures unused for longer are released from the temporary pool, text
+// meshes from their cache.
+const int kRenderTexturePoolFrameLimit = 15;
+const int kTextMeshCacheFrameLimit = 5;
+// Below this the time scale counts as stopped.
+const float kTimeStoppedScale = 0.000001f;
+
+// Adds the host-clock duration of its scope to one timing field.
+class ScopedStageTimer
+{
+public:
+    explicit ScopedStageTimer(uint64_t& field) : m_Field(field), m_Start(GetHostClockTicks()) {}
+    ~ScopedStageTimer() { m_Field += GetHostClockTicks() - m_Start; }
+
+private:
+    uint64_t& m_Field;
+    uint64_t m_Start;
+};
+
+inline void CallHook(PlayerLoopHook* hook)
+{
+    if (hook != nullptr)
+        hook();
+}
+
+TimeManager* FindTimeManager()
+{
+    return static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));
+}
+
+void RunDelayedCalls(int mode)
+{
+    if (GameManager* manager = GetManagerPtrByIndex(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(manager)->Update(mode);
+}
+
+float GetFrameDeltaTime()
+{
+    TimeManager* timeManager = FindTimeManager();
+    return timeManager != nullptr ? timeManager->GetDeltaTime() : 0.0f;
+}
+
+// The cursor lies inside when 0 <= x <= width and 0 <= y <= height.
+void UpdateCursorInsideScreen()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    const float x = 0.0f;
+    const float y = 0.0f;
+    const bool inside = x >= 0.0f && x <= float(screen->GetWidth()) && y >= 0.0f && y <= float(screen->GetHeight());
+    screen->SetCursorInsideScreen(inside);
+}
+
+void RunFixedSteps(TimeManager* timeManager)
+{
+    PlayerLoopHooks& hooks = gPlayerLoopHooks;
+    int stepCount = 0;
+    while (timeManager != nullptr && timeManager->StepFixedTime())
+    {
+        if (stepCount == 0)
+            CallHook(hooks.physicsBeforeFirstFixedStep);
+        ++stepCount;
+        if (IAudio* audio = GetIAudio())
+            audio->FixedUpdate();
+        {
+            ScopedStageTimer timer(gPlayerLoopTimings.fixedUpdateTime);
+        }
+        {
+            ScopedStageTimer timer(gPlayerLoopTimings.animationTime);
+            CallHook(hooks.animatorFixedStepBegin);
+            CallHook(hooks.animationUpdate);
+        }
+        {
+            ScopedStageTimer timer(gPlayerLoopTimings.physicsTime);
+            CallHook(hooks.physicsFixedStep);
+            CallHook(hooks.physics2DFixedStep);
+        }
+        CallHook(hooks.animatorFixedStepEnd);
+        {
+            ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
+            RunDelayedCalls(DelayedCallManager::kRunFixedFrameRate);
+        }
+    }
+    gPlayerLoopTimings.fixedStepCount = stepCount;
+}
+
+void RenderFrameContents()
+{
+    GfxDeviceFrame& device = GetGfxDeviceFrame();
+    for (;;)
+    {
+        if (!device.IsInsideFrame())
+            device.BeginFrame();
+        if (device.IsDeviceUsable())
+            break;
+        if (!device.RecoverDevice())
+        {
+            LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+            return;
+        }
+    }
+    RenderOffScreenCameras();
+    RenderOnScreenCameras(GetCameraList());
+    CallHook(gPlayerLoopHooks.canvasAfterCameras);
+    if (GUIManager* gui = GetGUIManager())
+        gui->Repaint();
+}
+
+void PresentFrame()
+{
+    GetGfxDeviceFrame().PresentFrame();
+    std::memset(&gPlayerLoopTimings, 0, sizeof(gPlayerLoopTimings));
+}
+} // namespace
+
+PlayerLoopHooks& GetPlayerLoopHooks()
+{
+    return gPlayerLoopHooks;
+}
+
+PlayerLoopTimings& GetPlayerLoopTimings()
+{
+    return gPlayerLoopTimings;
+}
+
+uint32_t GetPlayerFrameCounter()
+{
+    return gPlayerFrameCounter;
+}
+
+uint64_t GetHostClockTicks()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+}
+
+double HostClockTicksToMilliseconds(uint64_t ticks)
+{
+    return double(ticks) / 1000000.0;
+}
+
+bool PlayerLoop()
+{
+    if (gPlayerLoopRunning)
+    {
+        ErrorString("PlayerLoop called recursively!");
+        return true;
+    }
+    gPlayerLoopRunning = true;
+
+    GfxDeviceFrame& device = GetGfxDeviceFrame();
+    if (!device.IsDeviceUsable() && !device.RecoverDevice())
+    {
+        LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
+        gPlayerLoopRunning = false;
+        return false;
+    }
+
+    PlayerLoopHooks& hooks = gPlayerLoopHooks;
+    if (ProceduralTextureQueue* queue = GetProceduralTextureQueue())
+        queue->Update(0);
+    UpdateCursorInsideScreen();
+
+    TimeManager* timeManager = FindTimeManager();
+    if (timeManager != nullptr)
+        timeManager->Update();
+    UpdateWebArchiveDecompressors();
+    GetScene().UpdateNodeStates();
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->PurgeUnused(kRenderTexturePoolFrameLimit);
+    GetTextMeshCache().Purge(kTextMeshCacheFrameLimit);
+    CallHook(hooks.canvasFrameBegin);
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
+        RunDelayedCalls(DelayedCallManager::kRunStartupFrame);
+    }
+    if (timeManager != nullptr && std::fabs(timeManager->GetTimeScale()) < kTimeStoppedScale)
+        CallHook(hooks.physicsTimeStopped);
+    RunDeferredScriptNotifications();
+
+    RunFixedSteps(timeManager);
+    CallHook(hooks.physicsInterpolate);
+    CallHook(hooks.physics2DInterpolate);
+
+    if (GUIManager* gui = GetGUIManager())
+        gui->DispatchInputEvents();
+    CallHook(hooks.navigationUpdate);
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
+    }
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
+        RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.animationTime);
+        CallHook(hooks.animatorFrameBegin);
+        CallHook(hooks.animationUpdate);
+        CallHook(hooks.animatorFrameEnd);
+    }
+    for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+    {
+        if (GameManager* manager = GetManagerPtrByIndex(slot))
+            manager->NetworkUpdate();
+    }
+
+    const float deltaTime = GetFrameDeltaTime();
+    ParticleSystemFrameStart(deltaTime);
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
+    }
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
+        RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    IAudio* audio = GetIAudio();
+    if (audio != nullptr)
+        audio->Update();
+    ParticleSystemUpdatePerFrameItems(deltaTime);
+    if (device.IsDeviceUsable())
+        CallHook(hooks.physicsFrameEnd);
+    ParticleSystemFrameEnd();
+    GetRenderManager().PreRender();
+    {
+        ScopedStageTimer timer(gPlayerLoopTimings.skinningTime);
+        if (device.IsDeviceUsable())
+            UpdateSkinnedMeshes(true, false);
+    }
+    DeliverScriptMessageQueue();
+    if (audio != nullptr && device.IsDeviceUsable())
+        audio->UpdateVideoTextures();
+    CallHook(hooks.canvasBeforeRender);
+
+    // The present zeroes the record, so the render time is added afterwards
+    // and reaches the host with the next frame's present.
+    const uint64_t renderStart = GetHostClockTicks();
+    RenderFrameContents();
+    RunDelayedCalls(DelayedCallManager::kEndOfFrame);
+    device.EndFrame();
+    PresentFrame();
+    gPlayerLoopTimings.renderTime += GetHostClockTicks() - renderStart;
+
+    GetScene().EndFrame();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ApplyPendingScreenChanges();
+    ClearInputEvents(GetInputEventQueue());
+    ++gPlayerFrameCounter;
+    Shader::UnloadPendingShaders();
+    GetMemoryManager().FrameMaintenance(false);
+    DeliverGameCenterCallback();
+    device.ResetFrameStats();
+
+    gPlayerLoopRunning = false;
+    return true;
+}

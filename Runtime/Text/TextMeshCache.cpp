@@ -1,0 +1,7 @@
+#include "Runtime/Text/TextMeshCache.h"
+
+TextMeshCache& GetTextMeshCache()
+{
+    static TextMeshCache cache;
+    return cache;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// Runs the engine's start-up and shutdown around a test, headless on the null
+// graphics device, with a scripted clock. The suite's main has already set up
+// the process globals and registered the classes, so the fixture hands the
+// class callbacks back before the engine registers them again.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/Ardyn/HostServices.h"
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace EngineTests
+{
+// The scripted elapsed-time source, in seconds.
+inline double& ScriptedClock()
+{
+    static double seconds = 100.0;
+    return seconds;
+}
+inline double ReadScriptedClock()
+{
+    return ScriptedClock();
+}
+inline void AdvanceClock(double seconds)
+{
+    ScriptedClock() += seconds;
+}
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousFolder = GetCurrentDirectory();
+        ScriptedClock() = 100.0;
+        SetElapsedTimeSource(ReadScriptedClock);
+        RunClassCleanup();
+
+        ASSERT_TRUE(InitializeEngine());
+        ASSERT_TRUE(InitializeEngineGraphics());
+        std::string error;
+        LoadGlobalManagers(error, "mainData");
+        ASSERT_EQ("", error);
+        PlayerLoadFirstLevel();
+        m_Started = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_Started)
+            PlayerCleanup(true, true);
+        SetElapsedTimeSource(nullptr);
+        SetCurrentDirectory(m_PreviousFolder);
+        // The suite's later tests find the classes as its main left them.
+        RegisterKeptClasses();
+        RunClassRegistration();
+        InitializeManagerContext();
+        RunClassInitialization();
+    }
+
+    TimeManager& Time() { return GetTimeManager(); }
+
+private:
+    std::string m_PreviousFolder;
+    bool m_Started = false;
+};
+} // namespace EngineTests

@@ -1,0 +1,410 @@
+// One frame's fixed order, seen through everything a module can install: the
+// hook table, the audio interface, the graphics device and delayed calls of
+// every run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Core/CapturedLog.h"
+#include "Tests/Player/EngineTestFixture.h"
+
+namespace
+{
+using EngineTests::AdvanceClock;
+
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+void Record(const char* event)
+{
+    Events().push_back(event);
+}
+
+#define RECORDING_HOOK(name) \
+    void name##Hook() { Record(#name); }
+RECORDING_HOOK(animatorFixedStepEnd)
+RECORDING_HOOK(animatorFrameEnd)
+RECORDING_HOOK(animatorFrameBegin)
+RECORDING_HOOK(animatorFixedStepBegin)
+RECORDING_HOOK(physicsFixedStep)
+RECORDING_HOOK(physicsInterpolate)
+RECORDING_HOOK(physicsTimeStopped)
+RECORDING_HOOK(physicsFrameEnd)
+RECORDING_HOOK(physicsBeforeFirstFixedStep)
+RECORDING_HOOK(physics2DInterpolate)
+RECORDING_HOOK(physics2DFixedStep)
+RECORDING_HOOK(navigationUpdate)
+RECORDING_HOOK(animationUpdate)
+RECORDING_HOOK(canvasBeforeRender)
+RECORDING_HOOK(canvasAfterCameras)
+RECORDING_HOOK(canvasFrameBegin)
+#undef RECORDING_HOOK
+
+PlayerLoopHooks RecordingHooks()
+{
+    PlayerLoopHooks hooks;
+    hooks.animatorFixedStepEnd = animatorFixedStepEndHook;
+    hooks.animatorFrameEnd = animatorFrameEndHook;
+    hooks.animatorFrameBegin = animatorFrameBeginHook;
+    hooks.animatorFixedStepBegin = animatorFixedStepBeginHook;
+    hooks.physicsFixedStep = physicsFixedStepHook;
+    hooks.physicsInterpolate = physicsInterpolateHook;
+    hooks.physicsTimeStopped = physicsTimeStoppedHook;
+    hooks.physicsFrameEnd = physicsFrameEndHook;
+    hooks.physicsBeforeFirstFixedStep = physicsBeforeFirstFixedStepHook;
+    hooks.physics2DInterpolate = physics2DInterpolateHook;
+    hooks.physics2DFixedStep = physics2DFixedStepHook;
+    hooks.navigationUpdate = navigationUpdateHook;
+    hooks.animationUpdate = animationUpdateHook;
+    hooks.canvasBeforeRender = canvasBeforeRenderHook;
+    hooks.canvasAfterCameras = canvasAfterCamerasHook;
+    hooks.canvasFrameBegin = canvasFrameBeginHook;
+    return hooks;
+}
+
+class RecordingAudio : public IAudio
+{
+public:
+    void SetPause(bool paused) override { Record(paused ? "audio.pause" : "audio.resume"); }
+    void FixedUpdate() override { Record("audio.FixedUpdate"); }
+    void Update() override { Record("audio.Update"); }
+    void StopVideoTextures() override { Record("audio.StopVideoTextures"); }
+    void UpdateVideoTextures() override { Record("audio.UpdateVideoTextures"); }
+    void OnLevelLoaded() override { Record("audio.OnLevelLoaded"); }
+};
+
+// Records the frame calls; can be lost, and can refuse to recover a number
+// of times.
+class RecordingDevice : public GfxDeviceFrame
+{
+public:
+    bool IsDeviceUsable() override
+    {
+        Record("device.IsDeviceUsable");
+        return usable;
+    }
+    bool RecoverDevice() override
+    {
+        Record("device.RecoverDevice");
+        if (recoveries > 0)
+        {
+            --recoveries;
+            usable = true;
+            return true;
+        }
+        return false;
+    }
+    void BeginFrame() override
+    {
+        Record("device.BeginFrame");
+        GfxDeviceFrame::BeginFrame();
+    }
+    void EndFrame() override
+    {
+        Record("device.EndFrame");
+        GfxDeviceFrame::EndFrame();
+    }
+    void PresentFrame() override
+    {
+        Record("device.PresentFrame");
+        presentedTimings = GetPlayerLoopTimings();
+    }
+    void ResetFrameStats() override { Record("device.ResetFrameStats"); }
+
+    bool usable = true;
+    int recoveries = 0;
+    PlayerLoopTimings presentedTimings = {};
+};
+
+void RecordDelayedCall(Object*, void* userData)
+{
+    Record(static_cast<const char*>(userData));
+}
+
+class PlayerLoopTest : public EngineTests::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Events().clear();
+        m_SavedHooks = GetPlayerLoopHooks();
+        SetIAudio(&m_Audio);
+        SetGfxDeviceFrame(&m_Device);
+    }
+
+    void TearDown() override
+    {
+        GetPlayerLoopHooks() = m_SavedHooks;
+        SetIAudio(nullptr);
+        SetGfxDeviceFrame(nullptr);
+        EngineTest::TearDown();
+    }
+
+    void InstallRecorders()
+    {
+        GetPlayerLoopHooks() = RecordingHooks();
+        // Repeating at a rate too small to move time, each call runs once in
+        // every run of its mode.
+        DelayedCallManager& calls = GetDelayedCallManager();
+        const struct
+        {
+            const char* name;
+            int mode;
+        } runs[] = {{"delayed.startup", DelayedCallManager::kRunStartupFrame},
+                    {"delayed.fixed", DelayedCallManager::kRunFixedFrameRate},
+                    {"delayed.dynamic", DelayedCallManager::kRunDynamicFrameRate},
+                    {"delayed.endOfFrame", DelayedCallManager::kEndOfFrame}};
+        for (const auto& run : runs)
+            calls.AddDelayedCall(RecordDelayedCall, PPtr<Object>(&calls), 0.0f, const_cast<char*>(run.name),
+                                 1e-12f, nullptr, run.mode);
+    }
+
+    RecordingAudio m_Audio;
+    RecordingDevice m_Device;
+    PlayerLoopHooks m_SavedHooks;
+};
+
+// The frame's steps of one fixed step, in the order every
+// installed observer sees it.
+const std::vector<std::string> kFixedStep = {
+    "audio.FixedUpdate", "animatorFixedStepBegin", "animationUpdate",     "physicsFixedStep",
+    "physics2DFixedStep", "animatorFixedStepEnd",  "delayed.fixed",
+};
+
+std::vector<std::string> ExpectedFrame(int fixedSteps)
+{
+    std::vector<std::string> frame = {"device.IsDeviceUsable", "canvasFrameBegin", "delayed.startup"};
+    for (int step = 0; step < fixedSteps; ++step)
+    {
+        if (step == 0)
+            frame.push_back("physicsBeforeFirstFixedStep");
+        frame.insert(frame.end(), kFixedStep.begin(), kFixedStep.end());
+    }
+    const std::vector<std::string> rest = {
+        "physicsInterpolate",
+        "physics2DInterpolate",
+        "navigationUpdate",
+        "delayed.dynamic",
+        "animatorFrameBegin",
+        "animationUpdate",
+        "animatorFrameEnd",
+        "delayed.dynamic",
+        "audio.Update",
+        "device.IsDeviceUsable",
+        "physicsFrameEnd",
+        "device.IsDeviceUsable",
+        "device.IsDeviceUsable",
+        "audio.UpdateVideoTextures",
+        "canvasBeforeRender",
+        "device.BeginFrame",
+        "device.IsDeviceUsable",
+        "canvasAfterCameras",
+        "delayed.endOfFrame",
+        "device.EndFrame",
+        "device.PresentFrame",
+        "device.ResetFrameStats",
+    };
+    frame.insert(frame.end(), rest.begin(), rest.end());
+    return frame;
+}
+
+TEST_F(PlayerLoopTest, HundredFramesRunEveryStepInTheFixedOrder)
+{
+    InstallRecorders();
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        Events().clear();
+        AdvanceClock(0.02);
+        ASSERT_TRUE(PlayerLoop());
+        const int steps = m_Device.presentedTimings.fixedStepCount;
+        ASSERT_EQ(ExpectedFrame(steps), Events()) << "frame " << frame;
+    }
+    EXPECT_EQ(100, Time().GetFrameCount());
+}
+
+TEST_F(PlayerLoopTest, FixedStepsFollowGameTimeWithTheHooksInsideEachStep)
+{
+    InstallRecorders();
+    // Frame 1 after the reset keeps the clocks and runs the one step at 0.
+    AdvanceClock(0.02);
+    Events().clear();
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(1, m_Device.presentedTimings.fixedStepCount);
+    EXPECT_DOUBLE_EQ(0.0, Time().GetFixedTime());
+    EXPECT_EQ(ExpectedFrame(1), Events());
+
+    // Frame 2 advances by the nominal step.
+    AdvanceClock(0.02);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(1, m_Device.presentedTimings.fixedStepCount);
+    EXPECT_NEAR(0.02, Time().GetCurTime(), 1e-6);
+
+    // Frame 3 follows 70 ms of real time: three steps are due.
+    AdvanceClock(0.07);
+    Events().clear();
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_NEAR(0.09, Time().GetCurTime(), 1e-6);
+    EXPECT_EQ(3, m_Device.presentedTimings.fixedStepCount);
+    EXPECT_NEAR(0.08, Time().GetFixedTime(), 1e-6);
+    EXPECT_EQ(ExpectedFrame(3), Events());
+}
+
+TEST_F(PlayerLoopTest, AFrameWithoutDueStepsStillInterpolates)
+{
+    InstallRecorders();
+    AdvanceClock(0.02);
+    PlayerLoop();
+    AdvanceClock(0.02);
+    PlayerLoop();
+    // 5 ms later no step is due.
+    AdvanceClock(0.005);
+    Events().clear();
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(0, m_Device.presentedTimings.fixedStepCount);
+    EXPECT_EQ(ExpectedFrame(0), Events());
+}
+
+TEST_F(PlayerLoopTest, StoppedTimeCallsTheTimeStoppedHookEveryFrame)
+{
+    InstallRecorders();
+    for (float scale : {0.0f, 0.0000005f})
+    {
+        Time().SetTimeScale(scale);
+        Events().clear();
+        AdvanceClock(0.02);
+        PlayerLoop();
+        int stopped = 0;
+        for (const std::string& event : Events())
+            stopped += event == "physicsTimeStopped";
+        EXPECT_EQ(1, stopped) << "time scale " << scale;
+    }
+    Time().SetTimeScale(1.0f);
+    Events().clear();
+    AdvanceClock(0.02);
+    PlayerLoop();
+    for (const std::string& event : Events())
+        EXPECT_NE("physicsTimeStopped", event);
+}
+
+TEST_F(PlayerLoopTest, EmptyHooksAreSkipped)
+{
+    GetPlayerLoopHooks() = PlayerLoopHooks{};
+    const uint32_t framesBefore = GetPlayerFrameCounter();
+    AdvanceClock(0.02);
+    EXPECT_TRUE(PlayerLoop());
+    EXPECT_EQ(framesBefore + 1, GetPlayerFrameCounter());
+}
+
+void ReenterPlayerLoop()
+{
+    Record(PlayerLoop() ? "inner.true" : "inner.false");
+}
+
+TEST_F(PlayerLoopTest, ReentrantCallIsRefusedAndTheOuterFrameGoesOn)
+{
+    InstallRecorders();
+    GetPlayerLoopHooks().navigationUpdate = ReenterPlayerLoop;
+    const uint32_t framesBefore = GetPlayerFrameCounter();
+    CapturedLog log;
+    AdvanceClock(0.02);
+    Events().clear();
+    EXPECT_TRUE(PlayerLoop());
+
+    EXPECT_EQ(1, log.Count("PlayerLoop called recursively!"));
+    // The inner call ran nothing and the outer frame finished.
+    std::vector<std::string> expected = ExpectedFrame(1);
+    for (std::string& event : expected)
+    {
+        if (event == "navigationUpdate")
+            event = "inner.true";
+    }
+    EXPECT_EQ(expected, Events());
+    EXPECT_EQ(framesBefore + 1, GetPlayerFrameCounter());
+
+    // The outer frame cleared the running flag: the next frame runs.
+    GetPlayerLoopHooks().navigationUpdate = nullptr;
+    EXPECT_TRUE(PlayerLoop());
+    EXPECT_EQ(framesBefore + 2, GetPlayerFrameCounter());
+}
+
+TEST_F(PlayerLoopTest, DeviceLostAtTheStartSkipsTheWholeFrame)
+{
+    InstallRecorders();
+    AdvanceClock(0.02);
+    PlayerLoop();
+    AdvanceClock(0.02);
+    PlayerLoop();
+    const double timeBefore = Time().GetCurTime();
+    const int frameCountBefore = Time().GetFrameCount();
+    const uint32_t playerFramesBefore = GetPlayerFrameCounter();
+
+    m_Device.usable = false;
+    CapturedLog log;
+    Events().clear();
+    AdvanceClock(0.5);
+    EXPECT_FALSE(PlayerLoop());
+    EXPECT_EQ((std::vector<std::string>{"device.IsDeviceUsable", "device.RecoverDevice"}), Events());
+    EXPECT_EQ(1, log.Count("Skipped frame because GfxDevice is in invalid state (device lost)"));
+    EXPECT_EQ(timeBefore, Time().GetCurTime());
+    EXPECT_EQ(frameCountBefore, Time().GetFrameCount());
+    EXPECT_EQ(playerFramesBefore, GetPlayerFrameCounter());
+
+    // A recovered device runs the next frame again.
+    m_Device.recoveries = 1;
+    EXPECT_TRUE(PlayerLoop());
+    EXPECT_EQ(playerFramesBefore + 1, GetPlayerFrameCounter());
+}
+
+// Lost after the start of the frame: only the render step's cameras, canvas
+// and GUI are skipped.
+class LoseDeviceAtRender
+{
+public:
+    static void Lose() { s_Device->usable = false; }
+    static RecordingDevice* s_Device;
+};
+RecordingDevice* LoseDeviceAtRender::s_Device = nullptr;
+
+TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeSkipsOnlyTheRendering)
+{
+    InstallRecorders();
+    LoseDeviceAtRender::s_Device = &m_Device;
+    GetPlayerLoopHooks().canvasBeforeRender = LoseDeviceAtRender::Lose;
+    CapturedLog log;
+    AdvanceClock(0.02);
+    Events().clear();
+    EXPECT_TRUE(PlayerLoop());
+    EXPECT_EQ(1, log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
+
+    const std::vector<std::string> tail(Events().end() - 7, Events().end());
+    EXPECT_EQ((std::vector<std::string>{"device.BeginFrame", "device.IsDeviceUsable", "device.RecoverDevice",
+                                        "delayed.endOfFrame", "device.EndFrame", "device.PresentFrame",
+                                        "device.ResetFrameStats"}),
+              tail);
+}
+
+TEST_F(PlayerLoopTest, PresentSeesThisFramesStepCountAndThePreviousRenderTime)
+{
+    AdvanceClock(0.02);
+    PlayerLoop();
+    const uint64_t firstRenderTime = GetPlayerLoopTimings().renderTime;
+    EXPECT_GT(firstRenderTime, 0u);
+
+    AdvanceClock(0.07);
+    PlayerLoop();
+    EXPECT_EQ(1, m_Device.presentedTimings.fixedStepCount);
+    EXPECT_EQ(firstRenderTime, m_Device.presentedTimings.renderTime);
+    // After the present only the new render time is left in the record.
+    EXPECT_EQ(0, GetPlayerLoopTimings().fixedStepCount);
+    EXPECT_EQ(0u, GetPlayerLoopTimings().updateTime);
+}
+} // namespace
