@@ -19,7 +19,9 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Particles/ParticleSystemFrame.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/ShaderRuntime.h"
@@ -78,10 +80,11 @@ float GetFrameDeltaTime()
 void UpdateCursorInsideScreen()
 {
     ScreenManager* screen = GetScreenManagerPtr();
-    if (screen == nullptr)
+    InputManager* input = GetInputManagerPtr();
+    if (screen == nullptr || input == nullptr)
         return;
-    const float x = 0.0f;
-    const float y = 0.0f;
+    const float x = input->GetMousePosition().x;
+    const float y = input->GetMousePosition().y;
     const bool inside = x >= 0.0f && x <= float(screen->GetWidth()) && y >= 0.0f && y <= float(screen->GetHeight());
     screen->SetCursorInsideScreen(inside);
 }
@@ -206,6 +209,9 @@ bool PlayerLoop()
         pool->PurgeUnused(kRenderTexturePoolFrameLimit);
     GetTextMeshCache().Purge(kTextMeshCacheFrameLimit);
     CallHook(hooks.canvasFrameBegin);
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr)
+        input->ProcessInput(GetFrameDeltaTime());
     {
         ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
         RunDelayedCalls(DelayedCallManager::kRunStartupFrame);
@@ -218,8 +224,13 @@ bool PlayerLoop()
     CallHook(hooks.physicsInterpolate);
     CallHook(hooks.physics2DInterpolate);
 
-    if (GUIManager* gui = GetGUIManager())
+    const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
+    GUIManager* gui = GetGUIManager();
+    if (gui != nullptr)
         gui->DispatchInputEvents();
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build != nullptr && build->usesOnMouseEvents)
+        InvokeSendMouseEvents(gui != nullptr && gui->GetEventUsed() ? 1 : 0, 1);
     CallHook(hooks.navigationUpdate);
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
@@ -279,9 +290,15 @@ bool PlayerLoop()
     GetScene().EndFrame();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyPendingScreenChanges();
+    if (input != nullptr)
+        input->InputEndFrame();
     ClearInputEvents(GetInputEventQueue());
     ++gPlayerFrameCounter;
     Shader::UnloadPendingShaders();
+    // Keys typed into a text field that just took the keyboard do not reach
+    // the game.
+    if (input != nullptr && !textFieldInputBefore && input->GetTextFieldInput())
+        input->ResetInput();
     GetMemoryManager().FrameMaintenance(false);
     DeliverGameCenterCallback();
     device.ResetFrameStats();

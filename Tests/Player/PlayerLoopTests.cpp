@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Ardyn/ScreenManager.h"
 #include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -406,5 +408,51 @@ TEST_F(PlayerLoopTest, PresentSeesThisFramesStepCountAndThePreviousRenderTime)
     // After the present only the new render time is left in the record.
     EXPECT_EQ(0, GetPlayerLoopTimings().fixedStepCount);
     EXPECT_EQ(0u, GetPlayerLoopTimings().updateTime);
+}
+TEST_F(PlayerLoopTest, CursorCountsAsInsideUpToTheScreenEdgesInclusive)
+{
+    GetScreenManager().SetScreenSize(640, 480);
+    const struct
+    {
+        float x, y;
+        bool inside;
+    } cases[] = {{0.0f, 0.0f, true},    {640.0f, 480.0f, true}, {320.0f, 240.0f, true},
+                 {-0.5f, 100.0f, false}, {100.0f, -0.5f, false}, {640.5f, 100.0f, false},
+                 {100.0f, 480.5f, false}};
+    for (const auto& c : cases)
+    {
+        GetInputManager().SetMousePosition(Vector2f(c.x, c.y));
+        AdvanceClock(0.02);
+        PlayerLoop();
+        EXPECT_EQ(c.inside, GetScreenManager().GetCursorInsideScreen()) << c.x << ", " << c.y;
+    }
+}
+
+// Stands in for the GUI taking the keyboard for a text field during a frame.
+void TakeKeyboardForTextField()
+{
+    GetInputManager().SetTextFieldInput(true);
+}
+
+TEST_F(PlayerLoopTest, InputIsResetOnlyWhenATextFieldTakesTheKeyboard)
+{
+    InputManager& input = GetInputManager();
+    const int key = 97; // "a"
+    input.SetKeyState(key, true);
+    AdvanceClock(0.02);
+    PlayerLoop();
+    EXPECT_TRUE(input.GetKey(key));
+
+    // The flag goes from clear to set in this frame: held keys are forgotten.
+    GetPlayerLoopHooks().canvasAfterCameras = TakeKeyboardForTextField;
+    AdvanceClock(0.02);
+    PlayerLoop();
+    EXPECT_FALSE(input.GetKey(key));
+
+    // The flag stays set: no further reset.
+    input.SetKeyState(key, true);
+    AdvanceClock(0.02);
+    PlayerLoop();
+    EXPECT_TRUE(input.GetKey(key));
 }
 } // namespace
