@@ -415,8 +415,12 @@ void WebArchiveDecompressor::RegisterFiles()
 
 void WebArchiveDecompressor::Update()
 {
+    // The header is written by the decompression thread until it counts as parsed.
+    if (m_Error.load(std::memory_order_acquire) || !m_HeaderParsed.load(std::memory_order_acquire) ||
+        m_Stream == nullptr)
+        return;
     const uint32_t blockCount = uint32_t(m_Header.blocks.size());
-    if (m_Error.load(std::memory_order_acquire) || m_Stream == nullptr || m_CompleteBlocks >= blockCount)
+    if (m_CompleteBlocks >= blockCount)
         return;
     const uint32_t processed = m_Stream->GetProcessedSize();
     uint32_t complete = m_CompleteBlocks;
