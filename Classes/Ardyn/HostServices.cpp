@@ -8,6 +8,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/SerializeClasses.h"
 
 void RunDeferredScriptNotifications()
 {
@@ -55,6 +56,7 @@ int GetProcessorCount()
 void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
+    RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
     BuildSettings::RegisterKeptClass();

@@ -30,6 +30,7 @@
 #include "Runtime/Player/ScreenCapture.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/AwakeQueue.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/TextMeshCache.h"
@@ -196,6 +197,7 @@ bool InitializeEngineGraphics()
     CreateJobScheduler(GetProcessorCount());
     CreateShaderRuntimeState();
     RunClassPostInitialization();
+    BuildBuiltinResourceTable();
     Shader::LoadErrorShader();
     gRunState.graphicsInitialized = true;
     GetGlobalCallbacks().arrays[kAfterGraphicsInitializedCallbacks].Invoke();

@@ -48,6 +48,9 @@ protected:
         std::string error;
         LoadGlobalManagers(error, "mainData");
         ASSERT_EQ("", error);
+        // A fresh process starts running; an earlier test's shutdown left the
+        // state at 2.
+        SetPlayerPause(kPlayerRunning);
         PlayerLoadFirstLevel();
         m_Started = true;
     }
