@@ -1,5 +1,17 @@
 // Labelled allocation through the memory manager against the plain system
 // heap, for the sizes engine code asks for most.
+//
+// One run (x86_64, g++ 12 RelWithDebInfo, shared 8-core machine):
+//   benchmark                              time/op
+//   BM_MallocFree/16                        7.5 ns
+//   BM_MallocFree/4096                     15.1 ns
+//   BM_LabelledMallocFree/Default/16       59.6 ns
+//   BM_LabelledMallocFree/Default/4096      122 ns
+//   BM_LabelledMallocFree/TempAlloc/16     14.3 ns
+//   BM_LabelledMallocFree/TempAlloc/4096   26.3 ns
+//   BM_OperatorNewDelete/16                65.6 ns
+//   BM_MallocBatch/32                       988 ns  (64 blocks)
+//   BM_LabelledBatch/32                    5101 ns
 
 #include <benchmark/benchmark.h>
 

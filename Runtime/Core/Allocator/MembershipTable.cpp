@@ -10,7 +10,7 @@ struct Level
     int shift;
     int bits;
 };
-constexpr Level kLevels[] = {{40, 8}, {32, 8}, {25, 7}, {18, 7}, {13, 5}};
+constexpr Level kLevels[] = {{36, 12}, {24, 12}, {13, 11}};
 constexpr int kLevelCount = sizeof(kLevels) / sizeof(kLevels[0]);
 constexpr uintptr_t kAddressLimit = uintptr_t(1) << 48;
 
@@ -70,6 +70,7 @@ bool MembershipTable::Insert(const void* ptr)
     if (address >= kAddressLimit)
         return false;
     void** slot = &m_Root;
+#pragma GCC unroll 4
     for (int level = 0; level < kLevelCount; ++level)
     {
         if (*slot == nullptr)
@@ -106,6 +107,7 @@ void MembershipTable::Remove(const void* ptr)
     if (address >= kAddressLimit)
         return;
     void** slot = &m_Root;
+#pragma GCC unroll 4
     for (int level = 0; level < kLevelCount; ++level)
     {
         if (*slot == nullptr)
@@ -134,6 +136,7 @@ bool MembershipTable::Contains(const void* ptr) const
     if (address >= kAddressLimit)
         return false;
     const void* node = m_Root;
+#pragma GCC unroll 4
     for (int level = 0; level < kLevelCount; ++level)
     {
         if (node == nullptr)

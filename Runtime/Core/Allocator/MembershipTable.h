@@ -4,13 +4,14 @@
 #include <cstdint>
 
 // One bit per 16-byte granule of the 48-bit user address space, for the
-// caller pointers of an allocator's live blocks. The low 32 address bits use
-// four levels (bits 31-25, 24-18, 17-13, then a leaf of 16 words selected by
-// bits 12-9 with the bit chosen by bits 8-4); two more levels of 256 entries
-// (bits 47-40 and 39-32) sit above them for 64-bit addresses. Nodes are
-// zero-filled system memory made on first need; upper levels stay, and a
-// leaf is freed as soon as its last bit clears unless the owner keeps them
-// (saving the churn of remaking one). Not thread-safe: the owner locks.
+// caller pointers of an allocator's live blocks. Four table steps, as on a
+// 32-bit address space, with wider interior levels for 64-bit addresses:
+// bits 47-36 and 35-24 select one of 4,096 entries, bits 23-13 one of 2,048,
+// and the leaf holds 16 words selected by bits 12-9 with the bit chosen by
+// bits 8-4. Nodes are zero-filled system memory made on first need; upper
+// levels stay, and a leaf is freed as soon as its last bit clears unless the
+// owner keeps them (saving the churn of remaking one). Not thread-safe: the
+// owner locks.
 class MembershipTable
 {
 public:

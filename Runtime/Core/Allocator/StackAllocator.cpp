@@ -18,6 +18,13 @@ inline size_t HeaderAreaFor(size_t align)
 {
     return AlignUp(StackAllocator::kHeaderSize, align);
 }
+
+// Only the owning thread writes the statistics; others only read them, so a
+// plain load and store (no locked instruction) is enough.
+inline void AddRelaxed(std::atomic<size_t>& counter, size_t delta)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
 }
 
 StackAllocator::StackAllocator(size_t capacity, const char* name)
@@ -78,8 +85,8 @@ void StackAllocator::Push(void* ptr, size_t size, size_t headerArea)
     header->headerArea = static_cast<uint32_t>(headerArea);
     header->previous = m_Top;
     m_Top = ptr;
-    m_ChainBytes.fetch_add(size, std::memory_order_relaxed);
-    m_ChainLength.fetch_add(1, std::memory_order_relaxed);
+    AddRelaxed(m_ChainBytes, size);
+    AddRelaxed(m_ChainLength, 1);
 }
 
 // Removes the top allocation, returning an overflow block to the heap.
@@ -88,8 +95,8 @@ void StackAllocator::Pop()
     void* top = m_Top;
     Header* header = HeaderOf(top);
     m_Top = header->previous;
-    m_ChainBytes.fetch_sub(header->sizeAndFreed >> 1, std::memory_order_relaxed);
-    m_ChainLength.fetch_sub(1, std::memory_order_relaxed);
+    AddRelaxed(m_ChainBytes, 0 - size_t(header->sizeAndFreed >> 1));
+    AddRelaxed(m_ChainLength, 0 - size_t(1));
     if (!InBlock(top))
         FreeWithLabel(StartOf(top), kMemTempOverflowId);
 }
@@ -166,7 +173,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
         {
             Header* header = HeaderOf(ptr);
             header->sizeAndFreed = static_cast<uint32_t>(size << 1) | (header->sizeAndFreed & 1);
-            m_ChainBytes.fetch_add(size - oldSize, std::memory_order_relaxed);
+            AddRelaxed(m_ChainBytes, size - oldSize);
             return ptr;
         }
     }
@@ -180,7 +187,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
         void* moved = start + headerArea;
         Header* header = HeaderOf(moved);
         header->sizeAndFreed = static_cast<uint32_t>(size << 1) | (header->sizeAndFreed & 1);
-        m_ChainBytes.fetch_add(size - oldSize, std::memory_order_relaxed);
+        AddRelaxed(m_ChainBytes, size - oldSize);
         if (ptr == m_Top)
         {
             m_Top = moved;

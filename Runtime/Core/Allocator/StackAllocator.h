@@ -13,7 +13,7 @@
 // Each allocation is preceded by a header area of 16 bytes rounded up to the
 // alignment, ending in (size << 1) | freed bit, the header area's size and the
 // previous allocation.
-class StackAllocator : public BaseAllocator
+class StackAllocator final : public BaseAllocator
 {
 public:
     enum

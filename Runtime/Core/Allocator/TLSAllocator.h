@@ -10,7 +10,7 @@
 // answered with null and false. The table of all threads' allocators serves
 // the statistics only.
 template <class UnderlyingAllocator>
-class TLSAllocator : public BaseAllocator
+class TLSAllocator final : public BaseAllocator
 {
 public:
     enum
