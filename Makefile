@@ -16,8 +16,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the player runs headless for RUN_FRAMES frames.
+RUN_FRAMES ?= 600
 run: build
-	@$(BUILD)/ardyn-player $(ARGS)
+	@$(BUILD)/ardyn-player $(if $(DISPLAY)$(WAYLAND_DISPLAY),,-batchmode -frames $(RUN_FRAMES)) $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)

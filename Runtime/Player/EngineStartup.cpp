@@ -32,6 +32,7 @@
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/TextMeshCache.h"
 
@@ -94,14 +95,6 @@ void SendApplicationPause(bool paused)
 }
 
 void SendApplicationQuit()
-{
-}
-
-void StopLevelLoading()
-{
-}
-
-void DestroyLevelLoading()
 {
 }
 } // namespace
@@ -216,6 +209,10 @@ void PlayerLoadFirstLevel()
         AwakeQueue queue(kMemTempAlloc);
         ResetManagersForLevel(queue);
     }
+    PreloadLevelOperation* operation = CreateLevelLoadOperation(
+        kMainDataFile, "sharedassets0.assets", 0, PreloadLevelOperation::kLoadStartupScene, true);
+    GetPreloadManager().WaitForAllOperations();
+    operation->Release();
     if (TimeManager* timeManager = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot)))
         timeManager->ResetTime();
 }
@@ -279,7 +276,7 @@ bool RequestQuit(bool force)
     }
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ResetCursorState();
-    StopLevelLoading();
+    StopPreloadManager();
     return true;
 }
 
@@ -292,7 +289,7 @@ bool PlayerCleanup(bool cleanupEngine, bool force)
         return false;
     }
 
-    DestroyLevelLoading();
+    DeletePreloadManager();
     SyncPlayerPrefs();
     ResetTouchTable();
 

@@ -28,6 +28,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Text/TextMeshCache.h"
 
 namespace
@@ -137,7 +138,7 @@ int GetLevelCount()
 
 bool IsLoadingLevel()
 {
-    return false;
+    return GetPreloadManager().IsBusy();
 }
 
 bool IsBundleSceneAvailable(const std::string& name)

@@ -24,6 +24,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/TextMeshCache.h"
 
@@ -204,6 +205,7 @@ bool PlayerLoop()
     if (timeManager != nullptr)
         timeManager->Update();
     UpdateWebArchiveDecompressors();
+    GetPreloadManager().FrameUpdate();
     GetScene().UpdateNodeStates();
     if (RenderTexturePool* pool = GetRenderTexturePool())
         pool->PurgeUnused(kRenderTexturePoolFrameLimit);
