@@ -1,0 +1,578 @@
+#include "Runtime/Objects/GameObject.h"
+
+#include <string>
+
+#include "Runtime/Core/EngineString.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/AwakeQueue.h"
+
+namespace Ardyn
+{
+namespace
+{
+const uint8_t kActiveNotComputed = 255;
+// Hide flags of a component that another game object owns, so that nothing
+// saves or shows the stray copy.
+const int kStrayComponentHideFlags = 13;
+const TransferMetaFlags kHierarchyLinkMetaFlags = 0x10041;
+
+GameObjectManager* gGameObjectManager = nullptr;
+
+void LogErrorWithContext(const std::string& message, const Object& context)
+{
+    LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, context.GetInstanceID(), 0);
+}
+} // namespace
+
+GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode)
+    , m_Component(kMemBaseObjectId)
+    , m_Layer(0)
+    , m_Tag(0)
+    , m_IsActive(false)
+    , m_ActiveCache(kActiveNotComputed)
+    , m_IsDestroying(false)
+    , m_IsActivating(false)
+    , m_EventMask(0)
+    , m_ActiveListNode(this)
+{
+}
+
+// The components were destroyed beforehand by the destruction code.
+GameObject::~GameObject()
+{
+    m_ActiveListNode.RemoveFromList();
+    m_Name.Release();
+    m_Component.ClearAndFree();
+}
+
+void GameObject::InitializeClass()
+{
+    if (gGameObjectManager == nullptr)
+        gGameObjectManager = ARDYN_NEW(GameObjectManager, kMemBaseObject)();
+}
+
+void GameObject::CleanupClass()
+{
+    ARDYN_DELETE(gGameObjectManager, kMemBaseObject);
+    gGameObjectManager = nullptr;
+    DestroyMessageHandlerTable();
+}
+
+GameObjectManager& GetGameObjectManager()
+{
+    return *gGameObjectManager;
+}
+
+void GameObject::Reset()
+{
+    Super::Reset();
+    m_Layer = 0;
+    m_Tag = 0;
+}
+
+void GameObject::OnLoaded(int mode)
+{
+    Super::OnLoaded(mode);
+    UpdateEventMask();
+    UpdateActiveList();
+}
+
+void GameObject::SetName(const char* name)
+{
+    m_Name.Set(name, GetMemoryLabel());
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+    Super::SetHideFlags(flags);
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* component = m_Component[i].component.Resolve())
+            component->SetHideFlags(flags);
+    }
+}
+
+bool GameObject::IsActive() const
+{
+    if (m_ActiveCache != kActiveNotComputed)
+        return m_ActiveCache != 0;
+
+    // A game object that belongs to an asset file is never active.
+    const bool own = m_IsActive && !IsPersistent();
+    m_ActiveCache = own ? 1 : 0;
+    Transform* transform = const_cast<GameObject*>(this)->GetTransform();
+    Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+    if (parent != nullptr && own)
+    {
+        GameObject* parentGameObject = parent->GetGameObject();
+        m_ActiveCache = parentGameObject != nullptr && parentGameObject->IsActive() ? 1 : 0;
+    }
+    return m_ActiveCache != 0;
+}
+
+void GameObject::SetActive(bool value)
+{
+    if (value)
+        Activate();
+    else
+        Deactivate(kDeactivateNormal);
+}
+
+void GameObject::Activate()
+{
+    if (IsActive())
+        return;
+    m_IsActive = true;
+    ActivateAwakeRecursively(kDeactivateNormal);
+}
+
+void GameObject::Deactivate(int reason)
+{
+    if (IsActive())
+    {
+        m_IsActive = false;
+        ActivateAwakeRecursively(reason);
+    }
+    else
+    {
+        m_IsActive = false;
+    }
+}
+
+void GameObject::SetActiveRecursively(bool value)
+{
+    m_IsActive = value;
+    dynamic_array<Transform*> pending(kMemTempAllocId);
+    if (Transform* transform = GetTransform())
+        pending.push_back(transform);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (GameObject* gameObject = transform->GetGameObject())
+            gameObject->m_IsActive = value;
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            if (Transform* child = transform->GetChild(i))
+                pending.push_back(child);
+        }
+    }
+    ActivateAwakeRecursively(kDeactivateNormal);
+}
+
+void GameObject::UpdateActiveAfterParentChange()
+{
+    if (m_ActiveCache != kActiveNotComputed)
+        ActivateAwakeRecursively(kDeactivateNormal);
+}
+
+void GameObject::ActivateAwakeRecursively(int reason)
+{
+    // Nothing is woken during the walk: the whole subtree wakes afterwards,
+    // in the queue's fixed order.
+    AwakeQueue queue(kMemTempAlloc);
+    ActivateAwakeRecursivelyInternal(reason, queue);
+    queue.AwakeAllByExecutionOrder(kOnLoadedActivated);
+}
+
+void GameObject::ActivateAwakeRecursivelyInternal(int reason, AwakeQueue& queue)
+{
+    if (m_IsActivating)
+    {
+        ErrorStringWithContext("GameObject is already being activated or deactivated.", GetInstanceID());
+        return;
+    }
+    m_IsActivating = true;
+
+    bool changed;
+    if (m_ActiveCache == kActiveNotComputed)
+    {
+        changed = true;
+    }
+    else
+    {
+        const bool old = m_ActiveCache != 0;
+        m_ActiveCache = kActiveNotComputed;
+        changed = old != IsActive();
+    }
+    const bool active = IsActive();
+
+    // Children first, before any component of this game object.
+    if (Transform* transform = GetTransform())
+    {
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            Transform* child = transform->GetChild(i);
+            GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr;
+            if (childGameObject != nullptr)
+                childGameObject->ActivateAwakeRecursivelyInternal(reason, queue);
+        }
+    }
+
+    if (changed)
+    {
+        // The bounds are read again after every entry: a deactivated
+        // component may change the list.
+        for (size_t i = 0; i < m_Component.size(); ++i)
+        {
+            Component* component = m_Component[i].component.Resolve();
+            if (component == nullptr)
+                continue;
+            if (active)
+            {
+                component->SetGameObjectInternal(this);
+                queue.Add(*component);
+            }
+            else
+            {
+                component->Deactivate(reason);
+            }
+        }
+        if (active)
+            UpdateActiveList();
+        else
+            m_ActiveListNode.RemoveFromList();
+    }
+
+    m_IsActivating = false;
+}
+
+Component* GameObject::GetComponentOfExactClass(int classID)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (m_Component[i].classID == classID)
+            return m_Component[i].component.Resolve();
+    }
+    return nullptr;
+}
+
+Component* GameObject::GetComponentOfClass(int classID)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (IsDerivedFrom(m_Component[i].classID, classID))
+            return m_Component[i].component.Resolve();
+    }
+    return nullptr;
+}
+
+Transform* GameObject::GetTransform()
+{
+    return static_cast<Transform*>(GetComponentOfExactClass(ClassID::Transform));
+}
+
+int GameObject::GetComponentIndex(const Component* component)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (m_Component[i].component.Resolve() == component)
+            return int(i);
+    }
+    return -1;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentPair& entry : m_Component)
+    {
+        if (IsDerivedFrom(entry.classID, classID))
+            ++count;
+    }
+    return count;
+}
+
+void GameObject::SetLayer(int layer)
+{
+    if (unsigned(layer) > 31u)
+    {
+        ErrorStringWithContext("A game object can only be in one layer. The layer needs to be in the range [0...31]",
+                               GetInstanceID());
+        return;
+    }
+    m_Layer = uint32_t(layer);
+    MessageData data;
+    SendMessage(kLayersChanged, data);
+}
+
+void GameObject::SetTag(uint32_t tag)
+{
+    m_Tag = uint16_t(tag);
+    UpdateActiveList();
+    MessageData data;
+    SendMessage(kLayersChanged, data);
+}
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    ComponentPair entry;
+    entry.classID = component->GetStoredClassID();
+    entry.component = PPtr<Component>(component);
+    m_Component.push_back(entry);
+    component->SetHideFlags(GetHideFlags());
+    component->SetGameObjectInternal(this);
+    component->OnLoaded(IsActive() ? kOnLoadedActivated : kOnLoadedDefault);
+
+    MessageData data;
+    data.SetPointer(component, ClassID::Component);
+    SendMessage(kDidAddComponent, data);
+    UpdateEventMask();
+}
+
+void GameObject::AttachComponentNoNotify(Component* component)
+{
+    ComponentPair entry;
+    entry.classID = component->GetStoredClassID();
+    entry.component = PPtr<Component>(component);
+    m_Component.push_back(entry);
+    component->SetGameObjectInternal(this);
+}
+
+void GameObject::RemoveEntry(int index)
+{
+    m_Component.erase(m_Component.begin() + index);
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    Component* component = m_Component[index].component.Resolve();
+    RemoveEntry(index);
+    if (component != nullptr)
+        component->SetGameObjectInternal(nullptr);
+    UpdateEventMask();
+}
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = true;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* component = m_Component[i].component.Resolve())
+            component->WillDestroy();
+    }
+}
+
+void GameObject::UpdateEventMask()
+{
+    const uint32_t old = m_EventMask;
+    m_EventMask = 0;
+    if (m_IsDestroying)
+        return;
+
+    uint32_t mask = 0;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* component = m_Component[i].component.Resolve())
+            mask |= component->GetEventMask();
+    }
+    m_EventMask = mask;
+    if (mask == old)
+        return;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* component = m_Component[i].component.Resolve())
+            component->OnEventMaskChanged(mask);
+    }
+}
+
+void GameObject::UpdateActiveList()
+{
+    m_ActiveListNode.RemoveFromList();
+    if (gGameObjectManager == nullptr || !IsActive())
+        return;
+    gGameObjectManager->GetList(m_Tag != 0 ? GameObjectManager::kTaggedActiveList : GameObjectManager::kActiveList)
+        .push_back(m_ActiveListNode);
+}
+
+void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandlerTable* table = GetMessageHandlerTable();
+    const int messageID = message.messageID;
+    if (table == nullptr || messageID < 0)
+        return;
+    // Entries added during delivery at the end still receive the message; a
+    // removal shifts the later entries down.
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!table->HasHandler(classID, messageID))
+            continue;
+        if (Component* component = m_Component[i].component.Resolve())
+            table->HandleMessage(component, classID, messageID, data);
+    }
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+    const MessageHandlerTable* table = GetMessageHandlerTable();
+    const int messageID = message.messageID;
+    if (table == nullptr || messageID < 0)
+        return false;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!table->HasHandler(classID, messageID))
+            continue;
+        if (table->HasNativeHandler(classID, messageID))
+            return true;
+        CanHandleMessageFunction* canHandle = table->GetCanHandleFunction(classID);
+        if (table->HasCatchAllHandler(classID) && (message.options & MessageIdentifier::kSendToScripts) != 0 &&
+            canHandle != nullptr)
+        {
+            MessageData empty;
+            if (canHandle(m_Component[i].component.Resolve(), messageID, empty))
+                return true;
+        }
+    }
+    return false;
+}
+
+GameObject* CreateGameObjectFromCode(int mode, MemoryLabel label)
+{
+    Object* object = Object::CreateObjectByClassID(ClassID::GameObject, 0, label, kCreateObjectDefault);
+    object->Reset();
+    object->OnLoaded(mode);
+    return static_cast<GameObject*>(object);
+}
+
+namespace
+{
+// A transform has no requirements or conflicts, so adding one by class comes
+// down to producing it: reset, join the list, reset on the game object, wake.
+void AddTransformComponent(GameObject& gameObject)
+{
+    Object* object =
+        Object::CreateObjectByClassID(ClassID::Transform, 0, gameObject.GetMemoryLabel(), kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        ErrorString("Can't add component because the component 'Transform' can't be produced.");
+        return;
+    }
+    object->Reset();
+    gameObject.AddComponentInternal(static_cast<Component*>(object));
+    object->Reset();
+    object->ResetFromContext();
+    object->OnLoaded(kOnLoadedCreatedOrCloned);
+}
+} // namespace
+
+void GameObject::RepairTransforms()
+{
+    int transforms = 0;
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        if (m_Component[i].classID != ClassID::Transform || ++transforms < 2)
+        {
+            ++i;
+            continue;
+        }
+        if (IsPersistent())
+        {
+            LogErrorWithContext("Object has multiple transform components!", *this);
+            ++i;
+            continue;
+        }
+        Transform* extra = static_cast<Transform*>(m_Component[i].component.Resolve());
+        extra->SetParent(nullptr, Transform::kWorldPositionStays);
+        RemoveEntry(int(i));
+        GameObject* orphan = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, GetMemoryLabel());
+        orphan->SetName("!! ORPHAN TRANSFORM !!");
+        orphan->AddComponentInternal(extra);
+        LogErrorWithContext("Object has multiple transform components. Created dummy GameObject and added transform to it!",
+                            *this);
+    }
+
+    if (transforms == 0)
+    {
+        LogErrorWithContext("Transform component could not be found on game object. Adding one!", *this);
+        AddTransformComponent(*this);
+    }
+    UpdateEventMask();
+}
+
+void GameObject::CheckConsistency()
+{
+    Super::CheckConsistency();
+
+    // References whose object can be neither found nor loaded.
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        const int instanceID = m_Component[i].component.GetInstanceID();
+        if (instanceID == 0 || !IsObjectAvailable(instanceID))
+        {
+            LogErrorWithContext(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
+                                             ClassIDToName(m_Component[i].classID)),
+                                *this);
+            RemoveEntry(int(i));
+            continue;
+        }
+        ++i;
+    }
+
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        m_Component[i].component.Resolve();
+
+    // Components that failed to load or that belong elsewhere.
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        const std::string className = ClassIDToName(m_Component[i].classID);
+        Component* component = m_Component[i].component.Resolve();
+        if (component == nullptr)
+        {
+            LogErrorWithContext("Failed to load component (" + className + ")! Removing it!", *this);
+            RemoveEntry(int(i));
+            continue;
+        }
+        GameObject* owner = component->GetGameObject();
+        if (owner == nullptr)
+        {
+            component->SetGameObjectInternal(this);
+            LogErrorWithContext("Component (" + className + ") has a broken GameObject reference. Fixing!", *this);
+        }
+        else if (owner != this)
+        {
+            LogErrorWithContext("Failed to load component (" + className + ")! Removing it!", *this);
+            component->SetHideFlags(kStrayComponentHideFlags);
+            RemoveEntry(int(i));
+            continue;
+        }
+        ++i;
+    }
+
+    RepairTransforms();
+}
+
+template <class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    // Copying rebuilds the list itself.
+    if ((transfer.GetFlags() & kTransferCopyingObject) == 0)
+        transfer.Transfer(m_Component, "m_Component", kHierarchyLinkMetaFlags);
+    transfer.Transfer(m_Layer, "m_Layer");
+    if constexpr (TransferFunction::IsReading())
+    {
+        EngineString name;
+        transfer.Transfer(name, "m_Name");
+        m_Name.Set(name.c_str(), GetMemoryLabel());
+    }
+    else if constexpr (!TransferFunction::IsRemapPPtrTransfer())
+    {
+        EngineString name(m_Name.GetText());
+        transfer.Transfer(name, "m_Name");
+    }
+    transfer.Transfer(m_Tag, "m_Tag");
+    transfer.Transfer(m_IsActive, "m_IsActive");
+}
+
+IMPLEMENT_OBJECT_CLASS(GameObject, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass)
+} // namespace Ardyn
