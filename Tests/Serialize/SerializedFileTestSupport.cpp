@@ -6,6 +6,11 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -85,6 +90,12 @@ struct RegisterFileTestClasses
         RenderSettings::RegisterKeptClass();
         LightmapSettings::RegisterKeptClass();
         RegisterSerializeClasses();
+        // The managers the project's content describes.
+        TimeManager::RegisterKeptClass();
+        InputManager::RegisterKeptClass();
+        BuildSettings::RegisterKeptClass();
+        PlayerSettings::RegisterKeptClass();
+        QualitySettings::RegisterKeptClass();
     }
 } gRegisterFileTestClasses;
 

@@ -1,0 +1,108 @@
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tests/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Objects/ObjectTestEnvironment.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+#include "Tools/ContentBuilder/TypeTreeJson.h"
+
+using namespace FileTests;
+
+#ifdef ARDYN_CONTENT_FOLDER
+TEST_F(PersistentManagerTest, TheDataFolderBuiltFromContentReadsBackAndWritesAgainToTheSameBytes)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_TRUE(BuildDataFolder(ARDYN_CONTENT_FOLDER, PathOf("Data"), &files));
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ("mainData", files[0].name);
+
+    // A manager that knows nothing of the build reads every object back.
+    DestroyFileObjects();
+    DestroyPersistentManager();
+    CreatePersistentManager(2);
+    PersistentManager& manager = GetPersistentManager();
+    for (const BuiltFile& file : files)
+        manager.SetPathRemap(file.name, file.path);
+
+    std::vector<std::vector<std::pair<int, Object*>>> objects(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        std::vector<int> pathIDs;
+        manager.Lock();
+        SerializedAssetFile* file = manager.GetSerializedFileForPath(files[i].name);
+        ASSERT_NE(nullptr, file) << files[i].name;
+        file->ListObjects(pathIDs);
+        EXPECT_EQ(file->GetObjectTable().size(), pathIDs.size()) << files[i].name;
+        manager.Unlock();
+        for (int pathID : pathIDs)
+        {
+            Object* object = DereferencePPtr(manager.GetInstanceIDFromPathAndPathID(files[i].name, pathID));
+            ASSERT_NE(nullptr, object) << files[i].name << " " << pathID;
+            objects[i].emplace_back(pathID, object);
+        }
+    }
+
+    // The settings carry what the content says.
+    const int playerSettingsID = manager.GetInstanceIDFromPathAndPathID("mainData", 1);
+    Object* playerSettings = FindObjectForInstanceID(playerSettingsID);
+    ASSERT_NE(nullptr, playerSettings);
+    EXPECT_EQ(ClassID::PlayerSettings, playerSettings->GetClassID());
+    EXPECT_EQ("Ragdoll Soccer", static_cast<PlayerSettings*>(playerSettings)->productName);
+
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE(files[i].name);
+        SerializedFileWriter writer(files[i].name);
+        for (const auto& entry : objects[i])
+            ASSERT_TRUE(writer.AddObject(*entry.second, entry.first));
+        dynamic_array<unsigned char> again(kMemTempAllocId);
+        ASSERT_TRUE(writer.WriteToMemory(again));
+        const std::vector<unsigned char> first = ReadBytes(files[i].path);
+        EXPECT_EQ(first, std::vector<unsigned char>(again.begin(), again.end()));
+    }
+}
+
+TEST(ContentFields, FieldsAreSetByNameWithReferencesByIDAndMistakesAreRefused)
+{
+    Texture2D* texture = CreateTestObject<Texture2D>();
+    Texture2D* other = CreateTestObject<Texture2D>();
+    const ReferenceResolver resolve = [&](const std::string& id, int& instanceID) {
+        if (id != "other")
+            return false;
+        instanceID = other->GetInstanceID();
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(ApplyFields(*texture,
+                            nlohmann::json::parse(R"({"m_Name": "Ball", "m_Width": 12, "m_Reference": "other",
+                                                      "m_Pixels": [1, 2, 255]})"),
+                            resolve, error))
+        << error;
+    EXPECT_STREQ("Ball", texture->GetName());
+    EXPECT_EQ(12, texture->m_Width);
+    EXPECT_EQ(other, texture->m_Reference.Resolve());
+    EXPECT_EQ((std::vector<unsigned char>{1, 2, 255}), texture->m_Pixels);
+
+    const struct
+    {
+        const char* fields;
+        const char* error;
+    } mistakes[] = {
+        {R"({"m_Colour": 1})", "Texture2D has no field 'm_Colour'"},
+        {R"({"m_Width": "wide"})", "m_Width needs a number"},
+        {R"({"m_Name": 3})", "m_Name needs a text"},
+        {R"({"m_Reference": "missing"})", "m_Reference names 'missing', which the content lacks"},
+        {R"({"m_Pixels": 4})", "m_Pixels needs an array"},
+    };
+    for (const auto& mistake : mistakes)
+    {
+        EXPECT_FALSE(ApplyFields(*texture, nlohmann::json::parse(mistake.fields), resolve, error)) << mistake.fields;
+        EXPECT_EQ(mistake.error, error);
+    }
+    // A refused change leaves the object as it was.
+    EXPECT_EQ(12, texture->m_Width);
+    DeleteObject(texture);
+    DeleteObject(other);
+}
+#endif

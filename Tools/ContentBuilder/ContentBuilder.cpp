@@ -1,0 +1,356 @@
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include <deque>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadData.h"
+#include "Runtime/Serialize/ResourceManager.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tools/ContentBuilder/TypeTreeJson.h"
+
+using nlohmann::json;
+
+namespace
+{
+const char kMainData[] = "mainData";
+const char kResourcesFile[] = "resources.assets";
+
+struct ContentObject
+{
+    std::string id;
+    int classID = -1;
+    json fields;
+    // The file of the data folder it goes to.
+    std::string file;
+    // Where it was described, for messages.
+    std::string source;
+    std::string resourcePath;
+    Object* object = nullptr;
+};
+
+class Builder
+{
+public:
+    explicit Builder(const std::string& contentFolder) : m_Content(contentFolder) {}
+    ~Builder() { DestroyObjects(); }
+
+    bool Build(const std::string& outputFolder, std::vector<BuiltFile>* written);
+
+private:
+    bool Fail(const std::string& message)
+    {
+        ErrorStringMsg("Content: %s", message.c_str());
+        return false;
+    }
+    bool LoadJson(const std::string& relativePath, json& value);
+    bool AddObjects(const json& list, const std::string& file, const std::string& source, bool resources);
+    bool AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
+                 bool resources);
+    ContentObject* FindByClass(int classID, const std::string& file);
+    ContentObject& AddGenerated(int classID, const std::string& file, const std::string& id);
+    bool CreateObject(ContentObject& content);
+    bool ApplyContentFields(ContentObject& content);
+    void DestroyObjects();
+
+    std::string m_Content;
+    std::deque<ContentObject> m_Objects;
+    std::map<std::string, size_t> m_ByID;
+};
+
+bool Builder::LoadJson(const std::string& relativePath, json& value)
+{
+    std::string text;
+    const std::string path = JoinPath(m_Content, relativePath);
+    if (!ReadFileToString(path, text))
+        return Fail("can not read " + path);
+    value = json::parse(text, nullptr, false, true);
+    if (value.is_discarded())
+        return Fail(path + " is not valid JSON");
+    return true;
+}
+
+bool Builder::AddObjects(const json& list, const std::string& file, const std::string& source, bool resources)
+{
+    if (list.is_null())
+        return true;
+    if (!list.is_array())
+        return Fail(source + ": the objects must be an array");
+    for (const json& entry : list)
+    {
+        if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
+            return Fail(source + ": every object needs a \"class\"");
+        ContentObject object;
+        object.source = source;
+        object.file = file;
+        const std::string className = entry["class"].get<std::string>();
+        object.classID = ClassNameToID(className.c_str());
+        const ClassRecord* record = FindObjectClass(object.classID);
+        if (record == nullptr || record->factory == nullptr)
+            return Fail(source + ": class '" + className + "' is not part of this build");
+        if (entry.contains("id"))
+        {
+            if (!entry["id"].is_string())
+                return Fail(source + ": an id must be a text");
+            object.id = entry["id"].get<std::string>();
+        }
+        if (entry.contains("fields"))
+            object.fields = entry["fields"];
+        if (entry.contains("path"))
+        {
+            if (!resources || !entry["path"].is_string())
+                return Fail(source + ": only resources have a \"path\", and it is a text");
+            object.resourcePath = entry["path"].get<std::string>();
+        }
+        if (!object.id.empty())
+        {
+            if (m_ByID.count(object.id) != 0)
+                return Fail(source + ": the id '" + object.id + "' is used twice");
+            m_ByID[object.id] = m_Objects.size();
+        }
+        m_Objects.push_back(std::move(object));
+    }
+    return true;
+}
+
+bool Builder::AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
+                      bool resources)
+{
+    json content;
+    if (!LoadJson(relativePath, content))
+        return false;
+    if (!content.is_object())
+        return Fail(relativePath + ": the file must hold an object");
+    for (auto it = content.begin(); it != content.end(); ++it)
+    {
+        if (it.key() != "objects" && it.key() != "assets")
+            return Fail(relativePath + ": unknown entry '" + it.key() + "'");
+    }
+    if (!AddObjects(content.value("objects", json()), objectFile, relativePath, resources))
+        return false;
+    if (content.contains("assets"))
+    {
+        if (assetFile.empty())
+            return Fail(relativePath + ": only scenes bring assets along");
+        if (!AddObjects(content["assets"], assetFile, relativePath, false))
+            return false;
+    }
+    return true;
+}
+
+ContentObject* Builder::FindByClass(int classID, const std::string& file)
+{
+    for (ContentObject& object : m_Objects)
+    {
+        if (object.classID == classID && object.file == file)
+            return &object;
+    }
+    return nullptr;
+}
+
+ContentObject& Builder::AddGenerated(int classID, const std::string& file, const std::string& id)
+{
+    ContentObject object;
+    object.classID = classID;
+    object.file = file;
+    object.id = id;
+    object.source = "(generated)";
+    m_ByID[id] = m_Objects.size();
+    m_Objects.push_back(std::move(object));
+    return m_Objects.back();
+}
+
+bool Builder::CreateObject(ContentObject& content)
+{
+    if (content.object != nullptr)
+        return true;
+    content.object = Object::CreateObjectByClassID(content.classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (content.object == nullptr)
+        return Fail(content.source + ": can not create a " + ClassIDToName(content.classID));
+    content.object->Reset();
+    return true;
+}
+
+bool Builder::ApplyContentFields(ContentObject& content)
+{
+    const ReferenceResolver resolve = [this](const std::string& id, int& instanceID) {
+        auto it = m_ByID.find(id);
+        if (it == m_ByID.end() || m_Objects[it->second].object == nullptr)
+            return false;
+        instanceID = m_Objects[it->second].object->GetInstanceID();
+        return true;
+    };
+    std::string error;
+    if (!ApplyFields(*content.object, content.fields, resolve, error))
+    {
+        return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
+                    ": " + error);
+    }
+    return true;
+}
+
+void Builder::DestroyObjects()
+{
+    PersistentManager& manager = GetPersistentManager();
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.object == nullptr)
+            continue;
+        // What was written belongs to the files now; the objects made here
+        // are forgotten by the persistent manager before they go.
+        manager.DetachObject(content.object->GetInstanceID(), false);
+        DeleteObject(content.object);
+        content.object = nullptr;
+    }
+}
+
+bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* written)
+{
+    json project;
+    if (!LoadJson("Project.json", project))
+        return false;
+    if (!project.is_object())
+        return Fail("Project.json must hold an object");
+
+    // The global managers go first into "mainData"; those the content does not
+    // describe get their defaults.
+    if (project.contains("settings") && !AddFile(project["settings"].get<std::string>(), kMainData, "", false))
+        return false;
+    for (const ContentObject& object : m_Objects)
+    {
+        if (!IsDerivedFrom(object.classID, ClassID::GlobalGameManager))
+            return Fail(object.source + ": the settings hold global managers only");
+    }
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        const int classID = GetManagerClassIDByIndex(slot);
+        if (classID != -1 && FindByClass(classID, kMainData) == nullptr)
+            AddGenerated(classID, kMainData, std::string("#") + ClassIDToName(classID));
+    }
+
+    const json scenes = project.value("scenes", json::array());
+    if (!scenes.is_array() || scenes.empty())
+        return Fail("Project.json must list at least one scene");
+    std::vector<std::string> levels;
+    for (const json& scene : scenes)
+        levels.push_back(scene.get<std::string>());
+
+    // The build settings list the scenes, and their own rules name the
+    // scenes' files.
+    ContentObject* buildSettings = FindByClass(ClassID::BuildSettings, kMainData);
+    if (buildSettings == nullptr)
+        return Fail("this build has no build settings");
+    if (!buildSettings->fields.is_object())
+        buildSettings->fields = json::object();
+    if (!buildSettings->fields.contains("levels"))
+        buildSettings->fields["levels"] = levels;
+    if (!CreateObject(*buildSettings) || !ApplyContentFields(*buildSettings))
+        return false;
+    buildSettings->object->OnLoaded(kOnLoadedCreatedOrCloned);
+    const BuildSettings& settings = *static_cast<BuildSettings*>(buildSettings->object);
+
+    std::vector<std::string> files(1, kMainData);
+    for (size_t index = 0; index < levels.size(); ++index)
+    {
+        const std::string levelFile = settings.GetLevelFileName(int(index));
+        const std::string sharedFile = FormatString("sharedassets%d.assets", int(index));
+        if (levelFile.empty())
+            return Fail("the build settings do not name a file for " + levels[index]);
+        // Path ID 1 of a shared-assets file is its preload data.
+        AddGenerated(ClassID::PreloadData, sharedFile, FormatString("#PreloadData%d", int(index)));
+        if (!AddFile(levels[index], levelFile, sharedFile, false))
+            return false;
+        if (index != 0)
+            files.push_back(levelFile);
+        files.push_back(sharedFile);
+    }
+    const json resources = project.value("resources", json::array());
+    for (const json& resource : resources)
+    {
+        if (!AddFile(resource.get<std::string>(), kResourcesFile, "", true))
+            return false;
+    }
+    if (!resources.empty())
+        files.push_back(kResourcesFile);
+
+    // Every object exists before any field is set, so references may point
+    // anywhere.
+    for (ContentObject& content : m_Objects)
+    {
+        if (!CreateObject(content))
+            return false;
+    }
+    for (ContentObject& content : m_Objects)
+    {
+        if (&content != buildSettings && !ApplyContentFields(content))
+            return false;
+    }
+
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID == ClassID::PreloadData)
+        {
+            PreloadData& preload = *static_cast<PreloadData*>(content.object);
+            for (ContentObject& asset : m_Objects)
+            {
+                if (asset.file == content.file && &asset != &content)
+                    preload.m_Assets.push_back(PPtr<Object>(asset.object));
+            }
+        }
+    }
+    if (ContentObject* manager = FindByClass(ClassID::ResourceManager, kMainData))
+    {
+        ResourceManager& resourceManager = *static_cast<ResourceManager*>(manager->object);
+        for (ContentObject& content : m_Objects)
+        {
+            if (!content.resourcePath.empty())
+                resourceManager.AddAsset(content.resourcePath, content.object);
+        }
+    }
+
+    // Path IDs count up from 1 in each file in the order objects were
+    // described; every object is placed before any file is written, so that
+    // references between files find their targets.
+    std::vector<SerializedFileWriter> writers;
+    writers.reserve(files.size());
+    for (const std::string& file : files)
+    {
+        writers.emplace_back(file);
+        int pathID = 1;
+        for (ContentObject& content : m_Objects)
+        {
+            if (content.file == file && !writers.back().AddObject(*content.object, pathID++))
+                return Fail("can not place the objects of " + file);
+        }
+    }
+
+    if (!DirectoryExists(outputFolder) && !CreateDirectory(outputFolder))
+        return Fail("can not create the folder " + outputFolder);
+    for (SerializedFileWriter& writer : writers)
+    {
+        const std::string path = JoinPath(outputFolder, writer.GetPath());
+        if (!writer.WriteToFile(path))
+            return Fail("can not write " + path);
+        if (written != nullptr)
+            written->push_back(BuiltFile{writer.GetPath(), path});
+    }
+    return true;
+}
+} // namespace
+
+bool BuildDataFolder(const std::string& contentFolder, const std::string& outputFolder, std::vector<BuiltFile>* written)
+{
+    Builder builder(contentFolder);
+    return builder.Build(outputFolder, written);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Builds the player's data folder from the text descriptions under Content/:
+// it creates the engine objects they describe, sets their stored fields
+// through the objects' own transfers and writes them with the engine's
+// serialized-file writer, so the player reads exactly what the engine writes.
+//
+// Content/Project.json names the parts of the project:
+//     { "settings": "ProjectSettings.json",
+//       "scenes": ["Scenes/Main.json", ...],
+//       "resources": ["Resources/Ball.json", ...] }
+// Every content file holds objects:
+//     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
+//       "assets": [ ... ] }
+// "fields" set stored fields by name (see TypeTreeJson.h); a reference names
+// the id of another object of the project. A scene's "objects" are its scene
+// objects, its "assets" the assets it brings along; a resource object's
+// "path" makes it loadable by that path.
+//
+// The data folder: "mainData" (the global managers and the first scene, with
+// its assets in "sharedassets0.assets"), the later scenes in the build's
+// level files with their "sharedassets%d.assets", and "resources.assets".
+
+#include <string>
+#include <vector>
+
+struct BuiltFile
+{
+    std::string name;
+    std::string path;
+};
+
+// The classes content names must be registered (the build's class list) and
+// the manager context initialised. False (after logging why) when the content
+// is broken; nothing is written then.
+bool BuildDataFolder(const std::string& contentFolder, const std::string& outputFolder,
+                     std::vector<BuiltFile>* written = nullptr);

@@ -1,0 +1,38 @@
+// ardyn-content-builder CONTENT_FOLDER DATA_FOLDER: writes the player's data
+// folder from the project's content.
+
+#include <cstdio>
+
+#include "Classes/Ardyn/HostServices.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s CONTENT_FOLDER DATA_FOLDER\n", argv[0]);
+        return 2;
+    }
+    Thread::SetMainThreadID();
+    InitializeThreadMemory();
+    RunInitCallbacks();
+    // The player's own class list, so the data holds only what it can read.
+    RegisterKeptClasses();
+    RunClassRegistration();
+    InitializeManagerContext();
+    RunClassInitialization();
+    CreatePersistentManager(2);
+
+    const bool built = BuildDataFolder(argv[1], argv[2]);
+
+    DestroyPersistentManager();
+    RunClassCleanup();
+    RunCleanupCallbacks();
+    return built ? 0 : 1;
+}
