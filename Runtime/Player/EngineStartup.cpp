@@ -19,6 +19,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -92,10 +95,15 @@ void DeleteDirectly(Object* object)
 
 void SendApplicationPause(bool paused)
 {
+    MessageData data;
+    data.SetBool(paused);
+    SendMessageToAllActiveGameObjects(kApplicationPause, data);
 }
 
 void SendApplicationQuit()
 {
+    MessageData data;
+    SendMessageToAllActiveGameObjects(kApplicationQuit, data);
 }
 } // namespace
 
@@ -156,6 +164,7 @@ bool InitializeEngine()
     Thread::SetMainThreadID();
     RegisterKeptClasses();
     RunClassRegistration();
+    CreateMessageHandlerTable();
     InitializeManagerContext();
     CreateRenderTexturePool();
     InitializeScreenManager();
@@ -190,6 +199,8 @@ bool InitializeEngineGraphics()
     CreateJobScheduler(GetProcessorCount());
     CreateShaderRuntimeState();
     RunClassPostInitialization();
+    if (MessageHandlerTable* messages = GetMessageHandlerTable())
+        messages->BuildHandlers();
     BuildBuiltinResourceTable();
     Shader::LoadErrorShader();
     gRunState.graphicsInitialized = true;
@@ -310,6 +321,7 @@ void CleanupEngine()
     GetGfxDeviceFrame().FinishRendering();
     GetTextMeshCache().DestroyAll();
     CleanupAllObjects();
+    DestroyMessageHandlerTable();
     RunClassCleanup();
 
     ReleaseShaderRuntimeState();

@@ -16,7 +16,12 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Particles/ParticleSystemFrame.h"
@@ -61,6 +66,29 @@ bool IsBundleSceneFile(const std::string& levelPath)
            GetPersistentManager().IsStreamLoaded(levelPath);
 }
 
+// A game object with its components and, through its transform, every
+// descendant; a component brings its game object's hierarchy.
+void CollectHierarchy(Object* object, std::set<Object*>& collected)
+{
+    if (object == nullptr || !collected.insert(object).second)
+        return;
+    if (IsDerivedFrom<Ardyn::Component>(object))
+    {
+        CollectHierarchy(static_cast<Ardyn::Component*>(object)->GetGameObject(), collected);
+        return;
+    }
+    if (!IsDerivedFrom<Ardyn::GameObject>(object))
+        return;
+    Ardyn::GameObject& gameObject = *static_cast<Ardyn::GameObject*>(object);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        CollectHierarchy(gameObject.GetComponentAtIndex(i), collected);
+    if (Transform* transform = gameObject.GetTransform())
+    {
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            CollectHierarchy(transform->GetChild(i), collected);
+    }
+}
+
 // The keep-alive objects and everything they reference, minus the ones whose
 // object died (dropped by moving the last entry into their place).
 void CollectKeptObjects(std::set<Object*>& kept)
@@ -75,7 +103,7 @@ void CollectKeptObjects(std::set<Object*>& kept)
             keepAlive.pop_back();
             continue;
         }
-        kept.insert(object);
+        CollectHierarchy(object, kept);
         ++i;
     }
 }
@@ -233,6 +261,9 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
     FinishLevelFile(levelPath, queue);
     AfterLevelLoaded();
 
+    MessageData data;
+    data.SetInt(index);
+    SendMessageToAllActiveGameObjects(kLevelWasLoaded, data);
     GetGlobalCallbacks().arrays[kAfterLevelLoadedCallbacks].Invoke();
     if (TimeManager* timeManager = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot)))
         timeManager->DidFinishLoadingLevel();
@@ -266,6 +297,16 @@ void UnloadLevelObjects()
         if (object != nullptr && !object->IsPersistent() &&
             (object->GetHideFlags() & Object::kDontUnloadHideFlag) == 0)
             level.push_back(instanceID);
+    }
+    // Roots first, each taking its hierarchy with it; then whatever is left.
+    for (int instanceID : level)
+    {
+        Object* object = FindObjectForInstanceID(instanceID);
+        if (!IsDerivedFrom<Ardyn::GameObject>(object))
+            continue;
+        Transform* transform = static_cast<Ardyn::GameObject*>(object)->GetTransform();
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            DestroyObjectImmediate(object);
     }
     for (int instanceID : level)
     {

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/SkinnedMeshes.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -103,6 +104,7 @@ void RunFixedSteps(TimeManager* timeManager)
             audio->FixedUpdate();
         {
             ScopedStageTimer timer(gPlayerLoopTimings.fixedUpdateTime);
+            GetFixedBehaviourManager().Update();
         }
         {
             ScopedStageTimer timer(gPlayerLoopTimings.animationTime);
@@ -236,6 +238,7 @@ bool PlayerLoop()
     CallHook(hooks.navigationUpdate);
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
+        GetBehaviourManager().Update();
     }
     {
         ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
@@ -257,6 +260,7 @@ bool PlayerLoop()
     ParticleSystemFrameStart(deltaTime);
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
+        GetLateBehaviourManager().Update();
     }
     {
         ScopedStageTimer timer(gPlayerLoopTimings.delayedCallTime);
@@ -276,6 +280,7 @@ bool PlayerLoop()
             UpdateSkinnedMeshes(true, false);
     }
     DeliverScriptMessageQueue();
+    GetUpdateManager().Update();
     if (audio != nullptr && device.IsDeviceUsable())
         audio->UpdateVideoTextures();
     CallHook(hooks.canvasBeforeRender);

@@ -8,6 +8,8 @@
 
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
@@ -208,5 +210,64 @@ TEST_F(EngineStartupTest, ObjectsKeptThroughUnloadsAreDeletedAfterTheOthersAndBe
     EXPECT_EQ(0, Object::FindAllDerivedObjects(ClassID::Object, nullptr, false));
     for (int slot = 0; slot < kManagerCount; ++slot)
         EXPECT_EQ(nullptr, GetManagerPtrByIndex(slot)) << "slot " << slot;
+}
+// A behaviour on an active game object that hears every message.
+EngineTests::MonoBehaviour& AddListeningBehaviour(const char* name)
+{
+    GameObject* gameObject = CreateGameObject(name, "Transform", "MonoBehaviour", nullptr);
+    auto* behaviour = static_cast<EngineTests::MonoBehaviour*>(gameObject->GetComponentOfClass(ClassID::MonoBehaviour));
+    behaviour->onMessage = [](const std::string& message) { Calls().push_back(message); };
+    return *behaviour;
+}
+
+TEST_F(EngineStartupTest, PauseAndResumeAreAnnouncedOnlyForStatesTwoAndZero)
+{
+    AddListeningBehaviour("Listener");
+    SetPlayerPause(kPlayerPausedNotified);
+    SetPlayerPause(kPlayerPausedNotified);
+    SetPlayerPause(kPlayerRunning);
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_EQ((std::vector<std::string>{"pause", "OnApplicationPause", "resume", "OnApplicationPause", "pause",
+                                        "resume", "OnApplicationPause"}),
+              Calls());
+}
+
+TEST_F(EngineStartupTest, AQuitCancelledByABehaviourKeepsThePlayerRunningUnlessForced)
+{
+    EngineTests::MonoBehaviour& behaviour = AddListeningBehaviour("Stayer");
+    behaviour.onMessage = [](const std::string& message) {
+        Calls().push_back(message);
+        if (message == "OnApplicationQuit")
+            GetInputManager().SetQuitRequested(false);
+    };
+
+    EXPECT_FALSE(PlayerCleanup(true, false));
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    EXPECT_EQ((std::vector<std::string>{"OnApplicationQuit"}), Calls());
+    // Nothing was taken down: the next frame runs.
+    AdvanceClock(0.02);
+    EXPECT_TRUE(PlayerLoop());
+    EXPECT_NE(nullptr, GetManagerPtrByIndex(kTimeManagerSlot));
+
+    Calls().clear();
+    EXPECT_TRUE(PlayerCleanup(true, true));
+    EXPECT_EQ((std::vector<std::string>{"OnApplicationQuit", "stopVideo"}), Calls());
+    EXPECT_EQ(kPlayerPausedNotified, GetPlayerPause());
+    EXPECT_EQ(0, Object::FindAllDerivedObjects(ClassID::Object, nullptr, false));
+}
+
+TEST_F(EngineStartupTest, AGameObjectKeptThroughUnloadsSurvivesTheFirstPassAndDiesInTheSecond)
+{
+    DestroyedOrder().clear();
+    GameObject* kept = CreateGameObject("Kept", "Transform", nullptr);
+    kept->SetHideFlags(Object::kDontUnloadHideFlag);
+    kept->AddEventCallback(RecordDestroyed, reinterpret_cast<void*>(intptr_t(1)));
+    CreateTracked(3, 0);
+    GameObject* plain = CreateGameObject("Plain", "Transform", nullptr);
+    plain->AddEventCallback(RecordDestroyed, reinterpret_cast<void*>(intptr_t(2)));
+
+    CleanupAllObjects();
+    EXPECT_EQ((std::vector<int>{2, 1, 3}), DestroyedOrder());
 }
 } // namespace

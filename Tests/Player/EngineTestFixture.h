@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Tests/Player/EngineTestClasses.h"
 
 namespace EngineTests
 {
@@ -42,6 +43,8 @@ protected:
         ScriptedClock() = 100.0;
         SetElapsedTimeSource(ReadScriptedClock);
         RunClassCleanup();
+        // Handed to the registry before the build's own classes.
+        MonoBehaviour::RegisterKeptClass();
 
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
@@ -62,6 +65,7 @@ protected:
         SetElapsedTimeSource(nullptr);
         SetCurrentDirectory(m_PreviousFolder);
         // The suite's later tests find the classes as its main left them.
+        MonoBehaviour::RegisterKeptClass();
         RegisterKeptClasses();
         RunClassRegistration();
         InitializeManagerContext();

@@ -9,6 +9,8 @@
 
 #include "Classes/Ardyn/ScreenManager.h"
 #include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/Core/JobScheduler.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
@@ -146,6 +148,7 @@ protected:
     void TearDown() override
     {
         GetPlayerLoopHooks() = m_SavedHooks;
+        EngineTests::MonoBehaviour::s_RecordPass = nullptr;
         SetIAudio(nullptr);
         SetGfxDeviceFrame(nullptr);
         EngineTest::TearDown();
@@ -154,6 +157,8 @@ protected:
     void InstallRecorders()
     {
         GetPlayerLoopHooks() = RecordingHooks();
+        EngineTests::MonoBehaviour::s_RecordPass = Record;
+        CreateGameObject("Recorder", "Transform", "MonoBehaviour", nullptr);
         // Repeating at a rate too small to move time, each call runs once in
         // every run of its mode.
         DelayedCallManager& calls = GetDelayedCallManager();
@@ -178,8 +183,8 @@ protected:
 // The frame's steps of one fixed step, in the order every
 // installed observer sees it.
 const std::vector<std::string> kFixedStep = {
-    "audio.FixedUpdate", "animatorFixedStepBegin", "animationUpdate",     "physicsFixedStep",
-    "physics2DFixedStep", "animatorFixedStepEnd",  "delayed.fixed",
+    "audio.FixedUpdate",  "behaviour.FixedUpdate", "animatorFixedStepBegin", "animationUpdate",
+    "physicsFixedStep",   "physics2DFixedStep",    "animatorFixedStepEnd",   "delayed.fixed",
 };
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
@@ -195,10 +200,12 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
         "physicsInterpolate",
         "physics2DInterpolate",
         "navigationUpdate",
+        "behaviour.Update",
         "delayed.dynamic",
         "animatorFrameBegin",
         "animationUpdate",
         "animatorFrameEnd",
+        "behaviour.LateUpdate",
         "delayed.dynamic",
         "audio.Update",
         "device.IsDeviceUsable",
@@ -231,6 +238,11 @@ TEST_F(PlayerLoopTest, HundredFramesRunEveryStepInTheFixedOrder)
         ASSERT_EQ(ExpectedFrame(steps), Events()) << "frame " << frame;
     }
     EXPECT_EQ(100, Time().GetFrameCount());
+
+    SetIAudio(nullptr);
+    EXPECT_TRUE(PlayerCleanup(true, true));
+    EXPECT_EQ(0, Object::FindAllDerivedObjects(ClassID::Object, nullptr, false));
+    EXPECT_EQ(nullptr, GetJobScheduler());
 }
 
 TEST_F(PlayerLoopTest, FixedStepsFollowGameTimeWithTheHooksInsideEachStep)
