@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Objects/SceneTestSupport.h"
+
+using namespace SceneTests;
+
+namespace
+{
+typedef std::vector<std::string> Strings;
+
+// The Update calls of one pass, as "<game object> <order>".
+Strings RunUpdatePass()
+{
+    Events().clear();
+    GetBehaviourManager().Update();
+    Strings calls;
+    for (const std::string& event : Events())
+    {
+        const size_t update = event.find(":Update ");
+        if (update != std::string::npos)
+            calls.push_back(event.substr(std::string("MonoBehaviour:").size(),
+                                         update - std::string("MonoBehaviour:").size()) +
+                            event.substr(update + std::string(":Update").size()));
+    }
+    return calls;
+}
+} // namespace
+
+class BehaviourTest : public SceneTest
+{
+protected:
+    MonoBehaviour& Script(const char* name, int executionOrder, bool enabled = true)
+    {
+        GameObject& gameObject = MakeActiveGameObject(name);
+        MonoBehaviour* script = static_cast<MonoBehaviour*>(
+            Object::CreateObjectByClassID(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->executionOrder = executionOrder;
+        script->SetEnabled(enabled);
+        gameObject.AddComponentInternal(script);
+        return *script;
+    }
+};
+
+TEST_F(BehaviourTest, ExecutionOrdersRunAscendingAndInOrderOfJoiningWithinOne)
+{
+    Script("Default", 0);
+    Script("Native", -1);
+    Script("Early", -5);
+    Script("DefaultLater", 0);
+    EXPECT_EQ(RunUpdatePass(), (Strings{"Early -5", "Native -1", "Default 0", "DefaultLater 0"}));
+
+    Events().clear();
+    GetFixedBehaviourManager().Update();
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ(Events(), (Strings{
+                            "MonoBehaviour:Early:FixedUpdate -5",
+                            "MonoBehaviour:Native:FixedUpdate -1",
+                            "MonoBehaviour:Default:FixedUpdate 0",
+                            "MonoBehaviour:DefaultLater:FixedUpdate 0",
+                            "MonoBehaviour:Early:LateUpdate -5",
+                            "MonoBehaviour:Native:LateUpdate -1",
+                            "MonoBehaviour:Default:LateUpdate 0",
+                            "MonoBehaviour:DefaultLater:LateUpdate 0",
+                        }));
+}
+
+TEST_F(BehaviourTest, ABehaviourEnabledDuringUpdateFirstUpdatesInTheNextFrame)
+{
+    MonoBehaviour& trigger = Script("Trigger", 0);
+    MonoBehaviour& later = Script("Later", 5, false);
+    MonoBehaviour& same = Script("Same", 0, false);
+    trigger.onUpdate = [&] {
+        later.SetEnabled(true);
+        same.SetEnabled(true);
+    };
+    EXPECT_EQ(RunUpdatePass(), (Strings{"Trigger 0"}));
+    trigger.onUpdate = nullptr;
+    EXPECT_EQ(RunUpdatePass(), (Strings{"Trigger 0", "Same 0", "Later 5"}));
+}
+
+TEST_F(BehaviourTest, DisablingABehaviourBeforeItsTurnSkipsItAndDisablingItselfStopsIt)
+{
+    MonoBehaviour& first = Script("First", 0);
+    MonoBehaviour& second = Script("Second", 0);
+    MonoBehaviour& third = Script("Third", 3);
+    first.onUpdate = [&] { third.SetEnabled(false); };
+    second.onUpdate = [&] { second.SetEnabled(false); };
+    EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0"}));
+    EXPECT_EQ(RunUpdatePass(), (Strings{"First 0"}));
+
+    first.onUpdate = nullptr;
+    second.onUpdate = nullptr;
+    second.SetEnabled(true);
+    third.SetEnabled(true);
+    // Re-enabled behaviours join the end of their order.
+    EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0", "Third 3"}));
+}
+
+TEST_F(BehaviourTest, ABehaviourThatLeavesAndRejoinsDuringItsCallRunsNextPassAtTheEnd)
+{
+    MonoBehaviour& rejoining = Script("Rejoining", 0);
+    Script("Other", 0);
+    rejoining.onUpdate = [&] {
+        rejoining.SetEnabled(false);
+        rejoining.SetEnabled(true);
+    };
+    EXPECT_EQ(RunUpdatePass(), (Strings{"Rejoining 0", "Other 0"}));
+    rejoining.onUpdate = nullptr;
+    EXPECT_EQ(RunUpdatePass(), (Strings{"Other 0", "Rejoining 0"}));
+}
+
+TEST_F(BehaviourTest, EnlistedExactlyWhileEnabledAndActive)
+{
+    GameObject& gameObject = MakeGameObject("Sleeper");
+    MonoBehaviour* script = AddComponent<MonoBehaviour>(gameObject);
+    script->SetEnabled(false);
+    script->SetEnabled(true);
+    EXPECT_TRUE(script->GetEnabled());
+    EXPECT_FALSE(script->IsEnlisted());
+    EXPECT_TRUE(RunUpdatePass().empty());
+
+    gameObject.Activate();
+    EXPECT_TRUE(script->IsEnlisted());
+    EXPECT_EQ(RunUpdatePass(), (Strings{"Sleeper 0"}));
+
+    gameObject.SetActive(false);
+    EXPECT_FALSE(script->IsEnlisted());
+    EXPECT_TRUE(script->GetEnabled());
+    EXPECT_TRUE(RunUpdatePass().empty());
+}
+
+TEST_F(BehaviourTest, APassWithNoBehavioursCallsNothing)
+{
+    EXPECT_TRUE(RunUpdatePass().empty());
+    GetUpdateManager().Update();
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(BehaviourTest, TheEnabledFlagIsStoredAsAnAlignedByte)
+{
+    MonoBehaviour& script = Script("Stored", 0, false);
+    dynamic_array<unsigned char> bytes(kMemTempAllocId);
+    WriteObjectToMemory(script, bytes, 0);
+    // The game object reference (two ints), then the flag and its padding.
+    ASSERT_EQ(bytes.size(), 12u);
+    EXPECT_EQ(bytes[8], 0);
+
+    TypeTree tree;
+    GenerateTypeTree(script, tree, 0);
+    ASSERT_EQ(tree.m_Children.size(), 2u);
+    const TypeTree& enabled = tree.m_Children.back();
+    EXPECT_EQ(enabled.m_FieldName, "m_Enabled");
+    EXPECT_EQ(enabled.m_TypeName, "UInt8");
+    EXPECT_EQ(enabled.m_MetaFlags & 0x4101u, 0x4101u);
+}
