@@ -4,7 +4,8 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
-Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode), m_Enabled(1), m_Enlisted(false)
+Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_Enabled(1), m_Enlisted(false)
 {
 }
 
@@ -69,8 +70,7 @@ void Behaviour::UpdateEnlisted(bool active)
     }
 }
 
-template <class TransferFunction>
-void Behaviour::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Behaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Enabled, "m_Enabled", 0x101);

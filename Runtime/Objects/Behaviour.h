@@ -37,8 +37,7 @@ public:
     bool IsEnlisted() const { return m_Enlisted; }
     void UpdateEnlisted(bool active);
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
     ~Behaviour() override;

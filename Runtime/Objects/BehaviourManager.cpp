@@ -38,8 +38,7 @@ void BaseBehaviourManager::IntegrateLists()
         entry.second->active.append(entry.second->pending);
 }
 
-template <void (Behaviour::*Operation)()>
-void BaseBehaviourManager::RunPass()
+template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
 {
     IntegrateLists();
     for (auto& entry : m_Lists)

@@ -32,8 +32,7 @@ public:
     void IntegrateLists();
 
 protected:
-    template <void (Behaviour::*Operation)()>
-    void RunPass();
+    template <void (Behaviour::*Operation)()> void RunPass();
 
 private:
     typedef List<Behaviour> BehaviourList;
@@ -42,7 +41,8 @@ private:
         BehaviourList active;
         BehaviourList pending;
     };
-    typedef std::map<int, Lists*, std::less<int>, LabeledStlAllocator<std::pair<const int, Lists*>, kMemManagerId>>
+    typedef std::map<int, Lists*, std::less<int>,
+                     LabeledStlAllocator<std::pair<const int, Lists*>, kMemManagerId>>
         ListsByOrder;
 
     ListsByOrder m_Lists;

@@ -7,9 +7,7 @@
 
 namespace Ardyn
 {
-Component::Component(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
-{
-}
+Component::Component(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
 
 Component::~Component() = default;
 
@@ -35,8 +33,8 @@ void Component::CheckConsistency()
     GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || gameObject->GetComponentIndex(this) != -1)
         return;
-    const std::string message =
-        FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName(this));
+    const std::string message = FormatString(
+        "CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName(this));
     LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, gameObject->GetInstanceID(), 0);
     gameObject->AddComponentInternal(this);
 }
@@ -60,8 +58,7 @@ void Component::SendMessage(const MessageIdentifier& message, MessageData& data)
         gameObject->SendMessage(message, data);
 }
 
-template <class TransferFunction>
-void Component::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Component::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     // Copying rebuilds the link itself.

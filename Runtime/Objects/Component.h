@@ -60,8 +60,7 @@ public:
     // Sends to the game object's components; nothing without a game object.
     void SendMessage(const MessageIdentifier& message, MessageData& data);
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
     ~Component() override;

@@ -31,16 +31,9 @@ void LogErrorWithContext(const std::string& message, const Object& context)
 } // namespace
 
 GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode)
-    , m_Component(kMemBaseObjectId)
-    , m_Layer(0)
-    , m_Tag(0)
-    , m_IsActive(false)
-    , m_ActiveCache(kActiveNotComputed)
-    , m_IsDestroying(false)
-    , m_IsActivating(false)
-    , m_EventMask(0)
-    , m_ActiveListNode(this)
+    : Super(label, mode), m_Component(kMemBaseObjectId), m_Layer(0), m_Tag(0), m_IsActive(false),
+      m_ActiveCache(kActiveNotComputed), m_IsDestroying(false), m_IsActivating(false), m_EventMask(0),
+      m_ActiveListNode(this)
 {
 }
 
@@ -294,8 +287,9 @@ void GameObject::SetLayer(int layer)
 {
     if (unsigned(layer) > 31u)
     {
-        ErrorStringWithContext("A game object can only be in one layer. The layer needs to be in the range [0...31]",
-                               GetInstanceID());
+        ErrorStringWithContext(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]",
+            GetInstanceID());
         return;
     }
     m_Layer = uint32_t(layer);
@@ -388,7 +382,8 @@ void GameObject::UpdateActiveList()
     m_ActiveListNode.RemoveFromList();
     if (gGameObjectManager == nullptr || !IsActive())
         return;
-    gGameObjectManager->GetList(m_Tag != 0 ? GameObjectManager::kTaggedActiveList : GameObjectManager::kActiveList)
+    gGameObjectManager
+        ->GetList(m_Tag != 0 ? GameObjectManager::kTaggedActiveList : GameObjectManager::kActiveList)
         .push_back(m_ActiveListNode);
 }
 
@@ -424,8 +419,8 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
         if (table->HasNativeHandler(classID, messageID))
             return true;
         CanHandleMessageFunction* canHandle = table->GetCanHandleFunction(classID);
-        if (table->HasCatchAllHandler(classID) && (message.options & MessageIdentifier::kSendToScripts) != 0 &&
-            canHandle != nullptr)
+        if (table->HasCatchAllHandler(classID) &&
+            (message.options & MessageIdentifier::kSendToScripts) != 0 && canHandle != nullptr)
         {
             MessageData empty;
             if (canHandle(m_Component[i].component.Resolve(), messageID, empty))
@@ -449,8 +444,8 @@ namespace
 // down to producing it: reset, join the list, reset on the game object, wake.
 void AddTransformComponent(GameObject& gameObject)
 {
-    Object* object =
-        Object::CreateObjectByClassID(ClassID::Transform, 0, gameObject.GetMemoryLabel(), kCreateObjectDefault);
+    Object* object = Object::CreateObjectByClassID(ClassID::Transform, 0, gameObject.GetMemoryLabel(),
+                                                   kCreateObjectDefault);
     if (object == nullptr)
     {
         ErrorString("Can't add component because the component 'Transform' can't be produced.");
@@ -486,8 +481,9 @@ void GameObject::RepairTransforms()
         GameObject* orphan = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, GetMemoryLabel());
         orphan->SetName("!! ORPHAN TRANSFORM !!");
         orphan->AddComponentInternal(extra);
-        LogErrorWithContext("Object has multiple transform components. Created dummy GameObject and added transform to it!",
-                            *this);
+        LogErrorWithContext(
+            "Object has multiple transform components. Created dummy GameObject and added transform to it!",
+            *this);
     }
 
     if (transforms == 0)
@@ -508,9 +504,10 @@ void GameObject::CheckConsistency()
         const int instanceID = m_Component[i].component.GetInstanceID();
         if (instanceID == 0 || !IsObjectAvailable(instanceID))
         {
-            LogErrorWithContext(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
-                                             ClassIDToName(m_Component[i].classID)),
-                                *this);
+            LogErrorWithContext(
+                FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
+                             ClassIDToName(m_Component[i].classID)),
+                *this);
             RemoveEntry(int(i));
             continue;
         }
@@ -535,7 +532,8 @@ void GameObject::CheckConsistency()
         if (owner == nullptr)
         {
             component->SetGameObjectInternal(this);
-            LogErrorWithContext("Component (" + className + ") has a broken GameObject reference. Fixing!", *this);
+            LogErrorWithContext("Component (" + className + ") has a broken GameObject reference. Fixing!",
+                                *this);
         }
         else if (owner != this)
         {
@@ -550,8 +548,7 @@ void GameObject::CheckConsistency()
     RepairTransforms();
 }
 
-template <class TransferFunction>
-void GameObject::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void GameObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(4);

@@ -31,8 +31,7 @@ public:
         PPtr<Component> component;
 
         static const char* GetTypeString() { return "pair"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer)
+        template <class TransferFunction> void Transfer(TransferFunction& transfer)
         {
             transfer.Transfer(classID, "first");
             transfer.Transfer(component, "second");
@@ -92,11 +91,7 @@ public:
 
     Component* GetComponentOfExactClass(int classID);
     Component* GetComponentOfClass(int classID);
-    template <class T>
-    T* QueryComponent()
-    {
-        return static_cast<T*>(GetComponentOfClass(T::kClassID));
-    }
+    template <class T> T* QueryComponent() { return static_cast<T*>(GetComponentOfClass(T::kClassID)); }
     // The component of exact class Transform.
     Transform* GetTransform();
     // Index of the component in the list, or -1.
@@ -137,8 +132,7 @@ public:
     bool IsStaticBatchable() const { return false; }
     void SetIsStatic(bool value) {}
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
     ~GameObject() override;
@@ -173,7 +167,10 @@ public:
         kActiveList = 1
     };
 
-    GameObjectList& GetList(int which) { return which == kTaggedActiveList ? m_TaggedActiveNodes : m_ActiveNodes; }
+    GameObjectList& GetList(int which)
+    {
+        return which == kTaggedActiveList ? m_TaggedActiveNodes : m_ActiveNodes;
+    }
 
     GameObjectList m_TaggedActiveNodes;
     GameObjectList m_ActiveNodes;
@@ -186,7 +183,7 @@ GameObjectManager& GetGameObjectManager();
 GameObject* CreateGameObjectFromCode(int mode, MemoryLabel label);
 } // namespace Ardyn
 
+using Ardyn::CreateGameObjectFromCode;
 using Ardyn::GameObject;
 using Ardyn::GameObjectManager;
 using Ardyn::GetGameObjectManager;
-using Ardyn::CreateGameObjectFromCode;

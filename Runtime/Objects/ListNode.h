@@ -6,11 +6,9 @@
 // active game objects, the behaviours of the update lists). Linking and
 // unlinking never allocate and cost constant time; a node is in at most one
 // list, and a node that goes away unlinks itself.
-template <class T>
-class List;
+template <class T> class List;
 
-template <class T>
-class ListNode
+template <class T> class ListNode
 {
 public:
     explicit ListNode(T* owner = nullptr) : m_Prev(nullptr), m_Next(nullptr), m_Owner(owner) {}
@@ -52,8 +50,7 @@ private:
     T* m_Owner;
 };
 
-template <class T>
-class List
+template <class T> class List
 {
 public:
     typedef ListNode<T> Node;

@@ -38,12 +38,8 @@ int LargestRegisteredClassID()
 } // namespace
 
 MessageHandlerTable::MessageHandlerTable()
-    : m_HandlerBits(kMemNewDeleteId)
-    , m_Classes(kMemNewDeleteId)
-    , m_ClassCount(0)
-    , m_MessageCount(0)
-    , m_Messages(kMemNewDeleteId)
-    , m_LargestComponentClassID(-1)
+    : m_HandlerBits(kMemNewDeleteId), m_Classes(kMemNewDeleteId), m_ClassCount(0), m_MessageCount(0),
+      m_Messages(kMemNewDeleteId), m_LargestComponentClassID(-1)
 {
 }
 
@@ -75,10 +71,11 @@ void MessageHandlerTable::Initialize()
             const std::string name(message->messageName);
             if (first.parameterKind != message->parameterKind || !SameScriptParameter(first, *message))
             {
-                ErrorString(("There are conflicting definitions of the message: " + name +
-                             ". The parameter of one message has to be the same across all definitions of that "
-                             "message.")
-                                .c_str());
+                ErrorString(
+                    ("There are conflicting definitions of the message: " + name +
+                     ". The parameter of one message has to be the same across all definitions of that "
+                     "message.")
+                        .c_str());
             }
             if (first.options != message->options)
                 ErrorString(("There are conflicting options of the message: " + name).c_str());
@@ -89,7 +86,8 @@ void MessageHandlerTable::Initialize()
     m_MessageCount = int(m_Messages.size());
 
     // Every definition of a registered name shares its ID.
-    for (MessageIdentifier* message = MessageIdentifier::GetFirst(); message != nullptr; message = message->GetNext())
+    for (MessageIdentifier* message = MessageIdentifier::GetFirst(); message != nullptr;
+         message = message->GetNext())
     {
         message->messageID = (message->options & MessageIdentifier::kExcludeFromRegistry) != 0
                                  ? -1
@@ -223,9 +221,10 @@ void MessageHandlerTable::BuildHandlers()
                 const int kind = entry->parameterKinds[messageID];
                 if (kind != 0 && kind != message.parameterKind)
                 {
-                    ErrorStringMsg("The message: %s in the class with classID: %d uses a parameter type that is "
-                                   "different from the message's parameter type: %d != %d.",
-                                   message.messageName, classID, kind, message.parameterKind);
+                    ErrorStringMsg(
+                        "The message: %s in the class with classID: %d uses a parameter type that is "
+                        "different from the message's parameter type: %d != %d.",
+                        message.messageName, classID, kind, message.parameterKind);
                     // A mismatching class never receives the message.
                     entry->handlers[messageID] = nullptr;
                 }
@@ -250,7 +249,8 @@ void MessageHandlerTable::BuildHandlers()
 void MessageHandlerTable::HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const
 {
     const ClassEntry& entry = *m_Classes[classID];
-    MessageHandlerFunction* handler = size_t(messageID) < entry.handlers.size() ? entry.handlers[messageID] : nullptr;
+    MessageHandlerFunction* handler =
+        size_t(messageID) < entry.handlers.size() ? entry.handlers[messageID] : nullptr;
     if (handler == nullptr)
         handler = entry.catchAll;
     handler(receiver, messageID, data);
@@ -306,7 +306,8 @@ void RegisterClassMessage(int classID, const MessageIdentifier& message, Message
     gMessageHandlerTable->RegisterClassMessage(classID, message, handler, parameterKind);
 }
 
-void RegisterAllMessagesHandler(int classID, MessageHandlerFunction* handler, CanHandleMessageFunction* canHandle)
+void RegisterAllMessagesHandler(int classID, MessageHandlerFunction* handler,
+                                CanHandleMessageFunction* canHandle)
 {
     if (gMessageHandlerTable == nullptr)
     {

@@ -94,7 +94,8 @@ MessageHandlerTable* GetMessageHandlerTable();
 // callbacks.
 void RegisterClassMessage(int classID, const MessageIdentifier& message, MessageHandlerFunction* handler,
                           int parameterKind);
-void RegisterAllMessagesHandler(int classID, MessageHandlerFunction* handler, CanHandleMessageFunction* canHandle);
+void RegisterAllMessagesHandler(int classID, MessageHandlerFunction* handler,
+                                CanHandleMessageFunction* canHandle);
 
 // Sends to one object when its class handles the message.
 void SendMessageToObject(Object& object, const MessageIdentifier& message, MessageData& data);

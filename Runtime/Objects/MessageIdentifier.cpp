@@ -13,12 +13,8 @@ MessageIdentifier* gLastMessage = nullptr;
 
 MessageIdentifier::MessageIdentifier(const char* name, int inOptions, int inParameterKind,
                                      const char* inScriptParameterName)
-    : messageName(name)
-    , scriptParameterName(inScriptParameterName)
-    , messageID(-1)
-    , parameterKind(inParameterKind)
-    , options(inOptions)
-    , m_Next(nullptr)
+    : messageName(name), scriptParameterName(inScriptParameterName), messageID(-1),
+      parameterKind(inParameterKind), options(inOptions), m_Next(nullptr)
 {
     if (gLastMessage != nullptr)
         gLastMessage->m_Next = this;
@@ -64,17 +60,21 @@ MessageIdentifier kWillRenderObject("OnWillRenderObject", M::kSendToScriptsNotDi
 MessageIdentifier kPreCull("OnPreCull", M::kSendToScriptsNotDisabled);
 MessageIdentifier kPostRender("OnPostRender", M::kSendToScriptsNotDisabled);
 MessageIdentifier kPreRender("OnPreRender", M::kSendToScriptsNotDisabled);
-MessageIdentifier kControllerColliderHit("OnControllerColliderHit", M::kSendToScripts, D::kMessageDataManagedObject);
+MessageIdentifier kControllerColliderHit("OnControllerColliderHit", M::kSendToScripts,
+                                         D::kMessageDataManagedObject);
 MessageIdentifier kAnimatorMove("OnAnimatorMove", M::kSendToScriptsNotDisabled);
 MessageIdentifier kAnimatorMoveBuiltin("OnAnimatorMoveBuiltin", M::kNoOptions, D::kMessageDataRootMotion);
 MessageIdentifier kAnimatorIK("OnAnimatorIK", M::kSendToScriptsNotDisabled, D::kMessageDataInt);
 MessageIdentifier kForceRecreateCollider("ForceRecreateCollider", M::kNoOptions);
 MessageIdentifier kRecreateRigidBodyDependencies2D("RecreateRigidBodyDependencies2D", M::kNoOptions,
                                                    ClassID::Rigidbody2D);
-MessageIdentifier kServerInitialized("OnServerInitialized", M::kSendToScripts, D::kMessageDataInt, "NetworkPlayer");
-MessageIdentifier kPlayerConnected("OnPlayerConnected", M::kSendToScripts, D::kMessageDataInt, "NetworkPlayer");
+MessageIdentifier kServerInitialized("OnServerInitialized", M::kSendToScripts, D::kMessageDataInt,
+                                     "NetworkPlayer");
+MessageIdentifier kPlayerConnected("OnPlayerConnected", M::kSendToScripts, D::kMessageDataInt,
+                                   "NetworkPlayer");
 MessageIdentifier kConnectedToServer("OnConnectedToServer", M::kSendToScripts);
-MessageIdentifier kPlayerDisconnected("OnPlayerDisconnected", M::kSendToScripts, D::kMessageDataInt, "NetworkPlayer");
+MessageIdentifier kPlayerDisconnected("OnPlayerDisconnected", M::kSendToScripts, D::kMessageDataInt,
+                                      "NetworkPlayer");
 MessageIdentifier kDisconnectedFromServer("OnDisconnectedFromServer", M::kSendToScripts, D::kMessageDataInt,
                                           "NetworkDisconnection");
 MessageIdentifier kFailedToConnect("OnFailedToConnect", M::kSendToScripts, D::kMessageDataInt,
@@ -89,7 +89,8 @@ MessageIdentifier kLevelWasLoaded("OnLevelWasLoaded", M::kSendToScripts, D::kMes
 MessageIdentifier kApplicationPause("OnApplicationPause", M::kSendToScripts, D::kMessageDataBool);
 MessageIdentifier kApplicationFocus("OnApplicationFocus", M::kSendToScripts, D::kMessageDataBool);
 MessageIdentifier kApplicationQuit("OnApplicationQuit", M::kSendToScripts);
-MessageIdentifier kTerrainChanged("OnTerrainChanged", M::kSendToScripts, D::kMessageDataInt, "TerrainChangedFlags");
+MessageIdentifier kTerrainChanged("OnTerrainChanged", M::kSendToScripts, D::kMessageDataInt,
+                                  "TerrainChangedFlags");
 MessageIdentifier kSetLightmapIndex("SetLightmapIndex", M::kSendToScripts, D::kMessageDataInt);
 MessageIdentifier kShiftLightmapIndex("ShiftLightmapIndex", M::kSendToScripts, D::kMessageDataInt);
 MessageIdentifier kDidModifyAnimatorController("OnDidModifyAnimatorController", M::kNoOptions);

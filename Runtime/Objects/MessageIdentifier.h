@@ -55,11 +55,7 @@ struct MessageData
         std::memcpy(&v, &bits, sizeof(v));
         return v;
     }
-    template <class T>
-    T* GetPointer() const
-    {
-        return reinterpret_cast<T*>(value);
-    }
+    template <class T> T* GetPointer() const { return reinterpret_cast<T*>(value); }
 
     // Parameter kinds that are not class IDs.
     enum

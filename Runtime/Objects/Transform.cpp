@@ -59,16 +59,9 @@ Matrix4x4f Multiply(const Matrix4x4f& lhs, const Matrix4x4f& rhs)
 } // namespace
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode)
-    , m_LocalRotation(Quaternionf::identity())
-    , m_LocalPosition(0.0f, 0.0f, 0.0f)
-    , m_LocalScale(0.0f, 0.0f, 0.0f)
-    , m_CachedScaleType(0)
-    , m_CachedMatrixValid(false)
-    , m_HasChanged(false)
-    , m_ScaleType(0)
-    , m_SendsTransformChanged(false)
-    , m_Children(kMemDynamicArrayId)
+    : Super(label, mode), m_LocalRotation(Quaternionf::identity()), m_LocalPosition(0.0f, 0.0f, 0.0f),
+      m_LocalScale(0.0f, 0.0f, 0.0f), m_CachedScaleType(0), m_CachedMatrixValid(false), m_HasChanged(false),
+      m_ScaleType(0), m_SendsTransformChanged(false), m_Children(kMemDynamicArrayId)
 {
 }
 
@@ -175,7 +168,8 @@ Vector3f Transform::GetPosition() const
 {
     Vector3f position = m_LocalPosition;
     for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
-        position = a->m_LocalPosition + RotateVector(a->m_LocalRotation, ScaleVector(a->m_LocalScale, position));
+        position =
+            a->m_LocalPosition + RotateVector(a->m_LocalRotation, ScaleVector(a->m_LocalScale, position));
     return position;
 }
 
@@ -193,7 +187,8 @@ void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation
     rotation = m_LocalRotation;
     for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
     {
-        position = a->m_LocalPosition + RotateVector(a->m_LocalRotation, ScaleVector(a->m_LocalScale, position));
+        position =
+            a->m_LocalPosition + RotateVector(a->m_LocalRotation, ScaleVector(a->m_LocalScale, position));
         rotation = a->m_LocalRotation * rotation;
     }
 }
@@ -237,7 +232,8 @@ int Transform::GetPositionRotationAndScaleType(Vector3f& position, Quaternionf& 
     int mirrored = m_ScaleType & kMirroredScale;
     for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
     {
-        position = a->m_LocalPosition + RotateVector(a->m_LocalRotation, ScaleVector(a->m_LocalScale, position));
+        position =
+            a->m_LocalPosition + RotateVector(a->m_LocalRotation, ScaleVector(a->m_LocalScale, position));
         rotation = a->m_LocalRotation * rotation;
         type |= a->m_ScaleType;
         mirrored ^= a->m_ScaleType & kMirroredScale;
@@ -293,7 +289,8 @@ void Transform::SetPositionAndRotationNormalized(const Vector3f& position, const
     SendTransformChanged(kPositionChanged | kRotationChanged);
 }
 
-void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position,
+                                                          const Quaternionf& rotation)
 {
     StorePosition(position);
     StoreRotation(rotation, true);

@@ -157,8 +157,7 @@ public:
     TransformComList& GetChildrenInternal() { return m_Children; }
     PPtr<Transform>& GetParentPtrInternal() { return m_Father; }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
     ~Transform() override;
@@ -191,7 +190,8 @@ Transform* FindActiveTransformByPath(const char* path);
 // the module fills it.
 struct RectTransformReparentHooks
 {
-    void (*captureBeforeReparent)(Ardyn::Component& rectTransform, Vector3f& worldPosition, float rectState[4]);
+    void (*captureBeforeReparent)(Ardyn::Component& rectTransform, Vector3f& worldPosition,
+                                  float rectState[4]);
     void (*restoreAfterReparent)(Ardyn::Component& rectTransform, const Vector3f& worldPosition,
                                  const float rectState[4]);
 };

@@ -87,8 +87,9 @@ bool Transform::SetParent(Transform* newParent, int options)
     Transform* oldParent = GetParent();
     if (IsActivating(oldParent) || IsActivating(newParent))
     {
-        ErrorStringWithContext("Cannot change GameObject hierarchy while activating or deactivating the parent.",
-                               GetInstanceID());
+        ErrorStringWithContext(
+            "Cannot change GameObject hierarchy while activating or deactivating the parent.",
+            GetInstanceID());
         return false;
     }
     for (const Transform* t = newParent; t != nullptr; t = t->GetParent())
@@ -323,8 +324,8 @@ Transform* FindActiveTransformByPath(const char* path)
     for (int list = 0; list < 2; ++list)
     {
         const List<Ardyn::GameObject>& gameObjects = manager.GetList(list);
-        for (const ListNode<Ardyn::GameObject>* node = gameObjects.front(); node != nullptr && node != gameObjects.end();
-             node = node->GetNext())
+        for (const ListNode<Ardyn::GameObject>* node = gameObjects.front();
+             node != nullptr && node != gameObjects.end(); node = node->GetNext())
         {
             if (Transform* found = FindActiveTransformByPathUnder(path, *node->GetOwner(), rootOnly))
                 return found;
@@ -345,7 +346,8 @@ void Transform::CheckConsistency()
         if (IsNotFinite(*value))
             *value = 0.0f;
     }
-    m_LocalRotation = Magnitude(m_LocalRotation) < 1e-5f ? Quaternionf::identity() : Normalize(m_LocalRotation);
+    m_LocalRotation =
+        Magnitude(m_LocalRotation) < 1e-5f ? Quaternionf::identity() : Normalize(m_LocalRotation);
     // A repaired scale must not keep the classification of the bad one.
     UpdateScaleType();
 
@@ -365,7 +367,8 @@ void Transform::CheckConsistency()
         if (child->GetParent() != this)
         {
             m_Children.erase(m_Children.begin() + i);
-            ErrorStringWithContext("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            ErrorStringWithContext("CheckConsistency: Transform child has another parent",
+                                   child->GetInstanceID());
             continue;
         }
         bool removedLinks = false;
@@ -381,16 +384,16 @@ void Transform::CheckConsistency()
         }
         if (removedLinks)
         {
-            ErrorStringWithContext("CheckConsistency: Transform child is linked multiple times to parent; removed "
-                                   "extraneous links from parent",
-                                   child->GetInstanceID());
+            ErrorStringWithContext(
+                "CheckConsistency: Transform child is linked multiple times to parent; removed "
+                "extraneous links from parent",
+                child->GetInstanceID());
         }
         ++i;
     }
 }
 
-template <class TransferFunction>
-void Transform::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Transform::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_LocalRotation, "m_LocalRotation", kPoseMetaFlags);

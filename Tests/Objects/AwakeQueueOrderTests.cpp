@@ -13,8 +13,7 @@ namespace
 {
 typedef std::vector<std::string> Strings;
 
-template <class T>
-T* Unwoken()
+template <class T> T* Unwoken()
 {
     Object* object = Object::CreateObjectByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();

@@ -77,7 +77,8 @@ TEST_F(BehaviourTest, ABehaviourEnabledDuringUpdateFirstUpdatesInTheNextFrame)
     MonoBehaviour& trigger = Script("Trigger", 0);
     MonoBehaviour& later = Script("Later", 5, false);
     MonoBehaviour& same = Script("Same", 0, false);
-    trigger.onUpdate = [&] {
+    trigger.onUpdate = [&]
+    {
         later.SetEnabled(true);
         same.SetEnabled(true);
     };
@@ -108,7 +109,8 @@ TEST_F(BehaviourTest, ABehaviourThatLeavesAndRejoinsDuringItsCallRunsNextPassAtT
 {
     MonoBehaviour& rejoining = Script("Rejoining", 0);
     Script("Other", 0);
-    rejoining.onUpdate = [&] {
+    rejoining.onUpdate = [&]
+    {
         rejoining.SetEnabled(false);
         rejoining.SetEnabled(true);
     };

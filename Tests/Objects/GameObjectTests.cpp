@@ -237,7 +237,9 @@ TEST_F(GameObjectTest, LayersOutsideZeroToThirtyOneAreRefused)
         gameObject.SetLayer(layer);
         EXPECT_EQ(gameObject.GetLayer(), 31u);
     }
-    EXPECT_EQ(capture.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 2);
+    EXPECT_EQ(
+        capture.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"),
+        2);
     for (const EngineLogCapture::Entry& entry : capture.GetEntries())
         EXPECT_EQ(entry.contextInstanceID, gameObject.GetInstanceID());
     EXPECT_EQ(Events().size(), 1u);
@@ -316,10 +318,10 @@ protected:
         gameObject->SetName(name);
         return *gameObject;
     }
-    template <class T>
-    T* LoadedComponent(GameObject* owner)
+    template <class T> T* LoadedComponent(GameObject* owner)
     {
-        T* component = static_cast<T*>(Object::CreateObjectByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        T* component = static_cast<T*>(
+            Object::CreateObjectByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         component->Reset();
         component->SetGameObjectInternal(owner);
         return component;
@@ -349,8 +351,10 @@ TEST_F(GameObjectRepairTest, ASecondTransformMovesToAnOrphanGameObject)
     EXPECT_EQ(TransformOf(parent).GetChildrenCount(), 0);
     EXPECT_FALSE(orphan->IsSelfActive());
     ASSERT_EQ(capture.EntryCount(), 1);
-    EXPECT_EQ(LoggedMessages(capture),
-              Strings{"Object has multiple transform components. Created dummy GameObject and added transform to it!"});
+    EXPECT_EQ(
+        LoggedMessages(capture),
+        Strings{
+            "Object has multiple transform components. Created dummy GameObject and added transform to it!"});
     EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, gameObject.GetInstanceID());
 }
 
@@ -391,12 +395,13 @@ TEST_F(GameObjectRepairTest, MissingForeignAndUnlinkedComponentsAreRepaired)
         EXPECT_EQ(entry.mode, unsigned(kLogModeError));
         EXPECT_EQ(entry.contextInstanceID, gameObject.GetInstanceID());
     }
-    EXPECT_EQ(LoggedMessages(capture), (Strings{
-                            "Component Rigidbody could not be loaded when loading game object. Cleaning up!",
-                            "Failed to load component (Renderer)! Removing it!",
-                            "Component (Animator) has a broken GameObject reference. Fixing!",
-                            "Transform component could not be found on game object. Adding one!",
-                        }));
+    EXPECT_EQ(LoggedMessages(capture),
+              (Strings{
+                  "Component Rigidbody could not be loaded when loading game object. Cleaning up!",
+                  "Failed to load component (Renderer)! Removing it!",
+                  "Component (Animator) has a broken GameObject reference. Fixing!",
+                  "Transform component could not be found on game object. Adding one!",
+              }));
     EXPECT_EQ(foreign->GetHideFlags(), 13);
     EXPECT_EQ(foreign->GetGameObject(), &other);
     ASSERT_EQ(gameObject.GetComponentCount(), 2);
@@ -412,7 +417,8 @@ TEST_F(GameObjectRepairTest, AComponentItsGameObjectDoesNotListIsAddedBack)
     EngineLogCapture capture;
     renderer->CheckConsistency();
     EXPECT_EQ(gameObject.GetComponentIndex(renderer), 1);
-    EXPECT_EQ(capture.Count("CheckConsistency: GameObject does not reference component Renderer. Fixing."), 1);
+    EXPECT_EQ(capture.Count("CheckConsistency: GameObject does not reference component Renderer. Fixing."),
+              1);
     renderer->CheckConsistency();
     EXPECT_EQ(capture.EntryCount(), 1);
 }

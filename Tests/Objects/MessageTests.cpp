@@ -16,9 +16,7 @@ namespace
 {
 typedef std::vector<std::string> Strings;
 
-void IgnoreMessage(Object* receiver, int messageID, MessageData& data)
-{
-}
+void IgnoreMessage(Object* receiver, int messageID, MessageData& data) {}
 } // namespace
 
 class MessageTest : public SceneTest
@@ -130,8 +128,9 @@ TEST_F(MessageTest, AHandlerRegisteredWithTheWrongParameterKindIsReportedAndNeve
     EngineLogCapture capture;
     table.BuildHandlers();
     ASSERT_EQ(capture.EntryCount(), 1);
-    EXPECT_EQ(capture.Count("The message: OnDidModifyMeshDelete in the class with classID: 54 uses a parameter type "
-                            "that is different from the message's parameter type: 2 != 43."),
+    EXPECT_EQ(capture.Count(
+                  "The message: OnDidModifyMeshDelete in the class with classID: 54 uses a parameter type "
+                  "that is different from the message's parameter type: 2 != 43."),
               1);
     EXPECT_EQ(capture.GetEntries()[0].mode, unsigned(kLogModeError));
     EXPECT_FALSE(table.HasHandler(ClassID::Rigidbody, kDidModifyMeshDelete.messageID));
@@ -149,7 +148,8 @@ TEST_F(MessageTest, ClassesInheritTheHandlersOfTheirBases)
     MessageData data;
     data.SetInt(kPositionChanged);
     gameObject.SendMessage(kTransformChanged, data);
-    EXPECT_EQ(Events(), (Strings{"MeshRenderer:Rendered:OnLayersChanged", "MeshRenderer:Rendered:OnTransformChanged 1"}));
+    EXPECT_EQ(Events(), (Strings{"MeshRenderer:Rendered:OnLayersChanged",
+                                 "MeshRenderer:Rendered:OnTransformChanged 1"}));
     EXPECT_TRUE(gameObject.WillHandleMessage(kLayersChanged));
     EXPECT_FALSE(gameObject.WillHandleMessage(kApplicationQuit));
 }
@@ -169,8 +169,9 @@ TEST_F(MessageTest, ScriptsReceiveOnlyTheMessagesOpenToScripts)
     gameObject.SendMessage(kApplicationQuit, none);
     gameObject.SendMessage(kLayersChanged, none);
     gameObject.SendMessage(kBecameVisible, none);
-    EXPECT_EQ(Events(), (Strings{"MonoBehaviour:Scripted:OnApplicationQuit", "Renderer:Scripted:OnLayersChanged",
-                                 "MonoBehaviour:Scripted:OnBecameVisible"}));
+    EXPECT_EQ(Events(),
+              (Strings{"MonoBehaviour:Scripted:OnApplicationQuit", "Renderer:Scripted:OnLayersChanged",
+                       "MonoBehaviour:Scripted:OnBecameVisible"}));
     EXPECT_TRUE(gameObject.WillHandleMessage(kApplicationQuit));
 }
 

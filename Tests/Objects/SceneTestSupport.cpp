@@ -18,11 +18,10 @@ void Record(const Object& object, const std::string& event)
     Events().push_back(std::string(GetClassName(&object)) + ":" + object.GetName() + ":" + event);
 }
 
-#define SCENE_TEST_TRANSFER(Name)                       \
-    template <class TransferFunction>                   \
-    void Name::Transfer(TransferFunction& transfer)     \
-    {                                                   \
-        Super::Transfer(transfer);                      \
+#define SCENE_TEST_TRANSFER(Name)                                                                            \
+    template <class TransferFunction> void Name::Transfer(TransferFunction& transfer)                        \
+    {                                                                                                        \
+        Super::Transfer(transfer);                                                                           \
     }
 
 SCENE_TEST_TRANSFER(Rigidbody2D)
@@ -129,7 +128,8 @@ void EnsureSceneClasses()
     // Engine start-up order: IDs, the classes' registrations, then the table.
     CreateMessageHandlerTable();
     RegisterClassMessage(ClassID::Renderer, kLayersChanged, RecordMessage, 0);
-    RegisterClassMessage(ClassID::MeshRenderer, kTransformChanged, RecordMessage, MessageData::kMessageDataInt);
+    RegisterClassMessage(ClassID::MeshRenderer, kTransformChanged, RecordMessage,
+                         MessageData::kMessageDataInt);
     RegisterClassMessage(ClassID::Tree, kWillRenderObject, RecordMessage, 0);
     RegisterClassMessage(ClassID::Animator, kDidAddComponent, RecordMessage, ClassID::Component);
     RegisterAllMessagesHandler(ClassID::MonoBehaviour, RecordMessage, ScriptTakesEveryMessage);

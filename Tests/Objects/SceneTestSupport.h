@@ -26,8 +26,7 @@ std::vector<std::string>& Events();
 void Record(const Object& object, const std::string& event);
 
 // Records its wake-ups and deactivations.
-template <class Base>
-class Recorder : public Base
+template <class Base> class Recorder : public Base
 {
 public:
     Recorder(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}
@@ -43,14 +42,13 @@ public:
     }
 };
 
-#define SCENE_TEST_COMPONENT(Name, Base)                                \
-    class Name : public Base                                            \
-    {                                                                   \
-        DECLARE_OBJECT_CLASS(Name, Base)                                \
-    public:                                                             \
-        Name(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {} \
-        template <class TransferFunction>                               \
-        void Transfer(TransferFunction& transfer);                      \
+#define SCENE_TEST_COMPONENT(Name, Base)                                                                     \
+    class Name : public Base                                                                                 \
+    {                                                                                                        \
+        DECLARE_OBJECT_CLASS(Name, Base)                                                                     \
+    public:                                                                                                  \
+        Name(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}                             \
+        template <class TransferFunction> void Transfer(TransferFunction& transfer);                         \
     };
 
 SCENE_TEST_COMPONENT(Rigidbody2D, Recorder<Ardyn::Component>)
@@ -69,8 +67,7 @@ public:
     Tree(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
     uint32_t GetEventMask() const override { return Ardyn::GameObject::kWillRenderObjectEventMask; }
     void OnEventMaskChanged(uint32_t mask) override { Record(*this, "mask " + std::to_string(mask)); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A script behaviour: joins the three update lists with its execution order
@@ -86,8 +83,7 @@ public:
     void Enlist() override;
     void Delist() override;
     void Deactivate(int reason) override;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     int executionOrder = 0;
     std::function<void()> onUpdate;
@@ -106,8 +102,7 @@ class NavMeshLayers : public GlobalGameManager
 public:
     NavMeshLayers(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
     void OnLoaded(int mode) override { Record(*this, "awake " + std::to_string(mode)); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 class Mesh : public NamedObject
@@ -116,8 +111,7 @@ class Mesh : public NamedObject
 public:
     Mesh(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
     void OnLoaded(int mode) override { Record(*this, "awake " + std::to_string(mode)); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Registers the stand-ins and their message handlers, builds the engine's
@@ -125,8 +119,7 @@ public:
 void EnsureSceneClasses();
 
 // Creates an object the way the engine does: factory, ID, Reset, OnLoaded(4).
-template <class T>
-T* NewObject()
+template <class T> T* NewObject()
 {
     Object* object = Object::CreateObjectByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();
@@ -135,8 +128,7 @@ T* NewObject()
 }
 
 // Produces a component on a game object as the requirement planner does.
-template <class T>
-T* AddComponent(Ardyn::GameObject& gameObject)
+template <class T> T* AddComponent(Ardyn::GameObject& gameObject)
 {
     Object* object = Object::CreateObjectByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();

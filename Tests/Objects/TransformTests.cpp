@@ -212,7 +212,8 @@ TEST_F(TransformTest, SiblingIndexChangesAnnounceTheParentFlag)
     GameObject& b = MakeActiveGameObject("b", &root);
     GameObject& c = MakeActiveGameObject("c", &root);
     AddComponent<MeshRenderer>(b);
-    auto order = [&] {
+    auto order = [&]
+    {
         std::string names;
         for (int i = 0; i < TransformOf(root).GetChildrenCount(); ++i)
             names += TransformOf(root).GetChild(i)->GetName();
@@ -339,8 +340,9 @@ TEST_F(TransformTest, ALoadedHierarchyWithBrokenLinksIsRepaired)
     p.CheckConsistency();
     ASSERT_EQ(p.GetChildrenCount(), 1);
     EXPECT_EQ(p.GetChild(0), &TransformOf(child));
-    EXPECT_EQ(capture.Count("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
-                            "links from parent"),
+    EXPECT_EQ(capture.Count(
+                  "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
+                  "links from parent"),
               1);
     EXPECT_EQ(capture.Count("CheckConsistency: Transform child can't be loaded"), 1);
     EXPECT_EQ(capture.Count("CheckConsistency: Transform child has another parent"), 1);
@@ -426,13 +428,15 @@ TEST_F(TransformTest, ScaleSplitReportsAUniformChainAndSplitsANonUniformOne)
     Matrix4x4f matrix, scale, identity;
     identity.SetIdentity();
     float uniform = 0.0f;
-    EXPECT_EQ(TransformOf(child).CalculateTransformMatrixScaleSplit(matrix, scale, uniform), int(kUniformScale));
+    EXPECT_EQ(TransformOf(child).CalculateTransformMatrixScaleSplit(matrix, scale, uniform),
+              int(kUniformScale));
     EXPECT_FLOAT_EQ(uniform, 2.0f);
     EXPECT_TRUE(CompareApproximately(scale, identity, 1e-6f));
     EXPECT_FLOAT_EQ(matrix[0], 2.0f);
 
     TransformOf(parent).SetLocalScale(Vector3f(2, 3, 4));
-    EXPECT_EQ(TransformOf(child).CalculateTransformMatrixScaleSplit(matrix, scale, uniform), int(kNonUniformScale));
+    EXPECT_EQ(TransformOf(child).CalculateTransformMatrixScaleSplit(matrix, scale, uniform),
+              int(kNonUniformScale));
     EXPECT_FLOAT_EQ(uniform, 1.0f);
     EXPECT_FLOAT_EQ(matrix[0], 1.0f);
     EXPECT_FLOAT_EQ(matrix[12], 2.0f);
