@@ -19,7 +19,19 @@ namespace
 // served (by the fallback allocator) and freed correctly later.
 void* gEarlyBlock = MallocWithLabel(64, 16, kMemString, kAllocateOptionNone, __FILE__, __LINE__);
 std::string* gEarlyString = new std::string(100, 'x');
-const bool gEarlyLogged = (LogMessage("logged from a static initialiser", 0, "", 0, kLogModeLog), true);
+
+// What the log printed before main; the text itself lives on the heap.
+std::string gEarlyConsole;
+int CaptureEarlyConsole(int level, const char* format, va_list args)
+{
+    char text[256];
+    vsnprintf(text, sizeof(text), format, args);
+    gEarlyConsole += text;
+    return 0;
+}
+const bool gEarlyLogged = (SetConsoleRedirect(CaptureEarlyConsole),
+                           LogMessage("logged from a static initialiser", 0, "", 0, kLogModeLog),
+                           SetConsoleRedirect(nullptr), true);
 BaseAllocator* gEarlyBlockOwner = GetMemoryManager().GetAllocatorContainingPtr(gEarlyBlock);
 
 // The engine start-up records the main thread and gives it its memory before
@@ -193,6 +205,7 @@ TEST(MemoryManager, BlockMadeBeforeActivationIsFreedByTheFallbackAfterIt)
     ASSERT_NE(gEarlyBlockOwner, nullptr);
     EXPECT_STREQ(gEarlyBlockOwner->GetName(), "ALLOC_FALLBACK");
     EXPECT_TRUE(gEarlyLogged);
+    EXPECT_EQ(gEarlyConsole, "logged from a static initialiser\n \n(Filename:  Line: 0)\n\n");
     BaseAllocator* fallback = GetMemoryManager().GetFallbackAllocator();
     size_t before = fallback->GetUsedBytes();
     FreeWithLabel(gEarlyBlock, kMemDefault);
