@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <unistd.h>
 
 namespace
 {
@@ -45,7 +46,14 @@ public:
     {
         CreateDirectory(JoinPath(m_Root, "Temp"));
         const std::string folder = JoinPath(JoinPath(m_Root, "Temp"), FormatString("%032x", ++m_TempCount));
-        return CreateDirectory(folder) ? folder : std::string();
+        if (!CreateDirectory(folder))
+            return std::string();
+        // A file of this name in the new folder lands on a full disk.
+        if (!fullDiskFileName.empty())
+        {
+            EXPECT_EQ(symlink("/dev/full", JoinPath(folder, fullDiskFileName).c_str()), 0);
+        }
+        return folder;
     }
     size_t WriteEntryInfo(const std::string& folder, const std::vector<std::string>& fileNames) override
     {
@@ -81,6 +89,7 @@ public:
     uint64_t bytesUsed = 0;
     uint64_t maximumBytes = 1ull << 40;
     int makeRoomCalls = 0;
+    std::string fullDiskFileName;
 
 private:
     std::string m_Root;
@@ -284,6 +293,28 @@ TEST_F(DiskCacheTest, FileNamesThatLeaveTheFolderAreRefused)
     EXPECT_FALSE(FileExists(root / "escaped"));
     EXPECT_EQ(manager.loaded, (std::set<std::string>{"../escaped"}));
     EXPECT_TRUE(cache->entries.empty());
+}
+
+TEST_F(DiskCacheTest, AFailedWriteBecomesTheErrorTextAndLeavesTheCacheUntouched)
+{
+    // The first file fills more than the first piece, so the cache stream has
+    // already started when the second one cannot be written. A small file
+    // fails only when it is closed, a large one already while it is written.
+    for (size_t size : {300, 200000})
+    {
+        for (bool compressed : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << size << (compressed ? " compressed" : " stored"));
+            cache->fullDiskFileName = "CAB-full";
+            const std::vector<ArchiveFile> files = {{"CAB-big", RandomBytes(300000, 6)},
+                                                    {"CAB-full", RandomBytes(size, 7)}};
+            EXPECT_EQ(Download(Archive(files, compressed)), "Couldn't write to cache file!");
+            EXPECT_TRUE(cache->entries.empty());
+            EXPECT_TRUE(cache->ListShared().empty());
+            EXPECT_TRUE(cache->ListTemp().empty());
+            EXPECT_TRUE(manager.loaded.empty());
+        }
+    }
 }
 
 // A stored archive with a hand-made directory: (name, start, size) per entry.
