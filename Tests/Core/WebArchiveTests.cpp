@@ -321,6 +321,18 @@ TEST_F(WebArchiveDecompressorTest, AHeaderBeyondTheFirstBufferCannotBeParsed)
     ASSERT_TRUE(download.Run(archive));
     EXPECT_EQ(download->GetError(), "Invalid Ardyn Web File (Can't parse header).");
     EXPECT_FALSE(download->IsHeaderParsed());
+
+    // A block count that claims gigabytes of table fails the same way.
+    ArchiveLayout small;
+    small.blockEnds = {100};
+    small.blocksRequired = 0;
+    Bytes claiming = BuildWebArchive(small, Bytes(64, 0));
+    const size_t countAt = 9 + 4 + 11 + 4 + 4 + 4 + 4;
+    for (int i = 0; i < 4; ++i)
+        claiming[countAt + i] = 0xFF;
+    Download claimed;
+    ASSERT_TRUE(claimed.Run(claiming));
+    EXPECT_EQ(claimed->GetError(), "Invalid Ardyn Web File (Can't parse header).");
 }
 
 TEST_F(WebArchiveDecompressorTest, StoredArchivesNeedTheirCompleteSize)
