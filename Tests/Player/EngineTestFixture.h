@@ -65,7 +65,6 @@ protected:
         SetElapsedTimeSource(nullptr);
         SetCurrentDirectory(m_PreviousFolder);
         // The suite's later tests find the classes as its main left them.
-        MonoBehaviour::RegisterKeptClass();
         RegisterKeptClasses();
         RunClassRegistration();
         InitializeManagerContext();
