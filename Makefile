@@ -33,7 +33,7 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target CoreTests
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
 
-# The web archive fuzzer (clang, libFuzzer, address sanitizer), FUZZ_SECONDS long;
+# The web archive and serialized-file fuzzers (clang, libFuzzer, address sanitizer), FUZZ_SECONDS each;
 # what it finds is written to the build folder and becomes a fixture of a normal test.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
@@ -44,6 +44,10 @@ fuzz: deps
 	@$(FUZZ_BUILD)/WebArchiveFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
 		-max_len=300000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus \
 		Tests/Fuzz/WebArchiveCorpus
+	@mkdir -p $(FUZZ_BUILD)/serialized-corpus
+	@$(FUZZ_BUILD)/SerializedFileFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
+		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/serialized-corpus \
+		Tests/Fuzz/SerializedFileCorpus
 
 clean:
 	@rm -rf build build-tsan build-asan build-fuzz

@@ -157,7 +157,7 @@ private:
     void CloseFile(int fileIndex);
     int GetActiveFile() const { return m_ActiveFiles.empty() ? -1 : m_ActiveFiles.back(); }
 
-    void AddToActivationQueue(int instanceID);
+    bool AddToActivationQueue(int instanceID);
     void SetActivationEntryReady(int instanceID, Object* object);
     void FilterLoadedIDs(int* instanceIDs, int count);
     void ReadAndQueue(int fileIndex, int pathID, int instanceID, bool persistent);

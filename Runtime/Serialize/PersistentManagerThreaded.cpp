@@ -28,13 +28,18 @@ void PersistentManager::SetIntegrationClock(IntegrationClock* clock)
     gIntegrationClock = clock != nullptr ? clock : SystemClock;
 }
 
-void PersistentManager::AddToActivationQueue(int instanceID)
+bool PersistentManager::AddToActivationQueue(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
+    // One entry per ID: a second one would never become ready and stall the
+    // integration for good.
+    if (m_ActivationMap.count(instanceID) != 0)
+        return false;
     m_ActivationQueue.push_back(ActivationEntry{instanceID, nullptr, false});
     auto last = m_ActivationQueue.end();
     --last;
     m_ActivationMap.emplace(instanceID, last);
+    return true;
 }
 
 void PersistentManager::SetActivationEntryReady(int instanceID, Object* object)
@@ -51,7 +56,8 @@ void PersistentManager::ReadAndQueue(int fileIndex, int pathID, int instanceID, 
 {
     SerializedAssetFile* file = GetSerializedFile(fileIndex);
     Object* object = nullptr;
-    AddToActivationQueue(instanceID);
+    if (!AddToActivationQueue(instanceID))
+        return;
     if (file != nullptr)
         file->ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
     if (object != nullptr)

@@ -310,8 +310,11 @@ bool SerializedAssetFile::ReadMetadata(const unsigned char* metadata, size_t siz
         cursor.Read(entry.typeID);
         cursor.Read(entry.classID);
         cursor.Read(entry.destroyed);
+        // Lookups search the table, so it must be in strictly ascending
+        // path-ID order as files store it.
         if (cursor.Failed() || byteStart < 0 || entry.byteSize < 0 ||
-            uint64_t(byteStart) + dataOffset + uint64_t(entry.byteSize) > objectLimit)
+            uint64_t(byteStart) + dataOffset + uint64_t(entry.byteSize) > objectLimit ||
+            (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID))
         {
             RefuseCorrupted();
             return false;

@@ -60,6 +60,8 @@ TEST_F(SerializedFileTest, HeadersTablesAndObjectsThatDoNotFitTheFileAreRefused)
         {"negative object start", [](RawFile& raw) { raw.objects[0].start = -8; }},
         {"object count beyond the metadata", [](RawFile& raw) { raw.objectCount = 0x10000000; }},
         {"negative object count", [](RawFile& raw) { raw.objectCount = -1; }},
+        {"path IDs out of order", [](RawFile& raw) { raw.objects[1].pathID = 0; }},
+        {"a path ID twice", [](RawFile& raw) { raw.objects[1].pathID = 1; }},
         {"version 8 without metadata", [](RawFile& raw) {
              raw.version = 8;
              raw.metadataSize = 0;

@@ -1,0 +1,167 @@
+// Fuzzes the serialized-file reader with arbitrary files held in memory: the
+// header and metadata checks, the object table, external references, and
+// every object's read transfer through the persistent manager, on the main
+// thread and as a scene read for the loading thread. Every input must be
+// refused with an error or read inside its bytes: never a crash, a read
+// outside the file, a hang or a huge allocation.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/EngineString.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+
+namespace
+{
+// Classes with fields of every shape a file can hold, under the IDs of two
+// asset classes.
+class Texture2D : public NamedObject
+{
+    DECLARE_OBJECT_CLASS(Texture2D, NamedObject)
+public:
+    Texture2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Width, "m_Width");
+        transfer.Transfer(m_Reference, "m_Reference");
+        transfer.Transfer(m_Pixels, "m_Pixels");
+        transfer.Align();
+        transfer.Transfer(m_Flag, "m_Flag");
+        transfer.Align();
+    }
+
+    int m_Width = 0;
+    PPtr<Object> m_Reference;
+    std::vector<unsigned char> m_Pixels;
+    bool m_Flag = false;
+};
+
+class Mesh : public NamedObject
+{
+    DECLARE_OBJECT_CLASS(Mesh, NamedObject)
+public:
+    Mesh(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Weights, "m_Weights");
+        transfer.Transfer(m_Names, "m_Names");
+        transfer.Transfer(m_Children, "m_Children");
+        transfer.Transfer(m_Scale, "m_Scale");
+    }
+
+    std::map<int, float> m_Weights;
+    std::vector<EngineString> m_Names;
+    std::vector<PPtr<Mesh>> m_Children;
+    double m_Scale = 0.0;
+};
+} // namespace
+
+IMPLEMENT_OBJECT_CLASS(Texture2D)
+IMPLEMENT_OBJECT_CLASS(Mesh)
+
+namespace
+{
+int DiscardConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+const size_t kBlockSize = 102400;
+// Objects read per input: enough to cover the table code, bounded so that a
+// table of thousands of tiny objects does not slow every run.
+const size_t kMaximumObjectsRead = 64;
+
+void DestroyFileObjects()
+{
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPointers(ClassID::Object, &objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetInstanceID() > 0)
+            DeleteObjectLocked(object);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Thread::SetMainThreadID();
+    InitializeThreadMemory();
+    RunInitCallbacks();
+    Texture2D::RegisterKeptClass();
+    Mesh::RegisterKeptClass();
+    RunClassRegistration();
+    // Refusals are logged for every broken input; they are not the output.
+    SetConsoleRedirect(DiscardConsole);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The file lies in blocks like a file of a downloaded archive.
+    std::vector<std::vector<uint8_t>> blocks;
+    std::vector<uint8_t*> table;
+    for (size_t offset = 0; offset < size || blocks.empty(); offset += kBlockSize)
+    {
+        const size_t length = size - offset < kBlockSize ? size - offset : kBlockSize;
+        blocks.emplace_back(data + offset, data + offset + length);
+        blocks.back().resize(kBlockSize);
+        if (size == 0)
+            break;
+    }
+    for (std::vector<uint8_t>& block : blocks)
+        table.push_back(block.data());
+
+    CreatePersistentManager(2);
+    PersistentManager& manager = GetPersistentManager();
+    const std::string path = "fuzz.assets";
+    if (manager.LoadFromMemory(path, table.data(), 0, size))
+    {
+        std::vector<int> pathIDs;
+        manager.Lock();
+        if (SerializedAssetFile* file = manager.GetSerializedFileForPath(path))
+        {
+            for (const SerializedObjectEntry& entry : file->GetObjectTable())
+            {
+                if (pathIDs.size() == kMaximumObjectsRead)
+                    break;
+                pathIDs.push_back(entry.pathID);
+            }
+        }
+        manager.Unlock();
+
+        for (int pathID : pathIDs)
+        {
+            const int instanceID = manager.GetInstanceIDFromPathAndPathID(path, pathID);
+            if (DereferencePPtr(instanceID) != nullptr)
+                manager.IsObjectAvailable(instanceID);
+        }
+        DestroyFileObjects();
+
+        // The same objects as a scene read on the loading thread's path.
+        std::vector<int> instanceIDs(pathIDs.size());
+        LoadProgress progress(nullptr, 0.9f, float(pathIDs.size()));
+        manager.ReadFileThreaded(path, pathIDs.data(), instanceIDs.data(), int(pathIDs.size()), true, progress);
+        manager.IntegrateAllThreadedObjects();
+        DestroyFileObjects();
+        manager.UnloadStream(path);
+    }
+    DestroyPersistentManager();
+    return 0;
+}
