@@ -63,6 +63,8 @@ TEST(UTF8ToUTF16, RefusesIllegalSequencesWithNoUnits)
         "\xF4\x90\x80\x80",     // beyond U+10FFFF
         "\xF5\x80\x80\x80",
         "\xC3\x28",             // not a trailing byte
+        "\xED\x28\x80",         // not a trailing byte after a lead with an upper bound
+        "\xF4\x28\x80\x80",
         "\xF8\x88\x80\x80\x80", // five-byte form
     };
     for (const std::string& bytes : illegal)

@@ -46,8 +46,10 @@ bool IsLegalUTF8(const uint8_t* source, int length)
         [[fallthrough]];
     case 2:
     {
+        // Every second byte is a trailing byte first; the leads below only
+        // narrow its range further.
         const uint8_t second = source[1];
-        if (second > 0xBF)
+        if (second < 0x80 || second > 0xBF)
             return false;
         switch (source[0])
         {
@@ -67,9 +69,6 @@ bool IsLegalUTF8(const uint8_t* source, int length)
             if (second > 0x8F)
                 return false;
             break;
-        default:
-            if (second < 0x80)
-                return false;
         }
     }
         [[fallthrough]];
