@@ -1,7 +1,5 @@
 #include "Runtime/Core/Checksums/Crc32.h"
 
-#include <cstdlib>
-
 static const uint32_t kPolynomial = 0x04C11DB7u;
 
 static uint32_t Reflect(uint32_t value, int bits)
@@ -15,17 +13,20 @@ static uint32_t Reflect(uint32_t value, int bits)
     return result;
 }
 
-static uint32_t* BuildTable()
+struct Crc32Table
 {
-    uint32_t* table = static_cast<uint32_t*>(std::malloc(256 * sizeof(uint32_t)));
-    if (table == nullptr)
-        std::abort();
+    uint32_t entries[256];
+};
+
+static Crc32Table BuildTable()
+{
+    Crc32Table table;
     for (uint32_t i = 0; i < 256; ++i)
     {
         uint32_t value = Reflect(i, 8) << 24;
         for (int bit = 0; bit < 8; ++bit)
             value = (value & 0x80000000u) ? (value << 1) ^ kPolynomial : value << 1;
-        table[i] = Reflect(value, 32);
+        table.entries[i] = Reflect(value, 32);
     }
     return table;
 }
@@ -33,9 +34,10 @@ static uint32_t* BuildTable()
 static const uint32_t* GetTable()
 {
     // A function-local static is initialised exactly once even when several
-    // threads compute their first CRC at the same time.
-    static const uint32_t* const table = BuildTable();
-    return table;
+    // threads compute their first CRC at the same time. It lives in static
+    // storage: no heap block outside the memory labels, nothing to free.
+    static const Crc32Table table = BuildTable();
+    return table.entries;
 }
 
 uint32_t Crc32Update(uint32_t state, const void* bytes, size_t length)
