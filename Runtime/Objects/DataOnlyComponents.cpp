@@ -1,0 +1,75 @@
+#include "Runtime/Objects/DataOnlyComponents.h"
+
+#include "Runtime/Objects/ImplementObjectClass.h"
+
+// Each stand-in stores nothing beyond its base.
+#define DATA_ONLY_COMPONENT_DEFINITIONS(Name)                                                                \
+    Name::Name(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}                           \
+    Name::~Name() {}                                                                                         \
+    template <class TransferFunction> void Name::Transfer(TransferFunction& transfer)                        \
+    {                                                                                                        \
+        Super::Transfer(transfer);                                                                           \
+    }
+
+DATA_ONLY_COMPONENT_DEFINITIONS(Renderer)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer)
+DATA_ONLY_COMPONENT_DEFINITIONS(MeshRenderer)
+IMPLEMENT_OBJECT_CLASS(MeshRenderer)
+DATA_ONLY_COMPONENT_DEFINITIONS(MeshFilter)
+IMPLEMENT_OBJECT_CLASS(MeshFilter)
+DATA_ONLY_COMPONENT_DEFINITIONS(Camera)
+IMPLEMENT_OBJECT_CLASS(Camera)
+DATA_ONLY_COMPONENT_DEFINITIONS(Rigidbody)
+IMPLEMENT_OBJECT_CLASS(Rigidbody)
+DATA_ONLY_COMPONENT_DEFINITIONS(Collider)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider)
+DATA_ONLY_COMPONENT_DEFINITIONS(BoxCollider)
+IMPLEMENT_OBJECT_CLASS(BoxCollider)
+DATA_ONLY_COMPONENT_DEFINITIONS(SphereCollider)
+IMPLEMENT_OBJECT_CLASS(SphereCollider)
+DATA_ONLY_COMPONENT_DEFINITIONS(CapsuleCollider)
+IMPLEMENT_OBJECT_CLASS(CapsuleCollider)
+DATA_ONLY_COMPONENT_DEFINITIONS(MeshCollider)
+IMPLEMENT_OBJECT_CLASS(MeshCollider)
+DATA_ONLY_COMPONENT_DEFINITIONS(Rigidbody2D)
+IMPLEMENT_OBJECT_CLASS(Rigidbody2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(Collider2D)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(CircleCollider2D)
+IMPLEMENT_OBJECT_CLASS(CircleCollider2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(BoxCollider2D)
+IMPLEMENT_OBJECT_CLASS(BoxCollider2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(EdgeCollider2D)
+IMPLEMENT_OBJECT_CLASS(EdgeCollider2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(PolygonColliderBase2D)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(PolygonColliderBase2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(PolygonCollider2D)
+IMPLEMENT_OBJECT_CLASS(PolygonCollider2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(Joint2D)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Joint2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(AnchoredJoint2D)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(AnchoredJoint2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(SpringJoint2D)
+IMPLEMENT_OBJECT_CLASS(SpringJoint2D)
+DATA_ONLY_COMPONENT_DEFINITIONS(HingeJoint2D)
+IMPLEMENT_OBJECT_CLASS(HingeJoint2D)
+
+void RegisterDataOnlyComponentClasses()
+{
+    // Abstract bases are registered by the classes that derive from them;
+    // CapsuleCollider is not in the build.
+    MeshRenderer::RegisterKeptClass();
+    MeshFilter::RegisterKeptClass();
+    Camera::RegisterKeptClass();
+    Rigidbody::RegisterKeptClass();
+    BoxCollider::RegisterKeptClass();
+    SphereCollider::RegisterKeptClass();
+    MeshCollider::RegisterKeptClass();
+    Rigidbody2D::RegisterKeptClass();
+    CircleCollider2D::RegisterKeptClass();
+    BoxCollider2D::RegisterKeptClass();
+    EdgeCollider2D::RegisterKeptClass();
+    PolygonCollider2D::RegisterKeptClass();
+    SpringJoint2D::RegisterKeptClass();
+    HingeJoint2D::RegisterKeptClass();
+}

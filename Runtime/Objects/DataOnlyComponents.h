@@ -1,0 +1,173 @@
+#pragma once
+
+// Stand-ins for component classes whose subsystems are not built yet
+// (renderers, cameras, 3D and 2D physics). Each is registered under its own
+// class ID, name and base with a factory, so game objects can hold them, the
+// requirement tables see their rules and primitives can be assembled; none
+// stores, draws or simulates anything. The subsystem that builds a class
+// replaces its stand-in here.
+
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/PPtr.h"
+
+class Material;
+class Mesh;
+
+#define DATA_ONLY_COMPONENT_BODY(Name)                                                                       \
+public:                                                                                                      \
+    Name(MemoryLabel label, ObjectCreationMode mode);                                                        \
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);                             \
+                                                                                                             \
+protected:                                                                                                   \
+    ~Name() override;
+
+// Behaviours take part in no per-frame list here.
+#define DATA_ONLY_BEHAVIOUR_BODY(Name)                                                                       \
+    DATA_ONLY_COMPONENT_BODY(Name)                                                                           \
+                                                                                                             \
+public:                                                                                                      \
+    void Enlist() override {}                                                                                \
+    void Delist() override {}
+
+class Renderer : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(Renderer, Ardyn::Component)
+    DATA_ONLY_COMPONENT_BODY(Renderer)
+public:
+    // The material at an index of the renderer's materials; nothing is drawn
+    // in this build, so it is not kept.
+    void SetMaterial(Material* material, int index) {}
+};
+
+class MeshRenderer : public Renderer
+{
+    DECLARE_OBJECT_CLASS(MeshRenderer, Renderer)
+    DATA_ONLY_COMPONENT_BODY(MeshRenderer)
+};
+
+class MeshFilter : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(MeshFilter, Ardyn::Component)
+    DATA_ONLY_COMPONENT_BODY(MeshFilter)
+public:
+    // Meshes are not built: there is nothing to store or pass on.
+    void SetSharedMesh(PPtr<Mesh> mesh) {}
+};
+
+class Camera : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(Camera, Behaviour)
+    DATA_ONLY_BEHAVIOUR_BODY(Camera)
+};
+
+class Rigidbody : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(Rigidbody, Ardyn::Component)
+    DATA_ONLY_COMPONENT_BODY(Rigidbody)
+};
+
+class Collider : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(Collider, Ardyn::Component)
+    DATA_ONLY_COMPONENT_BODY(Collider)
+};
+
+class BoxCollider : public Collider
+{
+    DECLARE_OBJECT_CLASS(BoxCollider, Collider)
+    DATA_ONLY_COMPONENT_BODY(BoxCollider)
+};
+
+class SphereCollider : public Collider
+{
+    DECLARE_OBJECT_CLASS(SphereCollider, Collider)
+    DATA_ONLY_COMPONENT_BODY(SphereCollider)
+};
+
+// Declared so engine code can name it; the build's class list does not keep
+// it, so it is never registered.
+class CapsuleCollider : public Collider
+{
+    DECLARE_OBJECT_CLASS(CapsuleCollider, Collider)
+    DATA_ONLY_COMPONENT_BODY(CapsuleCollider)
+};
+
+class MeshCollider : public Collider
+{
+    DECLARE_OBJECT_CLASS(MeshCollider, Collider)
+    DATA_ONLY_COMPONENT_BODY(MeshCollider)
+};
+
+class Rigidbody2D : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(Rigidbody2D, Ardyn::Component)
+    DATA_ONLY_COMPONENT_BODY(Rigidbody2D)
+};
+
+class Collider2D : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(Collider2D, Behaviour)
+    DATA_ONLY_BEHAVIOUR_BODY(Collider2D)
+};
+
+class CircleCollider2D : public Collider2D
+{
+    DECLARE_OBJECT_CLASS(CircleCollider2D, Collider2D)
+    DATA_ONLY_COMPONENT_BODY(CircleCollider2D)
+};
+
+class BoxCollider2D : public Collider2D
+{
+    DECLARE_OBJECT_CLASS(BoxCollider2D, Collider2D)
+    DATA_ONLY_COMPONENT_BODY(BoxCollider2D)
+};
+
+class EdgeCollider2D : public Collider2D
+{
+    DECLARE_OBJECT_CLASS(EdgeCollider2D, Collider2D)
+    DATA_ONLY_COMPONENT_BODY(EdgeCollider2D)
+};
+
+class PolygonColliderBase2D : public Collider2D
+{
+    DECLARE_OBJECT_CLASS(PolygonColliderBase2D, Collider2D)
+    DATA_ONLY_COMPONENT_BODY(PolygonColliderBase2D)
+};
+
+class PolygonCollider2D : public PolygonColliderBase2D
+{
+    DECLARE_OBJECT_CLASS(PolygonCollider2D, PolygonColliderBase2D)
+    DATA_ONLY_COMPONENT_BODY(PolygonCollider2D)
+};
+
+class Joint2D : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(Joint2D, Behaviour)
+    DATA_ONLY_BEHAVIOUR_BODY(Joint2D)
+};
+
+class AnchoredJoint2D : public Joint2D
+{
+    DECLARE_OBJECT_CLASS(AnchoredJoint2D, Joint2D)
+    DATA_ONLY_COMPONENT_BODY(AnchoredJoint2D)
+};
+
+class SpringJoint2D : public AnchoredJoint2D
+{
+    DECLARE_OBJECT_CLASS(SpringJoint2D, AnchoredJoint2D)
+    DATA_ONLY_COMPONENT_BODY(SpringJoint2D)
+};
+
+class HingeJoint2D : public AnchoredJoint2D
+{
+    DECLARE_OBJECT_CLASS(HingeJoint2D, AnchoredJoint2D)
+    DATA_ONLY_COMPONENT_BODY(HingeJoint2D)
+};
+
+#undef DATA_ONLY_BEHAVIOUR_BODY
+#undef DATA_ONLY_COMPONENT_BODY
+
+// Hands the stand-ins' callbacks to the class registry, before
+// RunClassRegistration.
+void RegisterDataOnlyComponentClasses();

@@ -1,0 +1,22 @@
+#pragma once
+
+// The layer through which engine code touches managed values: class queries,
+// string conversion and managed exceptions. The managed runtime is not built
+// yet: there are no managed classes or strings, and an exception has nowhere
+// to be raised, so it is logged as an error and the caller carries on.
+
+#include "Runtime/Core/EngineString.h"
+
+struct MonoClass;
+struct MonoString;
+
+const char* GetScriptingClassName(MonoClass* klass);
+const char* GetScriptingClassNamespace(MonoClass* klass);
+// klass is parent, derives from it or implements it.
+bool IsScriptingSubclassOf(MonoClass* klass, MonoClass* parent);
+
+// Null gives the empty string.
+TempString ScriptingStringToTempString(MonoString* string);
+
+// Raises ArdynEngine.ArdynException with the formatted message.
+void RaiseArdynException(const char* format, ...) __attribute__((format(printf, 1, 2)));
