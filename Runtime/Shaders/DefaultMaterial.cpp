@@ -1,0 +1,6 @@
+#include "Runtime/Shaders/DefaultMaterial.h"
+
+Material* GetDefaultMaterial()
+{
+    return nullptr;
+}
