@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -62,4 +63,5 @@ void RegisterKeptClasses()
     BuildSettings::RegisterKeptClass();
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
+    GraphicsSettings::RegisterKeptClass();
 }

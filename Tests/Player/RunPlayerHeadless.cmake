@@ -1,0 +1,25 @@
+# Runs the player headless on the built data folder for a number of frames
+# and checks that it started, ran and shut down cleanly with no memory lost:
+# exit status 0, the start-up line, no logged error. The leak check is
+# valgrind's, or the sanitizer's in a sanitized build (VALGRIND empty).
+#   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> -P RunPlayerHeadless.cmake
+set(checker)
+if(VALGRIND)
+    set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
+        --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
+endif()
+execute_process(
+    COMMAND ${checker} ${PLAYER} -batchmode -frames ${FRAMES}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+message("${output}${errors}")
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the player ended with status ${status}")
+endif()
+if(NOT output MATCHES "Initialize engine version: 4\\.5\\.2f1 \\(7c1e0a9d52b3\\)")
+    message(FATAL_ERROR "the player did not start its graphics stage")
+endif()
+if(output MATCHES "\\(Filename: " OR errors MATCHES "\\(Filename: ")
+    message(FATAL_ERROR "the player logged an error or warning")
+endif()
