@@ -89,7 +89,8 @@ TEST(WebArchiveHeader, TellsMissingBytesFromInvalidArchives)
     }
 }
 
-TEST(WebArchiveHeader, ABlockCountTheBytesCannotHoldIsNotAllocated)
+// A small archive whose header claims 0xFFFFFFFF blocks: 32 GiB of table.
+Bytes ArchiveClaimingEveryBlock()
 {
     ArchiveLayout layout;
     layout.formatVersion = 1;
@@ -100,6 +101,12 @@ TEST(WebArchiveHeader, ABlockCountTheBytesCannotHoldIsNotAllocated)
     const size_t countAt = 9 + 4 + 11 + 4 + 4 + 4 + 4;
     for (int i = 0; i < 4; ++i)
         archive[countAt + i] = 0xFF;
+    return archive;
+}
+
+TEST(WebArchiveHeader, ABlockCountTheBytesCannotHoldIsNotAllocated)
+{
+    const Bytes archive = ArchiveClaimingEveryBlock();
     WebArchiveHeader header;
     EXPECT_EQ(Parse(archive, header), kWebArchiveNeedsMoreData);
     EXPECT_TRUE(header.blocks.empty());
@@ -323,15 +330,8 @@ TEST_F(WebArchiveDecompressorTest, AHeaderBeyondTheFirstBufferCannotBeParsed)
     EXPECT_FALSE(download->IsHeaderParsed());
 
     // A block count that claims gigabytes of table fails the same way.
-    ArchiveLayout small;
-    small.blockEnds = {100};
-    small.blocksRequired = 0;
-    Bytes claiming = BuildWebArchive(small, Bytes(64, 0));
-    const size_t countAt = 9 + 4 + 11 + 4 + 4 + 4 + 4;
-    for (int i = 0; i < 4; ++i)
-        claiming[countAt + i] = 0xFF;
     Download claimed;
-    ASSERT_TRUE(claimed.Run(claiming));
+    ASSERT_TRUE(claimed.Run(ArchiveClaimingEveryBlock()));
     EXPECT_EQ(claimed->GetError(), "Invalid Ardyn Web File (Can't parse header).");
 }
 
