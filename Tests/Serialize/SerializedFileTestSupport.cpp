@@ -5,7 +5,9 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -52,6 +54,39 @@ void Mesh::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Reference, "m_Reference");
 }
 
+void MeshFilter::OnLoaded(int mode)
+{
+    Super::OnLoaded(mode);
+    m_LoadedMode = mode;
+}
+
+template <class TransferFunction>
+void MeshFilter::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Mesh, "m_Mesh");
+    transfer.Transfer(m_Target, "m_Target");
+    transfer.Transfer(m_Value, "m_Value");
+}
+
+void AudioSource::OnLoaded(int mode)
+{
+    Super::OnLoaded(mode);
+    m_LoadedMode = mode;
+    if (Ardyn::GameObject* gameObject = GetGameObject())
+    {
+        if (Transform* transform = gameObject->GetTransform())
+            m_PositionWhenLoaded = transform->GetPosition();
+    }
+}
+
+template <class TransferFunction>
+void AudioSource::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Volume, "m_Volume");
+}
+
 template <class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
 {
@@ -72,6 +107,8 @@ void LightmapSettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_CLASS(Texture2D)
 IMPLEMENT_OBJECT_CLASS(Mesh)
+IMPLEMENT_OBJECT_CLASS(MeshFilter)
+IMPLEMENT_OBJECT_CLASS(AudioSource)
 IMPLEMENT_OBJECT_CLASS(AudioManager)
 IMPLEMENT_OBJECT_CLASS(RenderSettings)
 IMPLEMENT_OBJECT_CLASS(LightmapSettings)
@@ -86,6 +123,8 @@ struct RegisterFileTestClasses
     {
         Texture2D::RegisterKeptClass();
         Mesh::RegisterKeptClass();
+        MeshFilter::RegisterKeptClass();
+        AudioSource::RegisterKeptClass();
         AudioManager::RegisterKeptClass();
         RenderSettings::RegisterKeptClass();
         LightmapSettings::RegisterKeptClass();

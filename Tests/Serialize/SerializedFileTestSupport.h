@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
@@ -53,6 +55,37 @@ public:
 
     int m_VertexCount = 0;
     PPtr<Object> m_Reference;
+    int m_LoadedMode = -1;
+};
+
+// Two components: one with a reference into its hierarchy and one to an
+// asset; one that records where its transform was when it woke.
+class MeshFilter : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(MeshFilter, Ardyn::Component)
+public:
+    MeshFilter(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    void OnLoaded(int mode) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    PPtr<Object> m_Mesh;
+    PPtr<Object> m_Target;
+    int m_Value = 0;
+    int m_LoadedMode = -1;
+};
+
+class AudioSource : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(AudioSource, Ardyn::Component)
+public:
+    AudioSource(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    void OnLoaded(int mode) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    float m_Volume = 0.0f;
+    Vector3f m_PositionWhenLoaded = Vector3f(0, 0, 0);
     int m_LoadedMode = -1;
 };
 
