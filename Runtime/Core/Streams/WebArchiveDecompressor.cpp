@@ -117,16 +117,23 @@ WebArchiveDecompressor::~WebArchiveDecompressor()
     for (const QueuedBuffer& node : m_Queue)
         ReleaseArchiveBuffer(node.buffer);
     m_Queue.clear();
-    if (m_Linked)
-    {
-        if (m_Previous != nullptr)
-            m_Previous->m_Next = m_Next;
-        else
-            list.first = m_Next;
-        if (m_Next != nullptr)
-            m_Next->m_Previous = m_Previous;
-        m_Linked = false;
-    }
+    UnlinkFromList();
+}
+
+void WebArchiveDecompressor::UnlinkFromList()
+{
+    DecompressorList& list = GetList();
+    Mutex::AutoLock lock(list.mutex);
+    if (!m_Linked)
+        return;
+    if (m_Previous != nullptr)
+        m_Previous->m_Next = m_Next;
+    else
+        list.first = m_Next;
+    if (m_Next != nullptr)
+        m_Next->m_Previous = m_Previous;
+    m_Previous = m_Next = nullptr;
+    m_Linked = false;
 }
 
 void WebArchiveDecompressor::Retain()
@@ -445,19 +452,8 @@ void WebArchiveDecompressor::Update()
     m_CompleteBlocks = complete;
     m_Ready.store(m_CompleteBlocks >= m_Header.blocksRequired, std::memory_order_release);
 
-    if (m_CompleteBlocks == blockCount && m_Linked)
-    {
-        DecompressorList& list = GetList();
-        Mutex::AutoLock lock(list.mutex);
-        if (m_Previous != nullptr)
-            m_Previous->m_Next = m_Next;
-        else
-            list.first = m_Next;
-        if (m_Next != nullptr)
-            m_Next->m_Previous = m_Previous;
-        m_Previous = m_Next = nullptr;
-        m_Linked = false;
-    }
+    if (m_CompleteBlocks == blockCount)
+        UnlinkFromList();
 }
 
 void WebArchiveDecompressor::WaitAndUpdate()

@@ -84,6 +84,8 @@ private:
     uint8_t* AcquireArchiveBuffer();
     void ReleaseArchiveBuffer(uint8_t* buffer);
     void RegisterFiles();
+    // Leaves the list of active decompressors (takes the list mutex).
+    void UnlinkFromList();
 
     friend void UpdateWebArchiveDecompressors();
     friend void StopAllWebArchiveDecompressors();
