@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Benchmarks/ActiveMemoryManager.h"
 #include "Runtime/Core/Allocator/ArdynDefaultAllocator.h"
 #include "Runtime/Core/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Core/Allocator/LowLevelAllocator.h"
@@ -29,14 +30,7 @@
 
 namespace
 {
-struct ActivateMemoryManager
-{
-    ActivateMemoryManager()
-    {
-        Thread::SetMainThreadID();
-        InitializeThreadMemory();
-    }
-} gActivateMemoryManager;
+ActivateMemoryManager gActivateMemoryManager;
 
 constexpr int kSlots = 1024;
 

@@ -17,19 +17,13 @@
 
 #include <cstdlib>
 
+#include "Benchmarks/ActiveMemoryManager.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 
 namespace
 {
-struct ActivateMemoryManager
-{
-    ActivateMemoryManager()
-    {
-        Thread::SetMainThreadID();
-        InitializeThreadMemory();
-    }
-} gActivateMemoryManager;
+ActivateMemoryManager gActivateMemoryManager;
 
 void BM_MallocFree(benchmark::State& state)
 {
