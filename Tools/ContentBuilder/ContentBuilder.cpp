@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -56,6 +57,10 @@ private:
     }
     bool LoadJson(const std::string& relativePath, json& value);
     bool AddObjects(const json& list, const std::string& file, const std::string& source, bool resources);
+    // Adds the object and, for a game object, its components and children;
+    // id receives its id.
+    bool AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
+                   const std::string& parentTransform, std::string& id);
     bool AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
                  bool resources);
     ContentObject* FindByClass(int classID, const std::string& file);
@@ -67,6 +72,8 @@ private:
     std::string m_Content;
     std::deque<ContentObject> m_Objects;
     std::map<std::string, size_t> m_ByID;
+    // The transform of each game object, by the game object's id.
+    std::map<std::string, std::string> m_ChildTransform;
 };
 
 bool Builder::LoadJson(const std::string& relativePath, json& value)
@@ -89,38 +96,111 @@ bool Builder::AddObjects(const json& list, const std::string& file, const std::s
         return Fail(source + ": the objects must be an array");
     for (const json& entry : list)
     {
-        if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
-            return Fail(source + ": every object needs a \"class\"");
-        ContentObject object;
-        object.source = source;
-        object.file = file;
-        const std::string className = entry["class"].get<std::string>();
-        object.classID = ClassNameToID(className.c_str());
-        const ClassRecord* record = FindObjectClass(object.classID);
-        if (record == nullptr || record->factory == nullptr)
-            return Fail(source + ": class '" + className + "' is not part of this build");
-        if (entry.contains("id"))
-        {
-            if (!entry["id"].is_string())
-                return Fail(source + ": an id must be a text");
-            object.id = entry["id"].get<std::string>();
-        }
-        if (entry.contains("fields"))
-            object.fields = entry["fields"];
-        if (entry.contains("path"))
-        {
-            if (!resources || !entry["path"].is_string())
-                return Fail(source + ": only resources have a \"path\", and it is a text");
-            object.resourcePath = entry["path"].get<std::string>();
-        }
-        if (!object.id.empty())
-        {
-            if (m_ByID.count(object.id) != 0)
-                return Fail(source + ": the id '" + object.id + "' is used twice");
-            m_ByID[object.id] = m_Objects.size();
-        }
-        m_Objects.push_back(std::move(object));
+        std::string id;
+        if (!AddObject(entry, file, source, resources, "", id))
+            return false;
     }
+    return true;
+}
+
+bool Builder::AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
+                        const std::string& parentTransform, std::string& id)
+{
+    if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
+        return Fail(source + ": every object needs a \"class\"");
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+    {
+        static const char* const kKeys[] = {"id", "class", "fields", "path", "components", "children"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            return Fail(source + ": unknown entry '" + it.key() + "' of an object");
+    }
+    ContentObject object;
+    object.source = source;
+    object.file = file;
+    const std::string className = entry["class"].get<std::string>();
+    object.classID = ClassNameToID(className.c_str());
+    const ClassRecord* record = FindObjectClass(object.classID);
+    if (record == nullptr || record->factory == nullptr)
+        return Fail(source + ": class '" + className + "' is not part of this build");
+    if (entry.contains("id"))
+    {
+        if (!entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+            entry["id"].get<std::string>()[0] == '#')
+            return Fail(source + ": an id is a text that does not start with '#'");
+        object.id = entry["id"].get<std::string>();
+    }
+    else
+    {
+        // Objects that nothing names still need an id to be linked by.
+        object.id = FormatString("#%d", int(m_Objects.size()));
+    }
+    if (m_ByID.count(object.id) != 0)
+        return Fail(source + ": the id '" + object.id + "' is used twice");
+    object.fields = entry.contains("fields") ? entry["fields"] : json::object();
+    if (!object.fields.is_object())
+        return Fail(source + ": " + object.id + ": \"fields\" must be an object");
+    if (entry.contains("path"))
+    {
+        if (!resources || !entry["path"].is_string())
+            return Fail(source + ": only resources have a \"path\", and it is a text");
+        object.resourcePath = entry["path"].get<std::string>();
+    }
+    const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
+    if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
+        return Fail(source + ": " + object.id + ": only game objects have components and children");
+
+    id = object.id;
+    const size_t index = m_Objects.size();
+    m_ByID[object.id] = index;
+    m_Objects.push_back(std::move(object));
+    if (!isGameObject)
+        return true;
+
+    // A game object's component list and its transform's place in the tree
+    // are stored fields like any other; they are filled in from the nesting
+    // unless the content sets them itself.
+    json componentList = json::array();
+    std::string transform;
+    for (const json& component : entry.value("components", json::array()))
+    {
+        std::string componentID;
+        if (!AddObject(component, file, source, false, "", componentID))
+            return false;
+        ContentObject& added = m_Objects[m_ByID[componentID]];
+        if (!IsDerivedFrom(added.classID, ClassID::Component))
+            return Fail(source + ": " + componentID + " is not a component");
+        componentList.push_back(json{{"first", added.classID}, {"second", componentID}});
+        if (!added.fields.contains("m_GameObject"))
+            added.fields["m_GameObject"] = id;
+        if (added.classID == ClassID::Transform && transform.empty())
+            transform = componentID;
+    }
+    if (!m_Objects[index].fields.contains("m_Component"))
+        m_Objects[index].fields["m_Component"] = componentList;
+
+    const json children = entry.value("children", json::array());
+    if (!children.empty() && transform.empty())
+        return Fail(source + ": " + id + " has children but no Transform");
+    json childTransforms = json::array();
+    for (const json& child : children)
+    {
+        std::string childID;
+        if (!AddObject(child, file, source, false, transform, childID))
+            return false;
+        const std::string childTransform = m_ChildTransform[childID];
+        if (childTransform.empty())
+            return Fail(source + ": the child " + childID + " of " + id + " has no Transform");
+        childTransforms.push_back(childTransform);
+    }
+    if (!transform.empty())
+    {
+        json& transformFields = m_Objects[m_ByID[transform]].fields;
+        if (!transformFields.contains("m_Children"))
+            transformFields["m_Children"] = childTransforms;
+        if (!transformFields.contains("m_Father"))
+            transformFields["m_Father"] = parentTransform.empty() ? json() : json(parentTransform);
+    }
+    m_ChildTransform[id] = transform;
     return true;
 }
 
