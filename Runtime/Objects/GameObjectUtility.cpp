@@ -53,9 +53,10 @@ void SetUpPrimitiveCollider(GameObject& gameObject, int type)
 {
     if (type == kPrimitiveCapsule || type == kPrimitiveCylinder)
     {
-        Component* capsule = gameObject.GetComponentOfClass(ClassID::CapsuleCollider);
+        CapsuleCollider* capsule =
+            dynamic_cast<CapsuleCollider*>(gameObject.GetComponentOfClass(ClassID::CapsuleCollider));
         if (capsule != nullptr && GetIPhysics() != nullptr)
-            GetIPhysics()->SetCapsuleHeight(*static_cast<CapsuleCollider*>(capsule), 2.0f);
+            GetIPhysics()->SetCapsuleHeight(*capsule, 2.0f);
         return;
     }
     // Box and mesh colliders were added before the mesh was set: a second
@@ -102,13 +103,15 @@ GameObject* CreatePrimitive(int type)
     GameObject* gameObject =
         CreateGameObject(primitive.name, "MeshFilter", primitive.collider, "MeshRenderer", nullptr);
 
-    if (MeshFilter* filter = static_cast<MeshFilter*>(gameObject->GetComponentOfClass(ClassID::MeshFilter)))
+    // The set-up calls belong to the stand-in classes; a class registered
+    // under the same ID by someone else is left as it is.
+    if (MeshFilter* filter = dynamic_cast<MeshFilter*>(gameObject->GetComponentOfClass(ClassID::MeshFilter)))
     {
         Object* mesh = GetBuiltinResources().Get(ClassID::Mesh, primitive.mesh);
         filter->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
     }
     SetUpPrimitiveCollider(*gameObject, type);
-    if (Renderer* renderer = static_cast<Renderer*>(gameObject->GetComponentOfClass(ClassID::Renderer)))
+    if (Renderer* renderer = dynamic_cast<Renderer*>(gameObject->GetComponentOfClass(ClassID::Renderer)))
         renderer->SetMaterial(GetDefaultMaterial(), 0);
     return gameObject;
 }
