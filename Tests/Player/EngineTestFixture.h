@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs the engine's start-up and shutdown around a test, headless on the null
-// graphics device, with a scripted clock. The suite's main has already set up
+// graphics device, with a scripted clock, from a data folder or with every
+// manager made from code. The suite's main has already set up
 // the process globals and registered the classes, so the fixture hands the
 // class callbacks back before the engine registers them again.
 
@@ -46,11 +47,20 @@ protected:
         // Handed to the registry before the build's own classes.
         MonoBehaviour::RegisterKeptClass();
 
-        ASSERT_TRUE(InitializeEngine());
-        ASSERT_TRUE(InitializeEngineGraphics());
-        std::string error;
-        LoadGlobalManagers(error, "mainData");
-        ASSERT_EQ("", error);
+        if (m_DataFolder.empty())
+        {
+            // No data folder: every global manager is made from code.
+            ASSERT_TRUE(InitializeEngine());
+            ASSERT_TRUE(InitializeEngineGraphics());
+            std::string error;
+            LoadGlobalManagers(error, "mainData");
+            ASSERT_EQ("", error);
+        }
+        else
+        {
+            ASSERT_TRUE(PlayerInitEngineNoGraphics(m_DataFolder, m_DataFolder));
+            ASSERT_TRUE(PlayerInitEngineGraphics());
+        }
         // A fresh process starts running; an earlier test's shutdown left the
         // state at 2.
         SetPlayerPause(kPlayerRunning);
@@ -64,7 +74,10 @@ protected:
             PlayerCleanup(true, true);
         SetElapsedTimeSource(nullptr);
         SetCurrentDirectory(m_PreviousFolder);
-        // The suite's later tests find the classes as its main left them.
+        // The suite's later tests find the classes as its main left them
+        // (whatever the engine's shutdown did or, after a failed start, did
+        // not do).
+        RunClassCleanup();
         RegisterKeptClasses();
         RunClassRegistration();
         InitializeManagerContext();
@@ -72,6 +85,9 @@ protected:
     }
 
     TimeManager& Time() { return GetTimeManager(); }
+
+    // Set before SetUp to start the way the host does, from a data folder.
+    std::string m_DataFolder;
 
 private:
     std::string m_PreviousFolder;

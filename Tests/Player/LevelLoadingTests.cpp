@@ -4,16 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include <algorithm>
+#include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Tests/Core/CapturedLog.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Tests/Player/EngineTestFixture.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
 
 namespace
 {
@@ -138,5 +148,178 @@ TEST_F(LevelStateTest, UnloadingAnEmptyLevelStillReportsItsTime)
     EXPECT_EQ(1, log.Count("UnloadTime: "));
     EXPECT_EQ(1, log.Count(" ms\n"));
     EXPECT_EQ(1, gUnloadedCallbacks);
+}
+// A project of three scenes: "Menu" (the first level, in "mainData") with a
+// title, "Level1" with a ground that has a goal below it, and "Extra" with a
+// bonus.
+const char* const kProject = R"({"settings": "ProjectSettings.json",
+    "scenes": ["Scenes/Menu.json", "Scenes/Level1.json", "Scenes/Extra.json"]})";
+const char* const kMenuScene = R"({"objects": [
+    {"id": "title", "class": "GameObject",
+     "fields": {"m_Name": "Title", "m_IsActive": true, "m_Component": [{"first": 4, "second": "titleT"}]}},
+    {"id": "titleT", "class": "Transform", "fields": {"m_GameObject": "title"}}]})";
+const char* const kLevel1Scene = R"({"objects": [
+    {"id": "ground", "class": "GameObject",
+     "fields": {"m_Name": "Ground", "m_IsActive": true, "m_Component": [{"first": 4, "second": "groundT"}]}},
+    {"id": "groundT", "class": "Transform", "fields": {"m_GameObject": "ground", "m_Children": ["goalT"]}},
+    {"id": "goal", "class": "GameObject",
+     "fields": {"m_Name": "Goal", "m_IsActive": true, "m_Component": [{"first": 4, "second": "goalT"}]}},
+    {"id": "goalT", "class": "Transform", "fields": {"m_GameObject": "goal", "m_Father": "groundT"}}]})";
+const char* const kExtraScene = R"({"objects": [
+    {"id": "bonus", "class": "GameObject",
+     "fields": {"m_Name": "Bonus", "m_IsActive": true, "m_Component": [{"first": 4, "second": "bonusT"}]}},
+    {"id": "bonusT", "class": "Transform", "fields": {"m_GameObject": "bonus"}}]})";
+
+void WriteText(const std::string& path, const char* text)
+{
+    ASSERT_TRUE(WriteBytesToFile(text, std::strlen(text), path)) << path;
+}
+
+// Names of the live game objects, sorted.
+std::vector<std::string> SceneNames()
+{
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPointers(ClassID::GameObject, &objects, false);
+    std::vector<std::string> names;
+    for (Object* object : objects)
+        names.push_back(object->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class LevelLoadingTest : public EngineTests::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/ardyn-project-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        m_Project = folder;
+        const std::string content = JoinPath(m_Project, "Content");
+        ASSERT_TRUE(CreateDirectory(content));
+        ASSERT_TRUE(CreateDirectory(JoinPath(content, "Scenes")));
+        WriteText(JoinPath(content, "Project.json"), kProject);
+        WriteText(JoinPath(content, "ProjectSettings.json"), R"({"objects": []})");
+        WriteText(JoinPath(content, "Scenes/Menu.json"), kMenuScene);
+        WriteText(JoinPath(content, "Scenes/Level1.json"), kLevel1Scene);
+        WriteText(JoinPath(content, "Scenes/Extra.json"), kExtraScene);
+        m_DataFolder = JoinPath(m_Project, "Data");
+        // The builder writes what the build's own class list can read.
+        RunClassCleanup();
+        RegisterKeptClasses();
+        RunClassRegistration();
+        InitializeManagerContext();
+        RunClassInitialization();
+        ASSERT_TRUE(BuildDataFolder(content, m_DataFolder));
+        EngineTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        DeleteFileOrDirectory(m_Project);
+    }
+
+    // The way a script's level load request runs, waited for at once.
+    bool Load(const std::string& name, int index, int mode = PreloadLevelOperation::kLoadLevel)
+    {
+        std::string levelPath, assetPath;
+        int resolved = -1;
+        if (!ResolveLevelFiles(name, index, levelPath, assetPath, resolved))
+            return false;
+        PreloadLevelOperation* operation = CreateLevelLoadOperation(levelPath, assetPath, resolved, mode, true);
+        GetPreloadManager().WaitForAllOperations();
+        const bool done = operation->IsDone();
+        operation->Release();
+        return done;
+    }
+
+    std::string m_Project;
+};
+
+TEST_F(LevelLoadingTest, TheFirstLevelIsLoadedAtStartUp)
+{
+    EXPECT_EQ(0, GetLoadedLevel());
+    EXPECT_EQ("Menu", GetLoadedLevelName());
+    EXPECT_EQ((std::vector<std::string>{"Title"}), SceneNames());
+    EXPECT_EQ(3, GetLevelCount());
+}
+
+TEST_F(LevelLoadingTest, Level1ByNameAndByIndexGivesTheSameScene)
+{
+    CapturedLog log;
+    ASSERT_TRUE(Load("level1", -1));
+    const std::vector<std::string> byName = SceneNames();
+    EXPECT_EQ((std::vector<std::string>{"Goal", "Ground"}), byName);
+    EXPECT_EQ(1, GetLoadedLevel());
+    EXPECT_EQ("Level1", GetLoadedLevelName());
+    EXPECT_EQ(1, log.Count("UnloadTime: "));
+
+    ASSERT_TRUE(Load("", 0));
+    EXPECT_EQ((std::vector<std::string>{"Title"}), SceneNames());
+    ASSERT_TRUE(Load("", 1));
+    EXPECT_EQ(byName, SceneNames());
+    EXPECT_EQ(1, GetLoadedLevel());
+
+    // The goal is below the ground again.
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPointers(ClassID::GameObject, &objects, false);
+    for (Object* object : objects)
+    {
+        Transform* transform = static_cast<GameObject*>(object)->GetTransform();
+        ASSERT_NE(nullptr, transform);
+        if (std::string(object->GetName()) == "Goal")
+        {
+            ASSERT_NE(nullptr, transform->GetParent());
+            EXPECT_STREQ("Ground", transform->GetParent()->GetGameObject()->GetName());
+        }
+    }
+}
+
+TEST_F(LevelLoadingTest, KeptObjectsAndTheirHierarchySurviveALoad)
+{
+    GameObject* keeper = CreateGameObject("Keeper", "Transform", nullptr);
+    GameObject* child = CreateGameObject("KeeperChild", "Transform", nullptr);
+    child->GetTransform()->SetParent(keeper->GetTransform(), Transform::kWorldPositionStays);
+    GameObject* flagged = CreateGameObject("AlreadyFlagged", "Transform", nullptr);
+    flagged->SetHideFlags(Object::kDontUnloadHideFlag);
+    DontDestroyOnLoad(keeper);
+    DontDestroyOnLoad(flagged);
+    const int keeperID = keeper->GetInstanceID();
+
+    ASSERT_TRUE(Load("Level1", -1));
+    EXPECT_EQ((std::vector<std::string>{"AlreadyFlagged", "Goal", "Ground", "Keeper", "KeeperChild"}), SceneNames());
+    ASSERT_NE(nullptr, FindObjectForInstanceID(keeperID));
+    // Only the marks the load set are taken off again.
+    EXPECT_EQ(0, keeper->GetHideFlags() & Object::kDontUnloadHideFlag);
+    EXPECT_EQ(0, child->GetHideFlags() & Object::kDontUnloadHideFlag);
+    EXPECT_NE(0, flagged->GetHideFlags() & Object::kDontUnloadHideFlag);
+    EXPECT_EQ(2, GetKeepAliveCount());
+
+    // An entry whose object died is dropped at the next load.
+    DestroyObjectImmediate(keeper);
+    ASSERT_TRUE(Load("Menu", -1));
+    EXPECT_EQ(1, GetKeepAliveCount());
+    EXPECT_EQ((std::vector<std::string>{"AlreadyFlagged", "Title"}), SceneNames());
+}
+
+TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheCurrentScene)
+{
+    ASSERT_TRUE(Load("Level1", -1));
+    CapturedLog log;
+    ASSERT_TRUE(Load("Extra", -1, PreloadLevelOperation::kLoadAdditiveLevel));
+    EXPECT_EQ((std::vector<std::string>{"Bonus", "Goal", "Ground"}), SceneNames());
+    EXPECT_EQ(1, GetLoadedLevel());
+    EXPECT_EQ("Level1", GetLoadedLevelName());
+    EXPECT_EQ(0, log.Count("UnloadTime: "));
+}
+
+TEST_F(LevelLoadingTest, AnUnknownLevelUnloadsNothing)
+{
+    CapturedLog log;
+    EXPECT_FALSE(Load("Nowhere", -1));
+    EXPECT_EQ((std::vector<std::string>{"Title"}), SceneNames());
+    EXPECT_EQ(0, GetLoadedLevel());
+    EXPECT_EQ(0, log.Count("UnloadTime: "));
 }
 } // namespace
