@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Streams/PersistentManagerInterface.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -22,6 +23,20 @@ const int kPoolBubbleSize = 16384;
 const int kHighestIDFloor = 10000;
 
 PersistentManager* gPersistentManager = nullptr;
+
+// What downloaded archives reach of the manager to register their files.
+class StreamRegistration : public IPersistentManager
+{
+public:
+    void Lock() override { GetPersistentManager().Lock(); }
+    void Unlock() override { GetPersistentManager().Unlock(); }
+    bool IsStreamLoaded(const std::string& path) override { return GetPersistentManager().IsStreamLoaded(path); }
+    bool LoadFromMemory(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) override
+    {
+        return GetPersistentManager().LoadFromMemory(path, blocks, baseOffset, length);
+    }
+};
+StreamRegistration gStreamRegistration;
 } // namespace
 
 PersistentManager::PersistentManager(int cacheBlockCount)
@@ -475,10 +490,12 @@ void CreatePersistentManager(int cacheBlockCount)
 {
     if (gPersistentManager == nullptr)
         gPersistentManager = ARDYN_NEW(PathNamePersistentManager, kMemSerializationId)(cacheBlockCount);
+    SetIPersistentManager(&gStreamRegistration);
 }
 
 void DestroyPersistentManager()
 {
+    SetIPersistentManager(nullptr);
     ARDYN_DELETE(gPersistentManager, kMemSerializationId);
     gPersistentManager = nullptr;
 }

@@ -1,3 +1,4 @@
+#include "Runtime/Core/Streams/PersistentManagerInterface.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -268,9 +269,14 @@ TEST_F(PersistentManagerFiles, FilesHeldInMemoryAreReadFromTheirBlocksUntilUnloa
     for (auto& block : blocks)
         table.push_back(block.data());
 
+    // Downloaded archives register their files through the stream interface.
     PersistentManager& manager = GetPersistentManager();
-    ASSERT_TRUE(manager.LoadFromMemory("BuildPlayer-Memory", table.data(), 100, bytes.size()));
-    EXPECT_TRUE(manager.IsStreamLoaded("BuildPlayer-Memory"));
+    IPersistentManager* streams = GetIPersistentManager();
+    ASSERT_NE(nullptr, streams);
+    streams->Lock();
+    ASSERT_TRUE(streams->LoadFromMemory("BuildPlayer-Memory", table.data(), 100, uint32_t(bytes.size())));
+    streams->Unlock();
+    EXPECT_TRUE(streams->IsStreamLoaded("BuildPlayer-Memory"));
     Texture2D* texture = static_cast<Texture2D*>(
         DereferencePPtr(manager.GetInstanceIDFromPathAndPathID("BuildPlayer-Memory", 1)));
     ASSERT_NE(nullptr, texture);

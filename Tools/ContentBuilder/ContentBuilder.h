@@ -13,9 +13,11 @@
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
 //       "assets": [ ... ] }
 // "fields" set stored fields by name (see TypeTreeJson.h); a reference names
-// the id of another object of the project. A scene's "objects" are its scene
-// objects, its "assets" the assets it brings along; a resource object's
-// "path" makes it loadable by that path.
+// the id of another object of the project. A game object lists its
+// "components" and "children" (game objects) in place, which fills its
+// component list, its components' owner and its transform's place in the
+// tree. A scene's "objects" are its scene objects, its "assets" the assets it
+// brings along; a resource object's "path" makes it loadable by that path.
 //
 // The data folder: "mainData" (the global managers and the first scene, with
 // its assets in "sharedassets0.assets"), the later scenes in the build's
