@@ -33,6 +33,13 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target CoreTests
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
 
+# Address-sanitized build of the core tests: the allocators' stress run, the
+# stream and archive parsers and every other core test run under it.
+asan: deps
+	@cmake -S . -B build-asan -G Ninja -DARDYN_SANITIZE=address -DARDYN_BUILD_BENCHMARKS=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target CoreTests
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L CoreTests
+
 # The web archive and serialized-file fuzzers (clang, libFuzzer, address sanitizer), FUZZ_SECONDS each;
 # what it finds is written to the build folder and becomes a fixture of a normal test.
 FUZZ_SECONDS ?= 60
