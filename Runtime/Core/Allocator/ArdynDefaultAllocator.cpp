@@ -68,9 +68,7 @@ void* ArdynDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     size_t oldPad = HeapBlockHeader::Pad(ptr);
     void* oldRaw = HeapBlockHeader::Raw(ptr);
     size_t kept = std::min(oldSize, size);
-    // The data still sits at the old pad after the system moves the block,
-    // so the new block must reach that far even when the alignment shrank.
-    size_t rawSize = std::max(HeapBlockHeader::RawSize(size, align), oldPad + 4 + kept);
+    size_t rawSize = HeapBlockHeader::ResizedRawSize(size, align, oldPad, kept);
 
     Mutex::AutoLock lock(m_Mutex);
     Unregister(ptr, oldSize);
@@ -80,10 +78,7 @@ void* ArdynDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
         Register(ptr, oldSize);
         return nullptr;
     }
-    size_t pad = HeapBlockHeader::PadFor(raw, align);
-    if (pad != oldPad)
-        std::memmove(static_cast<char*>(raw) + pad + 4, static_cast<char*>(raw) + oldPad + 4, kept);
-    void* result = HeapBlockHeader::Write(raw, pad, size);
+    void* result = HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align);
     // Should the table fail to grow here, the block stays valid but unowned:
     // freeing it is then reported and skipped rather than corrupting memory.
     Register(result, size);

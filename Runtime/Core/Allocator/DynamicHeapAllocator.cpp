@@ -322,18 +322,13 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t a
     size_t kept = std::min(oldSize, size);
     if (Pool* pool = FindPool(oldRaw, nullptr))
     {
-        // The data keeps its offset when TLSF moves the block, so the new
-        // block must reach that far even when the alignment shrank.
-        size_t need = std::max(HeapBlockHeader::RawSize(size, align), oldPad + 4 + kept);
+        size_t need = HeapBlockHeader::ResizedRawSize(size, align, oldPad, kept);
         void* raw = TLSFPool::Realloc(pool->control, oldRaw, need);
         if (raw != nullptr)
         {
             CountDeallocation(oldSize, HeapBlockHeader::kBookKeepingBytes);
             pool->allocatedBytes -= oldSize;
-            size_t pad = HeapBlockHeader::PadFor(raw, align);
-            if (pad != oldPad)
-                memmove(static_cast<char*>(raw) + pad + 4, static_cast<char*>(raw) + oldPad + 4, kept);
-            void* result = HeapBlockHeader::Write(raw, pad, size);
+            void* result = HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align);
             CountAllocation(size, HeapBlockHeader::kBookKeepingBytes);
             pool->allocatedBytes += size;
             return result;

@@ -41,6 +41,23 @@ inline void* Write(void* raw, size_t pad, size_t size)
     return header + 4;
 }
 
+// A block resized by the layer below keeps its data at the old pad; the new
+// block must reach that far even when the alignment shrank.
+inline size_t ResizedRawSize(size_t size, size_t align, size_t oldPad, size_t kept)
+{
+    return RawSize(size, align) > oldPad + 4 + kept ? RawSize(size, align) : oldPad + 4 + kept;
+}
+
+// After the layer below resized the block to raw: moves the kept bytes from
+// the old pad to the pad the alignment needs at raw and writes the header.
+inline void* Rewrite(void* raw, size_t oldPad, size_t kept, size_t size, size_t align)
+{
+    size_t pad = PadFor(raw, align);
+    if (pad != oldPad)
+        std::memmove(static_cast<char*>(raw) + pad + 4, static_cast<char*>(raw) + oldPad + 4, kept);
+    return Write(raw, pad, size);
+}
+
 inline uint32_t HeaderWord(const void* ptr)
 {
     uint32_t word;
