@@ -1,4 +1,3 @@
-#include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/Files/CacheInterface.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -178,14 +177,6 @@ Bytes Archive(const std::vector<ArchiveFile>& files, bool compressed)
     layout.blocksRequired = uint32_t(files.size());
     const Bytes data = BuildDataSection(files);
     return BuildWebArchive(layout, compressed ? LzmaCompress(data) : data);
-}
-
-uint32_t CrcOfFiles(const std::vector<ArchiveFile>& files)
-{
-    uint32_t crc = Crc32Init();
-    for (const ArchiveFile& file : files)
-        crc = Crc32Update(crc, file.data.data(), file.data.size());
-    return Crc32Finish(crc);
 }
 
 Bytes ReadWholeFile(const std::string& path)

@@ -1,4 +1,3 @@
-#include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/Streams/FileStream.h"
 #include "Tests/Core/CapturedLog.h"
@@ -20,14 +19,6 @@ const Bytes& ThreeFilesLzma()
 {
     static const Bytes lzma = LzmaCompress(BuildDataSection(ThreeFiles()));
     return lzma;
-}
-
-uint32_t CrcOfFiles(const std::vector<ArchiveFile>& files)
-{
-    uint32_t crc = Crc32Init();
-    for (const ArchiveFile& file : files)
-        crc = Crc32Update(crc, file.data.data(), file.data.size());
-    return Crc32Finish(crc);
 }
 
 Bytes ReadEntry(const FileStreamEntry& entry)

@@ -1,5 +1,7 @@
 #include "Tests/Core/WebArchiveBuilder.h"
 
+#include "Runtime/Core/Checksums/Crc32.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -134,4 +136,12 @@ Bytes BuildWebArchive(const ArchiveLayout& layout, const Bytes& payload)
             head[completeSizeAt + i] = uint8_t(completeSize >> (24 - 8 * i));
     head.insert(head.end(), payload.begin(), payload.end());
     return head;
+}
+
+uint32_t CrcOfFiles(const std::vector<ArchiveFile>& files)
+{
+    uint32_t crc = Crc32Init();
+    for (const ArchiveFile& file : files)
+        crc = Crc32Update(crc, file.data.data(), file.data.size());
+    return Crc32Finish(crc);
 }

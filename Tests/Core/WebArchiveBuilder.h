@@ -35,5 +35,8 @@ struct ArchiveLayout
 // The header and the (already compressed, when it is) data after it.
 Bytes BuildWebArchive(const ArchiveLayout& layout, const Bytes& payload);
 
+// The CRC-32 of the files' bytes in order: what a download asks its archive to have.
+uint32_t CrcOfFiles(const std::vector<ArchiveFile>& files);
+
 Bytes RandomBytes(size_t count, uint32_t seed);
 Bytes TextBytes(const std::string& text);

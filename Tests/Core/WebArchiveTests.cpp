@@ -1,4 +1,3 @@
-#include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/Streams/FileStream.h"
 #include "Runtime/Core/Streams/PersistentManagerInterface.h"
@@ -203,14 +202,6 @@ std::vector<ArchiveFile> ArchiveFiles()
 {
     return {{"CAB-first", RandomBytes(150000, 11)}, {"CAB-second", RandomBytes(20, 12)},
             {"CAB-third", RandomBytes(300000, 13)}};
-}
-
-uint32_t CrcOfFiles(const std::vector<ArchiveFile>& files)
-{
-    uint32_t crc = Crc32Init();
-    for (const ArchiveFile& file : files)
-        crc = Crc32Update(crc, file.data.data(), file.data.size());
-    return Crc32Finish(crc);
 }
 
 Bytes CompressedArchive(const std::vector<ArchiveFile>& files, uint32_t blocksRequired)
