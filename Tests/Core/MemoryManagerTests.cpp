@@ -20,18 +20,22 @@ namespace
 void* gEarlyBlock = MallocWithLabel(64, 16, kMemString, kAllocateOptionNone, __FILE__, __LINE__);
 std::string* gEarlyString = new std::string(100, 'x');
 
-// What the log printed before main; the text itself lives on the heap.
-std::string gEarlyConsole;
-int CaptureEarlyConsole(int level, const char* format, va_list args)
+// Console output collected by CaptureConsole.
+std::string gConsoleText;
+
+int CaptureConsole(int level, const char* format, va_list args)
 {
-    char text[256];
+    char text[32768];
     vsnprintf(text, sizeof(text), format, args);
-    gEarlyConsole += text;
+    gConsoleText += text;
     return 0;
 }
-const bool gEarlyLogged = (SetConsoleRedirect(CaptureEarlyConsole),
+
+// What the log printed before main; the text itself lives on the heap.
+std::string gEarlyConsole;
+const bool gEarlyLogged = (SetConsoleRedirect(CaptureConsole),
                            LogMessage("logged from a static initialiser", 0, "", 0, kLogModeLog),
-                           SetConsoleRedirect(nullptr), true);
+                           SetConsoleRedirect(nullptr), gEarlyConsole.swap(gConsoleText), true);
 BaseAllocator* gEarlyBlockOwner = GetMemoryManager().GetAllocatorContainingPtr(gEarlyBlock);
 
 // The engine start-up records the main thread and gives it its memory before
@@ -46,16 +50,6 @@ public:
     }
 };
 ::testing::Environment* const gMemoryEnvironment = ::testing::AddGlobalTestEnvironment(new MemoryEnvironment);
-
-std::string gConsoleText;
-
-int CaptureConsole(int level, const char* format, va_list args)
-{
-    char text[32768];
-    vsnprintf(text, sizeof(text), format, args);
-    gConsoleText += text;
-    return 0;
-}
 
 // Collects console output (the log prints there too) for the scope.
 class ConsoleCapture
