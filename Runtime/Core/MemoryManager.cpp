@@ -91,6 +91,17 @@ void AppendFormat(char* buffer, size_t capacity, const char* format, ...)
 {
     abort();
 }
+
+// A label outside the table has no allocator: the request is logged and served
+// under Default. operation names the request in the message.
+MemoryLabel LabelOrDefault(MemoryLabel label, const char* operation)
+{
+    if (label.IsValid())
+        return label;
+    LogMessageFormat("", 0, kLogModeError, "%s with unknown memory label %d; served as Default", operation,
+                     static_cast<int>(label.label));
+    return kMemDefaultId;
+}
 }
 
 // Entry points
@@ -240,12 +251,7 @@ bool MemoryManager::ShouldFailForTesting(MemoryLabel label) const
 
 void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file, int line)
 {
-    if (!label.IsValid())
-    {
-        LogMessageFormat("", 0, kLogModeError, "Allocation with unknown memory label %d; served as Default",
-                         static_cast<int>(label.label));
-        label = kMemDefaultId;
-    }
+    label = LabelOrDefault(label, "Allocation");
     align = RoundAlignment(align);
 
     void* result = nullptr;
@@ -341,12 +347,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemoryLabe
 {
     if (ptr == nullptr)
         return Allocate(size, align, label, options, file, line);
-    if (!label.IsValid())
-    {
-        LogMessageFormat("", 0, kLogModeError, "Reallocation with unknown memory label %d; served as Default",
-                         static_cast<int>(label.label));
-        label = kMemDefaultId;
-    }
+    label = LabelOrDefault(label, "Reallocation");
     align = RoundAlignment(align);
 
     BaseAllocator* allocator = nullptr;
