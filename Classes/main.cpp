@@ -28,6 +28,15 @@ int StartFailed(const char* what)
     return 1;
 }
 
+// A count of 0 or more in decimal digits only.
+bool ParseFrameCount(const std::string& text, long& count)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    count = std::strtol(text.c_str(), nullptr, 10);
+    return true;
+}
+
 bool QuitRequested()
 {
     InputManager* input = GetInputManagerPtr();
@@ -57,11 +66,10 @@ int main(int argc, char** argv)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(applicationFolder, "Data");
-    const std::string frameCountText = GetFirstCommandLineValue("frames");
-    const long frameLimit = frameCountText.empty() ? 0 : std::strtol(frameCountText.c_str(), nullptr, 10);
-    if (frameLimit < 0)
+    long frameLimit = 0;
+    if (HasCommandLineArgument("frames") && !ParseFrameCount(GetFirstCommandLineValue("frames"), frameLimit))
     {
-        PrintToConsole("-frames needs a frame count of 0 or more, not %s\n", frameCountText.c_str());
+        PrintToConsole("-frames needs a whole number of frames (0 runs until a quit is requested)\n");
         ShutdownEngineGlobals();
         return 1;
     }
