@@ -56,11 +56,7 @@ public:
         GetFixedBehaviourManager().RemoveBehaviour(m_FixedUpdate);
         GetLateBehaviourManager().RemoveBehaviour(m_LateUpdate);
     }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
 protected:
     ~MonoBehaviour() override {}
@@ -92,7 +88,8 @@ void BM_FrameWith10000Behaviours(benchmark::State& state)
 {
     std::vector<int> gameObjects;
     for (int i = 0; i < 10000; ++i)
-        gameObjects.push_back(CreateGameObject("Behaviour", "Transform", "MonoBehaviour", nullptr)->GetInstanceID());
+        gameObjects.push_back(
+            CreateGameObject("Behaviour", "Transform", "MonoBehaviour", nullptr)->GetInstanceID());
     gCalls = 0;
     RunFrames(state);
     state.counters["behaviourCallsPerFrame"] = double(gCalls) / double(state.iterations());

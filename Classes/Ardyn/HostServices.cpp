@@ -11,42 +11,26 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
 
-void RunDeferredScriptNotifications()
-{
-}
+void RunDeferredScriptNotifications() {}
 
-void DeliverScriptMessageQueue()
-{
-}
+void DeliverScriptMessageQueue() {}
 
-void DeliverGameCenterCallback()
-{
-}
+void DeliverGameCenterCallback() {}
 
-void SyncPlayerPrefs()
-{
-}
+void SyncPlayerPrefs() {}
 
-void ResetTouchTable()
-{
-}
+void ResetTouchTable() {}
 
-void HideOnScreenKeyboard()
-{
-}
+void HideOnScreenKeyboard() {}
 
-void NotifyTargetFrameRateChanged(int frameRate)
-{
-}
+void NotifyTargetFrameRateChanged(int frameRate) {}
 
 int SendHardwareStats()
 {
     return 0;
 }
 
-void ReleaseHardwareStatsRequest(int handle)
-{
-}
+void ReleaseHardwareStatsRequest(int handle) {}
 
 int GetProcessorCount()
 {

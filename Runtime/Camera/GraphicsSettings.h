@@ -18,8 +18,7 @@ class GraphicsSettings : public GlobalGameManager
 public:
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     std::vector<PPtr<Object>> m_AlwaysIncludedShaders;
 

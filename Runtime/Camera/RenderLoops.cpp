@@ -18,10 +18,6 @@ CameraList& GetCameraList()
     return cameras;
 }
 
-void RenderOffScreenCameras()
-{
-}
+void RenderOffScreenCameras() {}
 
-void RenderOnScreenCameras(CameraList& cameras)
-{
-}
+void RenderOnScreenCameras(CameraList& cameras) {}

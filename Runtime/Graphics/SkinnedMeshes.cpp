@@ -1,5 +1,3 @@
 #include "Runtime/Graphics/SkinnedMeshes.h"
 
-void UpdateSkinnedMeshes(bool updateAll, bool forceUpdate)
-{
-}
+void UpdateSkinnedMeshes(bool updateAll, bool forceUpdate) {}

@@ -5,14 +5,8 @@ bool InitializeMono()
     return true;
 }
 
-void CleanupMono()
-{
-}
+void CleanupMono() {}
 
-void CollectManagedGarbage()
-{
-}
+void CollectManagedGarbage() {}
 
-void InvokeSendMouseEvents(int guiUsedEvent, int mode)
-{
-}
+void InvokeSendMouseEvents(int guiUsedEvent, int mode) {}

@@ -1,13 +1,7 @@
 #include "Runtime/Particles/ParticleSystemFrame.h"
 
-void ParticleSystemFrameStart(float deltaTime)
-{
-}
+void ParticleSystemFrameStart(float deltaTime) {}
 
-void ParticleSystemUpdatePerFrameItems(float deltaTime)
-{
-}
+void ParticleSystemUpdatePerFrameItems(float deltaTime) {}
 
-void ParticleSystemFrameEnd()
-{
-}
+void ParticleSystemFrameEnd() {}

@@ -72,8 +72,7 @@ std::vector<int> CollectLiveInstanceIDs()
 
 // One destruction pass: every object that is still alive and matches is
 // destroyed; an object removed by an earlier step of the pass is skipped.
-template <class Matches, class Destroy>
-void RunDestructionPass(Matches matches, Destroy destroy)
+template <class Matches, class Destroy> void RunDestructionPass(Matches matches, Destroy destroy)
 {
     for (int instanceID : CollectLiveInstanceIDs())
     {
@@ -337,15 +336,14 @@ void CleanupEngine()
 
 void CleanupAllObjects()
 {
-    const auto isGameObject = [](const Object& object) {
-        return IsDerivedFrom(object.GetStoredClassID(), ClassID::GameObject);
-    };
-    const auto isManager = [](const Object& object) {
-        return IsDerivedFrom(object.GetStoredClassID(), ClassID::GameManager);
-    };
+    const auto isGameObject = [](const Object& object)
+    { return IsDerivedFrom(object.GetStoredClassID(), ClassID::GameObject); };
+    const auto isManager = [](const Object& object)
+    { return IsDerivedFrom(object.GetStoredClassID(), ClassID::GameManager); };
 
     RunDestructionPass(
-        [&](const Object& object) {
+        [&](const Object& object)
+        {
             return isGameObject(object) && !object.IsPersistent() &&
                    !HasHideFlag(object, Object::kDontUnloadHideFlag);
         },
@@ -360,9 +358,9 @@ void CleanupAllObjects()
         pool->ReleaseAll();
     ClearPendingTemporaryTextureReleases();
 
-    RunDestructionPass(
-        [&](const Object& object) { return !isManager(object) && !HasHideFlag(object, Object::kDontUnloadHideFlag); },
-        DeleteDirectly);
+    RunDestructionPass([&](const Object& object)
+                       { return !isManager(object) && !HasHideFlag(object, Object::kDontUnloadHideFlag); },
+                       DeleteDirectly);
     RunDestructionPass([&](const Object& object) { return !isManager(object); }, DeleteDirectly);
 
     for (int slot = kManagerCount - 1; slot >= 1; --slot)

@@ -87,7 +87,8 @@ void UpdateCursorInsideScreen()
         return;
     const float x = input->GetMousePosition().x;
     const float y = input->GetMousePosition().y;
-    const bool inside = x >= 0.0f && x <= float(screen->GetWidth()) && y >= 0.0f && y <= float(screen->GetHeight());
+    const bool inside =
+        x >= 0.0f && x <= float(screen->GetWidth()) && y >= 0.0f && y <= float(screen->GetHeight());
     screen->SetCursorInsideScreen(inside);
 }
 

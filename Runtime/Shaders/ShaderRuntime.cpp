@@ -5,23 +5,15 @@ ProceduralTextureQueue* GetProceduralTextureQueue()
     return nullptr;
 }
 
-void Shader::UnloadPendingShaders()
-{
-}
+void Shader::UnloadPendingShaders() {}
 
 bool Shader::LoadErrorShader()
 {
     return false;
 }
 
-void CreateShaderRuntimeState()
-{
-}
+void CreateShaderRuntimeState() {}
 
-void ReleaseShaderRuntimeState()
-{
-}
+void ReleaseShaderRuntimeState() {}
 
-void ClearPendingTemporaryTextureReleases()
-{
-}
+void ClearPendingTemporaryTextureReleases() {}

@@ -27,9 +27,18 @@ std::vector<std::string>& Calls()
     static std::vector<std::string> calls;
     return calls;
 }
-void CallbackA() { Calls().push_back("A"); }
-void CallbackB() { Calls().push_back("B"); }
-void CallbackC() { Calls().push_back("C"); }
+void CallbackA()
+{
+    Calls().push_back("A");
+}
+void CallbackB()
+{
+    Calls().push_back("B");
+}
+void CallbackC()
+{
+    Calls().push_back("C");
+}
 
 TEST(GlobalCallbacksTest, SlotsRunInOrderAndASeventhRegistrationIsIgnored)
 {
@@ -188,7 +197,8 @@ void RecordDestroyed(void* userData, void* sender, int eventCode)
 
 EditorExtension* CreateTracked(int tag, int hideFlags)
 {
-    Object* object = Object::CreateObjectByClassID(ClassID::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* object =
+        Object::CreateObjectByClassID(ClassID::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();
     object->OnLoaded(kOnLoadedCreatedOrCloned);
     object->SetHideFlags(hideFlags);
@@ -202,8 +212,10 @@ TEST_F(EngineStartupTest, ObjectsKeptThroughUnloadsAreDeletedAfterTheOthersAndBe
     // Made first, so an ID-ordered walk would meet it first.
     CreateTracked(1, Object::kDontUnloadHideFlag);
     CreateTracked(2, 0);
-    GetManagerByIndex(kTimeManagerSlot).AddEventCallback(RecordDestroyed, reinterpret_cast<void*>(intptr_t(3)));
-    GetManagerByIndex(kPlayerSettingsSlot).AddEventCallback(RecordDestroyed, reinterpret_cast<void*>(intptr_t(4)));
+    GetManagerByIndex(kTimeManagerSlot)
+        .AddEventCallback(RecordDestroyed, reinterpret_cast<void*>(intptr_t(3)));
+    GetManagerByIndex(kPlayerSettingsSlot)
+        .AddEventCallback(RecordDestroyed, reinterpret_cast<void*>(intptr_t(4)));
 
     CleanupAllObjects();
     EXPECT_EQ((std::vector<int>{2, 1, 3, 4}), DestroyedOrder());
@@ -215,7 +227,8 @@ TEST_F(EngineStartupTest, ObjectsKeptThroughUnloadsAreDeletedAfterTheOthersAndBe
 EngineTests::MonoBehaviour& AddListeningBehaviour(const char* name)
 {
     GameObject* gameObject = CreateGameObject(name, "Transform", "MonoBehaviour", nullptr);
-    auto* behaviour = static_cast<EngineTests::MonoBehaviour*>(gameObject->GetComponentOfClass(ClassID::MonoBehaviour));
+    auto* behaviour =
+        static_cast<EngineTests::MonoBehaviour*>(gameObject->GetComponentOfClass(ClassID::MonoBehaviour));
     behaviour->onMessage = [](const std::string& message) { Calls().push_back(message); };
     return *behaviour;
 }
@@ -228,15 +241,16 @@ TEST_F(EngineStartupTest, PauseAndResumeAreAnnouncedOnlyForStatesTwoAndZero)
     SetPlayerPause(kPlayerRunning);
     SetPlayerPause(kPlayerPaused);
     SetPlayerPause(kPlayerRunning);
-    EXPECT_EQ((std::vector<std::string>{"pause", "OnApplicationPause", "resume", "OnApplicationPause", "pause",
-                                        "resume", "OnApplicationPause"}),
+    EXPECT_EQ((std::vector<std::string>{"pause", "OnApplicationPause", "resume", "OnApplicationPause",
+                                        "pause", "resume", "OnApplicationPause"}),
               Calls());
 }
 
 TEST_F(EngineStartupTest, AQuitCancelledByABehaviourKeepsThePlayerRunningUnlessForced)
 {
     EngineTests::MonoBehaviour& behaviour = AddListeningBehaviour("Stayer");
-    behaviour.onMessage = [](const std::string& message) {
+    behaviour.onMessage = [](const std::string& message)
+    {
         Calls().push_back(message);
         if (message == "OnApplicationQuit")
             GetInputManager().SetQuitRequested(false);

@@ -28,9 +28,7 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-MonoBehaviour::~MonoBehaviour()
-{
-}
+MonoBehaviour::~MonoBehaviour() {}
 
 void MonoBehaviour::InitializeClass()
 {
@@ -69,8 +67,7 @@ void MonoBehaviour::Delist()
     GetLateBehaviourManager().RemoveBehaviour(m_LateUpdateNode);
 }
 
-template <class TransferFunction>
-void MonoBehaviour::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }

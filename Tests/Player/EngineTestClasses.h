@@ -26,8 +26,7 @@ public:
     void Enlist() override;
     void Delist() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     int executionOrder = 0;
     // The message's name, for every message the object receives.

@@ -41,8 +41,8 @@ protected:
             WriteBytesToFile("x", 1, file);
 
         BuildSettings& build = GetBuildSettings();
-        build.levels = {"Assets/Scenes/Menu.unity", "Assets/Scenes/Level1.unity", "Assets/Scenes/level2.unity",
-                        "Assets/Scenes/Missing.unity"};
+        build.levels = {"Assets/Scenes/Menu.unity", "Assets/Scenes/Level1.unity",
+                        "Assets/Scenes/level2.unity", "Assets/Scenes/Missing.unity"};
         build.OnLoaded(kOnLoadedDefault);
     }
 
@@ -98,9 +98,10 @@ TEST_F(LevelStateTest, UnknownLevelsAndMissingFilesAreRefused)
         EXPECT_EQ("", levelPath);
         EXPECT_EQ("", assetPath);
         EXPECT_EQ(-1, resolved);
-        const std::string message = std::string("Level '") + c.name + "' (" + std::to_string(c.index) +
-                                    ") couldn't be loaded because it has not been added to the build settings.\n"
-                                    "To add a level to the build settings use the menu File->Build Settings...";
+        const std::string message =
+            std::string("Level '") + c.name + "' (" + std::to_string(c.index) +
+            ") couldn't be loaded because it has not been added to the build settings.\n"
+            "To add a level to the build settings use the menu File->Build Settings...";
         EXPECT_EQ(1, log.Count(message)) << c.name << c.index;
     }
 }
@@ -119,7 +120,8 @@ TEST_F(LevelStateTest, LevelStateNamesTheLoadedLevel)
 
 TEST_F(LevelStateTest, KeepAliveListTakesRepeatsAndNullAndIsEmptiedByAReset)
 {
-    Object* object = Object::CreateObjectByClassID(ClassID::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* object =
+        Object::CreateObjectByClassID(ClassID::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
     DontDestroyOnLoad(object);
     DontDestroyOnLoad(object);
     DontDestroyOnLoad(nullptr);
@@ -227,7 +229,8 @@ protected:
         int resolved = -1;
         if (!ResolveLevelFiles(name, index, levelPath, assetPath, resolved))
             return false;
-        PreloadLevelOperation* operation = CreateLevelLoadOperation(levelPath, assetPath, resolved, mode, true);
+        PreloadLevelOperation* operation =
+            CreateLevelLoadOperation(levelPath, assetPath, resolved, mode, true);
         GetPreloadManager().WaitForAllOperations();
         const bool done = operation->IsDone();
         operation->Release();
@@ -288,7 +291,8 @@ TEST_F(LevelLoadingTest, KeptObjectsAndTheirHierarchySurviveALoad)
     const int keeperID = keeper->GetInstanceID();
 
     ASSERT_TRUE(Load("Level1", -1));
-    EXPECT_EQ((std::vector<std::string>{"AlreadyFlagged", "Goal", "Ground", "Keeper", "KeeperChild"}), SceneNames());
+    EXPECT_EQ((std::vector<std::string>{"AlreadyFlagged", "Goal", "Ground", "Keeper", "KeeperChild"}),
+              SceneNames());
     ASSERT_NE(nullptr, FindObjectForInstanceID(keeperID));
     // Only the marks the load set are taken off again.
     EXPECT_EQ(0, keeper->GetHideFlags() & Object::kDontUnloadHideFlag);

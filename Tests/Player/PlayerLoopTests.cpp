@@ -32,8 +32,11 @@ void Record(const char* event)
     Events().push_back(event);
 }
 
-#define RECORDING_HOOK(name) \
-    void name##Hook() { Record(#name); }
+#define RECORDING_HOOK(name)                                                                                 \
+    void name##Hook()                                                                                        \
+    {                                                                                                        \
+        Record(#name);                                                                                       \
+    }
 RECORDING_HOOK(animatorFixedStepEnd)
 RECORDING_HOOK(animatorFrameEnd)
 RECORDING_HOOK(animatorFrameBegin)
@@ -183,8 +186,8 @@ protected:
 // The frame's steps of one fixed step, in the order every
 // installed observer sees it.
 const std::vector<std::string> kFixedStep = {
-    "audio.FixedUpdate",  "behaviour.FixedUpdate", "animatorFixedStepBegin", "animationUpdate",
-    "physicsFixedStep",   "physics2DFixedStep",    "animatorFixedStepEnd",   "delayed.fixed",
+    "audio.FixedUpdate", "behaviour.FixedUpdate", "animatorFixedStepBegin", "animationUpdate",
+    "physicsFixedStep",  "physics2DFixedStep",    "animatorFixedStepEnd",   "delayed.fixed",
 };
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
@@ -197,30 +200,12 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
         frame.insert(frame.end(), kFixedStep.begin(), kFixedStep.end());
     }
     const std::vector<std::string> rest = {
-        "physicsInterpolate",
-        "physics2DInterpolate",
-        "navigationUpdate",
-        "behaviour.Update",
-        "delayed.dynamic",
-        "animatorFrameBegin",
-        "animationUpdate",
-        "animatorFrameEnd",
-        "behaviour.LateUpdate",
-        "delayed.dynamic",
-        "audio.Update",
-        "device.IsDeviceUsable",
-        "physicsFrameEnd",
-        "device.IsDeviceUsable",
-        "device.IsDeviceUsable",
-        "audio.UpdateVideoTextures",
-        "canvasBeforeRender",
-        "device.BeginFrame",
-        "device.IsDeviceUsable",
-        "canvasAfterCameras",
-        "delayed.endOfFrame",
-        "device.EndFrame",
-        "device.PresentFrame",
-        "device.ResetFrameStats",
+        "physicsInterpolate",   "physics2DInterpolate",  "navigationUpdate",      "behaviour.Update",
+        "delayed.dynamic",      "animatorFrameBegin",    "animationUpdate",       "animatorFrameEnd",
+        "behaviour.LateUpdate", "delayed.dynamic",       "audio.Update",          "device.IsDeviceUsable",
+        "physicsFrameEnd",      "device.IsDeviceUsable", "device.IsDeviceUsable", "audio.UpdateVideoTextures",
+        "canvasBeforeRender",   "device.BeginFrame",     "device.IsDeviceUsable", "canvasAfterCameras",
+        "delayed.endOfFrame",   "device.EndFrame",       "device.PresentFrame",   "device.ResetFrameStats",
     };
     frame.insert(frame.end(), rest.begin(), rest.end());
     return frame;
@@ -428,7 +413,7 @@ TEST_F(PlayerLoopTest, CursorCountsAsInsideUpToTheScreenEdgesInclusive)
     {
         float x, y;
         bool inside;
-    } cases[] = {{0.0f, 0.0f, true},    {640.0f, 480.0f, true}, {320.0f, 240.0f, true},
+    } cases[] = {{0.0f, 0.0f, true},     {640.0f, 480.0f, true}, {320.0f, 240.0f, true},
                  {-0.5f, 100.0f, false}, {100.0f, -0.5f, false}, {640.5f, 100.0f, false},
                  {100.0f, 480.5f, false}};
     for (const auto& c : cases)
