@@ -5,6 +5,14 @@
 // step per frame, so every frame runs exactly one fixed step. Wall time
 // includes the 1 ms sleep that begins the loading manager's integration step
 // in every frame; CPU time is the loop's own cost.
+//
+// A run on the shared 8-core development machine (RelWithDebInfo, median of
+// three repetitions):
+//
+// | benchmark                   | wall time | CPU time | behaviour calls per frame |
+// |-----------------------------|-----------|----------|---------------------------|
+// | BM_EmptyFrame               | 1.14 ms   | 26 us    | 0                         |
+// | BM_FrameWith10000Behaviours | 1.52 ms   | 425 us   | 30,000                    |
 #include <benchmark/benchmark.h>
 
 #include <string>
