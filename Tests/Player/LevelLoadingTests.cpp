@@ -21,6 +21,7 @@
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Tests/Core/CapturedLog.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tests/Player/EngineTestFixture.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
@@ -238,6 +239,8 @@ protected:
     }
 
     std::string m_Project;
+    // Memory a test hands to the persistent manager; kept until shutdown.
+    std::vector<uint8_t> m_Block;
 };
 
 TEST_F(LevelLoadingTest, TheFirstLevelIsLoadedAtStartUp)
@@ -325,5 +328,38 @@ TEST_F(LevelLoadingTest, AnUnknownLevelUnloadsNothing)
     EXPECT_EQ((std::vector<std::string>{"Title"}), SceneNames());
     EXPECT_EQ(0, GetLoadedLevel());
     EXPECT_EQ(0, log.Count("UnloadTime: "));
+}
+TEST_F(LevelLoadingTest, ABundleSceneLoadsUnderItsOwnNameWithoutALevelIndex)
+{
+    // The "Extra" scene's file, held in memory as a downloaded bundle would
+    // hold it, under the bundle-scene name.
+    const std::string file = JoinPath(m_DataFolder, "level1");
+    const size_t length = GetFileLength(file);
+    ASSERT_GT(length, 0u);
+    ASSERT_LE(length, 102400u);
+    m_Block.resize(102400);
+    ASSERT_TRUE(ReadFileToBuffer(file, m_Block.data(), length));
+    uint8_t* blocks[] = {m_Block.data()};
+    ASSERT_FALSE(IsBundleSceneAvailable("Arena"));
+    ASSERT_TRUE(GetPersistentManager().LoadFromMemory("BuildPlayer-Arena", blocks, 0, length));
+    EXPECT_TRUE(IsBundleSceneAvailable("Arena"));
+
+    std::string levelPath, assetPath;
+    int resolved = 0;
+    ASSERT_TRUE(ResolveLevelFiles("Arena", -1, levelPath, assetPath, resolved));
+    EXPECT_EQ("BuildPlayer-Arena", levelPath);
+    EXPECT_EQ("BuildPlayer-Arena.sharedAssets", assetPath);
+    EXPECT_EQ(-1, resolved);
+
+    ASSERT_TRUE(Load("Arena", -1));
+    EXPECT_LT(GetLoadedLevel(), 0);
+    EXPECT_EQ("Arena", GetLoadedLevelName());
+    EXPECT_EQ((std::vector<std::string>{"Bonus"}), SceneNames());
+    // A bundle scene's stream stays open after the load.
+    EXPECT_TRUE(GetPersistentManager().IsStreamLoaded("BuildPlayer-Arena"));
+
+    // A level of the build clears the bundle's name again.
+    ASSERT_TRUE(Load("Menu", -1));
+    EXPECT_EQ("Menu", GetLoadedLevelName());
 }
 } // namespace
