@@ -34,6 +34,7 @@
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Serialize/UnusedAssets.h"
 #include "Runtime/Text/TextMeshCache.h"
 
 namespace
@@ -321,6 +322,7 @@ void UnloadLevelObjects()
 
 void AfterLevelLoaded()
 {
+    UnloadUnusedAssets(true);
     GetTextMeshCache().DestroyAll();
     if (RenderTexturePool* pool = GetRenderTexturePool())
         pool->PurgeUnused(0);

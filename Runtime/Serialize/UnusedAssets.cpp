@@ -1,0 +1,5 @@
+#include "Runtime/Serialize/UnusedAssets.h"
+
+void UnloadUnusedAssets(bool includeMonoReferences)
+{
+}
