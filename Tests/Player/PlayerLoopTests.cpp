@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,47 @@ TEST_F(PlayerLoopTest, HundredFramesRunEveryStepInTheFixedOrder)
     EXPECT_TRUE(PlayerCleanup(true, true));
     EXPECT_EQ(0, Object::FindAllDerivedObjects(ClassID::Object, nullptr, false));
     EXPECT_EQ(nullptr, GetJobScheduler());
+}
+
+int CountAudioCalls()
+{
+    int calls = 0;
+    for (const std::string& event : Events())
+        calls += event.compare(0, 6, "audio.") == 0;
+    return calls;
+}
+
+TEST_F(PlayerLoopTest, WithoutAnAudioModulePausingAndTheLoopMakeNoAudioCall)
+{
+    InstallRecorders();
+    // Installed, the module hears the pause, the resume and a frame's calls.
+    Events().clear();
+    SetPlayerPause(kPlayerPausedNotified);
+    SetPlayerPause(kPlayerRunning);
+    AdvanceClock(0.02);
+    ASSERT_TRUE(PlayerLoop());
+    const std::vector<std::string> heard(Events());
+    EXPECT_EQ(1, std::count(heard.begin(), heard.end(), "audio.pause"));
+    EXPECT_EQ(1, std::count(heard.begin(), heard.end(), "audio.resume"));
+    EXPECT_EQ(1, std::count(heard.begin(), heard.end(), "audio.Update"));
+    EXPECT_EQ(1, std::count(heard.begin(), heard.end(), "audio.FixedUpdate"));
+
+    // Removed, the same pause and frames reach it no more, and run as before.
+    SetIAudio(nullptr);
+    Events().clear();
+    SetPlayerPause(kPlayerPausedNotified);
+    EXPECT_EQ(kPlayerPausedNotified, GetPlayerPause());
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    const uint32_t framesBefore = GetPlayerFrameCounter();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        AdvanceClock(0.02);
+        ASSERT_TRUE(PlayerLoop());
+    }
+    EXPECT_EQ(framesBefore + 3, GetPlayerFrameCounter());
+    EXPECT_EQ(0, CountAudioCalls());
+    EXPECT_FALSE(Events().empty());
 }
 
 TEST_F(PlayerLoopTest, FixedStepsFollowGameTimeWithTheHooksInsideEachStep)
