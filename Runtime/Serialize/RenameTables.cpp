@@ -67,6 +67,18 @@ void RegisterFieldRename(const char* className, const char* oldFieldName, const 
     GetRenameTables().fields[NamePair(className, newFieldName)].insert(oldFieldName);
 }
 
+const char* FindRenamedField(const char* className, const char* oldFieldName)
+{
+    if (gRenameTables == nullptr)
+        return nullptr;
+    for (const auto& entry : gRenameTables->fields)
+    {
+        if (std::strcmp(entry.first.first, className) == 0 && entry.second.count(oldFieldName) != 0)
+            return entry.first.second;
+    }
+    return nullptr;
+}
+
 void ClearRenameTables()
 {
     if (gRenameTables == nullptr)

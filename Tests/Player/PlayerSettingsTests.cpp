@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 
 #include "Runtime/Core/Log.h"
+#include "Tools/ContentBuilder/TypeTreeJson.h"
 #include "Tests/Player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,22 @@ TEST(PlayerSettings, TypeTreeListsTheStoredFieldsInOrder)
     ASSERT_NE(nullptr, ratio);
     EXPECT_EQ("bool", std::string(ratio->m_TypeName.c_str()));
     tree.DestroyChildren();
+}
+
+TEST(PlayerSettings, OldWebScreenFieldNamesAreReadAsTheirRenames)
+{
+    ObjectHandle<PlayerSettings> settings = PlayerTests::NewObject<PlayerSettings>();
+    const ReferenceResolver noReferences = [](const std::string&, int&) { return false; };
+    std::string error;
+    ASSERT_TRUE(ApplyFields(*settings,
+                            nlohmann::json::parse(R"({"defaultWebScreenWidth": 800, "defaultWebScreenHeight": 450})"),
+                            noReferences, error))
+        << error;
+    EXPECT_EQ(800, settings->defaultScreenWidthWeb);
+    EXPECT_EQ(450, settings->defaultScreenHeightWeb);
+    // Only the registered pairs are renames.
+    EXPECT_FALSE(ApplyFields(*settings, nlohmann::json::parse(R"({"defaultWebScreenDepth": 1})"), noReferences, error));
+    EXPECT_EQ("PlayerSettings has no field 'defaultWebScreenDepth'", error);
 }
 
 TEST(PlayerSettings, ActiveColorSpaceNeedsPlayerSettings)

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/RenameTables.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -470,10 +471,13 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
     {
+        // Content written before a field was renamed still sets it.
+        const char* renamed = FindRenamedField(node.m_TypeName.c_str(), it.key().c_str());
         const TypeTree* child = nullptr;
         for (const TypeTree& candidate : node.m_Children)
         {
-            if (it.key() == candidate.m_FieldName.c_str())
+            if (it.key() == candidate.m_FieldName.c_str() ||
+                (renamed != nullptr && std::strcmp(renamed, candidate.m_FieldName.c_str()) == 0))
             {
                 child = &candidate;
                 break;
@@ -485,7 +489,7 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
                     " has no field '" + it.key() + "'";
             return false;
         }
-        if (!MergeFields(*child, value[it.key()], it.value(), resolve, error))
+        if (!MergeFields(*child, value[std::string(child->m_FieldName.c_str())], it.value(), resolve, error))
             return false;
     }
     return true;
