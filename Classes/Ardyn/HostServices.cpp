@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -41,6 +42,7 @@ int GetProcessorCount()
 void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
+    RegisterDataOnlyComponentClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
