@@ -12,7 +12,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
-#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -317,7 +317,7 @@ bool PlayerCleanup(bool cleanupEngine, bool force)
 
 void CleanupEngine()
 {
-    GetGfxDeviceFrame().FinishRendering();
+    GetGfxDevice().FinishRendering();
     GetTextMeshCache().DestroyAll();
     CleanupAllObjects();
     DestroyMessageHandlerTable();

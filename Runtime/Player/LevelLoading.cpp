@@ -10,7 +10,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/dynamic_array.h"
-#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -326,7 +326,7 @@ void AfterLevelLoaded()
     GetTextMeshCache().DestroyAll();
     if (RenderTexturePool* pool = GetRenderTexturePool())
         pool->PurgeUnused(0);
-    GetGfxDeviceFrame().InvalidateState();
+    GetGfxDevice().InvalidateState();
     CollectManagedGarbage();
 
     const float deltaTime = GetFrameDeltaTime();

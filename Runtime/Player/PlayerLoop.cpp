@@ -10,7 +10,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Streams/WebArchiveDecompressor.h"
-#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/SkinnedMeshes.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -128,7 +128,7 @@ void RunFixedSteps(TimeManager* timeManager)
 
 void RenderFrameContents()
 {
-    GfxDeviceFrame& device = GetGfxDeviceFrame();
+    GfxDevice& device = GetGfxDevice();
     for (;;)
     {
         if (!device.IsInsideFrame())
@@ -150,7 +150,7 @@ void RenderFrameContents()
 
 void PresentFrame()
 {
-    GetGfxDeviceFrame().PresentFrame();
+    GetGfxDevice().PresentFrame();
     std::memset(&gPlayerLoopTimings, 0, sizeof(gPlayerLoopTimings));
 }
 } // namespace
@@ -191,7 +191,7 @@ bool PlayerLoop()
     }
     gPlayerLoopRunning = true;
 
-    GfxDeviceFrame& device = GetGfxDeviceFrame();
+    GfxDevice& device = GetGfxDevice();
     if (!device.IsDeviceUsable() && !device.RecoverDevice())
     {
         LogString("Skipped frame because GfxDevice is in invalid state (device lost)");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Classes/Ardyn/ScreenManager.h"
-#include "Runtime/GfxDevice/GfxDeviceFrame.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Player/InputManager.h"
@@ -91,7 +91,7 @@ public:
 
 // Records the frame calls; can be lost, and can refuse to recover a number
 // of times.
-class RecordingDevice : public GfxDeviceFrame
+class RecordingDevice : public GfxDevice
 {
 public:
     bool IsDeviceUsable() override
@@ -113,12 +113,12 @@ public:
     void BeginFrame() override
     {
         Record("device.BeginFrame");
-        GfxDeviceFrame::BeginFrame();
+        GfxDevice::BeginFrame();
     }
     void EndFrame() override
     {
         Record("device.EndFrame");
-        GfxDeviceFrame::EndFrame();
+        GfxDevice::EndFrame();
     }
     void PresentFrame() override
     {
@@ -146,7 +146,7 @@ protected:
         Events().clear();
         m_SavedHooks = GetPlayerLoopHooks();
         SetIAudio(&m_Audio);
-        SetGfxDeviceFrame(&m_Device);
+        SetGfxDevice(&m_Device);
     }
 
     void TearDown() override
@@ -154,7 +154,7 @@ protected:
         GetPlayerLoopHooks() = m_SavedHooks;
         EngineTests::MonoBehaviour::s_RecordPass = nullptr;
         SetIAudio(nullptr);
-        SetGfxDeviceFrame(nullptr);
+        SetGfxDevice(nullptr);
         EngineTest::TearDown();
     }
 
