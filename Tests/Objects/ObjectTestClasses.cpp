@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
+#include "Tests/Objects/SceneTestSupport.h"
 
 namespace ObjectsTests
 {
@@ -56,12 +57,15 @@ namespace
 {
 void RegisterOrphanClass()
 {
-    RegisterObjectClass(kOrphanClassID, kOrphanBaseClassID, "DistanceJoint2D", 8, nullptr, true);
+    RegisterObjectClass(kOrphanClassID, kOrphanBaseClassID, "HingeJoint", 8, nullptr, true);
 }
 } // namespace
 
 void RegisterObjectTestClasses()
 {
+    // The scene suite's recording stand-ins take their class IDs before the
+    // build's data-only classes are registered, whichever suite runs first.
+    SceneTests::RegisterSceneStandInClasses();
     AudioSource::RegisterKeptClass();
     AudioListener::RegisterKeptClass();
     AudioClip::RegisterKeptClass();

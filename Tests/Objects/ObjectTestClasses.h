@@ -75,9 +75,10 @@ public:
     void Transfer(TransferFunction& transfer);
 };
 
-// A class registered with a base the registry never sees.
-const int kOrphanClassID = ClassID::DistanceJoint2D;
-const int kOrphanBaseClassID = ClassID::Joint2D;
+// A class registered with a base the registry never sees (neither is kept by
+// the build).
+const int kOrphanClassID = ClassID::HingeJoint;
+const int kOrphanBaseClassID = ClassID::Joint;
 
 void RegisterObjectTestClasses();
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Starts the object model the way engine start-up does, with a suite's own
-// test classes registered next to the object core's.
+// Starts the object model the way engine start-up does, with the build's
+// object-model and data-only component classes and a suite's own test classes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -28,6 +29,7 @@ public:
         InitializeThreadMemory();
         RunInitCallbacks();
         RegisterObjectModelClasses();
+        RegisterDataOnlyComponentClasses();
         m_RegisterTestClasses();
         RunClassRegistration();
         InitializeManagerContext();

@@ -98,8 +98,8 @@ void EnsureSceneOperationClasses()
         return;
     done = true;
 
-    // The scene suite's stand-ins take their IDs first, whichever suite runs
-    // first; the data-only classes fill in the rest.
+    // The data-only component classes come from the test environment, as
+    // from the build's class list.
     SceneTests::EnsureSceneClasses();
     struct Candidate
     {
@@ -107,20 +107,6 @@ void EnsureSceneOperationClasses()
         void (*registerClass)();
     };
     const Candidate candidates[] = {
-        {ClassID::MeshRenderer, &MeshRenderer::RegisterClass},
-        {ClassID::MeshFilter, &MeshFilter::RegisterClass},
-        {ClassID::Camera, &Camera::RegisterClass},
-        {ClassID::Rigidbody, &Rigidbody::RegisterClass},
-        {ClassID::BoxCollider, &BoxCollider::RegisterClass},
-        {ClassID::SphereCollider, &SphereCollider::RegisterClass},
-        {ClassID::MeshCollider, &MeshCollider::RegisterClass},
-        {ClassID::Rigidbody2D, &Rigidbody2D::RegisterClass},
-        {ClassID::CircleCollider2D, &CircleCollider2D::RegisterClass},
-        {ClassID::BoxCollider2D, &BoxCollider2D::RegisterClass},
-        {ClassID::EdgeCollider2D, &EdgeCollider2D::RegisterClass},
-        {ClassID::PolygonCollider2D, &PolygonCollider2D::RegisterClass},
-        {ClassID::SpringJoint2D, &SpringJoint2D::RegisterClass},
-        {ClassID::HingeJoint2D, &HingeJoint2D::RegisterClass},
         {ClassID::OffMeshLink, &Probe::RegisterClass},
         {ClassID::AudioReverbZone, &RegisterUnproducibleComponent},
         {ClassID::AudioLowPassFilter, &AudioLowPassFilter::RegisterClass},

@@ -105,13 +105,8 @@ bool ScriptTakesEveryMessage(Object* receiver, int messageID, MessageData& data)
 }
 } // namespace
 
-void EnsureSceneClasses()
+void RegisterSceneStandInClasses()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-
     Rigidbody2D::RegisterClass();
     Rigidbody::RegisterClass();
     Canvas::RegisterClass();
@@ -122,6 +117,16 @@ void EnsureSceneClasses()
     MonoBehaviour::RegisterClass();
     NavMeshLayers::RegisterClass();
     Mesh::RegisterClass();
+}
+
+void EnsureSceneClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    RegisterSceneStandInClasses();
     // Rebuilds the derived-from matrix with the classes above.
     RunClassRegistration();
 

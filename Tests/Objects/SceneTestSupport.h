@@ -114,6 +114,11 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
+// Registers the stand-ins directly, before the class registration, so that
+// under the IDs of Rigidbody2D, Rigidbody, Renderer and MeshRenderer (whose
+// exact IDs pick the wake-up bucket and the message handlers the tests watch)
+// the recorders stand in place of the build's data-only classes.
+void RegisterSceneStandInClasses();
 // Registers the stand-ins and their message handlers, builds the engine's
 // message table (once per process).
 void EnsureSceneClasses();
