@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -438,27 +439,6 @@ GameObject* CreateGameObjectFromCode(int mode, MemoryLabel label)
     return static_cast<GameObject*>(object);
 }
 
-namespace
-{
-// A transform has no requirements or conflicts, so adding one by class comes
-// down to producing it: reset, join the list, reset on the game object, wake.
-void AddTransformComponent(GameObject& gameObject)
-{
-    Object* object = Object::CreateObjectByClassID(ClassID::Transform, 0, gameObject.GetMemoryLabel(),
-                                                   kCreateObjectDefault);
-    if (object == nullptr)
-    {
-        ErrorString("Can't add component because the component 'Transform' can't be produced.");
-        return;
-    }
-    object->Reset();
-    gameObject.AddComponentInternal(static_cast<Component*>(object));
-    object->Reset();
-    object->ResetFromContext();
-    object->OnLoaded(kOnLoadedCreatedOrCloned);
-}
-} // namespace
-
 void GameObject::RepairTransforms()
 {
     int transforms = 0;
@@ -489,7 +469,9 @@ void GameObject::RepairTransforms()
     if (transforms == 0)
     {
         LogErrorWithContext("Transform component could not be found on game object. Adding one!", *this);
-        AddTransformComponent(*this);
+        std::string message;
+        if (AddComponentWithRequirements(*this, ClassID::Transform, nullptr, &message) == nullptr)
+            ErrorStringWithContext(message.c_str(), GetInstanceID());
     }
     UpdateEventMask();
 }
