@@ -462,4 +462,20 @@ TEST_F(GameObjectRepairTest, StoredFieldsRoundTripAndDescribeThemselves)
     ReadObjectFromMemory(clone, bytes, kTransferCopyingObject);
     EXPECT_EQ(clone.GetComponentCount(), 0);
     EXPECT_STREQ(clone.GetName(), "Stored");
+
+    // The tag and the active flag close the record unpadded: layer, name
+    // (aligned), two bytes of tag, one byte of flag; neither asks for
+    // alignment.
+    const unsigned char tail[] = {9, 0, 0, 0, 6, 0, 0, 0, 'S', 't', 'o', 'r', 'e', 'd', 0, 0, 3, 0, 1};
+    ASSERT_GE(bytes.size(), sizeof(tail));
+    EXPECT_EQ(std::vector<unsigned char>(bytes.end() - sizeof(tail), bytes.end()),
+              std::vector<unsigned char>(tail, tail + sizeof(tail)));
+    for (const char* field : {"m_Tag", "m_IsActive"})
+    {
+        const TypeTree* node = TypeTree::FindByPath(tree, field);
+        ASSERT_NE(node, nullptr) << field;
+        EXPECT_EQ(node->m_MetaFlags & kMetaAligned, 0u) << field;
+    }
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_Tag")->m_ByteSize, 2);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_IsActive")->m_ByteSize, 1);
 }
