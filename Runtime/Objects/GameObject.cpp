@@ -8,6 +8,7 @@
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/InternedStringTransfer.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
@@ -538,17 +539,7 @@ template <class TransferFunction> void GameObject::Transfer(TransferFunction& tr
     if ((transfer.GetFlags() & kTransferCopyingObject) == 0)
         transfer.Transfer(m_Component, "m_Component", kHierarchyLinkMetaFlags);
     transfer.Transfer(m_Layer, "m_Layer");
-    if constexpr (TransferFunction::IsReading())
-    {
-        EngineString name;
-        transfer.Transfer(name, "m_Name");
-        m_Name.Set(name.c_str(), GetMemoryLabel());
-    }
-    else if constexpr (!TransferFunction::IsRemapPPtrTransfer())
-    {
-        EngineString name(m_Name.GetText());
-        transfer.Transfer(name, "m_Name");
-    }
+    TransferInternedName(transfer, m_Name, "m_Name", GetMemoryLabel());
     transfer.Transfer(m_Tag, "m_Tag");
     transfer.Transfer(m_IsActive, "m_IsActive");
 }

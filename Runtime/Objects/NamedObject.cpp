@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/InternedStringTransfer.h"
 
 NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
 {
@@ -22,17 +23,7 @@ template <class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    if constexpr (TransferFunction::IsReading())
-    {
-        EngineString name;
-        transfer.Transfer(name, "m_Name");
-        m_Name.Set(name.c_str(), GetMemoryLabel());
-    }
-    else if constexpr (!TransferFunction::IsRemapPPtrTransfer())
-    {
-        EngineString name(m_Name.GetText());
-        transfer.Transfer(name, "m_Name");
-    }
+    TransferInternedName(transfer, m_Name, "m_Name", GetMemoryLabel());
 }
 
 IMPLEMENT_ABSTRACT_OBJECT_CLASS(NamedObject)
