@@ -100,7 +100,7 @@ TEST(BinaryTransfer, AWriteOf300BytesLeavesAnArrayOfExactly300)
 
 TEST(BinaryTransfer, ContainersStringsAndMathValuesRoundTrip)
 {
-    Material* source = CreateTestObject<Material>();
+    SerializeTests::Material* source = CreateTestObject<SerializeTests::Material>();
     source->SetName("Pitch");
     source->m_Position = Vector3f(1.5f, -2.0f, 3.25f);
     source->m_Color = ColorRGBA32(1, 2, 3, 4);
@@ -116,7 +116,7 @@ TEST(BinaryTransfer, ContainersStringsAndMathValuesRoundTrip)
     WriteObjectToMemory(*source, data, kTransferNoFlags);
     EXPECT_EQ(data.size() % 4, 0u);
 
-    Material* copy = CreateTestObject<Material>();
+    SerializeTests::Material* copy = CreateTestObject<SerializeTests::Material>();
     EngineLogCapture capture;
     ReadObjectFromMemory(*copy, data, kTransferNoFlags);
     EXPECT_EQ(capture.EntryCount(), 0);

@@ -53,14 +53,14 @@ protected:
         gameObject->SetName(name);
         Transform* transform = Add<Transform>(*gameObject);
         transform->SetLocalPosition(localPosition);
-        Add<MeshFilter>(*gameObject);
+        Add<FileTests::MeshFilter>(*gameObject);
         Add<AudioSource>(*gameObject);
         if (parent != nullptr)
             transform->SetParent(parent->GetTransform(), 0);
         return *gameObject;
     }
 
-    static MeshFilter& FilterOf(GameObject& gameObject) { return *gameObject.QueryComponent<MeshFilter>(); }
+    static FileTests::MeshFilter& FilterOf(GameObject& gameObject) { return *gameObject.QueryComponent<FileTests::MeshFilter>(); }
     static AudioSource& SourceOf(GameObject& gameObject) { return *gameObject.QueryComponent<AudioSource>(); }
     static int Count(int classID) { return Object::FindAllDerivedObjects(classID, nullptr, false); }
 
@@ -123,7 +123,7 @@ TEST_F(Instantiation, AGameObjectIsCopiedWithItsWholeHierarchyAndInternalReferen
     }
     EXPECT_EQ(Vector3f(0, 2, 0), transform->GetChild(0)->GetLocalPosition());
 
-    MeshFilter& filter = FilterOf(clone);
+    FileTests::MeshFilter& filter = FilterOf(clone);
     GameObject& firstCopy = *transform->GetChild(0)->GetGameObject();
     EXPECT_EQ(&SourceOf(firstCopy), filter.m_Target.Resolve());
     EXPECT_EQ(m_Asset, filter.m_Mesh.Resolve());
@@ -144,7 +144,7 @@ TEST_F(Instantiation, AComponentCopiesItsGameObjectsHierarchyAndAnswersItsOwnCop
     ASSERT_EQ(ClassID::MeshFilter, result->GetClassID());
     EXPECT_NE(&FilterOf(root), result);
     EXPECT_EQ(gameObjects + 3, Count(ClassID::GameObject));
-    GameObject* copy = static_cast<MeshFilter*>(result)->GetGameObject();
+    GameObject* copy = static_cast<FileTests::MeshFilter*>(result)->GetGameObject();
     ASSERT_NE(nullptr, copy);
     // The component names its game object.
     EXPECT_STREQ("Root(Clone)", copy->GetName());

@@ -9,12 +9,12 @@ using namespace SerializeTests;
 
 TEST(CopySerializedObjectData, ACloneThroughMemoryEqualsTheOriginalFieldByField)
 {
-    Material* source = CreateTestObject<Material>();
+    SerializeTests::Material* source = CreateTestObject<SerializeTests::Material>();
     Font* font = CreateTestObject<Font>();
     source->SetName("Goal net");
     source->m_Strong = PPtr<Object>(font);
     source->m_Weak = PPtr<Object>::FromInstanceID(-77770);
-    source->m_Children = {PPtr<Material>(source)};
+    source->m_Children = {PPtr<SerializeTests::Material>(source)};
     source->m_Position = Vector3f(4, 5, 6);
     source->m_Color = ColorRGBA32(10, 20, 30, 40);
     source->m_Weights = {{1, 1.5f}};
@@ -24,7 +24,7 @@ TEST(CopySerializedObjectData, ACloneThroughMemoryEqualsTheOriginalFieldByField)
     source->m_Bytes = {7, 7};
     source->m_Small = 12;
 
-    Material* clone = CreateTestObject<Material>();
+    SerializeTests::Material* clone = CreateTestObject<SerializeTests::Material>();
     clone->m_LastLoadedMode = -1;
     EngineLogCapture capture;
     CopySerializedObjectData(*source, *clone);
@@ -96,7 +96,7 @@ TEST(CopySerializedObjectData, ScriptLayoutsMustDeclareTheSameFields)
 
 TEST(ObjectMemoryTransfer, AColourIsStoredAsItsBytesInOrder)
 {
-    Material* material = CreateTestObject<Material>();
+    SerializeTests::Material* material = CreateTestObject<SerializeTests::Material>();
     material->m_Color = ColorRGBA32(1, 2, 3, 4);
     dynamic_array<unsigned char> data(kMemTempAllocId);
     WriteObjectToMemory(*material, data, kTransferNoFlags);

@@ -32,10 +32,10 @@ protected:
         preload->m_Assets.push_back(PPtr<Object>(texture));
         Texture2D* unlisted = CreateTestObject<Texture2D>();
         unlisted->m_Width = 5;
-        Mesh* first = CreateTestObject<Mesh>();
+        FileTests::Mesh* first = CreateTestObject<FileTests::Mesh>();
         first->m_VertexCount = 3;
         first->m_Reference = PPtr<Object>(texture);
-        Mesh* second = CreateTestObject<Mesh>();
+        FileTests::Mesh* second = CreateTestObject<FileTests::Mesh>();
         second->m_VertexCount = 4;
         second->m_Reference = PPtr<Object>(first);
         AudioManager* globalManager = CreateTestObject<AudioManager>();
@@ -126,8 +126,8 @@ TEST_F(PreloadManagerTest, ALevelWithoutSceneActivationHoldsAtNinetyPercentUntil
 
     const std::vector<Object*> meshes = LiveObjectsOfClass(ClassID::Mesh);
     ASSERT_EQ(2u, meshes.size());
-    Mesh& first = *static_cast<Mesh*>(meshes[0]);
-    Mesh& second = *static_cast<Mesh*>(meshes[1]);
+    FileTests::Mesh& first = *static_cast<FileTests::Mesh*>(meshes[0]);
+    FileTests::Mesh& second = *static_cast<FileTests::Mesh*>(meshes[1]);
     EXPECT_EQ(3, first.m_VertexCount);
     EXPECT_EQ(kOnLoadedIntegratedFromThread, first.m_LoadedMode);
     EXPECT_FALSE(first.IsPersistent());

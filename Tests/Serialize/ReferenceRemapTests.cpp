@@ -27,11 +27,11 @@ public:
 
 TEST(ReferenceRemap, VisitsEveryReferenceWithItsFieldsMetaFlagsInFieldOrder)
 {
-    Material* material = CreateTestObject<Material>();
+    SerializeTests::Material* material = CreateTestObject<SerializeTests::Material>();
     Font* font = CreateTestObject<Font>();
     material->m_Strong = PPtr<Object>(font);
     material->m_Weak = PPtr<Object>::FromInstanceID(-40);
-    material->m_Children = {PPtr<Material>::FromInstanceID(-50), PPtr<Material>()};
+    material->m_Children = {PPtr<SerializeTests::Material>::FromInstanceID(-50), PPtr<SerializeTests::Material>()};
 
     ShiftingFunctor functor;
     ReferenceRemapTransfer reading(kTransferNoFlags, false);
@@ -75,12 +75,12 @@ TEST(ReferenceRemap, MetaFlagsStackOnTopOfEachOther)
 
 TEST(CollectReferencedObjects, FollowsStrongReferencesOnceEachThroughCycles)
 {
-    Material* a = CreateTestObject<Material>();
-    Material* b = CreateTestObject<Material>();
-    Material* weaklyHeld = CreateTestObject<Material>();
+    SerializeTests::Material* a = CreateTestObject<SerializeTests::Material>();
+    SerializeTests::Material* b = CreateTestObject<SerializeTests::Material>();
+    SerializeTests::Material* weaklyHeld = CreateTestObject<SerializeTests::Material>();
     Font* leaf = CreateTestObject<Font>();
     a->m_Strong = PPtr<Object>(b);
-    b->m_Children = {PPtr<Material>(a), PPtr<Material>::FromInstanceID(-999990)};
+    b->m_Children = {PPtr<SerializeTests::Material>(a), PPtr<SerializeTests::Material>::FromInstanceID(-999990)};
     b->m_Strong = PPtr<Object>(leaf);
     a->m_Weak = PPtr<Object>(weaklyHeld);
 

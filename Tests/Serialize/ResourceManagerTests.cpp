@@ -33,7 +33,7 @@ TEST_F(ResourceLookup, ResourcesAreFoundByPathWithoutRegardToCaseAfterARoundTrip
 {
     Texture2D* ball = CreateTestObject<Texture2D>();
     ball->m_Width = 1;
-    Mesh* sharedPath = CreateTestObject<Mesh>();
+    FileTests::Mesh* sharedPath = CreateTestObject<FileTests::Mesh>();
     Texture2D* pitch = CreateTestObject<Texture2D>();
     pitch->m_Width = 2;
     Texture2D* dependency = CreateTestObject<Texture2D>();

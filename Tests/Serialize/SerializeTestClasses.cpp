@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
+#include "Tests/Serialize/SerializedFileTestSupport.h"
 
 namespace SerializeTests
 {
@@ -79,6 +80,9 @@ void RegisterSerializeTestClasses()
     Shader::RegisterKeptClass();
     Material::RegisterKeptClass();
     MonoBehaviour::RegisterKeptClass();
+    // The suite's mesh filter takes its class ID before the build's
+    // data-only one, which the environment has queued already.
+    FileTests::MeshFilter::RegisterClass();
 }
 
 ::testing::Environment* const gEnvironment =

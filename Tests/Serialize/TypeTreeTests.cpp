@@ -107,7 +107,7 @@ TEST(TypeTree, FixedSizeFieldsSumIntoBaseAndDebugNodesLoseTheirIndexOnRequest)
 
 TEST(TypeTree, ReferencesContainersAndMathTypesTakeTheirShapes)
 {
-    Material* material = CreateTestObject<Material>();
+    SerializeTests::Material* material = CreateTestObject<SerializeTests::Material>();
     TypeTree tree;
     GenerateTypeTree(*material, tree, kTransferNoFlags);
     EXPECT_EQ(tree.m_TypeName, "Material");
