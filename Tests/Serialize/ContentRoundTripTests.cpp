@@ -2,6 +2,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tests/Core/CapturedLog.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
@@ -106,3 +107,43 @@ TEST(ContentFields, FieldsAreSetByNameWithReferencesByIDAndMistakesAreRefused)
     DeleteObject(other);
 }
 #endif
+
+TEST_F(PersistentManagerTest, AProjectDescriptionOfTheWrongShapeIsRefusedWithItsError)
+{
+    const struct
+    {
+        const char* project;
+        const char* error;
+    } cases[] = {
+        {"{", "Project.json is not valid JSON"},
+        {"[1, 2]", "Content: Project.json must hold an object"},
+        {R"({"settings": 5, "scenes": ["A.json"]})", "Content: Project.json: \"settings\" must name a file"},
+        {R"({"scenes": []})", "Content: Project.json must list at least one scene"},
+        {R"({"scenes": ["A.json", 3]})", "Content: Project.json: every scene must name a file"},
+        {R"({"scenes": ["A.json"], "resources": "R.json"})", "Content: Project.json: \"resources\" must be an array"},
+        {R"({"scenes": ["A.json"], "resources": [null]})", "Content: Project.json: every resource must name a file"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string project = c.project;
+        WriteBytes(PathOf("Project.json"), std::vector<unsigned char>(project.begin(), project.end()));
+        CapturedLog log;
+        EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data"))) << c.project;
+        EXPECT_EQ(1, log.Count(c.error)) << c.project;
+    }
+}
+
+TEST(ContentFields, AnIntegerFieldRefusesAFraction)
+{
+    Texture2D* texture = CreateTestObject<Texture2D>();
+    const ReferenceResolver resolve = [](const std::string&, int&) { return false; };
+    std::string error;
+    for (const char* fields : {R"({"m_Width": 1.5})", R"({"m_Width": 1e300})"})
+    {
+        EXPECT_FALSE(ApplyFields(*texture, nlohmann::json::parse(fields), resolve, error)) << fields;
+        EXPECT_EQ("m_Width needs a number of type int", error);
+    }
+    EXPECT_TRUE(ApplyFields(*texture, nlohmann::json::parse(R"({"m_Width": 7})"), resolve, error)) << error;
+    EXPECT_EQ(7, texture->m_Width);
+    DeleteObject(texture);
+}

@@ -305,6 +305,8 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
 
     // The global managers go first into "mainData"; those the content does not
     // describe get their defaults.
+    if (project.contains("settings") && !project["settings"].is_string())
+        return Fail("Project.json: \"settings\" must name a file");
     if (project.contains("settings") && !AddFile(project["settings"].get<std::string>(), kMainData, "", false))
         return false;
     for (const ContentObject& object : m_Objects)
@@ -324,7 +326,19 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         return Fail("Project.json must list at least one scene");
     std::vector<std::string> levels;
     for (const json& scene : scenes)
+    {
+        if (!scene.is_string())
+            return Fail("Project.json: every scene must name a file");
         levels.push_back(scene.get<std::string>());
+    }
+    const json resources = project.value("resources", json::array());
+    if (!resources.is_array())
+        return Fail("Project.json: \"resources\" must be an array");
+    for (const json& resource : resources)
+    {
+        if (!resource.is_string())
+            return Fail("Project.json: every resource must name a file");
+    }
 
     // The build settings list the scenes, and their own rules name the
     // scenes' files.
@@ -355,7 +369,6 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             files.push_back(levelFile);
         files.push_back(sharedFile);
     }
-    const json resources = project.value("resources", json::array());
     for (const json& resource : resources)
     {
         if (!AddFile(resource.get<std::string>(), kResourcesFile, "", true))
@@ -431,6 +444,16 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
 
 bool BuildDataFolder(const std::string& contentFolder, const std::string& outputFolder, std::vector<BuiltFile>* written)
 {
-    Builder builder(contentFolder);
-    return builder.Build(outputFolder, written);
+    // The JSON library reports misuse by throwing; the checks above should
+    // leave nothing to throw, and whatever still does is a content error.
+    try
+    {
+        Builder builder(contentFolder);
+        return builder.Build(outputFolder, written);
+    }
+    catch (const nlohmann::json::exception& error)
+    {
+        ErrorStringMsg("Content: %s", error.what());
+        return false;
+    }
 }

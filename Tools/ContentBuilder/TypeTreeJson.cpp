@@ -233,6 +233,9 @@ bool EncodeLeaf(const TypeTree& node, const json& value, Writer& writer)
     if (!value.is_number() && !value.is_boolean())
         return false;
     const std::string type(node.m_TypeName.c_str());
+    // A fraction, or a number beyond every integer, has no integer to store.
+    if (value.is_number_float() && type != "float" && type != "double")
+        return false;
     switch (node.m_ByteSize)
     {
         case 1:
