@@ -15,7 +15,12 @@ int InstanceIDRemapper::SerializedObjectIdentifierToInstanceID(const SerializedO
     if (identifier.fileIndex == -1)
         return 0;
     if (m_PreallocatedFileIndex != -1 && identifier.fileIndex == m_PreallocatedFileIndex)
-        return m_PreallocatedFirst + identifier.pathID * 2;
+    {
+        // A reference outside the scene's range would take an ID that belongs,
+        // or will belong, to an unrelated object: it reads as null instead.
+        const long long instanceID = (long long)m_PreallocatedFirst + 2LL * identifier.pathID;
+        return identifier.pathID > 0 && instanceID <= m_PreallocatedLast ? int(instanceID) : 0;
+    }
     auto it = m_IdentifierToInstanceID.find(identifier);
     if (it != m_IdentifierToInstanceID.end())
         return it->second;

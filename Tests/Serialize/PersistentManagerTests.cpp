@@ -59,6 +59,31 @@ TEST_F(PersistentManagerFiles, PathsThatDifferOnlyInCaseShareOneIndexUnderTheirF
     EXPECT_EQ("Data/Level1", manager.GetPathName(index));
 }
 
+TEST_F(PersistentManagerFiles, SceneReferencesOutsideTheScenesPathIDsReadAsNull)
+{
+    PersistentManager& manager = GetPersistentManager();
+    manager.RaiseInstanceIDFloor();
+    RawFile raw;
+    raw.Add(1, ClassID::Texture2D, TextureBytes("inside", 1, 0, 2));
+    raw.Add(2, ClassID::Texture2D, TextureBytes("beyond", 2, 0, 50));
+    raw.Add(3, ClassID::Texture2D, TextureBytes("negative", 3, 0, -4));
+    raw.Add(4, ClassID::Texture2D, TextureBytes("huge", 4, 0, 0x7FFFFFFF));
+    WriteBytes(PathOf("scene"), raw.Build());
+
+    LoadProgress progress;
+    ASSERT_EQ(0, manager.ReadFileThreaded(PathOf("scene"), nullptr, nullptr, -1, true, progress));
+    // Path IDs 1 to 4 take 10004 to 10010; the next new ID is above them.
+    const int expected[] = {10006, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        Texture2D* object = static_cast<Texture2D*>(manager.FindThreadedObject(10004 + 2 * i));
+        ASSERT_NE(nullptr, object) << i;
+        EXPECT_EQ(expected[i], object->m_Reference.GetInstanceID()) << object->GetName();
+    }
+    manager.IntegrateAllThreadedObjects();
+    EXPECT_EQ(10012, manager.GetInstanceIDFromPathAndPathID("other.assets", 1));
+}
+
 TEST_F(PersistentManagerFiles, SceneFilesGetContiguousIDsFromTheirPathIDsAboveTheHighest)
 {
     const struct
