@@ -198,6 +198,9 @@ TEST(PlayerSettings, TypeTreeListsTheStoredFieldsInOrder)
 
 TEST(PlayerSettings, OldWebScreenFieldNamesAreReadAsTheirRenames)
 {
+    // The tables go with every persistent manager; the class registers its
+    // renames again as engine start-up would.
+    PlayerSettings::InitializeClass();
     ObjectHandle<PlayerSettings> settings = PlayerTests::NewObject<PlayerSettings>();
     const ReferenceResolver noReferences = [](const std::string&, int&) { return false; };
     std::string error;
