@@ -351,6 +351,18 @@ void CleanupAllObjects()
     RunDestructionPass([&](const Object& object) { return isGameObject(object) && !object.IsPersistent(); },
                        DestroyThroughObjectModel);
 
+    // The managers leave the persistent manager before the object table is
+    // locked: loading takes the persistent manager's lock first and the
+    // object table's inside it, so the other order could deadlock.
+    if (HasPersistentManager())
+    {
+        for (int slot = kManagerCount - 1; slot >= 1; --slot)
+        {
+            if (GameManager* manager = GetManagerPtrByIndex(slot))
+                GetPersistentManager().DetachObject(manager->GetInstanceID(), false);
+        }
+    }
+
     // No other thread may look objects up while they are deleted.
     LockObjectTable();
     GetTextMeshCache().DestroyAll();
@@ -368,8 +380,6 @@ void CleanupAllObjects()
         GameManager* manager = GetManagerPtrByIndex(slot);
         if (manager == nullptr)
             continue;
-        if (HasPersistentManager())
-            GetPersistentManager().DetachObject(manager->GetInstanceID(), false);
         DeleteDirectly(manager);
         SetManagerByIndex(slot, nullptr);
     }
