@@ -516,7 +516,7 @@ bool ApplyFields(Object& object, const json& overrides, const ReferenceResolver&
     // changed fields would land in the wrong place.
     ByteArray again(kMemTempAllocId);
     if (!EncodeFields(tree, value, again, error) || again.size() != bytes.size() ||
-        std::memcmp(again.data(), bytes.data(), bytes.size()) != 0)
+        (bytes.size() != 0 && std::memcmp(again.data(), bytes.data(), bytes.size()) != 0))
     {
         error = std::string("the type tree of ") + ClassIDToName(object.GetClassID()) +
                 " does not give back its data";
