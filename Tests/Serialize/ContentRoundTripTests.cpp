@@ -133,16 +133,20 @@ TEST_F(PersistentManagerTest, AProjectDescriptionOfTheWrongShapeIsRefusedWithIts
     }
 }
 
-TEST(ContentFields, AnIntegerFieldRefusesAFraction)
+TEST(ContentFields, AnIntegerFieldRefusesFractionsAndNumbersItCannotHold)
 {
     Texture2D* texture = CreateTestObject<Texture2D>();
     const ReferenceResolver resolve = [](const std::string&, int&) { return false; };
     std::string error;
-    for (const char* fields : {R"({"m_Width": 1.5})", R"({"m_Width": 1e300})"})
+    for (const char* fields : {R"({"m_Width": 1.5})", R"({"m_Width": 1e300})", R"({"m_Width": 4294967296})",
+                               R"({"m_Width": -2147483649})", R"({"m_Width": 18446744073709551615})"})
     {
         EXPECT_FALSE(ApplyFields(*texture, nlohmann::json::parse(fields), resolve, error)) << fields;
         EXPECT_EQ("m_Width needs a number of type int", error);
     }
+    // Both readings of the four bytes are accepted.
+    EXPECT_TRUE(ApplyFields(*texture, nlohmann::json::parse(R"({"m_Width": 4294967295})"), resolve, error)) << error;
+    EXPECT_EQ(-1, texture->m_Width);
     EXPECT_TRUE(ApplyFields(*texture, nlohmann::json::parse(R"({"m_Width": 7})"), resolve, error)) << error;
     EXPECT_EQ(7, texture->m_Width);
     DeleteObject(texture);

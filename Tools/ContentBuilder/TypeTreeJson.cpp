@@ -236,6 +236,16 @@ bool EncodeLeaf(const TypeTree& node, const json& value, Writer& writer)
     // A fraction, or a number beyond every integer, has no integer to store.
     if (value.is_number_float() && type != "float" && type != "double")
         return false;
+    // An integer must fit the field's bytes, read signed or unsigned.
+    if (value.is_number_integer() && node.m_ByteSize > 0 && node.m_ByteSize < 8)
+    {
+        const int bits = 8 * node.m_ByteSize;
+        const int64_t lowest = -(int64_t(1) << (bits - 1));
+        const int64_t highest = (int64_t(1) << bits) - 1;
+        if (value.is_number_unsigned() ? value.get<uint64_t>() > uint64_t(highest)
+                                       : value.get<int64_t>() < lowest || value.get<int64_t>() > highest)
+            return false;
+    }
     switch (node.m_ByteSize)
     {
         case 1:
