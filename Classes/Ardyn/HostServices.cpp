@@ -1,5 +1,7 @@
 #include "Classes/Ardyn/HostServices.h"
 
+#include "Classes/ArdynAppController.h"
+
 #include <unistd.h>
 
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -20,11 +22,12 @@ void DeliverGameCenterCallback() {}
 
 void SyncPlayerPrefs() {}
 
-void ResetTouchTable() {}
-
 void HideOnScreenKeyboard() {}
 
-void NotifyTargetFrameRateChanged(int frameRate) {}
+void NotifyTargetFrameRateChanged(int frameRate)
+{
+    NotifyFramerateChangeToHost(frameRate);
+}
 
 int SendHardwareStats()
 {

@@ -180,6 +180,11 @@ int ShellApplication::Run(ShellApplicationDelegate& delegate)
 
 void ShellApplication::RunOnePass()
 {
+    // Scripted events of a frame come first, so that frame 0 can reach the
+    // application before anything it scheduled at launch runs.
+    DeliverScriptedEvents();
+    if (IsEnding())
+        return;
     m_RunLoop->RunPendingCalls();
     if (IsEnding())
         return;
@@ -192,7 +197,6 @@ void ShellApplication::RunOnePass()
     }
     if (!m_Headless)
         PumpWindowEvents(m_RunLoop->SecondsUntilNextRefresh());
-    DeliverScriptedEvents();
     if (IsEnding())
         return;
     m_RunLoop->Refresh();

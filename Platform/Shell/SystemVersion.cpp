@@ -1,12 +1,17 @@
 #include "Platform/Shell/SystemVersion.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace
 {
 std::string& SystemVersion()
 {
-    static std::string version = "8.4";
+    static std::string version = []
+    {
+        const char* setting = std::getenv("ARDYN_SYSTEM_VERSION");
+        return std::string(setting != nullptr && *setting != '\0' ? setting : "8.4");
+    }();
     return version;
 }
 

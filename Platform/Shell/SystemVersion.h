@@ -6,7 +6,7 @@
 
 #include <string>
 
-// "8.4" until set.
+// The setting ARDYN_SYSTEM_VERSION of the environment, or "8.4", until set.
 const std::string& GetShellSystemVersion();
 void SetShellSystemVersion(const std::string& version);
 
