@@ -8,11 +8,15 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ardyn/ScreenManager.h"
+#include "Platform/GL/GLContextEGL.h"
+#include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
@@ -78,6 +82,18 @@ int main(int argc, char** argv)
         return StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         return StartFailed("engine intialization failed");
+    // A real GL device unless the run asks for none; headless the screen is
+    // the context's own framebuffer.
+    static GLContextEGL glContext;
+    if (!HasCommandLineArgument("nographics"))
+    {
+        if (!CreateHeadlessHostContext(glContext, 1024, 768))
+            return StartFailed("gfx device intialization failed");
+        InstallGLHost(glContext);
+        if (!CreateGfxDevice())
+            return StartFailed("gfx device intialization failed");
+        GetScreenManager().SetScreenSize(glContext.GetWidth(), glContext.GetHeight());
+    }
     if (!PlayerInitEngineGraphics())
         return StartFailed("engine intialization failed");
     PlayerLoadFirstLevel();
