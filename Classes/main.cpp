@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "Classes/Ardyn/ScreenManager.h"
+#include "Classes/Ardyn/HostServices.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
@@ -17,6 +17,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
@@ -63,6 +64,7 @@ std::chrono::nanoseconds FrameInterval()
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
 

@@ -117,16 +117,16 @@ public:
     // Hands the finished frame to the host for presentation.
     virtual void PresentFrame() {}
     // True while the device can render.
-    virtual bool IsDeviceUsable() { return true; }
+    virtual bool IsValidState() { return true; }
     // Tries to make a lost device usable again; answers whether it did.
-    virtual bool RecoverDevice() { return true; }
+    virtual bool HandleInvalidState() { return true; }
     // Waits until the GPU has finished.
     virtual void FinishRendering() {}
 
     // Reads the rectangle of the current target as 8-bit RGBA (bytes R, G,
     // B, A), rows from the lowest row upward, into width * height * 4 bytes.
     // False when nothing could be read.
-    virtual bool ReadFramebufferRGBA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
+    virtual bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
 
     // Statistics.
     virtual void ResetFrameStats() {}

@@ -147,7 +147,7 @@ TEST_P(DeviceState, CompareFunctionZeroTurnsTheTestOff)
     const float color[4] = {0, 1, 0, 1};
     Device().Clear(kGfxClearColor, color, 1.0f, 0);
     uint8_t pixel[4] = {};
-    ASSERT_TRUE(Device().ReadFramebufferRGBA(3, 3, 1, 1, pixel));
+    ASSERT_TRUE(Device().ReadPixelsRGBA(3, 3, 1, 1, pixel));
     EXPECT_EQ(255, pixel[1]);
 }
 

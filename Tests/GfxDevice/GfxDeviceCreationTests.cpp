@@ -83,7 +83,7 @@ TEST_P(DeviceCreation, ScreenIsClearedToAColourThroughTheDeviceAndReadBack)
     device.PresentFrame();
 
     std::vector<uint8_t> pixels(32 * 16 * 4);
-    ASSERT_TRUE(device.ReadFramebufferRGBA(0, 0, 32, 16, pixels.data()));
+    ASSERT_TRUE(device.ReadPixelsRGBA(0, 0, 32, 16, pixels.data()));
     for (int i = 0; i < 32 * 16; ++i)
     {
         ASSERT_EQ(255, pixels[i * 4 + 0]) << i;

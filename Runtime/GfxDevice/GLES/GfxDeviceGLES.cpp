@@ -480,7 +480,7 @@ void GfxDeviceGLES::FinishRendering()
     gGL.Finish();
 }
 
-bool GfxDeviceGLES::ReadFramebufferRGBA(int x, int y, int width, int height, uint8_t* buffer)
+bool GfxDeviceGLES::ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer)
 {
     if (width <= 0 || height <= 0 || buffer == nullptr)
         return false;

@@ -47,7 +47,7 @@ public:
     void EndFrame() override;
     void PresentFrame() override;
     void FinishRendering() override;
-    bool ReadFramebufferRGBA(int x, int y, int width, int height, uint8_t* buffer) override;
+    bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) override;
     unsigned GetNativeTextureName(TextureID textureID) const override;
 
     const DeviceBlendState* GetCurrentBlendState() const { return m_CurrentBlendState; }
