@@ -6,6 +6,9 @@
 #include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Classes/Input/TouchTable.h"
+#include "Platform/GL/GLContextEGL.h"
+#include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -178,7 +181,21 @@ void StartPlayerFromBundle(const std::string& bundlePath)
 
 void StartPlayerGraphics()
 {
-    // The graphics device is the null device until the GL host exists.
+    // A real GL device unless the run asks for none ("-nographics" keeps the
+    // null device); the screen is the context's own framebuffer until the
+    // view's surfaces exist.
+    static GLContextEGL glContext;
+    if (!HasCommandLineArgument("nographics"))
+    {
+        if (!CreateHeadlessHostContext(glContext, 1024, 768))
+            StartFailed("gfx device intialization failed");
+        InstallGLHost(glContext);
+        if (!CreateGfxDevice())
+            StartFailed("gfx device intialization failed");
+        // A window has already given the screen its size.
+        if (GetScreenManager().GetWidth() == 0)
+            GetScreenManager().SetScreenSize(glContext.GetWidth(), glContext.GetHeight());
+    }
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
