@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -59,6 +60,7 @@ std::chrono::nanoseconds FrameInterval()
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
 

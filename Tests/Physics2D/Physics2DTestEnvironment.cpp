@@ -34,6 +34,7 @@ class EngineEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        SetIHost(&GetHostServices());
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
