@@ -81,10 +81,9 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     FindBodyAndShapeMatrix(ignoredBody, body, matrix);
     const float hw = m_Size.x * 0.5f;
     const float hh = m_Size.y * 0.5f;
-    const Vector3f corners[4] = {Vector3f(m_Center.x - hw, m_Center.y - hh, 0.0f),
-                                 Vector3f(m_Center.x + hw, m_Center.y - hh, 0.0f),
-                                 Vector3f(m_Center.x + hw, m_Center.y + hh, 0.0f),
-                                 Vector3f(m_Center.x - hw, m_Center.y + hh, 0.0f)};
+    const Vector3f corners[4] = {
+        Vector3f(m_Center.x - hw, m_Center.y - hh, 0.0f), Vector3f(m_Center.x + hw, m_Center.y - hh, 0.0f),
+        Vector3f(m_Center.x + hw, m_Center.y + hh, 0.0f), Vector3f(m_Center.x - hw, m_Center.y + hh, 0.0f)};
     Vector2f points[4];
     for (int i = 0; i < 4; ++i)
     {

@@ -265,7 +265,8 @@ void Collider2D::OnTransformChanged(int mask)
         if (!manager->GetTransformMessagesEnabled())
             return;
     }
-    if ((mask & kParentChanged) != 0 && GetAttachedRigidbody() != FindAttachedRigidbody(GetGameObject(), nullptr))
+    if ((mask & kParentChanged) != 0 &&
+        GetAttachedRigidbody() != FindAttachedRigidbody(GetGameObject(), nullptr))
     {
         Recreate(kRecreateKeepsContacts, nullptr);
         return;

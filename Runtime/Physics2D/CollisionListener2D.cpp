@@ -59,8 +59,8 @@ void BuildCollision2D(const ContactRecord2D& record, Collision2D& out)
 
 bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
-    if (fixtureA->GetBody()->GetType() != b2_dynamicBody && fixtureB->GetBody()->GetType() != b2_dynamicBody &&
-        !fixtureA->IsSensor() && !fixtureB->IsSensor())
+    if (fixtureA->GetBody()->GetType() != b2_dynamicBody &&
+        fixtureB->GetBody()->GetType() != b2_dynamicBody && !fixtureA->IsSensor() && !fixtureB->IsSensor())
         return false;
     Collider2D* a = GetCollider2DOfFixture(fixtureA);
     Collider2D* b = GetCollider2DOfFixture(fixtureB);
@@ -101,7 +101,8 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
         return;
     auto inserted = m_Pairs.try_emplace(PairKey(*a, *b));
     ContactRecord2D& record = inserted.first->second;
-    if (!inserted.second && (record.state == ContactRecord2D::kEntered || record.state == ContactRecord2D::kStaying))
+    if (!inserted.second &&
+        (record.state == ContactRecord2D::kEntered || record.state == ContactRecord2D::kStaying))
     {
         ++record.touchCount;
         return;
@@ -258,7 +259,8 @@ void CollisionListener2D::Deliver(ContactRecord2D& record)
     };
     Target targets[4];
     int count = 0;
-    auto addSide = [&](Rigidbody2D* rigidbody, Collider2D* collider, bool sideA) {
+    auto addSide = [&](Rigidbody2D* rigidbody, Collider2D* collider, bool sideA)
+    {
         if (rigidbody != nullptr)
             targets[count++] = {rigidbody, sideA};
         if (collider != nullptr &&
@@ -270,11 +272,11 @@ void CollisionListener2D::Deliver(ContactRecord2D& record)
 
     const MessageIdentifier* message;
     if (record.isTrigger)
-        message = state == ContactRecord2D::kEntered ? &kTriggerEnter2D
+        message = state == ContactRecord2D::kEntered  ? &kTriggerEnter2D
                   : state == ContactRecord2D::kExited ? &kTriggerExit2D
                                                       : &kTriggerStay2D;
     else
-        message = state == ContactRecord2D::kEntered ? &kCollisionEnter2D
+        message = state == ContactRecord2D::kEntered  ? &kCollisionEnter2D
                   : state == ContactRecord2D::kExited ? &kCollisionExit2D
                                                       : &kCollisionStay2D;
     for (int i = 0; i < count; ++i)

@@ -22,7 +22,8 @@ void SetDefaultPoints(dynamic_array<Vector2f>& points)
 }
 } // namespace
 
-EdgeCollider2D::EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode), m_Points(kMemPhysics)
+EdgeCollider2D::EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_Points(kMemPhysics)
 {
     SetDefaultPoints(m_Points);
 }

@@ -236,8 +236,8 @@ void Physics2DManager::Step()
         return;
 
     // The pose before this step, for interpolation.
-    for (ListNode<Rigidbody2D>* node = m_InterpolationList.front(); node != nullptr && node != m_InterpolationList.end();
-         node = node->GetNext())
+    for (ListNode<Rigidbody2D>* node = m_InterpolationList.front();
+         node != nullptr && node != m_InterpolationList.end(); node = node->GetNext())
     {
         Rigidbody2D& body = *node->GetOwner();
         InterpolationRecord& record = body.GetInterpolationRecord();
@@ -347,13 +347,13 @@ void Physics2DManager::Interpolate()
         fraction = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
     }
 
-    for (ListNode<Rigidbody2D>* node = m_InterpolationList.front(); node != nullptr && node != m_InterpolationList.end();
-         node = node->GetNext())
+    for (ListNode<Rigidbody2D>* node = m_InterpolationList.front();
+         node != nullptr && node != m_InterpolationList.end(); node = node->GetNext())
     {
         Rigidbody2D& body = *node->GetOwner();
         InterpolationRecord& record = body.GetInterpolationRecord();
-        if (!IsBodyLive(body) || !record.poseValid || body.GetInterpolation() == Rigidbody2D::kInterpolateNone ||
-            !body.GetBody()->IsAwake())
+        if (!IsBodyLive(body) || !record.poseValid ||
+            body.GetInterpolation() == Rigidbody2D::kInterpolateNone || !body.GetBody()->IsAwake())
             continue;
         b2Body* b2body = body.GetBody();
         Transform* transform = body.GetGameObject()->GetTransform();

@@ -16,8 +16,8 @@ namespace
 const float kTuningMin = 0.0001f;
 const float kTuningMax = 1000000.0f;
 const Vector2f kDefaultGravity(0.0f, -9.81f);
-const Physics2DSettings::TuningValues kDefaultTuning = {1.0f, 0.2f, 8.0f, 100.0f, 360.0f,
-                                                        0.2f, 0.75f, 0.5f, 0.01f, 2.0f};
+const Physics2DSettings::TuningValues kDefaultTuning = {1.0f, 0.2f,  8.0f, 100.0f, 360.0f,
+                                                        0.2f, 0.75f, 0.5f, 0.01f,  2.0f};
 
 // A non-finite value is refused with an error and the default kept; a finite
 // one is clamped into the tuning range.
@@ -90,9 +90,12 @@ void Physics2DSettings::CheckConsistency()
     if (m_PositionIterations <= 1)
         m_PositionIterations = 1;
     CheckTuningValue(m_Tuning.velocityThreshold, kDefaultTuning.velocityThreshold, "m_VelocityThreshold");
-    CheckTuningValue(m_Tuning.maxLinearCorrection, kDefaultTuning.maxLinearCorrection, "m_MaxLinearCorrection");
-    CheckTuningValue(m_Tuning.maxAngularCorrection, kDefaultTuning.maxAngularCorrection, "m_MaxAngularCorrection");
-    CheckTuningValue(m_Tuning.maxTranslationSpeed, kDefaultTuning.maxTranslationSpeed, "m_MaxTranslationSpeed");
+    CheckTuningValue(m_Tuning.maxLinearCorrection, kDefaultTuning.maxLinearCorrection,
+                     "m_MaxLinearCorrection");
+    CheckTuningValue(m_Tuning.maxAngularCorrection, kDefaultTuning.maxAngularCorrection,
+                     "m_MaxAngularCorrection");
+    CheckTuningValue(m_Tuning.maxTranslationSpeed, kDefaultTuning.maxTranslationSpeed,
+                     "m_MaxTranslationSpeed");
     CheckTuningValue(m_Tuning.maxRotationSpeed, kDefaultTuning.maxRotationSpeed, "m_MaxRotationSpeed");
     CheckTuningValue(m_Tuning.baumgarteScale, kDefaultTuning.baumgarteScale, "m_BaumgarteScale");
     CheckTuningValue(m_Tuning.baumgarteTimeOfImpactScale, kDefaultTuning.baumgarteTimeOfImpactScale,
@@ -172,8 +175,8 @@ bool Physics2DSettings::GetIgnoreLayerCollision(int layerA, int layerB) const
     if (!LayersInRange(layerA, layerB))
     {
         char text[128];
-        snprintf(text, sizeof(text), "Failed GetIgnoreLayerCollision : layer numbers must be between 0 and %d",
-                 kLayerCount - 1);
+        snprintf(text, sizeof(text),
+                 "Failed GetIgnoreLayerCollision : layer numbers must be between 0 and %d", kLayerCount - 1);
         LogMessage(text, 0, "", __LINE__, kLogModeError);
         return false;
     }

@@ -25,7 +25,8 @@ float DistanceSquared(const Vector2f& a, const Vector2f& b)
 }
 } // namespace
 
-void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix, std::vector<b2PolygonShape>& outPieces)
+void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
+                           std::vector<b2PolygonShape>& outPieces)
 {
     outPieces.clear();
     Tessellator2D tessellator;
@@ -58,8 +59,9 @@ void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix, std
         return;
     if (!tessellator.Tessellate(kMaxPolygonVertices2D))
     {
-        WarningString("PolygonCollider2D: the outline crosses itself and cannot be decomposed; the collider has no "
-                      "shape");
+        WarningString(
+            "PolygonCollider2D: the outline crosses itself and cannot be decomposed; the collider has no "
+            "shape");
         return;
     }
     const std::vector<Vector2f>& vertices = tessellator.GetVertices();
@@ -82,7 +84,9 @@ void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix, std
     }
 }
 
-PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
+{
+}
 
 PolygonColliderBase2D::~PolygonColliderBase2D() {}
 

@@ -54,4 +54,5 @@ private:
 
 // The convex pieces covering the paths mapped through the matrix; empty
 // when nothing usable survives.
-void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix, std::vector<b2PolygonShape>& outPieces);
+void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
+                           std::vector<b2PolygonShape>& outPieces);

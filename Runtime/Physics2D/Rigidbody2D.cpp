@@ -265,7 +265,8 @@ void Rigidbody2D::UpdateMassData()
     }
     // The library takes the inertia about the body origin and moves it to
     // the centre itself; with a fixed rotation it keeps the inertia at 0.
-    result.I = inertiaAboutCentre > 0.0f ? inertiaAboutCentre + m_Mass * b2Dot(result.center, result.center) : 0.0f;
+    result.I =
+        inertiaAboutCentre > 0.0f ? inertiaAboutCentre + m_Mass * b2Dot(result.center, result.center) : 0.0f;
     m_Body->SetMassData(&result);
 }
 
@@ -426,8 +427,9 @@ void Rigidbody2D::SetVelocity(const Vector2f& velocity)
         return;
     if (!IsFinite2D(velocity))
     {
-        ErrorStringWithContext("Rigidbody2D.velocity: the velocity must be finite; the body keeps its velocity",
-                               GetInstanceID());
+        ErrorStringWithContext(
+            "Rigidbody2D.velocity: the velocity must be finite; the body keeps its velocity",
+            GetInstanceID());
         return;
     }
     if (velocity.x != 0.0f || velocity.y != 0.0f)
@@ -614,8 +616,9 @@ void Rigidbody2D::OnTransformChanged(int mask)
             angle = ZAngleOf(worldRotation);
         if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(angle))
         {
-            ErrorStringWithContext("Rigidbody2D: the transform moved to a non-finite pose; the body keeps its place",
-                                   GetInstanceID());
+            ErrorStringWithContext(
+                "Rigidbody2D: the transform moved to a non-finite pose; the body keeps its place",
+                GetInstanceID());
             return;
         }
         m_Body->SetTransform(position, angle);
@@ -639,7 +642,8 @@ void Rigidbody2D::OnAnimatorMoveBuiltin(MessageData& data)
         return;
     if (m_Body->GetType() == b2_kinematicBody)
     {
-        const b2Vec2 position = m_Body->GetPosition() + b2Vec2(motion->deltaPosition.x, motion->deltaPosition.y);
+        const b2Vec2 position =
+            m_Body->GetPosition() + b2Vec2(motion->deltaPosition.x, motion->deltaPosition.y);
         m_Body->SetTransform(position, ZAngleOf(motion->targetRotation));
     }
     else

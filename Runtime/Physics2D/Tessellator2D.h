@@ -23,7 +23,10 @@ public:
     bool Tessellate(int maxPolygonSize);
 
     const std::vector<Vector2f>& GetVertices() const { return m_Vertices; }
-    int GetElementCount() const { return m_MaxPolygonSize > 0 ? int(m_Elements.size()) / m_MaxPolygonSize : 0; }
+    int GetElementCount() const
+    {
+        return m_MaxPolygonSize > 0 ? int(m_Elements.size()) / m_MaxPolygonSize : 0;
+    }
     // maxPolygonSize indices per polygon, counter-clockwise, unused slots
     // kUndefined.
     const int* GetElement(int index) const { return &m_Elements[size_t(index) * m_MaxPolygonSize]; }

@@ -4,7 +4,7 @@
 
 namespace ObjectsTests
 {
-#define PHYSICS2D_STAND_IN_TRANSFER(Name)                                                                     \
+#define PHYSICS2D_STAND_IN_TRANSFER(Name)                                                                    \
     template <class TransferFunction> void Name::Transfer(TransferFunction& transfer)                        \
     {                                                                                                        \
         Super::Transfer(transfer);                                                                           \

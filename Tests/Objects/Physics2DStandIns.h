@@ -8,7 +8,7 @@
 
 namespace ObjectsTests
 {
-#define PHYSICS2D_STAND_IN(Name, Base)                                                                        \
+#define PHYSICS2D_STAND_IN(Name, Base)                                                                       \
     class Name : public Base                                                                                 \
     {                                                                                                        \
         DECLARE_OBJECT_CLASS(Name, Base)                                                                     \

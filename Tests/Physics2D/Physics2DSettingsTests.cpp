@@ -161,7 +161,8 @@ TEST_F(Physics2DSettingsTest, LayersOutsideTheMatrixLogTheErrorAndCollide)
         EngineLogCapture capture;
         EXPECT_FALSE(Settings().GetIgnoreLayerCollision(c.a, c.b)) << c.a << "," << c.b;
         EXPECT_FALSE(Settings().IgnoreLayerCollision(c.a, c.b, true)) << c.a << "," << c.b;
-        EXPECT_EQ(capture.Count("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"), 1);
+        EXPECT_EQ(capture.Count("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"),
+                  1);
         EXPECT_EQ(capture.Count("Failed IgnoreLayerCollision : layer numbers must be between 0 and 31"), 1);
         for (const EngineLogCapture::Entry& entry : capture.GetEntries())
             EXPECT_EQ(entry.mode, unsigned(kLogModeError));

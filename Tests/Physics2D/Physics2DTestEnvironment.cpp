@@ -57,6 +57,11 @@ void AdvanceClock(double seconds)
     gClock += seconds;
 }
 
+Ardyn::Component* AddComponentForTest(Ardyn::GameObject& gameObject, const char* className)
+{
+    return AddComponentFromScript(gameObject, className);
+}
+
 void Physics2DTest::SetUp()
 {
     MonoBehaviour::Events().clear();

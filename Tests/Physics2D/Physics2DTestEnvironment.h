@@ -24,6 +24,9 @@ namespace Physics2DTests
 // The scripted clock the time manager reads, in seconds.
 void AdvanceClock(double seconds);
 
+// Adds the named component as a script's AddComponent does.
+Ardyn::Component* AddComponentForTest(Ardyn::GameObject& gameObject, const char* className);
+
 class Physics2DTest : public ::testing::Test
 {
 protected:
@@ -34,6 +37,10 @@ protected:
     // components (null-terminated).
     Ardyn::GameObject& Make(const char* name, const Vector3f& position, const char* component, ...)
         __attribute__((sentinel));
+    Ardyn::GameObject& MakeEmpty(const char* name, const Vector3f& position)
+    {
+        return Make(name, position, static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
+    }
     // A component of the game object by class.
     template <class T> T& Get(Ardyn::GameObject& gameObject)
     {

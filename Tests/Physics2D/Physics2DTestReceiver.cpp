@@ -27,7 +27,8 @@ void OnTrigger(Object* receiver, int messageID, MessageData& data)
     MonoBehaviour::Event event = {};
     Ardyn::Component* self = static_cast<Ardyn::Component*>(receiver);
     event.text = std::string(self->GetGameObject()->GetName()) + ":" +
-                 GetMessageHandlerTable()->GetMessageName(messageID) + ":" + other->GetGameObject()->GetName();
+                 GetMessageHandlerTable()->GetMessageName(messageID) + ":" +
+                 other->GetGameObject()->GetName();
     MonoBehaviour::Events().push_back(event);
 }
 } // namespace

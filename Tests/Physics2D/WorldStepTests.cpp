@@ -38,7 +38,8 @@ protected:
             AdvanceClock(0.02);
             PlayerLoop();
         }
-        return int(std::lround((GetTimeManager().GetFixedTime() - before) / GetTimeManager().GetFixedDeltaTime()));
+        return int(
+            std::lround((GetTimeManager().GetFixedTime() - before) / GetTimeManager().GetFixedDeltaTime()));
     }
 };
 
