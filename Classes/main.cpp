@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ardyn/WWWConnection.h"
+#include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
 {
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
+    InstallPlatformWWW();
 
     const std::string applicationFolder = GetApplicationBundlePath();
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame)
     {
+        // Web request callbacks run between frames, as the run loop delivers them.
+        PollURLConnections();
         if (GetPlayerPause() == kPlayerRunning)
             PlayerLoop();
         if (QuitRequested())
