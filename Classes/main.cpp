@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
     InstallPlatformWWW();
+    InstallPlayerPrefs();
 
     const std::string applicationFolder = GetApplicationBundlePath();
     std::string dataFolder = GetFirstCommandLineValue("datafolder");

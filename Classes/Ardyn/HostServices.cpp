@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 
 #include <unistd.h>
 
@@ -18,7 +19,10 @@ void DeliverScriptMessageQueue() {}
 
 void DeliverGameCenterCallback() {}
 
-void SyncPlayerPrefs() {}
+void SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
+}
 
 void ResetTouchTable() {}
 

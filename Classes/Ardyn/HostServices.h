@@ -1,10 +1,9 @@
 #pragma once
 
 // The host application's services that the engine core calls during start-up,
-// shutdown and every frame. The application controller, its views, the
-// preferences store and Game Center are not built yet: the queues are always
-// empty, nothing is stored or reported, and the hardware report is never
-// sent.
+// shutdown and every frame. The application controller, its views and Game
+// Center are not built yet: their queues are always empty, nothing is
+// reported, and the hardware report is never sent.
 
 // Invokes the managed callback of each pending host notification once and
 // clears the four pending flags.

@@ -154,7 +154,7 @@ iPhoneWWW::iPhoneWWW(const char* url, const void* postData, int postLength, cons
     : WWW(cached, cacheVersion, expectedCRC), m_Delegate(nullptr), m_StartTime(WWW::GetElapsedTime()), m_ETA(0.0),
       m_UploadProgress(0.0), m_EstimatedLength(0), m_Done(false), m_ResponseReceived(false)
 {
-    m_Delegate = ARDYN_NEW(ArdynWWWConnectionDelegate, kMemNetwork)(url, this);
+    m_Delegate = ARDYN_NEW(ArdynWWWConnectionDelegate, kMemNetworkId)(url, this);
     if (postData != nullptr && postLength > 0)
         m_Delegate->Start("POST", headers, postData, size_t(postLength));
     else
@@ -163,7 +163,7 @@ iPhoneWWW::iPhoneWWW(const char* url, const void* postData, int postLength, cons
 
 iPhoneWWW::~iPhoneWWW()
 {
-    ARDYN_DELETE(m_Delegate, kMemNetwork);
+    ARDYN_DELETE(m_Delegate, kMemNetworkId);
 }
 
 const uint8_t* iPhoneWWW::GetData()
@@ -273,7 +273,7 @@ int32_t iPhoneWWW::GetEstimatedSize() const
 static WWW* CreatePlatformWWW(const char* url, const void* postData, int postLength, const WWWHeaders& headers,
                               bool cached, int cacheVersion, uint32_t expectedCRC)
 {
-    return ARDYN_NEW(iPhoneWWW, kMemNetwork)(url, postData, postLength, headers, cached, cacheVersion, expectedCRC);
+    return ARDYN_NEW(iPhoneWWW, kMemNetworkId)(url, postData, postLength, headers, cached, cacheVersion, expectedCRC);
 }
 
 void InstallPlatformWWW()

@@ -24,13 +24,17 @@ struct ConnectionTable
     std::string trustedCertificates;
 };
 
+std::once_flag gTableOnce;
+bool gTableCreated = false;
+
+// libcurl is set up by the first connection; a player that makes none never loads it.
 ConnectionTable& GetTable()
 {
     static ConnectionTable table;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(gTableOnce, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         table.multi = curl_multi_init();
+        gTableCreated = true;
     });
     return table;
 }
@@ -244,7 +248,7 @@ struct URLConnectionAccess
         ConnectionTable& table = GetTable();
         table.connections.erase(std::remove(table.connections.begin(), table.connections.end(), c),
                                 table.connections.end());
-        ARDYN_DELETE(c, kMemCurl);
+        ARDYN_DELETE(c, kMemCurlId);
     }
 
     static void Complete(URLConnection& c, CURLcode result)
@@ -301,7 +305,7 @@ URLConnection::~URLConnection()
 URLConnection* URLConnection::Start(const URLRequest& request, URLConnectionDelegate* delegate)
 {
     ConnectionTable& table = GetTable();
-    URLConnection* connection = ARDYN_NEW(URLConnection, kMemCurl)(request, delegate);
+    URLConnection* connection = ARDYN_NEW(URLConnection, kMemCurlId)(request, delegate);
     URLConnectionAccess::Configure(*connection);
     curl_multi_add_handle(table.multi, static_cast<CURL*>(connection->m_Handle));
     connection->m_InMulti = true;
@@ -324,6 +328,8 @@ void URLConnection::Cancel()
 
 void PollURLConnections(int waitMilliseconds)
 {
+    if (!gTableCreated)
+        return;
     ConnectionTable& table = GetTable();
     if (table.connections.empty())
         return;
@@ -360,7 +366,7 @@ void PollURLConnections(int waitMilliseconds)
 
 int GetActiveURLConnectionCount()
 {
-    return int(GetTable().connections.size());
+    return gTableCreated ? int(GetTable().connections.size()) : 0;
 }
 
 void SetURLTrustedCertificatesFile(const std::string& path)

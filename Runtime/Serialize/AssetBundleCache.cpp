@@ -254,13 +254,13 @@ CachingManager::CachingManager() : m_Current(nullptr) {}
 
 CachingManager::~CachingManager()
 {
-    ARDYN_DELETE(m_Current, kMemFile);
+    ARDYN_DELETE(m_Current, kMemFileId);
 }
 
 void CachingManager::SetCurrentCache(const std::string& name, uint64_t maximumBytes)
 {
-    ARDYN_DELETE(m_Current, kMemFile);
-    m_Current = ARDYN_NEW(Cache, kMemFile)();
+    ARDYN_DELETE(m_Current, kMemFileId);
+    m_Current = ARDYN_NEW(Cache, kMemFileId)();
     Cache& cache = *m_Current;
     cache.Initialize(name, false);
     if (DirectoryExists(cache.GetFolder("", false)))
@@ -277,7 +277,7 @@ CachingManager& GetCachingManager()
     Mutex::AutoLock lock(gCachingManagerMutex);
     if (gCachingManager == nullptr)
     {
-        gCachingManager = ARDYN_NEW(CachingManager, kMemFile)();
+        gCachingManager = ARDYN_NEW(CachingManager, kMemFileId)();
         gCachingManager->SetCurrentCache("Shared", 0x7fffffffffffffffull);
         CleanTempFolder();
     }
@@ -287,7 +287,7 @@ CachingManager& GetCachingManager()
 void DestroyCachingManager()
 {
     Mutex::AutoLock lock(gCachingManagerMutex);
-    ARDYN_DELETE(gCachingManager, kMemFile);
+    ARDYN_DELETE(gCachingManager, kMemFileId);
     gCachingManager = nullptr;
 }
 

@@ -77,7 +77,7 @@ void WWW::Retain(WWW* request)
 void WWW::Release(WWW* request)
 {
     if (request->m_ReferenceCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
-        ARDYN_DELETE(request, kMemNetwork);
+        ARDYN_DELETE(request, kMemNetworkId);
 }
 
 bool WWW::IsDone(WWW* request)
@@ -225,14 +225,14 @@ void CleanupWaitForRequest(void* userData)
         WWW::Release(wait->request);
     if (wait->cleanup != nullptr)
         wait->cleanup(wait->userData);
-    ARDYN_DELETE(wait, kMemNetwork);
+    ARDYN_DELETE(wait, kMemNetworkId);
 }
 } // namespace
 
 void WWW::CallWhenDone(WWW* request, ContinuationFunction continuation, Object* behaviour, void* userData,
                        CleanupFunction cleanup)
 {
-    WaitForRequest* wait = ARDYN_NEW(WaitForRequest, kMemNetwork)();
+    WaitForRequest* wait = ARDYN_NEW(WaitForRequest, kMemNetworkId)();
     wait->request = request;
     if (request != nullptr)
         Retain(request);
