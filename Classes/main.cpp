@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Platform/URLKit/URLConnection.h"
@@ -62,6 +63,7 @@ std::chrono::nanoseconds FrameInterval()
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
     InstallPlatformWWW();

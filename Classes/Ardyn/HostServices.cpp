@@ -1,8 +1,6 @@
 #include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 
-#include <unistd.h>
-
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -13,34 +11,20 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
 
-void RunDeferredScriptNotifications() {}
+void HostServices::RegisterKeptClasses()
+{
+    ::RegisterKeptClasses();
+}
 
-void DeliverScriptMessageQueue() {}
-
-void DeliverGameCenterCallback() {}
-
-void SyncPlayerPrefs()
+void HostServices::SyncPlayerPrefs()
 {
     PlayerPrefs::Sync();
 }
 
-void ResetTouchTable() {}
-
-void HideOnScreenKeyboard() {}
-
-void NotifyTargetFrameRateChanged(int frameRate) {}
-
-int SendHardwareStats()
+HostServices& GetHostServices()
 {
-    return 0;
-}
-
-void ReleaseHardwareStatsRequest(int handle) {}
-
-int GetProcessorCount()
-{
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count >= 1 ? int(count) : 1;
+    static HostServices host;
+    return host;
 }
 
 void RegisterKeptClasses()
