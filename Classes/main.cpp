@@ -74,7 +74,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (!InitializeMono())
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (!StartScriptingRuntime({managedFolder}, managedFolder))
         return StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         return StartFailed("engine intialization failed");

@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -50,4 +51,5 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
+    RegisterScriptingClasses();
 }

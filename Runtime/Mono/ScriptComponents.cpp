@@ -1,8 +1,11 @@
 #include "Runtime/Mono/ScriptComponents.h"
 
+#include "Runtime/Mono/ScriptingManager.h"
+
 MonoClass* GetScriptingClassForClassID(int classID)
 {
-    return nullptr;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? manager->GetScriptingClassForClassID(classID) : nullptr;
 }
 
 Object* FindMonoScriptForClass(MonoClass* klass)

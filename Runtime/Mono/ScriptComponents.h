@@ -8,7 +8,8 @@
 
 #include <vector>
 
-struct MonoClass;
+#include "Runtime/Mono/ScriptingTypes.h"
+
 class Object;
 
 // The managed class registered for a native class ID; null when none.

@@ -184,6 +184,11 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    if (ScriptAssembliesFailedToLoad())
+    {
+        PrintToConsole("PlayerInitEngineGraphics: the script assemblies could not be loaded\n");
+        return false;
+    }
 
     if (GUIManager* gui = GetGUIManager())
         gui->LoadDefaultFont("Arial.ttf");
@@ -306,7 +311,7 @@ bool PlayerCleanup(bool cleanupEngine, bool force)
     if (cleanupEngine)
     {
         CleanupEngine();
-        CleanupMono();
+        ShutdownScriptingRuntime();
     }
 
     DestroyPersistentManager();
