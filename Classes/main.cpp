@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -59,6 +60,7 @@ std::chrono::nanoseconds FrameInterval()
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
 
@@ -74,8 +76,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::string managedFolder = JoinPath(dataFolder, "Managed");
-    if (!StartScriptingRuntime({managedFolder}, managedFolder))
+    if (!InitializeMono(dataFolder))
         return StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         return StartFailed("engine intialization failed");

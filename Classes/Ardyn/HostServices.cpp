@@ -1,7 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
 
-#include <unistd.h>
-
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -13,31 +11,15 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
 
-void RunDeferredScriptNotifications() {}
-
-void DeliverScriptMessageQueue() {}
-
-void DeliverGameCenterCallback() {}
-
-void SyncPlayerPrefs() {}
-
-void ResetTouchTable() {}
-
-void HideOnScreenKeyboard() {}
-
-void NotifyTargetFrameRateChanged(int frameRate) {}
-
-int SendHardwareStats()
+void HostServices::RegisterKeptClasses()
 {
-    return 0;
+    ::RegisterKeptClasses();
 }
 
-void ReleaseHardwareStatsRequest(int handle) {}
-
-int GetProcessorCount()
+HostServices& GetHostServices()
 {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count >= 1 ? int(count) : 1;
+    static HostServices host;
+    return host;
 }
 
 void RegisterKeptClasses()

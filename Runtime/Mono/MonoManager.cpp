@@ -95,12 +95,6 @@ template <class TransferFunction> void MonoManager::Transfer(TransferFunction& t
 
 IMPLEMENT_OBJECT_CLASS(MonoManager)
 
-bool ScriptAssembliesFailedToLoad()
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr && manager->GetLoadResult() != MonoManager::kReloadSucceeded;
-}
-
 void RegisterScriptingClasses()
 {
     MonoManager::RegisterKeptClass();

@@ -10,9 +10,11 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Mono/MonoScripting.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 // Exported by the runtime without a public declaration.
@@ -62,6 +64,15 @@ bool IsMainThread()
     return Thread::EqualsCurrentThreadID(Thread::GetMainThreadID());
 }
 } // namespace
+
+bool InitializeMono(const std::string& dataFolder)
+{
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (!StartScriptingRuntime({managedFolder}, managedFolder))
+        return false;
+    SetIScripting(&GetMonoScripting());
+    return true;
+}
 
 bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDirectory)
 {

@@ -6,15 +6,19 @@
 // has four slots and counts nested attaches.
 //
 // Start-up, as the host drives it:
-//     std::string managed = JoinPath(dataFolder, "Managed");
-//     if (!StartScriptingRuntime({managed}, managed)) -> "mono intialization failed", exit 1
+//     if (!InitializeMono(dataFolder)) -> "mono intialization failed", exit 1
 //     ... PlayerInitEngineNoGraphics / graphics / first level ...
-//     PlayerCleanup shuts the runtime down last (ShutdownScriptingRuntime).
+//     PlayerCleanup shuts the runtime down last (IScripting::CleanupMono).
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Mono/ScriptingTypes.h"
+
+// Starts the runtime on the data folder's "Managed" folder (its only path
+// and its configuration folder) and installs the scripting host as the
+// engine's IScripting. False when the runtime could not start.
+bool InitializeMono(const std::string& dataFolder);
 
 // Logs "Mono path[i] = '...'" per path and the configuration line, puts the
 // paths on the runtime's assembly search path (the class libraries come from
@@ -80,12 +84,5 @@ private:
 // The runtime's root domain, or null before the start.
 MonoDomain* GetScriptingRootDomain();
 
-// What the rest of the engine calls (start-up, player loop, level loading).
-// True when the scripting manager could not load a requested script
-// assembly; the player does not start then.
-bool ScriptAssembliesFailedToLoad();
 // A full collection of the managed heap.
 void CollectManagedGarbage();
-// Invokes the managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent, mode)
-// through the common scripting classes.
-void InvokeSendMouseEvents(int guiUsedEvent, int mode);

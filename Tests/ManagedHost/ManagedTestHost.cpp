@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -20,9 +21,9 @@ bool gStarted = false;
 bool Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames)
 {
     gDataFolder = dataFolder;
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
-    const std::string managedFolder = JoinPath(dataFolder, "Managed");
-    if (!StartScriptingRuntime({managedFolder}, managedFolder))
+    if (!InitializeMono(dataFolder))
     {
         std::fprintf(stderr, "the managed runtime did not start\n");
         return false;

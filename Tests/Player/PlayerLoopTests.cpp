@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Ardyn/ScreenManager.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Objects/GameObjectUtility.h"
