@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -9,6 +10,19 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VBO.h"
+
+// One skinned mesh as the mesh code hands it to the device: its routine
+// runs on a job worker and writes the skinned vertices to outVertices (the
+// target buffer's mapped stream when there is one).
+struct SkinMeshInfo
+{
+    void* outVertices = nullptr;
+    void* userData = nullptr;
+    // The CPU skinning of the mesh.
+    void (*skin)(SkinMeshInfo& info) = nullptr;
+    // Frees the description's temporary data; may be null.
+    void (*releaseTemporary)(SkinMeshInfo& info) = nullptr;
+};
 
 struct SpriteVertex
 {
@@ -96,6 +110,11 @@ public:
     void RecreateAllVBOs();
     void ForgetAllVBOBuffers();
     int GetRegisteredVBOCount() const;
+
+    // CPU skinning on the job scheduler, straight into the target buffers.
+    void BeginSkinning(int count);
+    bool SkinMesh(const SkinMeshInfo& info, VBO* target);
+    void EndSkinning();
 
     // Batching of small meshes into one draw.
     bool BeginStaticBatching(const ChannelBindings& channels, GfxPrimitiveType topology);
@@ -292,6 +311,16 @@ private:
     };
     int AppendBatchIndices(uint16_t* out, int written, const uint16_t* source, int count, int rebase,
                            GfxPrimitiveType topology);
+
+    struct SkinJob
+    {
+        SkinMeshInfo info;
+        VBO* target;
+    };
+    static uintptr_t RunSkinJob(void* job);
+    // Records keep their addresses while their jobs run.
+    std::deque<SkinJob> m_SkinJobs;
+    int m_SkinGroup = -1;
 
     StaticBatch m_StaticBatch;
     DynamicBatch m_DynamicBatch;

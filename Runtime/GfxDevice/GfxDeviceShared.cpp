@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -456,4 +457,57 @@ void GfxDevice::ImmediateShape(float x, float y, float z, float size, int shape)
         return;
     }
     ErrorString("Unknown ImmediateShape");
+}
+
+uintptr_t GfxDevice::RunSkinJob(void* job)
+{
+    SkinJob& record = *static_cast<SkinJob*>(job);
+    if (record.info.skin != nullptr)
+        record.info.skin(record.info);
+    return 0;
+}
+
+void GfxDevice::BeginSkinning(int count)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    m_SkinGroup = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+}
+
+bool GfxDevice::SkinMesh(const SkinMeshInfo& info, VBO* target)
+{
+    SkinJob record = {info, target};
+    if (target != nullptr)
+    {
+        VertexStreamData stream;
+        if (!target->MapVertexStream(stream, 0))
+        {
+            if (record.info.releaseTemporary != nullptr)
+                record.info.releaseTemporary(record.info);
+            return false;
+        }
+        record.info.outVertices = stream.buffer;
+    }
+    m_SkinJobs.push_back(record);
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler != nullptr && m_SkinGroup >= 0)
+        scheduler->SubmitJob(m_SkinGroup, RunSkinJob, &m_SkinJobs.back(), nullptr);
+    else
+        RunSkinJob(&m_SkinJobs.back());
+    return true;
+}
+
+void GfxDevice::EndSkinning()
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler != nullptr && m_SkinGroup >= 0)
+        scheduler->WaitForGroup(m_SkinGroup);
+    m_SkinGroup = -1;
+    for (SkinJob& record : m_SkinJobs)
+    {
+        if (record.target != nullptr)
+            record.target->UnmapVertexStream(0);
+        if (record.info.releaseTemporary != nullptr)
+            record.info.releaseTemporary(record.info);
+    }
+    m_SkinJobs.clear();
 }
