@@ -5,6 +5,7 @@
 
 #include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/ScreenManager.h"
+#include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
@@ -37,6 +38,7 @@ ArdynAppController::ArdynAppController()
 
 ArdynAppController::~ArdynAppController()
 {
+    StopMotionSensors();
     if (m_ArdynView != nullptr)
         m_ArdynView->SetResponder(nullptr);
     SetTouchMainView(nullptr);
@@ -182,6 +184,7 @@ void StartPlayerGraphics()
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
+    StartMotionSensors();
     ResetTouchTable();
 }
 

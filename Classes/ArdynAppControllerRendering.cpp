@@ -1,6 +1,7 @@
 // The display link and one frame per tick.
 #include "Classes/ArdynAppController.h"
 
+#include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/EngineStartup.h"
@@ -86,6 +87,7 @@ void UpdateFrameInput()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return;
+    UpdateMotionSensors();
     AdvanceTouchPhases();
 }
 

@@ -7,6 +7,8 @@
 #include <exception>
 #include <typeinfo>
 
+#include "Classes/Input/GameControllerInput.h"
+#include "Classes/Input/MotionSensors.h"
 #include "Platform/Shell/SystemVersion.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
@@ -82,6 +84,8 @@ void PrepareHostEnvironment()
         openlog("ardyn-player", LOG_PID, LOG_USER);
         SetConsoleRedirect(LogToSystemLog);
     }
+    LoadGameControllerFramework();
+    InitMotionSensorDefaults();
 }
 
 int InitializeEngineAndCommandLine(int argc, char** argv)

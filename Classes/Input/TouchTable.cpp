@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/Ardyn/ScreenManager.h"
+#include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/InputStores.h"
 #include "Platform/Shell/ShellView.h"
 #include "Runtime/Core/Log.h"
@@ -210,6 +211,7 @@ void AdvanceTouchPhases()
     }
     state.frameCounter = counter + 1;
     EmulateMouseFromTouches();
+    UpdateGameControllers();
 }
 
 void ResetTouchTable()

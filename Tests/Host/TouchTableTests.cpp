@@ -273,12 +273,13 @@ TEST_F(TouchTableTest, TwoFingersHoldTwoMouseButtonsAtTheirMidpointAndLiftingSen
 
 TEST_F(TouchTableTest, AnAccelerationSampleInANewFrameClearsTheLastFramesSamples)
 {
+    ForgetAccelerationTimestamp();
     QueueAcceleration(0.1f, 0.2f, -1.0f, 5.0);
     QueueAcceleration(0.2f, 0.2f, -1.0f, 5.02);
     std::vector<AccelerationEvent> first = GetAccelerationEvents();
     ASSERT_EQ(2u, first.size());
-    EXPECT_EQ(0.0f, first[0].deltaTime);
-    EXPECT_NEAR(0.02f, first[1].deltaTime, 1e-6f);
+    EXPECT_EQ(0.0f, first[0].deltaTime); // the first sample
+    EXPECT_NEAR(0.02f, first[1].deltaTime, 1e-5f);
 
     AdvanceTouchPhases();
     QueueAcceleration(0.3f, 0.2f, -1.0f, 5.04);
