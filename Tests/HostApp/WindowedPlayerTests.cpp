@@ -51,6 +51,9 @@ TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEnd
 
     const char* argv[] = {"ardyn-player", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(3, const_cast<char**>(argv));
+    // As in a fresh process, whatever ran before in this one.
+    GetHostFlags() = ArdynHostFlags();
+    SetPlayerPause(kPlayerRunning);
     ShellOptions options;
     options.headless = false;
     options.windowWidth = 400;
