@@ -7,6 +7,9 @@
 #include "Classes/Ardyn/ScreenManager.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/ArdynView.h"
+#include "Classes/UI/Keyboard.h"
+#include "Platform/Shell/TextInput.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -39,9 +42,11 @@ ArdynAppController::ArdynAppController()
 ArdynAppController::~ArdynAppController()
 {
     StopMotionSensors();
+    KeyboardDelegate::Destroy();
+    ShellKeyboard::Shared().SetMainView(nullptr);
     if (m_ArdynView != nullptr)
         m_ArdynView->SetResponder(nullptr);
-    SetTouchMainView(nullptr);
+    SetArdynView(nullptr);
     if (gController == this)
         gController = nullptr;
 }
@@ -59,7 +64,10 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     m_Window = &application.GetMainWindow();
     m_ArdynView = &m_Window->GetRootView();
     m_ArdynView->SetResponder(this);
-    SetTouchMainView(m_ArdynView);
+    SetArdynView(m_ArdynView);
+    ShellKeyboard::Shared().SetMainView(m_ArdynView);
+    ShellKeyboard::Shared().SetUsesWindowTextInput(!application.IsHeadless());
+    KeyboardDelegate::Initialize();
     preStartArdyn();
     StartPlayerFromBundle(GetApplicationBundlePath());
     if (ScreenManager* screen = GetScreenManagerPtr())

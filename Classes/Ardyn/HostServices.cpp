@@ -1,6 +1,7 @@
 #include "Classes/Ardyn/HostServices.h"
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/UI/Keyboard.h"
 
 #include <unistd.h>
 
@@ -22,7 +23,10 @@ void DeliverGameCenterCallback() {}
 
 void SyncPlayerPrefs() {}
 
-void HideOnScreenKeyboard() {}
+void HideOnScreenKeyboard()
+{
+    HideKeyboardOnLevelLoad();
+}
 
 void NotifyTargetFrameRateChanged(int frameRate)
 {

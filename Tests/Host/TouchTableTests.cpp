@@ -1,6 +1,7 @@
 #include "Classes/Ardyn/ScreenManager.h"
 #include "Classes/Input/InputStores.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/ArdynView.h"
 #include "Platform/Shell/ShellView.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         GetScreenManager().SetScreenSize(640, 960);
-        SetTouchMainView(&view);
+        SetArdynView(&view);
         ResetTouchTable();
         Input().ResetInput();
         ClearInputEvents(GetInputEventQueue());
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        SetTouchMainView(nullptr);
+        SetArdynView(nullptr);
         RemoveTouchView(&ignored);
         RemoveTouchView(&banner);
     }
