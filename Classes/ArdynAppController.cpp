@@ -4,12 +4,15 @@
 #include <cstdlib>
 
 #include "Classes/Ardyn/HostServices.h"
-#include "Classes/Ardyn/ScreenManager.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/ArdynView.h"
 #include "Classes/UI/Keyboard.h"
+#include "Platform/GL/GLContextEGL.h"
+#include "Platform/GL/HostGfxDevice.h"
 #include "Platform/Shell/TextInput.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -188,7 +191,21 @@ void StartPlayerFromBundle(const std::string& bundlePath)
 
 void StartPlayerGraphics()
 {
-    // The graphics device is the null device until the GL host exists.
+    // A real GL device unless the run asks for none ("-nographics" keeps the
+    // null device); the screen is the context's own framebuffer until the
+    // view's surfaces exist.
+    static GLContextEGL glContext;
+    if (!HasCommandLineArgument("nographics"))
+    {
+        if (!CreateHeadlessHostContext(glContext, 1024, 768))
+            StartFailed("gfx device intialization failed");
+        InstallGLHost(glContext);
+        if (!CreateGfxDevice())
+            StartFailed("gfx device intialization failed");
+        // A window has already given the screen its size.
+        if (GetScreenManager().GetWidth() == 0)
+            GetScreenManager().SetScreenSize(glContext.GetWidth(), glContext.GetHeight());
+    }
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
@@ -204,7 +221,7 @@ void LoadFirstScene()
 void SetPlayerPaused(bool paused)
 {
     SetPlayerPause(paused ? kPlayerPausedNotified : kPlayerRunning);
-    SyncPlayerPrefs();
+    GetIHost().SyncPlayerPrefs();
 }
 
 void ShutdownPlayer()

@@ -7,6 +7,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Platform/Shell/SystemVersion.h"
@@ -90,6 +91,9 @@ void PrepareHostEnvironment()
 
 int InitializeEngineAndCommandLine(int argc, char** argv)
 {
+    // The engine asks the host for its kept classes and services from the
+    // first start-up step on.
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
     return 1;

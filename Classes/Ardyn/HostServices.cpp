@@ -1,10 +1,8 @@
 #include "Classes/Ardyn/HostServices.h"
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
-
-#include <unistd.h>
-
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -15,35 +13,30 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
 
-void RunDeferredScriptNotifications() {}
+void HostServices::RegisterKeptClasses()
+{
+    ::RegisterKeptClasses();
+}
 
-void DeliverScriptMessageQueue() {}
+void HostServices::ResetTouchTable()
+{
+    ::ResetTouchTable();
+}
 
-void DeliverGameCenterCallback() {}
-
-void SyncPlayerPrefs() {}
-
-void HideOnScreenKeyboard()
+void HostServices::HideOnScreenKeyboard()
 {
     HideKeyboardOnLevelLoad();
 }
 
-void NotifyTargetFrameRateChanged(int frameRate)
+void HostServices::SetTargetFrameRate(int frameRate)
 {
     NotifyFramerateChangeToHost(frameRate);
 }
 
-int SendHardwareStats()
+HostServices& GetHostServices()
 {
-    return 0;
-}
-
-void ReleaseHardwareStatsRequest(int handle) {}
-
-int GetProcessorCount()
-{
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count >= 1 ? int(count) : 1;
+    static HostServices host;
+    return host;
 }
 
 void RegisterKeptClasses()

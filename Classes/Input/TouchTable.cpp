@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "Classes/Ardyn/ScreenManager.h"
 #include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/InputStores.h"
 #include "Classes/UI/ArdynView.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ScreenManager.h"
 
 namespace
 {

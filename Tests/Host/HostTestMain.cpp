@@ -2,7 +2,7 @@
 // engine's own input manager, event queue and screen manager, set up the way
 // engine start-up sets them up.
 
-#include "Classes/Ardyn/ScreenManager.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"

@@ -1,4 +1,4 @@
-#include "Classes/Ardyn/ScreenManager.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Classes/Input/InputStores.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/ArdynView.h"

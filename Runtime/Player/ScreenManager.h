@@ -1,12 +1,15 @@
 #pragma once
 
-// The host's screen: its size in pixels, whether the cursor is inside it and
-// locked, and the resolution changes scripts ask for. Until the host's
-// displays exist the screen has the size the host last set (0 by 0 at first)
-// and no change is ever pending.
+// The screen as the engine sees it: its size in pixels, whether the cursor is
+// inside it and locked, and the resolution changes scripts ask for. The host
+// makes the one screen manager (IHost::CreateScreenManager) and keeps its size
+// current; this base is what a host without displays gets: the size the host
+// last set (0 by 0 at first) and no change ever pending.
 class ScreenManager
 {
 public:
+    virtual ~ScreenManager() {}
+
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
     // Set by the host when its view or surface changes size.
@@ -25,7 +28,7 @@ public:
 
     // Applies a resolution or full-screen change requested since the last
     // call; true when one was applied.
-    bool ApplyPendingScreenChanges() { return false; }
+    virtual bool ApplyPendingScreenChanges() { return false; }
 
 private:
     int m_Width = 0;
@@ -37,5 +40,7 @@ private:
 // Null before InitializeScreenManager and after ReleaseScreenManager.
 ScreenManager* GetScreenManagerPtr();
 ScreenManager& GetScreenManager();
+// The engine's start-up asks the host for the screen manager; clean-up
+// deletes it.
 void InitializeScreenManager();
 void ReleaseScreenManager();

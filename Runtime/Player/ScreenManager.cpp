@@ -1,6 +1,7 @@
-#include "Classes/Ardyn/ScreenManager.h"
+#include "Runtime/Player/ScreenManager.h"
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ ScreenManager& GetScreenManager()
 void InitializeScreenManager()
 {
     if (gScreenManager == nullptr)
-        gScreenManager = ARDYN_NEW(ScreenManager, kMemManager)();
+        gScreenManager = GetIHost().CreateScreenManager();
 }
 
 void ReleaseScreenManager()

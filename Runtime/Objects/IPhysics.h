@@ -1,7 +1,9 @@
 #pragma once
 
 // The 3D physics module's face towards the engine core, installed at the
-// module's initialisation and cleared at its clean-up.
+// module's initialisation and cleared at its clean-up. It is declared with
+// the object model because primitive creation sizes capsules through it;
+// every other module interface is the player's (Player/ModuleInterfaces).
 
 class CapsuleCollider;
 struct Collision;

@@ -1,4 +1,4 @@
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/Object.h"
