@@ -3,6 +3,7 @@
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -23,6 +24,11 @@ void HostServices::RegisterKeptClasses()
 void HostServices::ResetTouchTable()
 {
     ::ResetTouchTable();
+}
+
+void HostServices::HideOnScreenKeyboard()
+{
+    HideKeyboardOnLevelLoad();
 }
 
 void HostServices::SetTargetFrameRate(int frameRate)
