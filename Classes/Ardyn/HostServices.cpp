@@ -1,5 +1,7 @@
 #include "Classes/Ardyn/HostServices.h"
 
+#include "Classes/ArdynAppController.h"
+#include "Classes/Input/TouchTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -14,6 +16,16 @@
 void HostServices::RegisterKeptClasses()
 {
     ::RegisterKeptClasses();
+}
+
+void HostServices::ResetTouchTable()
+{
+    ::ResetTouchTable();
+}
+
+void HostServices::SetTargetFrameRate(int frameRate)
+{
+    NotifyFramerateChangeToHost(frameRate);
 }
 
 HostServices& GetHostServices()

@@ -1,9 +1,10 @@
 #pragma once
 
 // The host application's side of the engine's host interface. The
-// application controller, its views, the preferences store and Game Center
-// are not built yet: the queues are always empty, nothing is stored or
-// reported, and the hardware report is never sent.
+// preferences store, the native-to-script message queue, the deferred
+// platform notifications and Game Center are not built yet: their queues are
+// always empty, nothing is stored or reported, and the hardware report is
+// never sent.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -11,6 +12,8 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    void ResetTouchTable() override;
+    void SetTargetFrameRate(int frameRate) override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before
