@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
@@ -26,6 +27,11 @@ void HostServices::ResetTouchTable()
 void HostServices::SetTargetFrameRate(int frameRate)
 {
     NotifyFramerateChangeToHost(frameRate);
+}
+
+void HostServices::SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
 }
 
 HostServices& GetHostServices()
