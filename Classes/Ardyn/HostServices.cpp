@@ -3,8 +3,10 @@
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -22,6 +24,11 @@ void HostServices::RegisterKeptClasses()
 void HostServices::ResetTouchTable()
 {
     ::ResetTouchTable();
+}
+
+void HostServices::HideOnScreenKeyboard()
+{
+    HideKeyboardOnLevelLoad();
 }
 
 void HostServices::SetTargetFrameRate(int frameRate)
@@ -52,4 +59,5 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
+    RegisterScriptingClasses();
 }

@@ -12,6 +12,7 @@ class HostServices : public IHost
 public:
     void RegisterKeptClasses() override;
     void ResetTouchTable() override;
+    void HideOnScreenKeyboard() override;
     void SetTargetFrameRate(int frameRate) override;
     void SyncPlayerPrefs() override;
 };
