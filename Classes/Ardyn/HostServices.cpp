@@ -1,5 +1,7 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/HardwareReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
+#include "Runtime/Serialize/WWW.h"
 
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -19,6 +21,26 @@ void HostServices::RegisterKeptClasses()
 void HostServices::SyncPlayerPrefs()
 {
     PlayerPrefs::Sync();
+}
+
+// The report's request, kept until the engine shuts down; nobody reads its answer.
+static WWW* gHardwareReport = nullptr;
+
+int HostServices::SendHardwareStats()
+{
+    HardwareReportSettings settings;
+    if (const PlayerSettings* player = GetPlayerSettingsPtr())
+        settings.enabled = player->enableHWStatistics;
+    // The graphics device's capability record is not read yet: its facts go out empty.
+    gHardwareReport = StartHardwareReport(settings, GatherHardwareReportFacts(HardwareReportGraphics()));
+    return gHardwareReport != nullptr ? 1 : 0;
+}
+
+void HostServices::ReleaseHardwareStatsRequest(int handle)
+{
+    if (gHardwareReport != nullptr)
+        WWW::Release(gHardwareReport);
+    gHardwareReport = nullptr;
 }
 
 HostServices& GetHostServices()

@@ -12,6 +12,8 @@ class HostServices : public IHost
 public:
     void RegisterKeptClasses() override;
     void SyncPlayerPrefs() override;
+    int SendHardwareStats() override;
+    void ReleaseHardwareStatsRequest(int handle) override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before
