@@ -103,7 +103,8 @@ std::string BuildHardwareReportBody(const HardwareReportFacts& facts, const std:
     const std::string hash = MD5Hex(key + uuid + facts.os + facts.cpu + gfx.renderer + gfx.vendor + version);
 
     std::string body;
-    auto add = [&body](const char* name, const std::string& value) {
+    auto add = [&body](const char* name, const std::string& value)
+    {
         if (!body.empty())
             body += "&";
         body += name;

@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Runtime/Serialize/WWW.h"
@@ -16,6 +17,11 @@
 void HostServices::RegisterKeptClasses()
 {
     ::RegisterKeptClasses();
+}
+
+void HostServices::DeliverGameCenterCallback()
+{
+    ProcessGameCenterCallbacks();
 }
 
 void HostServices::SyncPlayerPrefs()

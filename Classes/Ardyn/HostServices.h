@@ -1,9 +1,8 @@
 #pragma once
 
 // The host application's side of the engine's host interface. The
-// application controller, its views and Game Center are not built yet: their
-// queues are always empty, nothing is reported, and the hardware report is
-// never sent.
+// application controller and its views are not built yet: their queues are
+// always empty.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -11,6 +10,7 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    void DeliverGameCenterCallback() override;
     void SyncPlayerPrefs() override;
     int SendHardwareStats() override;
     void ReleaseHardwareStatsRequest(int handle) override;

@@ -44,8 +44,10 @@ std::string GetDevicePreferredLanguage()
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
     {
         const char* value = std::getenv(variable);
-        if (value != nullptr && std::isalpha((unsigned char)value[0]) && std::isalpha((unsigned char)value[1]))
-            return std::string{char(std::tolower((unsigned char)value[0])), char(std::tolower((unsigned char)value[1]))};
+        if (value != nullptr && std::isalpha((unsigned char)value[0]) &&
+            std::isalpha((unsigned char)value[1]))
+            return std::string{char(std::tolower((unsigned char)value[0])),
+                               char(std::tolower((unsigned char)value[1]))};
     }
     return "en";
 }

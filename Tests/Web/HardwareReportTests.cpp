@@ -59,13 +59,14 @@ TEST(HardwareReportBody, FieldsComeInReportOrderEncodedWhereTheReportSays)
     const std::string key = HardwareReportSettings::kDefaultKey;
     ASSERT_EQ(key.size(), 28u);
     const std::string body = BuildHardwareReportBody(SampleFacts(), key);
-    const std::string hash =
-        MD5(key + "iPhone OS 7.1" + "armv7" + "PowerVR SGX 543" + "Imagination Technologies" + "OpenGL ES 2.0");
-    const std::string expected = "os=iPhone+OS+7.1&cpu=armv7&gfxname=PowerVR+SGX+543"
-                                 "&gfxvendor=Imagination+Technologies&gfxversion=OpenGL+ES+2.0"
-                                 "&gfxdriver=IMGSGX543-73.16&cpucount=2&ram=1024&vram=255&screen=1136+x+640"
-                                 "&platform=8&flags=16779456&hash=" +
-                                 hash + "&appId=com.example.soccer%26more&uuid=&model=iPhone5,2&ardyn=4.5.2f1&build=1.2";
+    const std::string hash = MD5(key + "iPhone OS 7.1" + "armv7" + "PowerVR SGX 543" +
+                                 "Imagination Technologies" + "OpenGL ES 2.0");
+    const std::string expected =
+        "os=iPhone+OS+7.1&cpu=armv7&gfxname=PowerVR+SGX+543"
+        "&gfxvendor=Imagination+Technologies&gfxversion=OpenGL+ES+2.0"
+        "&gfxdriver=IMGSGX543-73.16&cpucount=2&ram=1024&vram=255&screen=1136+x+640"
+        "&platform=8&flags=16779456&hash=" +
+        hash + "&appId=com.example.soccer%26more&uuid=&model=iPhone5,2&ardyn=4.5.2f1&build=1.2";
     EXPECT_EQ(body, expected);
 }
 
@@ -124,9 +125,8 @@ protected:
         ResetStandardUserDefaults();
         InstallPlayerPrefs();
         SetURLTrustedCertificatesFile(server.CertificateFile());
-        server.Handle("/HWStats.cgi", [](const RecordedRequest&, ServerConnection& connection) {
-            connection.SendResponse(200, "OK", "");
-        });
+        server.Handle("/HWStats.cgi", [](const RecordedRequest&, ServerConnection& connection)
+                      { connection.SendResponse(200, "OK", ""); });
         settings.enabled = true;
         settings.endpoint = server.URL("/HWStats.cgi");
     }
@@ -190,9 +190,8 @@ TEST_F(HardwareReportTest, NothingIsSentUnlessItIsWantedInteractivelyOverHttps)
         {true, nullptr, true, "an http endpoint"},
     };
     LoopbackHttpServer plain;
-    plain.Handle("/HWStats.cgi", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "");
-    });
+    plain.Handle("/HWStats.cgi", [](const RecordedRequest&, ServerConnection& connection)
+                 { connection.SendResponse(200, "OK", ""); });
     for (const Case& c : cases)
     {
         const char* arguments[] = {"ardyn-player", c.argument};
