@@ -1,6 +1,7 @@
 #include "Classes/Ardyn/HardwareReport.h"
 
 #include "Platform/Device/DeviceFacts.h"
+#include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/Preferences.h"
 #include "Runtime/Core/Log.h"
@@ -35,14 +36,6 @@ std::string GetProcessorType()
 int GetProcessorCount()
 {
     return GetIHost().GetProcessorCount();
-}
-
-uint32_t GetPhysicalMemoryMB()
-{
-    static uint32_t memory = 0;
-    if (memory == 0)
-        memory = uint32_t(GetDevicePhysicalMemory() >> 20);
-    return memory;
 }
 
 std::string GetSystemLanguage()
@@ -156,7 +149,7 @@ HardwareReportFacts GatherHardwareReportFacts(const HardwareReportGraphics& grap
     facts.cpu = GetProcessorType();
     facts.graphics = graphics;
     facts.cpuCount = GetProcessorCount();
-    facts.ramMB = GetPhysicalMemoryMB();
+    facts.ramMB = uint32_t(GetPhysicalMemoryMB());
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
         facts.screenWidth = unsigned(screen->GetWidth());

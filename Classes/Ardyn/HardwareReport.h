@@ -14,8 +14,6 @@ class WWW;
 std::string GetOperatingSystemText();
 std::string GetProcessorType();
 int GetProcessorCount();
-// Kept after the first non-zero answer.
-uint32_t GetPhysicalMemoryMB();
 std::string GetSystemLanguage();
 
 // The graphics device's facts the report sends.

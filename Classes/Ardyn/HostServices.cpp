@@ -2,8 +2,11 @@
 #include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Serialize/WWW.h"
 
+#include "Classes/ArdynAppController.h"
+#include "Classes/Input/TouchTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -37,8 +40,16 @@ int HostServices::SendHardwareStats()
     HardwareReportSettings settings;
     if (const PlayerSettings* player = GetPlayerSettingsPtr())
         settings.enabled = player->enableHWStatistics;
-    // The graphics device's capability record is not read yet: its facts go out empty.
-    gHardwareReport = StartHardwareReport(settings, GatherHardwareReportFacts(HardwareReportGraphics()));
+    const GpuCaps& caps = GetGpuCaps();
+    HardwareReportGraphics graphics;
+    graphics.renderer = caps.renderer;
+    graphics.vendor = caps.vendor;
+    graphics.version = caps.version;
+    graphics.driver = caps.driverVersion;
+    graphics.videoMemoryMB = caps.videoMemoryMB;
+    graphics.depthTextures = caps.hasDepthTexture;
+    graphics.nativeShadowMaps = caps.hasNativeShadowMap;
+    gHardwareReport = StartHardwareReport(settings, GatherHardwareReportFacts(graphics));
     return gHardwareReport != nullptr ? 1 : 0;
 }
 
@@ -47,6 +58,16 @@ void HostServices::ReleaseHardwareStatsRequest(int handle)
     if (gHardwareReport != nullptr)
         WWW::Release(gHardwareReport);
     gHardwareReport = nullptr;
+}
+
+void HostServices::ResetTouchTable()
+{
+    ::ResetTouchTable();
+}
+
+void HostServices::SetTargetFrameRate(int frameRate)
+{
+    NotifyFramerateChangeToHost(frameRate);
 }
 
 HostServices& GetHostServices()

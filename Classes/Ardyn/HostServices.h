@@ -1,8 +1,8 @@
 #pragma once
 
 // The host application's side of the engine's host interface. The
-// application controller and its views are not built yet: their queues are
-// always empty.
+// native-to-script message queue and the deferred platform notifications are
+// not built yet: their queues are always empty.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -14,6 +14,8 @@ public:
     void SyncPlayerPrefs() override;
     int SendHardwareStats() override;
     void ReleaseHardwareStatsRequest(int handle) override;
+    void ResetTouchTable() override;
+    void SetTargetFrameRate(int frameRate) override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before

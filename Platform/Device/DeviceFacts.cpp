@@ -25,20 +25,6 @@ std::string GetDeviceArchitecture()
     return name.machine;
 }
 
-uint32_t MemoryPagesToMB(uint64_t pages, uint64_t pageSize)
-{
-    return uint32_t((pages * pageSize) >> 20);
-}
-
-uint64_t GetDevicePhysicalMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return uint64_t(pages) * uint64_t(pageSize);
-}
-
 std::string GetDevicePreferredLanguage()
 {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})

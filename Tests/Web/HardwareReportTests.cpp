@@ -106,13 +106,6 @@ TEST(HardwareReportBody, FormEncodingAndTheCleanedVersion)
         EXPECT_EQ(CleanGraphicsVersion(c.version, c.driver), c.cleaned) << c.version;
 }
 
-TEST(HardwareReportBody, MemorySizesAreComputedWithoutWrapping)
-{
-    EXPECT_EQ(MemoryPagesToMB(262144, 4096), 1024u);
-    EXPECT_EQ(MemoryPagesToMB(1048576 + 262144, 4096), 5120u) << "5 GiB stays 5 GiB";
-    EXPECT_EQ(MemoryPagesToMB(3, 4096), 0u);
-}
-
 class HardwareReportTest : public ::testing::Test
 {
 protected:
