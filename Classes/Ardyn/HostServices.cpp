@@ -2,6 +2,7 @@
 #include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
+#include "Classes/Ardyn/ScriptMessageQueue.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Serialize/WWW.h"
 
@@ -20,6 +21,11 @@
 void HostServices::RegisterKeptClasses()
 {
     ::RegisterKeptClasses();
+}
+
+void HostServices::DeliverScriptMessageQueue()
+{
+    SendMessage(GetScriptMessageQueue());
 }
 
 void HostServices::DeliverGameCenterCallback()

@@ -1,8 +1,7 @@
 #pragma once
 
-// The host application's side of the engine's host interface. The
-// native-to-script message queue and the deferred platform notifications are
-// not built yet: their queues are always empty.
+// The host application's side of the engine's host interface. The deferred
+// platform notifications are not built yet: their queue is always empty.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -10,6 +9,7 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    void DeliverScriptMessageQueue() override;
     void DeliverGameCenterCallback() override;
     void SyncPlayerPrefs() override;
     int SendHardwareStats() override;

@@ -12,6 +12,11 @@
 
 struct MonoClass;
 class Object;
+namespace Ardyn
+{
+class GameObject;
+}
+struct ScriptMessageArgument;
 
 class IScripting
 {
@@ -56,6 +61,14 @@ public:
     virtual void CollectManagedGarbage() {}
     // Shuts the managed runtime down, after the engine's clean-up.
     virtual void CleanupMono() {}
+
+    // Calls the method with the argument (as its managed value; arrays nested
+    // deeper than 10 levels arrive as null there) on every script behaviour of
+    // the game object that has it. False when none had it.
+    virtual bool SendScriptMessage(Ardyn::GameObject& gameObject, const char* method, const ScriptMessageArgument& argument)
+    {
+        return false;
+    }
 };
 
 // The installed scripting host, or the null one; null puts the null one
