@@ -11,12 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/Ardyn/PlayerPrefs.h"
-#include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/ArdynAppController.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/ShellApplication.h"
-#include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -40,12 +37,6 @@ double ShellClock()
     ShellApplication* application = ShellApplication::Shared();
     return application != nullptr ? application->GetTime() : 0.0;
 }
-// Web request callbacks are delivered once per pass of the main run loop, between frames.
-void PollURLConnectionsEachPass(ShellRunLoop& runLoop)
-{
-    PollURLConnections();
-    runLoop.PerformSoon([&runLoop] { PollURLConnectionsEachPass(runLoop); });
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,8 +45,6 @@ int main(int argc, char** argv)
     if (InitializeEngineAndCommandLine(argc, argv) != 1)
         return -1;
     RegisterStaticScriptImages();
-    InstallPlatformWWW();
-    InstallPlayerPrefs();
     PrintToConsole("-> registered mono modules %p\n", static_cast<const void*>(kLoadAddressMarker));
 
     ShellOptions options;
@@ -80,7 +69,6 @@ int main(int argc, char** argv)
     if (application.IsHeadless())
         SetElapsedTimeSource(ShellClock);
     ArdynAppController controller;
-    PollURLConnectionsEachPass(application.GetRunLoop());
     const int status = application.Run(controller);
     SetElapsedTimeSource(nullptr);
     if (application.IsHeadless() && status == 0)

@@ -10,7 +10,9 @@
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -31,11 +33,6 @@ void HostServices::DeliverScriptMessageQueue()
 void HostServices::DeliverGameCenterCallback()
 {
     ProcessGameCenterCallbacks();
-}
-
-void HostServices::SyncPlayerPrefs()
-{
-    PlayerPrefs::Sync();
 }
 
 // The report's request, kept until the engine shuts down; nobody reads its answer.
@@ -76,6 +73,11 @@ void HostServices::SetTargetFrameRate(int frameRate)
     NotifyFramerateChangeToHost(frameRate);
 }
 
+void HostServices::SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
+}
+
 HostServices& GetHostServices()
 {
     static HostServices host;
@@ -86,6 +88,7 @@ void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
+    RegisterPhysics2DClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
@@ -93,4 +96,5 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
+    RegisterScriptingClasses();
 }

@@ -11,11 +11,11 @@ public:
     void RegisterKeptClasses() override;
     void DeliverScriptMessageQueue() override;
     void DeliverGameCenterCallback() override;
-    void SyncPlayerPrefs() override;
     int SendHardwareStats() override;
     void ReleaseHardwareStatsRequest(int handle) override;
     void ResetTouchTable() override;
     void SetTargetFrameRate(int frameRate) override;
+    void SyncPlayerPrefs() override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before
