@@ -18,6 +18,10 @@ public:
     virtual void* Reallocate(void* ptr, size_t size, size_t align);
     virtual void Deallocate(void* ptr) = 0;
     virtual bool Contains(const void* ptr) = 0;
+    // Frees the block when it is this allocator's and answers whether it
+    // was; the allocators that lock do the test and the release in one
+    // locked step.
+    virtual bool TryDeallocate(void* ptr);
     virtual bool IsActiveOnThread() { return true; }
     virtual bool VerifyHeap() { return true; }
     virtual bool VerifyBlock(const void* ptr) { return true; }
@@ -34,15 +38,28 @@ public:
 
     const char* GetName() const { return m_Name; }
     int GetIdentifier() const { return m_Identifier; }
-    size_t GetAllocationCount() const { return m_AllocationCount; }
+    // The number of live blocks.
+    virtual size_t GetAllocationCount() const { return m_AllocationCount; }
 
     virtual void ThreadInitialize(BaseAllocator* allocator) {}
     virtual void ThreadCleanup() {}
     virtual void FrameMaintenance(bool cleanup) {}
 
 protected:
-    void CountAllocation(size_t size, size_t bookKeeping);
-    void CountDeallocation(size_t size, size_t bookKeeping);
+    void CountAllocation(size_t size, size_t bookKeeping)
+    {
+        m_UsedBytes += size;
+        m_BookKeepingBytes += bookKeeping;
+        if (m_UsedBytes > m_PeakUsedBytes)
+            m_PeakUsedBytes = m_UsedBytes;
+        ++m_AllocationCount;
+    }
+    void CountDeallocation(size_t size, size_t bookKeeping)
+    {
+        m_UsedBytes -= size;
+        m_BookKeepingBytes -= bookKeeping;
+        --m_AllocationCount;
+    }
 
     const char* m_Name;
     int m_Identifier;
