@@ -24,9 +24,9 @@ class FastLock
 public:
     enum
     {
-        // About a microsecond of spinning: longer than the sections this lock
-        // guards, far shorter than a sleep and wake-up.
-        kSpinCount = 256
+        // A few microseconds of spinning: longer than the sections this lock
+        // guards, shorter than a sleep and wake-up.
+        kSpinCount = 64
     };
 
     FastLock() : m_State(kFree) {}
