@@ -44,17 +44,24 @@ template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
     for (auto& entry : m_Lists)
     {
         BehaviourList& active = entry.second->active;
-        // Each behaviour goes back to the active list just before its call,
-        // so a behaviour removed before its turn (still in the temporary
-        // list) is never called, and one added during the pass waits in the
-        // pending list.
-        BehaviourList remaining;
-        remaining.append(active);
-        while (BehaviourListNode* node = remaining.front())
+        // A cursor node (no behaviour) marks how far the pass has come: the
+        // behaviours in front of it have been called, those behind it not
+        // yet. It steps past each behaviour just before the call, which keeps
+        // the list in order with no behaviour relinked: one removed before
+        // its turn is no longer behind the cursor and is never called, one
+        // removed after its turn simply leaves, and one added during the pass
+        // waits in the pending list.
+        BehaviourListNode cursor;
+        active.push_front(cursor);
+        while (cursor.GetNext() != active.end())
         {
-            active.push_back(*node);
-            (node->GetOwner()->*Operation)();
+            BehaviourListNode* node = cursor.GetNext();
+            BehaviourList::MovePastNext(cursor);
+            // Another pass's cursor, should a call start one.
+            if (Behaviour* behaviour = node->GetOwner())
+                (behaviour->*Operation)();
         }
+        cursor.RemoveFromList();
     }
 }
 
