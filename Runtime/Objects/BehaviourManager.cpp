@@ -10,6 +10,10 @@ LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
 } // namespace
 
+BaseBehaviourManager::Lists::Lists() : active(kMemManagerId), pending(kMemManagerId)
+{
+}
+
 BaseBehaviourManager::BaseBehaviourManager() = default;
 
 BaseBehaviourManager::~BaseBehaviourManager()
@@ -41,28 +45,22 @@ void BaseBehaviourManager::IntegrateLists()
 template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
 {
     IntegrateLists();
+    ++m_RunningPasses;
     for (auto& entry : m_Lists)
     {
         BehaviourList& active = entry.second->active;
-        // A cursor node (no behaviour) marks how far the pass has come: the
-        // behaviours in front of it have been called, those behind it not
-        // yet. It steps past each behaviour just before the call, which keeps
-        // the list in order with no behaviour relinked: one removed before
-        // its turn is no longer behind the cursor and is never called, one
-        // removed after its turn simply leaves, and one added during the pass
-        // waits in the pending list.
-        BehaviourListNode cursor;
-        active.push_front(cursor);
-        while (cursor.GetNext() != active.end())
-        {
-            BehaviourListNode* node = cursor.GetNext();
-            BehaviourList::MovePastNext(cursor);
-            // Another pass's cursor, should a call start one.
-            if (Behaviour* behaviour = node->GetOwner())
-                (behaviour->*Operation)();
-        }
-        cursor.RemoveFromList();
+        if (m_RunningPasses == 1)
+            active.Compact();
+        // The behaviours in the list when its turn comes, in order. One that
+        // leaves before its turn empties its slot and is not called; one
+        // that joins during the pass waits in the pending list, since only
+        // IntegrateLists appends here.
+        const size_t count = active.GetSlotCount();
+        for (size_t slot = 0; slot < count; ++slot)
+            if (BehaviourListNode* node = active.GetSlot(slot))
+                (node->GetOwner()->*Operation)();
     }
+    --m_RunningPasses;
 }
 
 void BehaviourManager::Update()

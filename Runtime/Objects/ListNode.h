@@ -45,16 +45,6 @@ private:
         position.m_Prev = this;
     }
 
-    // Links this (unlinked) node behind position.
-    void InsertAfter(ListNode& position)
-    {
-        assert(!IsInList());
-        m_Prev = &position;
-        m_Next = position.m_Next;
-        m_Next->m_Prev = this;
-        position.m_Next = this;
-    }
-
     ListNode* m_Prev;
     ListNode* m_Next;
     T* m_Owner;
@@ -83,35 +73,11 @@ public:
         node.InsertBefore(m_Root);
     }
 
-    // Takes the node out of whatever list holds it and puts it first.
-    void push_front(Node& node)
-    {
-        node.RemoveFromList();
-        node.InsertAfter(m_Root);
-    }
-
-    // Moves every node of other, in order, to the end of this list, in one
-    // splice whatever their number.
+    // Moves every node of other, in order, to the end of this list.
     void append(List& other)
     {
-        if (other.empty() || &other == this)
-            return;
-        Node* first = other.m_Root.m_Next;
-        Node* last = other.m_Root.m_Prev;
-        first->m_Prev = m_Root.m_Prev;
-        m_Root.m_Prev->m_Next = first;
-        last->m_Next = &m_Root;
-        m_Root.m_Prev = last;
-        other.m_Root.m_Prev = other.m_Root.m_Next = &other.m_Root;
-    }
-
-    // Moves position forward past the node that follows it, so the two swap
-    // places; the node must not be the sentinel.
-    static void MovePastNext(Node& position)
-    {
-        Node* next = position.m_Next;
-        position.RemoveFromList();
-        position.InsertAfter(*next);
+        while (!other.empty())
+            push_back(*other.m_Root.m_Next);
     }
 
     void clear()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +172,40 @@ TEST_F(BehaviourTest, ABehaviourDestroyedBeforeItsTurnIsNotCalled)
     EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0"}));
     first.onUpdate = nullptr;
     EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0"}));
+}
+
+TEST_F(BehaviourTest, BehavioursThatLeaveAndRejoinBetweenPassesKeepTheOrderOfJoining)
+{
+    std::vector<MonoBehaviour*> scripts;
+    Strings all;
+    for (int i = 0; i < 12; ++i)
+    {
+        std::string name = "S" + std::to_string(i);
+        scripts.push_back(&Script(name.c_str(), 0));
+        all.push_back(name + " 0");
+    }
+    EXPECT_EQ(RunUpdatePass(), all);
+
+    // Every third leaves; they rejoin in reverse order before the next pass.
+    Strings expected;
+    for (int i = 0; i < 12; ++i)
+        if (i % 3 != 0)
+            expected.push_back(all[i]);
+    for (int i = 0; i < 12; i += 3)
+        scripts[i]->SetEnabled(false);
+    EXPECT_EQ(RunUpdatePass(), expected);
+    for (int i = 9; i >= 0; i -= 3)
+    {
+        scripts[i]->SetEnabled(true);
+        expected.push_back(all[i]);
+    }
+    // Joined and left again before any pass saw it.
+    scripts[4]->SetEnabled(false);
+    scripts[4]->SetEnabled(true);
+    expected.erase(std::find(expected.begin(), expected.end(), all[4]));
+    expected.push_back(all[4]);
+    EXPECT_EQ(RunUpdatePass(), expected);
+    EXPECT_EQ(RunUpdatePass(), expected);
 }
 
 TEST_F(BehaviourTest, EnlistedExactlyWhileEnabledAndActive)
