@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -169,6 +170,7 @@ BENCHMARK(BM_CallsFromAnArray)->Name("Frame/CallsFromAnArray10000");
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetElapsedTimeSource(ReadClock);
     MonoBehaviour::RegisterKeptClass();
