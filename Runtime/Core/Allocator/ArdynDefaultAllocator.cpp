@@ -15,42 +15,29 @@ template <class LLAlloc>
 ArdynDefaultAllocator<LLAlloc>::~ArdynDefaultAllocator() = default;
 
 template <class LLAlloc>
-void ArdynDefaultAllocator<LLAlloc>::AddUsed(size_t size)
-{
-    size_t used = m_Used.fetch_add(size, std::memory_order_relaxed) + size;
-    size_t peak = m_Peak.load(std::memory_order_relaxed);
-    while (used > peak && !m_Peak.compare_exchange_weak(peak, used, std::memory_order_relaxed))
-    {
-    }
-}
-
-template <class LLAlloc>
-bool ArdynDefaultAllocator<LLAlloc>::Register(Shard& shard, void* ptr, size_t size)
+bool ArdynDefaultAllocator<LLAlloc>::Register(void* ptr, size_t size)
 {
     size_t tableBytes;
     bool inserted = m_Table.Insert(ptr, tableBytes);
-    shard.bookKeepingBytes += tableBytes;
+    m_BookKeepingBytes += tableBytes;
     if (!inserted)
         return false;
-    shard.bookKeepingBytes += HeapBlockHeader::kBookKeepingBytes;
-    shard.reservedBytes += size + HeapBlockHeader::kBookKeepingBytes;
-    ++shard.allocationCount;
-    AddUsed(size);
+    CountAllocation(size, HeapBlockHeader::kBookKeepingBytes);
+    m_ReservedBytes += size + HeapBlockHeader::kBookKeepingBytes;
     return true;
 }
 
 template <class LLAlloc>
-bool ArdynDefaultAllocator<LLAlloc>::Unregister(Shard& shard, void* ptr)
+bool ArdynDefaultAllocator<LLAlloc>::Unregister(void* ptr)
 {
     size_t tableBytes;
     if (!m_Table.Remove(ptr, tableBytes))
         return false;
     // The header is read only once the block is known to be ours.
     size_t size = HeapBlockHeader::Size(ptr);
-    shard.bookKeepingBytes -= tableBytes + HeapBlockHeader::kBookKeepingBytes;
-    shard.reservedBytes -= size + HeapBlockHeader::kBookKeepingBytes;
-    --shard.allocationCount;
-    m_Used.fetch_sub(size, std::memory_order_relaxed);
+    m_BookKeepingBytes -= tableBytes;
+    CountDeallocation(size, HeapBlockHeader::kBookKeepingBytes);
+    m_ReservedBytes -= size + HeapBlockHeader::kBookKeepingBytes;
     return true;
 }
 
@@ -63,11 +50,10 @@ void* ArdynDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t align)
     if (raw == nullptr)
         return nullptr;
     void* ptr = HeapBlockHeader::Write(raw, HeapBlockHeader::PadFor(raw, align), size);
-    Shard& shard = m_Shards[ShardIndex(ptr)];
     bool registered;
     {
-        FastLock::AutoLock lock(shard.lock);
-        registered = Register(shard, ptr, size);
+        FastLock::AutoLock lock(m_Lock);
+        registered = Register(ptr, size);
     }
     if (!registered)
     {
@@ -94,19 +80,17 @@ void* ArdynDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
 
     // The block leaves the table before the system may give its address to
     // another thread, whose registration ours then cannot undo.
-    Shard& oldShard = m_Shards[ShardIndex(ptr)];
     {
-        FastLock::AutoLock lock(oldShard.lock);
-        Unregister(oldShard, ptr);
+        FastLock::AutoLock lock(m_Lock);
+        Unregister(ptr);
     }
     void* raw = LLAlloc::Realloc(oldRaw, rawSize);
     void* result = raw != nullptr ? HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align) : ptr;
-    Shard& shard = m_Shards[ShardIndex(result)];
-    FastLock::AutoLock lock(shard.lock);
+    FastLock::AutoLock lock(m_Lock);
     // A failed reallocation leaves the old block valid and owned. Should the
     // table fail to grow here, the block stays valid but unowned: freeing it
     // is then reported and skipped rather than corrupting memory.
-    Register(shard, result, raw != nullptr ? size : oldSize);
+    Register(result, raw != nullptr ? size : oldSize);
     return raw != nullptr ? result : nullptr;
 }
 
@@ -121,10 +105,9 @@ bool ArdynDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
     if (ptr == nullptr)
         return false;
-    Shard& shard = m_Shards[ShardIndex(ptr)];
     {
-        FastLock::AutoLock lock(shard.lock);
-        if (!Unregister(shard, ptr))
+        FastLock::AutoLock lock(m_Lock);
+        if (!Unregister(ptr))
             return false;
     }
     LLAlloc::Free(HeapBlockHeader::Raw(ptr));
@@ -141,45 +124,6 @@ template <class LLAlloc>
 size_t ArdynDefaultAllocator<LLAlloc>::GetPtrSize(const void* ptr) const
 {
     return HeapBlockHeader::Size(ptr);
-}
-
-template <class LLAlloc>
-size_t ArdynDefaultAllocator<LLAlloc>::GetUsedBytes() const
-{
-    return m_Used.load(std::memory_order_relaxed);
-}
-
-template <class LLAlloc>
-size_t ArdynDefaultAllocator<LLAlloc>::GetUsedBytesWithOverhead() const
-{
-    size_t bytes = GetUsedBytes();
-    for (const Shard& shard : m_Shards)
-        bytes += shard.bookKeepingBytes;
-    return bytes;
-}
-
-template <class LLAlloc>
-size_t ArdynDefaultAllocator<LLAlloc>::GetReservedBytes() const
-{
-    size_t bytes = 0;
-    for (const Shard& shard : m_Shards)
-        bytes += shard.reservedBytes;
-    return bytes;
-}
-
-template <class LLAlloc>
-size_t ArdynDefaultAllocator<LLAlloc>::GetPeakUsedBytes() const
-{
-    return m_Peak.load(std::memory_order_relaxed);
-}
-
-template <class LLAlloc>
-size_t ArdynDefaultAllocator<LLAlloc>::GetAllocationCount() const
-{
-    size_t count = 0;
-    for (const Shard& shard : m_Shards)
-        count += shard.allocationCount;
-    return count;
 }
 
 template class ArdynDefaultAllocator<LowLevelAllocator>;
