@@ -38,8 +38,7 @@ public:
 
     const char* GetName() const { return m_Name; }
     int GetIdentifier() const { return m_Identifier; }
-    // The number of live blocks.
-    virtual size_t GetAllocationCount() const { return m_AllocationCount; }
+    size_t GetAllocationCount() const { return m_AllocationCount; }
 
     virtual void ThreadInitialize(BaseAllocator* allocator) {}
     virtual void ThreadCleanup() {}
