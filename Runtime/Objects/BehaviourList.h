@@ -23,7 +23,7 @@ public:
     inline void RemoveFromList();
 
     Behaviour* GetOwner() const { return m_Owner; }
-    void SetOwner(Behaviour* owner) { m_Owner = owner; }
+    inline void SetOwner(Behaviour* owner);
 
 private:
     friend class BehaviourList;
@@ -36,12 +36,21 @@ private:
 // The behaviours of one list in the order they joined, kept in an array of
 // slots: joining appends, leaving empties the node's slot, and both cost
 // constant time. Walking the slots visits the behaviours without following a
-// chain of pointers, so the processor fetches many of them at once; Compact
-// closes the empty slots, keeping the order. A walk by slot index stays valid
-// while nodes join and leave, as long as nobody compacts meanwhile.
+// chain of pointers, so the processor fetches many of them at once; each slot
+// also holds its behaviour, so a walk reads the nodes only to move them.
+// Compact closes the empty slots, keeping the order. A walk by slot index
+// stays valid while nodes join and leave, as long as nobody compacts
+// meanwhile.
 class BehaviourList
 {
 public:
+    struct Slot
+    {
+        // Null once the node has left.
+        BehaviourListNode* node;
+        Behaviour* owner;
+    };
+
     explicit BehaviourList(MemoryLabel label) : m_Slots(label), m_Count(0) {}
     // Unlinks every node; the owners are not touched.
     ~BehaviourList() { clear(); }
@@ -57,14 +66,14 @@ public:
         node.RemoveFromList();
         node.m_List = this;
         node.m_Slot = static_cast<uint32_t>(m_Slots.size());
-        m_Slots.push_back(&node);
+        m_Slots.push_back({&node, node.m_Owner});
         ++m_Count;
     }
 
     void Remove(BehaviourListNode& node)
     {
-        assert(node.m_List == this && m_Slots[node.m_Slot] == &node);
-        m_Slots[node.m_Slot] = nullptr;
+        assert(node.m_List == this && m_Slots[node.m_Slot].node == &node);
+        m_Slots[node.m_Slot] = {nullptr, nullptr};
         node.m_List = nullptr;
         --m_Count;
     }
@@ -76,11 +85,11 @@ public:
             return;
         m_Slots.Reserve(m_Slots.size() + other.m_Count);
         for (size_t i = 0; i < other.m_Slots.size(); ++i)
-            if (BehaviourListNode* node = other.m_Slots[i])
+            if (BehaviourListNode* node = other.m_Slots[i].node)
             {
                 node->m_List = this;
                 node->m_Slot = static_cast<uint32_t>(m_Slots.size());
-                m_Slots.push_back(node);
+                m_Slots.push_back(other.m_Slots[i]);
             }
         m_Count += other.m_Count;
         other.m_Slots.clear();
@@ -90,15 +99,15 @@ public:
     void clear()
     {
         for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (BehaviourListNode* node = m_Slots[i])
+            if (BehaviourListNode* node = m_Slots[i].node)
                 node->m_List = nullptr;
         m_Slots.clear();
         m_Count = 0;
     }
 
-    // Slots in the order of joining; an empty slot (null) is a node that left.
+    // Slots in the order of joining; an empty slot is a node that left.
     size_t GetSlotCount() const { return m_Slots.size(); }
-    BehaviourListNode* GetSlot(size_t slot) const { return m_Slots[slot]; }
+    const Slot& GetSlot(size_t slot) const { return m_Slots[slot]; }
 
     // Closes the empty slots, keeping the order.
     void Compact()
@@ -107,16 +116,18 @@ public:
             return;
         size_t kept = 0;
         for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (BehaviourListNode* node = m_Slots[i])
+            if (BehaviourListNode* node = m_Slots[i].node)
             {
                 node->m_Slot = static_cast<uint32_t>(kept);
-                m_Slots[kept++] = node;
+                m_Slots[kept++] = m_Slots[i];
             }
         m_Slots.resize_uninitialized(kept);
     }
 
 private:
-    dynamic_array<BehaviourListNode*> m_Slots;
+    friend class BehaviourListNode;
+
+    dynamic_array<Slot> m_Slots;
     int m_Count;
 };
 
@@ -124,4 +135,11 @@ inline void BehaviourListNode::RemoveFromList()
 {
     if (m_List != nullptr)
         m_List->Remove(*this);
+}
+
+inline void BehaviourListNode::SetOwner(Behaviour* owner)
+{
+    m_Owner = owner;
+    if (m_List != nullptr)
+        m_List->m_Slots[m_Slot].owner = owner;
 }

@@ -57,8 +57,8 @@ template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
         // IntegrateLists appends here.
         const size_t count = active.GetSlotCount();
         for (size_t slot = 0; slot < count; ++slot)
-            if (BehaviourListNode* node = active.GetSlot(slot))
-                (node->GetOwner()->*Operation)();
+            if (Behaviour* behaviour = active.GetSlot(slot).owner)
+                (behaviour->*Operation)();
     }
     --m_RunningPasses;
 }
