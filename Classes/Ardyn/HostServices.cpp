@@ -1,9 +1,12 @@
 #include "Classes/Ardyn/HostServices.h"
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/ScreenManagerIPhone.h"
+#include "Classes/Ardyn/SystemFunctions.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -16,6 +19,16 @@
 void HostServices::RegisterKeptClasses()
 {
     ::RegisterKeptClasses();
+}
+
+ScreenManager* HostServices::CreateScreenManager()
+{
+    return ARDYN_NEW(ScreenManagerIPhone, kMemManager)();
+}
+
+int HostServices::GetProcessorCount()
+{
+    return ::GetProcessorCount();
 }
 
 void HostServices::ResetTouchTable()

@@ -12,6 +12,8 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    ScreenManager* CreateScreenManager() override;
+    int GetProcessorCount() override;
     void ResetTouchTable() override;
     void HideOnScreenKeyboard() override;
     void SetTargetFrameRate(int frameRate) override;
