@@ -200,7 +200,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
-    if (!InitializeMono())
+    if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         StartFailed("engine intialization failed");

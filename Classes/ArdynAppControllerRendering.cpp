@@ -3,6 +3,7 @@
 
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
+#include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
@@ -64,6 +65,8 @@ void ArdynAppController::repaintDisplayLink()
 
 void ArdynAppController::repaint()
 {
+    // Web request callbacks run between frames, as the run loop delivers them.
+    PollURLConnections();
     UpdateFrameInput();
     if (RunPlayerFrame() && m_Application != nullptr)
     {

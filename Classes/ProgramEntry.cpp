@@ -8,6 +8,8 @@
 #include <typeinfo>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
+#include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Platform/Shell/SystemVersion.h"
@@ -96,6 +98,8 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
+    InstallPlatformWWW();
+    InstallPlayerPrefs();
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
@@ -8,7 +9,9 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -46,6 +49,11 @@ void HostServices::SetTargetFrameRate(int frameRate)
     NotifyFramerateChangeToHost(frameRate);
 }
 
+void HostServices::SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
+}
+
 HostServices& GetHostServices()
 {
     static HostServices host;
@@ -56,6 +64,7 @@ void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
+    RegisterPhysics2DClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
@@ -63,4 +72,5 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
+    RegisterScriptingClasses();
 }
