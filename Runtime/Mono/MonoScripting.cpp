@@ -2,7 +2,10 @@
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 MonoClass* MonoScripting::GetScriptingClassForClassID(int classID)
@@ -40,6 +43,50 @@ bool MonoScripting::ScriptAssembliesFailedToLoad()
     MonoManager* manager = GetMonoManagerPtr();
     return IsScriptingRuntimeStarted() && manager != nullptr &&
            manager->GetLoadResult() != MonoManager::kReloadSucceeded;
+}
+
+MonoClass* MonoScripting::GetEngineClass(const char* className)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetEngineClass(className, true) : nullptr;
+}
+
+void MonoScripting::LogException(MonoObject* exception, Object* context)
+{
+    LogScriptingException(exception, context);
+}
+
+MonoObject* MonoScripting::ObjectToScriptingObject(Object* object)
+{
+    return ::ObjectToScriptingObject(object);
+}
+
+Object* MonoScripting::FindMonoScriptForClass(MonoClass* klass)
+{
+    return ::FindMonoScriptForClass(klass);
+}
+
+Object* MonoScripting::CreateMonoScriptForClass(MonoClass* klass)
+{
+    return ::CreateMonoScriptForClass(klass);
+}
+
+int MonoScripting::CheckScriptClass(Object& script)
+{
+    if (!IsDerivedFrom(script.GetStoredClassID(), ClassID::MonoScript))
+        return kScriptTypeNotDerived;
+    const int type = static_cast<MonoScript&>(script).GetScriptType();
+    if (type == kScriptTypeMonoBehaviour)
+        return 0;
+    // A scriptable object cannot be attached to a game object.
+    return type == kScriptTypeScriptableObject ? kScriptTypeNotDerived : type;
+}
+
+MonoClass* MonoScripting::GetScriptClassOfScript(Object& script)
+{
+    if (!IsDerivedFrom(script.GetStoredClassID(), ClassID::MonoScript))
+        return nullptr;
+    return static_cast<MonoScript&>(script).GetScriptClass();
 }
 
 MonoScripting& GetMonoScripting()
