@@ -20,6 +20,9 @@ public:
     Object* CreateMonoScriptForClass(MonoClass* klass) override;
     int CheckScriptClass(Object& script) override;
     MonoClass* GetScriptClassOfScript(Object& script) override;
+    bool IsEditorScript(Object& script) override;
+    std::vector<MonoClass*> GetRequiredComponentTypesOfClass(MonoClass* klass) override;
+    MonoClass* GetParentTypeDisallowingMultipleInclusion(MonoClass* klass) override;
 };
 
 MonoScripting& GetMonoScripting();

@@ -4,6 +4,8 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <vector>
+
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 
@@ -97,5 +100,33 @@ TEST(ManagedWrappers, ManagedClassesMapToEngineClassIDs)
               ClassIDFromScriptingClass(types.GetType("ArdynEngine.dll", "ArdynEngine", "Transform")));
     EXPECT_EQ(-1, ClassIDFromScriptingClass(mono_get_string_class()));
     EXPECT_EQ(-1, ClassIDFromScriptingClass(ManagedTestHost::FindClass("MonoTestScripts", "Thrower")));
+}
+} // namespace
+
+namespace
+{
+TEST(ScriptAttributes, RequiredComponentsAndSingleInstanceComeFromTheScriptsAttributes)
+{
+    IScripting& scripting = GetIScripting();
+    ScriptingTypeRegistry& types = GetScriptingManager().GetTypeRegistry();
+    MonoClass* transform = types.GetType("ArdynEngine.dll", "ArdynEngine", "Transform");
+    MonoClass* camera = types.GetType("ArdynEngine.dll", "ArdynEngine", "Camera");
+    MonoClass* needsTransform = ManagedTestHost::FindClass("MonoTestScripts", "NeedsTransform");
+    MonoClass* needsMore = ManagedTestHost::FindClass("MonoTestScripts", "NeedsMore");
+
+    // One attribute directly on a behaviour: all three slots, nulls kept.
+    EXPECT_EQ((std::vector<MonoClass*>{transform, nullptr, nullptr}),
+              scripting.GetRequiredComponentTypesOfClass(needsTransform));
+    // Walking the bases: own requirements first, nulls dropped.
+    EXPECT_EQ((std::vector<MonoClass*>{camera, transform, transform}),
+              scripting.GetRequiredComponentTypesOfClass(needsMore));
+    EXPECT_TRUE(
+        scripting
+            .GetRequiredComponentTypesOfClass(ManagedTestHost::FindClass("MonoTestScripts", "PlainStart"))
+            .empty());
+
+    EXPECT_EQ(needsTransform, scripting.GetParentTypeDisallowingMultipleInclusion(needsMore));
+    EXPECT_EQ(nullptr, scripting.GetParentTypeDisallowingMultipleInclusion(
+                           ManagedTestHost::FindClass("MonoTestScripts", "PlainStart")));
 }
 } // namespace

@@ -128,3 +128,18 @@ public class WrongMessageParameter : MonoBehaviour
     }
 }
 }
+
+namespace MonoTestScripts
+{
+[ComponentRequirement(typeof(Transform))]
+[SingleInstance]
+public class NeedsTransform : MonoBehaviour
+{
+}
+
+[ComponentRequirement(typeof(Camera), typeof(Transform))]
+[RunInEditor]
+public class NeedsMore : NeedsTransform
+{
+}
+}
