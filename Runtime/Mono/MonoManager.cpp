@@ -143,6 +143,16 @@ int MonoManager::ReloadAssembly(std::vector<int>& reloadedBehaviours, double& st
     if (std::any_of(m_Images.begin(), m_Images.end(), [](MonoImage* image) { return image != nullptr; }))
         LogMessage("Reload Assembly may not be called multiple times in the player", 0, "", 0, kLogModeError);
 
+    // The wrappers belong to the classes about to go: every engine object
+    // loses its binding and gets a new wrapper on its next request.
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPointers(ClassID::Object, &objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetCachedScriptingObject() != nullptr)
+            object->SetCachedScriptingObject(nullptr);
+    }
+
     m_CommonClasses.Clear();
     m_MethodRegistry->Clear();
     m_TypeRegistry->Clear();
