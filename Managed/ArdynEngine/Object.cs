@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
@@ -27,14 +28,11 @@ public class Object
     // A wrapper whose native object is gone compares equal to null.
     static bool CompareBaseObjects(Object lhs, Object rhs)
     {
-        bool lhsNull = (object)lhs == null || lhs.m_CachedPtr == IntPtr.Zero;
-        bool rhsNull = (object)rhs == null || rhs.m_CachedPtr == IntPtr.Zero;
-        if (lhsNull && rhsNull)
-            return true;
-        if (lhsNull || rhsNull)
-            return false;
-        return lhs.m_InstanceID == rhs.m_InstanceID;
+        return CompareBaseObjectsInternal(lhs, rhs);
     }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern bool CompareBaseObjectsInternal(Object lhs, Object rhs);
 
     public static implicit operator bool(Object exists)
     {
