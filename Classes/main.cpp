@@ -3,10 +3,13 @@
 // graphics stage on the null device, the first level) and then runs frames
 // until a quit is requested or the frame count given with "-frames N" is
 // reached. The data folder is "Data" beside the executable unless
-// "-datafolder <path>" names another.
+// "-datafolder <path>" names another; a relative path is taken from the
+// folder the player was started in.
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
@@ -27,6 +30,19 @@ int StartFailed(const char* what)
     PlayerCleanup(true, true);
     ShutdownEngineGlobals();
     return 1;
+}
+
+// A relative folder names a place below the folder the program was started
+// in; it is resolved once, here, because the engine later reads its files
+// relative to the data folder itself.
+std::string ResolveAgainstWorkingDirectory(const std::string& folder)
+{
+    if (folder.empty() || folder[0] == '/')
+        return folder;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) == nullptr)
+        return folder;
+    return JoinPath(buffer, folder);
 }
 
 // A count of 0 or more in decimal digits only.
@@ -68,6 +84,7 @@ int main(int argc, char** argv)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(applicationFolder, "Data");
+    dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     long frameLimit = 0;
     if (HasCommandLineArgument("frames") && !ParseFrameCount(GetFirstCommandLineValue("frames"), frameLimit))
     {

@@ -17,7 +17,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Player/EngineTestFixture.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 

@@ -2,7 +2,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
