@@ -28,7 +28,6 @@ int StartFailed(const char* what)
 {
     PrintToConsole("   %s\n", what);
     PlayerCleanup(true, true);
-    ShutdownEngineGlobals();
     return 1;
 }
 
@@ -72,12 +71,11 @@ std::chrono::nanoseconds FrameInterval()
     const int interval = 60 / rate;
     return std::chrono::nanoseconds(1000000000ll * interval / 60);
 }
-} // namespace
 
-int main(int argc, char** argv)
+// Everything the run allocates is released when it returns, before the
+// engine's memory is taken down.
+int RunPlayer(int argc, char** argv)
 {
-    SetIHost(&GetHostServices());
-    InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
 
     const std::string applicationFolder = GetApplicationBundlePath();
@@ -89,7 +87,6 @@ int main(int argc, char** argv)
     if (HasCommandLineArgument("frames") && !ParseFrameCount(GetFirstCommandLineValue("frames"), frameLimit))
     {
         PrintToConsole("-frames needs a whole number of frames (0 runs until a quit is requested)\n");
-        ShutdownEngineGlobals();
         return 1;
     }
 
@@ -119,6 +116,15 @@ int main(int argc, char** argv)
     }
 
     PlayerCleanup(true, true);
-    ShutdownEngineGlobals();
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetIHost(&GetHostServices());
+    InitializeEngineGlobals();
+    const int status = RunPlayer(argc, argv);
+    ShutdownEngineGlobals();
+    return status;
 }
