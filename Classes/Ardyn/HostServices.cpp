@@ -1,8 +1,14 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 
+#include "Classes/ArdynAppController.h"
+#include "Classes/Input/TouchTable.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -15,6 +21,26 @@ void HostServices::RegisterKeptClasses()
     ::RegisterKeptClasses();
 }
 
+void HostServices::ResetTouchTable()
+{
+    ::ResetTouchTable();
+}
+
+void HostServices::HideOnScreenKeyboard()
+{
+    HideKeyboardOnLevelLoad();
+}
+
+void HostServices::SetTargetFrameRate(int frameRate)
+{
+    NotifyFramerateChangeToHost(frameRate);
+}
+
+void HostServices::SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
+}
+
 HostServices& GetHostServices()
 {
     static HostServices host;
@@ -25,6 +51,7 @@ void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
+    RegisterPhysics2DClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
@@ -32,4 +59,5 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
+    RegisterScriptingClasses();
 }

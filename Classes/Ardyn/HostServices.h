@@ -1,8 +1,8 @@
 #pragma once
 
 // The host application's side of the engine's host interface. The
-// application controller, its views, the preferences store and Game Center
-// are not built yet: the queues are always empty, nothing is stored or
+// native-to-script message queue, the deferred platform notifications and
+// Game Center are not built yet: their queues are always empty, nothing is
 // reported, and the hardware report is never sent.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
@@ -11,6 +11,10 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    void ResetTouchTable() override;
+    void HideOnScreenKeyboard() override;
+    void SetTargetFrameRate(int frameRate) override;
+    void SyncPlayerPrefs() override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before

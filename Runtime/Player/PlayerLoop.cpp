@@ -133,9 +133,9 @@ void RenderFrameContents()
     {
         if (!device.IsInsideFrame())
             device.BeginFrame();
-        if (device.IsDeviceUsable())
+        if (device.IsValidState())
             break;
-        if (!device.RecoverDevice())
+        if (!device.HandleInvalidState())
         {
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
@@ -191,7 +191,7 @@ bool PlayerLoop()
     gPlayerLoopRunning = true;
 
     GfxDevice& device = GetGfxDevice();
-    if (!device.IsDeviceUsable() && !device.RecoverDevice())
+    if (!device.IsValidState() && !device.HandleInvalidState())
     {
         LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
         gPlayerLoopRunning = false;
@@ -269,18 +269,18 @@ bool PlayerLoop()
     if (audio != nullptr)
         audio->Update();
     particles.UpdatePerFrameItems(deltaTime);
-    if (device.IsDeviceUsable())
+    if (device.IsValidState())
         CallHook(hooks.physicsFrameEnd);
     particles.FrameEnd();
     GetRenderManager().PreRender();
     {
         ScopedStageTimer timer(gPlayerLoopTimings.skinningTime);
-        if (device.IsDeviceUsable())
+        if (device.IsValidState())
             GetSkinnedMeshes().UpdateSkinnedMeshes(true, false);
     }
     GetIHost().DeliverScriptMessageQueue();
     GetUpdateManager().Update();
-    if (audio != nullptr && device.IsDeviceUsable())
+    if (audio != nullptr && device.IsValidState())
         audio->UpdateVideoTextures();
     CallHook(hooks.canvasBeforeRender);
 

@@ -1,0 +1,212 @@
+// The application controller over the real engine, started from the built
+// data folder in a headless application with scripted life-cycle events.
+// Each run starts the engine and shuts it down again in a process of its own
+// (the managed runtime starts once per process).
+
+#include "Classes/ArdynAppController.h"
+#include "Classes/ProgramEntry.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Writes down the engine's pause state and the controller's pause flag
+// after every life-cycle call.
+class RecordingController : public ArdynAppController
+{
+public:
+    std::vector<std::string> record;
+
+    bool applicationDidFinishLaunching(ShellApplication& application) override
+    {
+        const bool launched = ArdynAppController::applicationDidFinishLaunching(application);
+        // A fresh process starts running; the previous run's shutdown left
+        // the state at 2.
+        SetPlayerPause(kPlayerRunning);
+        return launched;
+    }
+    void applicationDidBecomeActive(ShellApplication& application) override
+    {
+        ArdynAppController::applicationDidBecomeActive(application);
+        Note("active");
+    }
+    void applicationWillResignActive(ShellApplication& application) override
+    {
+        ArdynAppController::applicationWillResignActive(application);
+        Note("resign");
+    }
+    void applicationWillTerminate(ShellApplication& application) override
+    {
+        ArdynAppController::applicationWillTerminate(application);
+        record.push_back(std::string("terminate") + (AreEngineGlobalsInitialized() ? " engine up" : " engine down"));
+    }
+
+private:
+    void Note(const char* what)
+    {
+        record.push_back(std::string(what) + (GetHostFlags().engineStarted ? " started" : " not started") +
+                         " pause " + std::to_string(GetPlayerPause()) +
+                         (GetHostFlags().applicationPaused ? " flagged" : ""));
+    }
+};
+
+struct PlayerRun
+{
+    int status;
+    std::vector<std::string> record;
+    // Player-loop frames of the run.
+    uint32_t frames;
+    int frameInterval;
+    // The engine's globals were torn down when the run ended.
+    bool globalsDown;
+};
+
+// Runs the player headless on the built data folder with the scripted input,
+// in this process.
+PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
+                        const std::function<void(RecordingController&)>& onStart)
+{
+    const char* argv[] = {"ardyn-player", "-batchmode", "-datafolder", ARDYN_DATA_FOLDER};
+    InitializeEngineAndCommandLine(4, const_cast<char**>(argv));
+    GetHostFlags() = ArdynHostFlags();
+    ShellOptions options;
+    options.frameLimit = frameLimit;
+    ShellApplication application(options);
+    application.GetScriptedInput().LoadText(script);
+    RecordingController controller;
+    const uint32_t framesBefore = GetPlayerFrameCounter();
+    if (onStart)
+        application.GetRunLoop().PerformSoon([&] { application.GetRunLoop().PerformSoon([&] { onStart(controller); }); });
+    PlayerRun run;
+    run.status = application.Run(controller);
+    run.record = controller.record;
+    run.frames = GetPlayerFrameCounter() - framesBefore;
+    run.frameInterval = controller.ardynDisplayLink() != nullptr ? controller.ardynDisplayLink()->GetFrameInterval() : 0;
+    run.globalsDown = !AreEngineGlobalsInitialized();
+    return run;
+}
+
+// The same run in a child process, whose result comes back through a pipe:
+// status, frames, interval, globals flag, then one record line each.
+PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
+                    const std::function<void(RecordingController&)>& onStart = nullptr)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return PlayerRun{-1, {"pipe failed"}, 0, 0, false};
+    fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        const PlayerRun run = RunPlayerHere(script, frameLimit, onStart);
+        std::ostringstream out;
+        out << run.status << "\n" << run.frames << "\n" << run.frameInterval << "\n" << run.globalsDown << "\n";
+        for (const std::string& line : run.record)
+            out << line << "\n";
+        const std::string text = out.str();
+        ssize_t written = write(fds[1], text.data(), text.size());
+        (void)written;
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+        text.append(buffer, size_t(got));
+    close(fds[0]);
+    int childStatus = 0;
+    waitpid(child, &childStatus, 0);
+    PlayerRun run{-1, {}, 0, 0, false};
+    std::istringstream in(text);
+    std::string line;
+    if (!(in >> run.status >> run.frames >> run.frameInterval >> run.globalsDown))
+        return PlayerRun{-1, {"the child run ended without a result"}, 0, 0, false};
+    std::getline(in, line);
+    while (std::getline(in, line))
+        run.record.push_back(line);
+    return run;
+}
+
+typedef std::vector<std::string> Record;
+} // namespace
+
+TEST(AppControllerTest, LifeCycleEventsPauseAndResumeTheEngineOnlyOnceStarted)
+{
+    struct Case
+    {
+        const char* what;
+        const char* script;
+        Record expected;
+        uint32_t frames;
+    } cases[] = {
+        {"resign and activate while running", "2 resign\n4 activate\n6 quit\n",
+         {"active not started pause 0", "resign started pause 2 flagged", "active started pause 0",
+          "terminate engine down"},
+         // The first frame, ticks 1 and 2, then ticks 5 and 6 (3 and 4 are paused).
+         5},
+        {"resign before the engine started", "0 resign\n0 activate\n2 quit\n",
+         {"active not started pause 0", "resign not started pause 0 flagged", "active not started pause 0",
+          "terminate engine down"},
+         3},
+        {"activation without a resignation does nothing", "1 activate\n2 quit\n",
+         {"active not started pause 0", "terminate engine down"},
+         3},
+        {"terminate while paused still shuts down", "1 resign\n3 quit\n",
+         {"active not started pause 0", "resign started pause 2 flagged", "terminate engine down"},
+         2},
+    };
+    for (const Case& c : cases)
+    {
+        const PlayerRun run = RunPlayer(c.script);
+        EXPECT_EQ(0, run.status) << c.what;
+        EXPECT_EQ(c.expected, run.record) << c.what;
+        EXPECT_EQ(c.frames, run.frames) << c.what;
+        EXPECT_TRUE(run.globalsDown) << c.what;
+    }
+}
+
+TEST(AppControllerTest, AQuitRequestedInAFrameEndsTheRunAfterItWithStatusZero)
+{
+    
+    const PlayerRun run = RunPlayer("", 100,
+                              [&](RecordingController& controller)
+                              {
+                                  // From the next frame on, the frame asks to quit.
+                                  GetInputManager().SetQuitRequested(true);
+
+                              });
+    EXPECT_EQ(0, run.status);
+    // No termination: the frame shut the engine down itself.
+    EXPECT_EQ((Record{"active not started pause 0"}), run.record);
+    EXPECT_TRUE(run.globalsDown);
+    // The first frame and the first tick ran before the request; the tick
+    // after it is the last.
+    EXPECT_EQ(3u, run.frames);
+}
+
+TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)
+{
+    const PlayerRun atStart = RunPlayer("", 2);
+    EXPECT_EQ(2, atStart.frameInterval); // no rate set: 30 frames per second
+
+    const PlayerRun changed = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(20); });
+    EXPECT_EQ(3, changed.frameInterval);
+    const PlayerRun zero = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(0); });
+    EXPECT_EQ(1, zero.frameInterval);
+}
