@@ -16,10 +16,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the player runs headless for RUN_FRAMES frames.
+# Without a display the player runs headless for RUN_FRAMES frames; a frame
+# count given in ARGS wins. Only the player and its data folder are built.
 RUN_FRAMES ?= 600
-run: build
-	@$(BUILD)/ardyn-player $(if $(DISPLAY)$(WAYLAND_DISPLAY),,-batchmode -frames $(RUN_FRAMES)) $(ARGS)
+RUN_DEFAULTS = $(if $(DISPLAY)$(WAYLAND_DISPLAY),,-batchmode $(if $(filter -frames,$(ARGS)),,-frames $(RUN_FRAMES)))
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target ardyn-player ardyn_data
+	@$(BUILD)/ardyn-player $(RUN_DEFAULTS) $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
@@ -27,25 +30,40 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
 
-# Thread-sanitized build of the core tests: the job scheduler and locks run under it.
-tsan: deps
-	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread -DARDYN_BUILD_BENCHMARKS=OFF >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target CoreTests
-	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
+# The sanitizer runs cover every suite that does not start the managed
+# runtime (a runtime that cannot restart in a process and is kept out of
+# instrumented builds), and the player run headless.
+SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests
+SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup
+SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
+# Optimised lightly and with line tables only, so that the instrumented
+# builds compile fast and still name source lines in their reports.
+SANITIZE_FLAGS = -DARDYN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+	$(if $(CI),-DARDYN_WERROR=ON)
 
-# Address-sanitized build of the core tests: the allocators' stress run, the
-# stream and archive parsers and every other core test run under it.
+# Thread-sanitized build: the job scheduler, the loading thread and every
+# other thread of those suites run under it.
+tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS)
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
+
+# Address-sanitized build (with its leak checker): the allocators, the
+# parsers, the object model, loading and the player.
 asan: deps
-	@cmake -S . -B build-asan -G Ninja -DARDYN_SANITIZE=address -DARDYN_BUILD_BENCHMARKS=OFF >/dev/null
-	@cmake --build build-asan -j $(JOBS) --target CoreTests
-	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L CoreTests
+	@cmake -S . -B build-asan -G Ninja -DARDYN_SANITIZE=address $(SANITIZE_FLAGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target $(SANITIZED_TARGETS)
+	@cd build-asan && ASAN_OPTIONS="detect_stack_use_after_return=1" \
+		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
 
 # The web archive and serialized-file fuzzers (clang, libFuzzer, address sanitizer), FUZZ_SECONDS each;
 # what it finds is written to the build folder and becomes a fixture of a normal test.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S Tests/Fuzz -B $(FUZZ_BUILD) -G Ninja >/dev/null
+	@CC=clang CXX=clang++ cmake -S Tests/Fuzz -B $(FUZZ_BUILD) -G Ninja $(if $(CI),-DARDYN_WERROR=ON) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/corpus
 	@$(FUZZ_BUILD)/WebArchiveFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \

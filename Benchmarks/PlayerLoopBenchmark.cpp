@@ -27,15 +27,10 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Tests/Support/ScriptedClock.h"
 
 namespace
 {
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
-
 uint64_t gCalls = 0;
 
 // Stands in for a script behaviour with Update, FixedUpdate and LateUpdate.
@@ -93,7 +88,7 @@ double RunFrames(benchmark::State& state)
     double start = ThreadCpuNanoseconds();
     for (auto _ : state)
     {
-        gClock += 0.02;
+        TestSupport::ScriptedClock::Advance(0.02);
         benchmark::DoNotOptimize(PlayerLoop());
     }
     state.SetItemsProcessed(state.iterations());
@@ -172,7 +167,7 @@ int main(int argc, char** argv)
 {
     SetIHost(&GetHostServices());
     InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
+    TestSupport::ScriptedClock::Install(100.0);
     MonoBehaviour::RegisterKeptClass();
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;

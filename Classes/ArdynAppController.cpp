@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Classes/UI/ContentOrientation.h"
@@ -32,6 +34,19 @@ ArdynHostFlags gHostFlags;
 {
     PrintToConsole("   %s\n", what);
     std::exit(1);
+}
+
+// A relative data folder names a place below the folder the player was
+// started in; it is resolved once, here, because the engine later reads its
+// files relative to the data folder itself.
+std::string ResolveAgainstWorkingDirectory(const std::string& folder)
+{
+    if (folder.empty() || folder[0] == '/')
+        return folder;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) == nullptr)
+        return folder;
+    return JoinPath(buffer, folder);
 }
 } // namespace
 
@@ -200,6 +215,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
+    dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

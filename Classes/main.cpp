@@ -5,7 +5,8 @@
 // Switches beside the engine's own: "-frames N" ends the run after N frames
 // (0 or none: until a quit), "-input <file>" replays scripted input (see
 // Platform/Shell/ScriptedInput.h), "-datafolder <path>" names the data
-// folder (default "Data" beside the executable). Without a display, or with
+// folder (default "Data" beside the executable; a relative path is taken
+// from the folder the player was started in). Without a display, or with
 // "-batchmode", the player runs headless in virtual time.
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
 
     ShellOptions options;
     options.headless = IsBatchMode();
-    if (HasCommandLineArgument("frames") && !ParseFrameCount(GetFirstCommandLineValue("frames"), options.frameLimit))
+    if (HasCommandLineArgument("frames") &&
+        !ParseFrameCount(GetFirstCommandLineValue("frames"), options.frameLimit))
     {
         PrintToConsole("-frames needs a whole number of frames (0 runs until a quit is requested)\n");
         return 1;

@@ -397,21 +397,23 @@ void MemoryManager::ThreadInitialize(size_t stackSize)
     if (stackSize != 0)
         size = stackSize;
     // Before start-up (or after shutdown) there is no temporary allocator to
-    // hand a stack to; a thread keeps the stack it already has.
-    if (m_TempAllocator == nullptr || m_TempAllocator->IsActiveOnThread())
+    // hand a stack to; a thread keeps the stack it already has. The pointer
+    // is read once: what is checked is what is used.
+    TempAllocatorType* tempAllocator = m_TempAllocator;
+    if (tempAllocator == nullptr || tempAllocator->IsActiveOnThread())
         return;
     StackAllocator* stack = static_cast<StackAllocator*>(
         MallocWithLabel(sizeof(StackAllocator), 16, kMemManagerId, kAllocateOptionNone, __FILE__, __LINE__));
     new (stack) StackAllocator(size, "ALLOC_TEMP_THREAD");
-    m_TempAllocator->ThreadInitialize(stack);
+    tempAllocator->ThreadInitialize(stack);
 }
 
 void MemoryManager::ThreadCleanup()
 {
     for (int i = 0; i < m_AllocatorCount; ++i)
         m_Allocators[i]->ThreadCleanup();
-    if (m_TempAllocator != nullptr)
-        m_TempAllocator->ThreadCleanup();
+    if (TempAllocatorType* tempAllocator = m_TempAllocator)
+        tempAllocator->ThreadCleanup();
     if (!CurrentThread::IsMainThread())
         return;
     // The allocators are destroyed, not freed: they live in the arena. Blocks

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/MemoryManager.h"
 
 // The engine's growable array. Its storage comes from the memory manager under
@@ -85,12 +86,36 @@ public:
     }
 
     // Element access.
-    T& operator[](size_t i) { return m_Data[i]; }
-    const T& operator[](size_t i) const { return m_Data[i]; }
-    T& front() { return m_Data[0]; }
-    const T& front() const { return m_Data[0]; }
-    T& back() { return m_Data[m_Size - 1]; }
-    const T& back() const { return m_Data[m_Size - 1]; }
+    T& operator[](size_t i)
+    {
+        ARDYN_ASSERT(i < m_Size);
+        return m_Data[i];
+    }
+    const T& operator[](size_t i) const
+    {
+        ARDYN_ASSERT(i < m_Size);
+        return m_Data[i];
+    }
+    T& front()
+    {
+        ARDYN_ASSERT(m_Size != 0);
+        return m_Data[0];
+    }
+    const T& front() const
+    {
+        ARDYN_ASSERT(m_Size != 0);
+        return m_Data[0];
+    }
+    T& back()
+    {
+        ARDYN_ASSERT(m_Size != 0);
+        return m_Data[m_Size - 1];
+    }
+    const T& back() const
+    {
+        ARDYN_ASSERT(m_Size != 0);
+        return m_Data[m_Size - 1];
+    }
     T* data() { return m_Data; }
     const T* data() const { return m_Data; }
 
@@ -200,6 +225,7 @@ public:
     }
     void pop_back()
     {
+        ARDYN_ASSERT(m_Size != 0);
         --m_Size;
         m_Data[m_Size].~T();
     }

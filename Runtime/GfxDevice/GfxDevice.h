@@ -105,7 +105,11 @@ public:
     virtual VBO* CreateVBO() { return nullptr; }
     virtual void DeleteVBO(VBO* vbo) {}
     virtual DynamicVBO& GetDynamicVBO();
-    void RegisterVBO(VBO* vbo) { vbo->m_RegistryLink.InsertAfter(m_VBORegistry); }
+    void RegisterVBO(VBO* vbo)
+    {
+        vbo->m_RegistryLink.owner = vbo;
+        vbo->m_RegistryLink.InsertAfter(m_VBORegistry);
+    }
     void UnregisterVBO(VBO* vbo) { vbo->m_RegistryLink.Unlink(); }
     void RecreateAllVBOs();
     void ForgetAllVBOBuffers();

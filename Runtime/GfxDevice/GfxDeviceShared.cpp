@@ -145,16 +145,14 @@ DynamicVBO& GfxDevice::GetDynamicVBO()
 void GfxDevice::RecreateAllVBOs()
 {
     for (VBORegistryLink* link = m_VBORegistry.next; link != &m_VBORegistry; link = link->next)
-        reinterpret_cast<VBO*>(reinterpret_cast<char*>(link) - offsetof(VBO, m_RegistryLink))
-            ->RecreateBuffers();
+        link->owner->RecreateBuffers();
     GetDynamicVBO().Recreate();
 }
 
 void GfxDevice::ForgetAllVBOBuffers()
 {
     for (VBORegistryLink* link = m_VBORegistry.next; link != &m_VBORegistry; link = link->next)
-        reinterpret_cast<VBO*>(reinterpret_cast<char*>(link) - offsetof(VBO, m_RegistryLink))
-            ->ForgetBuffers();
+        link->owner->ForgetBuffers();
 }
 
 int GfxDevice::GetRegisteredVBOCount() const

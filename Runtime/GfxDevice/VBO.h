@@ -6,12 +6,15 @@
 #include "Runtime/GfxDevice/VertexLayout.h"
 
 class ChannelBindings;
+class VBO;
 
 // A link of the device's registry of live vertex buffers.
 struct VBORegistryLink
 {
     VBORegistryLink* prev = nullptr;
     VBORegistryLink* next = nullptr;
+    // The buffer the link belongs to (the registry's own head has none).
+    VBO* owner = nullptr;
 
     bool IsLinked() const { return prev != nullptr; }
     void Unlink()

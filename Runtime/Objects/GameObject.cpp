@@ -26,10 +26,6 @@ const TransferMetaFlags kHierarchyLinkMetaFlags = 0x10041;
 
 GameObjectManager* gGameObjectManager = nullptr;
 
-void LogErrorWithContext(const std::string& message, const Object& context)
-{
-    LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, context.GetInstanceID(), 0);
-}
 } // namespace
 
 GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
@@ -452,7 +448,7 @@ void GameObject::RepairTransforms()
         }
         if (IsPersistent())
         {
-            LogErrorWithContext("Object has multiple transform components!", *this);
+            ErrorStringWithContext("Object has multiple transform components!", GetInstanceID());
             ++i;
             continue;
         }
@@ -462,14 +458,15 @@ void GameObject::RepairTransforms()
         GameObject* orphan = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, GetMemoryLabel());
         orphan->SetName("!! ORPHAN TRANSFORM !!");
         orphan->AddComponentInternal(extra);
-        LogErrorWithContext(
+        ErrorStringWithContext(
             "Object has multiple transform components. Created dummy GameObject and added transform to it!",
-            *this);
+            GetInstanceID());
     }
 
     if (transforms == 0)
     {
-        LogErrorWithContext("Transform component could not be found on game object. Adding one!", *this);
+        ErrorStringWithContext("Transform component could not be found on game object. Adding one!",
+                               GetInstanceID());
         std::string message;
         if (AddComponentWithRequirements(*this, ClassID::Transform, nullptr, &message) == nullptr)
             ErrorStringWithContext(message.c_str(), GetInstanceID());
@@ -487,10 +484,11 @@ void GameObject::CheckConsistency()
         const int instanceID = m_Component[i].component.GetInstanceID();
         if (instanceID == 0 || !IsObjectAvailable(instanceID))
         {
-            LogErrorWithContext(
+            ErrorStringWithContext(
                 FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
-                             ClassIDToName(m_Component[i].classID)),
-                *this);
+                             ClassIDToName(m_Component[i].classID))
+                    .c_str(),
+                GetInstanceID());
             RemoveEntry(int(i));
             continue;
         }
@@ -507,7 +505,8 @@ void GameObject::CheckConsistency()
         Component* component = m_Component[i].component.Resolve();
         if (component == nullptr)
         {
-            LogErrorWithContext("Failed to load component (" + className + ")! Removing it!", *this);
+            ErrorStringWithContext(("Failed to load component (" + className + ")! Removing it!").c_str(),
+                                   GetInstanceID());
             RemoveEntry(int(i));
             continue;
         }
@@ -515,12 +514,14 @@ void GameObject::CheckConsistency()
         if (owner == nullptr)
         {
             component->SetGameObjectInternal(this);
-            LogErrorWithContext("Component (" + className + ") has a broken GameObject reference. Fixing!",
-                                *this);
+            ErrorStringWithContext(
+                ("Component (" + className + ") has a broken GameObject reference. Fixing!").c_str(),
+                GetInstanceID());
         }
         else if (owner != this)
         {
-            LogErrorWithContext("Failed to load component (" + className + ")! Removing it!", *this);
+            ErrorStringWithContext(("Failed to load component (" + className + ")! Removing it!").c_str(),
+                                   GetInstanceID());
             component->SetHideFlags(kStrayComponentHideFlags);
             RemoveEntry(int(i));
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -54,6 +55,8 @@ GameManager* CreateManagerFromCode(int classID)
 
 GameManager& GetManagerByIndex(int slot)
 {
+    ARDYN_ASSERT(slot >= 0 && slot < kManagerCount);
+    ARDYN_ASSERT(gManagerContext.managers[slot] != nullptr);
     return *gManagerContext.managers[slot];
 }
 

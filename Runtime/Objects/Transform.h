@@ -163,6 +163,9 @@ protected:
     ~Transform() override;
 
 private:
+    // Cuts a loop in the parent chain above this transform (loaded data only:
+    // SetParent refuses to make one).
+    void BreakParentCycle();
     // The world value converted into the parent's space.
     void StorePosition(const Vector3f& position);
     void StoreRotation(const Quaternionf& rotation, bool normalize);

@@ -334,9 +334,48 @@ Transform* FindActiveTransformByPath(const char* path)
     return nullptr;
 }
 
+void Transform::BreakParentCycle()
+{
+    // Two walkers up the chain, one twice as fast: they meet only inside a
+    // loop, without keeping a list of the transforms passed.
+    Transform* slow = this;
+    Transform* fast = this;
+    for (;;)
+    {
+        fast = fast->GetParent();
+        if (fast == nullptr)
+            return;
+        fast = fast->GetParent();
+        if (fast == nullptr)
+            return;
+        slow = slow->GetParent();
+        if (slow == fast)
+            break;
+    }
+    // The first transform of the chain inside the loop, then the loop's
+    // member whose father link closes it.
+    Transform* start = this;
+    while (start != slow)
+    {
+        start = start->GetParent();
+        slow = slow->GetParent();
+    }
+    Transform* closing = start;
+    while (closing->GetParent() != start)
+        closing = closing->GetParent();
+    ErrorStringWithContext(
+        "CheckConsistency: Transform is its own ancestor; moved it to the root of the hierarchy",
+        closing->GetInstanceID());
+    closing->RemoveFromParent();
+    closing->m_Father = PPtr<Transform>();
+}
+
 void Transform::CheckConsistency()
 {
     Super::CheckConsistency();
+    // Everything below and everything that walks the hierarchy later needs a
+    // chain that ends.
+    BreakParentCycle();
 
     float* pose[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,

@@ -124,9 +124,11 @@ bool AreEngineGlobalsInitialized()
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {
-    if (!FileExists(JoinPath(dataFolder, kMainDataFile)))
+    const std::string mainData = JoinPath(dataFolder, kMainDataFile);
+    if (!FileExists(mainData))
     {
-        PrintToConsole("No mainData file was found, quitting player!\n");
+        PrintToConsole("No mainData file was found, quitting player!\n   (looked for %s)\n",
+                       mainData.c_str());
         return false;
     }
 
@@ -398,6 +400,12 @@ void ShutdownEngineGlobals()
     if (!gRunState.globalsInitialized)
         return;
     gRunState.globalsInitialized = false;
+    // A process that leaves through exit without the player's clean-up still
+    // has the engine's threads running, some maybe still starting: they are
+    // stopped and joined before the memory they use is taken down.
+    StopPreloadManager();
+    DeletePreloadManager();
+    DestroyJobScheduler();
     RunCleanupCallbacks();
     ClearCurrentDirectory();
     GetMemoryManager().FrameMaintenance(true);

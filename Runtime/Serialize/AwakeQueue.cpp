@@ -85,11 +85,22 @@ int AwakeQueue::GetTotalCount() const
 
 void AwakeQueue::RegisterObjects()
 {
-    Mutex::AutoLock lock(GetObjectTableMutex());
-    for (Bucket& bucket : m_Buckets)
+    {
+        Mutex::AutoLock lock(GetObjectTableMutex());
+        for (Bucket& bucket : m_Buckets)
+        {
+            for (int i = 0; i < bucket.size; ++i)
+                RegisterObjectInMapWithClassBits(bucket.entries[i].object);
+        }
+    }
+    // A repair may destroy or load objects, so each entry is looked up again.
+    for (const Bucket& bucket : m_Buckets)
     {
         for (int i = 0; i < bucket.size; ++i)
-            RegisterObjectInMapWithClassBits(bucket.entries[i].object);
+        {
+            if (Object* object = DereferencePPtr(bucket.entries[i].instanceID))
+                object->CheckConsistency();
+        }
     }
 }
 

@@ -43,7 +43,9 @@ public:
     void Reserve(int count);
     void Add(Object& object);
     // Enters every queued object in the instance-ID map, under the
-    // object-table lock.
+    // object-table lock, and then, once every object of the load can be
+    // found, runs each one's load-time repairs (Object::CheckConsistency) in
+    // bucket order, before any of them is woken.
     void RegisterObjects();
     // Each bucket in ascending instance-ID order.
     void AwakeAllByInstanceID(int mode);

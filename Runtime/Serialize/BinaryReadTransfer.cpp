@@ -2,9 +2,7 @@
 
 #include "Runtime/Objects/PPtr.h"
 
-BinaryReadTransfer::BinaryReadTransfer(uint32_t flags) : m_Flags(flags), m_UserData(0)
-{
-}
+BinaryReadTransfer::BinaryReadTransfer(uint32_t flags) : m_Flags(flags) {}
 
 void BinaryReadTransfer::TransferTypeless(unsigned* byteCount, const char* name, TransferMetaFlags metaFlags)
 {

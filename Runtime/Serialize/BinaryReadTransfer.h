@@ -101,6 +101,5 @@ public:
 
 private:
     uint32_t m_Flags;
-    uint32_t m_UserData;
     BlockCachedReader m_Reader;
 };

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/PPtr.h"
 
 BinaryWriteTransfer::BinaryWriteTransfer(uint32_t flags, int targetPlatform)
-    : m_Flags(flags), m_UserData(0), m_TargetPlatform(targetPlatform), m_Reserved(0)
+    : m_Flags(flags), m_TargetPlatform(targetPlatform)
 {
 }
 

@@ -87,8 +87,6 @@ public:
 
 private:
     uint32_t m_Flags;
-    uint32_t m_UserData;
     BlockCachedWriter m_Writer;
     int m_TargetPlatform;
-    int m_Reserved;
 };

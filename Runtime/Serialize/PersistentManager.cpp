@@ -212,7 +212,10 @@ Object* PersistentManager::LoadObject(int instanceID)
     file->ReadObject(identifier.pathID, instanceID, kCreateObjectDefault, true, &object);
     m_ActiveFiles.pop_back();
     if (object != nullptr)
+    {
+        object->CheckConsistency();
         object->OnLoaded(kOnLoadedReadFromFile);
+    }
     return object;
 }
 
@@ -236,6 +239,7 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     m_ActiveFiles.push_back(identifier.fileIndex);
     file->ReadObject(identifier.pathID, object.GetInstanceID(), kCreateObjectDefault, true, &target);
     m_ActiveFiles.pop_back();
+    object.CheckConsistency();
     object.OnLoaded(kOnLoadedReadFromFile);
     return true;
 }

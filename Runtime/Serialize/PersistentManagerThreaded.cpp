@@ -247,7 +247,10 @@ void PersistentManager::IntegrateEntry(ActivationEntry entry)
         RegisterObjectInMapLocked(entry.object);
     m_IntegrationMutex.Unlock();
     if (entry.object != nullptr)
+    {
+        entry.object->CheckConsistency();
         entry.object->OnLoaded(kOnLoadedIntegratedFromThread);
+    }
 }
 
 void PersistentManager::IntegrateStep(double timeLimit)

@@ -3,12 +3,8 @@
 #include "Runtime/Objects/PPtr.h"
 
 ReferenceRemapTransfer::ReferenceRemapTransfer(uint32_t flags, bool writeBack)
-    : m_Flags(flags)
-    , m_UserData(0)
-    , m_Functor(nullptr)
-    , m_MetaStack(kMemSerializationId)
-    , m_CurrentMeta(0)
-    , m_WriteBack(writeBack)
+    : m_Flags(flags), m_Functor(nullptr), m_MetaStack(kMemSerializationId), m_CurrentMeta(0),
+      m_WriteBack(writeBack)
 {
     m_MetaStack.push_back(0);
 }

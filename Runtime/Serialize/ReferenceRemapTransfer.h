@@ -83,7 +83,6 @@ public:
 
 private:
     uint32_t m_Flags;
-    uint32_t m_UserData;
     GenerateIDFunctor* m_Functor;
     dynamic_array<TransferMetaFlags> m_MetaStack;
     TransferMetaFlags m_CurrentMeta;

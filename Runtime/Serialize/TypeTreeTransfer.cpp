@@ -1,13 +1,8 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
 TypeTreeTransfer::TypeTreeTransfer(TypeTree& root, uint32_t flags, void* objectBase, int objectSize)
-    : m_Flags(flags)
-    , m_UserData(0)
-    , m_Root(root)
-    , m_Current(nullptr)
-    , m_ObjectBase(static_cast<char*>(objectBase))
-    , m_ObjectSize(objectSize)
-    , m_NextIndex(0)
+    : m_Flags(flags), m_Root(root), m_Current(nullptr), m_ObjectBase(static_cast<char*>(objectBase)),
+      m_ObjectSize(objectSize), m_NextIndex(0)
 {
 }
 

@@ -68,7 +68,6 @@ public:
 
 private:
     uint32_t m_Flags;
-    uint32_t m_UserData;
     TypeTree& m_Root;
     TypeTree* m_Current;
     char* m_ObjectBase;

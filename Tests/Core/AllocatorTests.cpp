@@ -17,7 +17,7 @@
 #include "Runtime/Core/Allocator/TLSFPool.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 namespace
 {

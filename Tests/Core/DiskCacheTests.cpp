@@ -6,7 +6,7 @@
 #include "Runtime/Core/Streams/PersistentManagerInterface.h"
 #include "Runtime/Core/Streams/WebArchiveDecompressor.h"
 #include "Runtime/Core/Thread.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Core/FilesTestFolder.h"
 #include "Tests/Core/WebArchiveBuilder.h"
 

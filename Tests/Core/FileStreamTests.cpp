@@ -1,6 +1,6 @@
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/Streams/FileStream.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Core/WebArchiveBuilder.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,25 @@ TEST(CompressedFileStream, BadPropertiesAndCorruptDataAreReported)
     CompressedFileStreamMemory second;
     second.Feed(corrupt.data(), corrupt.size());
     EXPECT_EQ(second.GetError(), "Invalid Ardyn Web File (Decompression Failure).");
+}
+
+TEST(CompressedFileStream, AnAbsurdDecodedSizeIsRefusedBeforeAnythingIsReserved)
+{
+    const uint32_t claims[] = {0xFFFFFFFFu, CompressedFileStream::kMaxDecodedSize + 1};
+    for (const uint32_t claimed : claims)
+    {
+        Bytes lzma = ThreeFilesLzma();
+        for (int i = 0; i < 4; ++i)
+            lzma[5 + i] = uint8_t(claimed >> (8 * i));
+        CompressedFileStreamMemory stream;
+        stream.Feed(lzma.data(), lzma.size());
+        EXPECT_EQ(
+            stream.GetError(),
+            FormatString("Invalid Ardyn Web File (LZMA header claims %u bytes, more than the %u an archive "
+                         "may hold).",
+                         claimed, uint32_t(CompressedFileStream::kMaxDecodedSize)));
+        EXPECT_TRUE(ListedNames(stream).empty());
+    }
 }
 
 TEST(CompressedFileStream, ADictionaryLargerThanTheDataStillDecodes)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/Gradient.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 namespace
 {

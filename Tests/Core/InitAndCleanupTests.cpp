@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 namespace
 {

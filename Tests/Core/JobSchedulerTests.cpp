@@ -1,5 +1,5 @@
 #include "Runtime/Core/JobScheduler.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 TEST(MemoryPool, TinyBlocksAreRaisedToHoldTheFreeListLink)
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Core/FastLock.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Semaphore.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Runtime/Core/Utilities/VertexWeld.h"
 
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,13 @@
 // Fuzzes the serialized-file reader with arbitrary files held in memory: the
 // header and metadata checks, the object table, external references, and
 // every object's read transfer through the persistent manager, on the main
-// thread and as a scene read for the loading thread. Every input must be
-// refused with an error or read inside its bytes: never a crash, a read
-// outside the file, a hang or a huge allocation.
+// thread and as a scene read for the loading thread. The scene classes are
+// the build's own (GameObject, Transform and the data-only components), so
+// broken hierarchies, component lists and parent chains go through the
+// load-time repairs and the wake-up after them; two fixture classes add
+// fields of every other shape a file can hold. Every input must be refused
+// with an error or read inside its bytes: never a crash, a read outside the
+// file, a hang or a huge allocation.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +21,19 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
-namespace
+namespace FuzzFixtures
 {
-// Classes with fields of every shape a file can hold, under the IDs of two
-// asset classes.
+// Classes with fields of the shapes the scene classes do not have, under the
+// IDs of two asset classes.
 class Texture2D : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Texture2D, NamedObject)
@@ -70,10 +77,10 @@ public:
     std::vector<PPtr<Mesh>> m_Children;
     double m_Scale = 0.0;
 };
-} // namespace
 
 IMPLEMENT_OBJECT_CLASS(Texture2D)
 IMPLEMENT_OBJECT_CLASS(Mesh)
+} // namespace FuzzFixtures
 
 namespace
 {
@@ -104,9 +111,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Thread::SetMainThreadID();
     InitializeThreadMemory();
     RunInitCallbacks();
-    Texture2D::RegisterKeptClass();
-    Mesh::RegisterKeptClass();
+    RegisterObjectModelClasses();
+    RegisterDataOnlyComponentClasses();
+    FuzzFixtures::Texture2D::RegisterKeptClass();
+    FuzzFixtures::Mesh::RegisterKeptClass();
     RunClassRegistration();
+    InitializeManagerContext();
+    RunClassInitialization();
     // Refusals are logged for every broken input; they are not the output.
     SetConsoleRedirect(DiscardConsole);
     return 0;

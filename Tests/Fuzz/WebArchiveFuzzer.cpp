@@ -1,8 +1,9 @@
 // Fuzzes the web archive header parser, the directory reader and both in-memory
 // streams (LZMA decoding included) with arbitrary downloads. The first byte
 // chooses how the data after the header is cut into pieces, so that piece
-// boundaries are explored too. Every input must end with an error text or a
-// clean finish: never a crash, a hang or a huge allocation.
+// boundaries are explored too. The size claims of the headers are fuzzed as
+// they come: every input must end with an error text or a clean finish, never
+// a crash, a hang or a huge allocation.
 
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Streams/FileStream.h"
@@ -18,22 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Thread::SetMainThreadID();
     InitializeThreadMemory();
     return 0;
-}
-
-// Sizes claimed by an LZMA header are honoured with real (if untouched)
-// allocations; under the address sanitizer every gigabyte claimed costs a
-// second of shadow bookkeeping. The copy fed to the streams keeps the dictionary
-// and total size below 16 MiB so the fuzzer spends its time on parsing and
-// decoding; the unit tests cover the large claims.
-static std::vector<uint8_t> WithModestLzmaClaims(const uint8_t* data, size_t size)
-{
-    std::vector<uint8_t> copy(data, data + size);
-    if (copy.size() >= 13)
-    {
-        copy[4] &= 0x00;
-        copy[8] &= 0x00;
-    }
-    return copy;
 }
 
 static void FeedInPieces(FileStream& stream, const uint8_t* data, size_t size, uint8_t pieceChoice)
@@ -81,10 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t payloadSize = size - header.headerSize;
         if (header.compressed)
         {
-            const std::vector<uint8_t> lzma = WithModestLzmaClaims(payload, payloadSize);
             CompressedFileStreamMemory stream;
             stream.SetExpectedCRC(header.extraValue);
-            FeedInPieces(stream, lzma.data(), lzma.size(), pieceChoice);
+            FeedInPieces(stream, payload, payloadSize, pieceChoice);
             stream.ReadDirectoryFromFirstBlock(kDirectoryReadProgressive);
             ReadEverything(stream);
         }
@@ -101,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Not an archive header: take the bytes as a bare LZMA data section.
-    const std::vector<uint8_t> lzma = WithModestLzmaClaims(data, size);
     CompressedFileStreamMemory stream;
-    FeedInPieces(stream, lzma.data(), lzma.size(), pieceChoice);
+    FeedInPieces(stream, data, size, pieceChoice);
     ReadEverything(stream);
     return 0;
 }

@@ -116,7 +116,9 @@ void CheckRows(int api)
         // The value follows the extension on this driver: if Mesa changes its
         // list, the row shows which expectation to revisit.
         if (*extension && expected <= 1)
+        {
             EXPECT_EQ(bool(expected), QueryExtension(extension)) << row.what << " / " << extension;
+        }
     }
 }
 } // namespace

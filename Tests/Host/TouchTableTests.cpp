@@ -5,7 +5,7 @@
 #include "Platform/Shell/ShellView.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

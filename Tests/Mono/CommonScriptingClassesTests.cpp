@@ -5,7 +5,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMethod.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 namespace
 {
@@ -25,10 +25,14 @@ TEST(CommonScriptingClasses, FillsEveryRequiredEntryWithoutLoggingAndLeavesAbsen
         EXPECT_EQ(slot, entries[slot].slot);
         const CommonScriptingLookup lookup = entries[slot].lookup;
         if (lookup == kCommonLookupRequiredClass || lookup == kCommonLookupEngineClass)
+        {
             EXPECT_NE(nullptr, table.GetClass(slot)) << entries[slot].className;
+        }
         if (lookup == kCommonLookupRequiredMethod)
+        {
             EXPECT_NE(nullptr, table.GetMethod(slot))
                 << entries[slot].className << "." << entries[slot].methodName;
+        }
     }
     // The engine assembly has no networking, ads or Game Center classes.
     for (int slot = kCommonRPC; slot <= kCommonNetworkMessageInfo; ++slot)

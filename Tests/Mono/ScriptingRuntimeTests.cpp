@@ -9,7 +9,7 @@
 
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 
 namespace

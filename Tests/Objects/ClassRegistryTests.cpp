@@ -6,7 +6,7 @@
 
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestClasses.h"
 
 using namespace ObjectsTests;

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/SceneOperationsTestSupport.h"
 
 namespace SceneOperationsTests

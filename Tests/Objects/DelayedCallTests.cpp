@@ -8,17 +8,13 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Tests/Objects/ObjectTestClasses.h"
+#include "Tests/Support/ScriptedClock.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 
 using namespace ObjectsTests;
 
 namespace
 {
-double gClockNow = 0.0;
-double ScriptedClock()
-{
-    return gClockNow;
-}
 
 // What the callbacks of one test did, in order.
 struct Journal
@@ -105,8 +101,7 @@ protected:
 
     void SetUp() override
     {
-        gClockNow = 10.0;
-        SetElapsedTimeSource(ScriptedClock);
+        TestSupport::ScriptedClock::Install(10.0);
         time = CreateTestObject<TimeManager>();
         calls = CreateTestObject<DelayedCallManager>();
         SetManagerByIndex(kTimeManagerSlot, time);
@@ -119,7 +114,7 @@ protected:
         DeleteObject(owner);
         DeleteObject(calls);
         DeleteObject(time);
-        SetElapsedTimeSource(nullptr);
+        TestSupport::ScriptedClock::Remove();
     }
 
     // Frame count advances; game time is set where the test wants it.

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/MessageIdentifier.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/SceneOperationsTestSupport.h"
 
 namespace SceneOperationsTests

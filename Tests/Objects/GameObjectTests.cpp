@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/SceneTestSupport.h"
 
 using namespace SceneTests;
@@ -390,11 +391,16 @@ TEST_F(GameObjectRepairTest, MissingForeignAndUnlinkedComponentsAreRepaired)
 
     EngineLogCapture capture;
     gameObject.CheckConsistency();
+    std::set<int> lines;
     for (const EngineLogCapture::Entry& entry : capture.GetEntries())
     {
         EXPECT_EQ(entry.mode, unsigned(kLogModeError));
         EXPECT_EQ(entry.contextInstanceID, gameObject.GetInstanceID());
+        // Each repair names the place in the repair that logged it.
+        EXPECT_EQ(entry.file, "Runtime/Objects/GameObject.cpp");
+        lines.insert(entry.line);
     }
+    EXPECT_EQ(lines.size(), 4u);
     EXPECT_EQ(LoggedMessages(capture),
               (Strings{
                   "Component Rigidbody could not be loaded when loading game object. Cleaning up!",

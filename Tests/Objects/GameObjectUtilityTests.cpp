@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/SceneOperationsTestSupport.h"
 
 namespace SceneOperationsTests
@@ -95,7 +95,7 @@ TEST_F(GameObjectUtilityTest, HiddenGameObjectsAreActivatedOnlyWhenAsked)
     EXPECT_FALSE(hidden->IsActive());
     EXPECT_EQ(hidden->GetHideFlags(), 1);
     EXPECT_EQ(hidden->GetComponentAtIndex(0)->GetHideFlags(), 1);
-    Ardyn::GameObject* shown = CreateGameObjectWithHideFlags("Shown", true, 1, nullptr);
+    Ardyn::GameObject* shown = CreateGameObjectWithHideFlags("Shown", true, 1, nullptr, nullptr);
     EXPECT_TRUE(shown->IsActive());
     EXPECT_EQ(shown->GetComponentCount(), 0);
 }

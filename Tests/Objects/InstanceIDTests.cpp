@@ -10,7 +10,7 @@
 #include "Runtime/Objects/IntHashMap.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestClasses.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialize/AwakeQueue.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestClasses.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/SceneTestSupport.h"
 
 using namespace SceneTests;
@@ -97,7 +97,9 @@ TEST_F(MessageTest, TheFiftyFiveRegisteredMessagesGetIDsInByteWiseNameOrder)
         EXPECT_EQ(c.message.messageID, c.messageID) << c.message.messageName;
         EXPECT_EQ(table.MessageNameToID(c.message.messageName), c.messageID) << c.message.messageName;
         if (c.messageID >= 0)
+        {
             EXPECT_EQ(&table.GetMessageForID(c.messageID), &c.message);
+        }
     }
     for (int id = 1; id < table.GetMessageCount(); ++id)
         EXPECT_LT(std::strcmp(table.GetMessageName(id - 1), table.GetMessageName(id)), 0) << id;

@@ -27,29 +27,11 @@ void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }
-template <class TransferFunction>
-void AudioManager::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-template <class TransferFunction>
-void Physics2DSettings::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-template <class TransferFunction>
-void RenderSettings::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
 
 IMPLEMENT_ABSTRACT_OBJECT_CLASS(AudioBehaviour)
 IMPLEMENT_OBJECT_CLASS(AudioSource)
 IMPLEMENT_OBJECT_CLASS(AudioListener)
 IMPLEMENT_OBJECT_CLASS(AudioClip)
-IMPLEMENT_OBJECT_CLASS(AudioManager)
-IMPLEMENT_OBJECT_CLASS(Physics2DSettings)
-IMPLEMENT_OBJECT_CLASS(RenderSettings)
 
 int gFirstInitializeCalls = 0;
 int gSecondInitializeCalls = 0;
@@ -71,9 +53,7 @@ void RegisterObjectTestClasses()
     AudioSource::RegisterKeptClass();
     AudioListener::RegisterKeptClass();
     AudioClip::RegisterKeptClass();
-    AudioManager::RegisterKeptClass();
-    Physics2DSettings::RegisterKeptClass();
-    RenderSettings::RegisterKeptClass();
+    TestSupport::RegisterUnbuiltManagerClasses();
     RegisterClassCallbacks(kOrphanClassID, RegisterOrphanClass);
 }
 

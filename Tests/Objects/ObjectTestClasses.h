@@ -6,9 +6,14 @@
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Tests/Support/UnbuiltManagers.h"
 
 namespace ObjectsTests
 {
+using TestSupport::AudioManager;
+using TestSupport::Physics2DSettings;
+using TestSupport::RenderSettings;
+
 // Abstract base of two concrete components.
 class AudioBehaviour : public EditorExtension
 {
@@ -43,34 +48,6 @@ class AudioClip : public NamedObject
     DECLARE_OBJECT_CLASS(AudioClip, NamedObject)
 public:
     AudioClip(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-// Global managers of slots 3 and 16, a level manager of slot 18.
-class AudioManager : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
-public:
-    AudioManager(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-class Physics2DSettings : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(Physics2DSettings, GlobalGameManager)
-public:
-    Physics2DSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-class RenderSettings : public LevelGameManager
-{
-    DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager)
-public:
-    RenderSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 };

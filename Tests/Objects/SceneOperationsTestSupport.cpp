@@ -73,7 +73,10 @@ void RegisterUnproducibleComponent()
 {
     RegisterObjectClass(ClassID::AudioReverbZone, ClassID::Component, "AudioReverbZone", 8, nullptr, false);
 }
+} // namespace
 
+// Outside the unnamed namespace: the class macro defines members the suite
+// does not call.
 class AudioLowPassFilter : public Ardyn::Component
 {
     DECLARE_OBJECT_CLASS(AudioLowPassFilter, Ardyn::Component)
@@ -82,7 +85,6 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };
 IMPLEMENT_OBJECT_CLASS(AudioLowPassFilter)
-} // namespace
 
 void WatchUnregister(Object& object)
 {

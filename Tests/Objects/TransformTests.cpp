@@ -11,7 +11,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/SceneTestSupport.h"
 
 using namespace SceneTests;

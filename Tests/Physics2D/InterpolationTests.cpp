@@ -8,6 +8,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Physics2D/Physics2DTestEnvironment.h"
+#include "Tests/Support/ScriptedClock.h"
 
 namespace Physics2DTests
 {
@@ -25,7 +26,7 @@ protected:
     }
     void Frame(double seconds)
     {
-        AdvanceClock(seconds);
+        TestSupport::ScriptedClock::Advance(seconds);
         PlayerLoop();
     }
     // A body moving right at 10 units per second in the given mode.

@@ -13,7 +13,7 @@
 #include "Runtime/Physics2D/SliderJoint2D.h"
 #include "Runtime/Physics2D/SpringJoint2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Physics2D/Physics2DTestEnvironment.h"
 
 namespace Physics2DTests

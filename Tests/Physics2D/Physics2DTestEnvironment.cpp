@@ -17,18 +17,12 @@
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Physics2D/Physics2DTestReceiver.h"
+#include "Tests/Support/ScriptedClock.h"
 
 namespace Physics2DTests
 {
 namespace
 {
-double gClock = 100.0;
-
-double ReadClock()
-{
-    return gClock;
-}
-
 class EngineEnvironment : public ::testing::Environment
 {
 public:
@@ -38,7 +32,7 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
-        SetElapsedTimeSource(ReadClock);
+        TestSupport::ScriptedClock::Install(100.0);
         // The suite's own receiver joins the build's classes.
         MonoBehaviour::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
@@ -51,11 +45,6 @@ public:
 
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 } // namespace
-
-void AdvanceClock(double seconds)
-{
-    gClock += seconds;
-}
 
 Ardyn::Component* AddComponentForTest(Ardyn::GameObject& gameObject, const char* className)
 {

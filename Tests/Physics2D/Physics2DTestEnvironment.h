@@ -21,8 +21,6 @@ class Transform;
 
 namespace Physics2DTests
 {
-// The scripted clock the time manager reads, in seconds.
-void AdvanceClock(double seconds);
 
 // Adds the named component as a script's AddComponent does.
 Ardyn::Component* AddComponentForTest(Ardyn::GameObject& gameObject, const char* className);

@@ -8,7 +8,7 @@
 
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Physics2D/Physics2DTestEnvironment.h"
 
 namespace Physics2DTests

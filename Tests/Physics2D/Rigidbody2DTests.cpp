@@ -14,7 +14,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Physics2D/Physics2DTestEnvironment.h"
 
 namespace Physics2DTests

@@ -9,6 +9,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Physics2D/Physics2DTestEnvironment.h"
+#include "Tests/Support/ScriptedClock.h"
 
 namespace Physics2DTests
 {
@@ -35,7 +36,7 @@ protected:
         const double before = GetTimeManager().GetFixedTime();
         for (int i = 0; i < count; ++i)
         {
-            AdvanceClock(0.02);
+            TestSupport::ScriptedClock::Advance(0.02);
             PlayerLoop();
         }
         return int(

@@ -15,12 +15,11 @@
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Player/EngineTestFixture.h"
 
 namespace
 {
-using EngineTests::AdvanceClock;
 
 std::vector<std::string>& Calls()
 {
@@ -132,19 +131,19 @@ TEST_F(EngineStartupTest, PauseStatesAndTheirTransitions)
 
 TEST_F(EngineStartupTest, TheFirstFrameAfterAPauseAdvancesByTheNominalStep)
 {
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     const double before = Time().GetCurTime();
 
     SetPlayerPause(kPlayerPausedNotified);
-    AdvanceClock(5.0);
+    TestSupport::ScriptedClock::Advance(5.0);
     SetPlayerPause(kPlayerRunning);
     Time().SetTimeScale(0.5f);
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     EXPECT_NEAR(before + 0.01, Time().GetCurTime(), 1e-6);
 }
@@ -260,7 +259,7 @@ TEST_F(EngineStartupTest, AQuitCancelledByABehaviourKeepsThePlayerRunningUnlessF
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
     EXPECT_EQ((std::vector<std::string>{"OnApplicationQuit"}), Calls());
     // Nothing was taken down: the next frame runs.
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     EXPECT_TRUE(PlayerLoop());
     EXPECT_NE(nullptr, GetManagerPtrByIndex(kTimeManagerSlot));
 

@@ -17,23 +17,10 @@
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Player/EngineTestClasses.h"
+#include "Tests/Support/ScriptedClock.h"
 
 namespace EngineTests
 {
-// The scripted elapsed-time source, in seconds.
-inline double& ScriptedClock()
-{
-    static double seconds = 100.0;
-    return seconds;
-}
-inline double ReadScriptedClock()
-{
-    return ScriptedClock();
-}
-inline void AdvanceClock(double seconds)
-{
-    ScriptedClock() += seconds;
-}
 
 class EngineTest : public ::testing::Test
 {
@@ -41,8 +28,7 @@ protected:
     void SetUp() override
     {
         m_PreviousFolder = GetCurrentDirectory();
-        ScriptedClock() = 100.0;
-        SetElapsedTimeSource(ReadScriptedClock);
+        TestSupport::ScriptedClock::Install(100.0);
         RunClassCleanup();
         // Handed to the registry before the build's own classes.
         MonoBehaviour::RegisterKeptClass();
@@ -72,7 +58,7 @@ protected:
     {
         if (m_Started)
             PlayerCleanup(true, true);
-        SetElapsedTimeSource(nullptr);
+        TestSupport::ScriptedClock::Remove();
         SetCurrentDirectory(m_PreviousFolder);
         // The suite's later tests find the classes as its main left them
         // (whatever the engine's shutdown did or, after a failed start, did

@@ -20,7 +20,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tests/Player/EngineTestFixture.h"

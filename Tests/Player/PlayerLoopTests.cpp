@@ -16,12 +16,11 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Player/EngineTestFixture.h"
 
 namespace
 {
-using EngineTests::AdvanceClock;
 
 std::vector<std::string>& Events()
 {
@@ -218,7 +217,7 @@ TEST_F(PlayerLoopTest, HundredFramesRunEveryStepInTheFixedOrder)
     for (int frame = 0; frame < 100; ++frame)
     {
         Events().clear();
-        AdvanceClock(0.02);
+        TestSupport::ScriptedClock::Advance(0.02);
         ASSERT_TRUE(PlayerLoop());
         const int steps = m_Device.presentedTimings.fixedStepCount;
         ASSERT_EQ(ExpectedFrame(steps), Events()) << "frame " << frame;
@@ -246,7 +245,7 @@ TEST_F(PlayerLoopTest, WithoutAnAudioModulePausingAndTheLoopMakeNoAudioCall)
     Events().clear();
     SetPlayerPause(kPlayerPausedNotified);
     SetPlayerPause(kPlayerRunning);
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     ASSERT_TRUE(PlayerLoop());
     const std::vector<std::string> heard(Events());
     EXPECT_EQ(1, std::count(heard.begin(), heard.end(), "audio.pause"));
@@ -264,7 +263,7 @@ TEST_F(PlayerLoopTest, WithoutAnAudioModulePausingAndTheLoopMakeNoAudioCall)
     const uint32_t framesBefore = GetPlayerFrameCounter();
     for (int frame = 0; frame < 3; ++frame)
     {
-        AdvanceClock(0.02);
+        TestSupport::ScriptedClock::Advance(0.02);
         ASSERT_TRUE(PlayerLoop());
     }
     EXPECT_EQ(framesBefore + 3, GetPlayerFrameCounter());
@@ -276,7 +275,7 @@ TEST_F(PlayerLoopTest, FixedStepsFollowGameTimeWithTheHooksInsideEachStep)
 {
     InstallRecorders();
     // Frame 1 after the reset keeps the clocks and runs the one step at 0.
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     Events().clear();
     ASSERT_TRUE(PlayerLoop());
     EXPECT_EQ(1, m_Device.presentedTimings.fixedStepCount);
@@ -284,13 +283,13 @@ TEST_F(PlayerLoopTest, FixedStepsFollowGameTimeWithTheHooksInsideEachStep)
     EXPECT_EQ(ExpectedFrame(1), Events());
 
     // Frame 2 advances by the nominal step.
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     ASSERT_TRUE(PlayerLoop());
     EXPECT_EQ(1, m_Device.presentedTimings.fixedStepCount);
     EXPECT_NEAR(0.02, Time().GetCurTime(), 1e-6);
 
     // Frame 3 follows 70 ms of real time: three steps are due.
-    AdvanceClock(0.07);
+    TestSupport::ScriptedClock::Advance(0.07);
     Events().clear();
     ASSERT_TRUE(PlayerLoop());
     EXPECT_NEAR(0.09, Time().GetCurTime(), 1e-6);
@@ -302,12 +301,12 @@ TEST_F(PlayerLoopTest, FixedStepsFollowGameTimeWithTheHooksInsideEachStep)
 TEST_F(PlayerLoopTest, AFrameWithoutDueStepsStillInterpolates)
 {
     InstallRecorders();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     // 5 ms later no step is due.
-    AdvanceClock(0.005);
+    TestSupport::ScriptedClock::Advance(0.005);
     Events().clear();
     ASSERT_TRUE(PlayerLoop());
     EXPECT_EQ(0, m_Device.presentedTimings.fixedStepCount);
@@ -321,7 +320,7 @@ TEST_F(PlayerLoopTest, StoppedTimeCallsTheTimeStoppedHookEveryFrame)
     {
         Time().SetTimeScale(scale);
         Events().clear();
-        AdvanceClock(0.02);
+        TestSupport::ScriptedClock::Advance(0.02);
         PlayerLoop();
         int stopped = 0;
         for (const std::string& event : Events())
@@ -330,7 +329,7 @@ TEST_F(PlayerLoopTest, StoppedTimeCallsTheTimeStoppedHookEveryFrame)
     }
     Time().SetTimeScale(1.0f);
     Events().clear();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     for (const std::string& event : Events())
         EXPECT_NE("physicsTimeStopped", event);
@@ -340,7 +339,7 @@ TEST_F(PlayerLoopTest, EmptyHooksAreSkipped)
 {
     GetPlayerLoopHooks() = PlayerLoopHooks{};
     const uint32_t framesBefore = GetPlayerFrameCounter();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     EXPECT_TRUE(PlayerLoop());
     EXPECT_EQ(framesBefore + 1, GetPlayerFrameCounter());
 }
@@ -356,7 +355,7 @@ TEST_F(PlayerLoopTest, ReentrantCallIsRefusedAndTheOuterFrameGoesOn)
     GetPlayerLoopHooks().navigationUpdate = ReenterPlayerLoop;
     const uint32_t framesBefore = GetPlayerFrameCounter();
     CapturedLog log;
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     Events().clear();
     EXPECT_TRUE(PlayerLoop());
 
@@ -380,9 +379,9 @@ TEST_F(PlayerLoopTest, ReentrantCallIsRefusedAndTheOuterFrameGoesOn)
 TEST_F(PlayerLoopTest, DeviceLostAtTheStartSkipsTheWholeFrame)
 {
     InstallRecorders();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     const double timeBefore = Time().GetCurTime();
     const int frameCountBefore = Time().GetFrameCount();
@@ -391,7 +390,7 @@ TEST_F(PlayerLoopTest, DeviceLostAtTheStartSkipsTheWholeFrame)
     m_Device.usable = false;
     CapturedLog log;
     Events().clear();
-    AdvanceClock(0.5);
+    TestSupport::ScriptedClock::Advance(0.5);
     EXPECT_FALSE(PlayerLoop());
     EXPECT_EQ((std::vector<std::string>{"device.IsValidState", "device.HandleInvalidState"}), Events());
     EXPECT_EQ(1, log.Count("Skipped frame because GfxDevice is in invalid state (device lost)"));
@@ -421,7 +420,7 @@ TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeSkipsOnlyTheRendering)
     LoseDeviceAtRender::s_Device = &m_Device;
     GetPlayerLoopHooks().canvasBeforeRender = LoseDeviceAtRender::Lose;
     CapturedLog log;
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     Events().clear();
     EXPECT_TRUE(PlayerLoop());
     EXPECT_EQ(1, log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
@@ -435,12 +434,12 @@ TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeSkipsOnlyTheRendering)
 
 TEST_F(PlayerLoopTest, PresentSeesThisFramesStepCountAndThePreviousRenderTime)
 {
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     const uint64_t firstRenderTime = GetPlayerLoopTimings().renderTime;
     EXPECT_GT(firstRenderTime, 0u);
 
-    AdvanceClock(0.07);
+    TestSupport::ScriptedClock::Advance(0.07);
     PlayerLoop();
     EXPECT_EQ(1, m_Device.presentedTimings.fixedStepCount);
     EXPECT_EQ(firstRenderTime, m_Device.presentedTimings.renderTime);
@@ -461,7 +460,7 @@ TEST_F(PlayerLoopTest, CursorCountsAsInsideUpToTheScreenEdgesInclusive)
     for (const auto& c : cases)
     {
         GetInputManager().SetMousePosition(Vector2f(c.x, c.y));
-        AdvanceClock(0.02);
+        TestSupport::ScriptedClock::Advance(0.02);
         PlayerLoop();
         EXPECT_EQ(c.inside, GetScreenManager().GetCursorInsideScreen()) << c.x << ", " << c.y;
     }
@@ -478,19 +477,19 @@ TEST_F(PlayerLoopTest, InputIsResetOnlyWhenATextFieldTakesTheKeyboard)
     InputManager& input = GetInputManager();
     const int key = 97; // "a"
     input.SetKeyState(key, true);
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     EXPECT_TRUE(input.GetKey(key));
 
     // The flag goes from clear to set in this frame: held keys are forgotten.
     GetPlayerLoopHooks().canvasAfterCameras = TakeKeyboardForTextField;
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     EXPECT_FALSE(input.GetKey(key));
 
     // The flag stays set: no further reset.
     input.SetKeyState(key, true);
-    AdvanceClock(0.02);
+    TestSupport::ScriptedClock::Advance(0.02);
     PlayerLoop();
     EXPECT_TRUE(input.GetKey(key));
 }

@@ -8,17 +8,13 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/ScriptedClock.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-double gClockNow = 0.0;
-double ScriptedClock()
-{
-    return gClockNow;
-}
 
 const float kOneThird = 1.0f / 3.0f;
 
@@ -36,15 +32,14 @@ protected:
 
     void SetUp() override
     {
-        gClockNow = 100.0;
-        SetElapsedTimeSource(ScriptedClock);
+        TestSupport::ScriptedClock::Install(100.0);
         time = Create();
     }
 
     void TearDown() override
     {
         DeleteObject(time);
-        SetElapsedTimeSource(nullptr);
+        TestSupport::ScriptedClock::Remove();
     }
 
     static TimeManager* Create()
@@ -56,7 +51,7 @@ protected:
     void Recreate()
     {
         DeleteObject(time);
-        gClockNow = 100.0;
+        TestSupport::ScriptedClock::Set(100.0);
         time = Create();
     }
 
@@ -64,7 +59,7 @@ protected:
     // the fixed steps that are due run. Answers the number of fixed steps.
     int Frame(double seconds)
     {
-        gClockNow += seconds;
+        TestSupport::ScriptedClock::Advance(seconds);
         time->Update();
         int steps = 0;
         while (time->StepFixedTime())
@@ -179,7 +174,7 @@ TEST_F(TimeManagerTest, TimeScaleTwoRunsTwoFixedStepsPerTwentyMillisecondFrame)
 
 TEST_F(TimeManagerTest, FixedStepsSwitchTheActiveClock)
 {
-    gClockNow += 0.02;
+    TestSupport::ScriptedClock::Advance(0.02);
     time->Update();
 
     // After a reset the first step runs without advancing fixed time.
@@ -190,7 +185,7 @@ TEST_F(TimeManagerTest, FixedStepsSwitchTheActiveClock)
     EXPECT_FALSE(time->StepFixedTime());
     EXPECT_FALSE(time->IsUsingFixedTimeStep());
 
-    gClockNow += 0.02;
+    TestSupport::ScriptedClock::Advance(0.02);
     time->Update();
     time->SetTime(0.05);
     ASSERT_TRUE(time->StepFixedTime());

@@ -3,7 +3,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Object.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
@@ -130,6 +130,40 @@ TEST_F(PersistentManagerTest, AProjectDescriptionOfTheWrongShapeIsRefusedWithIts
         CapturedLog log;
         EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data"))) << c.project;
         EXPECT_EQ(1, log.Count(c.error)) << c.project;
+    }
+}
+
+TEST_F(PersistentManagerTest, ATransformWhoseParentChainLoopsIsRefused)
+{
+    const struct
+    {
+        const char* scene;
+        const char* error;
+    } cases[] = {
+        {R"({"objects": [{"class": "GameObject", "components": [
+            {"id": "t", "class": "Transform", "fields": {"m_Father": "t"}}]}]})",
+         "Content: S.json: t: the transform's parent chain loops"},
+        {R"({"objects": [
+            {"class": "GameObject", "components": [{"id": "a", "class": "Transform", "fields": {"m_Father": "b"}}]},
+            {"class": "GameObject", "components": [{"id": "b", "class": "Transform", "fields": {"m_Father": "a"}}]}]})",
+         "Content: S.json: a: the transform's parent chain loops"},
+        // The chain of c runs into the loop of a and b without returning to c.
+        {R"({"objects": [
+            {"class": "GameObject", "components": [{"id": "c", "class": "Transform", "fields": {"m_Father": "a"}}]},
+            {"class": "GameObject", "components": [{"id": "a", "class": "Transform", "fields": {"m_Father": "b"}}]},
+            {"class": "GameObject", "components": [{"id": "b", "class": "Transform", "fields": {"m_Father": "a"}}]}]})",
+         "Content: S.json: c: the transform's parent chain loops"},
+    };
+    const std::string project = R"({"scenes": ["S.json"]})";
+    WriteBytes(PathOf("Project.json"), std::vector<unsigned char>(project.begin(), project.end()));
+    for (const auto& c : cases)
+    {
+        const std::string scene = c.scene;
+        WriteBytes(PathOf("S.json"), std::vector<unsigned char>(scene.begin(), scene.end()));
+        CapturedLog log;
+        EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data"))) << c.scene;
+        EXPECT_EQ(1, log.Count(c.error)) << c.scene;
+        EXPECT_FALSE(FileExists(PathOf("Data/mainData"))) << c.scene;
     }
 }
 

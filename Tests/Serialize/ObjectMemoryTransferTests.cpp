@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializeTestClasses.h"
 

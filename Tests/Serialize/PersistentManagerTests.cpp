@@ -1,9 +1,11 @@
+#include <algorithm>
+
 #include "Runtime/Core/Streams/PersistentManagerInterface.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 
@@ -282,8 +284,8 @@ TEST_F(PersistentManagerFiles, FilesHeldInMemoryAreReadFromTheirBlocksUntilUnloa
     const std::vector<unsigned char> bytes = raw.Build();
     // The file starts 100 bytes into the stream, which is cut in blocks of
     // 102400 bytes.
-    std::vector<unsigned char> stream(100, 0xEE);
-    stream.insert(stream.end(), bytes.begin(), bytes.end());
+    std::vector<unsigned char> stream(100 + bytes.size(), 0xEE);
+    std::copy(bytes.begin(), bytes.end(), stream.begin() + 100);
     std::vector<std::vector<uint8_t>> blocks;
     std::vector<uint8_t*> table;
     for (size_t at = 0; at < stream.size(); at += 102400)

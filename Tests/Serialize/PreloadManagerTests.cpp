@@ -5,7 +5,7 @@
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 

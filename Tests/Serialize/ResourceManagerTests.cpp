@@ -2,7 +2,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 

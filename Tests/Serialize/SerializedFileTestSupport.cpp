@@ -87,31 +87,10 @@ void AudioSource::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Volume, "m_Volume");
 }
 
-template <class TransferFunction>
-void AudioManager::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
-template <class TransferFunction>
-void RenderSettings::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
-template <class TransferFunction>
-void LightmapSettings::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
 IMPLEMENT_OBJECT_CLASS(Texture2D)
 IMPLEMENT_OBJECT_CLASS(Mesh)
 IMPLEMENT_OBJECT_CLASS(MeshFilter)
 IMPLEMENT_OBJECT_CLASS(AudioSource)
-IMPLEMENT_OBJECT_CLASS(AudioManager)
-IMPLEMENT_OBJECT_CLASS(RenderSettings)
-IMPLEMENT_OBJECT_CLASS(LightmapSettings)
 
 namespace
 {
@@ -125,9 +104,7 @@ struct RegisterFileTestClasses
         Mesh::RegisterKeptClass();
         MeshFilter::RegisterKeptClass();
         AudioSource::RegisterKeptClass();
-        AudioManager::RegisterKeptClass();
-        RenderSettings::RegisterKeptClass();
-        LightmapSettings::RegisterKeptClass();
+        TestSupport::RegisterUnbuiltManagerClasses();
         RegisterSerializeClasses();
         // The managers the project's content describes.
         TimeManager::RegisterKeptClass();

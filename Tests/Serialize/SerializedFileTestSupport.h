@@ -16,12 +16,17 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Tests/Support/UnbuiltManagers.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Tests/Core/FilesTestFolder.h"
 
 namespace FileTests
 {
+using TestSupport::AudioManager;
+using TestSupport::LightmapSettings;
+using TestSupport::RenderSettings;
+
 // Called from every OnLoaded of the classes below, when set.
 extern std::function<void(Object&, int)> gOnLoaded;
 
@@ -87,34 +92,6 @@ public:
     float m_Volume = 0.0f;
     Vector3f m_PositionWhenLoaded = Vector3f(0, 0, 0);
     int m_LoadedMode = -1;
-};
-
-// A global and two level managers, for what a level load takes.
-class AudioManager : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
-public:
-    AudioManager(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-class RenderSettings : public LevelGameManager
-{
-    DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager)
-public:
-    RenderSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-class LightmapSettings : public LevelGameManager
-{
-    DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager)
-public:
-    LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
 };
 
 // The stored bytes of a Texture2D (name, width, reference, pixels).

@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
 
 using namespace FileTests;

@@ -1,6 +1,6 @@
 #include "Platform/Shell/ScriptedInput.h"
 
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

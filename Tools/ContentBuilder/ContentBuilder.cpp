@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
@@ -44,7 +45,10 @@ struct ContentObject
 class Builder
 {
 public:
-    explicit Builder(const std::string& contentFolder) : m_Content(contentFolder) {}
+    Builder(const std::string& contentFolder, const ContentBuildOptions& options)
+        : m_Content(contentFolder), m_Options(options)
+    {
+    }
     ~Builder() { DestroyObjects(); }
 
     bool Build(const std::string& outputFolder, std::vector<BuiltFile>* written);
@@ -67,9 +71,11 @@ private:
     ContentObject& AddGenerated(int classID, const std::string& file, const std::string& id);
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
+    bool CheckParentChains();
     void DestroyObjects();
 
     std::string m_Content;
+    ContentBuildOptions m_Options;
     std::deque<ContentObject> m_Objects;
     std::map<std::string, size_t> m_ByID;
     // The transform of each game object, by the game object's id.
@@ -280,6 +286,24 @@ bool Builder::ApplyContentFields(ContentObject& content)
     return true;
 }
 
+bool Builder::CheckParentChains()
+{
+    // A chain longer than the number of objects has passed one twice.
+    for (const ContentObject& content : m_Objects)
+    {
+        if (content.classID != ClassID::Transform)
+            continue;
+        const Transform* transform = static_cast<const Transform*>(content.object);
+        size_t steps = 0;
+        for (const Transform* t = transform->GetParent(); t != nullptr; t = t->GetParent())
+        {
+            if (t == transform || ++steps > m_Objects.size())
+                return Fail(content.source + ": " + content.id + ": the transform's parent chain loops");
+        }
+    }
+    return true;
+}
+
 void Builder::DestroyObjects()
 {
     PersistentManager& manager = GetPersistentManager();
@@ -389,6 +413,8 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (&content != buildSettings && !ApplyContentFields(content))
             return false;
     }
+    if (m_Options.refuseParentCycles && !CheckParentChains())
+        return false;
 
     for (ContentObject& content : m_Objects)
     {
@@ -442,13 +468,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
 }
 } // namespace
 
-bool BuildDataFolder(const std::string& contentFolder, const std::string& outputFolder, std::vector<BuiltFile>* written)
+bool BuildDataFolder(const std::string& contentFolder, const std::string& outputFolder,
+                     std::vector<BuiltFile>* written, const ContentBuildOptions& options)
 {
     // The JSON library reports misuse by throwing; the checks above should
     // leave nothing to throw, and whatever still does is a content error.
     try
     {
-        Builder builder(contentFolder);
+        Builder builder(contentFolder, options);
         return builder.Build(outputFolder, written);
     }
     catch (const nlohmann::json::exception& error)

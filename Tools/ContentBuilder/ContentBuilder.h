@@ -32,8 +32,16 @@ struct BuiltFile
     std::string path;
 };
 
+struct ContentBuildOptions
+{
+    // A transform whose parent chain loops (through "m_Father" fields the
+    // content sets) is refused. Only the tests of the player's load-time
+    // repairs turn this off, to write such broken data.
+    bool refuseParentCycles = true;
+};
+
 // The classes content names must be registered (the build's class list) and
 // the manager context initialised. False (after logging why) when the content
 // is broken; nothing is written then.
 bool BuildDataFolder(const std::string& contentFolder, const std::string& outputFolder,
-                     std::vector<BuiltFile>* written = nullptr);
+                     std::vector<BuiltFile>* written = nullptr, const ContentBuildOptions& options = {});

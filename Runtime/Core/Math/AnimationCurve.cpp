@@ -28,7 +28,7 @@ template<class T>
 inline T EvaluateCache(const typename AnimationCurveTpl<T>::Cache& cache, float time)
 {
     float d = time - cache.time;
-    T value;
+    T value{};
     for (int i = 0; i < ComponentCount(value); ++i)
     {
         Component(value, i) = ((Component(cache.coeff[0], i) * d + Component(cache.coeff[1], i)) * d
@@ -245,7 +245,7 @@ T AnimationCurveTpl<T>::EvaluateUncached(float time) const
     float h01 = 3.0f * u2 - 2.0f * u3;
     float h11 = u3 - u2;
 
-    T value;
+    T value{};
     for (int i = 0; i < ComponentCount(value); ++i)
     {
         float m1 = dx != 0.0f ? Component(lhs.outSlope, i) * tangentScale : 0.0f;
@@ -264,7 +264,7 @@ T AnimationCurveTpl<T>::Evaluate(float time) const requires std::is_same_v<T, fl
 
     const int count = int(m_Curve.size());
     if (count == 0)
-        return 0.0f;
+        return T();
     if (count == 1)
         return m_Curve[0].value;
 

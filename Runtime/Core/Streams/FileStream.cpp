@@ -182,6 +182,14 @@ void CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, size_t& length)
         return;
     }
     const uint32_t totalSize = ReadLittleEndian32(data + 5);
+    if (totalSize > kMaxDecodedSize)
+    {
+        m_Error =
+            FormatString("Invalid Ardyn Web File (LZMA header claims %u bytes, more than the %u an archive "
+                         "may hold).",
+                         totalSize, uint32_t(kMaxDecodedSize));
+        return;
+    }
 
     // Nothing beyond the total size is ever decoded, so a dictionary larger than
     // both the total and the shared block is cut down to them: a header cannot

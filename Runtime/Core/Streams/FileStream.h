@@ -106,10 +106,15 @@ public:
     // Stores the count bytes just decoded into the output buffer.
     virtual void WriteDecompressed(uint32_t count) = 0;
 
-    enum
+    enum : uint32_t
     {
         kOutputBufferSize = 262144,
-        kLzmaHeaderSize = 13
+        kLzmaHeaderSize = 13,
+        // The most decoded data an archive may claim. The decoder reserves
+        // its dictionary up to the claimed size at the start, so a larger
+        // claim (no archive for the devices the engine runs on comes near it)
+        // is refused as corrupt instead of reserving memory on its word.
+        kMaxDecodedSize = 256u << 20
     };
 
 protected:

@@ -19,6 +19,9 @@ public:
         std::string message;
         unsigned mode;
         int contextInstanceID;
+        // The source position the entry was logged from.
+        std::string file;
+        int line;
     };
 
     EngineLogCapture()
@@ -68,7 +71,7 @@ private:
                         int contextInstanceID, int identifier)
     {
         std::lock_guard<std::mutex> lock(Guard());
-        Entries().push_back(Entry{message, mode, contextInstanceID});
+        Entries().push_back(Entry{message, mode, contextInstanceID, file != nullptr ? file : "", line});
     }
     static int OnConsole(int level, const char* format, va_list args)
     {

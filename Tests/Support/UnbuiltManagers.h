@@ -1,0 +1,46 @@
+#pragma once
+
+// Empty managers under the IDs and names of managers whose subsystems are not
+// built yet, so tests have global managers (slots 3 and 16) and level managers
+// (slots 18 and 20) to fill, load and replace. Each only stores the fields
+// every game manager stores.
+
+#include "Runtime/Objects/GameManager.h"
+
+namespace TestSupport
+{
+class AudioManager : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
+public:
+    AudioManager(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class Physics2DSettings : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(Physics2DSettings, GlobalGameManager)
+public:
+    Physics2DSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class RenderSettings : public LevelGameManager
+{
+    DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager)
+public:
+    RenderSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class LightmapSettings : public LevelGameManager
+{
+    DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager)
+public:
+    LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+// Hands the four classes' callbacks to the class registry.
+void RegisterUnbuiltManagerClasses();
+} // namespace TestSupport
