@@ -100,6 +100,8 @@ public:
     GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreateOutput& output);
     void DeleteGpuProgram(GpuProgram* program);
     virtual bool HasActiveProgram() const { return false; }
+    // A uniform block of a program (the ES 3.0 device keeps one buffer each).
+    virtual void RegisterConstantBuffer(int name, int size) {}
 
     // Vertex buffers. The device keeps a registry of every live buffer.
     virtual VBO* CreateVBO() { return nullptr; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -83,6 +84,7 @@ void GfxDeviceGLES::InvalidateState()
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
     m_FixedFunction = FixedFunctionState();
+    InvalidateBoundProgramGLES();
     const bool userFlip = m_State.userFlip;
     m_State = StateMirror();
     m_State.worldMatrix.SetIdentity();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
@@ -55,5 +56,6 @@ void GfxDeviceGLES20::DiscardDepthAtFrameEnd()
 GfxDevice* CreateGfxDeviceGLES20()
 {
     InitGpuCapsGLES20(GetGpuCaps());
+    RegisterGlslProgramFactory();
     return ARDYN_NEW(GfxDeviceGLES20, kMemGfxDevice)();
 }
