@@ -1,10 +1,12 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -27,6 +29,11 @@ void HostServices::SetTargetFrameRate(int frameRate)
     NotifyFramerateChangeToHost(frameRate);
 }
 
+void HostServices::SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
+}
+
 HostServices& GetHostServices()
 {
     static HostServices host;
@@ -37,6 +44,7 @@ void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
+    RegisterPhysics2DClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
