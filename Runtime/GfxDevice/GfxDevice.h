@@ -148,6 +148,9 @@ public:
     virtual void ImmediateEnd() {}
     // The last step before every draw.
     virtual void PrepareDraw(int flag) {}
+    // What the draw about to be prepared feeds: vertex colours from the
+    // mesh, and its primitive kind (5: points).
+    virtual void SetDrawInput(bool vertexColors, int primitiveKind) {}
 
     // Fog.
     virtual void SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
@@ -199,6 +202,20 @@ public:
     virtual unsigned GetNativeTextureName(TextureID textureID) const { return 0; }
     unsigned GetNativeTextureHandle(TextureID textureID) const;
     virtual void DeleteTexture(TextureID textureID) {}
+    virtual void SetTexture(int stage, int unit, int sampler, TextureID texture, int dimension, float bias) {}
+    virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMaps, int colorSpace)
+    {
+    }
+    virtual void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16])
+    {
+    }
+    // Pixel data of mipCount levels, largest first.
+    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
+                                 int width, int height, int format, int mipCount, unsigned uploadFlags,
+                                 int skipMipLevels, int usageMode, int colorSpace)
+    {
+    }
 
     // Frame.
     virtual bool IsThreadable() const { return false; }

@@ -680,8 +680,22 @@ int GlslGpuProgramGLES::ApplyProgram(GpuProgramParameters& params, const uint8_t
     const GfxFogParams& fog = GetGfxDevice().GetFogParams();
     int mode = fog.mode > 0 && fog.mode <= 3 && m_Programs[fog.mode] != 0 ? fog.mode : 0;
     UseProgramCached(m_Programs[mode]);
+    if (values == nullptr)
+        return mode;
     const uint8_t* cursor = values;
     ApplyUniformValues(m_Caches[mode], params, nullptr, &cursor);
+    GfxDevice& device = GetRealGfxDevice();
+    for (const GpuProgramParameters::TextureParameter& texture : params.GetTextureParams())
+    {
+        TextureBinding binding;
+        std::memcpy(&binding, cursor, sizeof(binding));
+        cursor += sizeof(binding);
+        const int dimension = binding.flags & 15;
+        device.SetTexture(2, texture.m_Index, texture.m_Index, binding.texID, dimension, binding.mipBias);
+        if (texture.m_Index < 8)
+            device.SetTextureMatrix(texture.m_Index, dimension, (binding.flags >> 4) & 15,
+                                    (binding.flags & 0x100) != 0, binding.matrix.GetPtr());
+    }
     if (mode > 0)
     {
         if (m_FogColorLocation[mode] >= 0)
