@@ -4,11 +4,15 @@
 #include <cstdlib>
 
 #include "Classes/Ardyn/HostServices.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/ArdynView.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
+#include "Platform/Shell/TextInput.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -40,9 +44,12 @@ ArdynAppController::ArdynAppController()
 
 ArdynAppController::~ArdynAppController()
 {
+    StopMotionSensors();
+    KeyboardDelegate::Destroy();
+    ShellKeyboard::Shared().SetMainView(nullptr);
     if (m_ArdynView != nullptr)
         m_ArdynView->SetResponder(nullptr);
-    SetTouchMainView(nullptr);
+    SetArdynView(nullptr);
     if (gController == this)
         gController = nullptr;
 }
@@ -60,7 +67,10 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     m_Window = &application.GetMainWindow();
     m_ArdynView = &m_Window->GetRootView();
     m_ArdynView->SetResponder(this);
-    SetTouchMainView(m_ArdynView);
+    SetArdynView(m_ArdynView);
+    ShellKeyboard::Shared().SetMainView(m_ArdynView);
+    ShellKeyboard::Shared().SetUsesWindowTextInput(!application.IsHeadless());
+    KeyboardDelegate::Initialize();
     preStartArdyn();
     StartPlayerFromBundle(GetApplicationBundlePath());
     if (ScreenManager* screen = GetScreenManagerPtr())
@@ -173,7 +183,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
-    if (!InitializeMono())
+    if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         StartFailed("engine intialization failed");
@@ -199,6 +209,7 @@ void StartPlayerGraphics()
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
+    StartMotionSensors();
     ResetTouchTable();
 }
 

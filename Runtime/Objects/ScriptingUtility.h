@@ -7,8 +7,9 @@
 
 #include "Runtime/Core/EngineString.h"
 
-struct MonoClass;
-struct MonoString;
+// Declared as the runtime's headers declare them.
+typedef struct _MonoClass MonoClass;
+typedef struct _MonoString MonoString;
 
 const char* GetScriptingClassName(MonoClass* klass);
 const char* GetScriptingClassNamespace(MonoClass* klass);

@@ -1,0 +1,9 @@
+using System;
+
+namespace ArdynEngine
+{
+[AttributeUsage(AttributeTargets.Class)]
+public sealed class RunInEditorAttribute : Attribute
+{
+}
+}

@@ -1,0 +1,11 @@
+using System;
+
+namespace ArdynEngine
+{
+public struct Vector3
+{
+    public float x;
+    public float y;
+    public float z;
+}
+}

@@ -1,0 +1,7 @@
+namespace ArdynEngine
+{
+// The base of what coroutines yield to wait.
+public class YieldInstruction
+{
+}
+}
