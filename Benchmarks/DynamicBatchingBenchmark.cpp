@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "Platform/GL/GLContextEGL.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
@@ -61,6 +62,7 @@ void BM_DynamicBatchSpriteQuads(benchmark::State& state)
         device.ResetFrameStats();
     }
     SetGfxDevice(nullptr);
+    ARDYN_DELETE(&device, kMemGfxDevice);
 }
 } // namespace
 

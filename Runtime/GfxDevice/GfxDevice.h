@@ -100,6 +100,8 @@ public:
     GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreateOutput& output);
     void DeleteGpuProgram(GpuProgram* program);
     virtual bool HasActiveProgram() const { return false; }
+    // A uniform block of a program (the ES 3.0 device keeps one buffer each).
+    virtual void RegisterConstantBuffer(int name, int size) {}
 
     // Vertex buffers. The device keeps a registry of every live buffer.
     virtual VBO* CreateVBO() { return nullptr; }
@@ -150,6 +152,9 @@ public:
     virtual void ImmediateEnd() {}
     // The last step before every draw.
     virtual void PrepareDraw(int flag) {}
+    // What the draw about to be prepared feeds: vertex colours from the
+    // mesh, and its primitive kind (5: points).
+    virtual void SetDrawInput(bool vertexColors, int primitiveKind) {}
 
     // Fog.
     virtual void SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
@@ -201,6 +206,20 @@ public:
     virtual unsigned GetNativeTextureName(TextureID textureID) const { return 0; }
     unsigned GetNativeTextureHandle(TextureID textureID) const;
     virtual void DeleteTexture(TextureID textureID) {}
+    virtual void SetTexture(int stage, int unit, int sampler, TextureID texture, int dimension, float bias) {}
+    virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMaps, int colorSpace)
+    {
+    }
+    virtual void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16])
+    {
+    }
+    // Pixel data of mipCount levels, largest first.
+    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
+                                 int width, int height, int format, int mipCount, unsigned uploadFlags,
+                                 int skipMipLevels, int usageMode, int colorSpace)
+    {
+    }
 
     // Frame.
     virtual bool IsThreadable() const { return false; }

@@ -2,6 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "Runtime/Core/Files/ApplicationPaths.h"
 
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Core/Log.h"
@@ -38,8 +43,25 @@ std::string EndConsoleCapture()
     return gCaptured;
 }
 
+std::string TestCacheFolder()
+{
+    static const std::string folder = []
+    {
+        std::atexit(
+            []
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all("/tmp/ardyn-gfx-tests-" + std::to_string(getpid()), ignored);
+            });
+        return "/tmp/ardyn-gfx-tests-" + std::to_string(getpid());
+    }();
+    return folder;
+}
+
 HeadlessGL::HeadlessGL(int api, int width, int height)
 {
+    // Program binaries go to a folder of this test process, not the user's.
+    SetApplicationFoldersOverride("", "", TestCacheFolder());
     // Each device setup starts from the constructed capability record.
     GetGpuCaps() = GpuCaps();
     if (!m_Context.CreateHeadless(api, width, height))
@@ -60,4 +82,5 @@ HeadlessGL::~HeadlessGL()
         ARDYN_DELETE(m_Device, kMemGfxDevice);
     }
     m_Context.Destroy();
+    ClearApplicationFoldersOverride();
 }

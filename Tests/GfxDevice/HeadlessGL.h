@@ -29,3 +29,6 @@ private:
 // Starts capturing what the engine prints to the console; the text so far.
 void BeginConsoleCapture();
 std::string EndConsoleCapture();
+
+// Where the devices of this test process keep their caches.
+std::string TestCacheFolder();

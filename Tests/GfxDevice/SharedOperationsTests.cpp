@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceProperties.h"
 #include "Runtime/GfxDevice/MatrixStack.h"
 
 namespace
@@ -320,4 +321,50 @@ TEST(FrameStats, RestoreRightAfterSaveKeepsTheCounters)
     device.ResetFrameStats();
     EXPECT_EQ(0, device.GetFrameStats().GetDrawStats().calls);
     EXPECT_EQ(49152, device.GetFrameStats().GetScreenStats().memory);
+}
+
+namespace
+{
+class FogSheet : public ShaderPropertySource
+{
+public:
+    int GetFloats(int id, float* out, int maxCount) const override
+    {
+        if (id != 77)
+            return 0;
+        out[0] = 0.125f;
+        return 1;
+    }
+};
+
+class FogRecordingDevice : public GfxDevice
+{
+public:
+    void SetFog(const GfxFogParams& fog) override { last = fog; }
+    GfxFogParams last;
+};
+} // namespace
+
+TEST(PropertyValues, LiteralsAreUsedAsTheyAreAndNamedValuesComeFromTheSheetOrBuiltins)
+{
+    FogRecordingDevice device;
+    SetGfxDevice(&device);
+    device.GetBuiltinParamValues().SetVectorParam(kShaderVecFogColor, Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
+    FogSheet sheet;
+    FloatVal start, end, density, unknown;
+    start.val = 2.0f;
+    end.val = 9.0f;
+    density.name = 77;
+    unknown.name = 78;
+    VectorVal color;
+    color.name = 0x40000000 + kShaderVecFogColor;
+    SetFogFromProperties(1, start, end, density, color, &sheet);
+    EXPECT_EQ(1, device.last.mode);
+    EXPECT_EQ(2.0f, device.last.start);
+    EXPECT_EQ(9.0f, device.last.end);
+    EXPECT_EQ(0.125f, device.last.density);
+    EXPECT_EQ(0.3f, device.last.color[2]);
+    SetFogFromProperties(2, unknown, end, density, color, nullptr);
+    EXPECT_EQ(0.0f, device.last.start) << "a property no sheet has reads as zero";
+    SetGfxDevice(nullptr);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -69,12 +71,24 @@ GLuint GetSystemFramebufferGLES()
 
 GfxDeviceGLES::GfxDeviceGLES(int renderer)
 {
+    m_UniformVersion = renderer == kGfxRendererOpenGLES30 ? 300 : 200;
     m_Renderer = renderer;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
 }
 
-GfxDeviceGLES::~GfxDeviceGLES() = default;
+GfxDeviceGLES::~GfxDeviceGLES()
+{
+    DeleteFixedFunctionPrograms();
+    ARDYN_DELETE(m_DynamicVBO, kMemGfxDevice);
+}
+
+DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = ARDYN_NEW(DynamicGLES2VBO, kMemGfxDevice)(*this);
+    return *m_DynamicVBO;
+}
 
 void GfxDeviceGLES::InvalidateState()
 {
@@ -83,6 +97,15 @@ void GfxDeviceGLES::InvalidateState()
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
     m_FixedFunction = FixedFunctionState();
+    InvalidateBoundProgramGLES();
+    for (TextureUnitStateGLES& unit : m_Units)
+        unit.Reset();
+    m_ActiveUnitCount = 0;
+    m_TexGenPositionMask = m_TexGenNormalMask = 0;
+    m_VertexColors = true;
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    ResetVertexAttributesGLES();
     const bool userFlip = m_State.userFlip;
     m_State = StateMirror();
     m_State.worldMatrix.SetIdentity();

@@ -1,8 +1,25 @@
 #pragma once
 
+#include "Runtime/GfxDevice/GLES/FixedFunctionGLSL.h"
 #include "Runtime/GfxDevice/GLES/GLIncludes.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/RenderStateCache.h"
+
+#include <vector>
+
+// The texture stages of a fixed-function pass: each stage's colour and
+// alpha combiner codes.
+struct CombinerSetup
+{
+    struct Stage
+    {
+        uint32_t colorCombiner;
+        uint32_t alphaCombiner;
+    };
+    int stageCount = 0;
+    Stage stages[8];
+};
 
 // What both OpenGL ES devices share: the mirror of GL state through which
 // every change is filtered (a value equal to the last one sent never reaches
@@ -69,6 +86,43 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
     void GetScissorRect(int values[4]) const override;
 
+    // Per-frame geometry in client memory.
+    DynamicVBO& GetDynamicVBO() override;
+
+    // Textures.
+    void SetTexture(int stage, int unit, int sampler, TextureID texture, int dimension, float bias) override;
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipMaps, int colorSpace) override;
+    void SetTextureMatrix(int unit, int dimension, int texGen, bool identity,
+                          const float matrix[16]) override;
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
+                         int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels,
+                         int usageMode, int colorSpace) override;
+    void DeleteTexture(TextureID texture) override;
+
+    // Fixed-function stages and draw preparation.
+    void ApplyCombinerStages(const CombinerSetup& setup, const TextureBinding* bindings,
+                             const float (*colors)[4]);
+    void SetGpuProgram(GlslGpuProgramGLES* program, GpuProgramParameters* params, const uint8_t* values,
+                       size_t size);
+    bool HasActiveProgram() const override { return m_Program != nullptr; }
+    void PrepareDraw(int flag) override;
+    // What the draw code tells the preparation about the vertex input.
+    void SetDrawInput(bool vertexColors, int primitiveKind) override
+    {
+        m_VertexColors = vertexColors;
+        m_PrimitiveKind = primitiveKind;
+    }
+    bool UnitNeedsPositionTexGen(int unit) const;
+    bool UnitNeedsNormalTexGen(int unit) const;
+    FixedFunctionKey BuildFixedFunctionKey() const;
+    // Programs built for fixed-function keys so far (and their shaders).
+    size_t GetFixedFunctionProgramCount() const;
+    size_t GetFixedFunctionVertexShaderCount() const;
+    size_t GetFixedFunctionFragmentShaderCount() const;
+    FixedFunctionProgramGLES* GetLastFixedFunctionProgram() const { return m_LastFFProgram; }
+    void DeleteFixedFunctionPrograms();
+
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;
@@ -117,8 +171,44 @@ protected:
         int scissorRect[4] = {0, 0, 0, 0};
     };
 
+    // One texture unit as the device last set it.
+    struct TextureUnitStateGLES
+    {
+        float matrix[16];
+        float envColor[4];
+        float mipBias;
+        int boundTexture;
+        int colorCombiner;
+        int alphaCombiner;
+        int dimension;
+        int texGen;
+        bool identityMatrix;
+        bool projected;
+        bool needsPosition;
+        bool needsNormal;
+
+        void Reset();
+        void SetTexGen(int mode);
+    };
+    enum
+    {
+        kMaxTextureUnits = 16
+    };
+
     StateMirror m_State;
     FixedFunctionState m_FixedFunction;
+    TextureUnitStateGLES m_Units[kMaxTextureUnits];
+    int m_ActiveUnitCount = 0;
+    unsigned m_TexGenPositionMask = 0;
+    unsigned m_TexGenNormalMask = 0;
+    bool m_VertexColors = true;
+    int m_PrimitiveKind = 0;
+    GlslGpuProgramGLES* m_Program = nullptr;
+    GpuProgramParameters* m_ProgramParams = nullptr;
+    std::vector<uint8_t> m_ProgramValues;
+    FixedFunctionProgramGLES* m_LastFFProgram = nullptr;
+    DynamicVBO* m_DynamicVBO = nullptr;
+    int m_UniformVersion = 200;
     const DeviceBlendState* m_CurrentBlendState = nullptr;
     const DeviceDepthState* m_CurrentDepthState = nullptr;
     const DeviceStencilState* m_CurrentStencilState = nullptr;

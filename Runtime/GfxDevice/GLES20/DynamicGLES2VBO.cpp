@@ -146,6 +146,11 @@ void DynamicGLES2VBO::DrawChunk(const ChannelBindings& channels)
 {
     if (m_LastChunkVertices == 0)
         return;
+    const int kind = m_Mode == kDrawTriangleStrip || m_Mode == kDrawIndexedTriangleStrip ? 1
+                     : m_Mode == kDrawIndexedLines                                       ? 3
+                     : m_Mode == kDrawIndexedPoints                                      ? 5
+                                                                                         : 0;
+    m_Device.SetDrawInput(channels.GetSourceForTarget(kVertexCompColor) == kShaderChannelColor, kind);
     m_Device.PrepareDraw(0);
     int strides[kShaderChannelCount], formats[kShaderChannelCount], dimensions[kShaderChannelCount];
     for (int channel = 0; channel < kShaderChannelCount; ++channel)

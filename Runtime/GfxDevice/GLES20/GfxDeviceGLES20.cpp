@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
@@ -12,24 +13,6 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
     m_IsThreadable = true;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
-}
-
-GfxDeviceGLES20::~GfxDeviceGLES20()
-{
-    ARDYN_DELETE(m_DynamicVBO, kMemGfxDevice);
-}
-
-DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
-{
-    if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = ARDYN_NEW(DynamicGLES2VBO, kMemGfxDevice)(*this);
-    return *m_DynamicVBO;
-}
-
-void GfxDeviceGLES20::InvalidateState()
-{
-    GfxDeviceGLES::InvalidateState();
-    ResetVertexAttributesGLES();
 }
 
 int GfxDeviceGLES20::AdjustAlphaTest(int compare, float alphaRef) const
@@ -55,5 +38,6 @@ void GfxDeviceGLES20::DiscardDepthAtFrameEnd()
 GfxDevice* CreateGfxDeviceGLES20()
 {
     InitGpuCapsGLES20(GetGpuCaps());
+    RegisterGlslProgramFactory();
     return ARDYN_NEW(GfxDeviceGLES20, kMemGfxDevice)();
 }

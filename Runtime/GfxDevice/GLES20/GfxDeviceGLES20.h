@@ -9,17 +9,10 @@ class GfxDeviceGLES20 : public GfxDeviceGLES
 {
 public:
     GfxDeviceGLES20();
-    ~GfxDeviceGLES20() override;
-
-    DynamicVBO& GetDynamicVBO() override;
-    void InvalidateState() override;
 
 protected:
     int AdjustAlphaTest(int compare, float alphaRef) const override;
     void DiscardDepthAtFrameEnd() override;
-
-private:
-    DynamicGLES2VBO* m_DynamicVBO = nullptr;
 };
 
 // Runs the ES 2.0 capability setup and constructs the device.

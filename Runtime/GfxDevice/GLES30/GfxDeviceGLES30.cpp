@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
@@ -26,5 +27,6 @@ void GfxDeviceGLES30::DiscardDepthAtFrameEnd()
 GfxDevice* CreateGfxDeviceGLES30()
 {
     InitGpuCapsGLES30(GetGpuCaps());
+    RegisterGlslProgramFactory();
     return ARDYN_NEW(GfxDeviceGLES30, kMemGfxDevice)();
 }

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+
+namespace
+{
+const int kSize = 16;
+
+struct Vertex
+{
+    float position[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+const uint32_t kVertexMask =
+    (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
+
+class FixedFunctionDraw : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_GL = std::make_unique<HeadlessGL>(GetParam(), kSize, kSize);
+        ASSERT_TRUE(m_GL->IsReady());
+        Device().SetViewport(0, 0, kSize, kSize);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        Device().SetProjectionMatrix(identity);
+        Device().SetViewMatrix(identity);
+        Device().SetWorldMatrix(identity);
+        Device().SetDepthState(Device().CreateDepthState(DepthOff()));
+        GfxRasterState noCull;
+        noCull.cullMode = kCullOff;
+        Device().SetRasterState(Device().CreateRasterState(noCull));
+        const float blue[4] = {0, 0, 1, 1};
+        Device().Clear(kGfxClearAll, blue, 1.0f, 0);
+    }
+
+    static GfxDepthState DepthOff()
+    {
+        GfxDepthState depth;
+        depth.depthFunc = kFuncDisabled;
+        depth.depthWrite = 0;
+        return depth;
+    }
+
+    GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
+
+    void Draw(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices, int alphaTest = 0,
+              float alphaRef = 0.0f)
+    {
+        GfxBlendState blend;
+        blend.alphaTest = alphaTest;
+        Device().SetBlendState(Device().CreateBlendState(blend), alphaRef);
+        DynamicVBO& vbo = Device().GetDynamicVBO();
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        ASSERT_TRUE(vbo.GetChunk(kVertexMask, uint32_t(vertices.size()), uint32_t(indices.size()),
+                                 kDrawIndexedTriangles, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, vertices.data(), vertices.size() * sizeof(Vertex));
+        std::memcpy(indexOut, indices.data(), indices.size() * 2);
+        vbo.ReleaseChunk(uint32_t(vertices.size()), uint32_t(indices.size()));
+        ChannelBindings channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelColor, kVertexCompColor);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        vbo.DrawChunk(channels);
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    }
+
+    // A 2x2 texture sampled with point filtering, modulated by the vertex
+    // colour.
+    void UseTexture(const uint8_t texels[16])
+    {
+        const TextureID texture = GfxDevice::CreateTextureID();
+        Device().UploadTexture2D(texture, kTexDim2D, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+        Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+        CombinerSetup setup;
+        setup.stageCount = 1;
+        const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
+        setup.stages[0] = {modulate, modulate};
+        TextureBinding binding;
+        binding.texID = texture;
+        binding.flags = kTexDim2D | 0x100;
+        binding.matrix.SetIdentity();
+        const float colors[1][4] = {{0, 0, 0, 0}};
+        Device().ApplyCombinerStages(setup, &binding, colors);
+    }
+
+    std::vector<uint8_t> Read()
+    {
+        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
+        return pixels;
+    }
+
+    std::unique_ptr<HeadlessGL> m_GL;
+};
+
+// Every pixel against the expected colour (tolerance 1); pixels the
+// predicate leaves open (-1) may be either.
+void ExpectImage(const std::vector<uint8_t>& pixels,
+                 const std::function<std::vector<int>(int x, int y)>& expected)
+{
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const std::vector<int> want = expected(x, y);
+            if (want.empty())
+                continue;
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(want[c], pixels[(y * kSize + x) * 4 + c], 1)
+                    << "pixel " << x << "," << y << " channel " << c;
+        }
+}
+
+std::vector<Vertex> FullScreenQuad(const uint8_t color[4])
+{
+    std::vector<Vertex> quad = {{{-1, -1, 0}, {}, {0, 0}},
+                                {{1, -1, 0}, {}, {1, 0}},
+                                {{1, 1, 0}, {}, {1, 1}},
+                                {{-1, 1, 0}, {}, {0, 1}}};
+    for (Vertex& v : quad)
+        std::memcpy(v.color, color, 4);
+    return quad;
+}
+} // namespace
+
+TEST_P(FixedFunctionDraw, ColouredTriangle)
+{
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::vector<Vertex> triangle = {{{-1, -1, 0}, {}, {}}, {{1, -1, 0}, {}, {}}, {{-1, 1, 0}, {}, {}}};
+    for (Vertex& v : triangle)
+        std::memcpy(v.color, red, 4);
+    Draw(triangle, {0, 1, 2});
+    ExpectImage(Read(),
+                [](int x, int y) -> std::vector<int>
+                {
+                    if (x + y < 15)
+                        return {255, 0, 0, 255};
+                    if (x + y > 15)
+                        return {0, 0, 255, 255};
+                    return {}; // the edge runs through these pixel centres
+                });
+}
+
+TEST_P(FixedFunctionDraw, TextureModulatedByVertexColour)
+{
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    UseTexture(texels);
+    const uint8_t tint[4] = {255, 128, 255, 255};
+    Draw(FullScreenQuad(tint), {0, 1, 2, 0, 2, 3});
+    ExpectImage(Read(),
+                [&](int x, int y) -> std::vector<int>
+                {
+                    const uint8_t* texel = texels + ((y < 8 ? 0 : 2) + (x < 8 ? 0 : 1)) * 4;
+                    return {texel[0] * 255 / 255, texel[1] * 128 / 255, texel[2], 255};
+                });
+}
+
+TEST_P(FixedFunctionDraw, AlphaTestDiscardsFragmentsAtOrBelowTheReference)
+{
+    // Left column transparent, right column opaque.
+    const uint8_t texels[16] = {255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 0, 255, 255, 255, 255};
+    UseTexture(texels);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Draw(FullScreenQuad(white), {0, 1, 2, 0, 2, 3}, kFuncGreater, 0.5f);
+    ExpectImage(Read(),
+                [](int x, int y) -> std::vector<int> {
+                    return x < 8 ? std::vector<int>{0, 0, 255, 255} : std::vector<int>{255, 255, 255, 255};
+                });
+}
+
+TEST_P(FixedFunctionDraw, SameStateReusesTheProgramAndAnotherAlphaTestReusesTheVertexShader)
+{
+    const uint8_t texels[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                255, 255, 255, 255, 255, 255, 255, 255};
+    UseTexture(texels);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const size_t programs = Device().GetFixedFunctionProgramCount();
+    const size_t vertexShaders = Device().GetFixedFunctionVertexShaderCount();
+    const size_t fragmentShaders = Device().GetFixedFunctionFragmentShaderCount();
+    Draw(FullScreenQuad(white), {0, 1, 2, 0, 2, 3});
+    FixedFunctionProgramGLES* first = Device().GetLastFixedFunctionProgram();
+    Draw(FullScreenQuad(white), {0, 1, 2, 0, 2, 3});
+    EXPECT_EQ(first, Device().GetLastFixedFunctionProgram());
+    EXPECT_EQ(programs + 1, Device().GetFixedFunctionProgramCount());
+
+    Draw(FullScreenQuad(white), {0, 1, 2, 0, 2, 3}, kFuncGreater, 0.5f);
+    EXPECT_NE(first, Device().GetLastFixedFunctionProgram());
+    EXPECT_EQ(programs + 2, Device().GetFixedFunctionProgramCount());
+    EXPECT_EQ(vertexShaders + 1, Device().GetFixedFunctionVertexShaderCount());
+    EXPECT_EQ(fragmentShaders + 2, Device().GetFixedFunctionFragmentShaderCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAPIs, FixedFunctionDraw, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return info.param == 3 ? "ES30" : "ES20"; });
