@@ -4,7 +4,75 @@
 // the engine's managed image: classes by name without regard to case, then
 // each class's calls in declaration order.
 #define ARDYN_INTERNAL_CALLS(X) \
+    X(Application_Quit) \
+    X(Application_CancelQuit) \
+    X(Application_get_loadedLevel) \
+    X(Application_get_loadedLevelName) \
+    X(Application_LoadLevelAsync) \
+    X(Application_get_isLoadingLevel) \
+    X(Application_get_levelCount) \
+    X(Application_GetStreamProgressForLevelByName) \
+    X(Application_GetStreamProgressForLevel) \
+    X(Application_get_streamedBytes) \
+    X(Application_CanStreamedLevelBeLoadedByName) \
+    X(Application_CanStreamedLevelBeLoaded) \
+    X(Application_get_isPlaying) \
+    X(Application_get_isEditor) \
+    X(Application_get_isWebPlayer) \
+    X(Application_get_platform) \
+    X(Application_CaptureScreenshot) \
+    X(Application_get_runInBackground) \
+    X(Application_set_runInBackground) \
+    X(Application_DontDestroyOnLoad) \
+    X(Application_get_dataPath) \
+    X(Application_get_streamingAssetsPath) \
+    X(Application_get_persistentDataPath) \
+    X(Application_get_temporaryCachePath) \
+    X(Application_get_srcValue) \
+    X(Application_get_absoluteURL) \
+    X(Application_Internal_ExternalCall) \
+    X(Application_get_ardynVersion) \
+    X(Application_GetBuildArdynVersion) \
+    X(Application_GetNumericArdynVersion) \
+    X(Application_get_webSecurityEnabled) \
+    X(Application_get_webSecurityHostUrl) \
+    X(Application_OpenURL) \
+    X(Application_CommitSuicide) \
+    X(Application_get_targetFrameRate) \
+    X(Application_set_targetFrameRate) \
+    X(Application_get_systemLanguage) \
+    X(Application_SetLogCallbackDefined) \
+    X(Application_get_backgroundLoadingPriority) \
+    X(Application_set_backgroundLoadingPriority) \
+    X(Application_get_internetReachability) \
+    X(Application_RequestUserAuthorization) \
+    X(Application_HasUserAuthorization) \
+    X(Application_ReplyToUserAuthorizationRequest) \
+    X(Application_GetUserAuthorizationRequestMode_Internal) \
+    X(ArdynLogWriter_WriteStringToArdynLog) \
+    X(AsyncOperation_InternalDestroy) \
+    X(AsyncOperation_get_isDone) \
+    X(AsyncOperation_get_progress) \
+    X(AsyncOperation_get_priority) \
+    X(AsyncOperation_set_priority) \
+    X(AsyncOperation_get_allowSceneActivation) \
+    X(AsyncOperation_set_allowSceneActivation) \
     X(Debug_Internal_Log) \
+    X(Input_GetKeyInt) \
+    X(Input_GetKeyUpInt) \
+    X(Input_GetAxis) \
+    X(Input_GetMouseButton) \
+    X(Input_GetMouseButtonDown) \
+    X(Input_GetMouseButtonUp) \
+    X(Input_INTERNAL_get_mousePosition) \
+    X(Input_get_inputString) \
+    X(Input_INTERNAL_CALL_GetTouch) \
+    X(Input_get_touchCount) \
+    X(Input_get_multiTouchEnabled) \
+    X(Input_get_compositionString) \
+    X(Input_INTERNAL_set_compositionCursorPos) \
+    X(iPhone_get_generation) \
+    X(iPhoneKeyboard_Destroy) \
     X(Mathf_NextPowerOfTwo) \
     X(Matrix4x4_INTERNAL_CALL_TRS) \
     X(PlayerPrefs_TrySetInt) \
@@ -18,6 +86,8 @@
     X(Random_Range) \
     X(Random_RandomRangeInt) \
     X(Random_get_value) \
+    X(TextAsset_get_text) \
+    X(TextAsset_get_bytes) \
     X(Time_get_time) \
     X(Time_get_deltaTime) \
     X(Time_get_fixedDeltaTime) \
@@ -26,7 +96,59 @@
     X(Time_get_timeScale) \
     X(Time_set_timeScale) \
     X(Time_get_frameCount) \
-    X(Time_get_realtimeSinceStartup)
+    X(Time_get_realtimeSinceStartup) \
+    X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper) \
+    X(TouchScreenKeyboard_Destroy) \
+    X(TouchScreenKeyboard_get_text) \
+    X(TouchScreenKeyboard_set_hideInput) \
+    X(TouchScreenKeyboard_get_active) \
+    X(TouchScreenKeyboard_set_active) \
+    X(TouchScreenKeyboard_get_done) \
+    X(Transform_INTERNAL_get_position) \
+    X(Transform_INTERNAL_set_position) \
+    X(Transform_INTERNAL_get_localPosition) \
+    X(Transform_INTERNAL_set_localPosition) \
+    X(Transform_INTERNAL_get_localEulerAngles) \
+    X(Transform_INTERNAL_set_localEulerAngles) \
+    X(Transform_INTERNAL_get_rotation) \
+    X(Transform_INTERNAL_set_rotation) \
+    X(Transform_INTERNAL_get_localRotation) \
+    X(Transform_INTERNAL_set_localRotation) \
+    X(Transform_INTERNAL_get_localScale) \
+    X(Transform_INTERNAL_set_localScale) \
+    X(Transform_get_parent) \
+    X(Transform_set_parent) \
+    X(Transform_INTERNAL_get_worldToLocalMatrix) \
+    X(Transform_INTERNAL_get_localToWorldMatrix) \
+    X(Transform_INTERNAL_CALL_RotateAroundInternal) \
+    X(Transform_INTERNAL_CALL_LookAt) \
+    X(Transform_INTERNAL_CALL_TransformDirection) \
+    X(Transform_INTERNAL_CALL_InverseTransformDirection) \
+    X(Transform_INTERNAL_CALL_TransformPoint) \
+    X(Transform_INTERNAL_CALL_InverseTransformPoint) \
+    X(Transform_get_root) \
+    X(Transform_get_childCount) \
+    X(Transform_DetachChildren) \
+    X(Transform_SetAsFirstSibling) \
+    X(Transform_SetAsLastSibling) \
+    X(Transform_SetSiblingIndex) \
+    X(Transform_GetSiblingIndex) \
+    X(Transform_Find) \
+    X(Transform_INTERNAL_get_lossyScale) \
+    X(Transform_IsChildOf) \
+    X(Transform_get_hasChanged) \
+    X(Transform_set_hasChanged) \
+    X(Transform_INTERNAL_CALL_RotateAround) \
+    X(Transform_INTERNAL_CALL_RotateAroundLocal) \
+    X(Transform_GetChild) \
+    X(Transform_GetChildCount) \
+    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler) \
+    X(WWW_InitWWW) \
+    X(WWW_DestroyWWW) \
+    X(WWW_get_isDone) \
+    X(WWW_get_bytes) \
+    X(WWW_get_error) \
+    X(WWW_get_responseHeadersString)
 
 #define ARDYN_DECLARE_REGISTRATION(function) void Register_##function();
 ARDYN_INTERNAL_CALLS(ARDYN_DECLARE_REGISTRATION)
