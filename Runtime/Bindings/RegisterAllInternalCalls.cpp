@@ -1,4 +1,6 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingExceptions.h"
+#include "Runtime/Bindings/ScriptingWrappers.h"
 
 // The registration functions of the binding units, in the metadata order of
 // the engine's managed image: classes by name without regard to case, then
@@ -57,7 +59,46 @@
     X(AsyncOperation_set_priority) \
     X(AsyncOperation_get_allowSceneActivation) \
     X(AsyncOperation_set_allowSceneActivation) \
+    X(Behaviour_get_enabled) \
+    X(Behaviour_set_enabled) \
+    X(Component_InternalGetTransform) \
+    X(Component_get_camera) \
+    X(Component_InternalGetGameObject) \
+    X(Component_GetComponent) \
+    X(Component_GetComponentsWithCorrectReturnType) \
+    X(Component_get_tag) \
     X(Debug_Internal_Log) \
+    X(GameObject_CreatePrimitive) \
+    X(GameObject_GetComponent) \
+    X(GameObject_GetComponentByName) \
+    X(GameObject_get_isStatic) \
+    X(GameObject_set_isStatic) \
+    X(GameObject_get_isStaticBatchable) \
+    X(GameObject_GetComponentsInternal) \
+    X(GameObject_get_transform) \
+    X(GameObject_get_camera) \
+    X(GameObject_get_layer) \
+    X(GameObject_set_layer) \
+    X(GameObject_get_active) \
+    X(GameObject_set_active) \
+    X(GameObject_SetActive) \
+    X(GameObject_get_activeSelf) \
+    X(GameObject_get_activeInHierarchy) \
+    X(GameObject_SetActiveRecursively) \
+    X(GameObject_get_tag) \
+    X(GameObject_set_tag) \
+    X(GameObject_CompareTag) \
+    X(GameObject_FindGameObjectWithTag) \
+    X(GameObject_FindGameObjectsWithTag) \
+    X(GameObject_SendMessageUpwards) \
+    X(GameObject_SendMessage) \
+    X(GameObject_BroadcastMessage) \
+    X(GameObject_AddComponent) \
+    X(GameObject_Internal_AddComponentWithType) \
+    X(GameObject_Internal_CreateGameObject) \
+    X(GameObject_PlayAnimation) \
+    X(GameObject_StopAnimation) \
+    X(GameObject_Find) \
     X(Input_GetKeyInt) \
     X(Input_GetKeyUpInt) \
     X(Input_GetAxis) \
@@ -75,6 +116,17 @@
     X(iPhoneKeyboard_Destroy) \
     X(Mathf_NextPowerOfTwo) \
     X(Matrix4x4_INTERNAL_CALL_TRS) \
+    X(Object_CompareBaseObjectsInternal) \
+    X(Object_Internal_CloneSingle) \
+    X(Object_INTERNAL_CALL_Internal_InstantiateSingle) \
+    X(Object_Destroy) \
+    X(Object_DestroyImmediate) \
+    X(Object_FindObjectsOfType) \
+    X(Object_get_name) \
+    X(Object_set_name) \
+    X(Object_DontDestroyOnLoad) \
+    X(Object_set_hideFlags) \
+    X(Object_ToString) \
     X(PlayerPrefs_TrySetInt) \
     X(PlayerPrefs_GetInt) \
     X(Quaternion_INTERNAL_CALL_AngleAxis) \
@@ -86,6 +138,8 @@
     X(Random_Range) \
     X(Random_RandomRangeInt) \
     X(Random_get_value) \
+    X(Resources_Load) \
+    X(Resources_UnloadAsset) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
     X(Time_get_time) \
@@ -156,6 +210,9 @@ ARDYN_INTERNAL_CALLS(ARDYN_DECLARE_REGISTRATION)
 
 void RegisterAllInternalCalls()
 {
+    // The object model reaches managed values through these from now on.
+    InstallScriptingUtilityHooks();
+    InstallScriptingWrapperHooks();
 #define ARDYN_CALL_REGISTRATION(function) Register_##function();
     ARDYN_INTERNAL_CALLS(ARDYN_CALL_REGISTRATION)
 #undef ARDYN_CALL_REGISTRATION

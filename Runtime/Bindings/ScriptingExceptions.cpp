@@ -5,10 +5,12 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/exception.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -75,7 +77,36 @@ void RaiseSecurityException(const char* format, ...)
     ARDYN_RAISE_FORMATTED(CorlibImage(), "System.Security", "SecurityException");
 }
 
-void RaiseArdynException(const char* format, ...)
+namespace
 {
-    ARDYN_RAISE_FORMATTED(EngineImage(), "ArdynEngine", "ArdynException");
+// Cut to the buffer of the other helpers, so no message is longer.
+void RaiseArdynExceptionMessage(const char* message)
+{
+    char buffer[kScriptingExceptionBufferSize];
+    snprintf(buffer, sizeof(buffer), "%s", message);
+    RaisePending(EngineImage(), "ArdynEngine", "ArdynException", buffer);
+}
+
+const char* ClassName(MonoClass* klass)
+{
+    return mono_class_get_name(klass);
+}
+
+const char* ClassNamespace(MonoClass* klass)
+{
+    return mono_class_get_namespace(klass);
+}
+
+bool IsSubclassOf(MonoClass* klass, MonoClass* parent)
+{
+    return mono_class_is_subclass_of(klass, parent, true) != 0;
+}
+
+const ScriptingUtilityHooks kUtilityHooks = { ClassName, ClassNamespace, IsSubclassOf, ScriptingStringToStdString,
+                                              RaiseArdynExceptionMessage };
+}
+
+void InstallScriptingUtilityHooks()
+{
+    SetScriptingUtilityHooks(&kUtilityHooks);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+// RaiseArdynException is the object model's (Runtime/Objects/ScriptingUtility.h),
+// raised through the hooks installed here.
+#include "Runtime/Objects/ScriptingUtility.h"
+
 // Managed exceptions raised by internal calls. Each helper creates the
 // exception and leaves it pending in the managed runtime; the exception is
 // thrown when the internal call returns to managed code, so the caller returns
@@ -19,4 +23,7 @@ void RaiseNullReferenceException(const char* format, ...) __attribute__((format(
 void RaiseArgumentException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void RaiseIndexOutOfRangeException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void RaiseArdynException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Installs the object model's scripting hooks (class names, strings and
+// ArdynException); run when the managed runtime starts.
+void InstallScriptingUtilityHooks();

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-struct MonoClass;
+typedef struct _MonoClass MonoClass;
 class Object;
 
 // The managed class registered for a native class ID; null when none.

@@ -23,7 +23,7 @@ class GameObject;
 using Ardyn::Component;
 using Ardyn::GameObject;
 class Object;
-struct MonoClass;
+typedef struct _MonoClass MonoClass;
 
 typedef std::vector<int, LabeledStlAllocator<int, kMemBaseObjectId>> ComponentClassList;
 

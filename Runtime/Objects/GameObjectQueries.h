@@ -14,7 +14,7 @@ class Camera;
 class MessageIdentifier;
 class Object;
 struct MessageData;
-struct MonoString;
+typedef struct _MonoString MonoString;
 namespace Ardyn
 {
 class Component;

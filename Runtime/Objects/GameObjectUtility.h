@@ -5,7 +5,7 @@
 // engine side of the scripts' calls that create game objects and add
 // components.
 
-struct MonoClass;
+typedef struct _MonoClass MonoClass;
 namespace Ardyn
 {
 class Component;

@@ -91,9 +91,35 @@ Object::Object(MemoryLabel label, ObjectCreationMode mode)
         m_Bits |= kHeapOwnedBit;
 }
 
-// No managed wrapper can be attached before the scripting host exists, so
-// there is nothing to release yet.
-Object::~Object() = default;
+namespace
+{
+const ScriptingWrapperHooks* gWrapperHooks = nullptr;
+}
+
+void SetScriptingWrapperHooks(const ScriptingWrapperHooks* hooks)
+{
+    gWrapperHooks = hooks;
+}
+
+// A wrapper that outlives its object must not keep pointing at it.
+Object::~Object()
+{
+    if (m_CachedScriptingObject != nullptr)
+        SetCachedScriptingObject(nullptr);
+}
+
+void Object::SetCachedScriptingObject(void* wrapper)
+{
+    if (m_CachedScriptingObject != nullptr && gWrapperHooks != nullptr)
+        gWrapperHooks->unbind(m_CachedScriptingObject, m_ScriptingGCHandle);
+    m_CachedScriptingObject = nullptr;
+    m_ScriptingGCHandle = 0;
+    if (wrapper != nullptr && gWrapperHooks != nullptr)
+    {
+        m_ScriptingGCHandle = gWrapperHooks->pin(wrapper);
+        m_CachedScriptingObject = wrapper;
+    }
+}
 
 void Object::RegisterClass()
 {

@@ -158,6 +158,16 @@ public:
     static int FindAllDerivedObjectPointers(int classID, std::vector<Object*>* objects, bool sorted);
 
     // Event callbacks (most recently added first).
+    // The managed wrapper bound to this object and the GC handle that keeps
+    // it alive; null and 0 until the scripting host binds one.
+    void* GetCachedScriptingObject() const { return m_CachedScriptingObject; }
+    uint32_t GetScriptingGCHandle() const { return m_ScriptingGCHandle; }
+    // With a wrapper: pins it with a new GC handle and stores both. With null:
+    // the old wrapper's cached native pointer is cleared, its handle freed and
+    // both fields cleared (the wrapper keeps its instance ID). Both go through
+    // the scripting host's wrapper hooks; without them nothing is bound.
+    void SetCachedScriptingObject(void* wrapper);
+
     void AddEventCallback(ObjectEventCallback* callback, void* userData);
     void RemoveEventCallback(ObjectEventCallback* callback, void* userData);
     bool HasEventCallback(ObjectEventCallback* callback, void* userData) const;
@@ -194,6 +204,17 @@ private:
     uint32_t m_ScriptingGCHandle;
     void* m_CachedScriptingObject;
 };
+
+// What the object model asks of the scripting host about wrappers: pin a
+// wrapper (answering its GC handle) and unbind one (clear its cached native
+// pointer and free the handle). Installed when the managed runtime starts;
+// null uninstalls.
+struct ScriptingWrapperHooks
+{
+    uint32_t (*pin)(void* wrapper);
+    void (*unbind)(void* wrapper, uint32_t handle);
+};
+void SetScriptingWrapperHooks(const ScriptingWrapperHooks* hooks);
 
 // The object-table lock: one recursive mutex guarding the instance-ID map and
 // the run-time ID counter.

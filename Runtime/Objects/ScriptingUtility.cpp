@@ -5,24 +5,36 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
 
+namespace
+{
+const ScriptingUtilityHooks* gHooks = nullptr;
+}
+
+void SetScriptingUtilityHooks(const ScriptingUtilityHooks* hooks)
+{
+    gHooks = hooks;
+}
+
 const char* GetScriptingClassName(MonoClass* klass)
 {
-    return "";
+    return gHooks != nullptr && klass != nullptr ? gHooks->getClassName(klass) : "";
 }
 
 const char* GetScriptingClassNamespace(MonoClass* klass)
 {
-    return "";
+    return gHooks != nullptr && klass != nullptr ? gHooks->getClassNamespace(klass) : "";
 }
 
 bool IsScriptingSubclassOf(MonoClass* klass, MonoClass* parent)
 {
-    return false;
+    return gHooks != nullptr && klass != nullptr && parent != nullptr && gHooks->isSubclassOf(klass, parent);
 }
 
 TempString ScriptingStringToTempString(MonoString* string)
 {
-    return TempString();
+    if (gHooks == nullptr || string == nullptr)
+        return TempString();
+    return TempString(gHooks->stringToUTF8(string).c_str());
 }
 
 void RaiseArdynException(const char* format, ...)
@@ -31,5 +43,8 @@ void RaiseArdynException(const char* format, ...)
     va_start(args, format);
     const std::string message = FormatStringV(format, args);
     va_end(args);
-    ErrorString(message.c_str());
+    if (gHooks != nullptr)
+        gHooks->raiseArdynException(message.c_str());
+    else
+        ErrorString(message.c_str());
 }

@@ -5,7 +5,7 @@
 
 class CapsuleCollider;
 struct Collision;
-struct MonoObject;
+typedef struct _MonoObject MonoObject;
 
 class IPhysics
 {
