@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -109,6 +110,7 @@ BENCHMARK(BM_FrameWith10000Behaviours);
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetElapsedTimeSource(ReadClock);
     MonoBehaviour::RegisterKeptClass();

@@ -1,105 +1,80 @@
-// Program entry of the player. It starts the engine the way the host
-// application does (globals, managed runtime, engine without graphics, the
-// graphics stage on the null device, the first level) and then runs frames
-// until a quit is requested or the frame count given with "-frames N" is
-// reached. The data folder is "Data" beside the executable unless
-// "-datafolder <path>" names another.
+// Program entry of the player: the process set-up, the engine's globals and
+// command line, the registration of the script images, then the application
+// with ArdynAppController as its delegate.
+//
+// Switches beside the engine's own: "-frames N" ends the run after N frames
+// (0 or none: until a quit), "-input <file>" replays scripted input (see
+// Platform/Shell/ScriptedInput.h), "-datafolder <path>" names the data
+// folder (default "Data" beside the executable). Without a display, or with
+// "-batchmode", the player runs headless in virtual time.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "Runtime/Core/Files/ApplicationPaths.h"
+#include "Classes/ArdynAppController.h"
+#include "Classes/ProgramEntry.h"
+#include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Core/Files/CommandLine.h"
-#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/StringUtilities.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
-int StartFailed(const char* what)
-{
-    PrintToConsole("   %s\n", what);
-    PlayerCleanup(true, true);
-    ShutdownEngineGlobals();
-    return 1;
-}
+const char kLoadAddressMarker[] = "ardyn";
 
 // A count of 0 or more in decimal digits only.
-bool ParseFrameCount(const std::string& text, long& count)
+bool ParseFrameCount(const std::string& text, uint64_t& count)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    count = std::strtol(text.c_str(), nullptr, 10);
+    count = std::strtoull(text.c_str(), nullptr, 10);
     return true;
 }
 
-bool QuitRequested()
+double ShellClock()
 {
-    InputManager* input = GetInputManagerPtr();
-    return input != nullptr && input->GetQuitRequested();
-}
-
-// The display link's tick: 60 frames per second divided by the interval the
-// target frame rate gives (0 or less counts as 30, above 60 as 60).
-std::chrono::nanoseconds FrameInterval()
-{
-    int rate = GetTargetFrameRate();
-    if (rate <= 0)
-        rate = 30;
-    if (rate > 60)
-        rate = 60;
-    const int interval = 60 / rate;
-    return std::chrono::nanoseconds(1000000000ll * interval / 60);
+    ShellApplication* application = ShellApplication::Shared();
+    return application != nullptr ? application->GetTime() : 0.0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    InitializeEngineGlobals();
-    SetupCommandLine(argc, argv);
+    PrepareHostEnvironment();
+    if (InitializeEngineAndCommandLine(argc, argv) != 1)
+        return -1;
+    RegisterStaticScriptImages();
+    PrintToConsole("-> registered mono modules %p\n", static_cast<const void*>(kLoadAddressMarker));
 
-    const std::string applicationFolder = GetApplicationBundlePath();
-    std::string dataFolder = GetFirstCommandLineValue("datafolder");
-    if (dataFolder.empty())
-        dataFolder = JoinPath(applicationFolder, "Data");
-    long frameLimit = 0;
-    if (HasCommandLineArgument("frames") && !ParseFrameCount(GetFirstCommandLineValue("frames"), frameLimit))
+    ShellOptions options;
+    options.headless = IsBatchMode();
+    if (HasCommandLineArgument("frames") && !ParseFrameCount(GetFirstCommandLineValue("frames"), options.frameLimit))
     {
         PrintToConsole("-frames needs a whole number of frames (0 runs until a quit is requested)\n");
-        ShutdownEngineGlobals();
         return 1;
     }
-
-    if (!InitializeMono())
-        return StartFailed("mono intialization failed");
-    if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
-        return StartFailed("engine intialization failed");
-    if (!PlayerInitEngineGraphics())
-        return StartFailed("engine intialization failed");
-    PlayerLoadFirstLevel();
-
-    // Batch runs go as fast as the frames run; otherwise frames follow the
-    // display link's pace.
-    const bool paced = !IsBatchMode();
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame)
+    if (HasCommandLineArgument("input"))
     {
-        if (GetPlayerPause() == kPlayerRunning)
-            PlayerLoop();
-        if (QuitRequested())
-            break;
-        if (paced)
+        options.scriptedInputPath = GetFirstCommandLineValue("input");
+        if (options.scriptedInputPath.empty())
         {
-            nextFrame += FrameInterval();
-            std::this_thread::sleep_until(nextFrame);
+            PrintToConsole("-input needs the path of a scripted input file\n");
+            return 1;
         }
     }
 
-    PlayerCleanup(true, true);
-    ShutdownEngineGlobals();
-    return 0;
+    ShellApplication application(options);
+    // Headless frames run in virtual time: every run of a session is the same.
+    if (application.IsHeadless())
+        SetElapsedTimeSource(ShellClock);
+    ArdynAppController controller;
+    const int status = application.Run(controller);
+    SetElapsedTimeSource(nullptr);
+    if (application.IsHeadless() && status == 0)
+    {
+        PrintToConsole("The player ran %llu frames headless (%.2f s of game time) and ended normally.\n",
+                       static_cast<unsigned long long>(GetPlayerFrameCounter()), application.GetTime());
+    }
+    return status;
 }

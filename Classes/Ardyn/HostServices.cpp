@@ -1,7 +1,7 @@
 #include "Classes/Ardyn/HostServices.h"
 
-#include <unistd.h>
-
+#include "Classes/ArdynAppController.h"
+#include "Classes/Input/TouchTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -12,31 +12,25 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
 
-void RunDeferredScriptNotifications() {}
-
-void DeliverScriptMessageQueue() {}
-
-void DeliverGameCenterCallback() {}
-
-void SyncPlayerPrefs() {}
-
-void ResetTouchTable() {}
-
-void HideOnScreenKeyboard() {}
-
-void NotifyTargetFrameRateChanged(int frameRate) {}
-
-int SendHardwareStats()
+void HostServices::RegisterKeptClasses()
 {
-    return 0;
+    ::RegisterKeptClasses();
 }
 
-void ReleaseHardwareStatsRequest(int handle) {}
-
-int GetProcessorCount()
+void HostServices::ResetTouchTable()
 {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count >= 1 ? int(count) : 1;
+    ::ResetTouchTable();
+}
+
+void HostServices::SetTargetFrameRate(int frameRate)
+{
+    NotifyFramerateChangeToHost(frameRate);
+}
+
+HostServices& GetHostServices()
+{
+    static HostServices host;
+    return host;
 }
 
 void RegisterKeptClasses()

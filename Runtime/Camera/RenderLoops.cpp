@@ -1,23 +1,29 @@
 #include "Runtime/Camera/RenderLoops.h"
 
+namespace
+{
+RendererScene gNullScene;
+RendererScene* gScene = nullptr;
+RenderManager gNullRenderManager;
+RenderManager* gRenderManager = nullptr;
+} // namespace
+
 RendererScene& GetScene()
 {
-    static RendererScene scene;
-    return scene;
+    return gScene != nullptr ? *gScene : gNullScene;
+}
+
+void SetRendererScene(RendererScene* scene)
+{
+    gScene = scene;
 }
 
 RenderManager& GetRenderManager()
 {
-    static RenderManager manager;
-    return manager;
+    return gRenderManager != nullptr ? *gRenderManager : gNullRenderManager;
 }
 
-CameraList& GetCameraList()
+void SetRenderManager(RenderManager* manager)
 {
-    static CameraList cameras;
-    return cameras;
+    gRenderManager = manager;
 }
-
-void RenderOffScreenCameras() {}
-
-void RenderOnScreenCameras(CameraList& cameras) {}

@@ -1,28 +1,17 @@
 #include "Runtime/Graphics/RenderTexturePool.h"
 
-#include "Runtime/Core/MemoryManager.h"
-
 namespace
 {
-RenderTexturePool* gRenderTexturePool = nullptr;
+RenderTexturePool gNullPool;
+RenderTexturePool* gPool = nullptr;
+} // namespace
+
+RenderTexturePool& GetRenderTexturePool()
+{
+    return gPool != nullptr ? *gPool : gNullPool;
 }
 
-RenderTexturePool* GetRenderTexturePool()
+void SetRenderTexturePool(RenderTexturePool* pool)
 {
-    return gRenderTexturePool;
-}
-
-void CreateRenderTexturePool()
-{
-    if (gRenderTexturePool == nullptr)
-        gRenderTexturePool = ARDYN_NEW(RenderTexturePool, kMemTexture)();
-}
-
-void DestroyRenderTexturePool()
-{
-    if (gRenderTexturePool == nullptr)
-        return;
-    gRenderTexturePool->ReleaseAll();
-    ARDYN_DELETE(gRenderTexturePool, kMemTexture);
-    gRenderTexturePool = nullptr;
+    gPool = pool;
 }

@@ -1,22 +1,21 @@
 #pragma once
 
-// The pool of temporary render textures. Textures are not built yet, so the
-// pool never holds one; it only counts its frames.
+// The pool of temporary render textures. Textures are not built yet: the pool
+// in use is the null one, which never holds a texture, so purging and
+// releasing do nothing. The texture module installs its pool with
+// SetRenderTexturePool.
 class RenderTexturePool
 {
 public:
+    virtual ~RenderTexturePool() {}
     // Advances the pool's frame number and releases every pooled texture
     // whose age in pool frames is above frameLimit or negative.
-    void PurgeUnused(int frameLimit) { ++m_Frame; }
+    virtual void PurgeUnused(int frameLimit) {}
     // Releases every texture of the pool.
-    void ReleaseAll() {}
-    int GetFrame() const { return m_Frame; }
-
-private:
-    int m_Frame = 0;
+    virtual void ReleaseAll() {}
 };
 
-// Null before CreateRenderTexturePool and after DestroyRenderTexturePool.
-RenderTexturePool* GetRenderTexturePool();
-void CreateRenderTexturePool();
-void DestroyRenderTexturePool();
+// The installed pool, or the null one; null puts the null one back. The
+// caller keeps ownership.
+RenderTexturePool& GetRenderTexturePool();
+void SetRenderTexturePool(RenderTexturePool* pool);

@@ -1,3 +1,17 @@
 #include "Runtime/Graphics/SkinnedMeshes.h"
 
-void UpdateSkinnedMeshes(bool updateAll, bool forceUpdate) {}
+namespace
+{
+SkinnedMeshes gNullSkinnedMeshes;
+SkinnedMeshes* gSkinnedMeshes = nullptr;
+} // namespace
+
+SkinnedMeshes& GetSkinnedMeshes()
+{
+    return gSkinnedMeshes != nullptr ? *gSkinnedMeshes : gNullSkinnedMeshes;
+}
+
+void SetSkinnedMeshes(SkinnedMeshes* skinned)
+{
+    gSkinnedMeshes = skinned;
+}

@@ -1,27 +1,17 @@
 #include "Runtime/IMGUI/GUIManager.h"
 
-#include "Runtime/Core/MemoryManager.h"
-
 namespace
 {
+GUIManager gNullGUIManager;
 GUIManager* gGUIManager = nullptr;
+} // namespace
+
+GUIManager& GetGUIManager()
+{
+    return gGUIManager != nullptr ? *gGUIManager : gNullGUIManager;
 }
 
-GUIManager* GetGUIManager()
+void SetGUIManager(GUIManager* manager)
 {
-    return gGUIManager;
-}
-
-void CreateGUIManager()
-{
-    if (gGUIManager == nullptr)
-        gGUIManager = ARDYN_NEW(GUIManager, kMemManager)();
-}
-
-void DestroyGUIManager()
-{
-    if (gGUIManager == nullptr)
-        return;
-    ARDYN_DELETE(gGUIManager, kMemManager);
-    gGUIManager = nullptr;
+    gGUIManager = manager;
 }

@@ -4,9 +4,3 @@ bool InitializeMono()
 {
     return true;
 }
-
-void CleanupMono() {}
-
-void CollectManagedGarbage() {}
-
-void InvokeSendMouseEvents(int guiUsedEvent, int mode) {}

@@ -1,15 +1,9 @@
 #pragma once
 
-// What the engine's start-up, shutdown, player loop and level loading call of
-// the scripting host. The managed runtime is not built yet: nothing is started
-// or collected, and no managed method is ever invoked.
+// The host's start of the managed runtime. The managed runtime is not built
+// yet: there is nothing to start, so it succeeds and installs no scripting
+// host (the engine keeps the null one of IScripting).
 
-// Starts the managed runtime and registers the internal calls; with no
-// runtime in this build there is nothing to start, so it succeeds.
+// Starts the managed runtime, registers the internal calls and installs the
+// scripting host (SetIScripting).
 bool InitializeMono();
-void CleanupMono();
-// A full collection of the managed garbage collector.
-void CollectManagedGarbage();
-// Invokes the managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent, mode)
-// through the scripting manager's method table.
-void InvokeSendMouseEvents(int guiUsedEvent, int mode);

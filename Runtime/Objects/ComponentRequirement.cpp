@@ -1,3 +1,4 @@
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/ComponentRequirement.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/dynamic_array.h"
-#include "Runtime/Mono/ScriptComponents.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
@@ -191,7 +191,8 @@ bool PendingHoldsClassDerivedFrom(const PlanList& pending, int classID)
 // registered for its native class.
 MonoClass* GetPlannedScriptingClass(const PlanEntry& entry)
 {
-    return entry.scriptClass != nullptr ? entry.scriptClass : GetScriptingClassForClassID(entry.classID);
+    return entry.scriptClass != nullptr ? entry.scriptClass
+                                        : GetIScripting().GetScriptingClassForClassID(entry.classID);
 }
 
 bool PlanComponentAddition(GameObject& gameObject, int classID, MonoClass* scriptClass, PlanList& result,
@@ -229,7 +230,7 @@ bool PlanRequiredNativeClass(GameObject& gameObject, int requiredClassID, PlanLi
 
 bool CheckScriptCanBeAttached(Object& script, std::string* message)
 {
-    const int check = CheckScriptClass(script);
+    const int check = GetIScripting().CheckScriptClass(script);
     if (check == 0)
         return true;
     const char* name = script.GetName();
@@ -239,7 +240,7 @@ bool CheckScriptCanBeAttached(Object& script, std::string* message)
                    "class defined "
                    "in the script!",
                    name);
-    else if (IsEditorScript(script))
+    else if (GetIScripting().IsEditorScript(script))
         SetMessage(
             message,
             "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be "
@@ -267,18 +268,19 @@ bool CheckScriptCanBeAttached(Object& script, std::string* message)
 bool PlanScriptRules(GameObject& gameObject, MonoClass* scriptClass, PlanList& result, PlanList& pending,
                      std::string* message)
 {
-    if (Object* script = FindMonoScriptForClass(scriptClass))
+    if (Object* script = GetIScripting().FindMonoScriptForClass(scriptClass))
         if (!CheckScriptCanBeAttached(*script, message))
             return false;
 
-    if (MonoClass* single = GetParentTypeDisallowingMultipleInclusion(scriptClass))
+    if (MonoClass* single = GetIScripting().GetParentTypeDisallowingMultipleInclusion(scriptClass))
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         {
             if (!IsScriptComponentClass(gameObject.GetComponentClassIDAtIndex(i)))
                 continue;
             Component* component = gameObject.GetComponentAtIndex(i);
-            MonoClass* existing = component != nullptr ? GetScriptClassOfBehaviour(*component) : nullptr;
+            MonoClass* existing =
+                component != nullptr ? GetIScripting().GetScriptClassOfBehaviour(*component) : nullptr;
             if (existing != nullptr && IsScriptingSubclassOf(existing, single))
             {
                 SetMessage(
@@ -289,7 +291,7 @@ bool PlanScriptRules(GameObject& gameObject, MonoClass* scriptClass, PlanList& r
         }
     }
 
-    for (MonoClass* required : GetRequiredComponentTypesOfClass(scriptClass))
+    for (MonoClass* required : GetIScripting().GetRequiredComponentTypesOfClass(scriptClass))
     {
         if (required == nullptr)
             continue;
@@ -316,7 +318,7 @@ bool PlanScriptRules(GameObject& gameObject, MonoClass* scriptClass, PlanList& r
             if (!PlanRequiredNativeClass(gameObject, nativeClassID, result, pending, message))
                 return false;
         }
-        else if (FindMonoScriptForClass(required) != nullptr)
+        else if (GetIScripting().FindMonoScriptForClass(required) != nullptr)
         {
             if (!PlanComponentAddition(gameObject, ClassID::MonoBehaviour, required, result, pending,
                                        message))
@@ -484,9 +486,9 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, std::str
     const int classID = ClassNameToID(name);
     if (classID != -1 && IsDerivedFrom(classID, ClassID::Component))
         return AddComponentWithRequirements(gameObject, classID, nullptr, message);
-    if (Object* script = FindMonoScriptForClassName(name))
+    if (Object* script = GetIScripting().FindMonoScriptForClassName(name))
         return AddComponentWithRequirements(gameObject, ClassID::MonoBehaviour,
-                                            GetScriptClassOfScript(*script), message);
+                                            GetIScripting().GetScriptClassOfScript(*script), message);
 
     if (classID == -1)
         SetMessage(message, "Can't add component because class '%s' doesn't exist!", name);
@@ -537,7 +539,7 @@ Component* ProduceComponent(GameObject& gameObject, int classID, MonoClass* scri
     {
         // Binding the script can run script code that destroys the component.
         const int instanceID = component->GetInstanceID();
-        SetBehaviourScript(*component, script, scriptClass);
+        GetIScripting().SetBehaviourScript(*component, script, scriptClass);
         if (FindObjectForInstanceID(instanceID) != component)
             return nullptr;
     }
@@ -568,7 +570,7 @@ bool CanRemoveComponent(Component& component, std::string* message)
     }
 
     const bool isScript = IsScriptComponentClass(classID);
-    MonoClass* scriptClass = isScript ? GetScriptClassOfBehaviour(component) : nullptr;
+    MonoClass* scriptClass = isScript ? GetIScripting().GetScriptClassOfBehaviour(component) : nullptr;
     int sameKind = 0;
     std::string dependants;
     const auto addDependant = [&dependants](const std::string& name)
@@ -584,7 +586,8 @@ bool CanRemoveComponent(Component& component, std::string* message)
         Component* other = gameObject->GetComponentAtIndex(i);
         if (other == nullptr)
             continue;
-        if (otherClassID == classID && (!isScript || GetScriptClassOfBehaviour(*other) == scriptClass))
+        if (otherClassID == classID &&
+            (!isScript || GetIScripting().GetScriptClassOfBehaviour(*other) == scriptClass))
             ++sameKind;
 
         const ComponentClassList& required = GetRequiredComponentClasses(otherClassID);
@@ -593,7 +596,7 @@ bool CanRemoveComponent(Component& component, std::string* message)
 
         if (!IsScriptComponentClass(otherClassID))
             continue;
-        for (MonoClass* requiredType : GetRequiredComponentTypesOfBehaviour(*other))
+        for (MonoClass* requiredType : GetIScripting().GetRequiredComponentTypesOfBehaviour(*other))
         {
             if (requiredType == nullptr || !ComponentMatchesScriptingClass(component, requiredType))
                 continue;
@@ -625,15 +628,17 @@ bool CanRemoveComponent(Component& component, std::string* message)
 std::string GetComponentDisplayName(Component& component)
 {
     if (IsScriptComponentClass(component.GetStoredClassID()))
-        return std::string(GetScriptingClassName(GetScriptClassOfBehaviour(component))) + " (Script)";
+        return std::string(GetScriptingClassName(GetIScripting().GetScriptClassOfBehaviour(component))) +
+               " (Script)";
     return GetClassName(&component);
 }
 
 bool ComponentMatchesScriptingClass(Component& component, MonoClass* klass)
 {
     const int classID = component.GetStoredClassID();
-    MonoClass* managed = IsScriptComponentClass(classID) ? GetScriptClassOfBehaviour(component)
-                                                         : GetScriptingClassForClassID(classID);
+    MonoClass* managed = IsScriptComponentClass(classID)
+                             ? GetIScripting().GetScriptClassOfBehaviour(component)
+                             : GetIScripting().GetScriptingClassForClassID(classID);
     if (managed == nullptr || klass == nullptr)
         return false;
     return IsScriptingSubclassOf(managed, klass);

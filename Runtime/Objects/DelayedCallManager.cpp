@@ -6,13 +6,22 @@
 #include "Runtime/Core/MemoryPool.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
-// Only the inline clock readers of the time manager are used, so the object
-// model does not link against the player.
-#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
 const int kNodeBubbleSize = 0x8000;
+
+const DelayedCallClock* gClock = nullptr;
+
+double CurTime()
+{
+    return gClock != nullptr ? gClock->curTime() : 0.0;
+}
+
+int FrameCount()
+{
+    return gClock != nullptr ? gClock->frameCount() : 0;
+}
 
 // Every node of every queue has the same size, so the first request fixes
 // the pool's block size. The pool is freed with the registered pools at
@@ -34,6 +43,11 @@ bool HasCleanup(const DelayedCall& call)
     return call.cleanup != nullptr && call.userData != nullptr;
 }
 } // namespace
+
+void SetDelayedCallClock(const DelayedCallClock* clock)
+{
+    gClock = clock;
+}
 
 void* AllocateDelayedCallNode(size_t size)
 {
@@ -67,13 +81,11 @@ void DelayedCallManager::AddDelayedCall(DelayedCallFunction* call, PPtr<Object> 
                                         void* userData, float repeatRate, CleanupUserDataFunction* cleanup,
                                         int mode)
 {
-    const TimeManager& timeManager = GetTimeManager();
-
     DelayedCall delayed;
     // A delay of exactly 0 is due at once, even in a run at the same time.
     const double wait = delay == 0.0f ? -1.0 : double(delay);
-    delayed.time = float(wait + timeManager.GetCurTime());
-    delayed.frame = (mode & kWaitForNextFrame) != 0 ? timeManager.GetFrameCount() + 1 : -1;
+    delayed.time = float(wait + CurTime());
+    delayed.frame = (mode & kWaitForNextFrame) != 0 ? FrameCount() + 1 : -1;
     delayed.repeatRate = repeatRate;
     delayed.repeat = repeatRate != 0.0f;
     delayed.userData = userData;
@@ -148,9 +160,8 @@ void DelayedCallManager::ClearAll()
 
 void DelayedCallManager::Update(int modeMask)
 {
-    const TimeManager& timeManager = GetTimeManager();
-    const float now = float(timeManager.GetCurTime());
-    const int frame = timeManager.GetFrameCount();
+    const float now = float(CurTime());
+    const int frame = FrameCount();
     ++m_CallSequence;
 
     Container::iterator it = m_CallObjects.begin();

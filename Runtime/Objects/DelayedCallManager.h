@@ -36,6 +36,16 @@ struct DelayedCall
     bool operator<(const DelayedCall& other) const { return time < other.time; }
 };
 
+// Delayed calls are timed by the time manager, which lives above the object
+// model: its class installs this reader of its current time and frame count
+// when it is initialised. Without one the time and the frame are 0.
+struct DelayedCallClock
+{
+    double (*curTime)();
+    int (*frameCount)();
+};
+void SetDelayedCallClock(const DelayedCallClock* clock);
+
 // Node storage of every manager's queue: one fixed-block pool shared by all
 // instances, created on first use.
 void* AllocateDelayedCallNode(size_t size);

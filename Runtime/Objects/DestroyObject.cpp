@@ -1,3 +1,4 @@
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/DestroyObject.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Core/Mutex.h"
-#include "Runtime/Mono/ScriptComponents.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ComponentRequirement.h"
@@ -105,7 +105,7 @@ void CollectHierarchy(GameObject& gameObject, const GameObjectList& kept, Destro
 void DestroyComponent(Component& component, bool skipRemovalCheck)
 {
     if (IsDerivedFrom(component.GetStoredClassID(), ClassID::MonoBehaviour) &&
-        IsScriptBehaviourDestroying(component))
+        GetIScripting().IsScriptBehaviourDestroying(component))
     {
         ErrorString(kDestroyingTwice);
         return;

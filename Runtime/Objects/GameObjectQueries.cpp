@@ -3,15 +3,15 @@
 #include <set>
 #include <vector>
 
-#include "Runtime/Mono/ScriptComponents.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/IScripting.h"
+#include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 namespace
 {
@@ -114,13 +114,14 @@ Component* GetComponentOfClassOrScript(GameObject& gameObject, int classID, Obje
         return gameObject.GetComponentOfClass(classID);
     if (script == nullptr)
         return nullptr;
-    MonoClass* scriptClass = GetScriptClassOfScript(*script);
+    MonoClass* scriptClass = GetIScripting().GetScriptClassOfScript(*script);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (!IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), ClassID::MonoBehaviour))
             continue;
         Component* component = gameObject.GetComponentAtIndex(i);
-        MonoClass* componentClass = component != nullptr ? GetScriptClassOfBehaviour(*component) : nullptr;
+        MonoClass* componentClass =
+            component != nullptr ? GetIScripting().GetScriptClassOfBehaviour(*component) : nullptr;
         if (componentClass != nullptr && scriptClass != nullptr &&
             IsScriptingSubclassOf(componentClass, scriptClass))
             return component;
@@ -183,9 +184,7 @@ int ScriptingStringToPropertyID(MonoString* name)
 {
     if (name == nullptr)
         return -1;
-    FastPropertyName property;
-    property.Init(ScriptingStringToTempString(name).c_str());
-    return property.index;
+    return GetIShaders().GetPropertyID(ScriptingStringToTempString(name).c_str());
 }
 
 std::string ObjectToString(Object* object)
@@ -194,7 +193,7 @@ std::string ObjectToString(Object* object)
         return "null";
     std::string type;
     if (IsDerivedFrom(object->GetStoredClassID(), ClassID::MonoBehaviour))
-        type = GetScriptingClassName(GetScriptClassOfBehaviour(*object));
+        type = GetScriptingClassName(GetIScripting().GetScriptClassOfBehaviour(*object));
     else
         type = std::string("ArdynEngine.") + GetClassName(object);
     return std::string(object->GetName()) + " (" + type + ")";

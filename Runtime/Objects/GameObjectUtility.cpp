@@ -4,15 +4,15 @@
 #include <string>
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/Mono/ScriptComponents.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/IPhysics.h"
+#include "Runtime/Objects/IScripting.h"
+#include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/ScriptingUtility.h"
-#include "Runtime/Player/ModuleInterfaces/IPhysics.h"
 #include "Runtime/Serialize/BuiltinResources.h"
-#include "Runtime/Shaders/DefaultMaterial.h"
 
 namespace
 {
@@ -112,7 +112,7 @@ GameObject* CreatePrimitive(int type)
     }
     SetUpPrimitiveCollider(*gameObject, type);
     if (Renderer* renderer = dynamic_cast<Renderer*>(gameObject->GetComponentOfClass(ClassID::Renderer)))
-        renderer->SetMaterial(GetDefaultMaterial(), 0);
+        renderer->SetMaterial(GetIShaders().GetDefaultMaterial(), 0);
     return gameObject;
 }
 
@@ -143,11 +143,11 @@ Component* AddComponentWithTypeFromScript(GameObject& gameObject, MonoClass* kla
     const int instanceID = gameObject.GetInstanceID();
     std::string message;
     Component* component;
-    MonoClass* behaviourClass = GetScriptingClassForClassID(ClassID::MonoBehaviour);
+    MonoClass* behaviourClass = GetIScripting().GetScriptingClassForClassID(ClassID::MonoBehaviour);
     if (klass != nullptr && behaviourClass != nullptr && IsScriptingSubclassOf(klass, behaviourClass))
     {
-        if (FindMonoScriptForClass(klass) == nullptr)
-            CreateMonoScriptForClass(klass);
+        if (GetIScripting().FindMonoScriptForClass(klass) == nullptr)
+            GetIScripting().CreateMonoScriptForClass(klass);
         component = AddComponentWithRequirements(gameObject, ClassID::MonoBehaviour, klass, &message);
     }
     else

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Classes/Ardyn/HostServices.h"
-#include "Classes/Ardyn/ScreenManager.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/InitAndCleanup.h"
@@ -15,11 +13,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/IScripting.h"
+#include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -29,14 +28,15 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenCapture.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/TextMeshCache.h"
 
 const char* const kEngineVersion = "4.5.2f1 (7c1e0a9d52b3)";
@@ -161,13 +161,12 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 bool InitializeEngine()
 {
     Thread::SetMainThreadID();
-    RegisterKeptClasses();
+    GetIHost().RegisterKeptClasses();
     RunClassRegistration();
     CreateMessageHandlerTable();
     InitializeManagerContext();
-    CreateRenderTexturePool();
+    SetLevelIntegrationFunction(IntegrateLoadedLevel);
     InitializeScreenManager();
-    CreateGUIManager();
     RunClassInitialization();
     return true;
 }
@@ -175,7 +174,7 @@ bool InitializeEngine()
 bool PlayerInitEngineGraphics()
 {
     InitializeEngineGraphics();
-    gRunState.hardwareStatsRequest = SendHardwareStats();
+    gRunState.hardwareStatsRequest = GetIHost().SendHardwareStats();
 
     std::string error;
     LoadGlobalManagers(error, kMainDataFile);
@@ -185,8 +184,7 @@ bool PlayerInitEngineGraphics()
         return false;
     }
 
-    if (GUIManager* gui = GetGUIManager())
-        gui->LoadDefaultFont("Arial.ttf");
+    GetGUIManager().LoadDefaultFont("Arial.ttf");
     return true;
 }
 
@@ -195,13 +193,13 @@ bool InitializeEngineGraphics()
     if (gRunState.graphicsInitialized)
         return true;
     PrintToConsole("Initialize engine version: %s\n", kEngineVersion);
-    CreateJobScheduler(GetProcessorCount());
-    CreateShaderRuntimeState();
+    CreateJobScheduler(GetIHost().GetProcessorCount());
+    GetIShaders().CreateShaderRuntimeState();
     RunClassPostInitialization();
     if (MessageHandlerTable* messages = GetMessageHandlerTable())
         messages->BuildHandlers();
     BuildBuiltinResourceTable();
-    Shader::LoadErrorShader();
+    GetIShaders().LoadErrorShader();
     gRunState.graphicsInitialized = true;
     GetGlobalCallbacks().arrays[kAfterGraphicsInitializedCallbacks].Invoke();
     return true;
@@ -300,17 +298,17 @@ bool PlayerCleanup(bool cleanupEngine, bool force)
     }
 
     DeletePreloadManager();
-    SyncPlayerPrefs();
-    ResetTouchTable();
+    GetIHost().SyncPlayerPrefs();
+    GetIHost().ResetTouchTable();
 
     if (cleanupEngine)
     {
         CleanupEngine();
-        CleanupMono();
+        GetIScripting().CleanupMono();
     }
 
     DestroyPersistentManager();
-    ReleaseHardwareStatsRequest(gRunState.hardwareStatsRequest);
+    GetIHost().ReleaseHardwareStatsRequest(gRunState.hardwareStatsRequest);
     gRunState.hardwareStatsRequest = 0;
     return true;
 }
@@ -323,9 +321,8 @@ void CleanupEngine()
     DestroyMessageHandlerTable();
     RunClassCleanup();
 
-    ReleaseShaderRuntimeState();
-    DestroyRenderTexturePool();
-    DestroyGUIManager();
+    GetIShaders().ReleaseShaderRuntimeState();
+    GetRenderTexturePool().ReleaseAll();
     DestroyJobScheduler();
     ReleaseScreenManager();
     CleanupLogListeners();
@@ -366,9 +363,8 @@ void CleanupAllObjects()
     // No other thread may look objects up while they are deleted.
     LockObjectTable();
     GetTextMeshCache().DestroyAll();
-    if (RenderTexturePool* pool = GetRenderTexturePool())
-        pool->ReleaseAll();
-    ClearPendingTemporaryTextureReleases();
+    GetRenderTexturePool().ReleaseAll();
+    GetIShaders().ClearPendingTemporaryTextureReleases();
 
     RunDestructionPass([&](const Object& object)
                        { return !isManager(object) && !HasHideFlag(object, Object::kDontUnloadHideFlag); },
@@ -411,7 +407,7 @@ int GetTargetFrameRate()
 void SetTargetFrameRate(int frameRate)
 {
     gRunState.targetFrameRate = frameRate;
-    NotifyTargetFrameRateChanged(frameRate);
+    GetIHost().SetTargetFrameRate(frameRate);
 }
 
 bool IsRunInBackground()

@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Camera/RenderLoops.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/Files/FileUtilities.h"
@@ -12,7 +11,6 @@
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -20,13 +18,15 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Particles/ParticleSystemFrame.h"
+#include "Runtime/Particles/ParticleSystems.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GlobalCallbacks.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -221,7 +221,7 @@ void SetLoadedLevel(int index)
 
 void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
 {
-    HideOnScreenKeyboard();
+    GetIHost().HideOnScreenKeyboard();
 
     // Kept objects are marked so the unload passes them by; only the marks
     // set here are taken off again.
@@ -285,6 +285,22 @@ void LoadFirstLevel(const std::string& levelPath, AwakeQueue& queue)
     ReapplySettingsAfterLoad();
 }
 
+void IntegrateLoadedLevel(int loadMode, int levelIndex, const std::string& levelPath, AwakeQueue& queue)
+{
+    switch (loadMode)
+    {
+        case PreloadLevelOperation::kLoadLevel:
+            LoadLevel(levelIndex, levelPath, queue);
+            break;
+        case PreloadLevelOperation::kLoadAdditiveLevel:
+            LoadLevelAdditive(levelPath, queue);
+            break;
+        default:
+            LoadFirstLevel(levelPath, queue);
+            break;
+    }
+}
+
 void UnloadLevelObjects()
 {
     const uint64_t start = GetHostClockTicks();
@@ -324,15 +340,15 @@ void AfterLevelLoaded()
 {
     UnloadUnusedAssets(true);
     GetTextMeshCache().DestroyAll();
-    if (RenderTexturePool* pool = GetRenderTexturePool())
-        pool->PurgeUnused(0);
+    GetRenderTexturePool().PurgeUnused(0);
     GetGfxDevice().InvalidateState();
-    CollectManagedGarbage();
+    GetIScripting().CollectManagedGarbage();
 
     const float deltaTime = GetFrameDeltaTime();
-    ParticleSystemFrameStart(deltaTime);
-    ParticleSystemFrameEnd();
-    ParticleSystemUpdatePerFrameItems(deltaTime);
+    ParticleSystems& particles = GetParticleSystems();
+    particles.FrameStart(deltaTime);
+    particles.FrameEnd();
+    particles.UpdatePerFrameItems(deltaTime);
     GetRenderManager().PreRender();
 
     ReapplySettingsAfterLoad();

@@ -37,6 +37,9 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue);
 void LoadLevelAdditive(const std::string& levelPath, AwakeQueue& queue);
 // The first level, "mainData", at start-up.
 void LoadFirstLevel(const std::string& levelPath, AwakeQueue& queue);
+// The three above by a load operation's mode; installed with the preload
+// manager (SetLevelIntegrationFunction) at engine start-up.
+void IntegrateLoadedLevel(int loadMode, int levelIndex, const std::string& levelPath, AwakeQueue& queue);
 
 // Destroys every game object of the current level except those kept alive,
 // and the level managers.

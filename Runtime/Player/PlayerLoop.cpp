@@ -4,8 +4,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "Classes/Ardyn/HostServices.h"
-#include "Classes/Ardyn/ScreenManager.h"
 #include "Runtime/Camera/RenderLoops.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -14,19 +12,21 @@
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/SkinnedMeshes.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/IScripting.h"
+#include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Particles/ParticleSystemFrame.h"
+#include "Runtime/Particles/ParticleSystems.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/TextMeshCache.h"
 
 namespace
@@ -133,9 +133,9 @@ void RenderFrameContents()
     {
         if (!device.IsInsideFrame())
             device.BeginFrame();
-        if (device.IsDeviceUsable())
+        if (device.IsValidState())
             break;
-        if (!device.RecoverDevice())
+        if (!device.HandleInvalidState())
         {
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
@@ -144,8 +144,7 @@ void RenderFrameContents()
     RenderOffScreenCameras();
     RenderOnScreenCameras(GetCameraList());
     CallHook(gPlayerLoopHooks.canvasAfterCameras);
-    if (GUIManager* gui = GetGUIManager())
-        gui->Repaint();
+    GetGUIManager().Repaint();
 }
 
 void PresentFrame()
@@ -192,7 +191,7 @@ bool PlayerLoop()
     gPlayerLoopRunning = true;
 
     GfxDevice& device = GetGfxDevice();
-    if (!device.IsDeviceUsable() && !device.RecoverDevice())
+    if (!device.IsValidState() && !device.HandleInvalidState())
     {
         LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
         gPlayerLoopRunning = false;
@@ -200,7 +199,7 @@ bool PlayerLoop()
     }
 
     PlayerLoopHooks& hooks = gPlayerLoopHooks;
-    if (ProceduralTextureQueue* queue = GetProceduralTextureQueue())
+    if (ProceduralTextureQueue* queue = GetIShaders().GetProceduralTextureQueue())
         queue->Update(0);
     UpdateCursorInsideScreen();
 
@@ -210,8 +209,7 @@ bool PlayerLoop()
     UpdateWebArchiveDecompressors();
     GetPreloadManager().FrameUpdate();
     GetScene().UpdateNodeStates();
-    if (RenderTexturePool* pool = GetRenderTexturePool())
-        pool->PurgeUnused(kRenderTexturePoolFrameLimit);
+    GetRenderTexturePool().PurgeUnused(kRenderTexturePoolFrameLimit);
     GetTextMeshCache().Purge(kTextMeshCacheFrameLimit);
     CallHook(hooks.canvasFrameBegin);
     InputManager* input = GetInputManagerPtr();
@@ -223,19 +221,18 @@ bool PlayerLoop()
     }
     if (timeManager != nullptr && std::fabs(timeManager->GetTimeScale()) < kTimeStoppedScale)
         CallHook(hooks.physicsTimeStopped);
-    RunDeferredScriptNotifications();
+    GetIHost().RunDeferredScriptNotifications();
 
     RunFixedSteps(timeManager);
     CallHook(hooks.physicsInterpolate);
     CallHook(hooks.physics2DInterpolate);
 
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
-    GUIManager* gui = GetGUIManager();
-    if (gui != nullptr)
-        gui->DispatchInputEvents();
+    GUIManager& gui = GetGUIManager();
+    gui.DispatchInputEvents();
     BuildSettings* build = GetBuildSettingsPtr();
     if (build != nullptr && build->usesOnMouseEvents)
-        InvokeSendMouseEvents(gui != nullptr && gui->GetEventUsed() ? 1 : 0, 1);
+        GetIScripting().InvokeSendMouseEvents(gui.GetEventUsed() ? 1 : 0, 1);
     CallHook(hooks.navigationUpdate);
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
@@ -258,7 +255,8 @@ bool PlayerLoop()
     }
 
     const float deltaTime = GetFrameDeltaTime();
-    ParticleSystemFrameStart(deltaTime);
+    ParticleSystems& particles = GetParticleSystems();
+    particles.FrameStart(deltaTime);
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
         GetLateBehaviourManager().Update();
@@ -270,19 +268,19 @@ bool PlayerLoop()
     IAudio* audio = GetIAudio();
     if (audio != nullptr)
         audio->Update();
-    ParticleSystemUpdatePerFrameItems(deltaTime);
-    if (device.IsDeviceUsable())
+    particles.UpdatePerFrameItems(deltaTime);
+    if (device.IsValidState())
         CallHook(hooks.physicsFrameEnd);
-    ParticleSystemFrameEnd();
+    particles.FrameEnd();
     GetRenderManager().PreRender();
     {
         ScopedStageTimer timer(gPlayerLoopTimings.skinningTime);
-        if (device.IsDeviceUsable())
-            UpdateSkinnedMeshes(true, false);
+        if (device.IsValidState())
+            GetSkinnedMeshes().UpdateSkinnedMeshes(true, false);
     }
-    DeliverScriptMessageQueue();
+    GetIHost().DeliverScriptMessageQueue();
     GetUpdateManager().Update();
-    if (audio != nullptr && device.IsDeviceUsable())
+    if (audio != nullptr && device.IsValidState())
         audio->UpdateVideoTextures();
     CallHook(hooks.canvasBeforeRender);
 
@@ -302,13 +300,13 @@ bool PlayerLoop()
         input->InputEndFrame();
     ClearInputEvents(GetInputEventQueue());
     ++gPlayerFrameCounter;
-    Shader::UnloadPendingShaders();
+    GetIShaders().UnloadPendingShaders();
     // Keys typed into a text field that just took the keyboard do not reach
     // the game.
     if (input != nullptr && !textFieldInputBefore && input->GetTextFieldInput())
         input->ResetInput();
     GetMemoryManager().FrameMaintenance(false);
-    DeliverGameCenterCallback();
+    GetIHost().DeliverGameCenterCallback();
     device.ResetFrameStats();
 
     gPlayerLoopRunning = false;

@@ -185,7 +185,7 @@ bool CaptureSuperSize(GfxDevice& device, ScreenCaptureScene& scene, int x, int y
             scene.RenderOnScreenCameras();
             scene.RepaintGUI();
             // A tile that cannot be read would leave a hole in the picture.
-            if (!device.ReadFramebufferRGBA(x, y, w, h, tile.pixels))
+            if (!device.ReadPixelsRGBA(x, y, w, h, tile.pixels))
             {
                 tilesRead = false;
                 break;
@@ -322,7 +322,7 @@ void CaptureRequestedScreenshot()
     if (GetCaptureRect(scene.GetWindowRect(), n < 2 ? 1 : n, x, y, w, h))
     {
         if (n < 2)
-            captured = AllocateImage(image, w, h, 4) && device.ReadFramebufferRGBA(x, y, w, h, image.pixels);
+            captured = AllocateImage(image, w, h, 4) && device.ReadPixelsRGBA(x, y, w, h, image.pixels);
         else
             captured = AllocateImage(image, w * n, h * n, 4) && CaptureSuperSize(device, scene, x, y, w, h, n, image);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
 namespace
@@ -250,4 +251,31 @@ template <class TransferFunction> void TimeManager::Transfer(TransferFunction& t
     transfer.Transfer(m_TimeScale, "m_TimeScale", kSettingMetaFlag);
 }
 
-IMPLEMENT_OBJECT_CLASS(TimeManager)
+namespace
+{
+double ReadCurTime()
+{
+    const GameManager* manager = GetManagerPtrByIndex(kTimeManagerSlot);
+    return manager != nullptr ? static_cast<const TimeManager*>(manager)->GetCurTime() : 0.0;
+}
+
+int ReadFrameCount()
+{
+    const GameManager* manager = GetManagerPtrByIndex(kTimeManagerSlot);
+    return manager != nullptr ? static_cast<const TimeManager*>(manager)->GetFrameCount() : 0;
+}
+
+const DelayedCallClock kDelayedCallClock = {ReadCurTime, ReadFrameCount};
+} // namespace
+
+void TimeManager::InitializeClass()
+{
+    SetDelayedCallClock(&kDelayedCallClock);
+}
+
+void TimeManager::CleanupClass()
+{
+    SetDelayedCallClock(nullptr);
+}
+
+IMPLEMENT_OBJECT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass)

@@ -24,6 +24,9 @@ class TimeManager : public GlobalGameManager
     DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager)
 
 public:
+    // Install and remove the delayed calls' clock.
+    static void InitializeClass();
+    static void CleanupClass();
     // One clock.
     struct TimeHolder
     {

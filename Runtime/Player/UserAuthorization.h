@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 
 class MonoBehaviour;
 class Object;

@@ -6,7 +6,6 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
@@ -18,6 +17,7 @@ const int kLoadingThreadProcessor = 1;
 const float kLevelReadProgress = 0.9f;
 
 PreloadManager* gPreloadManager = nullptr;
+LevelIntegrationFunction* gLevelIntegration = nullptr;
 
 void LogSemaphoreFailure(const char* action, int error)
 {
@@ -105,17 +105,12 @@ void PreloadLevelOperation::RunOnLoadingThread()
 
 bool PreloadLevelOperation::IntegrateOnMainThread()
 {
-    switch (m_LoadMode)
+    if (gLevelIntegration != nullptr)
+        gLevelIntegration(m_LoadMode, m_LevelIndex, m_LevelPath, m_AwakeQueue);
+    else
     {
-        case kLoadLevel:
-            LoadLevel(m_LevelIndex, m_LevelPath, m_AwakeQueue);
-            break;
-        case kLoadAdditiveLevel:
-            LoadLevelAdditive(m_LevelPath, m_AwakeQueue);
-            break;
-        default:
-            LoadFirstLevel(m_LevelPath, m_AwakeQueue);
-            break;
+        m_AwakeQueue.RegisterObjects();
+        m_AwakeQueue.AwakeAllByExecutionOrder(kOnLoadedIntegratedFromThread);
     }
     m_PreloadList.clear();
     m_PreloadList.shrink_to_fit();
@@ -378,6 +373,11 @@ void StopPreloadManager()
 {
     if (gPreloadManager != nullptr)
         gPreloadManager->Stop();
+}
+
+void SetLevelIntegrationFunction(LevelIntegrationFunction* integrate)
+{
+    gLevelIntegration = integrate;
 }
 
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath,

@@ -8,7 +8,7 @@
 
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 
 // An operation of the preload manager: read on the loading thread, then
@@ -123,6 +123,14 @@ private:
 PreloadManager& GetPreloadManager();
 void DeletePreloadManager();
 void StopPreloadManager();
+
+// Integrating a loaded level into the scene (replacing the level, adding to
+// it, or the first level) is the player's level loading, above this layer; it
+// installs its function at start-up. Without one the level's objects are only
+// registered and woken in execution order.
+typedef void LevelIntegrationFunction(int loadMode, int levelIndex, const std::string& levelPath,
+                                      AwakeQueue& queue);
+void SetLevelIntegrationFunction(LevelIntegrationFunction* integrate);
 
 // Creates and queues a level load; the caller owns the one reference it gets.
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath,

@@ -1,7 +1,17 @@
 #include "Runtime/Text/TextMeshCache.h"
 
+namespace
+{
+TextMeshCache gNullCache;
+TextMeshCache* gCache = nullptr;
+} // namespace
+
 TextMeshCache& GetTextMeshCache()
 {
-    static TextMeshCache cache;
-    return cache;
+    return gCache != nullptr ? *gCache : gNullCache;
+}
+
+void SetTextMeshCache(TextMeshCache* cache)
+{
+    gCache = cache;
 }

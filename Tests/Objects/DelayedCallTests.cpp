@@ -97,7 +97,11 @@ protected:
             TimeManager::RegisterKeptClass();
             RunClassRegistration();
         }
+        // The class's initialisation hands the delayed calls its clock.
+        TimeManager::InitializeClass();
     }
+
+    static void TearDownTestSuite() { TimeManager::CleanupClass(); }
 
     void SetUp() override
     {

@@ -104,7 +104,7 @@ TEST_F(EngineStartupTest, GraphicsStartCreatesTheSchedulerOnceAndRunsItsCallback
 {
     JobScheduler* scheduler = GetJobScheduler();
     ASSERT_NE(nullptr, scheduler);
-    EXPECT_EQ(std::min(GetProcessorCount() - 1, 128), scheduler->GetWorkerCount());
+    EXPECT_EQ(std::min(GetIHost().GetProcessorCount() - 1, 128), scheduler->GetWorkerCount());
 
     GetGlobalCallbacks().arrays[kAfterGraphicsInitializedCallbacks].Register(CallbackA);
     CapturedLog log;

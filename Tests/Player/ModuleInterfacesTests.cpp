@@ -1,7 +1,7 @@
 #include "Runtime/Player/ModuleInterfaces/IAnimation.h"
 #include "Runtime/Player/ModuleInterfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
-#include "Runtime/Player/ModuleInterfaces/IPhysics.h"
+#include "Runtime/Objects/IPhysics.h"
 #include "Runtime/Player/ModuleInterfaces/IPhysics2D.h"
 #include "Runtime/Player/ModuleInterfaces/IRaycast.h"
 #include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"

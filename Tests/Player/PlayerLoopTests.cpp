@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Ardyn/ScreenManager.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -94,14 +94,14 @@ public:
 class RecordingDevice : public GfxDevice
 {
 public:
-    bool IsDeviceUsable() override
+    bool IsValidState() override
     {
-        Record("device.IsDeviceUsable");
+        Record("device.IsValidState");
         return usable;
     }
-    bool RecoverDevice() override
+    bool HandleInvalidState() override
     {
-        Record("device.RecoverDevice");
+        Record("device.HandleInvalidState");
         if (recoveries > 0)
         {
             --recoveries;
@@ -193,7 +193,7 @@ const std::vector<std::string> kFixedStep = {
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
 {
-    std::vector<std::string> frame = {"device.IsDeviceUsable", "canvasFrameBegin", "delayed.startup"};
+    std::vector<std::string> frame = {"device.IsValidState", "canvasFrameBegin", "delayed.startup"};
     for (int step = 0; step < fixedSteps; ++step)
     {
         if (step == 0)
@@ -203,9 +203,9 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
     const std::vector<std::string> rest = {
         "physicsInterpolate",   "physics2DInterpolate",  "navigationUpdate",      "behaviour.Update",
         "delayed.dynamic",      "animatorFrameBegin",    "animationUpdate",       "animatorFrameEnd",
-        "behaviour.LateUpdate", "delayed.dynamic",       "audio.Update",          "device.IsDeviceUsable",
-        "physicsFrameEnd",      "device.IsDeviceUsable", "device.IsDeviceUsable", "audio.UpdateVideoTextures",
-        "canvasBeforeRender",   "device.BeginFrame",     "device.IsDeviceUsable", "canvasAfterCameras",
+        "behaviour.LateUpdate", "delayed.dynamic",       "audio.Update",          "device.IsValidState",
+        "physicsFrameEnd",      "device.IsValidState", "device.IsValidState", "audio.UpdateVideoTextures",
+        "canvasBeforeRender",   "device.BeginFrame",     "device.IsValidState", "canvasAfterCameras",
         "delayed.endOfFrame",   "device.EndFrame",       "device.PresentFrame",   "device.ResetFrameStats",
     };
     frame.insert(frame.end(), rest.begin(), rest.end());
@@ -393,7 +393,7 @@ TEST_F(PlayerLoopTest, DeviceLostAtTheStartSkipsTheWholeFrame)
     Events().clear();
     AdvanceClock(0.5);
     EXPECT_FALSE(PlayerLoop());
-    EXPECT_EQ((std::vector<std::string>{"device.IsDeviceUsable", "device.RecoverDevice"}), Events());
+    EXPECT_EQ((std::vector<std::string>{"device.IsValidState", "device.HandleInvalidState"}), Events());
     EXPECT_EQ(1, log.Count("Skipped frame because GfxDevice is in invalid state (device lost)"));
     EXPECT_EQ(timeBefore, Time().GetCurTime());
     EXPECT_EQ(frameCountBefore, Time().GetFrameCount());
@@ -427,7 +427,7 @@ TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeSkipsOnlyTheRendering)
     EXPECT_EQ(1, log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
 
     const std::vector<std::string> tail(Events().end() - 7, Events().end());
-    EXPECT_EQ((std::vector<std::string>{"device.BeginFrame", "device.IsDeviceUsable", "device.RecoverDevice",
+    EXPECT_EQ((std::vector<std::string>{"device.BeginFrame", "device.IsValidState", "device.HandleInvalidState",
                                         "delayed.endOfFrame", "device.EndFrame", "device.PresentFrame",
                                         "device.ResetFrameStats"}),
               tail);

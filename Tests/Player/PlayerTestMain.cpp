@@ -1,6 +1,8 @@
 // The player suite starts the engine's static state and the object model the
-// way engine start-up does, with the player's managers registered.
+// way engine start-up does, with the player's managers registered and the
+// host installed, as the program entry installs it.
 
+#include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -16,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    SetIHost(&GetHostServices());
     Thread::SetMainThreadID();
     InitializeThreadMemory();
     RunInitCallbacks();

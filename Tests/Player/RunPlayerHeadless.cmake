@@ -6,6 +6,7 @@
 set(checker)
 if(VALGRIND)
     set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
+        --suppressions=${CMAKE_CURRENT_LIST_DIR}/../valgrind.supp
         --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
 endif()
 execute_process(

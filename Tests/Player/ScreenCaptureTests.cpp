@@ -28,7 +28,7 @@ struct FakeFramebuffer : GfxDevice
     int failAtRead = -1; // read number that fails, -1 = none
     std::vector<std::vector<int>> readRects;
 
-    bool ReadFramebufferRGBA(int x, int y, int width, int height, uint8_t* buffer) override
+    bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) override
     {
         readRects.push_back({x, y, width, height});
         const int tile = reads++;

@@ -5,7 +5,6 @@
 #include "Runtime/Player/ModuleInterfaces/IAnimation.h"
 #include "Runtime/Player/ModuleInterfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
-#include "Runtime/Player/ModuleInterfaces/IPhysics.h"
 #include "Runtime/Player/ModuleInterfaces/IPhysics2D.h"
 #include "Runtime/Player/ModuleInterfaces/IRaycast.h"
 #include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
@@ -13,7 +12,6 @@
 namespace
 {
 IAudio* gAudio = nullptr;
-IPhysics* gPhysics = nullptr;
 IRaycast* gRaycast = nullptr;
 IPhysics2D* gPhysics2D = nullptr;
 IAnimation* gAnimation = nullptr;
@@ -23,9 +21,6 @@ IAnimationStateNetworkProvider* gAnimationStateNetworkProvider = nullptr;
 
 IAudio* GetIAudio() { return gAudio; }
 void SetIAudio(IAudio* audio) { gAudio = audio; }
-
-IPhysics* GetIPhysics() { return gPhysics; }
-void SetIPhysics(IPhysics* physics) { gPhysics = physics; }
 
 IRaycast* GetIRaycast() { return gRaycast; }
 void SetIRaycast(IRaycast* raycast) { gRaycast = raycast; }

@@ -1,0 +1,231 @@
+#include "Classes/ArdynAppController.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/Ardyn/HostServices.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Classes/Input/TouchTable.h"
+#include "Platform/GL/GLContextEGL.h"
+#include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Core/Files/ApplicationPaths.h"
+#include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/EngineStartup.h"
+
+namespace
+{
+ArdynAppController* gController = nullptr;
+ArdynHostFlags gHostFlags;
+
+[[noreturn]] void StartFailed(const char* what)
+{
+    PrintToConsole("   %s\n", what);
+    std::exit(1);
+}
+} // namespace
+
+ArdynHostFlags& GetHostFlags()
+{
+    return gHostFlags;
+}
+
+ArdynAppController::ArdynAppController()
+{
+    gController = this;
+}
+
+ArdynAppController::~ArdynAppController()
+{
+    if (m_ArdynView != nullptr)
+        m_ArdynView->SetResponder(nullptr);
+    SetTouchMainView(nullptr);
+    if (gController == this)
+        gController = nullptr;
+}
+
+ArdynAppController* ArdynAppController::Get()
+{
+    return gController;
+}
+
+bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& application)
+{
+    std::puts("-> applicationDidFinishLaunching()");
+    m_Application = &application;
+    // The main display's window with the engine's view, not shown yet.
+    m_Window = &application.GetMainWindow();
+    m_ArdynView = &m_Window->GetRootView();
+    m_ArdynView->SetResponder(this);
+    SetTouchMainView(m_ArdynView);
+    preStartArdyn();
+    StartPlayerFromBundle(GetApplicationBundlePath());
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetScreenSize(m_Window->GetPixelWidth(), m_Window->GetPixelHeight());
+    return true;
+}
+
+void ArdynAppController::applicationDidBecomeActive(ShellApplication& application)
+{
+    std::puts("-> applicationDidBecomeActive()");
+    ArdynHostFlags& flags = GetHostFlags();
+    if (!flags.engineStarted)
+    {
+        // The engine starts from the run loop once the activation returned;
+        // a second activation before that schedules nothing more.
+        if (!m_StartScheduled)
+        {
+            m_StartScheduled = true;
+            application.GetRunLoop().PerformSoon([this] { startArdyn(); });
+        }
+    }
+    else if (flags.applicationPaused)
+        SetPlayerPaused(false);
+    flags.applicationPaused = false;
+}
+
+void ArdynAppController::applicationWillResignActive(ShellApplication& application)
+{
+    std::puts("-> applicationWillResignActive()");
+    ArdynHostFlags& flags = GetHostFlags();
+    if (flags.engineStarted)
+        SetPlayerPaused(true);
+    flags.applicationPaused = true;
+}
+
+void ArdynAppController::applicationDidEnterBackground(ShellApplication& application)
+{
+    std::puts("-> applicationDidEnterBackground()");
+}
+
+void ArdynAppController::applicationWillEnterForeground(ShellApplication& application)
+{
+    std::puts("-> applicationWillEnterForeground()");
+}
+
+void ArdynAppController::applicationDidReceiveMemoryWarning(ShellApplication& application)
+{
+    std::puts("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void ArdynAppController::applicationWillTerminate(ShellApplication& application)
+{
+    std::puts("-> applicationWillTerminate()");
+    if (!m_ShutDown)
+    {
+        m_ShutDown = true;
+        ShutdownPlayer();
+    }
+}
+
+void ArdynAppController::touchesBegan(const ShellTouchSet& touches, const ShellTouchSet& allTouches)
+{
+    UpdateTouchTable(touches, allTouches);
+}
+
+void ArdynAppController::touchesMoved(const ShellTouchSet& touches, const ShellTouchSet& allTouches)
+{
+    UpdateTouchTable(touches, allTouches);
+}
+
+void ArdynAppController::touchesEnded(const ShellTouchSet& touches, const ShellTouchSet& allTouches)
+{
+    UpdateTouchTable(touches, allTouches);
+}
+
+void ArdynAppController::touchesCancelled(const ShellTouchSet& touches, const ShellTouchSet& allTouches)
+{
+    UpdateTouchTable(touches, allTouches);
+}
+
+void ArdynAppController::startArdyn()
+{
+    StartPlayerGraphics();
+    LoadFirstScene();
+    showGameUI();
+    createDisplayLink();
+}
+
+void ArdynAppController::callbackGfxInited()
+{
+    GetHostFlags().graphicsReady = true;
+    shouldAttachRenderDelegate();
+}
+
+void ArdynAppController::showGameUI()
+{
+    if (m_Window != nullptr)
+        m_Window->MakeKeyAndVisible();
+    ArdynHostFlags& flags = GetHostFlags();
+    flags.engineStarted = true;
+    // The first frame runs now, before the display link exists; what it
+    // would present is dropped.
+    flags.forcedFrame = true;
+    repaint();
+    flags.forcedFrame = false;
+}
+
+void StartPlayerFromBundle(const std::string& bundlePath)
+{
+    std::string dataFolder = GetFirstCommandLineValue("datafolder");
+    if (dataFolder.empty())
+        dataFolder = JoinPath(bundlePath, "Data");
+    if (!InitializeMono())
+        StartFailed("mono intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        StartFailed("engine intialization failed");
+}
+
+void StartPlayerGraphics()
+{
+    // A real GL device unless the run asks for none ("-nographics" keeps the
+    // null device); the screen is the context's own framebuffer until the
+    // view's surfaces exist.
+    static GLContextEGL glContext;
+    if (!HasCommandLineArgument("nographics"))
+    {
+        if (!CreateHeadlessHostContext(glContext, 1024, 768))
+            StartFailed("gfx device intialization failed");
+        InstallGLHost(glContext);
+        if (!CreateGfxDevice())
+            StartFailed("gfx device intialization failed");
+        // A window has already given the screen its size.
+        if (GetScreenManager().GetWidth() == 0)
+            GetScreenManager().SetScreenSize(glContext.GetWidth(), glContext.GetHeight());
+    }
+    NotifyGfxInitedToHost();
+    if (!PlayerInitEngineGraphics())
+        StartFailed("gfx intialization failed");
+    ResetTouchTable();
+}
+
+void LoadFirstScene()
+{
+    PlayerLoadFirstLevel();
+}
+
+void SetPlayerPaused(bool paused)
+{
+    SetPlayerPause(paused ? kPlayerPausedNotified : kPlayerRunning);
+    GetIHost().SyncPlayerPrefs();
+}
+
+void ShutdownPlayer()
+{
+    PlayerCleanup(true, true);
+    ShutdownEngineGlobals();
+}
+
+void TerminateOnUnhandledException()
+{
+    std::abort();
+}
+
+void NotifyGfxInitedToHost()
+{
+    if (ArdynAppController* controller = ArdynAppController::Get())
+        controller->callbackGfxInited();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+// The application delegate: it owns the window and the engine's view, starts
+// the engine in two stages (without graphics once launched, with graphics on
+// the first activation), drives one frame per display-link tick, pauses and
+// resumes with the application's activity, feeds the view's touches to the
+// touch table and shuts the engine down when the application ends.
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Player/PlayerLoop.h"
+
+// What the graphics device's present hands the host for a frame: a copy of
+// the frame's timings. The controller does not read it; it is there for
+// subclasses and plug-ins.
+struct ArdynFrameStats
+{
+    PlayerLoopTimings timings;
+};
+
+// Host flags, read by the rendering and orientation code.
+struct ArdynHostFlags
+{
+    // The engine runs with graphics (set once by showGameUI).
+    bool engineStarted = false;
+    // The graphics device exists.
+    bool graphicsReady = false;
+    // An extra frame outside the display link is running: it presents nothing.
+    bool forcedFrame = false;
+    bool applicationPaused = false;
+};
+
+class ArdynAppController : public ShellApplicationDelegate, public ShellTouchResponder
+{
+public:
+    ArdynAppController();
+    ~ArdynAppController() override;
+
+    // The controller of the running application, or null.
+    static ArdynAppController* Get();
+
+    bool applicationDidFinishLaunching(ShellApplication& application) override;
+    void applicationDidBecomeActive(ShellApplication& application) override;
+    void applicationWillResignActive(ShellApplication& application) override;
+    void applicationDidEnterBackground(ShellApplication& application) override;
+    void applicationWillEnterForeground(ShellApplication& application) override;
+    void applicationDidReceiveMemoryWarning(ShellApplication& application) override;
+    void applicationWillTerminate(ShellApplication& application) override;
+
+    void touchesBegan(const ShellTouchSet& touches, const ShellTouchSet& allTouches) override;
+    void touchesMoved(const ShellTouchSet& touches, const ShellTouchSet& allTouches) override;
+    void touchesEnded(const ShellTouchSet& touches, const ShellTouchSet& allTouches) override;
+    void touchesCancelled(const ShellTouchSet& touches, const ShellTouchSet& allTouches) override;
+
+    // The second start stage, run from the run loop after the first
+    // activation.
+    void startArdyn();
+    // Empty hooks for subclasses: just before the engine starts, and just
+    // before the render delegate hears of the main display.
+    virtual void preStartArdyn() {}
+    virtual void shouldAttachRenderDelegate() {}
+    void callbackGfxInited();
+    // Sets the engine-started flag, shows the window and runs the first
+    // frame.
+    void showGameUI();
+
+    // The frame clock and one frame.
+    void createDisplayLink();
+    void repaintDisplayLink();
+    void repaint();
+    void callbackPresent(const ArdynFrameStats* stats);
+    void callbackFramerateChange(int rate);
+
+    ShellView* ardynView() const { return m_ArdynView; }
+    ShellWindow* window() const { return m_Window; }
+    ShellDisplayLink* ardynDisplayLink() const { return m_DisplayLink.get(); }
+    ShellApplication* application() const { return m_Application; }
+
+    // Main displays presented (for the render path and its tests).
+    uint64_t GetPresentCount() const { return m_Presents; }
+
+private:
+    ShellApplication* m_Application = nullptr;
+    ShellWindow* m_Window = nullptr;
+    ShellView* m_ArdynView = nullptr;
+    std::unique_ptr<ShellDisplayLink> m_DisplayLink;
+    bool m_StartScheduled = false;
+    bool m_ShutDown = false;
+    uint64_t m_Presents = 0;
+};
+
+ArdynHostFlags& GetHostFlags();
+
+// The engine side of the host, as plain functions.
+// Data folder = bundle/"Data" (or the "-datafolder" switch); starts the
+// managed runtime and the engine without graphics; ends the process with 1
+// when either fails.
+void StartPlayerFromBundle(const std::string& bundlePath);
+// The graphics device and the engine's graphics; ends the process with 1 on
+// failure.
+void StartPlayerGraphics();
+void LoadFirstScene();
+// Pauses (audio, time, OnApplicationPause) or resumes, then writes the
+// preferences.
+void SetPlayerPaused(bool paused);
+void ShutdownPlayer();
+// Ends the process at once (an unhandled managed exception on the main thread).
+[[noreturn]] void TerminateOnUnhandledException();
+
+// The target frame rate made usable for the display link (0 or less: 30;
+// above 60: 60).
+int DisplayLinkFrameRate();
+// Refreshes per frame when the display link is made, and when the rate
+// changes later (where a rate below 1 means every refresh).
+int FrameIntervalAtCreation(int targetFrameRate);
+int FrameIntervalForChange(int targetFrameRate);
+// Sensors and touches for the frame, unless the player is paused.
+void UpdateFrameInput();
+// One player-loop frame unless paused; true when scripts asked to quit and
+// the engine was shut down.
+bool RunPlayerFrame();
+// The graphics device's present reaches the controller through these.
+void PresentFrameToHost();
+void NotifyGfxInitedToHost();
+void NotifyFramerateChangeToHost(int rate);

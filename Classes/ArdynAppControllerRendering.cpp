@@ -1,0 +1,118 @@
+// The display link and one frame per tick.
+#include "Classes/ArdynAppController.h"
+
+#include "Classes/Input/TouchTable.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+
+int DisplayLinkFrameRate()
+{
+    const int rate = GetTargetFrameRate();
+    if (rate <= 0)
+        return 30;
+    if (rate > 60)
+        return 60;
+    return rate;
+}
+
+int FrameIntervalAtCreation(int targetFrameRate)
+{
+    int rate = targetFrameRate;
+    if (rate <= 0)
+        rate = 30;
+    if (rate > 60)
+        rate = 60;
+    return int(60.0 / double(rate));
+}
+
+int FrameIntervalForChange(int targetFrameRate)
+{
+    if (targetFrameRate < 1)
+        return 1;
+    const int interval = int(60.0f / float(targetFrameRate));
+    return interval < 1 ? 1 : interval;
+}
+
+void ArdynAppController::createDisplayLink()
+{
+    if (m_Application == nullptr || m_DisplayLink != nullptr)
+        return;
+    const int interval = FrameIntervalAtCreation(GetTargetFrameRate());
+    if (interval < 1)
+        AssertString("animationFrameInterval >= 1");
+    m_DisplayLink.reset(new ShellDisplayLink([this] { repaintDisplayLink(); }));
+    m_DisplayLink->SetFrameInterval(interval);
+    m_DisplayLink->AddToRunLoop(m_Application->GetRunLoop());
+}
+
+void ArdynAppController::callbackFramerateChange(int rate)
+{
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetFrameInterval(FrameIntervalForChange(rate));
+}
+
+void ArdynAppController::repaintDisplayLink()
+{
+    if (GetHostFlags().applicationPaused)
+        return;
+    repaint();
+    // Other displays present after the frame once there are any.
+}
+
+void ArdynAppController::repaint()
+{
+    UpdateFrameInput();
+    if (RunPlayerFrame() && m_Application != nullptr)
+    {
+        // The engine is down: nothing more runs, and the application ends
+        // without another termination.
+        m_ShutDown = true;
+        m_DisplayLink.reset();
+        m_Application->Exit(0);
+    }
+}
+
+void ArdynAppController::callbackPresent(const ArdynFrameStats* stats)
+{
+    const ArdynHostFlags& flags = GetHostFlags();
+    if (flags.forcedFrame || flags.applicationPaused)
+        return;
+    ++m_Presents;
+}
+
+void UpdateFrameInput()
+{
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+    AdvanceTouchPhases();
+}
+
+bool RunPlayerFrame()
+{
+    if (GetPlayerPause() != kPlayerRunning)
+        return false;
+    PlayerLoop();
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->GetQuitRequested())
+        return false;
+    ShutdownPlayer();
+    return true;
+}
+
+void PresentFrameToHost()
+{
+    ArdynAppController* controller = ArdynAppController::Get();
+    if (controller == nullptr)
+        return;
+    ArdynFrameStats stats;
+    stats.timings = GetPlayerLoopTimings();
+    controller->callbackPresent(&stats);
+}
+
+void NotifyFramerateChangeToHost(int rate)
+{
+    if (ArdynAppController* controller = ArdynAppController::Get())
+        controller->callbackFramerateChange(rate);
+}

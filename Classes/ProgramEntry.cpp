@@ -1,0 +1,116 @@
+#include "Classes/ProgramEntry.h"
+
+#include <syslog.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <typeinfo>
+
+#include "Classes/Ardyn/HostServices.h"
+#include "Platform/Shell/SystemVersion.h"
+#include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Player/EngineStartup.h"
+
+namespace
+{
+OSVersionFlags gOSVersionFlags;
+bool gGyroscopeUse = true;
+std::terminate_handler gPreviousTerminateHandler = nullptr;
+
+bool AtLeast(const std::string& version, const char* reference)
+{
+    return CompareVersionNumbers(version, reference) >= 0;
+}
+} // namespace
+
+const OSVersionFlags& GetOSVersionFlags()
+{
+    return gOSVersionFlags;
+}
+
+void SetOSVersionFlags(const std::string& systemVersion)
+{
+    gOSVersionFlags.os50OrNewer = AtLeast(systemVersion, "5.0");
+    gOSVersionFlags.os60OrNewer = AtLeast(systemVersion, "6.0");
+    gOSVersionFlags.os70OrNewer = AtLeast(systemVersion, "7.0");
+    gOSVersionFlags.os80OrNewer = AtLeast(systemVersion, "8.0");
+}
+
+bool GetGyroscopeUse()
+{
+    return gGyroscopeUse;
+}
+
+void HandleUncaughtException()
+{
+    std::exception_ptr current = std::current_exception();
+    if (current != nullptr)
+    {
+        try
+        {
+            std::rethrow_exception(current);
+        }
+        catch (const std::exception& exception)
+        {
+            PrintToConsole("Uncaught exception: %s: %s\n", typeid(exception).name(), exception.what());
+        }
+        catch (...)
+        {
+            PrintToConsole("Uncaught exception: unknown: (no reason)\n");
+        }
+    }
+    if (gPreviousTerminateHandler != nullptr)
+        gPreviousTerminateHandler();
+    std::abort();
+}
+
+int LogToSystemLog(int level, const char* format, va_list args)
+{
+    vsyslog(LOG_NOTICE, format, args);
+    return 1;
+}
+
+void PrepareHostEnvironment()
+{
+    gPreviousTerminateHandler = std::set_terminate(HandleUncaughtException);
+    SetOSVersionFlags(GetShellSystemVersion());
+
+    std::fputs("\n", stdout);
+    if (std::ftell(stdout) < 0)
+    {
+        openlog("ardyn-player", LOG_PID, LOG_USER);
+        SetConsoleRedirect(LogToSystemLog);
+    }
+}
+
+int InitializeEngineAndCommandLine(int argc, char** argv)
+{
+    // The engine asks the host for its kept classes and services from the
+    // first start-up step on.
+    SetIHost(&GetHostServices());
+    InitializeEngineGlobals();
+    SetupCommandLine(argc, argv);
+    return 1;
+}
+
+const std::vector<std::string>& GetStaticScriptImageNames()
+{
+    // The early-pass image (the recording bridge), the game with its sprite
+    // kit, the class libraries the game uses, the engine API, then the core
+    // library.
+    static const std::vector<std::string> names = {"RecordingBridge", "Game",        "System.Core",
+                                                   "System",          "ArdynEngine", "mscorlib"};
+    return names;
+}
+
+void RegisterStaticScriptImages()
+{
+    gGyroscopeUse = false;
+    // The managed runtime here compiles the images just in time and loads
+    // them by name from the "Managed" folder when the scripting runtime
+    // starts; there are no ahead-of-time records to hand over, and managed
+    // platform-invoke calls into the executable resolve through its exported
+    // symbols.
+}

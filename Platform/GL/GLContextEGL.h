@@ -1,0 +1,48 @@
+#pragma once
+
+// The platform GL context, made through EGL. Headless it is a context
+// without any surface, drawing into a framebuffer object of its own (RGBA8
+// colour, 24-bit depth with 8-bit stencil) that stands for the screen; on a
+// window it draws into the window's own framebuffer. The driver may hand
+// out a newer API than the one asked for: the API asked for is what the
+// device behaves as.
+class GLContextEGL
+{
+public:
+    GLContextEGL() = default;
+    ~GLContextEGL() { Destroy(); }
+    GLContextEGL(const GLContextEGL&) = delete;
+    GLContextEGL& operator=(const GLContextEGL&) = delete;
+
+    // api is 2 or 3. False, with the reason logged, when EGL refuses.
+    bool CreateHeadless(int api, int width, int height);
+    // On an X11 window: the display connection and the window ID.
+    bool CreateForX11Window(int api, void* x11Display, unsigned long x11Window);
+    void Destroy();
+
+    bool IsCreated() const { return m_Context != nullptr; }
+    bool MakeCurrent();
+    // Shows the finished frame on the window; headless it only flushes.
+    void Present();
+
+    int GetRequestedAPI() const { return m_API; }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    bool IsHeadless() const { return m_Surface == nullptr; }
+    // The framebuffer that stands for the screen: the context's own object
+    // when headless, else 0 (the window's).
+    unsigned GetSystemFramebuffer() const { return m_Framebuffer; }
+
+private:
+    bool CreateContext(int api, void* config);
+    bool CreateSystemFramebuffer();
+
+    void* m_Display = nullptr;
+    void* m_Context = nullptr;
+    void* m_Surface = nullptr;
+    int m_API = 0;
+    int m_Width = 0;
+    int m_Height = 0;
+    unsigned m_Framebuffer = 0;
+    unsigned m_Renderbuffers[2] = {0, 0};
+};

@@ -1,0 +1,95 @@
+#include "Platform/Shell/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Platform/Shell/DisplayLink.h"
+
+namespace
+{
+const int64_t kRefreshNanoseconds = 1000000000ll / ShellRunLoop::kRefreshesPerSecond;
+
+int64_t MonotonicNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+ShellRunLoop::ShellRunLoop(bool virtualTime)
+    : m_VirtualTime(virtualTime), m_StartNanoseconds(MonotonicNanoseconds()),
+      m_NextRefreshNanoseconds(m_StartNanoseconds)
+{
+}
+
+ShellRunLoop::~ShellRunLoop()
+{
+    // Links outlive no run loop: they are told it is gone.
+    while (!m_Links.empty())
+        m_Links.back()->Invalidate();
+}
+
+double ShellRunLoop::GetTime() const
+{
+    if (m_VirtualTime)
+        return double(m_Refreshes) / kRefreshesPerSecond;
+    return double(MonotonicNanoseconds() - m_StartNanoseconds) * 1e-9;
+}
+
+void ShellRunLoop::PerformSoon(std::function<void()> call)
+{
+    m_Pending.push_back(std::move(call));
+}
+
+bool ShellRunLoop::RunPendingCalls()
+{
+    if (m_Pending.empty())
+        return false;
+    std::vector<std::function<void()>> calls;
+    calls.swap(m_Pending);
+    for (std::function<void()>& call : calls)
+        call();
+    return true;
+}
+
+void ShellRunLoop::AddDisplayLink(ShellDisplayLink* link)
+{
+    if (std::find(m_Links.begin(), m_Links.end(), link) == m_Links.end())
+        m_Links.push_back(link);
+}
+
+void ShellRunLoop::RemoveDisplayLink(ShellDisplayLink* link)
+{
+    m_Links.erase(std::remove(m_Links.begin(), m_Links.end(), link), m_Links.end());
+}
+
+double ShellRunLoop::SecondsUntilNextRefresh() const
+{
+    if (m_VirtualTime)
+        return 0.0;
+    const int64_t wait = m_NextRefreshNanoseconds - MonotonicNanoseconds();
+    return wait > 0 ? double(wait) * 1e-9 : 0.0;
+}
+
+void ShellRunLoop::Refresh()
+{
+    ++m_Refreshes;
+    if (!m_VirtualTime)
+    {
+        const int64_t now = MonotonicNanoseconds();
+        m_NextRefreshNanoseconds += kRefreshNanoseconds;
+        if (m_NextRefreshNanoseconds <= now)
+            m_NextRefreshNanoseconds = now + kRefreshNanoseconds;
+    }
+    // A link's target may add or remove links: tick a copy.
+    const std::vector<ShellDisplayLink*> links = m_Links;
+    for (ShellDisplayLink* link : links)
+    {
+        if (std::find(m_Links.begin(), m_Links.end(), link) != m_Links.end())
+        {
+            if (link->OnRefresh())
+                ++m_Ticks;
+        }
+    }
+}

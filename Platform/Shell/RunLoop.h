@@ -1,0 +1,58 @@
+#pragma once
+
+// The main thread's run loop: calls performed "after a delay of 0" and the
+// screen refreshes that drive display links. Its clock is either the real
+// monotonic clock (a window paces the refreshes at 60 per second) or virtual
+// time, where every refresh advances the clock by exactly 1/60 s and nothing
+// waits, so headless runs are fast and the same on every run.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class ShellDisplayLink;
+
+class ShellRunLoop
+{
+public:
+    static constexpr int kRefreshesPerSecond = 60;
+
+    explicit ShellRunLoop(bool virtualTime);
+    ~ShellRunLoop();
+
+    bool UsesVirtualTime() const { return m_VirtualTime; }
+    // Seconds since the run loop was made.
+    double GetTime() const;
+
+    // Runs the call in the run loop's next pass, after the current callback
+    // has returned.
+    void PerformSoon(std::function<void()> call);
+    // Runs the calls queued before this pass began; calls they queue wait for
+    // the next pass. True when any ran.
+    bool RunPendingCalls();
+    bool HasPendingCalls() const { return !m_Pending.empty(); }
+
+    void AddDisplayLink(ShellDisplayLink* link);
+    void RemoveDisplayLink(ShellDisplayLink* link);
+    bool HasDisplayLinks() const { return !m_Links.empty(); }
+
+    // Seconds until the next refresh is due on the real clock (0 when it is
+    // due already; always 0 in virtual time).
+    double SecondsUntilNextRefresh() const;
+    // One screen refresh: advances virtual time and gives every display link
+    // its refresh. On the real clock, refreshes missed while a frame ran long
+    // are dropped, not queued.
+    void Refresh();
+    uint64_t GetRefreshCount() const { return m_Refreshes; }
+    // Display-link targets called so far, of every link.
+    uint64_t GetTickCount() const { return m_Ticks; }
+
+private:
+    bool m_VirtualTime;
+    int64_t m_StartNanoseconds;
+    int64_t m_NextRefreshNanoseconds;
+    uint64_t m_Refreshes = 0;
+    uint64_t m_Ticks = 0;
+    std::vector<std::function<void()>> m_Pending;
+    std::vector<ShellDisplayLink*> m_Links;
+};

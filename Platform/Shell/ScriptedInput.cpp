@@ -1,0 +1,145 @@
+#include "Platform/Shell/ScriptedInput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Runtime/Core/Log.h"
+
+namespace
+{
+struct KindName
+{
+    const char* name;
+    ScriptedEvent::Kind kind;
+    // 0: no arguments; 1: a finger; 3: finger, x, y.
+    int arguments;
+};
+
+const KindName kKinds[] = {
+    {"down", ScriptedEvent::kTouchDown, 3},
+    {"move", ScriptedEvent::kTouchMove, 3},
+    {"up", ScriptedEvent::kTouchUp, 3},
+    {"cancel", ScriptedEvent::kTouchCancel, 1},
+    {"resign", ScriptedEvent::kResign, 0},
+    {"activate", ScriptedEvent::kActivate, 0},
+    {"background", ScriptedEvent::kBackground, 0},
+    {"foreground", ScriptedEvent::kForeground, 0},
+    {"memorywarning", ScriptedEvent::kMemoryWarning, 0},
+    {"quit", ScriptedEvent::kQuit, 0},
+};
+
+bool ParseWhole(const std::string& text, uint64_t max, uint64_t& value)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return value <= max;
+}
+
+bool ParseCoordinate(const std::string& text, float& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(parsed) ||
+        std::fabs(parsed) > 1e6)
+        return false;
+    value = float(parsed);
+    return true;
+}
+
+// The reason the line is no event, or empty when it is one.
+std::string ParseLine(const std::vector<std::string>& words, ScriptedEvent& event)
+{
+    if (!ParseWhole(words[0], 1000000000ull, event.frame))
+        return "the frame \"" + words[0] + "\" is not a whole number";
+    if (words.size() < 2)
+        return "an event kind is missing";
+    const KindName* kind = nullptr;
+    for (const KindName& candidate : kKinds)
+    {
+        if (words[1] == candidate.name)
+            kind = &candidate;
+    }
+    if (kind == nullptr)
+        return "unknown event kind \"" + words[1] + "\"";
+    event.kind = kind->kind;
+    if (int(words.size()) - 2 != kind->arguments)
+        return "\"" + words[1] + "\" takes " + std::to_string(kind->arguments) + " argument(s)";
+    if (kind->arguments >= 1)
+    {
+        uint64_t finger = 0;
+        if (!ParseWhole(words[2], 1000, finger))
+            return "the finger \"" + words[2] + "\" is not a number from 0 to 1000";
+        event.finger = int(finger);
+    }
+    if (kind->arguments == 3 && (!ParseCoordinate(words[3], event.x) || !ParseCoordinate(words[4], event.y)))
+        return "the position is not two numbers";
+    return std::string();
+}
+} // namespace
+
+bool ScriptedInput::LoadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+    {
+        ErrorStringMsg("Scripted input \"%s\" cannot be read", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    LoadText(text.str(), path);
+    return true;
+}
+
+void ScriptedInput::LoadText(const std::string& text, const std::string& sourceName)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    std::vector<ScriptedEvent> events;
+    while (std::getline(lines, line))
+    {
+        ++lineNumber;
+        const size_t comment = line.find('#');
+        if (comment != std::string::npos)
+            line.resize(comment);
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;)
+            words.push_back(word);
+        if (words.empty())
+            continue;
+        ScriptedEvent event;
+        event.line = lineNumber;
+        const std::string problem = ParseLine(words, event);
+        if (!problem.empty())
+        {
+            ErrorStringMsg("%s line %d skipped: %s", sourceName.c_str(), lineNumber, problem.c_str());
+            continue;
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    // Events not yet taken stay; the new ones join them in frame order.
+    std::vector<ScriptedEvent> remaining(m_Events.begin() + m_Next, m_Events.end());
+    std::vector<ScriptedEvent> merged;
+    std::merge(remaining.begin(), remaining.end(), events.begin(), events.end(), std::back_inserter(merged),
+               [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    m_Events.swap(merged);
+    m_Next = 0;
+}
+
+std::vector<ScriptedEvent> ScriptedInput::TakeEventsUpTo(uint64_t frame)
+{
+    std::vector<ScriptedEvent> due;
+    while (m_Next < m_Events.size() && m_Events[m_Next].frame <= frame)
+        due.push_back(m_Events[m_Next++]);
+    return due;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Input read from a text file so that a headless session can be replayed:
+// one event per line, "frame kind arguments...", where frame is the number of
+// display-link ticks that have run before the event arrives (0: before the
+// first tick). Blank lines and text after '#' are ignored.
+//
+//   down <finger> <x> <y>    a finger goes down at (x, y) in view points,
+//   move <finger> <x> <y>    origin at the top left
+//   up <finger> <x> <y>
+//   cancel <finger>
+//   resign | activate        the application loses or regains focus
+//   background | foreground
+//   memorywarning
+//   quit                     as closing the window
+//
+// Events of one frame keep the order of their lines.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScriptedEvent
+{
+    enum Kind
+    {
+        kTouchDown,
+        kTouchMove,
+        kTouchUp,
+        kTouchCancel,
+        kResign,
+        kActivate,
+        kBackground,
+        kForeground,
+        kMemoryWarning,
+        kQuit,
+    };
+
+    uint64_t frame = 0;
+    Kind kind = kQuit;
+    int finger = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    // Where it came from, for messages.
+    int line = 0;
+};
+
+class ScriptedInput
+{
+public:
+    // Lines that are not events are logged with their line number and
+    // skipped; the rest are kept. False only when the file cannot be read.
+    bool LoadFile(const std::string& path);
+    void LoadText(const std::string& text, const std::string& sourceName = "scripted input");
+
+    // The events due before tick number frame that have not been taken yet,
+    // in order.
+    std::vector<ScriptedEvent> TakeEventsUpTo(uint64_t frame);
+    bool IsEmpty() const { return m_Next >= m_Events.size(); }
+    size_t GetEventCount() const { return m_Events.size(); }
+
+private:
+    std::vector<ScriptedEvent> m_Events;
+    size_t m_Next = 0;
+};

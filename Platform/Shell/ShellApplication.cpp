@@ -1,0 +1,348 @@
+#include "Platform/Shell/ShellApplication.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "Runtime/Core/Log.h"
+
+namespace
+{
+ShellApplication* gShared = nullptr;
+
+// SIGINT and SIGTERM only set this; the run loop turns it into a termination
+// at the end of the frame, so clean-up runs. A second signal of the same
+// kind gets the default action (SA_RESETHAND), so a hung clean-up can still
+// be interrupted.
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void OnQuitSignal(int signal)
+{
+    gQuitSignal = signal;
+}
+
+struct QuitSignalHandlers
+{
+    struct sigaction previousInterrupt;
+    struct sigaction previousTerminate;
+
+    QuitSignalHandlers()
+    {
+        gQuitSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = OnQuitSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInterrupt);
+        sigaction(SIGTERM, &action, &previousTerminate);
+    }
+    ~QuitSignalHandlers()
+    {
+        sigaction(SIGINT, &previousInterrupt, nullptr);
+        sigaction(SIGTERM, &previousTerminate, nullptr);
+    }
+};
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+} // namespace
+
+ShellApplication::ShellApplication(const ShellOptions& options) : m_Options(options)
+{
+    m_Headless = options.headless || !StartWindowSystem();
+    m_RunLoop.reset(new ShellRunLoop(m_Headless));
+}
+
+ShellApplication::~ShellApplication()
+{
+    m_MainWindow.reset();
+    StopWindowSystem();
+    if (gShared == this)
+        gShared = nullptr;
+}
+
+ShellApplication* ShellApplication::Shared()
+{
+    return gShared;
+}
+
+bool ShellApplication::StartWindowSystem()
+{
+    if (!HasDisplay())
+    {
+        PrintToConsole("No display is available: the player runs headless\n");
+        return false;
+    }
+    // The shell handles SIGINT and SIGTERM itself, and a touch must not also
+    // arrive as a mouse click (nor the mouse as a touch).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        PrintToConsole("The window system cannot start (%s): the player runs headless\n", SDL_GetError());
+        return false;
+    }
+    m_VideoStarted = true;
+    return true;
+}
+
+void ShellApplication::StopWindowSystem()
+{
+    if (!m_VideoStarted)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m_VideoStarted = false;
+}
+
+ShellWindow& ShellApplication::GetMainWindow()
+{
+    if (m_MainWindow == nullptr && !m_Headless)
+        m_MainWindow = ShellWindow::CreateSDL(m_Options.title, m_Options.windowWidth, m_Options.windowHeight);
+    if (m_MainWindow == nullptr)
+        m_MainWindow = ShellWindow::CreateVirtual(m_Options.windowWidth, m_Options.windowHeight, m_Options.windowScale);
+    m_Touches.SetView(&m_MainWindow->GetRootView());
+    return *m_MainWindow;
+}
+
+void ShellApplication::SetActive(bool active)
+{
+    if (active == m_Active || m_Delegate == nullptr)
+        return;
+    m_Active = active;
+    if (active)
+        m_Delegate->applicationDidBecomeActive(*this);
+    else
+        m_Delegate->applicationWillResignActive(*this);
+}
+
+void ShellApplication::EnterBackground()
+{
+    SetActive(false);
+    if (m_InBackground || m_Delegate == nullptr)
+        return;
+    m_InBackground = true;
+    m_Delegate->applicationDidEnterBackground(*this);
+}
+
+void ShellApplication::EnterForeground()
+{
+    if (m_InBackground && m_Delegate != nullptr)
+    {
+        m_InBackground = false;
+        m_Delegate->applicationWillEnterForeground(*this);
+    }
+    SetActive(true);
+}
+
+void ShellApplication::Exit(int status)
+{
+    m_ExitStatus = status;
+    m_Exiting = true;
+}
+
+void ShellApplication::Terminate()
+{
+    if (m_Exiting)
+        return;
+    m_Exiting = true;
+    m_ExitStatus = 0;
+    if (m_Delegate != nullptr)
+        m_Delegate->applicationWillTerminate(*this);
+}
+
+int ShellApplication::Run(ShellApplicationDelegate& delegate)
+{
+    gShared = this;
+    QuitSignalHandlers signals;
+    if (!m_Options.scriptedInputPath.empty())
+        m_Script.LoadFile(m_Options.scriptedInputPath);
+
+    m_Delegate = &delegate;
+    delegate.applicationDidFinishLaunching(*this);
+    SetActive(true);
+    while (!m_Exiting)
+    {
+        RunOnePass();
+        if (m_TerminateRequested)
+            Terminate();
+    }
+    m_Delegate = nullptr;
+    gShared = nullptr;
+    return m_ExitStatus;
+}
+
+void ShellApplication::RunOnePass()
+{
+    // Scripted events of a frame come first, so that frame 0 can reach the
+    // application before anything it scheduled at launch runs.
+    DeliverScriptedEvents();
+    if (IsEnding())
+        return;
+    m_RunLoop->RunPendingCalls();
+    if (IsEnding())
+        return;
+    if (gQuitSignal != 0)
+    {
+        PrintToConsole("Quit requested by signal %d\n", int(gQuitSignal));
+        gQuitSignal = 0;
+        RequestTerminate();
+        return;
+    }
+    if (!m_Headless)
+        PumpWindowEvents(m_RunLoop->SecondsUntilNextRefresh());
+    if (IsEnding())
+        return;
+    m_RunLoop->Refresh();
+    if (m_Options.frameLimit != 0 && GetTicks() >= m_Options.frameLimit)
+        RequestTerminate();
+}
+
+void ShellApplication::DeliverScriptedEvents()
+{
+    for (const ScriptedEvent& event : m_Script.TakeEventsUpTo(GetTicks()))
+    {
+        Apply(event);
+        if (IsEnding())
+            return;
+    }
+}
+
+void ShellApplication::Apply(const ScriptedEvent& event)
+{
+    const double now = GetTime();
+    const ShellPoint position{event.x, event.y};
+    switch (event.kind)
+    {
+    case ScriptedEvent::kTouchDown:
+        m_Touches.PointerDown(event.finger, position, now);
+        break;
+    case ScriptedEvent::kTouchMove:
+        m_Touches.PointerMove(event.finger, position, now);
+        break;
+    case ScriptedEvent::kTouchUp:
+        m_Touches.PointerUp(event.finger, position, now);
+        break;
+    case ScriptedEvent::kTouchCancel:
+        m_Touches.PointerCancel(event.finger, now);
+        break;
+    case ScriptedEvent::kResign:
+        SetActive(false);
+        break;
+    case ScriptedEvent::kActivate:
+        SetActive(true);
+        break;
+    case ScriptedEvent::kBackground:
+        EnterBackground();
+        break;
+    case ScriptedEvent::kForeground:
+        EnterForeground();
+        break;
+    case ScriptedEvent::kMemoryWarning:
+        if (m_Delegate != nullptr)
+            m_Delegate->applicationDidReceiveMemoryWarning(*this);
+        break;
+    case ScriptedEvent::kQuit:
+        RequestTerminate();
+        break;
+    }
+}
+
+void ShellApplication::PumpWindowEvents(double waitSeconds)
+{
+    const uint64_t deadline = SDL_GetTicks64() + uint64_t(waitSeconds * 1000.0);
+    for (;;)
+    {
+        SDL_Event event;
+        const uint64_t now = SDL_GetTicks64();
+        const int got = now < deadline ? SDL_WaitEventTimeout(&event, int(deadline - now)) : SDL_PollEvent(&event);
+        if (got == 0)
+        {
+            if (SDL_GetTicks64() >= deadline)
+                return;
+            continue;
+        }
+        const double time = GetTime();
+        ShellView* view = m_MainWindow != nullptr ? &m_MainWindow->GetRootView() : nullptr;
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            RequestTerminate();
+            return;
+        case SDL_APP_LOWMEMORY:
+            if (m_Delegate != nullptr)
+                m_Delegate->applicationDidReceiveMemoryWarning(*this);
+            break;
+        case SDL_WINDOWEVENT:
+            if (m_MainWindow == nullptr || event.window.windowID != m_MainWindow->GetWindowID())
+                break;
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                SetActive(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_Touches.CancelAll(time);
+                SetActive(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_Touches.CancelAll(time);
+                EnterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                EnterForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                m_MainWindow->OnResized(event.window.data1, event.window.data2);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                RequestTerminate();
+                return;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                break;
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                m_Touches.PointerDown(kMousePointer, {float(event.button.x), float(event.button.y)}, time);
+            else
+                m_Touches.PointerUp(kMousePointer, {float(event.button.x), float(event.button.y)}, time);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0)
+                break;
+            m_Touches.PointerMove(kMousePointer, {float(event.motion.x), float(event.motion.y)}, time);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        {
+            if (view == nullptr)
+                break;
+            // Fingers of different touch devices never share an ID.
+            const ShellTouchAdapter::PointerID pointer =
+                (int64_t(event.tfinger.touchId) << 20) ^ int64_t(event.tfinger.fingerId);
+            const ShellPoint position{event.tfinger.x * view->GetBoundsWidth(),
+                                      event.tfinger.y * view->GetBoundsHeight()};
+            if (event.type == SDL_FINGERDOWN)
+                m_Touches.PointerDown(pointer, position, time);
+            else if (event.type == SDL_FINGERMOTION)
+                m_Touches.PointerMove(pointer, position, time);
+            else
+                m_Touches.PointerUp(pointer, position, time);
+            break;
+        }
+        default:
+            break;
+        }
+        if (IsEnding())
+            return;
+    }
+}

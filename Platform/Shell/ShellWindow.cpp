@@ -1,0 +1,81 @@
+#include "Platform/Shell/ShellWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "Runtime/Core/Log.h"
+
+ShellWindow::ShellWindow(SDL_Window* window, int width, int height, float scale)
+    : m_Window(window), m_RootView(float(width), float(height), scale)
+{
+    if (m_Window != nullptr)
+        m_WindowID = SDL_GetWindowID(m_Window);
+}
+
+ShellWindow::~ShellWindow()
+{
+    if (m_Window != nullptr)
+        SDL_DestroyWindow(m_Window);
+}
+
+std::unique_ptr<ShellWindow> ShellWindow::CreateSDL(const std::string& title, int width, int height)
+{
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr)
+    {
+        ErrorStringMsg("The window cannot be created: %s", SDL_GetError());
+        return nullptr;
+    }
+    int pointsWide = width;
+    int pointsHigh = height;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    int pixelsWide = pointsWide;
+    int pixelsHigh = pointsHigh;
+    SDL_GL_GetDrawableSize(window, &pixelsWide, &pixelsHigh);
+    const float scale = pointsWide > 0 ? float(pixelsWide) / float(pointsWide) : 1.0f;
+    return std::unique_ptr<ShellWindow>(new ShellWindow(window, pointsWide, pointsHigh, scale));
+}
+
+std::unique_ptr<ShellWindow> ShellWindow::CreateVirtual(int width, int height, float scale)
+{
+    return std::unique_ptr<ShellWindow>(new ShellWindow(nullptr, width, height, scale > 0.0f ? scale : 1.0f));
+}
+
+void ShellWindow::MakeKeyAndVisible()
+{
+    if (m_Visible)
+        return;
+    m_Visible = true;
+    if (m_Window != nullptr)
+    {
+        SDL_ShowWindow(m_Window);
+        SDL_RaiseWindow(m_Window);
+    }
+}
+
+int ShellWindow::GetPixelWidth() const
+{
+    return int(std::lround(m_RootView.GetBoundsWidth() * m_RootView.GetContentScale()));
+}
+
+int ShellWindow::GetPixelHeight() const
+{
+    return int(std::lround(m_RootView.GetBoundsHeight() * m_RootView.GetContentScale()));
+}
+
+void ShellWindow::OnResized(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_RootView.SetBounds(float(width), float(height));
+    if (m_Window != nullptr)
+    {
+        int pixelsWide = width;
+        int pixelsHigh = height;
+        SDL_GL_GetDrawableSize(m_Window, &pixelsWide, &pixelsHigh);
+        m_RootView.SetContentScale(float(pixelsWide) / float(width));
+    }
+}

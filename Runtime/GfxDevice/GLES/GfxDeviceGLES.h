@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Runtime/GfxDevice/GLES/GLIncludes.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/RenderStateCache.h"
+
+// What both OpenGL ES devices share: the mirror of GL state through which
+// every change is filtered (a value equal to the last one sent never reaches
+// GL), the render-state objects, clearing, viewport and scissor, the
+// matrices, the frame and reading back the current target.
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    ~GfxDeviceGLES() override;
+
+    void InvalidateState() override;
+    void Clear(unsigned clearFlags, const float color[4], float depth, int stencil) override;
+    // The flag lives in the base only; these devices flip nothing themselves.
+    void SetProjectionFlipped(bool flipped) override {}
+
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetFlipFrontFace(bool flip) override;
+    void SetTransformFlags(int normalization, bool mirrored) override;
+
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& matrix) const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
+
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int values[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
+    void GetScissorRect(int values[4]) const override;
+
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    void FinishRendering() override;
+    bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) override;
+    unsigned GetNativeTextureName(TextureID textureID) const override;
+
+    const DeviceBlendState* GetCurrentBlendState() const { return m_CurrentBlendState; }
+
+protected:
+    explicit GfxDeviceGLES(int renderer);
+
+    // The system framebuffer the host registered (0: the window's own).
+    void BindDefaultFramebuffer();
+    void ApplyFrontFace();
+    // Whether the current target has a color attachment.
+    virtual bool CurrentTargetHasColor() const { return true; }
+    // Alpha-test comparison after the device's workarounds.
+    virtual int AdjustAlphaTest(int compare, float alphaRef) const { return compare; }
+    virtual void DiscardDepthAtFrameEnd() = 0;
+
+    // The last values sent to GL; the invalid values make the next real one
+    // differ, so it is sent.
+    struct StateMirror
+    {
+        Matrix4x4f worldMatrix;
+        Matrix4x4f projectionMatrix;
+        Matrix4x4f worldViewMatrix;
+        unsigned matrixDirty = 7;
+        int blendEnabled = -1;
+        int srcBlend = -1, dstBlend = -1, srcBlendAlpha = -1, dstBlendAlpha = -1;
+        int blendOp = -1, blendOpAlpha = -1;
+        int colorWriteMask = -1;
+        int alphaFunc = 255;
+        float alphaValue = -1.0f;
+        int depthFunc = -1;
+        int depthWrite = -1;
+        int culling = -1;
+        float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
+        int scissorEnabled = -1;
+        bool mirrored = false;
+        bool userFlip = false;
+        int normalization = -1;
+        int activeTextureUnit = -1;
+        int viewport[4] = {0, 0, 0, 0};
+        int scissorRect[4] = {0, 0, 0, 0};
+    };
+
+    StateMirror m_State;
+    const DeviceBlendState* m_CurrentBlendState = nullptr;
+    const DeviceDepthState* m_CurrentDepthState = nullptr;
+    const DeviceStencilState* m_CurrentStencilState = nullptr;
+    const DeviceRasterState* m_CurrentRasterState = nullptr;
+    int m_StencilRef = -1;
+
+    RenderStateCache<GfxBlendState, DeviceBlendState> m_BlendStates;
+    RenderStateCache<GfxDepthState, DeviceDepthState> m_DepthStates;
+    RenderStateCache<GfxStencilState, DeviceStencilState> m_StencilStates;
+    RenderStateCache<GfxRasterState, DeviceRasterState> m_RasterStates;
+};
+
+// The framebuffer the host draws the screen into: its own FBO when there is
+// no window framebuffer, else 0. Set before the device is created.
+void SetSystemFramebufferGLES(GLuint framebuffer);
+GLuint GetSystemFramebufferGLES();
+
+// Engine enumerations to GL.
+GLenum GetGLCompareFunction(int compare);
+GLenum GetGLStencilOp(int op);
+GLenum GetGLBlendFactor(int mode);
+GLenum GetGLBlendOp(int op);

@@ -1,0 +1,110 @@
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/GfxDevice/ProgramBinaryCache.h"
+
+namespace
+{
+template <typename T> void LoadEntry(T& entry, const char* name)
+{
+    entry = reinterpret_cast<T>(GetGLProcAddress(name));
+}
+} // namespace
+
+void InitGpuCapsGLES30(GpuCaps& caps)
+{
+    LoadSharedEntryPoints();
+    LoadEntry(gGL.GenQueries, "glGenQueries");
+    LoadEntry(gGL.DeleteQueries, "glDeleteQueries");
+    LoadEntry(gGL.BeginQuery, "glBeginQuery");
+    LoadEntry(gGL.EndQuery, "glEndQuery");
+    LoadEntry(gGL.GetQueryObjectuiv, "glGetQueryObjectuiv");
+    LoadEntry(gGL.GetProgramBinary, "glGetProgramBinary");
+    LoadEntry(gGL.ProgramBinary, "glProgramBinary");
+    LoadEntry(gGL.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
+    LoadEntry(gGL.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
+    LoadEntry(gGL.UniformBlockBinding, "glUniformBlockBinding");
+    LoadEntry(gGL.GetActiveUniformsiv, "glGetActiveUniformsiv");
+    LoadEntry(gGL.BindBufferBase, "glBindBufferBase");
+    LoadEntry(gGL.MapBufferRange, "glMapBufferRange");
+    LoadEntry(gGL.FlushMappedBufferRange, "glFlushMappedBufferRange");
+    LoadEntry(gGL.UnmapBuffer, "glUnmapBuffer");
+    LoadEntry(gGL.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+
+    caps.hasMultiSample = true;
+    caps.hasMultiSampleAutoResolve = false;
+    InitSharedCaps(caps);
+    caps.maxAttributes = std::min(caps.maxAttributes, 11);
+    caps.halfFloatTypeEnum = GL_HALF_FLOAT;
+    caps.hasBinaryShader = InitProgramBinaryCache();
+    caps.hasUniformBuffers = true;
+    caps.useHighpDefaultFSPrec = true;
+
+    caps.shaderLevel = 30;
+    caps.maxLights = 4;
+    caps.hasAnisoFilter = QueryExtension("GL_EXT_texture_filter_anisotropic");
+    caps.maxAnisoLevel = 1;
+    if (caps.hasAnisoFilter)
+        gGL.GetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.maxAnisoLevel);
+
+    GLint units = 16;
+    gGL.GetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    units = std::clamp(units, 1, 16);
+    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
+    GLint attachments = 1;
+    gGL.GetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &attachments);
+    caps.maxMRTs = std::clamp(attachments, 1, 4);
+    gGL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.maxTextureSize);
+    gGL.GetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &caps.maxCubeMapSize);
+    gGL.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &caps.maxRenderTextureSize);
+
+    caps.hasMipLevelBias = caps.hasMipMaxLevel = caps.hasBlendMinMax = true;
+    caps.hasBlendSrcColor = caps.hasSeparateAlphaBlend = caps.hasBlendSub = true;
+    caps.npotSupport = caps.npotRenderTextureSupport = 2;
+    caps.hasDepthTexture = caps.hasDepthStencilTexture = true;
+    caps.hasPackedDepthStencil = caps.hasPackedDepthStencilAsStencil = true;
+    caps.hasNativeShadowMap = caps.hasTwoSidedStencil = caps.hasHalfFloatVertexData = true;
+    caps.hasSRGBReadWrite = false;
+    caps.has3DTexture = true;
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
+    caps.hasMipMappedRenderTextures = false;
+
+    const bool s3tc = QueryExtension("GL_EXT_texture_compression_s3tc");
+    caps.supportsTextureFormat[14] = QueryExtension("GL_APPLE_texture_format_BGRA8888");
+    caps.supportsTextureFormat[10] = s3tc || QueryExtension("GL_EXT_texture_compression_dxt1");
+    caps.supportsTextureFormat[11] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt3");
+    caps.supportsTextureFormat[12] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt5");
+    const bool pvrtc = QueryExtension("GL_IMG_texture_compression_pvrtc");
+    for (int code = 30; code <= 33; ++code)
+        caps.supportsTextureFormat[code] = pvrtc;
+    const bool atc =
+        QueryExtension("GL_AMD_compressed_ATC_texture") || QueryExtension("GL_ATI_texture_compression_atitc");
+    caps.supportsTextureFormat[35] = caps.supportsTextureFormat[36] = atc;
+    caps.supportsTextureFormat[34] = true;
+    for (int code = 41; code <= 47; ++code)
+        caps.supportsTextureFormat[code] = true;
+    const bool astc = QueryExtension("GL_KHR_texture_compression_astc_ldr");
+    for (int code = 48; code <= 59; ++code)
+        caps.supportsTextureFormat[code] = astc;
+
+    const bool colorBufferFloat = QueryExtension("GL_EXT_color_buffer_float");
+    for (int code = 0; code < kRTFormatCount; ++code)
+    {
+        const bool always = (code <= 8 && code != 2) || code >= 16;
+        const bool withFloat = code == 2 || code == 9 || (code >= 11 && code <= 15);
+        caps.supportsRenderTextureFormat[code] = always || (withFloat && colorBufferFloat);
+    }
+
+    caps.useMapBufferRangeForVertexBuffers = !caps.isAdrenoGpu;
+    caps.useBoneMatricesInUniformBlocks = !caps.isAdrenoGpu;
+    caps.adrenoDynamicBufferPath = caps.isAdrenoGpu;
+    caps.useTFSkinning = true;
+    caps.isEmulator = caps.renderer.find("Mali OpenGL ES Emulator") != std::string::npos;
+    caps.bufferUpdateWorkaround = false;
+    gGL.GetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &caps.maxUniformBlockSize);
+    gGL.GetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &caps.maxVertexUniformComponents);
+
+    caps.flagA = caps.flagB = false;
+    caps.flagE = false;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the object model and the player ask of the scripting host (a
+// subsystem above them) about managed classes, script objects (MonoScript),
+// script components (MonoBehaviour) and the managed runtime's life cycle.
+// Until the scripting host installs its implementation with SetIScripting,
+// the null one answers: there are no managed classes, no script objects and
+// no script components, every query answers "none", nothing is collected and
+// no managed code runs.
+
+#include <vector>
+
+struct MonoClass;
+class Object;
+
+class IScripting
+{
+public:
+    virtual ~IScripting() {}
+
+    // The managed class registered for a native class ID; null when none.
+    virtual MonoClass* GetScriptingClassForClassID(int classID) { return nullptr; }
+
+    // Script objects: by managed class, by the script manager's class name,
+    // and made for a managed class that has none.
+    virtual Object* FindMonoScriptForClass(MonoClass* klass) { return nullptr; }
+    virtual Object* FindMonoScriptForClassName(const char* className) { return nullptr; }
+    virtual Object* CreateMonoScriptForClass(MonoClass* klass) { return nullptr; }
+    // 0 when the script's class may be attached; -1 not compiled yet, -3 file
+    // and class name differ, -4 abstract, -5 interface, -6 generic, any other
+    // value: not derived from MonoBehaviour. Without a runtime nothing is
+    // ever compiled.
+    virtual int CheckScriptClass(Object& script) { return -1; }
+    virtual bool IsEditorScript(Object& script) { return false; }
+    virtual MonoClass* GetScriptClassOfScript(Object& script) { return nullptr; }
+
+    // The attribute helpers of the engine's managed image, as managed classes
+    // (an entry is null where the managed array holds null).
+    virtual std::vector<MonoClass*> GetRequiredComponentTypesOfClass(MonoClass* klass) { return {}; }
+    virtual MonoClass* GetParentTypeDisallowingMultipleInclusion(MonoClass* klass) { return nullptr; }
+
+    // Script components.
+    virtual MonoClass* GetScriptClassOfBehaviour(Object& behaviour) { return nullptr; }
+    // The required types of the behaviour's script, cached per script.
+    virtual std::vector<MonoClass*> GetRequiredComponentTypesOfBehaviour(Object& behaviour) { return {}; }
+    // The behaviour's own flag, set once its destruction has begun.
+    virtual bool IsScriptBehaviourDestroying(Object& behaviour) { return false; }
+    // Gives a new script component its script (by the script object when
+    // there is one, else by the class). May run script code that destroys it.
+    virtual void SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass) {}
+
+    // Invokes the managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent,
+    // mode) through the scripting manager's method table.
+    virtual void InvokeSendMouseEvents(int guiUsedEvent, int mode) {}
+    // A full collection of the managed garbage collector.
+    virtual void CollectManagedGarbage() {}
+    // Shuts the managed runtime down, after the engine's clean-up.
+    virtual void CleanupMono() {}
+};
+
+// The installed scripting host, or the null one; null puts the null one
+// back. The caller keeps ownership.
+IScripting& GetIScripting();
+void SetIScripting(IScripting* scripting);

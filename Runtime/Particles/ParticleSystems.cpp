@@ -1,0 +1,17 @@
+#include "Runtime/Particles/ParticleSystems.h"
+
+namespace
+{
+ParticleSystems gNullSystems;
+ParticleSystems* gSystems = nullptr;
+} // namespace
+
+ParticleSystems& GetParticleSystems()
+{
+    return gSystems != nullptr ? *gSystems : gNullSystems;
+}
+
+void SetParticleSystems(ParticleSystems* systems)
+{
+    gSystems = systems;
+}

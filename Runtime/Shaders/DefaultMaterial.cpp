@@ -1,6 +1,0 @@
-#include "Runtime/Shaders/DefaultMaterial.h"
-
-Material* GetDefaultMaterial()
-{
-    return nullptr;
-}

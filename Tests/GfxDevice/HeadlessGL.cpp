@@ -1,0 +1,63 @@
+#include "Tests/GfxDevice/HeadlessGL.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+
+namespace
+{
+std::string gCaptured;
+
+int Capture(int level, const char* format, va_list args)
+{
+    char buffer[4096];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = vsnprintf(buffer, sizeof(buffer), format, copy);
+    va_end(copy);
+    if (length > 0)
+        gCaptured.append(buffer, std::min<size_t>(length, sizeof(buffer) - 1));
+    return length;
+}
+} // namespace
+
+void BeginConsoleCapture()
+{
+    gCaptured.clear();
+    SetConsoleRedirect(Capture);
+}
+
+std::string EndConsoleCapture()
+{
+    SetConsoleRedirect(nullptr);
+    return gCaptured;
+}
+
+HeadlessGL::HeadlessGL(int api, int width, int height)
+{
+    // Each device setup starts from the constructed capability record.
+    GetGpuCaps() = GpuCaps();
+    if (!m_Context.CreateHeadless(api, width, height))
+        return;
+    InstallGLHost(m_Context);
+    BeginConsoleCapture();
+    const bool created = CreateGfxDevice();
+    m_Output = EndConsoleCapture();
+    if (created)
+        m_Device = &GetGfxDevice();
+}
+
+HeadlessGL::~HeadlessGL()
+{
+    if (m_Device != nullptr)
+    {
+        SetGfxDevice(nullptr);
+        ARDYN_DELETE(m_Device, kMemGfxDevice);
+    }
+    m_Context.Destroy();
+}

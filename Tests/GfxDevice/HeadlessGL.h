@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "Platform/GL/GLContextEGL.h"
+
+class GfxDevice;
+
+// A real device on Mesa without a window: the host's headless context for
+// the API asked for, installed and turned into the engine's device the way
+// start-up does it. The console output of the creation is kept.
+class HeadlessGL
+{
+public:
+    explicit HeadlessGL(int api, int width = 64, int height = 64);
+    ~HeadlessGL();
+
+    bool IsReady() const { return m_Device != nullptr; }
+    GfxDevice& Device() { return *m_Device; }
+    GLContextEGL& Context() { return m_Context; }
+    const std::string& CreationOutput() const { return m_Output; }
+
+private:
+    GLContextEGL m_Context;
+    GfxDevice* m_Device = nullptr;
+    std::string m_Output;
+};
+
+// Starts capturing what the engine prints to the console; the text so far.
+void BeginConsoleCapture();
+std::string EndConsoleCapture();

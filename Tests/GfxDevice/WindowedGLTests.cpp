@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Platform/GL/GLContextEGL.h"
+#include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+
+namespace
+{
+// A private virtual X server for one test; it picks a free display number
+// itself and reports it through a pipe.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_Pid = fork();
+        if (m_Pid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        ssize_t length = 0, got;
+        while (length < ssize_t(sizeof(buffer) - 1) && (got = read(fds[0], buffer + length, 1)) == 1 &&
+               buffer[length] != '\n')
+            ++length;
+        close(fds[0]);
+        if (length > 0)
+            m_Name = std::string(":") + std::string(buffer, length);
+    }
+    ~VirtualDisplay()
+    {
+        if (m_Pid > 0)
+        {
+            kill(m_Pid, SIGTERM);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_Name; }
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_Name;
+};
+
+bool HaveXvfb()
+{
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
+} // namespace
+
+TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
+{
+    if (!HaveXvfb())
+        GTEST_SKIP()
+            << "Xvfb is not installed (tools/install-deps installs it); the windowed context is not tested";
+    VirtualDisplay server;
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(nullptr, display);
+    const int width = 48, height = 32;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    {
+        GetGpuCaps() = GpuCaps();
+        GLContextEGL context;
+        ASSERT_TRUE(context.CreateForX11Window(3, display, window));
+        EXPECT_FALSE(context.IsHeadless());
+        EXPECT_EQ(0u, context.GetSystemFramebuffer());
+        EXPECT_EQ(width, context.GetWidth());
+        EXPECT_EQ(height, context.GetHeight());
+        InstallGLHost(context);
+        ASSERT_TRUE(CreateGfxDevice());
+        GfxDevice& device = GetGfxDevice();
+
+        device.BeginFrame();
+        const float color[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+        device.Clear(kGfxClearAll, color, 1.0f, 0);
+        device.EndFrame();
+        device.PresentFrame();
+        gGL.Finish();
+        XSync(display, False);
+
+        // What the window shows, read from the X server.
+        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        ASSERT_NE(nullptr, image);
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7)
+                EXPECT_EQ(0x00FFFFul, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
+        XDestroyImage(image);
+
+        GfxDevice* created = &device;
+        SetGfxDevice(nullptr);
+        ARDYN_DELETE(created, kMemGfxDevice);
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}

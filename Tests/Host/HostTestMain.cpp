@@ -1,0 +1,40 @@
+// The host suite runs the touch table and the mouse emulation against the
+// engine's own input manager, event queue and screen manager, set up the way
+// engine start-up sets them up.
+
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Player/InputManager.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    Thread::SetMainThreadID();
+    InitializeThreadMemory();
+    RunInitCallbacks();
+    RegisterObjectModelClasses();
+    InputManager::RegisterKeptClass();
+    RunClassRegistration();
+    InitializeManagerContext();
+    RunClassInitialization();
+    InitializeScreenManager();
+    Object* input = Object::CreateObjectByClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerByIndex(kInputManagerSlot, static_cast<GameManager*>(input));
+
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+
+    SetManagerByIndex(kInputManagerSlot, nullptr);
+    DeleteObject(input);
+    ReleaseScreenManager();
+    RunClassCleanup();
+    RunCleanupCallbacks();
+    CleanupThreadMemory();
+    return result;
+}

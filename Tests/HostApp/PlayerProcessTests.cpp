@@ -1,0 +1,156 @@
+// The player executable as a user starts it: its console lines, exit
+// statuses, and a quit by signal.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+struct Player
+{
+    pid_t pid = -1;
+    int output = -1;
+    std::string text;
+
+    explicit Player(const std::vector<std::string>& arguments)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return;
+        std::vector<std::string> words = {ARDYN_PLAYER};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        // No display: the player must run headless even without -batchmode.
+        std::vector<char*> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            if (std::string(*entry).rfind("DISPLAY=", 0) != 0 && std::string(*entry).rfind("WAYLAND_DISPLAY=", 0) != 0)
+                environment.push_back(*entry);
+        }
+        environment.push_back(nullptr);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        output = pipeEnds[0];
+    }
+    ~Player()
+    {
+        if (output >= 0)
+            close(output);
+    }
+
+    // Reads until the text appears or the output ends.
+    bool ReadUntil(const std::string& wanted)
+    {
+        char buffer[4096];
+        while (text.find(wanted) == std::string::npos)
+        {
+            const ssize_t got = read(output, buffer, sizeof(buffer));
+            if (got <= 0)
+                return false;
+            text.append(buffer, size_t(got));
+        }
+        return true;
+    }
+    int Wait()
+    {
+        ReadUntil(std::string(1, '\0')); // everything, to the end
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+};
+
+// The positions of the lines in the text, in order; -1 for a line missing.
+void ExpectLinesInOrder(const std::string& text, const std::vector<std::string>& lines)
+{
+    size_t from = 0;
+    for (const std::string& line : lines)
+    {
+        const size_t at = text.find(line, from);
+        ASSERT_NE(std::string::npos, at) << "missing or out of order: \"" << line << "\" in\n" << text;
+        from = at + line.size();
+    }
+}
+} // namespace
+
+TEST(PlayerProcessTest, AHeadlessRunPrintsTheLaunchInOrderAndSaysItSucceeded)
+{
+    Player player({"-frames", "4"});
+    ASSERT_GT(player.pid, 0);
+    EXPECT_EQ(0, player.Wait());
+    ExpectLinesInOrder(player.text, {"-> registered mono modules 0x",
+                                     "No display is available: the player runs headless\n",
+                                     "-> applicationDidFinishLaunching()\n",
+                                     "-> applicationDidBecomeActive()\n",
+                                     "Initialize engine version: 4.5.2f1 (7c1e0a9d52b3)\n",
+                                     "-> applicationWillTerminate()\n",
+                                     // 30 frames per second: the four ticks are 7 refreshes apart.
+                                     "The player ran 5 frames headless (0.12 s of game time) and ended normally.\n"});
+    EXPECT_EQ(std::string::npos, player.text.find("(Filename: ")) << player.text;
+}
+
+TEST(PlayerProcessTest, WithoutMainDataTheLaunchFailsWithStatusOne)
+{
+    Player player({"-batchmode", "-datafolder", "/nonexistent/Data"});
+    ASSERT_GT(player.pid, 0);
+    EXPECT_EQ(1, player.Wait());
+    ExpectLinesInOrder(player.text, {"-> applicationDidFinishLaunching()\n",
+                                     "No mainData file was found, quitting player!\n", "   engine intialization failed\n"});
+    EXPECT_EQ(std::string::npos, player.text.find("applicationDidBecomeActive")) << player.text;
+}
+
+TEST(PlayerProcessTest, SigtermAndSigintEndTheRunThroughCleanShutdown)
+{
+    for (int signal : {SIGTERM, SIGINT})
+    {
+        // No frame limit: only the signal ends it.
+        Player player({"-batchmode"});
+        ASSERT_GT(player.pid, 0);
+        ASSERT_TRUE(player.ReadUntil("Initialize engine version")) << player.text;
+        kill(player.pid, signal);
+        EXPECT_EQ(0, player.Wait()) << signal;
+        ExpectLinesInOrder(player.text, {"Quit requested by signal " + std::to_string(signal) + "\n",
+                                         "-> applicationWillTerminate()\n", "ended normally.\n"});
+    }
+}
+
+TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
+{
+    Player frames({"-batchmode", "-frames", "ten"});
+    EXPECT_EQ(1, frames.Wait());
+    EXPECT_NE(std::string::npos, frames.text.find("-frames needs a whole number of frames")) << frames.text;
+
+    char path[] = "/tmp/ardyn-script-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string script = "0 down 0 10 10\n1 up 0 10 10\n2 fly\n3 quit\n";
+    ASSERT_EQ(ssize_t(script.size()), write(fd, script.data(), script.size()));
+    close(fd);
+    Player scripted({"-batchmode", "-input", path});
+    EXPECT_EQ(0, scripted.Wait());
+    unlink(path);
+    EXPECT_NE(std::string::npos, scripted.text.find(std::string(path) + " line 3 skipped: unknown event kind \"fly\""))
+        << scripted.text;
+    // The quit of line 4 ends the run before tick 4.
+    EXPECT_NE(std::string::npos, scripted.text.find("The player ran 4 frames headless")) << scripted.text;
+}

@@ -1,0 +1,109 @@
+// The player in a real SDL window on a private X server: a mouse click sent
+// through SDL's event queue reaches the engine as touch 0, and closing the
+// window ends the run through a clean shutdown.
+
+#include "Classes/ArdynAppController.h"
+#include "Classes/Input/TouchTable.h"
+#include "Classes/ProgramEntry.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Tests/HostApp/XvfbServer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class WindowedController : public ArdynAppController
+{
+public:
+    bool terminated = false;
+    void applicationWillTerminate(ShellApplication& application) override
+    {
+        ArdynAppController::applicationWillTerminate(application);
+        terminated = true;
+    }
+};
+
+void PushMouseButton(uint32_t type, uint32_t windowID, int x, int y)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.button.windowID = windowID;
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+} // namespace
+
+TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEndsTheRun)
+{
+    if (!XvfbServer::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+
+    const char* argv[] = {"ardyn-player", "-datafolder", ARDYN_DATA_FOLDER};
+    InitializeEngineAndCommandLine(3, const_cast<char**>(argv));
+    ShellOptions options;
+    options.headless = false;
+    options.windowWidth = 400;
+    options.windowHeight = 300;
+    options.frameLimit = 600; // a bound in case the close never arrives
+    ShellApplication application(options);
+    ASSERT_FALSE(application.IsHeadless()) << "SDL found no display at " << server.GetDisplay();
+
+    WindowedController controller;
+    // Watches every refresh after the controller's frames and drives the test.
+    std::vector<Touch> seen;
+    int step = 0;
+    ShellDisplayLink watcher(
+        [&]
+        {
+            if (!GetHostFlags().engineStarted)
+                return;
+            const uint32_t window = application.GetMainWindow().GetWindowID();
+            Touch touch;
+            const bool visible = GetTouchCount() == 1 && GetTouch(0, touch);
+            if (step == 0)
+            {
+                PushMouseButton(SDL_MOUSEBUTTONDOWN, window, 100, 75);
+                step = 1;
+            }
+            else if (step == 1 && visible)
+            {
+                seen.push_back(touch);
+                PushMouseButton(SDL_MOUSEBUTTONUP, window, 100, 75);
+                step = 2;
+            }
+            else if (step == 2 && visible && touch.phase == kTouchEnded)
+            {
+                seen.push_back(touch);
+                SDL_Event quit = {};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                step = 3;
+            }
+        });
+    application.GetRunLoop().PerformSoon([&] { watcher.AddToRunLoop(application.GetRunLoop()); });
+
+    EXPECT_EQ(0, application.Run(controller));
+    EXPECT_TRUE(controller.terminated);
+    EXPECT_FALSE(AreEngineGlobalsInitialized());
+    EXPECT_TRUE(application.GetMainWindow().IsVisible());
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(0, seen[0].fingerId);
+    EXPECT_EQ(kTouchBegan, seen[0].phase);
+    EXPECT_EQ(1, seen[0].tapCount);
+    // (100, 75) of a 400 x 300 window, in screen pixels from the lower left.
+    const float scale = application.GetMainWindow().GetRootView().GetContentScale();
+    EXPECT_FLOAT_EQ(100.0f * scale, seen[0].position[0]);
+    EXPECT_FLOAT_EQ(225.0f * scale, seen[0].position[1]);
+    EXPECT_EQ(kTouchEnded, seen[1].phase);
+}
