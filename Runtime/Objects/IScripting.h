@@ -10,7 +10,7 @@
 
 #include <vector>
 
-struct MonoClass;
+typedef struct _MonoClass MonoClass;
 class Object;
 
 class IScripting

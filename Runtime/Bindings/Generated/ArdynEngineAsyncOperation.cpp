@@ -8,7 +8,7 @@
 #include "Runtime/Bindings/ScriptingAsyncOperation.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 
 MonoObject* WrapAsyncOperation(AsyncOperation* operation)
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Player/DeviceGeneration.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyCodes.h"
-#include "Runtime/Player/TouchTable.h"
+#include "Runtime/Player/ScriptTouchInput.h"
 
 namespace
 {
@@ -73,25 +73,25 @@ MonoString* Input_get_inputString()
     return StdStringToScriptingString(GetInputManager().GetInputString());
 }
 
-void Input_INTERNAL_CALL_GetTouch(int index, Touch* value)
+void Input_INTERNAL_CALL_GetTouch(int index, ScriptTouch* value)
 {
-    if (index < 0 || index >= GetActiveTouchCount())
+    if (index < 0 || index >= GetScriptTouchCount())
     {
         RaiseArdynException("Index out of bounds.");
         return;
     }
-    if (!GetActiveTouch(index, *value))
+    if (!GetScriptTouch(index, *value))
         RaiseArdynException("Internal error.");
 }
 
 int Input_get_touchCount()
 {
-    return GetActiveTouchCount();
+    return GetScriptTouchCount();
 }
 
 ScriptingBool Input_get_multiTouchEnabled()
 {
-    return BoolToScriptingBool(IsMultiTouchEnabled());
+    return BoolToScriptingBool(IsScriptMultiTouchEnabled());
 }
 
 MonoString* Input_get_compositionString()

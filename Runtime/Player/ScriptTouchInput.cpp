@@ -1,4 +1,4 @@
-#include "Runtime/Player/TouchTable.h"
+#include "Runtime/Player/ScriptTouchInput.h"
 
 namespace
 {
@@ -10,13 +10,13 @@ void SetTouchTableReader(const TouchTableReader* reader)
     gReader = reader;
 }
 
-int GetActiveTouchCount()
+int GetScriptTouchCount()
 {
     if (gReader == nullptr)
         return 0;
     int count = 0;
-    Touch touch;
-    for (int slot = 0; slot < kTouchSlotCount; ++slot)
+    ScriptTouch touch;
+    for (int slot = 0; slot < kScriptTouchSlotCount; ++slot)
     {
         if (gReader->readSlot(slot, touch))
             ++count;
@@ -24,11 +24,11 @@ int GetActiveTouchCount()
     return count;
 }
 
-bool GetActiveTouch(int index, Touch& out)
+bool GetScriptTouch(int index, ScriptTouch& out)
 {
     if (gReader == nullptr || index < 0)
         return false;
-    for (int slot = 0; slot < kTouchSlotCount; ++slot)
+    for (int slot = 0; slot < kScriptTouchSlotCount; ++slot)
     {
         if (gReader->readSlot(slot, out) && index-- == 0)
             return true;
@@ -36,7 +36,7 @@ bool GetActiveTouch(int index, Touch& out)
     return false;
 }
 
-bool IsMultiTouchEnabled()
+bool IsScriptMultiTouchEnabled()
 {
     return gReader != nullptr && gReader->isMultiTouchEnabled != nullptr && gReader->isMultiTouchEnabled();
 }

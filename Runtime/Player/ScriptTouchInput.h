@@ -8,7 +8,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 
 // The script-visible touch: the first part of a slot.
-struct Touch
+struct ScriptTouch
 {
     int fingerId;
     Vector2f position;
@@ -18,15 +18,15 @@ struct Touch
     int tapCount;
     int phase;
 };
-static_assert(sizeof(Touch) == 40, "Touch is shared with managed code by copying");
+static_assert(sizeof(ScriptTouch) == 40, "ScriptTouch is shared with managed code by copying");
 
-constexpr int kTouchSlotCount = 16;
+constexpr int kScriptTouchSlotCount = 16;
 
 struct TouchTableReader
 {
     // True when the slot holds a touch of the current input frame; then its
     // touch is copied to out.
-    bool (*readSlot)(int slot, Touch& out);
+    bool (*readSlot)(int slot, ScriptTouch& out);
     bool (*isMultiTouchEnabled)();
 };
 
@@ -34,8 +34,8 @@ struct TouchTableReader
 void SetTouchTableReader(const TouchTableReader* reader);
 
 // The number of slots with a touch of this frame.
-int GetActiveTouchCount();
+int GetScriptTouchCount();
 // The index-th counting slot in slot order (not order of first contact);
 // false when there is no such slot.
-bool GetActiveTouch(int index, Touch& out);
-bool IsMultiTouchEnabled();
+bool GetScriptTouch(int index, ScriptTouch& out);
+bool IsScriptMultiTouchEnabled();
