@@ -13,6 +13,7 @@
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/EngineStartup.h"
 
@@ -173,7 +174,8 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
-    if (!InitializeMono())
+    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         StartFailed("engine intialization failed");

@@ -4,6 +4,7 @@
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -44,4 +45,5 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
+    RegisterScriptingClasses();
 }

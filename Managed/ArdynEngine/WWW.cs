@@ -119,10 +119,13 @@ namespace ArdynEngine
             int equals = contentType.IndexOf('=', charset);
             if (equals == -1)
                 return Encoding.UTF8;
-            string name = contentType.Substring(equals + 1).Trim().Trim('\'', '"').Trim();
+            // Cut at a following parameter first: a quoted name followed by
+            // one would otherwise keep its closing quote.
+            string name = contentType.Substring(equals + 1);
             int semicolon = name.IndexOf(';');
             if (semicolon != -1)
                 name = name.Substring(0, semicolon);
+            name = name.Trim().Trim('\'', '"').Trim();
             try
             {
                 return Encoding.GetEncoding(name);

@@ -1,6 +1,251 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
-bool InitializeMono()
+#include <cstdlib>
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/threads.h>
+
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Mono/MonoScripting.h"
+#include "Runtime/Objects/ClassRegistry.h"
+
+// Exported by the runtime without a public declaration.
+extern "C" uint32_t mono_parse_default_optimizations(const char* text);
+extern "C" void mono_set_defaults(int verbosity, uint32_t optimizations);
+
+namespace
 {
+// The only runtime version this runtime has.
+const char* const kRuntimeVersion = "v4.0.30319";
+const char* const kRootDomainName = "Ardyn Root Domain";
+
+struct AttachedThread
+{
+    Thread::ThreadID threadID;
+    MonoThread* thread;
+    int count;
+};
+
+struct RuntimeState
+{
+    std::vector<std::string> paths;
+    MonoDomain* rootDomain = nullptr;
+    bool started = false;
+    bool shutDown = false;
+    bool directCalls = true;
+    InternalCallRegistrationFunction engineInternalCalls = nullptr;
+};
+
+RuntimeState& GetState()
+{
+    static RuntimeState* state = new RuntimeState();
+    return *state;
+}
+
+// Zero at load; guarded by the table mutex.
+AttachedThread gAttachedThreads[kMaxAttachedScriptingThreads];
+
+Mutex& GetAttachTableMutex()
+{
+    static Mutex* mutex = new Mutex();
+    return *mutex;
+}
+
+bool IsMainThread()
+{
+    return Thread::EqualsCurrentThreadID(Thread::GetMainThreadID());
+}
+} // namespace
+
+bool InitializeMono(const std::string& dataFolder)
+{
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (!StartScriptingRuntime({managedFolder}, managedFolder))
+        return false;
+    SetIScripting(&GetMonoScripting());
     return true;
+}
+
+bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDirectory)
+{
+    RuntimeState& state = GetState();
+    state.paths.clear();
+
+    std::string searchPath;
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        PrintToConsole("Mono path[%d] = '%s'\n", int(i), paths[i].c_str());
+        if (i != 0)
+            searchPath += ':';
+        searchPath += paths[i];
+    }
+    PrintToConsole("Mono config path = '%s'\n", configDirectory.c_str());
+
+    // The class libraries and the runtime's configuration stay in the
+    // system's folders; the given folders only add script assemblies.
+    mono_set_dirs(nullptr, nullptr);
+    mono_set_assemblies_path(searchPath.c_str());
+    state.paths = paths;
+    mono_config_parse(nullptr);
+    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // Managed stack traces carry file names and lines.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+
+    // The engine calls the runtime from native frames that the runtime's
+    // cooperative thread states do not track (a collection requested from
+    // native code would abort): threads are suspended with signals.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+    MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
+    if (domain == nullptr)
+        return false;
+    state.rootDomain = domain;
+    state.started = true;
+
+    mono_thread_set_main(mono_thread_current());
+
+    if (state.engineInternalCalls != nullptr)
+        state.engineInternalCalls();
+    GetModuleInitList().RunInternalCallRegistration();
+    return true;
+}
+
+void ShutdownScriptingRuntime()
+{
+    RuntimeState& state = GetState();
+    if (!state.started || state.shutDown)
+        return;
+    SetLogPreprocessCallback(nullptr);
+    mono_runtime_set_shutting_down();
+    mono_jit_cleanup(mono_get_root_domain());
+    state.paths.clear();
+    state.rootDomain = nullptr;
+    state.shutDown = true;
+}
+
+bool IsScriptingRuntimeStarted()
+{
+    return GetState().started && !GetState().shutDown;
+}
+
+bool IsScriptingRuntimeShutDown()
+{
+    return GetState().shutDown;
+}
+
+const std::vector<std::string>& GetScriptingRuntimePaths()
+{
+    return GetState().paths;
+}
+
+void SetEngineInternalCallRegistration(InternalCallRegistrationFunction registration)
+{
+    GetState().engineInternalCalls = registration;
+}
+
+void SetScriptingDirectCallsEnabled(bool enabled)
+{
+    GetState().directCalls = enabled;
+}
+
+bool AreScriptingDirectCallsEnabled()
+{
+    return GetState().directCalls;
+}
+
+MonoDomain* GetScriptingRootDomain()
+{
+    return GetState().rootDomain;
+}
+
+unsigned long AttachCurrentThreadToScripting(MonoDomain* domain)
+{
+    const Thread::ThreadID self = Thread::GetCurrentThreadID();
+    Mutex::AutoLock lock(GetAttachTableMutex());
+    for (AttachedThread& slot : gAttachedThreads)
+    {
+        if (slot.threadID != 0 && pthread_equal(slot.threadID, self))
+        {
+            ++slot.count;
+            return (unsigned long)self;
+        }
+    }
+    for (AttachedThread& slot : gAttachedThreads)
+    {
+        if (slot.threadID == 0)
+        {
+            slot.threadID = self;
+            slot.thread = mono_thread_attach(domain);
+            slot.count = 1;
+            return (unsigned long)self;
+        }
+    }
+    return 0;
+}
+
+bool DetachCurrentThreadFromScripting()
+{
+    const Thread::ThreadID self = Thread::GetCurrentThreadID();
+    Mutex::AutoLock lock(GetAttachTableMutex());
+    for (AttachedThread& slot : gAttachedThreads)
+    {
+        if (slot.threadID == 0 || !pthread_equal(slot.threadID, self))
+            continue;
+        if (--slot.count == 0)
+        {
+            mono_thread_detach(slot.thread);
+            slot = AttachedThread{};
+        }
+        return true;
+    }
+    return false;
+}
+
+int GetAttachedScriptingThreadCount()
+{
+    Mutex::AutoLock lock(GetAttachTableMutex());
+    int count = 0;
+    for (const AttachedThread& slot : gAttachedThreads)
+        count += slot.threadID != 0 ? 1 : 0;
+    return count;
+}
+
+bool IsCurrentThreadAttachedToScripting()
+{
+    // Asking for the current managed thread would attach an unattached
+    // thread; the current domain is only set on attached threads.
+    return IsScriptingRuntimeStarted() && mono_domain_get() != nullptr;
+}
+
+bool CheckCurrentThreadAttachedToScripting()
+{
+    if (IsCurrentThreadAttachedToScripting())
+        return true;
+    LogMessage("Thread is not attached to scripting runtime", 0, "", 0, 0x40001);
+    return false;
+}
+
+ScriptingThreadAttachScope::ScriptingThreadAttachScope(MonoDomain* domain) : m_ThreadID(0)
+{
+    if (!IsMainThread())
+        m_ThreadID = AttachCurrentThreadToScripting(domain);
+}
+
+ScriptingThreadAttachScope::~ScriptingThreadAttachScope()
+{
+    if (m_ThreadID != 0)
+        DetachCurrentThreadFromScripting();
+}
+
+void CollectManagedGarbage()
+{
+    if (IsScriptingRuntimeStarted() && IsCurrentThreadAttachedToScripting())
+        mono_gc_collect(mono_gc_max_generation());
 }

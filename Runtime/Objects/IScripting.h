@@ -10,6 +10,7 @@
 
 #include <vector>
 
+// Declared as the runtime's own headers declare it.
 typedef struct _MonoClass MonoClass;
 class Object;
 
@@ -56,6 +57,9 @@ public:
     virtual void CollectManagedGarbage() {}
     // Shuts the managed runtime down, after the engine's clean-up.
     virtual void CleanupMono() {}
+    // True when the scripting manager could not load a requested script
+    // assembly; the player does not start then.
+    virtual bool ScriptAssembliesFailedToLoad() { return false; }
 };
 
 // The installed scripting host, or the null one; null puts the null one

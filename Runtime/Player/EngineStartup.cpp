@@ -183,6 +183,11 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    if (GetIScripting().ScriptAssembliesFailedToLoad())
+    {
+        PrintToConsole("PlayerInitEngineGraphics: the script assemblies could not be loaded\n");
+        return false;
+    }
 
     GetGUIManager().LoadDefaultFont("Arial.ttf");
     return true;

@@ -2,12 +2,16 @@
 # and checks that it started, ran and shut down cleanly with no memory lost:
 # exit status 0, the start-up line, no logged error. The leak check is
 # valgrind's, or the sanitizer's in a sanitized build (VALGRIND empty).
-#   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> -P RunPlayerHeadless.cmake
+#   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
 set(checker)
 if(VALGRIND)
     set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
         --suppressions=${CMAKE_CURRENT_LIST_DIR}/../valgrind.supp
         --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
+    # The managed runtime's collector reads memory conservatively.
+    if(SUPPRESSIONS)
+        list(APPEND checker --suppressions=${SUPPRESSIONS})
+    endif()
 endif()
 execute_process(
     COMMAND ${checker} ${PLAYER} -batchmode -frames ${FRAMES}

@@ -1,5 +1,6 @@
 #include "Tests/Serialize/SerializeTestClasses.h"
 
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
@@ -80,6 +81,8 @@ void RegisterSerializeTestClasses()
     Shader::RegisterKeptClass();
     Material::RegisterKeptClass();
     MonoBehaviour::RegisterKeptClass();
+    // The content's scripting manager.
+    RegisterScriptingClasses();
     // The suite's mesh filter takes its class ID before the build's
     // data-only one, which the environment has queued already.
     FileTests::MeshFilter::RegisterClass();

@@ -1,0 +1,8 @@
+namespace ArdynEngine
+{
+public struct AnimationInfo
+{
+    int m_ClipInstanceID;
+    float m_Weight;
+}
+}

@@ -1,0 +1,8 @@
+using System;
+
+namespace ArdynEngine
+{
+public sealed class Camera : Behaviour
+{
+}
+}

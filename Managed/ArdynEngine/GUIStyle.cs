@@ -1,0 +1,9 @@
+using System;
+
+namespace ArdynEngine
+{
+public sealed class GUIStyle
+{
+    internal IntPtr m_Ptr;
+}
+}

@@ -1,0 +1,9 @@
+using System;
+
+namespace ArdynEngine
+{
+public sealed class Gradient
+{
+    internal IntPtr m_Ptr;
+}
+}

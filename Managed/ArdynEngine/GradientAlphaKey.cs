@@ -1,0 +1,8 @@
+namespace ArdynEngine
+{
+public struct GradientAlphaKey
+{
+    public float alpha;
+    public float time;
+}
+}

@@ -1,0 +1,8 @@
+namespace ArdynEngine
+{
+public struct GradientColorKey
+{
+    public Color color;
+    public float time;
+}
+}

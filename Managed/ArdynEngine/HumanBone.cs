@@ -1,0 +1,8 @@
+namespace ArdynEngine
+{
+public struct HumanBone
+{
+    string m_BoneName;
+    string m_HumanName;
+}
+}

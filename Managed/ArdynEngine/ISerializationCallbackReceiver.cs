@@ -1,0 +1,8 @@
+namespace ArdynEngine
+{
+public interface ISerializationCallbackReceiver
+{
+    void OnBeforeSerialize();
+    void OnAfterDeserialize();
+}
+}

@@ -1,0 +1,9 @@
+using System;
+
+namespace ArdynEngine
+{
+public struct LayerMask
+{
+    int m_Mask;
+}
+}

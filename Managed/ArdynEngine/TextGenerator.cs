@@ -1,0 +1,9 @@
+using System;
+
+namespace ArdynEngine
+{
+public sealed class TextGenerator
+{
+    internal IntPtr m_Ptr;
+}
+}

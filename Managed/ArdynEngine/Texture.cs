@@ -1,0 +1,8 @@
+using System;
+
+namespace ArdynEngine
+{
+public class Texture : Object
+{
+}
+}

@@ -1,0 +1,8 @@
+namespace ArdynEngine
+{
+public struct UILineInfo
+{
+    public int startCharIdx;
+    public int height;
+}
+}

@@ -1,0 +1,6 @@
+namespace ArdynEngine
+{
+public sealed class WaitForFixedUpdate : YieldInstruction
+{
+}
+}

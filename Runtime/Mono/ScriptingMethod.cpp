@@ -1,0 +1,96 @@
+#include "Runtime/Mono/ScriptingMethod.h"
+
+#include <cstring>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+namespace
+{
+bool SignaturePassesFlags(bool isInstance, int parameterCount, int flags)
+{
+    if ((flags & kScriptingMethodStaticOnly) != 0 && isInstance)
+        return false;
+    if ((flags & kScriptingMethodInstanceOnly) != 0 && !isInstance)
+        return false;
+    if ((flags & kScriptingMethodWithoutParameters) != 0 && parameterCount != 0)
+        return false;
+    return true;
+}
+
+// The compiled entry returns in one register: void, a reference or a bool.
+// Value-type receivers and wider results go through the runtime's invoke.
+bool SuitsDirectEntry(MonoMethod* method, MonoMethodSignature* signature)
+{
+    if (mono_class_is_valuetype(mono_method_get_class(method)))
+        return false;
+    switch (mono_type_get_type(mono_signature_get_return_type(signature)))
+    {
+    case MONO_TYPE_VOID:
+    case MONO_TYPE_BOOLEAN:
+    case MONO_TYPE_STRING:
+    case MONO_TYPE_CLASS:
+    case MONO_TYPE_OBJECT:
+    case MONO_TYPE_SZARRAY:
+    case MONO_TYPE_ARRAY:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool ScriptingMethodPassesFlags(const ScriptingMethod& method, int flags)
+{
+    return SignaturePassesFlags(method.isInstance, method.parameterCount, flags);
+}
+
+ScriptingMethod* ScriptingMethodFactory_Mono::FindMethod(MonoClass* klass, const char* name, int flags)
+{
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+    {
+        if (std::strcmp(mono_method_get_name(method), name) != 0)
+            continue;
+        MonoMethodSignature* signature = mono_method_signature(method);
+        if (signature == nullptr)
+            continue;
+        if (SignaturePassesFlags(mono_signature_is_instance(signature) != 0,
+                                 int(mono_signature_get_param_count(signature)), flags))
+            return CreateMethod(method);
+    }
+    return nullptr;
+}
+
+ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
+{
+    MonoMethodSignature* signature = mono_method_signature(method);
+    if (signature == nullptr)
+    {
+        LogMessageFormat("", 0, kLogModeError,
+                         "Method %s of class %s could not be loaded by the scripting runtime",
+                         mono_method_get_name(method), mono_class_get_name(mono_method_get_class(method)));
+        return nullptr;
+    }
+    ScriptingMethod* handle = new ScriptingMethod();
+    handle->method = method;
+    handle->isInstance = mono_signature_is_instance(signature) != 0;
+    handle->parameterCount = int(mono_signature_get_param_count(signature));
+    handle->directEntry = nullptr;
+    // The compiled entry takes the object and an exception slot, which is
+    // exactly a parameterless instance method's shape.
+    if (handle->isInstance && handle->parameterCount == 0 && AreScriptingDirectCallsEnabled() &&
+        SuitsDirectEntry(method, signature))
+        handle->directEntry = reinterpret_cast<ScriptingDirectEntry>(mono_method_get_unmanaged_thunk(method));
+    return handle;
+}
+
+void ScriptingMethodFactory_Mono::ReleaseMethod(ScriptingMethod* method)
+{
+    delete method;
+}

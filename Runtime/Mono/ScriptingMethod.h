@@ -1,0 +1,53 @@
+#pragma once
+
+// Method handles: one per runtime method, made by a method factory, which
+// also decides whether the method is called through its compiled entry.
+
+#include <vector>
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+// The compiled entry of a parameterless instance method: (this, exception
+// slot) -> result.
+typedef MonoObject* (*ScriptingDirectEntry)(MonoObject* self, MonoException** exception);
+
+struct ScriptingMethod
+{
+    MonoMethod* method;
+    ScriptingDirectEntry directEntry;
+    // The signature has an implicit this.
+    bool isInstance;
+    int parameterCount;
+};
+
+// Lookup flags of the registry and the factory.
+enum ScriptingMethodLookupFlags
+{
+    kScriptingMethodInstanceOnly = 0x1,
+    kScriptingMethodStaticOnly = 0x2,
+    kScriptingMethodWithoutParameters = 0x4,
+    kScriptingMethodDontSearchBaseClasses = 0x8
+};
+
+// Whether a handle passes the flags (0x8 concerns the search, not the handle).
+bool ScriptingMethodPassesFlags(const ScriptingMethod& method, int flags);
+
+class IScriptingMethodFactory
+{
+public:
+    virtual ~IScriptingMethodFactory() = default;
+    // The class's own first method of that name whose signature passes the
+    // flags, as a new handle; null when there is none.
+    virtual ScriptingMethod* FindMethod(MonoClass* klass, const char* name, int flags) = 0;
+    // Null (after logging) when the runtime cannot load the method.
+    virtual ScriptingMethod* CreateMethod(MonoMethod* method) = 0;
+    virtual void ReleaseMethod(ScriptingMethod* method) = 0;
+};
+
+class ScriptingMethodFactory_Mono : public IScriptingMethodFactory
+{
+public:
+    ScriptingMethod* FindMethod(MonoClass* klass, const char* name, int flags) override;
+    ScriptingMethod* CreateMethod(MonoMethod* method) override;
+    void ReleaseMethod(ScriptingMethod* method) override;
+};

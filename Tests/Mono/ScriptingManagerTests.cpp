@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Tests/ManagedHost/ManagedTestHost.h"
+
+namespace
+{
+MonoClass* TestClass(const char* name)
+{
+    return GetScriptingManager().GetTypeRegistry().GetType("MonoTestScripts.dll", "MonoTestScripts", name);
+}
+
+// Every slot of the common table that holds an engine class (its name is a
+// registered class ID) maps to that class ID and back.
+TEST(ScriptingManager, CommonEngineClassesRoundTripThroughTheirClassIDs)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    const CommonScriptingEntry* entries = GetCommonScriptingEntries();
+    int checkedClasses = 0;
+    for (int slot = 0; slot < kCommonScriptingSlotCount; ++slot)
+    {
+        const CommonScriptingEntry& entry = entries[slot];
+        MonoClass* klass = manager.GetCommonClasses().GetClass(slot);
+        if (entry.methodName != nullptr || klass == nullptr || std::string(entry.nameSpace) != "ArdynEngine")
+            continue;
+        const int classID = ClassNameToID(entry.className);
+        if (classID == -1)
+            continue;
+        SCOPED_TRACE(entry.className);
+        EXPECT_EQ(klass, manager.GetScriptingClassForClassID(classID));
+        EXPECT_EQ(classID, manager.GetClassIDForScriptingClass(klass));
+        ++checkedClasses;
+    }
+    // Object, Component and Camera at least are engine classes here.
+    EXPECT_GE(checkedClasses, 3);
+}
+
+TEST(ScriptingManager, AClassWithoutManagedCounterpartMapsToItsNearestBase)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    const int meshFilter = ClassNameToID("MeshFilter");
+    ASSERT_NE(-1, meshFilter);
+    MonoClass* component = manager.GetScriptingClassForClassID(ClassID::Component);
+    ASSERT_NE(nullptr, component);
+    EXPECT_EQ(component, manager.GetScriptingClassForClassID(meshFilter));
+    // The base's managed class answers the base's ID, not the derived one.
+    EXPECT_EQ(ClassID::Component, manager.GetClassIDForScriptingClass(component));
+}
+
+TEST(ScriptingManager, UnknownClassesAnswerNullOrMinusOne)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    EXPECT_EQ(nullptr, manager.GetScriptingClassForClassID(100000));
+    EXPECT_EQ(nullptr, manager.GetScriptingClassForClassID(-1));
+    EXPECT_EQ(-1, manager.GetClassIDForScriptingClass(mono_get_string_class()));
+    EXPECT_EQ(-1, manager.GetClassIDForScriptingClass(TestClass("Probe")));
+    EXPECT_EQ(-1, manager.GetClassIDForScriptingClass(nullptr));
+    EXPECT_EQ(nullptr, manager.GetTypeRegistry().GetType("ArdynEngine.dll", "ArdynEngine", "NoSuchClass"));
+}
+
+TEST(ScriptingManager, ObjectsOfAClassIDAreMadeThroughItsVTableWithoutAConstructor)
+{
+    MonoObject* object = CreateScriptingObjectForClassID(ClassID::Component);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(GetScriptingManager().GetScriptingClassForClassID(ClassID::Component),
+              mono_object_get_class(object));
+    EXPECT_EQ(nullptr, CreateScriptingObjectForClassID(100000));
+}
+
+TEST(ScriptingMethodRegistry, AnswersOneHandlePerMethodAndRemembersMisses)
+{
+    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
+    MonoClass* shapes = TestClass("MethodShapes");
+    MonoClass* derived = TestClass("DerivedShapes");
+    ASSERT_NE(nullptr, shapes);
+    ASSERT_NE(nullptr, derived);
+
+    ScriptingMethod* empty = methods.GetMethod(shapes, "Empty");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(empty, methods.GetMethod(shapes, "Empty"));
+    EXPECT_EQ(empty, methods.GetMethod(empty->method));
+    EXPECT_EQ(empty, methods.GetMethod("MonoTestScripts.dll", "MonoTestScripts", "MethodShapes", "Empty"));
+    // Found through the base class, as the same handle.
+    EXPECT_EQ(empty, methods.GetMethod(derived, "Empty"));
+
+    // Without searching the bases an inherited method is missing, and the
+    // miss stays remembered whatever the flags.
+    EXPECT_EQ(nullptr, methods.GetMethod(derived, "Inherited", kScriptingMethodDontSearchBaseClasses));
+    EXPECT_EQ(nullptr, methods.GetMethod(derived, "Inherited"));
+    EXPECT_NE(nullptr, methods.GetMethod(shapes, "Inherited"));
+}
+
+TEST(ScriptingMethodRegistry, FlagsChooseBetweenOverloads)
+{
+    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
+    MonoClass* derived = TestClass("DerivedShapes");
+    ScriptingMethod* instance = methods.GetMethod(derived, "Overloaded", kScriptingMethodInstanceOnly);
+    ScriptingMethod* parameterless =
+        methods.GetMethod(derived, "Overloaded", kScriptingMethodWithoutParameters);
+    ScriptingMethod* onlyStatic = methods.GetMethod(derived, "Overloaded", kScriptingMethodStaticOnly);
+    ASSERT_NE(nullptr, instance);
+    ASSERT_NE(nullptr, parameterless);
+    EXPECT_TRUE(instance->isInstance);
+    EXPECT_EQ(1, instance->parameterCount);
+    EXPECT_FALSE(parameterless->isInstance);
+    EXPECT_EQ(0, parameterless->parameterCount);
+    EXPECT_EQ(parameterless, onlyStatic);
+}
+
+TEST(ScriptingMethodRegistry, OnlyParameterlessInstanceMethodsGetACompiledEntry)
+{
+    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
+    MonoClass* shapes = TestClass("MethodShapes");
+    struct Case
+    {
+        const char* name;
+        bool direct;
+    } cases[] = {{"Empty", true}, {"StaticEmpty", false}, {"Twice", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptingMethod* method = methods.GetMethod(shapes, c.name);
+        ASSERT_NE(nullptr, method);
+        EXPECT_EQ(c.direct, method->directEntry != nullptr);
+    }
+}
+
+TEST(ScriptingMethodRegistry, TheCompiledEntryRunsTheMethodOnTheObject)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    MonoClass* shapes = TestClass("MethodShapes");
+    MonoObject* object = manager.NewObjectOfClass(shapes);
+    ScriptingMethod* count = manager.GetMethodRegistry().GetMethod(shapes, "Count");
+    ASSERT_NE(nullptr, count->directEntry);
+    ScriptingInvocationNoArgs invocation(count);
+    invocation.object = object;
+    invocation.InvokeChecked();
+    invocation.InvokeChecked();
+    MonoClassField* calls = mono_class_get_field_from_name(shapes, "calls");
+    int value = 0;
+    mono_field_get_value(object, calls, &value);
+    EXPECT_EQ(2, value);
+}
+
+TEST(ScriptingMethodRegistry, AllMethodsListsTheMostDerivedClassFirst)
+{
+    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
+    std::vector<ScriptingMethod*> all;
+    methods.AllMethods(TestClass("DerivedShapes"), all, kScriptingMethodInstanceOnly);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(TestClass("DerivedShapes"), mono_method_get_class(all.front()->method));
+    bool sawBase = false;
+    for (ScriptingMethod* method : all)
+    {
+        EXPECT_TRUE(method->isInstance);
+        sawBase = sawBase || mono_method_get_class(method->method) == TestClass("MethodShapes");
+    }
+    EXPECT_TRUE(sawBase);
+
+    std::vector<ScriptingMethod*> own;
+    methods.AllMethods(TestClass("DerivedShapes"), own,
+                       kScriptingMethodInstanceOnly | kScriptingMethodDontSearchBaseClasses);
+    for (ScriptingMethod* method : own)
+        EXPECT_EQ(TestClass("DerivedShapes"), mono_method_get_class(method->method));
+}
+} // namespace
+
+namespace
+{
+// The loading thread builds script caches while the main thread calls
+// scripts: concurrent first lookups still give one handle per method.
+TEST(ScriptingMethodRegistry, ConcurrentFirstLookupsAgreeOnOneHandlePerMethod)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    const char* classNames[] = {"Math", "Convert", "BitConverter", "Buffer"};
+    std::vector<MonoClass*> classes;
+    for (const char* name : classNames)
+        classes.push_back(mono_class_from_name(mono_get_corlib(), "System", name));
+
+    const int threadCount = 4;
+    std::vector<std::vector<ScriptingMethod*>> found(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                ScriptingThreadAttachScope scope(GetScriptingRootDomain());
+                for (MonoClass* klass : classes)
+                {
+                    manager.GetMethodRegistry().AllMethods(klass, found[t],
+                                                           kScriptingMethodDontSearchBaseClasses);
+                    found[t].push_back(manager.GetMethodRegistry().GetMethod(klass, "ToString"));
+                    manager.GetTypeRegistry().GetType(klass);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_FALSE(found[0].empty());
+    for (int t = 1; t < threadCount; ++t)
+        EXPECT_EQ(found[0], found[t]);
+}
+} // namespace

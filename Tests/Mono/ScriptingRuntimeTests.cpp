@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include <mono/metadata/object.h>
+
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Tests/Core/CapturedLog.h"
+#include "Tests/ManagedHost/ManagedTestHost.h"
+
+namespace
+{
+// Probe.Add(a, b) through the runtime, from whatever thread calls it; -1
+// when the call was refused.
+MonoClass* gProbe = nullptr;
+
+int CallAdd(int a, int b)
+{
+    void* arguments[2] = {&a, &b};
+    MonoObject* result = CallScriptingMethodByName(gProbe, "Add", arguments);
+    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+}
+
+TEST(ScriptingRuntime, StartsWithTheDataFoldersManagedFolderAsItsOnlyPath)
+{
+    ASSERT_TRUE(IsScriptingRuntimeStarted());
+    ASSERT_EQ(1u, GetScriptingRuntimePaths().size());
+    EXPECT_EQ(ManagedTestHost::GetDataFolder() + "/Managed", GetScriptingRuntimePaths()[0]);
+    EXPECT_TRUE(IsCurrentThreadAttachedToScripting());
+}
+
+TEST(ScriptingRuntime, AScopeOnTheMainThreadNeitherAttachesNorDetaches)
+{
+    const int before = GetAttachedScriptingThreadCount();
+    {
+        ScriptingThreadAttachScope scope(GetScriptingRootDomain());
+        EXPECT_FALSE(scope.Attached());
+        EXPECT_EQ(before, GetAttachedScriptingThreadCount());
+    }
+    EXPECT_EQ(before, GetAttachedScriptingThreadCount());
+    EXPECT_TRUE(IsCurrentThreadAttachedToScripting());
+}
+
+TEST(ScriptingRuntime, FourForeignThreadsAttachNestedAndTheFifthIsRefused)
+{
+    ASSERT_EQ(0, GetAttachedScriptingThreadCount());
+    // Looked up on the main thread: the refused thread must not touch the
+    // runtime at all.
+    gProbe = ManagedTestHost::FindClass("MonoTestScripts", "Probe");
+    ASSERT_NE(nullptr, gProbe);
+    std::latch attached(4);
+    std::latch fifthDone(1);
+    std::atomic<int> nestedStillAttached{0};
+    std::atomic<int> callsAnswered{0};
+    std::atomic<int> detachedAfterScopes{0};
+
+    std::vector<std::thread> holders;
+    for (int i = 0; i < 4; ++i)
+    {
+        holders.emplace_back(
+            [&, i]
+            {
+                {
+                    ScriptingThreadAttachScope outer(GetScriptingRootDomain());
+                    {
+                        // A nested scope only raises the slot's count.
+                        ScriptingThreadAttachScope inner(GetScriptingRootDomain());
+                        if (outer.Attached() && inner.Attached())
+                            callsAnswered += CallAdd(i, 10) == i + 10 ? 1 : 0;
+                    }
+                    if (IsCurrentThreadAttachedToScripting())
+                        ++nestedStillAttached;
+                    attached.count_down();
+                    fifthDone.wait();
+                }
+                if (!IsCurrentThreadAttachedToScripting())
+                    ++detachedAfterScopes;
+            });
+    }
+    attached.wait();
+    EXPECT_EQ(4, GetAttachedScriptingThreadCount());
+    EXPECT_EQ(4, nestedStillAttached.load());
+    EXPECT_EQ(4, callsAnswered.load());
+
+    CapturedLog log;
+    unsigned long fifthAttach = 1;
+    bool fifthScopeAttached = true;
+    int fifthCall = 0;
+    std::thread fifth(
+        [&]
+        {
+            ScriptingThreadAttachScope scope(GetScriptingRootDomain());
+            fifthScopeAttached = scope.Attached();
+            fifthAttach = AttachCurrentThreadToScripting(GetScriptingRootDomain());
+            // The refused thread never reaches the runtime.
+            fifthCall = CallAdd(1, 2);
+        });
+    fifth.join();
+    EXPECT_FALSE(fifthScopeAttached);
+    EXPECT_EQ(0ul, fifthAttach);
+    EXPECT_EQ(-1, fifthCall);
+    EXPECT_EQ(1, log.Count("Thread is not attached to scripting runtime"));
+    EXPECT_EQ(4, GetAttachedScriptingThreadCount());
+
+    fifthDone.count_down();
+    for (std::thread& holder : holders)
+        holder.join();
+    EXPECT_EQ(4, detachedAfterScopes.load());
+    EXPECT_EQ(0, GetAttachedScriptingThreadCount());
+
+    // A freed slot serves the next thread.
+    int laterCall = 0;
+    std::thread later(
+        [&]
+        {
+            ScriptingThreadAttachScope scope(GetScriptingRootDomain());
+            laterCall = CallAdd(2, 3);
+        });
+    later.join();
+    EXPECT_EQ(5, laterCall);
+    EXPECT_EQ(0, GetAttachedScriptingThreadCount());
+}
+
+TEST(ScriptingRuntime, DetachingAThreadWithoutASlotDoesNothing)
+{
+    bool detached = true;
+    std::thread stranger([&] { detached = DetachCurrentThreadFromScripting(); });
+    stranger.join();
+    EXPECT_FALSE(detached);
+    EXPECT_EQ(0, GetAttachedScriptingThreadCount());
+}
+} // namespace
