@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/blob.h>
+#include <mono/metadata/tokentype.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -85,10 +93,94 @@ const ManagedCase kCases[] = {
     { "HelperTests", "EngineListBoundsSearchAndEnumeration" },
     { "HelperTests", "StackTraceOfAnExceptionTwoCallsDeep" },
     { "HelperTests", "PostprocessingCutsTheProjectFolderAndTurnsBackslashes" },
+    { "ObjectTests", "DeadWrappersCompareAsNullAndRaiseWithAnEmptyMessage" },
+    { "ObjectTests", "ComponentsAddedFromScriptsGoThroughTheRequirementPlanner" },
+    { "ObjectTests", "TransformCallsAgreeWithTheHierarchy" },
+    { "ObjectTests", "RandomTimeAndPreferencesFromScripts" },
+    { "ObjectTests", "ApplicationFactsFromScripts" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManagedBindings, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ManagedCase>& info) {
                              return std::string(info.param.className) + "_" + info.param.methodName;
                          });
+}
+
+namespace
+{
+// Calls whose native side belongs to the scripting host's coroutine and
+// scriptable-object support, not built yet.
+const char* const kPendingScriptingHostCalls[] = {
+    "ArdynEngine.MonoBehaviour::StartCoroutine_Auto",
+    "ArdynEngine.MonoBehaviour::StartCoroutine",
+    "ArdynEngine.MonoBehaviour::StopAllCoroutines",
+    "ArdynEngine.Coroutine::ReleaseCoroutine",
+    "ArdynEngine.ScriptableObject::Internal_CreateScriptableObject",
+    "ArdynEngine.ScriptableObject::CreateInstanceFromType",
+};
+
+bool IsPending(const std::string& name)
+{
+    for (const char* pending : kPendingScriptingHostCalls)
+    {
+        if (name == pending)
+            return true;
+    }
+    return false;
+}
+}
+
+TEST(InternalCallRegistration, EveryExternOfTheEngineImageHasARegisteredNativeCall)
+{
+    MonoImage* image = mono_image_loaded("ArdynEngine");
+    ASSERT_NE(image, nullptr);
+    const std::vector<std::string>& registered = GetRegisteredInternalCalls();
+    std::set<std::string> names(registered.begin(), registered.end());
+    EXPECT_EQ(names.size(), registered.size()) << "a name was registered twice";
+
+    std::vector<std::string> missing;
+    int externs = 0;
+    int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+    for (int row = 1; row < rows; ++row)
+    {
+        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | (row + 1));
+        if (klass == nullptr)
+            continue;
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+        {
+            uint32_t implementation = 0;
+            mono_method_get_flags(method, &implementation);
+            if ((implementation & MONO_METHOD_IMPL_ATTR_INTERNAL_CALL) == 0)
+                continue;
+            ++externs;
+            std::string name = std::string(mono_class_get_namespace(klass)) + "." + mono_class_get_name(klass) +
+                               "::" + mono_method_get_name(method);
+            if (names.count(name) == 0 && !IsPending(name))
+                missing.push_back(name);
+        }
+    }
+    EXPECT_GT(externs, 150);
+    std::string list;
+    for (const std::string& name : missing)
+        list += "  " + name + "\n";
+    EXPECT_TRUE(missing.empty()) << "extern declarations without a registered native call:\n" << list;
+}
+
+TEST(ManagedBindingsLog, LayersOutsideTheRangeAreLoggedAndTheEdgesAccepted)
+{
+    CapturedLog log;
+    EXPECT_EQ(RunManaged("ObjectTests", "LayersOutsideTheRangeAreRefusedAndLogged"), "");
+    EXPECT_EQ(log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 3);
+}
+
+TEST(ManagedBindingsLog, ScriptMessagesAndConsoleOutputReachTheEngineLog)
+{
+    CapturedLog log;
+    EXPECT_EQ(RunManaged("ObjectTests", "DebugLogReachesTheEngineLog"), "");
+    EXPECT_EQ(log.Count("a message from a script"), 1);
+    EXPECT_EQ(log.Count("a warning from a script"), 1);
+    EXPECT_EQ(log.Count("Null"), 1);
+    EXPECT_EQ(RunManaged("ObjectTests", "ConsoleOutputReachesTheEngineLog"), "");
+    EXPECT_EQ(log.Count("written to the console by a script"), 1);
 }
