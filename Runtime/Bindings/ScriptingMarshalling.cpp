@@ -7,6 +7,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -38,6 +39,8 @@ const WrapperFieldOffsets& GetWrapperFieldOffsets()
                    __LINE__, kLogModeError);
         return offsets;
     }
+    // The first binding use is also when the value mirrors are checked.
+    VerifyManagedValueLayouts();
     offsets.instanceID = mono_field_get_offset(instanceID);
     offsets.cachedPtr = mono_field_get_offset(cachedPtr);
     offsets.measured = true;

@@ -16,6 +16,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Tests/Core/CapturedLog.h"
@@ -98,6 +99,7 @@ const ManagedCase kCases[] = {
     { "ObjectTests", "TransformCallsAgreeWithTheHierarchy" },
     { "ObjectTests", "RandomTimeAndPreferencesFromScripts" },
     { "ObjectTests", "ApplicationFactsFromScripts" },
+    { "HandlerTests", "AttributeQueriesWalkTheClassAndItsBases" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManagedBindings, ::testing::ValuesIn(kCases),
@@ -174,13 +176,78 @@ TEST(ManagedBindingsLog, LayersOutsideTheRangeAreLoggedAndTheEdgesAccepted)
     EXPECT_EQ(log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 3);
 }
 
+struct LoggedEntry
+{
+    std::string message;
+    std::string file;
+    int line;
+    unsigned mode;
+};
+
+std::vector<LoggedEntry>& LoggedEntries()
+{
+    static std::vector<LoggedEntry> entries;
+    return entries;
+}
+
+void RecordEntry(const char* message, int, const char* file, int line, unsigned mode, int, int)
+{
+    LoggedEntries().push_back({ message, file != nullptr ? file : "", line, mode });
+}
+
 TEST(ManagedBindingsLog, ScriptMessagesAndConsoleOutputReachTheEngineLog)
 {
     CapturedLog log;
+    LoggedEntries().clear();
+    SetLogEntryHook(RecordEntry);
     EXPECT_EQ(RunManaged("ObjectTests", "DebugLogReachesTheEngineLog"), "");
     EXPECT_EQ(log.Count("a message from a script"), 1);
     EXPECT_EQ(log.Count("a warning from a script"), 1);
     EXPECT_EQ(log.Count("Null"), 1);
+    SetLogEntryHook(nullptr);
+    // The binding unit's own location and the script kinds of the three levels.
+    const struct
+    {
+        const char* message;
+        unsigned mode;
+    } expected[] = { { "a message from a script", 0x4400 }, { "a warning from a script", 0x4200 }, { "Null", 0x4100 } };
+    for (const auto& e : expected)
+    {
+        bool found = false;
+        for (const LoggedEntry& entry : LoggedEntries())
+        {
+            if (entry.message.find(e.message) != 0)
+                continue;
+            found = true;
+            EXPECT_EQ(entry.file, "Generated/ArdynEngineDebug");
+            EXPECT_EQ(entry.line, 49);
+            EXPECT_EQ(entry.mode, e.mode) << e.message;
+        }
+        EXPECT_TRUE(found) << e.message;
+    }
     EXPECT_EQ(RunManaged("ObjectTests", "ConsoleOutputReachesTheEngineLog"), "");
     EXPECT_EQ(log.Count("written to the console by a script"), 1);
+}
+
+TEST(ManagedBindingsLog, AnUncaughtExceptionAndItsInnerOneAreLoggedOuterFirst)
+{
+    CapturedLog log;
+    EXPECT_EQ(RunManaged("HandlerTests", "UncaughtExceptionsAreLoggedOuterFirst"), "");
+    int outer = -1, inner = -1;
+    std::vector<std::string> lines = log.GetLines();
+    for (int i = 0; i < int(lines.size()); ++i)
+    {
+        if (lines[i].find("Unhandled Exception: System.InvalidOperationException: outer failure") == 0)
+            outer = i;
+        if (lines[i].find("Inner Exception: System.ArgumentException: inner cause") == 0)
+            inner = i;
+    }
+    EXPECT_GE(outer, 0);
+    EXPECT_GT(inner, outer);
+}
+
+
+TEST(ManagedValueLayouts, NativeMirrorsHaveTheManagedSizes)
+{
+    EXPECT_TRUE(VerifyManagedValueLayouts());
 }
