@@ -2,6 +2,7 @@
 #include "Classes/ArdynAppController.h"
 
 #include "Classes/Input/TouchTable.h"
+#include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
@@ -63,6 +64,8 @@ void ArdynAppController::repaintDisplayLink()
 
 void ArdynAppController::repaint()
 {
+    // Web request callbacks run between frames, as the run loop delivers them.
+    PollURLConnections();
     UpdateFrameInput();
     if (RunPlayerFrame() && m_Application != nullptr)
     {

@@ -8,6 +8,8 @@
 #include <typeinfo>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
+#include "Classes/Ardyn/WWWConnection.h"
 #include "Platform/Shell/SystemVersion.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
@@ -92,6 +94,8 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     SetIHost(&GetHostServices());
     InitializeEngineGlobals();
     SetupCommandLine(argc, argv);
+    InstallPlatformWWW();
+    InstallPlayerPrefs();
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -28,6 +30,11 @@ void HostServices::SetTargetFrameRate(int frameRate)
     NotifyFramerateChangeToHost(frameRate);
 }
 
+void HostServices::SyncPlayerPrefs()
+{
+    PlayerPrefs::Sync();
+}
+
 HostServices& GetHostServices()
 {
     static HostServices host;
@@ -38,6 +45,7 @@ void RegisterKeptClasses()
 {
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
+    RegisterPhysics2DClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();

@@ -1,10 +1,9 @@
 #pragma once
 
 // The host application's side of the engine's host interface. The
-// preferences store, the native-to-script message queue, the deferred
-// platform notifications and Game Center are not built yet: their queues are
-// always empty, nothing is stored or reported, and the hardware report is
-// never sent.
+// native-to-script message queue, the deferred platform notifications and
+// Game Center are not built yet: their queues are always empty, nothing is
+// reported, and the hardware report is never sent.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -14,6 +13,7 @@ public:
     void RegisterKeptClasses() override;
     void ResetTouchTable() override;
     void SetTargetFrameRate(int frameRate) override;
+    void SyncPlayerPrefs() override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before

@@ -46,16 +46,23 @@ BuiltinShaderParamValues::BuiltinShaderParamValues()
 GfxDevice::GfxDevice()
 {
     m_WorldMatrix.SetIdentity();
+    m_VBORegistry.prev = m_VBORegistry.next = &m_VBORegistry;
     OnCreate();
 }
 
 GfxDevice::~GfxDevice()
 {
+    // Buffers outlive the registry; they are only unlinked.
+    while (m_VBORegistry.next != &m_VBORegistry)
+        m_VBORegistry.next->Unlink();
+    ARDYN_FREE(kMemGfxDevice, m_StaticBatch.indices);
     ARDYN_DELETE(m_NullStateCaches, kMemGfxDevice);
 }
 
 void GfxDevice::OnCreate()
 {
+    m_Stats.ResetFrame();
+    m_SavedStats.ResetFrame();
     m_ActiveRenderTexture = nullptr;
     m_InsideFrame = false;
     m_IsRecording = false;

@@ -1,10 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <string>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/VBO.h"
+
+// One skinned mesh as the mesh code hands it to the device: its routine
+// runs on a job worker and writes the skinned vertices to outVertices (the
+// target buffer's mapped stream when there is one).
+struct SkinMeshInfo
+{
+    void* outVertices = nullptr;
+    void* userData = nullptr;
+    // The CPU skinning of the mesh.
+    void (*skin)(SkinMeshInfo& info) = nullptr;
+    // Frees the description's temporary data; may be null.
+    void (*releaseTemporary)(SkinMeshInfo& info) = nullptr;
+};
+
+struct SpriteVertex
+{
+    Vector3f pos;
+    float uv[2];
+};
 
 // The one graphics device the whole engine draws through. The base class
 // keeps the state every device shares (built-in shader values, fog, flags,
@@ -50,6 +74,20 @@ public:
     void SetScaleParameter(float scale);
     virtual void SetTransformFlags(int normalization, bool mirrored) {}
 
+    // Fixed-function lighting and material.
+    virtual void SetLightingMode(bool lighting, bool separateSpecular, int colorMaterial) {}
+    virtual void SetMaterialColors(const float ambient[4], const float diffuse[4], const float specular[4],
+                                   const float emissive[4], float shininess)
+    {
+    }
+    virtual void SetConstantColor(const float color[4]) {}
+    virtual void SetLightCount(int count) {}
+    virtual void SetLight(int light, const GfxLightDesc& desc) {}
+    virtual void SetAmbientColor(const float color[4]) {}
+    // Writes light index's built-in colour, position, spot direction and
+    // attenuation from the light under the current view matrix.
+    void StoreLightParams(int light, const GfxLightDesc& desc);
+
     // Viewport and scissor.
     virtual void SetViewport(int x, int y, int width, int height);
     virtual void GetViewport(int values[4]) const;
@@ -57,6 +95,57 @@ public:
     virtual void DisableScissor() { m_ScissorEnabled = false; }
     virtual bool IsScissorEnabled() const { return m_ScissorEnabled; }
     virtual void GetScissorRect(int values[4]) const;
+
+    // Programs.
+    GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreateOutput& output);
+    void DeleteGpuProgram(GpuProgram* program);
+    virtual bool HasActiveProgram() const { return false; }
+
+    // Vertex buffers. The device keeps a registry of every live buffer.
+    virtual VBO* CreateVBO() { return nullptr; }
+    virtual void DeleteVBO(VBO* vbo) {}
+    virtual DynamicVBO& GetDynamicVBO();
+    void RegisterVBO(VBO* vbo) { vbo->m_RegistryLink.InsertAfter(m_VBORegistry); }
+    void UnregisterVBO(VBO* vbo) { vbo->m_RegistryLink.Unlink(); }
+    void RecreateAllVBOs();
+    void ForgetAllVBOBuffers();
+    int GetRegisteredVBOCount() const;
+
+    // CPU skinning on the job scheduler, straight into the target buffers.
+    void BeginSkinning(int count);
+    bool SkinMesh(const SkinMeshInfo& info, VBO* target);
+    void EndSkinning();
+
+    // Batching of small meshes into one draw.
+    bool BeginStaticBatching(const ChannelBindings& channels, GfxPrimitiveType topology);
+    int StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                        uint32_t firstIndexByte, uint32_t indexCount);
+    void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, unsigned transformFlags, int sourceChannels);
+    bool BeginDynamicBatching(const ChannelBindings& channels, uint32_t channelMask, uint32_t maxVertices,
+                              uint32_t maxIndices, GfxPrimitiveType topology);
+    int DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, uint32_t firstVertex,
+                         uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndexByte,
+                         uint32_t indexCount);
+    int DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex* vertices, uint32_t vertexCount,
+                           const uint16_t* indices, uint32_t indexCount, uint32_t color);
+    void EndDynamicBatching(unsigned transformFlags);
+    void AddBatchingStats(int triangles, int vertices, int calls);
+    static int GetStaticBatchIndexCapacity() { return kStaticBatchIndexCapacity; }
+    // The indices the static batch has written so far.
+    const uint16_t* GetStaticBatchIndices() const { return m_StaticBatch.indices; }
+    int GetStaticBatchIndexCount() const { return m_StaticBatch.indexCount; }
+
+    // Immediate mode.
+    void ImmediateShape(float x, float y, float z, float size, int shape);
+    virtual void ImmediateVertex(float x, float y, float z) {}
+    virtual void ImmediateNormal(float x, float y, float z) {}
+    virtual void ImmediateColor(float r, float g, float b, float a) {}
+    virtual void ImmediateTexCoordAll(float x, float y, float z) {}
+    virtual void ImmediateTexCoord(int unit, float x, float y, float z) {}
+    virtual void ImmediateBegin(GfxPrimitiveType type) {}
+    virtual void ImmediateEnd() {}
+    // The last step before every draw.
+    virtual void PrepareDraw(int flag) {}
 
     // Fog.
     virtual void SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
@@ -129,7 +218,12 @@ public:
     virtual bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
 
     // Statistics.
-    virtual void ResetFrameStats() {}
+    virtual void ResetFrameStats() { m_Stats.ResetFrame(); }
+    virtual void BeginFrameStats();
+    virtual void EndFrameStats();
+    virtual void SaveDrawStats() { m_SavedStats.CopyDrawStats(m_Stats); }
+    virtual void RestoreDrawStats() { m_Stats.CopyDrawStats(m_SavedStats); }
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
 
     // Context, formats.
     virtual void RecreateContextResources() {}
@@ -178,7 +272,59 @@ protected:
     int m_ScissorRect[4] = {0, 0, 0, 0};
     bool m_ScissorEnabled = false;
 
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+
 private:
+    enum
+    {
+        kStaticBatchIndexCapacity = 0x18000 / 2
+    };
+    struct StaticBatch
+    {
+        uint16_t* indices = nullptr;
+        ChannelBindings channels;
+        GfxPrimitiveType topology = kPrimitiveTriangles;
+        int indexCount = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstVertex = 0xFFFFFFFF;
+        uint32_t vertexEnd = 0;
+        int meshCount = 0;
+        int64_t startTicks = 0;
+        bool inside = false;
+    };
+    struct DynamicBatch
+    {
+        ChannelBindings channels;
+        uint32_t channelMask = 0;
+        uint32_t maxVertices = 0;
+        uint32_t maxIndices = 0;
+        uint32_t stride = 0;
+        uint8_t* vertexWrite = nullptr;
+        uint16_t* indexWrite = nullptr;
+        uint32_t vertices = 0;
+        uint32_t indices = 0;
+        int meshCount = 0;
+        GfxPrimitiveType topology = kPrimitiveTriangles;
+        int64_t startTicks = 0;
+        bool chunkObtained = false;
+    };
+    int AppendBatchIndices(uint16_t* out, int written, const uint16_t* source, int count, int rebase,
+                           GfxPrimitiveType topology);
+
+    struct SkinJob
+    {
+        SkinMeshInfo info;
+        VBO* target;
+    };
+    static uintptr_t RunSkinJob(void* job);
+    // Records keep their addresses while their jobs run.
+    std::deque<SkinJob> m_SkinJobs;
+    int m_SkinGroup = -1;
+
+    StaticBatch m_StaticBatch;
+    DynamicBatch m_DynamicBatch;
+    VBORegistryLink m_VBORegistry;
     struct StateCaches;
     StateCaches* m_NullStateCaches = nullptr;
 };

@@ -222,3 +222,23 @@ struct GfxFogParams
     float end = 0.0f;
     float density = 0.0f;
 };
+
+enum LightType
+{
+    kLightSpot = 0,
+    kLightDirectional = 1,
+    kLightPoint = 2
+};
+
+// One light as the render loops hand it to the device (world space).
+struct GfxLightDesc
+{
+    float position[4] = {0, 0, 0, 1};
+    float spotDirection[4] = {0, 0, 1, 0};
+    float color[4] = {0, 0, 0, 0};
+    float range = 0.0f;
+    float quadAtten = 0.0f;
+    // Full cone angle in degrees; 0 or less for lights that are not spots.
+    float spotAngle = 0.0f;
+    int type = kLightDirectional;
+};

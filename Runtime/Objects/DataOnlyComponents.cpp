@@ -31,28 +31,6 @@ DATA_ONLY_COMPONENT_DEFINITIONS(CapsuleCollider)
 IMPLEMENT_OBJECT_CLASS(CapsuleCollider)
 DATA_ONLY_COMPONENT_DEFINITIONS(MeshCollider)
 IMPLEMENT_OBJECT_CLASS(MeshCollider)
-DATA_ONLY_COMPONENT_DEFINITIONS(Rigidbody2D)
-IMPLEMENT_OBJECT_CLASS(Rigidbody2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(Collider2D)
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(CircleCollider2D)
-IMPLEMENT_OBJECT_CLASS(CircleCollider2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(BoxCollider2D)
-IMPLEMENT_OBJECT_CLASS(BoxCollider2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(EdgeCollider2D)
-IMPLEMENT_OBJECT_CLASS(EdgeCollider2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(PolygonColliderBase2D)
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(PolygonColliderBase2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(PolygonCollider2D)
-IMPLEMENT_OBJECT_CLASS(PolygonCollider2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(Joint2D)
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(Joint2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(AnchoredJoint2D)
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(AnchoredJoint2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(SpringJoint2D)
-IMPLEMENT_OBJECT_CLASS(SpringJoint2D)
-DATA_ONLY_COMPONENT_DEFINITIONS(HingeJoint2D)
-IMPLEMENT_OBJECT_CLASS(HingeJoint2D)
 
 void RegisterDataOnlyComponentClasses()
 {
@@ -65,11 +43,4 @@ void RegisterDataOnlyComponentClasses()
     BoxCollider::RegisterKeptClass();
     SphereCollider::RegisterKeptClass();
     MeshCollider::RegisterKeptClass();
-    Rigidbody2D::RegisterKeptClass();
-    CircleCollider2D::RegisterKeptClass();
-    BoxCollider2D::RegisterKeptClass();
-    EdgeCollider2D::RegisterKeptClass();
-    PolygonCollider2D::RegisterKeptClass();
-    SpringJoint2D::RegisterKeptClass();
-    HingeJoint2D::RegisterKeptClass();
 }

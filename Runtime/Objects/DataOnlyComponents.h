@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for component classes whose subsystems are not built yet
-// (renderers, cameras, 3D and 2D physics). Each is registered under its own
+// (renderers, cameras, 3D physics). Each is registered under its own
 // class ID, name and base with a factory, so game objects can hold them, the
 // requirement tables see their rules and primitives can be assembled; none
 // stores, draws or simulates anything. The subsystem that builds a class
@@ -97,72 +97,6 @@ class MeshCollider : public Collider
 {
     DECLARE_OBJECT_CLASS(MeshCollider, Collider)
     DATA_ONLY_COMPONENT_BODY(MeshCollider)
-};
-
-class Rigidbody2D : public Ardyn::Component
-{
-    DECLARE_OBJECT_CLASS(Rigidbody2D, Ardyn::Component)
-    DATA_ONLY_COMPONENT_BODY(Rigidbody2D)
-};
-
-class Collider2D : public Behaviour
-{
-    DECLARE_OBJECT_CLASS(Collider2D, Behaviour)
-    DATA_ONLY_BEHAVIOUR_BODY(Collider2D)
-};
-
-class CircleCollider2D : public Collider2D
-{
-    DECLARE_OBJECT_CLASS(CircleCollider2D, Collider2D)
-    DATA_ONLY_COMPONENT_BODY(CircleCollider2D)
-};
-
-class BoxCollider2D : public Collider2D
-{
-    DECLARE_OBJECT_CLASS(BoxCollider2D, Collider2D)
-    DATA_ONLY_COMPONENT_BODY(BoxCollider2D)
-};
-
-class EdgeCollider2D : public Collider2D
-{
-    DECLARE_OBJECT_CLASS(EdgeCollider2D, Collider2D)
-    DATA_ONLY_COMPONENT_BODY(EdgeCollider2D)
-};
-
-class PolygonColliderBase2D : public Collider2D
-{
-    DECLARE_OBJECT_CLASS(PolygonColliderBase2D, Collider2D)
-    DATA_ONLY_COMPONENT_BODY(PolygonColliderBase2D)
-};
-
-class PolygonCollider2D : public PolygonColliderBase2D
-{
-    DECLARE_OBJECT_CLASS(PolygonCollider2D, PolygonColliderBase2D)
-    DATA_ONLY_COMPONENT_BODY(PolygonCollider2D)
-};
-
-class Joint2D : public Behaviour
-{
-    DECLARE_OBJECT_CLASS(Joint2D, Behaviour)
-    DATA_ONLY_BEHAVIOUR_BODY(Joint2D)
-};
-
-class AnchoredJoint2D : public Joint2D
-{
-    DECLARE_OBJECT_CLASS(AnchoredJoint2D, Joint2D)
-    DATA_ONLY_COMPONENT_BODY(AnchoredJoint2D)
-};
-
-class SpringJoint2D : public AnchoredJoint2D
-{
-    DECLARE_OBJECT_CLASS(SpringJoint2D, AnchoredJoint2D)
-    DATA_ONLY_COMPONENT_BODY(SpringJoint2D)
-};
-
-class HingeJoint2D : public AnchoredJoint2D
-{
-    DECLARE_OBJECT_CLASS(HingeJoint2D, AnchoredJoint2D)
-    DATA_ONLY_COMPONENT_BODY(HingeJoint2D)
 };
 
 #undef DATA_ONLY_BEHAVIOUR_BODY

@@ -73,6 +73,12 @@ public:
         node.InsertBefore(m_Root);
     }
 
+    // Takes the node out of whatever list holds it and puts it first.
+    void push_front(Node& node)
+    {
+        node.RemoveFromList();
+        node.InsertBefore(*m_Root.m_Next);
+    }
     // Moves every node of other, in order, to the end of this list.
     void append(List& other)
     {

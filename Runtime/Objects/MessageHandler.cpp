@@ -256,6 +256,17 @@ void MessageHandlerTable::HandleMessage(Object* receiver, int classID, int messa
     handler(receiver, messageID, data);
 }
 
+void MessageHandlerTable::SetHandlerBit(int classID, int messageID, bool enabled)
+{
+    if (unsigned(classID) >= unsigned(m_ClassCount) || unsigned(messageID) >= unsigned(m_MessageCount))
+        return;
+    const unsigned bit = unsigned(classID) + unsigned(messageID) * unsigned(m_ClassCount);
+    if (enabled && HasNativeHandler(classID, messageID))
+        m_HandlerBits[bit >> 5] |= 1u << (bit & 31);
+    else if (!enabled)
+        m_HandlerBits[bit >> 5] &= ~(1u << (bit & 31));
+}
+
 bool MessageHandlerTable::HasNativeHandler(int classID, int messageID) const
 {
     if (unsigned(classID) >= m_Classes.size() || m_Classes[classID] == nullptr)

@@ -45,6 +45,11 @@ public:
         const unsigned bit = unsigned(classID) + unsigned(messageID) * unsigned(m_ClassCount);
         return (m_HandlerBits[bit >> 5] >> (bit & 31)) & 1u;
     }
+    // Silences (false) or restores (true) one class's handling of a message
+    // after the table is built; restoring sets the bit only where the class
+    // has a native handler. Modules silence whole classes while they move
+    // objects themselves.
+    void SetHandlerBit(int classID, int messageID, bool enabled);
     // Calls the class's native handler of the message, else its catch-all.
     // The caller has tested HasHandler.
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const;

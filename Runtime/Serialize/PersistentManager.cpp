@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Streams/PersistentManagerInterface.h"
+#include "Runtime/Serialize/AssetBundleCache.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -486,16 +487,25 @@ SerializedExternalReference PathNamePersistentManager::GetFileIdentifier(int fil
     return reference;
 }
 
+// Downloads that ask for the disk cache write into the caching manager's current cache.
+static ICache* CurrentAssetBundleCache()
+{
+    return &GetCachingManager().GetCurrentCache();
+}
+
 void CreatePersistentManager(int cacheBlockCount)
 {
     if (gPersistentManager == nullptr)
         gPersistentManager = ARDYN_NEW(PathNamePersistentManager, kMemSerializationId)(cacheBlockCount);
     SetIPersistentManager(&gStreamRegistration);
+    SetCurrentCacheProvider(&CurrentAssetBundleCache);
 }
 
 void DestroyPersistentManager()
 {
     SetIPersistentManager(nullptr);
+    SetCurrentCacheProvider(nullptr);
+    DestroyCachingManager();
     ARDYN_DELETE(gPersistentManager, kMemSerializationId);
     gPersistentManager = nullptr;
 }

@@ -1,6 +1,7 @@
 // The application controller over the real engine, started from the built
 // data folder in a headless application with scripted life-cycle events.
-// Each run starts the engine and shuts it down again, as one process would.
+// Each run starts the engine and shuts it down again in a process of its own
+// (the managed runtime starts once per process).
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/ProgramEntry.h"
@@ -11,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,11 +70,14 @@ struct PlayerRun
     // Player-loop frames of the run.
     uint32_t frames;
     int frameInterval;
+    // The engine's globals were torn down when the run ended.
+    bool globalsDown;
 };
 
-// Runs the player headless on the built data folder with the scripted input.
-PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
-              const std::function<void(RecordingController&)>& onStart = nullptr)
+// Runs the player headless on the built data folder with the scripted input,
+// in this process.
+PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
+                        const std::function<void(RecordingController&)>& onStart)
 {
     const char* argv[] = {"ardyn-player", "-batchmode", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(4, const_cast<char**>(argv));
@@ -85,6 +95,51 @@ PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
     run.record = controller.record;
     run.frames = GetPlayerFrameCounter() - framesBefore;
     run.frameInterval = controller.ardynDisplayLink() != nullptr ? controller.ardynDisplayLink()->GetFrameInterval() : 0;
+    run.globalsDown = !AreEngineGlobalsInitialized();
+    return run;
+}
+
+// The same run in a child process, whose result comes back through a pipe:
+// status, frames, interval, globals flag, then one record line each.
+PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
+                    const std::function<void(RecordingController&)>& onStart = nullptr)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return PlayerRun{-1, {"pipe failed"}, 0, 0, false};
+    fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        const PlayerRun run = RunPlayerHere(script, frameLimit, onStart);
+        std::ostringstream out;
+        out << run.status << "\n" << run.frames << "\n" << run.frameInterval << "\n" << run.globalsDown << "\n";
+        for (const std::string& line : run.record)
+            out << line << "\n";
+        const std::string text = out.str();
+        ssize_t written = write(fds[1], text.data(), text.size());
+        (void)written;
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+        text.append(buffer, size_t(got));
+    close(fds[0]);
+    int childStatus = 0;
+    waitpid(child, &childStatus, 0);
+    PlayerRun run{-1, {}, 0, 0, false};
+    std::istringstream in(text);
+    std::string line;
+    if (!(in >> run.status >> run.frames >> run.frameInterval >> run.globalsDown))
+        return PlayerRun{-1, {"the child run ended without a result"}, 0, 0, false};
+    std::getline(in, line);
+    while (std::getline(in, line))
+        run.record.push_back(line);
     return run;
 }
 
@@ -122,7 +177,7 @@ TEST(AppControllerTest, LifeCycleEventsPauseAndResumeTheEngineOnlyOnceStarted)
         EXPECT_EQ(0, run.status) << c.what;
         EXPECT_EQ(c.expected, run.record) << c.what;
         EXPECT_EQ(c.frames, run.frames) << c.what;
-        EXPECT_FALSE(AreEngineGlobalsInitialized()) << c.what;
+        EXPECT_TRUE(run.globalsDown) << c.what;
     }
 }
 
@@ -139,7 +194,7 @@ TEST(AppControllerTest, AQuitRequestedInAFrameEndsTheRunAfterItWithStatusZero)
     EXPECT_EQ(0, run.status);
     // No termination: the frame shut the engine down itself.
     EXPECT_EQ((Record{"active not started pause 0"}), run.record);
-    EXPECT_FALSE(AreEngineGlobalsInitialized());
+    EXPECT_TRUE(run.globalsDown);
     // The first frame and the first tick ran before the request; the tick
     // after it is the last.
     EXPECT_EQ(3u, run.frames);

@@ -41,7 +41,7 @@ file(REMOVE ${WORK}/NoEngine/Managed/ArdynEngine.dll)
 run_player(${WORK}/NoEngine 1 output)
 expect("${output}" "Failed loading assembly Managed/ArdynEngine.dll")
 expect("${output}" "Loading script assembly \"Managed/ArdynEngine.dll\" failed!")
-expect("${output}" "engine intialization failed")
+expect("${output}" "gfx intialization failed")
 expect_not("${output}" "MonoTestScripts.dll into")
 
 # A corrupt script assembly is refused the same way.
@@ -50,5 +50,5 @@ file(WRITE ${WORK}/Corrupt/Managed/MonoTestScripts.dll "this is not an assembly"
 run_player(${WORK}/Corrupt 1 output)
 expect("${output}" "Failed loading assembly Managed/MonoTestScripts.dll")
 expect("${output}" "Loading script assembly \"Managed/MonoTestScripts.dll\" failed!")
-expect("${output}" "engine intialization failed")
+expect("${output}" "gfx intialization failed")
 file(REMOVE_RECURSE ${WORK})

@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
+#include "Tests/Objects/Physics2DStandIns.h"
 #include "Tests/Objects/SceneTestSupport.h"
 
 namespace ObjectsTests
@@ -66,6 +67,7 @@ void RegisterObjectTestClasses()
     // The scene suite's recording stand-ins take their class IDs before the
     // build's data-only classes are registered, whichever suite runs first.
     SceneTests::RegisterSceneStandInClasses();
+    RegisterPhysics2DStandInClasses();
     AudioSource::RegisterKeptClass();
     AudioListener::RegisterKeptClass();
     AudioClip::RegisterKeptClass();

@@ -8,6 +8,9 @@
 #include "Runtime/Core/StringUtilities.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 static const char kCouldNotWriteCacheFile[] = "Couldn't write to cache file!";
 static const char kNotEnoughSpace[] = "Not enough space in cache to write file.";
@@ -20,14 +23,34 @@ static bool IsSafeArchiveFileName(const std::string& name)
            name.find("..") == std::string::npos;
 }
 
+// The lock file is held with an exclusive lock while the download writes, so
+// another process (or a cache clean-up) sees the folder in use.
+static int OpenLockFile(const std::string& path)
+{
+    const int descriptor = open(ToAbsolutePath(path).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+void DiskCacheWriter::CloseLockFile()
+{
+    if (m_LockDescriptor >= 0)
+        close(m_LockDescriptor);
+    m_LockDescriptor = -1;
+}
+
 DiskCacheWriter::DiskCacheWriter(const std::string& url, int version)
-    : m_HasOpenFile(false), m_URL(url), m_Version(version), m_BytesWritten(0)
+    : m_LockDescriptor(-1), m_HasOpenFile(false), m_URL(url), m_Version(version), m_BytesWritten(0)
 {
     ICache* cache = GetCurrentCache();
     if (cache != nullptr)
         m_TemporaryFolder = cache->GetNewTempFolder();
     if (!m_TemporaryFolder.empty())
-        m_LockFile.Open(JoinPath(m_TemporaryFolder, "__lock"), kWritePermission);
+        m_LockDescriptor = OpenLockFile(JoinPath(m_TemporaryFolder, "__lock"));
 }
 
 DiskCacheWriter::~DiskCacheWriter()
@@ -35,15 +58,16 @@ DiskCacheWriter::~DiskCacheWriter()
     if (!m_TemporaryFolder.empty() && DirectoryExists(m_TemporaryFolder))
     {
         m_Output.Close();
-        m_LockFile.Close();
+        CloseLockFile();
         DeleteFileOrDirectory(m_TemporaryFolder);
     }
+    CloseLockFile();
 }
 
 bool DiskCacheWriter::EnsureSpace(uint32_t totalSize, std::string& error)
 {
     ICache* cache = GetCurrentCache();
-    if (cache == nullptr || m_TemporaryFolder.empty() || !m_LockFile.IsOpen())
+    if (cache == nullptr || m_TemporaryFolder.empty() || m_LockDescriptor < 0)
     {
         error = kCouldNotWriteCacheFile;
         return false;
@@ -214,7 +238,7 @@ bool DiskCacheWriter::Commit(const std::vector<FileStreamEntry>& files, uint32_t
         error = "Couldn't remove existing cached file.";
         return false;
     }
-    m_LockFile.Close();
+    CloseLockFile();
     DeleteFileOrDirectory(JoinPath(m_TemporaryFolder, "__lock"));
     if (!RenameFile(m_TemporaryFolder, finalFolder))
     {

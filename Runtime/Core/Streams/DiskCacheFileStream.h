@@ -35,8 +35,10 @@ private:
     bool CloseArchiveFile(std::string& error);
     uint32_t ComputeCRC(const std::vector<FileStreamEntry>& files);
 
+    void CloseLockFile();
+
     File m_Output;
-    File m_LockFile;
+    int m_LockDescriptor;
     std::string m_CurrentFileName;
     bool m_HasOpenFile;
     std::string m_TemporaryFolder;

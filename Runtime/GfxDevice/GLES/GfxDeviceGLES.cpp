@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 
+#include <algorithm>
+
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -80,6 +82,7 @@ void GfxDeviceGLES::InvalidateState()
     m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
+    m_FixedFunction = FixedFunctionState();
     const bool userFlip = m_State.userFlip;
     m_State = StateMirror();
     m_State.worldMatrix.SetIdentity();
@@ -492,4 +495,57 @@ bool GfxDeviceGLES::ReadPixelsRGBA(int x, int y, int width, int height, uint8_t*
 unsigned GfxDeviceGLES::GetNativeTextureName(TextureID textureID) const
 {
     return TextureIdMap::QueryNativeTexture(textureID);
+}
+
+void GfxDeviceGLES::SetLightingMode(bool lighting, bool separateSpecular, int colorMaterial)
+{
+    m_FixedFunction.lighting = lighting;
+    m_FixedFunction.separateSpecular = separateSpecular;
+    m_FixedFunction.colorMaterial = colorMaterial;
+}
+
+void GfxDeviceGLES::SetMaterialColors(const float ambient[4], const float diffuse[4], const float specular[4],
+                                      const float emissive[4], float shininess)
+{
+    FixedFunctionState& ff = m_FixedFunction;
+    for (int i = 0; i < 4; ++i)
+    {
+        ff.ambient[i] = i < 3 ? ambient[i] : 1.0f;
+        ff.specular[i] = i < 3 ? specular[i] : 1.0f;
+        ff.emissive[i] = i < 3 ? emissive[i] : 1.0f;
+        ff.diffuse[i] = diffuse[i];
+    }
+    ff.shininess = std::clamp(shininess, 0.0f, 1.0f) * 128.0f;
+}
+
+void GfxDeviceGLES::SetConstantColor(const float color[4])
+{
+    std::copy(color, color + 4, m_FixedFunction.constantColor);
+    ImmediateColor(color[0], color[1], color[2], color[3]);
+}
+
+void GfxDeviceGLES::SetLightCount(int count)
+{
+    count = std::min(count, GetGpuCaps().maxLights);
+    m_FixedFunction.lightCount = count;
+    for (int light = count; light < 4; ++light)
+    {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightPosition0 + light, Vector4f(0, 0, 1, 0));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightColor0 + light, Vector4f(0, 0, 0, 0));
+    }
+}
+
+void GfxDeviceGLES::SetLight(int light, const GfxLightDesc& desc)
+{
+    if (light < 0 || light >= 4)
+        return;
+    m_FixedFunction.lightTypes[light] = desc.type;
+    StoreLightParams(light, desc);
+}
+
+void GfxDeviceGLES::SetAmbientColor(const float color[4])
+{
+    std::copy(color, color + 4, m_FixedFunction.globalAmbient);
+    m_BuiltinParamValues.SetVectorParam(kShaderVecLightModelAmbient,
+                                        Vector4f(color[0], color[1], color[2], color[3]));
 }

@@ -36,6 +36,32 @@ public:
     const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
     const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
 
+    void SetLightingMode(bool lighting, bool separateSpecular, int colorMaterial) override;
+    void SetMaterialColors(const float ambient[4], const float diffuse[4], const float specular[4],
+                           const float emissive[4], float shininess) override;
+    void SetConstantColor(const float color[4]) override;
+    void SetLightCount(int count) override;
+    void SetLight(int light, const GfxLightDesc& desc) override;
+    void SetAmbientColor(const float color[4]) override;
+
+    // The fixed-function values the generated programs read.
+    struct FixedFunctionState
+    {
+        bool lighting = false;
+        bool separateSpecular = false;
+        int colorMaterial = 255;
+        float ambient[4] = {-1, -1, -1, -1};
+        float diffuse[4] = {-1, -1, -1, -1};
+        float specular[4] = {-1, -1, -1, -1};
+        float emissive[4] = {-1, -1, -1, -1};
+        float globalAmbient[4] = {-1, -1, -1, -1};
+        float shininess = -1.0f;
+        float constantColor[4] = {-1, -1, -1, -1};
+        int lightCount = 0;
+        int lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    };
+    const FixedFunctionState& GetFixedFunctionState() const { return m_FixedFunction; }
+
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int values[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
@@ -92,6 +118,7 @@ protected:
     };
 
     StateMirror m_State;
+    FixedFunctionState m_FixedFunction;
     const DeviceBlendState* m_CurrentBlendState = nullptr;
     const DeviceDepthState* m_CurrentDepthState = nullptr;
     const DeviceStencilState* m_CurrentStencilState = nullptr;

@@ -14,6 +14,24 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
     m_UsesHalfTexelOffset = false;
 }
 
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    ARDYN_DELETE(m_DynamicVBO, kMemGfxDevice);
+}
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = ARDYN_NEW(DynamicGLES2VBO, kMemGfxDevice)(*this);
+    return *m_DynamicVBO;
+}
+
+void GfxDeviceGLES20::InvalidateState()
+{
+    GfxDeviceGLES::InvalidateState();
+    ResetVertexAttributesGLES();
+}
+
 int GfxDeviceGLES20::AdjustAlphaTest(int compare, float alphaRef) const
 {
     // Some drivers drop every fragment for "greater than almost nothing".

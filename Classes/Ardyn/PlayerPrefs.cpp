@@ -1,0 +1,78 @@
+#include "Classes/Ardyn/PlayerPrefs.h"
+
+#include "Platform/UserDefaults/UserDefaults.h"
+#include "Runtime/Core/Files/Preferences.h"
+#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/PlayerSettings.h"
+
+#include <algorithm>
+
+namespace
+{
+std::string ConvertKey(const std::string& key)
+{
+    std::string converted = key;
+    std::replace(converted.begin(), converted.end(), '@', '_');
+    return converted;
+}
+
+// The store is named for the application's bundle identifier when the player
+// settings are known at its first use.
+UserDefaults& Store()
+{
+    static bool named = false;
+    if (!named)
+    {
+        named = true;
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        if (settings != nullptr && !settings->iPhoneBundleIdentifier.empty())
+            SetStandardUserDefaultsName(settings->iPhoneBundleIdentifier.c_str());
+    }
+    return GetStandardUserDefaults();
+}
+
+void SetStringPreference(const std::string& key, const std::string& value)
+{
+    PlayerPrefs::TrySetString(key, value);
+}
+} // namespace
+
+bool PlayerPrefs::TrySetInt(const std::string& key, int value)
+{
+    Store().SetInteger(ConvertKey(key), value);
+    return true;
+}
+
+bool PlayerPrefs::TrySetString(const std::string& key, const std::string& value)
+{
+    Store().SetText(ConvertKey(key), value);
+    return true;
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
+{
+    const UserDefaultsValue* value = Store().Get(ConvertKey(key));
+    if (value == nullptr || value->kind != UserDefaultsValue::kInteger)
+        return defaultValue;
+    // A wider number keeps its low 32 bits.
+    return int(uint32_t(uint64_t(value->integer)));
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)
+{
+    const UserDefaultsValue* value = Store().Get(ConvertKey(key));
+    if (value == nullptr || value->kind != UserDefaultsValue::kText)
+        return defaultValue;
+    return value->text;
+}
+
+void PlayerPrefs::Sync()
+{
+    Store().Synchronize();
+}
+
+void InstallPlayerPrefs()
+{
+    SetPlayerPrefsStringHooks(&PlayerPrefs::GetString, &SetStringPreference);
+    SetPlayerPrefsGetIntHook(&PlayerPrefs::GetInt);
+}

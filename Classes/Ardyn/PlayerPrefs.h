@@ -1,0 +1,24 @@
+#pragma once
+
+// Player preferences: small named values that survive restarts (the game's
+// options, the chosen quality level, engine markers), kept in the
+// application's user-defaults store. Keys have every "@" replaced by "_".
+
+#include <string>
+
+namespace PlayerPrefs
+{
+// Both always succeed; the value reaches the disk at the next Sync.
+bool TrySetInt(const std::string& key, int value);
+bool TrySetString(const std::string& key, const std::string& value);
+// The stored integer (its low 32 bits), or the default for a missing key, a
+// text or a floating-point number.
+int GetInt(const std::string& key, int defaultValue);
+// The stored text, or the default for a missing key or a number.
+std::string GetString(const std::string& key, const std::string& defaultValue);
+// Writes the store to disk.
+void Sync();
+} // namespace PlayerPrefs
+
+// Hands the engine's preference reads and writes to this store.
+void InstallPlayerPrefs();

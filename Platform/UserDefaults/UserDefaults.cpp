@@ -1,0 +1,272 @@
+#include "Platform/UserDefaults/UserDefaults.h"
+
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/StringUtilities.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+const char kHeader[] = "ArdynPrefs 1";
+
+// Keys and values are written with every byte outside printable ASCII, and
+// the separators themselves, as "%XX", so any text round-trips on one line.
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+    {
+        if (c < 0x21 || c > 0x7e || c == '%' || c == '=')
+            out += FormatString("%%%02X", c);
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+bool Unescape(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        unsigned char byte = 0;
+        if (!HexToBytes(text.c_str() + i + 1, 1, &byte))
+            return false;
+        out += char(byte);
+        i += 2;
+    }
+    return true;
+}
+
+bool ParseLine(const std::string& line, std::string& key, UserDefaultsValue& value)
+{
+    // "<kind> <key>=<value>" with kind i, f or s.
+    if (line.size() < 3 || line[1] != ' ')
+        return false;
+    const size_t equals = line.find('=', 2);
+    if (equals == std::string::npos)
+        return false;
+    std::string text;
+    if (!Unescape(line.substr(2, equals - 2), key) || !Unescape(line.substr(equals + 1), text))
+        return false;
+    char* end = nullptr;
+    switch (line[0])
+    {
+    case 'i':
+        value.kind = UserDefaultsValue::kInteger;
+        errno = 0;
+        value.integer = std::strtoll(text.c_str(), &end, 10);
+        return !text.empty() && *end == '\0' && errno == 0;
+    case 'f':
+        value.kind = UserDefaultsValue::kFloat;
+        value.number = std::strtod(text.c_str(), &end);
+        return !text.empty() && *end == '\0';
+    case 's':
+        value.kind = UserDefaultsValue::kText;
+        value.text = text;
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+UserDefaults::UserDefaults(const std::string& path) : m_Path(path), m_Dirty(false)
+{
+    Load();
+}
+
+void UserDefaults::Load()
+{
+    if (m_Path.empty() || !FileExists(m_Path))
+        return;
+    std::string contents;
+    bool valid = ReadFileToString(m_Path, contents);
+    std::map<std::string, UserDefaultsValue> values;
+    size_t start = 0;
+    bool first = true;
+    while (valid && start < contents.size())
+    {
+        const size_t end = contents.find('\n', start);
+        if (end == std::string::npos)
+        {
+            // Every line ends with a line break: a file cut short is not trusted.
+            valid = false;
+            break;
+        }
+        const std::string line = contents.substr(start, end - start);
+        start = end + 1;
+        if (first)
+        {
+            valid = line == kHeader;
+            first = false;
+            continue;
+        }
+        std::string key;
+        UserDefaultsValue value;
+        valid = ParseLine(line, key, value);
+        if (valid)
+            values[key] = value;
+    }
+    valid = valid && !first;
+    if (!valid)
+    {
+        const std::string aside = m_Path + ".corrupt";
+        RenameFile(ToAbsolutePath(m_Path), ToAbsolutePath(aside));
+        ErrorStringMsg("Player preferences: \"%s\" could not be read and was moved to \"%s\"; starting with "
+                       "empty preferences",
+                       m_Path.c_str(), aside.c_str());
+        return;
+    }
+    m_Values.swap(values);
+}
+
+const UserDefaultsValue* UserDefaults::Get(const std::string& key) const
+{
+    auto it = m_Values.find(key);
+    return it == m_Values.end() ? nullptr : &it->second;
+}
+
+void UserDefaults::SetInteger(const std::string& key, int64_t value)
+{
+    UserDefaultsValue& stored = m_Values[key];
+    stored = UserDefaultsValue();
+    stored.kind = UserDefaultsValue::kInteger;
+    stored.integer = value;
+    m_Dirty = true;
+}
+
+void UserDefaults::SetFloat(const std::string& key, double value)
+{
+    UserDefaultsValue& stored = m_Values[key];
+    stored = UserDefaultsValue();
+    stored.kind = UserDefaultsValue::kFloat;
+    stored.number = value;
+    m_Dirty = true;
+}
+
+void UserDefaults::SetText(const std::string& key, const std::string& value)
+{
+    UserDefaultsValue& stored = m_Values[key];
+    stored = UserDefaultsValue();
+    stored.kind = UserDefaultsValue::kText;
+    stored.text = value;
+    m_Dirty = true;
+}
+
+void UserDefaults::Remove(const std::string& key)
+{
+    m_Dirty = m_Values.erase(key) != 0 || m_Dirty;
+}
+
+bool UserDefaults::Synchronize()
+{
+    if (!m_Dirty || m_Path.empty())
+        return true;
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& entry : m_Values)
+    {
+        const UserDefaultsValue& value = entry.second;
+        switch (value.kind)
+        {
+        case UserDefaultsValue::kInteger:
+            text += "i " + Escape(entry.first) + "=" + FormatString("%" PRId64, value.integer) + "\n";
+            break;
+        case UserDefaultsValue::kFloat:
+            text += "f " + Escape(entry.first) + "=" + FormatString("%.17g", value.number) + "\n";
+            break;
+        case UserDefaultsValue::kText:
+            text += "s " + Escape(entry.first) + "=" + Escape(value.text) + "\n";
+            break;
+        }
+    }
+
+    const std::string path = ToAbsolutePath(m_Path);
+    const std::string parent = GetParentPath(path);
+    if (!parent.empty() && !DirectoryExists(parent))
+    {
+        // Missing parents are made one by one from the top.
+        std::string partial;
+        for (const std::string& piece : SplitString(parent.c_str(), parent.size(), '/'))
+        {
+            partial += "/" + piece;
+            if (!DirectoryExists(partial))
+                CreateDirectory(partial);
+        }
+    }
+    const std::string temporary = path + ".partial";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file != nullptr)
+    {
+        written = std::fflush(file) == 0 && fsync(fileno(file)) == 0 && written;
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written || !RenameFile(temporary, path))
+    {
+        std::remove(temporary.c_str());
+        ErrorStringMsg("Player preferences: could not write \"%s\"", m_Path.c_str());
+        return false;
+    }
+    m_Dirty = false;
+    return true;
+}
+
+namespace
+{
+UserDefaults* gStandard = nullptr;
+std::string gStandardName = "ardyn-player";
+
+std::string StandardPath()
+{
+    if (!gStandardName.empty() && gStandardName[0] == '/')
+        return gStandardName;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (config != nullptr && config[0] == '/')
+        folder = config;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        folder = JoinPath(home, ".config");
+    return folder.empty() ? std::string() : JoinPath(folder, gStandardName + ".prefs");
+}
+} // namespace
+
+UserDefaults& GetStandardUserDefaults()
+{
+    if (gStandard == nullptr)
+        gStandard = ARDYN_NEW(UserDefaults, kMemDefaultId)(StandardPath());
+    return *gStandard;
+}
+
+void SetStandardUserDefaultsName(const std::string& nameOrPath)
+{
+    // A name with a separator that is not a full path would leave the folder.
+    if (nameOrPath.empty() || (nameOrPath[0] != '/' && (nameOrPath.find('/') != std::string::npos ||
+                                                       nameOrPath.find("..") != std::string::npos)))
+    {
+        ErrorStringMsg("Player preferences: \"%s\" cannot name the preferences file", nameOrPath.c_str());
+        return;
+    }
+    gStandardName = nameOrPath;
+}
+
+void ResetStandardUserDefaults()
+{
+    ARDYN_DELETE(gStandard, kMemDefaultId);
+    gStandard = nullptr;
+}

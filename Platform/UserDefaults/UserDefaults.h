@@ -1,0 +1,61 @@
+#pragma once
+
+// The user-defaults store the player preferences are kept in: typed values
+// (integer, floating-point number, text) by key, held in memory and written to
+// one file when synchronised. The file is replaced atomically (a temporary
+// file, flushed and renamed over the old one), so a crash never leaves half a
+// file; a file that cannot be read is set aside and the store starts empty.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct UserDefaultsValue
+{
+    enum Kind
+    {
+        kInteger,
+        kFloat,
+        kText
+    };
+    Kind kind = kInteger;
+    int64_t integer = 0;
+    double number = 0.0;
+    std::string text;
+};
+
+class UserDefaults
+{
+public:
+    // Reads the file when it exists; the store is empty otherwise.
+    explicit UserDefaults(const std::string& path);
+
+    // Null when the key has no value.
+    const UserDefaultsValue* Get(const std::string& key) const;
+    void SetInteger(const std::string& key, int64_t value);
+    void SetFloat(const std::string& key, double value);
+    void SetText(const std::string& key, const std::string& value);
+    void Remove(const std::string& key);
+
+    // Writes the values when they changed since the last write; false when the
+    // file could not be replaced (the old one is then left as it was).
+    bool Synchronize();
+
+    const std::string& GetPath() const { return m_Path; }
+
+private:
+    void Load();
+
+    std::string m_Path;
+    std::map<std::string, UserDefaultsValue> m_Values;
+    bool m_Dirty;
+};
+
+// The application's store: "<XDG config folder>/<name>.prefs", opened on first use.
+UserDefaults& GetStandardUserDefaults();
+// Chooses the name of the store's file before its first use (the application's
+// bundle identifier); a full path is used as it is.
+void SetStandardUserDefaultsName(const std::string& nameOrPath);
+// Drops the in-memory store without writing it (tests, shutdown); the next use
+// reads the file again.
+void ResetStandardUserDefaults();

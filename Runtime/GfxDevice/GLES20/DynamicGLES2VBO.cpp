@@ -1,0 +1,208 @@
+#include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
+
+#include <cstring>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/ChannelBindings.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+
+namespace
+{
+uint32_t gEnabledAttributes = 0;
+
+// The shader input each GL attribute location is fed from.
+const int kInputOfLocation[11] = {
+    kVertexCompVertex, kVertexCompColor, kVertexCompNormal, 5, 6, 7, 8, 9, 10, 11, 12};
+
+GLenum GLTypeOfFormat(int format)
+{
+    switch (format)
+    {
+    case kChannelFormatFloat16:
+        return GLenum(GetGpuCaps().halfFloatTypeEnum);
+    case kChannelFormatColor:
+        return GL_UNSIGNED_BYTE;
+    case kChannelFormatByte:
+        return GL_BYTE;
+    default:
+        return GL_FLOAT;
+    }
+}
+
+size_t RoundUp1024(size_t bytes)
+{
+    return (bytes + 1023) & ~size_t(1023);
+}
+} // namespace
+
+void SetVertexAttributesGLES(const ChannelBindings& channels,
+                             const uint8_t* const addresses[kShaderChannelCount],
+                             const int strides[kShaderChannelCount], const int formats[kShaderChannelCount],
+                             const int dimensions[kShaderChannelCount])
+{
+    uint32_t wanted = 0;
+    for (int location = 0; location < 11; ++location)
+    {
+        const int channel = channels.GetSourceForTarget(kInputOfLocation[location]);
+        if (channel < 0 || addresses[channel] == nullptr)
+            continue;
+        wanted |= 1u << location;
+        const int format = formats[channel];
+        const bool normalized =
+            format == kChannelFormatColor || (format == kChannelFormatByte && location != 0);
+        gGL.VertexAttribPointer(location, format == kChannelFormatColor ? 4 : dimensions[channel],
+                                GLTypeOfFormat(format), normalized, strides[channel], addresses[channel]);
+    }
+    for (int location = 0; location < 11; ++location)
+    {
+        const uint32_t bit = 1u << location;
+        if ((wanted & bit) && !(gEnabledAttributes & bit))
+            gGL.EnableVertexAttribArray(location);
+        else if (!(wanted & bit) && (gEnabledAttributes & bit))
+            gGL.DisableVertexAttribArray(location);
+    }
+    gEnabledAttributes = wanted;
+}
+
+void ResetVertexAttributesGLES()
+{
+    GLint maxAttributes = 0;
+    gGL.GetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
+    for (int location = 0; location < maxAttributes; ++location)
+        gGL.DisableVertexAttribArray(location);
+    gEnabledAttributes = 0;
+}
+
+DynamicGLES2VBO::DynamicGLES2VBO(GfxDevice& device) : m_Device(device)
+{
+    Grow(m_VertexScratch, m_VertexScratchSize, 8096);
+    Grow(m_IndexScratch, m_IndexScratchSize, 4096);
+}
+
+DynamicGLES2VBO::~DynamicGLES2VBO()
+{
+    ARDYN_FREE(kMemDynamicGeometry, m_VertexScratch);
+    ARDYN_FREE(kMemDynamicGeometry, m_IndexScratch);
+    if (m_QuadIndexBuffer != 0 && gGL.DeleteBuffers != nullptr)
+        gGL.DeleteBuffers(1, &m_QuadIndexBuffer);
+}
+
+void DynamicGLES2VBO::Grow(uint8_t*& block, size_t& size, size_t needed)
+{
+    if (needed <= size)
+        return;
+    ARDYN_FREE(kMemDynamicGeometry, block);
+    block = static_cast<uint8_t*>(ARDYN_MALLOC_ALIGNED(kMemDynamicGeometry, needed, 32));
+    size = needed;
+}
+
+bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
+                               DynamicVBOMode mode, void** outVertices, void** outIndices)
+{
+    m_LendsChunk = true;
+    m_Mode = mode;
+    m_LastChunkShaderChannelMask = channelMask;
+    m_LastChunkStride = uint32_t(GetChannelMaskStride(channelMask));
+    const uint32_t vertices = maxVertices != 0 ? maxVertices : 8;
+    Grow(m_VertexScratch, m_VertexScratchSize, RoundUp1024(size_t(m_LastChunkStride) * vertices));
+    *outVertices = m_VertexScratch;
+    const bool indexed = mode != kDrawTriangleStrip && mode != kDrawQuads;
+    if (outIndices != nullptr)
+        *outIndices = nullptr;
+    if (indexed && maxIndices != 0)
+    {
+        Grow(m_IndexScratch, m_IndexScratchSize, RoundUp1024(size_t(maxIndices) * 2));
+        if (outIndices != nullptr)
+            *outIndices = m_IndexScratch;
+    }
+    return true;
+}
+
+void DynamicGLES2VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices)
+{
+    m_LendsChunk = false;
+    m_LastChunkVertices = actualVertices;
+    m_LastChunkIndices = actualIndices;
+    const bool indexed = m_Mode != kDrawTriangleStrip && m_Mode != kDrawQuads;
+    const bool empty = actualVertices == 0 || (indexed && actualIndices == 0);
+    uint32_t offset = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if (!empty && (m_LastChunkShaderChannelMask & (1u << channel)))
+        {
+            m_ChannelAddresses[channel] = m_VertexScratch + offset;
+            offset += GetDefaultChannelByteSize(channel);
+        }
+        else
+            m_ChannelAddresses[channel] = nullptr;
+    }
+    if (empty)
+        m_LastChunkVertices = m_LastChunkIndices = 0;
+}
+
+void DynamicGLES2VBO::DrawChunk(const ChannelBindings& channels)
+{
+    if (m_LastChunkVertices == 0)
+        return;
+    m_Device.PrepareDraw(0);
+    int strides[kShaderChannelCount], formats[kShaderChannelCount], dimensions[kShaderChannelCount];
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        strides[channel] = int(m_LastChunkStride);
+        formats[channel] = GetDefaultChannelFormat(channel);
+        dimensions[channel] = GetDefaultChannelDimension(channel);
+    }
+    gGL.BindBuffer(GL_ARRAY_BUFFER, 0);
+    SetVertexAttributesGLES(channels, m_ChannelAddresses, strides, formats, dimensions);
+
+    const int vertices = int(m_LastChunkVertices), indices = int(m_LastChunkIndices);
+    int primitives = 0;
+    switch (m_Mode)
+    {
+    case kDrawTriangleStrip:
+        gGL.DrawArrays(GL_TRIANGLE_STRIP, 0, vertices);
+        primitives = vertices - 2;
+        break;
+    case kDrawQuads:
+    {
+        if (m_QuadIndexBuffer == 0)
+        {
+            // Quad v..v+3 as the triangles (v+1, v+2, v) and (v+2, v+3, v).
+            uint16_t* pattern = static_cast<uint16_t*>(
+                ARDYN_MALLOC(kMemDynamicGeometry, size_t(kQuadCount) * 6 * sizeof(uint16_t)));
+            for (int q = 0; q < kQuadCount; ++q)
+            {
+                const uint16_t v = uint16_t(q * 4);
+                uint16_t* out = pattern + q * 6;
+                out[0] = v + 1, out[1] = v + 2, out[2] = v, out[3] = v + 2, out[4] = v + 3, out[5] = v;
+            }
+            gGL.GenBuffers(1, &m_QuadIndexBuffer);
+            gGL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+            gGL.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kQuadCount) * 12, pattern, GL_STATIC_DRAW);
+            ARDYN_FREE(kMemDynamicGeometry, pattern);
+        }
+        gGL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+        gGL.DrawElements(GL_TRIANGLES, vertices / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
+        gGL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        primitives = vertices / 2;
+        break;
+    }
+    default:
+    {
+        GLenum mode = GL_TRIANGLES;
+        primitives = indices / 3;
+        if (m_Mode == kDrawIndexedTriangleStrip)
+            mode = GL_TRIANGLE_STRIP, primitives = indices - 2;
+        else if (m_Mode == kDrawIndexedLines)
+            mode = GL_LINES, primitives = indices / 2;
+        else if (m_Mode == kDrawIndexedPoints)
+            mode = GL_POINTS, primitives = indices;
+        gGL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        gGL.DrawElements(mode, indices, GL_UNSIGNED_SHORT, m_IndexScratch);
+        break;
+    }
+    }
+    m_Device.GetFrameStats().AddDrawCall(primitives, vertices);
+}

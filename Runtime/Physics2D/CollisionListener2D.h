@@ -1,0 +1,107 @@
+#pragma once
+
+// The bridge between Box2D's per-fixture contact callbacks and the scripts'
+// per-collider messages: the contact filter decides which fixture pairs may
+// touch; the listener folds begin, end and pre-solve into one record per
+// collider pair, and once per fixed step the report turns the records into
+// "OnCollisionEnter2D" / "Stay" / "Exit" and the trigger messages.
+
+#include <box2d/b2_world_callbacks.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "Runtime/Core/LabeledAllocator.h"
+#include "Runtime/Core/Math/Vector2.h"
+
+class Collider2D;
+class Rigidbody2D;
+
+// One collider pair's contact.
+struct ContactRecord2D
+{
+    enum State
+    {
+        kDropped = 0,
+        kEntered = 1,
+        kExited = 2,
+        kStaying = 3,
+        kSuspended = 4
+    };
+
+    Rigidbody2D* rigidbodyA;
+    Rigidbody2D* rigidbodyB;
+    Collider2D* colliderA;
+    Collider2D* colliderB;
+    int32_t pointCount;
+    int32_t touchCount;
+    // Normal from A towards B, two points, two separations.
+    Vector2f normal;
+    Vector2f points[2];
+    float separations[2];
+    // Velocity of B minus velocity of A at the first point.
+    Vector2f relativeVelocity;
+    int32_t state;
+    uint8_t viewedFromA;
+    uint8_t isTrigger;
+    uint8_t reported;
+};
+
+// A script-visible contact point: where, the normal pointing towards the
+// receiver, and the two colliders as the receiver sees them.
+struct ContactPoint2D
+{
+    Vector2f point;
+    Vector2f normal;
+    Collider2D* collider;
+    Collider2D* otherCollider;
+};
+
+// The collision record a receiver sees: the other side's rigidbody and
+// collider, the receiver's velocity relative to the other side, the points.
+struct Collision2D
+{
+    Rigidbody2D* rigidbody;
+    Collider2D* collider;
+    int contactCount;
+    ContactPoint2D contacts[2];
+    Vector2f relativeVelocity;
+};
+
+// Shows a record from the side it is being delivered to.
+void BuildCollision2D(const ContactRecord2D& record, Collision2D& out);
+
+class ContactFilter2D : public b2ContactFilter
+{
+public:
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+};
+
+class CollisionListener2D : public b2ContactListener
+{
+public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {}
+
+    void SetContactState(Collider2D& collider, int state);
+    void ForgetCollider(Collider2D& collider);
+    void Report();
+
+    // For tests: the record of a pair, or null.
+    const ContactRecord2D* FindRecord(const Collider2D& a, const Collider2D& b) const;
+    int GetRecordCount() const { return int(m_Pairs.size()); }
+
+private:
+    typedef std::unordered_map<uint64_t, ContactRecord2D, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                               LabeledStlAllocator<std::pair<const uint64_t, ContactRecord2D>, kMemPhysicsId>>
+        PairTable;
+
+    static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
+    void Deliver(ContactRecord2D& record);
+
+    PairTable m_Pairs;
+    std::vector<ContactRecord2D, LabeledStlAllocator<ContactRecord2D, kMemPhysicsId>> m_Pending;
+};
