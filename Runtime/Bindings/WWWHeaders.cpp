@@ -27,7 +27,7 @@ bool HasScheme(const std::string& url, const char* scheme)
 }
 }
 
-bool BuildWWWHeaders(const std::vector<std::string>& flattened, const std::string& url, WebRequestHeaders& headers,
+bool BuildWWWHeaders(const std::vector<std::string>& flattened, const std::string& url, WWWHeaders& headers,
                      std::string& error)
 {
     headers.clear();

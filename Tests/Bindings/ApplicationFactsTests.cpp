@@ -42,7 +42,7 @@ TEST(ApplicationFacts, OnlyWebAndMailLinksAreOpened)
 
 TEST(WWWHeaders, PairsWithOddTrailingElementIgnoredAndNamesKeptApartByCase)
 {
-    WebRequestHeaders headers;
+    WWWHeaders headers;
     std::string error;
     ASSERT_TRUE(BuildWWWHeaders({ "Accept", "a/b", "accept", "c/d", "Dangling" }, "http://localhost/", headers, error));
     EXPECT_EQ(headers.size(), 3u);
@@ -54,7 +54,7 @@ TEST(WWWHeaders, PairsWithOddTrailingElementIgnoredAndNamesKeptApartByCase)
 
 TEST(WWWHeaders, TheVersionHeaderReplacesTheScriptsOwnAndOnlyWebURLsGetIt)
 {
-    WebRequestHeaders headers;
+    WWWHeaders headers;
     std::string error;
     ASSERT_TRUE(BuildWWWHeaders({ "X-Ardyn-Version", "mine", "A", "1", "A", "2" }, "https://x/", headers, error));
     EXPECT_EQ(headers["X-Ardyn-Version"], "4.5.2f1");
@@ -67,7 +67,7 @@ TEST(WWWHeaders, TheVersionHeaderReplacesTheScriptsOwnAndOnlyWebURLsGetIt)
 
 TEST(WWWHeaders, LineBreaksInNamesOrValuesAreRefused)
 {
-    WebRequestHeaders headers;
+    WWWHeaders headers;
     std::string error;
     EXPECT_FALSE(BuildWWWHeaders({ "A", "1\r\nInjected: yes" }, "http://x/", headers, error));
     EXPECT_NE(error.find("line break"), std::string::npos);

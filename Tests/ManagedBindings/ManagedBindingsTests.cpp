@@ -15,7 +15,11 @@
 #include <mono/metadata/tokentype.h>
 #include <mono/metadata/object.h>
 
+#include "Classes/Ardyn/PlayerPrefs.h"
+#include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Tests/Core/FilesTestFolder.h"
 #include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -250,4 +254,17 @@ TEST(ManagedBindingsLog, AnUncaughtExceptionAndItsInnerOneAreLoggedOuterFirst)
 TEST(ManagedValueLayouts, NativeMirrorsHaveTheManagedSizes)
 {
     EXPECT_TRUE(VerifyManagedValueLayouts());
+}
+
+TEST(ManagedBindingsPreferences, IntegersFromScriptsGoThroughThePlayersStore)
+{
+    FilesTestFolder folder;
+    SetStandardUserDefaultsName(folder / "config/bindings.prefs");
+    ResetStandardUserDefaults();
+    InstallPlayerPrefs();
+    GetStandardUserDefaults().SetText("a text", "yes");
+    EXPECT_EQ(RunManaged("ObjectTests", "PreferencesFromScripts"), "");
+    EXPECT_EQ(GetIntPreference("player_one", 0), 17);
+    ResetStandardUserDefaults();
+    SetStandardUserDefaultsName("ardyn-player");
 }

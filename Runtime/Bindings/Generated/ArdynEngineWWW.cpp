@@ -8,13 +8,13 @@
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/WWWHeaders.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Player/WebRequest.h"
+#include "Runtime/Serialize/WWW.h"
 
 namespace
 {
-WebRequest* RequestOrRaise(MonoObject* self)
+WWW* RequestOrRaise(MonoObject* self)
 {
-    WebRequest* request = GetNativeRecord<WebRequest>(self);
+    WWW* request = GetNativeRecord<WWW>(self);
     if (request == nullptr)
         RaiseNullReferenceException("WWW class has already been disposed.");
     return request;
@@ -39,7 +39,7 @@ void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, Mon
     for (size_t i = 0; i < count; ++i)
         flattened.push_back(ScriptingStringToStdString(
             *static_cast<MonoString**>(GetScriptingArrayElementAddress(monoHeaders, sizeof(MonoString*), i))));
-    WebRequestHeaders headers;
+    WWWHeaders headers;
     std::string error;
     if (!BuildWWWHeaders(flattened, url, headers, error))
     {
@@ -53,55 +53,55 @@ void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, Mon
         bodyLength = static_cast<int>(GetScriptingArrayLength(postData));
         body = bodyLength > 0 ? GetScriptingArrayElementAddress(postData, 1, 0) : nullptr;
     }
-    WebRequest** field = GetNativeRecordField<WebRequest>(self);
+    WWW** field = GetNativeRecordField<WWW>(self);
     if (*field != nullptr)
-        (*field)->Release();
-    *field = CreateWebRequest(url, body, bodyLength, headers);
+        WWW::Release(*field);
+    *field = WWW::Create(url.c_str(), body, bodyLength, headers);
 }
 
 void WWW_DestroyWWW(MonoObject* self, ScriptingBool cancel)
 {
     if (self == nullptr)
         return;
-    WebRequest** field = GetNativeRecordField<WebRequest>(self);
-    WebRequest* request = *field;
+    WWW** field = GetNativeRecordField<WWW>(self);
+    WWW* request = *field;
     *field = nullptr;
     if (request == nullptr)
         return;
-    if (ScriptingBoolToBool(cancel))
+    if (ScriptingBoolToBool(cancel) && !WWW::IsDone(request))
         request->Cancel();
-    request->Release();
+    WWW::Release(request);
 }
 
 ScriptingBool WWW_get_isDone(MonoObject* self)
 {
-    WebRequest* request = RequestOrRaise(self);
-    return request != nullptr ? BoolToScriptingBool(request->IsDone()) : 0;
+    WWW* request = RequestOrRaise(self);
+    return request != nullptr ? BoolToScriptingBool(WWW::IsDone(request)) : 0;
 }
 
 // Empty, never null, until the download has finished.
 MonoArray* WWW_get_bytes(MonoObject* self)
 {
-    WebRequest* request = RequestOrRaise(self);
+    WWW* request = RequestOrRaise(self);
     if (request == nullptr)
         return nullptr;
-    if (!request->IsDone())
+    if (!WWW::IsDone(request) || request->GetData() == nullptr || request->GetSize() <= 0)
         return CreateScriptingByteArray(nullptr, 0);
-    return CreateScriptingByteArray(request->GetData(), request->GetData() != nullptr ? request->GetSize() : 0);
+    return CreateScriptingByteArray(request->GetData(), size_t(request->GetSize()));
 }
 
 MonoString* WWW_get_error(MonoObject* self)
 {
-    WebRequest* request = RequestOrRaise(self);
+    WWW* request = RequestOrRaise(self);
     if (request == nullptr)
         return nullptr;
-    std::string error = request->GetError();
-    return error.empty() ? nullptr : StdStringToScriptingString(error);
+    const char* error = request->GetError();
+    return error == nullptr || error[0] == '\0' ? nullptr : CStringToScriptingString(error);
 }
 
 MonoString* WWW_get_responseHeadersString(MonoObject* self)
 {
-    WebRequest* request = RequestOrRaise(self);
+    WWW* request = RequestOrRaise(self);
     if (request == nullptr)
         return nullptr;
     return StdStringToScriptingString(request->GetResponseHeaders());

@@ -49,20 +49,24 @@ namespace BindingTests
 
         public static void ComponentsAddedFromScriptsGoThroughTheRequirementPlanner()
         {
-            GameObject go = new GameObject("jointed");
-            Component joint = go.AddComponent("HingeJoint2D");
-            Check.True(joint != null, "the joint was added");
+            GameObject go = new GameObject("planned");
+            Component camera = go.AddComponent("Camera");
+            Check.True(camera != null, "the camera was added");
+            Check.True(go.AddComponent("Transform") == null, "the planner refuses a second transform");
+            Check.True(go.AddComponent("NoSuchClass") == null, "an unknown class");
             Component[] all = go.GetComponents(typeof(Component));
-            Check.Equal(3, all.Length, "transform, the required body and the joint");
+            Check.Equal(2, all.Length, "the transform and the camera");
             Check.True(all[0] == go.transform, "the transform first");
-            Check.True(go.GetComponent("Rigidbody2D") == all[1], "the required body was added before the joint");
-            Check.True(all[2] == joint, "the joint last");
-            Check.True(joint.gameObject == go, "the joint's game object");
+            Check.True(all[1] == camera, "the camera second");
+            Check.True(go.GetComponent("Camera") == camera, "by name");
+            Check.True(go.GetComponent(typeof(Camera)) == camera, "by type");
+            Check.True(go.camera == camera, "the camera getter");
+            Check.True(camera.gameObject == go, "the camera's game object");
             Check.True(go.GetComponent<Transform>() == go.transform, "GetComponent<Transform>");
             Check.True(object.ReferenceEquals(go.transform, go.transform), "one wrapper per object");
             Check.Throws<ArgumentException>(() => go.GetComponent((Type)null), "a null type");
             Object.DestroyImmediate(go);
-            Check.Throws<NullReferenceException>(() => { GameObject g = joint.gameObject; }, "a destroyed component");
+            Check.Throws<NullReferenceException>(() => { GameObject g = camera.gameObject; }, "a destroyed component");
         }
 
         public static void TransformCallsAgreeWithTheHierarchy()
@@ -146,6 +150,16 @@ namespace BindingTests
             Check.Equal(0.0001f, Time.fixedDeltaTime, "fixed step clamped below");
             Time.fixedDeltaTime = 0.02f;
             Check.Equal(42, PlayerPrefs.GetInt("no such key", 42), "a missing key gives the default");
+        }
+
+        // Keys with "@" are stored with "_"; a text under a key reads as the default.
+        public static void PreferencesFromScripts()
+        {
+            PlayerPrefs.SetInt("player@one", 17);
+            Check.Equal(17, PlayerPrefs.GetInt("player@one"), "read back");
+            Check.Equal(17, PlayerPrefs.GetInt("player_one"), "the at sign is stored as an underscore");
+            Check.Equal(0, PlayerPrefs.GetInt("a text"), "a text value reads as the default");
+            Check.Equal(-5, PlayerPrefs.GetInt("a text", -5), "with the caller's default");
         }
 
         public static void ApplicationFactsFromScripts()
