@@ -4,11 +4,15 @@
 #include <cstdlib>
 
 #include "Classes/Ardyn/HostServices.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/ArdynView.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
+#include "Platform/Shell/TextInput.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -41,9 +45,12 @@ ArdynAppController::ArdynAppController()
 
 ArdynAppController::~ArdynAppController()
 {
+    StopMotionSensors();
+    KeyboardDelegate::Destroy();
+    ShellKeyboard::Shared().SetMainView(nullptr);
     if (m_ArdynView != nullptr)
         m_ArdynView->SetResponder(nullptr);
-    SetTouchMainView(nullptr);
+    SetArdynView(nullptr);
     if (gController == this)
         gController = nullptr;
 }
@@ -61,7 +68,10 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     m_Window = &application.GetMainWindow();
     m_ArdynView = &m_Window->GetRootView();
     m_ArdynView->SetResponder(this);
-    SetTouchMainView(m_ArdynView);
+    SetArdynView(m_ArdynView);
+    ShellKeyboard::Shared().SetMainView(m_ArdynView);
+    ShellKeyboard::Shared().SetUsesWindowTextInput(!application.IsHeadless());
+    KeyboardDelegate::Initialize();
     preStartArdyn();
     StartPlayerFromBundle(GetApplicationBundlePath());
     if (ScreenManager* screen = GetScreenManagerPtr())
@@ -201,6 +211,7 @@ void StartPlayerGraphics()
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
+    StartMotionSensors();
     ResetTouchTable();
 }
 

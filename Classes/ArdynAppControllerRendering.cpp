@@ -1,6 +1,7 @@
 // The display link and one frame per tick.
 #include "Classes/ArdynAppController.h"
 
+#include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Log.h"
@@ -89,6 +90,7 @@ void UpdateFrameInput()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return;
+    UpdateMotionSensors();
     AdvanceTouchPhases();
 }
 

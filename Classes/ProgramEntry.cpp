@@ -10,6 +10,8 @@
 #include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
+#include "Classes/Input/GameControllerInput.h"
+#include "Classes/Input/MotionSensors.h"
 #include "Platform/Shell/SystemVersion.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
@@ -85,6 +87,8 @@ void PrepareHostEnvironment()
         openlog("ardyn-player", LOG_PID, LOG_USER);
         SetConsoleRedirect(LogToSystemLog);
     }
+    LoadGameControllerFramework();
+    InitMotionSensorDefaults();
 }
 
 int InitializeEngineAndCommandLine(int argc, char** argv)

@@ -1,8 +1,14 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/GameCenterBridge.h"
+#include "Classes/Ardyn/HardwareReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
+#include "Classes/Ardyn/ScriptMessageQueue.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Serialize/WWW.h"
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -20,9 +26,52 @@ void HostServices::RegisterKeptClasses()
     ::RegisterKeptClasses();
 }
 
+void HostServices::DeliverScriptMessageQueue()
+{
+    SendMessage(GetScriptMessageQueue());
+}
+
+void HostServices::DeliverGameCenterCallback()
+{
+    ProcessGameCenterCallbacks();
+}
+
+// The report's request, kept until the engine shuts down; nobody reads its answer.
+static WWW* gHardwareReport = nullptr;
+
+int HostServices::SendHardwareStats()
+{
+    HardwareReportSettings settings;
+    if (const PlayerSettings* player = GetPlayerSettingsPtr())
+        settings.enabled = player->enableHWStatistics;
+    const GpuCaps& caps = GetGpuCaps();
+    HardwareReportGraphics graphics;
+    graphics.renderer = caps.renderer;
+    graphics.vendor = caps.vendor;
+    graphics.version = caps.version;
+    graphics.driver = caps.driverVersion;
+    graphics.videoMemoryMB = caps.videoMemoryMB;
+    graphics.depthTextures = caps.hasDepthTexture;
+    graphics.nativeShadowMaps = caps.hasNativeShadowMap;
+    gHardwareReport = StartHardwareReport(settings, GatherHardwareReportFacts(graphics));
+    return gHardwareReport != nullptr ? 1 : 0;
+}
+
+void HostServices::ReleaseHardwareStatsRequest(int handle)
+{
+    if (gHardwareReport != nullptr)
+        WWW::Release(gHardwareReport);
+    gHardwareReport = nullptr;
+}
+
 void HostServices::ResetTouchTable()
 {
     ::ResetTouchTable();
+}
+
+void HostServices::HideOnScreenKeyboard()
+{
+    HideKeyboardOnLevelLoad();
 }
 
 void HostServices::SetTargetFrameRate(int frameRate)

@@ -1,9 +1,7 @@
 #pragma once
 
-// The host application's side of the engine's host interface. The
-// native-to-script message queue, the deferred platform notifications and
-// Game Center are not built yet: their queues are always empty, nothing is
-// reported, and the hardware report is never sent.
+// The host application's side of the engine's host interface. The deferred
+// platform notifications are not built yet: their queue is always empty.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -11,7 +9,12 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    void DeliverScriptMessageQueue() override;
+    void DeliverGameCenterCallback() override;
+    int SendHardwareStats() override;
+    void ReleaseHardwareStatsRequest(int handle) override;
     void ResetTouchTable() override;
+    void HideOnScreenKeyboard() override;
     void SetTargetFrameRate(int frameRate) override;
     void SyncPlayerPrefs() override;
 };

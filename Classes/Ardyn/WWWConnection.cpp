@@ -98,8 +98,8 @@ void ArdynWWWConnectionDelegate::DidReceiveData(URLConnection& connection, const
     {
         Mutex::AutoLock lock(m_Owner->m_PartialDataLock);
         if (m_Data.capacity() == 0)
-            m_Data.reserve(m_EstimatedLength != 0 ? size_t(std::min(m_EstimatedLength, kMaxInitialReservation))
-                                                  : 1024);
+            m_Data.reserve(
+                m_EstimatedLength != 0 ? size_t(std::min(m_EstimatedLength, kMaxInitialReservation)) : 1024);
         m_Data.insert(m_Data.end(), data, data + length);
     }
     m_Owner->m_ETA = WWW::ComputeETA(double(m_Data.size()), double(m_EstimatedLength), m_Owner->m_StartTime);
@@ -133,9 +133,9 @@ void ArdynWWWConnectionDelegate::DidSendBodyData(URLConnection& connection, uint
         m_Owner->m_UploadProgress = double(float(totalWritten) / float(totalExpected));
 }
 
-bool ArdynWWWConnectionDelegate::DidReceiveAuthenticationChallenge(URLConnection& connection,
-                                                                   const URLAuthenticationChallenge& challenge,
-                                                                   std::string& user, std::string& password)
+bool ArdynWWWConnectionDelegate::DidReceiveAuthenticationChallenge(
+    URLConnection& connection, const URLAuthenticationChallenge& challenge, std::string& user,
+    std::string& password)
 {
     const int previous = m_RetryCount++;
     // The pair goes only to the host it was given for, and only encrypted.
@@ -149,10 +149,10 @@ bool ArdynWWWConnectionDelegate::DidReceiveAuthenticationChallenge(URLConnection
     return false;
 }
 
-iPhoneWWW::iPhoneWWW(const char* url, const void* postData, int postLength, const WWWHeaders& headers, bool cached,
-                     int cacheVersion, uint32_t expectedCRC)
-    : WWW(cached, cacheVersion, expectedCRC), m_Delegate(nullptr), m_StartTime(WWW::GetElapsedTime()), m_ETA(0.0),
-      m_UploadProgress(0.0), m_EstimatedLength(0), m_Done(false), m_ResponseReceived(false)
+iPhoneWWW::iPhoneWWW(const char* url, const void* postData, int postLength, const WWWHeaders& headers,
+                     bool cached, int cacheVersion, uint32_t expectedCRC)
+    : WWW(cached, cacheVersion, expectedCRC), m_Delegate(nullptr), m_StartTime(WWW::GetElapsedTime()),
+      m_ETA(0.0), m_UploadProgress(0.0), m_EstimatedLength(0), m_Done(false), m_ResponseReceived(false)
 {
     m_Delegate = ARDYN_NEW(ArdynWWWConnectionDelegate, kMemNetworkId)(url, this);
     if (postData != nullptr && postLength > 0)
@@ -270,10 +270,11 @@ int32_t iPhoneWWW::GetEstimatedSize() const
     return 0;
 }
 
-static WWW* CreatePlatformWWW(const char* url, const void* postData, int postLength, const WWWHeaders& headers,
-                              bool cached, int cacheVersion, uint32_t expectedCRC)
+static WWW* CreatePlatformWWW(const char* url, const void* postData, int postLength,
+                              const WWWHeaders& headers, bool cached, int cacheVersion, uint32_t expectedCRC)
 {
-    return ARDYN_NEW(iPhoneWWW, kMemNetworkId)(url, postData, postLength, headers, cached, cacheVersion, expectedCRC);
+    return ARDYN_NEW(iPhoneWWW, kMemNetworkId)(url, postData, postLength, headers, cached, cacheVersion,
+                                               expectedCRC);
 }
 
 void InstallPlatformWWW()

@@ -37,8 +37,9 @@ public:
     void DidFailWithError(URLConnection& connection, const std::string& description) override;
     void DidFinishLoading(URLConnection& connection) override;
     void DidSendBodyData(URLConnection& connection, uint64_t totalWritten, uint64_t totalExpected) override;
-    bool DidReceiveAuthenticationChallenge(URLConnection& connection, const URLAuthenticationChallenge& challenge,
-                                           std::string& user, std::string& password) override;
+    bool DidReceiveAuthenticationChallenge(URLConnection& connection,
+                                           const URLAuthenticationChallenge& challenge, std::string& user,
+                                           std::string& password) override;
 
 private:
     iPhoneWWW* m_Owner;

@@ -61,6 +61,13 @@ void ClearAccelerationEvents()
     Store(state.newest, 0, 0, 0);
 }
 
+void ForgetAccelerationTimestamp()
+{
+    AccelerationState& state = Acceleration();
+    Mutex::AutoLock lock(state.mutex);
+    state.previousTimestamp = 0.0;
+}
+
 std::vector<AccelerationEvent> GetAccelerationEvents()
 {
     AccelerationState& state = Acceleration();

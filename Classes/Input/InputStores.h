@@ -26,6 +26,9 @@ struct GyroscopeState
 // Any thread.
 void QueueAcceleration(float x, float y, float z, double timestamp);
 void ClearAccelerationEvents();
+// The next sample counts as the first one (delta time 0): the sensor
+// started anew and its clock has another origin.
+void ForgetAccelerationTimestamp();
 std::vector<AccelerationEvent> GetAccelerationEvents();
 // The newest sample (zero when there is none).
 void GetAcceleration(float out[3]);

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Player/ScreenManager.h"
+#include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/InputStores.h"
+#include "Classes/UI/ArdynView.h"
 #include "Platform/Shell/ShellView.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ScreenManager.h"
 
 namespace
 {
@@ -33,7 +35,6 @@ struct TouchTableState
     std::atomic<int> frameCounter{1};
     std::vector<ShellView*> mainViewKindViews; // kind 1
     std::vector<ShellView*> ignoredViews;      // kind 0
-    ShellView* mainView = nullptr;
     // Mouse emulation.
     int previousActiveCount = 0;
     bool previousHeld[2] = {false, false};
@@ -129,8 +130,9 @@ void UpdateSlot(TouchSlot& slot, const ShellTouch& touch, int counter)
         slot.pendingEndPhase = 0;
     }
 
+    ShellView* mainView = GetArdynView();
     const ShellView* reference =
-        Contains(state.mainViewKindViews, touch.view) && state.mainView != nullptr ? state.mainView : touch.view;
+        Contains(state.mainViewKindViews, touch.view) && mainView != nullptr ? mainView : touch.view;
     const ShellPoint location = touch.LocationInView(reference);
     const ShellPoint previous = touch.PreviousLocationInView(reference);
     const ShellPoint position = ScreenPointFromView(location.x, location.y, reference);
@@ -210,6 +212,7 @@ void AdvanceTouchPhases()
     }
     state.frameCounter = counter + 1;
     EmulateMouseFromTouches();
+    UpdateGameControllers();
 }
 
 void ResetTouchTable()
@@ -261,13 +264,8 @@ int GetActiveTouchCount()
 
 bool IsMultiTouchEnabled()
 {
-    const ShellView* view = State().mainView;
+    const ShellView* view = GetArdynView();
     return view != nullptr && view->IsMultipleTouchEnabled();
-}
-
-void SetTouchMainView(ShellView* view)
-{
-    State().mainView = view;
 }
 
 void SetTouchViewKind(ShellView* view, int kind)

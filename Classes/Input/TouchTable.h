@@ -57,9 +57,6 @@ bool GetTouch(unsigned index, Touch& touch);
 int GetActiveTouchCount();
 bool IsMultiTouchEnabled();
 
-// The main GL view: touches on kind-1 views are located in it, and it says
-// whether several fingers are taken.
-void SetTouchMainView(ShellView* view);
 // Kind 1: touches are taken and located in the main view; kind 0: touches
 // on the view are ignored; any other kind only removes the view.
 void SetTouchViewKind(ShellView* view, int kind);

@@ -11,25 +11,57 @@
 
 namespace
 {
+enum Arguments
+{
+    kNone,
+    kFinger,
+    kFingerPosition,
+    kVector,
+    kRestOfLine,
+    kKeyName,
+};
+
 struct KindName
 {
     const char* name;
     ScriptedEvent::Kind kind;
-    // 0: no arguments; 1: a finger; 3: finger, x, y.
-    int arguments;
+    Arguments arguments;
 };
 
+int ArgumentCount(Arguments arguments)
+{
+    switch (arguments)
+    {
+    case kNone:
+        return 0;
+    case kFinger:
+    case kKeyName:
+        return 1;
+    case kFingerPosition:
+    case kVector:
+        return 3;
+    case kRestOfLine:
+        return -1;
+    }
+    return 0;
+}
+
+const char* const kKeyNames[] = {"return", "shiftreturn", "escape", "backspace"};
+
 const KindName kKinds[] = {
-    {"down", ScriptedEvent::kTouchDown, 3},
-    {"move", ScriptedEvent::kTouchMove, 3},
-    {"up", ScriptedEvent::kTouchUp, 3},
-    {"cancel", ScriptedEvent::kTouchCancel, 1},
-    {"resign", ScriptedEvent::kResign, 0},
-    {"activate", ScriptedEvent::kActivate, 0},
-    {"background", ScriptedEvent::kBackground, 0},
-    {"foreground", ScriptedEvent::kForeground, 0},
-    {"memorywarning", ScriptedEvent::kMemoryWarning, 0},
-    {"quit", ScriptedEvent::kQuit, 0},
+    {"down", ScriptedEvent::kTouchDown, kFingerPosition},
+    {"move", ScriptedEvent::kTouchMove, kFingerPosition},
+    {"up", ScriptedEvent::kTouchUp, kFingerPosition},
+    {"cancel", ScriptedEvent::kTouchCancel, kFinger},
+    {"resign", ScriptedEvent::kResign, kNone},
+    {"activate", ScriptedEvent::kActivate, kNone},
+    {"background", ScriptedEvent::kBackground, kNone},
+    {"foreground", ScriptedEvent::kForeground, kNone},
+    {"memorywarning", ScriptedEvent::kMemoryWarning, kNone},
+    {"quit", ScriptedEvent::kQuit, kNone},
+    {"accel", ScriptedEvent::kAcceleration, kVector},
+    {"text", ScriptedEvent::kText, kRestOfLine},
+    {"key", ScriptedEvent::kKey, kKeyName},
 };
 
 bool ParseWhole(const std::string& text, uint64_t max, uint64_t& value)
@@ -52,8 +84,9 @@ bool ParseCoordinate(const std::string& text, float& value)
     return true;
 }
 
-// The reason the line is no event, or empty when it is one.
-std::string ParseLine(const std::vector<std::string>& words, ScriptedEvent& event)
+// The reason the line is no event, or empty when it is one. rest is the
+// line after the kind's word and one separating space.
+std::string ParseLine(const std::vector<std::string>& words, const std::string& rest, ScriptedEvent& event)
 {
     if (!ParseWhole(words[0], 1000000000ull, event.frame))
         return "the frame \"" + words[0] + "\" is not a whole number";
@@ -68,19 +101,49 @@ std::string ParseLine(const std::vector<std::string>& words, ScriptedEvent& even
     if (kind == nullptr)
         return "unknown event kind \"" + words[1] + "\"";
     event.kind = kind->kind;
-    if (int(words.size()) - 2 != kind->arguments)
-        return "\"" + words[1] + "\" takes " + std::to_string(kind->arguments) + " argument(s)";
-    if (kind->arguments >= 1)
+    const int count = ArgumentCount(kind->arguments);
+    if (count >= 0 && int(words.size()) - 2 != count)
+        return "\"" + words[1] + "\" takes " + std::to_string(count) + " argument(s)";
+    switch (kind->arguments)
+    {
+    case kNone:
+        break;
+    case kFinger:
+    case kFingerPosition:
     {
         uint64_t finger = 0;
         if (!ParseWhole(words[2], 1000, finger))
             return "the finger \"" + words[2] + "\" is not a number from 0 to 1000";
         event.finger = int(finger);
+        if (kind->arguments == kFingerPosition &&
+            (!ParseCoordinate(words[3], event.x) || !ParseCoordinate(words[4], event.y)))
+            return "the position is not two numbers";
+        break;
     }
-    if (kind->arguments == 3 && (!ParseCoordinate(words[3], event.x) || !ParseCoordinate(words[4], event.y)))
-        return "the position is not two numbers";
+    case kVector:
+        if (!ParseCoordinate(words[2], event.x) || !ParseCoordinate(words[3], event.y) ||
+            !ParseCoordinate(words[4], event.z))
+            return "the vector is not three numbers";
+        break;
+    case kRestOfLine:
+        if (rest.empty())
+            return "\"" + words[1] + "\" needs the text to type";
+        event.text = rest;
+        break;
+    case kKeyName:
+    {
+        bool known = false;
+        for (const char* name : kKeyNames)
+            known = known || words[2] == name;
+        if (!known)
+            return "unknown key \"" + words[2] + "\"";
+        event.text = words[2];
+        break;
+    }
+    }
     return std::string();
 }
+
 } // namespace
 
 bool ScriptedInput::LoadFile(const std::string& path)
@@ -115,9 +178,18 @@ void ScriptedInput::LoadText(const std::string& text, const std::string& sourceN
             words.push_back(word);
         if (words.empty())
             continue;
+        // The rest of the line after the frame, the kind and one space.
+        std::string rest;
+        if (words.size() >= 2)
+        {
+            const size_t kindAt = line.find(words[1], line.find(words[0]) + words[0].size());
+            const size_t after = kindAt + words[1].size() + 1;
+            if (after <= line.size())
+                rest = line.substr(after);
+        }
         ScriptedEvent event;
         event.line = lineNumber;
-        const std::string problem = ParseLine(words, event);
+        const std::string problem = ParseLine(words, rest, event);
         if (!problem.empty())
         {
             ErrorStringMsg("%s line %d skipped: %s", sourceName.c_str(), lineNumber, problem.c_str());

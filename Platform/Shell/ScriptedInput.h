@@ -13,6 +13,10 @@
 //   background | foreground
 //   memorywarning
 //   quit                     as closing the window
+//   accel <x> <y> <z>        an accelerometer sample, in g
+//   text <characters...>     typed into the on-screen keyboard (the rest of
+//                            the line after one space, up to a '#')
+//   key <name>               return, shiftreturn, escape or backspace
 //
 // Events of one frame keep the order of their lines.
 
@@ -34,6 +38,9 @@ struct ScriptedEvent
         kForeground,
         kMemoryWarning,
         kQuit,
+        kAcceleration,
+        kText,
+        kKey,
     };
 
     uint64_t frame = 0;
@@ -41,6 +48,9 @@ struct ScriptedEvent
     int finger = 0;
     float x = 0.0f;
     float y = 0.0f;
+    float z = 0.0f;
+    // The typed text, or the key's name.
+    std::string text;
     // Where it came from, for messages.
     int line = 0;
 };

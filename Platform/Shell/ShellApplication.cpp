@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "Platform/Shell/MotionManager.h"
+#include "Platform/Shell/TextInput.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -90,6 +92,8 @@ bool ShellApplication::StartWindowSystem()
         return false;
     }
     m_VideoStarted = true;
+    // Typed text is taken only while the on-screen keyboard is up.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -251,6 +255,21 @@ void ShellApplication::Apply(const ScriptedEvent& event)
     case ScriptedEvent::kQuit:
         RequestTerminate();
         break;
+    case ScriptedEvent::kAcceleration:
+        if (ShellMotionManager* motion = ShellMotionManager::Current())
+            motion->InjectAcceleration(event.x, event.y, event.z);
+        break;
+    case ScriptedEvent::kText:
+        ShellKeyboard::Shared().InsertText(event.text);
+        break;
+    case ScriptedEvent::kKey:
+        if (event.text == "return" || event.text == "shiftreturn")
+            ShellKeyboard::Shared().PressReturn(event.text == "shiftreturn");
+        else if (event.text == "escape")
+            ShellKeyboard::Shared().PressEscape();
+        else if (event.text == "backspace")
+            ShellKeyboard::Shared().DeleteBackward();
+        break;
     }
 }
 
@@ -300,11 +319,25 @@ void ShellApplication::PumpWindowEvents(double waitSeconds)
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 m_MainWindow->OnResized(event.window.data1, event.window.data2);
+                ShellKeyboard::Shared().Relayout();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 RequestTerminate();
                 return;
             }
+            break;
+        case SDL_TEXTINPUT:
+            ShellKeyboard::Shared().InsertText(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (!ShellKeyboard::Shared().IsVisible())
+                break;
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                ShellKeyboard::Shared().PressReturn((event.key.keysym.mod & KMOD_SHIFT) != 0);
+            else if (event.key.keysym.sym == SDLK_ESCAPE)
+                ShellKeyboard::Shared().PressEscape();
+            else if (event.key.keysym.sym == SDLK_BACKSPACE)
+                ShellKeyboard::Shared().DeleteBackward();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

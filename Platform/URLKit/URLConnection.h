@@ -59,8 +59,8 @@ public:
     // password; false cancels the challenge, and the server's refusal arrives
     // as the response.
     virtual bool DidReceiveAuthenticationChallenge(URLConnection& connection,
-                                                   const URLAuthenticationChallenge& challenge, std::string& user,
-                                                   std::string& password)
+                                                   const URLAuthenticationChallenge& challenge,
+                                                   std::string& user, std::string& password)
     {
         return false;
     }

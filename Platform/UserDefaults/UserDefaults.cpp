@@ -257,7 +257,7 @@ void SetStandardUserDefaultsName(const std::string& nameOrPath)
 {
     // A name with a separator that is not a full path would leave the folder.
     if (nameOrPath.empty() || (nameOrPath[0] != '/' && (nameOrPath.find('/') != std::string::npos ||
-                                                       nameOrPath.find("..") != std::string::npos)))
+                                                        nameOrPath.find("..") != std::string::npos)))
     {
         ErrorStringMsg("Player preferences: \"%s\" cannot name the preferences file", nameOrPath.c_str());
         return;

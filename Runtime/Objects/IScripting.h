@@ -13,6 +13,11 @@
 // Declared as the runtime's own headers declare it.
 typedef struct _MonoClass MonoClass;
 class Object;
+namespace Ardyn
+{
+class GameObject;
+}
+struct ScriptMessageArgument;
 
 class IScripting
 {
@@ -57,6 +62,22 @@ public:
     virtual void CollectManagedGarbage() {}
     // Shuts the managed runtime down, after the engine's clean-up.
     virtual void CleanupMono() {}
+
+    // The unused-asset collection's walk of the managed heap: report(instance
+    // ID, user) for every engine object that the script classes' static
+    // fields reach, or that the behaviour's managed instance and its running
+    // coroutines reach. Without a runtime nothing is reached.
+    typedef void (*ScriptReferenceReport)(int instanceID, void* user);
+    virtual void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) {}
+    virtual void ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user) {}
+
+    // Calls the method with the argument (as its managed value; arrays nested
+    // deeper than 10 levels arrive as null there) on every script behaviour of
+    // the game object that has it. False when none had it.
+    virtual bool SendScriptMessage(Ardyn::GameObject& gameObject, const char* method, const ScriptMessageArgument& argument)
+    {
+        return false;
+    }
     // True when the scripting manager could not load a requested script
     // assembly; the player does not start then.
     virtual bool ScriptAssembliesFailedToLoad() { return false; }

@@ -225,6 +225,12 @@ void CollisionListener2D::Report()
             it = m_Pairs.erase(it);
             continue;
         case ContactRecord2D::kSuspended:
+            // A pair whose enter was never delivered gets no exit either.
+            if (!record.reported)
+            {
+                it = m_Pairs.erase(it);
+                continue;
+            }
             record.state = ContactRecord2D::kExited;
             [[fallthrough]];
         case ContactRecord2D::kExited:

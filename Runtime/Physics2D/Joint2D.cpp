@@ -69,7 +69,9 @@ bool Joint2D::IsGameObjectActive() const
 void Joint2D::OnLoaded(int mode)
 {
     Super::OnLoaded(mode);
-    if (mode == kOnLoadedDefault)
+    // A component reset after it was enlisted lost its joint; it is made
+    // again with the reset values.
+    if (mode == kOnLoadedDefault || (IsEnlisted() && m_Joint == nullptr))
         Recreate();
 }
 

@@ -319,11 +319,20 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
     Vector3f worldPosition;
     Quaternionf worldRotation;
     transform->GetPositionAndRotation(worldPosition, worldRotation);
-    Vector3f euler;
-    QuaternionToEuler(worldRotation, euler);
-    euler.z = angle;
     Quaternionf rotation;
-    EulerToQuaternion(euler, rotation);
+    if (worldRotation.x == 0.0f && worldRotation.y == 0.0f)
+    {
+        // A rotation about z only (every 2D body's): the new one is the body
+        // angle's, without the round trip through Euler angles.
+        rotation = RotationAboutZ(angle);
+    }
+    else
+    {
+        Vector3f euler;
+        QuaternionToEuler(worldRotation, euler);
+        euler.z = angle;
+        EulerToQuaternion(euler, rotation);
+    }
     record.writingTransform = true;
     transform->SetPositionAndRotationNormalized(Vector3f(position.x, position.y, worldPosition.z), rotation);
     record.writingTransform = false;

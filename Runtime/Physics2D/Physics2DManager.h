@@ -10,6 +10,8 @@
 #include <unordered_set>
 
 #include "Runtime/Core/LabeledAllocator.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Player/ModuleInterfaces/IPhysics2D.h"
@@ -19,6 +21,18 @@ class b2Body;
 class Rigidbody2D;
 class Collider2D;
 class CollisionListener2D;
+
+// One hit of a 2D query, laid out as the scripts' record: centroid, point,
+// normal, distance, fraction, collider.
+struct RaycastHit2D
+{
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance;
+    float fraction;
+    Collider2D* collider;
+};
 
 class Physics2DManager : public IPhysics2D
 {
@@ -49,6 +63,24 @@ public:
     // Forwarded to the contact listener.
     void SuspendContacts(Collider2D& collider, int state);
     void ForgetContacts(Collider2D& collider);
+
+    // Queries of the world between steps. A collider takes part when its
+    // layer's bit is in the mask and the world z of its transform lies in
+    // [minDepth, maxDepth] (the bounds are swapped when out of order).
+    // Point queries answer colliders by depth, smallest first.
+    Collider2D* OverlapPoint(const Vector2f& point, int layerMask, float minDepth, float maxDepth);
+    int OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                        dynamic_array<Collider2D*>& results);
+    // The colliders under from, then those the segment crosses, one hit per
+    // collider, by fraction.
+    int Raycast(const Vector2f& from, const Vector2f& to, int layerMask, float minDepth, float maxDepth,
+                dynamic_array<RaycastHit2D>& results);
+    // A 3D ray into the flat world: each collider it meets at the depth of
+    // its transform, ordered along the ray.
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                           dynamic_array<RaycastHit2D>& results);
+    int GetRayIntersectionNonAlloc(const Vector3f& origin, const Vector3f& direction, float distance,
+                                   int layerMask, RaycastHit2D* hits, int capacity);
 
     // For tests: the bodies of one bucket, head to tail.
     const List<Rigidbody2D>& GetDepthBucket(int index) const { return m_DepthBuckets[index]; }

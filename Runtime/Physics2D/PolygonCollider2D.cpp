@@ -26,9 +26,10 @@ float DistanceSquared(const Vector2f& a, const Vector2f& b)
 } // namespace
 
 void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
-                           std::vector<b2PolygonShape>& outPieces)
+                           std::vector<b2PolygonShape>& outPieces, bool& outTessellationFailed)
 {
     outPieces.clear();
+    outTessellationFailed = false;
     Tessellator2D tessellator;
     bool added = false;
     std::vector<Vector2f> kept;
@@ -59,9 +60,7 @@ void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
         return;
     if (!tessellator.Tessellate(kMaxPolygonVertices2D))
     {
-        WarningString(
-            "PolygonCollider2D: the outline crosses itself and cannot be decomposed; the collider has no "
-            "shape");
+        outTessellationFailed = true;
         return;
     }
     const std::vector<Vector2f>& vertices = tessellator.GetVertices();
@@ -101,9 +100,20 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignoredBody)
     Matrix4x4f matrix;
     FindBodyAndShapeMatrix(ignoredBody, body, matrix);
     std::vector<b2PolygonShape> pieces;
-    DecomposePolygonPaths(paths, matrix, pieces);
+    bool crossing = false;
+    DecomposePolygonPaths(paths, matrix, pieces, crossing);
+    if (crossing)
+    {
+        LogMessage("PolygonCollider2D: the outline crosses itself and cannot be decomposed; the collider has "
+                   "no shape",
+                   0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID());
+        SetShapeInvalid();
+        return;
+    }
     if (pieces.empty())
     {
+        LogMessage("PolygonCollider2D: the outline encloses no usable area; the collider has no shape", 0,
+                   __FILE__, __LINE__, kLogModeWarning, GetInstanceID());
         SetShapeInvalid();
         return;
     }

@@ -53,6 +53,7 @@ private:
 };
 
 // The convex pieces covering the paths mapped through the matrix; empty
-// when nothing usable survives.
+// when nothing usable survives. Outlines that cross themselves or each other
+// are refused whole (outTessellationFailed).
 void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
-                           std::vector<b2PolygonShape>& outPieces);
+                           std::vector<b2PolygonShape>& outPieces, bool& outTessellationFailed);

@@ -16,7 +16,7 @@ PlayerSettings::PlayerSettings(MemoryLabel label, ObjectCreationMode mode)
       allowedAutorotateToPortraitUpsideDown(true), allowedAutorotateToLandscapeRight(true),
       allowedAutorotateToLandscapeLeft(true), useOSAutorotation(true), use32BitDisplayBuffer(true),
       use24BitDepthBuffer(true), defaultIsFullScreen(true), defaultIsNativeResolution(true), runInBackground(false),
-      captureSingleScreen(false), overrideIPodMusic(false), prepareIOSForRecording(false), enableHWStatistics(true),
+      captureSingleScreen(false), overrideIPodMusic(false), prepareIOSForRecording(false), enableHWStatistics(false),
       usePlayerLog(true), stripPhysics(false), forceSingleInstance(false), resizableWindow(false), reserved(false),
       gpuSkinning(false), xboxPIXTextureCapture(false), xboxEnableAvatar(false), xboxEnableKinect(false),
       xboxEnableKinectAutoTracking(false), xboxEnableFitness(false), macFullscreenMode(2), xboxSpeechDB(0),

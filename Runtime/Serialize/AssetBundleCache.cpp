@@ -36,7 +36,8 @@ static size_t WriteInfoFile(const std::string& folder, const std::string& text)
     if (!file.Open(temporary, kWritePermission, kFileFlagSilent | kFileFlagRetry))
         return 0;
     const bool written = file.Write(text.data(), text.size());
-    if (!file.Close() || !written || !RenameFile(ToAbsolutePath(temporary), ToAbsolutePath(JoinPath(folder, kInfoFileName))))
+    if (!file.Close() || !written ||
+        !RenameFile(ToAbsolutePath(temporary), ToAbsolutePath(JoinPath(folder, kInfoFileName))))
     {
         DeleteFileOrDirectory(temporary);
         return 0;
@@ -86,8 +87,8 @@ bool ReadEntryInfo(const std::string& folder, int& writeTime)
 }
 
 Cache::Cache()
-    : m_ExpirationTime(0x7fffffff), m_BytesUsed(0), m_MaximumBytes(0), m_ExpirationDelay(kDefaultExpirationDelay),
-      m_Ready(false)
+    : m_ExpirationTime(0x7fffffff), m_BytesUsed(0), m_MaximumBytes(0),
+      m_ExpirationDelay(kDefaultExpirationDelay), m_Ready(false)
 {
     m_ScanThread.SetName("ArdynCacheScan");
 }
@@ -212,6 +213,16 @@ void Cache::RegisterEntry(const std::string& folder, uint64_t size)
         return;
     }
     Mutex::AutoLock lock(m_Mutex);
+    // A download that finishes while the scan runs may be listed by both: it counts once.
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+    {
+        if (it->folder == folder)
+        {
+            m_BytesUsed -= it->size;
+            m_Entries.erase(it);
+            break;
+        }
+    }
     m_BytesUsed += size;
     m_Entries.insert(Entry{folder, size, time});
 }
@@ -245,8 +256,8 @@ void Cache::WriteInfo(bool renew)
     Mutex::AutoLock lock(m_Mutex);
     const int oldest = m_Entries.empty() ? 0 : m_Entries.begin()->time;
     // Both times are 32-bit values widened with their sign.
-    const std::string text = FormatString("%llu\n%d\n%llu\n", (unsigned long long)(int64_t(m_ExpirationTime)), 1,
-                                          (unsigned long long)(int64_t(oldest)));
+    const std::string text = FormatString("%llu\n%d\n%llu\n", (unsigned long long)(int64_t(m_ExpirationTime)),
+                                          1, (unsigned long long)(int64_t(oldest)));
     WriteInfoFile(folder, text);
 }
 

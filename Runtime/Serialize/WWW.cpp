@@ -31,8 +31,8 @@ static bool HasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-WWW* WWW::Create(const char* url, const void* postData, int postLength, const WWWHeaders& headers, bool cached,
-                 int cacheVersion, uint32_t expectedCRC)
+WWW* WWW::Create(const char* url, const void* postData, int postLength, const WWWHeaders& headers,
+                 bool cached, int cacheVersion, uint32_t expectedCRC)
 {
     if (url == nullptr)
         url = "";
@@ -58,8 +58,9 @@ WWW* WWW::Create(const char* url, const void* postData, int postLength, const WW
 }
 
 WWW::WWW(bool cached, int cacheVersion, uint32_t expectedCRC)
-    : m_WebStream(nullptr), m_StreamChecked(false), m_BytesFed(0), m_Cached(cached), m_CacheVersion(cacheVersion),
-      m_ExpectedCRC(expectedCRC), m_ThreadPriority(kNormalPriority), m_ReferenceCount(1)
+    : m_WebStream(nullptr), m_StreamChecked(false), m_BytesFed(0), m_Cached(cached),
+      m_CacheVersion(cacheVersion), m_ExpectedCRC(expectedCRC), m_ThreadPriority(kNormalPriority),
+      m_ReferenceCount(1)
 {
 }
 
@@ -171,8 +172,8 @@ void WWW::FeedWebStream(bool downloadComplete)
             m_StreamChecked = true;
         else if (result == kWebArchiveParsed)
         {
-            m_WebStream = WebArchiveDecompressor::Create(m_Cached ? GetUrl() : nullptr, m_Cached ? m_CacheVersion : 0,
-                                                         m_ExpectedCRC);
+            m_WebStream = WebArchiveDecompressor::Create(m_Cached ? GetUrl() : nullptr,
+                                                         m_Cached ? m_CacheVersion : 0, m_ExpectedCRC);
             m_WebStream->GetThread().SetPriority(ThreadPriority(m_ThreadPriority));
             m_WebStream->Retain();
             m_StreamChecked = true;
@@ -239,8 +240,7 @@ void WWW::CallWhenDone(WWW* request, ContinuationFunction continuation, Object* 
     wait->continuation = continuation;
     wait->userData = userData;
     wait->cleanup = cleanup;
-    GetDelayedCallManager().AddDelayedCall(&WaitForRequestStep, PPtr<Object>(behaviour), 0.0f, wait, -1.0f,
-                                           &CleanupWaitForRequest,
-                                           DelayedCallManager::kRunDynamicFrameRate |
-                                               DelayedCallManager::kWaitForNextFrame);
+    GetDelayedCallManager().AddDelayedCall(
+        &WaitForRequestStep, PPtr<Object>(behaviour), 0.0f, wait, -1.0f, &CleanupWaitForRequest,
+        DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame);
 }

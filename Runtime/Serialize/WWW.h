@@ -45,8 +45,8 @@ public:
     typedef void (*CleanupFunction)(void* userData);
     // Calls continuation(behaviour, userData) from the frame after the request
     // is done, once; cleanup(userData) runs when the wait is dropped.
-    static void CallWhenDone(WWW* request, ContinuationFunction continuation, Object* behaviour, void* userData,
-                             CleanupFunction cleanup);
+    static void CallWhenDone(WWW* request, ContinuationFunction continuation, Object* behaviour,
+                             void* userData, CleanupFunction cleanup);
 
     virtual const uint8_t* GetData() = 0;
     virtual const uint8_t* GetPartialData() const = 0;
@@ -104,7 +104,7 @@ private:
 
 // The platform's request constructor; the platform installs it at start-up.
 typedef WWW* (*WWWFactory)(const char* url, const void* postData, int postLength, const WWWHeaders& headers,
-                          bool cached, int cacheVersion, uint32_t expectedCRC);
+                           bool cached, int cacheVersion, uint32_t expectedCRC);
 void SetWWWFactory(WWWFactory factory);
 
 // What http and https requests carry as "X-Ardyn-Version".

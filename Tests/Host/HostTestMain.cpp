@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,25 @@ int main(int argc, char** argv)
     RunInitCallbacks();
     RegisterObjectModelClasses();
     InputManager::RegisterKeptClass();
+    PlayerSettings::RegisterKeptClass();
     RunClassRegistration();
     InitializeManagerContext();
     RunClassInitialization();
     InitializeScreenManager();
     Object* input = Object::CreateObjectByClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerByIndex(kInputManagerSlot, static_cast<GameManager*>(input));
+    Object* settings =
+        Object::CreateObjectByClassID(PlayerSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    settings->Reset();
+    SetManagerByIndex(kPlayerSettingsSlot, static_cast<GameManager*>(settings));
 
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 
     SetManagerByIndex(kInputManagerSlot, nullptr);
     DeleteObject(input);
+    SetManagerByIndex(kPlayerSettingsSlot, nullptr);
+    DeleteObject(settings);
     ReleaseScreenManager();
     RunClassCleanup();
     RunCleanupCallbacks();

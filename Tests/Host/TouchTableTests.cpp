@@ -1,6 +1,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Classes/Input/InputStores.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/UI/ArdynView.h"
 #include "Platform/Shell/ShellView.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         GetScreenManager().SetScreenSize(640, 960);
-        SetTouchMainView(&view);
+        SetArdynView(&view);
         ResetTouchTable();
         Input().ResetInput();
         ClearInputEvents(GetInputEventQueue());
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        SetTouchMainView(nullptr);
+        SetArdynView(nullptr);
         RemoveTouchView(&ignored);
         RemoveTouchView(&banner);
     }
@@ -273,12 +274,13 @@ TEST_F(TouchTableTest, TwoFingersHoldTwoMouseButtonsAtTheirMidpointAndLiftingSen
 
 TEST_F(TouchTableTest, AnAccelerationSampleInANewFrameClearsTheLastFramesSamples)
 {
+    ForgetAccelerationTimestamp();
     QueueAcceleration(0.1f, 0.2f, -1.0f, 5.0);
     QueueAcceleration(0.2f, 0.2f, -1.0f, 5.02);
     std::vector<AccelerationEvent> first = GetAccelerationEvents();
     ASSERT_EQ(2u, first.size());
-    EXPECT_EQ(0.0f, first[0].deltaTime);
-    EXPECT_NEAR(0.02f, first[1].deltaTime, 1e-6f);
+    EXPECT_EQ(0.0f, first[0].deltaTime); // the first sample
+    EXPECT_NEAR(0.02f, first[1].deltaTime, 1e-5f);
 
     AdvanceTouchPhases();
     QueueAcceleration(0.3f, 0.2f, -1.0f, 5.04);

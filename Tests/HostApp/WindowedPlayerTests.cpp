@@ -20,6 +20,13 @@ class WindowedController : public ArdynAppController
 {
 public:
     bool terminated = false;
+    bool applicationDidFinishLaunching(ShellApplication& application) override
+    {
+        const bool launched = ArdynAppController::applicationDidFinishLaunching(application);
+        // An earlier run in this process left the engine paused at shutdown.
+        SetPlayerPause(kPlayerRunning);
+        return launched;
+    }
     void applicationWillTerminate(ShellApplication& application) override
     {
         ArdynAppController::applicationWillTerminate(application);
@@ -51,6 +58,8 @@ TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEnd
 
     const char* argv[] = {"ardyn-player", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(3, const_cast<char**>(argv));
+    // As in a fresh process, whatever ran before in this one.
+    GetHostFlags() = ArdynHostFlags();
     ShellOptions options;
     options.headless = false;
     options.windowWidth = 400;

@@ -69,6 +69,7 @@ void Physics2DTest::SetUp()
 
 void Physics2DTest::TearDown()
 {
+    MonoBehaviour::OnMessage() = nullptr;
     for (int id : m_Created)
     {
         if (Object* object = FindObjectForInstanceID(id))

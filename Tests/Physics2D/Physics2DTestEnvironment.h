@@ -29,7 +29,7 @@ Ardyn::Component* AddComponentForTest(Ardyn::GameObject& gameObject, const char*
 
 class Physics2DTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

@@ -19,6 +19,8 @@ void OnCollision(Object* receiver, int messageID, MessageData& data)
                  GetMessageHandlerTable()->GetMessageName(messageID) + ":" +
                  event.collision.collider->GetGameObject()->GetName();
     MonoBehaviour::Events().push_back(event);
+    if (MonoBehaviour::OnMessage())
+        MonoBehaviour::OnMessage()(*static_cast<MonoBehaviour*>(receiver));
 }
 
 void OnTrigger(Object* receiver, int messageID, MessageData& data)
@@ -30,6 +32,8 @@ void OnTrigger(Object* receiver, int messageID, MessageData& data)
                  GetMessageHandlerTable()->GetMessageName(messageID) + ":" +
                  other->GetGameObject()->GetName();
     MonoBehaviour::Events().push_back(event);
+    if (MonoBehaviour::OnMessage())
+        MonoBehaviour::OnMessage()(*static_cast<MonoBehaviour*>(receiver));
 }
 } // namespace
 
@@ -37,6 +41,12 @@ std::vector<MonoBehaviour::Event>& MonoBehaviour::Events()
 {
     static std::vector<Event> events;
     return events;
+}
+
+std::function<void(MonoBehaviour& receiver)>& MonoBehaviour::OnMessage()
+{
+    static std::function<void(MonoBehaviour&)> callback;
+    return callback;
 }
 
 std::vector<std::string> MonoBehaviour::EventTexts()

@@ -4,6 +4,7 @@
 // class ID and name) that receives the 2D collision and trigger messages and
 // records each as "<receiver>:<message>:<other collider's game object>".
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
         Collision2D collision;
     };
     static std::vector<Event>& Events();
+    // Runs inside every message after it is recorded; null does nothing.
+    static std::function<void(MonoBehaviour& receiver)>& OnMessage();
     static std::vector<std::string> EventTexts();
 };
 } // namespace Physics2DTests

@@ -212,6 +212,42 @@ TEST_F(Rigidbody2DTest, BodiesAreWrittenBackParentsFirstThroughTheDepthBuckets)
     EXPECT_EQ(GetPhysics2DManager()->GetDepthBucket(1).front()->GetOwner(), &Get<Rigidbody2D>(child));
 }
 
+TEST_F(Rigidbody2DTest, AChildBodyFollowsItsParentsWriteBackOnlyWhenKinematicOrAsleep)
+{
+    Ardyn::GameObject& parent = Make("Parent", Vector3f(0, 0, 0), "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(parent).SetGravityScale(0.0f);
+    Get<Rigidbody2D>(parent).SetVelocity(Vector2f(5.0f, 0.0f));
+    const struct
+    {
+        const char* name;
+        bool kinematic, asleep;
+        float expectedX;
+    } cases[] = {
+        {"kinematic child", true, false, 1.1f},
+        {"sleeping child", false, true, 1.1f},
+        {"awake dynamic child", false, false, 1.0f},
+    };
+    std::vector<Rigidbody2D*> children;
+    for (const auto& c : cases)
+    {
+        Ardyn::GameObject& child = MakeEmpty(c.name, Vector3f(1, 0, 0));
+        TransformOf(child).SetParent(&TransformOf(parent));
+        Rigidbody2D& body = *static_cast<Rigidbody2D*>(AddComponentForTest(child, "Rigidbody2D"));
+        body.SetGravityScale(0.0f);
+        body.SetIsKinematic(c.kinematic);
+        if (c.asleep)
+            body.Sleep();
+        children.push_back(&body);
+    }
+    Step();
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        EXPECT_NEAR(children[i]->GetPosition().x, cases[i].expectedX, 1e-5f) << cases[i].name;
+        EXPECT_NEAR(children[i]->GetGameObject()->GetTransform()->GetPosition().x, cases[i].expectedX, 1e-5f)
+            << cases[i].name;
+    }
+}
+
 TEST_F(Rigidbody2DTest, SleepingAndWakingFollowTheModesAndTheVelocity)
 {
     Ardyn::GameObject& ground = Make("Ground", Vector3f(0, -0.5f, 0), "BoxCollider2D", nullptr);

@@ -122,7 +122,7 @@ TEST(PlayerSettings, StoredFieldsRoundTrip)
     settings->runInBackground = true;
     settings->overrideIPodMusic = true;
     settings->prepareIOSForRecording = true;
-    settings->enableHWStatistics = false;
+    settings->enableHWStatistics = true;
     settings->gpuSkinning = true;
     settings->xboxEnableFitness = true;
     settings->macFullscreenMode = 1;
@@ -150,7 +150,7 @@ TEST(PlayerSettings, StoredFieldsRoundTrip)
     EXPECT_TRUE(copy->runInBackground);
     EXPECT_TRUE(copy->overrideIPodMusic);
     EXPECT_TRUE(copy->prepareIOSForRecording);
-    EXPECT_FALSE(copy->enableHWStatistics);
+    EXPECT_TRUE(copy->enableHWStatistics);
     EXPECT_TRUE(copy->gpuSkinning);
     EXPECT_TRUE(copy->xboxEnableFitness);
     EXPECT_EQ(1, copy->macFullscreenMode);

@@ -80,12 +80,8 @@ TEST_F(PlayerPrefsTest, AValueOfAnotherKindReadsAsTheDefault)
         const char* asString;
     };
     const Case cases[] = {
-        {"text number", -1, "12"},
-        {"float", -1, "default"},
-        {"integer", 3, "default"},
-        {"wide", 5, "default"},
-        {"negative wide", -1, "default"},
-        {"missing", -1, "default"},
+        {"text number", -1, "12"}, {"float", -1, "default"},         {"integer", 3, "default"},
+        {"wide", 5, "default"},    {"negative wide", -1, "default"}, {"missing", -1, "default"},
     };
     for (const Case& c : cases)
     {
@@ -178,7 +174,7 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsSetAsideAndThePlayerStartsEmpty)
     const std::string good = Read(path);
     const std::string cases[] = {
         "not a preferences file\n",
-        good.substr(0, good.size() - 1),       // the last line cut short
+        good.substr(0, good.size() - 1),        // the last line cut short
         good + "i broken-line-without-value\n", // a malformed entry
         good + "i number=12abc\n",
         good + "x kind=1\n",

@@ -74,3 +74,27 @@ TEST(ScriptedInputTest, AMissingFileIsReported)
     EXPECT_EQ(1, log.Count("Scripted input \"/nonexistent/taps.txt\" cannot be read"));
     EXPECT_TRUE(input.IsEmpty());
 }
+
+TEST(ScriptedInputTest, SensorTextAndKeyEventsCarryTheirArguments)
+{
+    CapturedLog log;
+    ScriptedInput input;
+    input.LoadText("0 accel 0.1 -0.9 0\n"
+                   "1 text hello  world\n"
+                   "2 key backspace\n"
+                   "2 key return\n"
+                   "3 key delete\n"
+                   "3 text\n"
+                   "3 accel 1 2\n");
+    ASSERT_EQ(4u, input.GetEventCount());
+    std::vector<ScriptedEvent> events = input.TakeEventsUpTo(2);
+    EXPECT_EQ(ScriptedEvent::kAcceleration, events[0].kind);
+    EXPECT_FLOAT_EQ(-0.9f, events[0].y);
+    EXPECT_EQ(ScriptedEvent::kText, events[1].kind);
+    EXPECT_EQ("hello  world", events[1].text);
+    EXPECT_EQ("backspace", events[2].text);
+    EXPECT_EQ("return", events[3].text);
+    EXPECT_EQ(1, log.Count("line 5 skipped: unknown key \"delete\""));
+    EXPECT_EQ(1, log.Count("line 6 skipped: \"text\" needs the text to type"));
+    EXPECT_EQ(1, log.Count("line 7 skipped: \"accel\" takes 3 argument(s)"));
+}

@@ -210,6 +210,10 @@ TEST_F(AssetBundleCacheTest, EntriesRegisteredDuringUseAreCountedAndExpiredOnesR
     cache.RegisterEntry(old, 300);
     EXPECT_EQ(cache.GetEntryCount(), 1u);
     EXPECT_EQ(cache.GetBytesUsed(), 300u);
+    // Listed by the scan and registered by its download: counted once, with the later size.
+    cache.RegisterEntry(live, 400);
+    EXPECT_EQ(cache.GetEntryCount(), 1u);
+    EXPECT_EQ(cache.GetBytesUsed(), 400u);
     EXPECT_FALSE(DirectoryExists(old));
 }
 } // namespace

@@ -107,13 +107,14 @@ SSL_CTX* MakeServerContext(std::string& certificateFile)
     X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(certificate, name);
     X509V3_CTX v3;
     X509V3_set_ctx_nodb(&v3);
     X509V3_set_ctx(&v3, certificate, certificate, nullptr, nullptr, 0);
-    X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    X509_EXTENSION* altName =
+        X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     X509_add_ext(certificate, altName, -1);
     X509_EXTENSION_free(altName);
     X509_EXTENSION* basic = X509V3_EXT_conf_nid(nullptr, &v3, NID_basic_constraints, "critical,CA:TRUE");
@@ -136,8 +137,7 @@ SSL_CTX* MakeServerContext(std::string& certificateFile)
     return context;
 }
 
-template <class Connection>
-bool ReadRequest(Connection& connection, RecordedRequest& request)
+template <class Connection> bool ReadRequest(Connection& connection, RecordedRequest& request)
 {
     std::string data;
     char buffer[4096];
@@ -160,8 +160,8 @@ bool ReadRequest(Connection& connection, RecordedRequest& request)
     while (lineEnd != std::string::npos)
     {
         const size_t next = head.find("\r\n", lineEnd + 2);
-        const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos
-                                                                                      : next - lineEnd - 2);
+        const std::string line =
+            head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
         const size_t colon = line.find(':');
         if (colon != std::string::npos)
         {

@@ -23,13 +23,15 @@ protected:
         SetURLTrustedCertificatesFile(secure.CertificateFile());
         for (LoopbackHttpServer* server : {&secure, &plain})
         {
-            server->Handle("/secret", [](const RecordedRequest& request, ServerConnection& connection) {
-                if (request.Header("Authorization") == kGoodAuthorization)
-                    connection.SendResponse(200, "OK", "the secret");
-                else
-                    connection.SendResponse(401, "Unauthorized", "who are you",
-                                            {{"WWW-Authenticate", "Basic realm=\"test\""}});
-            });
+            server->Handle("/secret",
+                           [](const RecordedRequest& request, ServerConnection& connection)
+                           {
+                               if (request.Header("Authorization") == kGoodAuthorization)
+                                   connection.SendResponse(200, "OK", "the secret");
+                               else
+                                   connection.SendResponse(401, "Unauthorized", "who are you",
+                                                           {{"WWW-Authenticate", "Basic realm=\"test\""}});
+                           });
         }
     }
     void TearDown() override
@@ -61,7 +63,8 @@ TEST_F(WWWCredentialsTest, TheFirstChallengeIsAnsweredWithTheURLsUserAndPassword
 {
     WWW* request = Fetch(WithUser(secure, "user:secret"));
     EXPECT_EQ(request->GetError(), nullptr) << request->GetError();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(request->GetData()), request->GetSize()), "the secret");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(request->GetData()), request->GetSize()),
+              "the secret");
     EXPECT_EQ(std::string(request->GetUrl()), secure.URL("/secret"));
     const std::vector<RecordedRequest> sent = secure.Requests();
     ASSERT_EQ(sent.size(), 2u);
@@ -110,9 +113,10 @@ TEST_F(WWWCredentialsTest, ARedirectToAnotherHostGetsNoCredentials)
 {
     // "localhost" is another host name for the same loopback server.
     const std::string elsewhere = "https://localhost:" + secure.HostAndPort().substr(10) + "/secret";
-    secure.Handle("/moved", [elsewhere](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(302, "Found", "", {{"Location", elsewhere}});
-    });
+    secure.Handle("/moved",
+                  [elsewhere](const RecordedRequest&, ServerConnection& connection) {
+                      connection.SendResponse(302, "Found", "", {{"Location", elsewhere}});
+                  });
     std::string url = secure.URL("/moved");
     url.insert(url.find("://") + 3, "user:secret@");
     WWW* request = Fetch(url);
@@ -129,9 +133,8 @@ TEST_F(WWWCredentialsTest, AServerWhoseCertificateIsNotTrustedIsRefused)
 {
     // Trusted is only the other server's certificate.
     LoopbackHttpServer stranger(true);
-    stranger.Handle("/page", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "should not arrive");
-    });
+    stranger.Handle("/page", [](const RecordedRequest&, ServerConnection& connection)
+                    { connection.SendResponse(200, "OK", "should not arrive"); });
     WWW* request = Fetch(stranger.URL("/page"));
     EXPECT_NE(request->GetError(), nullptr);
     EXPECT_EQ(request->GetSize(), 0);

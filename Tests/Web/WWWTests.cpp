@@ -46,11 +46,15 @@ protected:
     {
         return Request(WWW::Create(url.c_str(), body.data(), int(body.size()), headers));
     }
-    static bool Finish(WWW* request) { return RunUntil([request] { return WWW::IsDone(request); }); }
+    static bool Finish(WWW* request)
+    {
+        return RunUntil([request] { return WWW::IsDone(request); });
+    }
     static std::string Body(WWW* request)
     {
         const uint8_t* data = request->GetData();
-        return data == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(data), request->GetSize());
+        return data == nullptr ? std::string()
+                               : std::string(reinterpret_cast<const char*>(data), request->GetSize());
     }
 
     // Handlers wait on these; the server (declared after them) is stopped first.
@@ -62,9 +66,10 @@ protected:
 
 TEST_F(WWWTest, ADownloadDeliversStatusHeadersAndBody)
 {
-    server.Handle("/hello", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "hello, world", {{"X-Served-By", "loopback"}});
-    });
+    server.Handle("/hello",
+                  [](const RecordedRequest&, ServerConnection& connection) {
+                      connection.SendResponse(200, "OK", "hello, world", {{"X-Served-By", "loopback"}});
+                  });
     Request request = Get(server.URL("/hello"));
     ASSERT_TRUE(Finish(request.get()));
     EXPECT_EQ(request->GetError(), nullptr);
@@ -79,9 +84,8 @@ TEST_F(WWWTest, ADownloadDeliversStatusHeadersAndBody)
 
 TEST_F(WWWTest, EveryHttpRequestCarriesTheEngineVersionAndTheCallersHeaders)
 {
-    server.Handle("/echo", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "");
-    });
+    server.Handle("/echo", [](const RecordedRequest&, ServerConnection& connection)
+                  { connection.SendResponse(200, "OK", ""); });
     const WWWHeaders headers = {{"X-Ardyn-Version", "1.0"}, {"X-Game", "soccer"}};
     Request request = Get(server.URL("/echo"), headers);
     ASSERT_TRUE(Finish(request.get()));
@@ -99,9 +103,8 @@ TEST_F(WWWTest, EveryHttpRequestCarriesTheEngineVersionAndTheCallersHeaders)
 
 TEST_F(WWWTest, HeadersWithLineBreaksAreRefused)
 {
-    server.Handle("/echo", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "");
-    });
+    server.Handle("/echo", [](const RecordedRequest&, ServerConnection& connection)
+                  { connection.SendResponse(200, "OK", ""); });
     const WWWHeaders headers = {{"X-Good", "fine"},
                                 {"X-Bad", "value\r\nX-Injected: yes"},
                                 {"X-Also-Bad", "line\nX-Injected: yes"},
@@ -118,11 +121,10 @@ TEST_F(WWWTest, HeadersWithLineBreaksAreRefused)
 
 TEST_F(WWWTest, APostSendsItsBodyAndAnEmptyPostIsAGet)
 {
-    server.Handle("/form", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "thanks");
-    });
-    Request post = Post(server.URL("/form"), "a=1&b=2", {{"Content-Type", "application/x-www-form-urlencoded"},
-                                                         {"Content-Length", "999"}});
+    server.Handle("/form", [](const RecordedRequest&, ServerConnection& connection)
+                  { connection.SendResponse(200, "OK", "thanks"); });
+    Request post = Post(server.URL("/form"), "a=1&b=2",
+                        {{"Content-Type", "application/x-www-form-urlencoded"}, {"Content-Length", "999"}});
     Request empty = Post(server.URL("/form"), "");
     ASSERT_TRUE(Finish(post.get()));
     ASSERT_TRUE(Finish(empty.get()));
@@ -152,13 +154,15 @@ TEST_F(WWWTest, AnErrorStatusEndsTheRequestAtTheResponseWithoutItsBody)
                           {403, "Forbidden", "403: Forbidden"}};
     for (const Case& c : cases)
     {
-        server.Handle("/status", [&](const RecordedRequest&, ServerConnection& connection) {
-            connection.Send("HTTP/1.1 " + std::to_string(c.status) + " " + c.reason +
-                            "\r\nContent-Length: 100\r\n\r\n");
-            // The body waits until the test saw the request end at the response.
-            bodyGate.Wait(2.0);
-            connection.Send(std::string(100, 'x'));
-        });
+        server.Handle("/status",
+                      [&](const RecordedRequest&, ServerConnection& connection)
+                      {
+                          connection.Send("HTTP/1.1 " + std::to_string(c.status) + " " + c.reason +
+                                          "\r\nContent-Length: 100\r\n\r\n");
+                          // The body waits until the test saw the request end at the response.
+                          bodyGate.Wait(2.0);
+                          connection.Send(std::string(100, 'x'));
+                      });
         Request request = Get(server.URL("/status"));
         ASSERT_TRUE(RunUntil([&] { return request->IsRequestDone(); })) << c.status;
         bodyGate.Pass();
@@ -172,19 +176,24 @@ TEST_F(WWWTest, AnErrorStatusEndsTheRequestAtTheResponseWithoutItsBody)
 
 TEST_F(WWWTest, FailedTransfersAreErrorsNeverSuccesses)
 {
-    server.Handle("/truncated", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(10, 'x'));
-    });
-    server.Handle("/stalled", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(10, 'x'));
-        stall.Wait(3.0);
-    });
-    server.Handle("/to-file", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(302, "Found", "", {{"Location", "file:///etc/passwd"}});
-    });
-    server.Handle("/loop", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(302, "Found", "", {{"Location", "/loop"}});
-    });
+    server.Handle(
+        "/truncated", [](const RecordedRequest&, ServerConnection& connection)
+        { connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(10, 'x')); });
+    server.Handle("/stalled",
+                  [&](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" +
+                                      std::string(10, 'x'));
+                      stall.Wait(3.0);
+                  });
+    server.Handle("/to-file",
+                  [](const RecordedRequest&, ServerConnection& connection) {
+                      connection.SendResponse(302, "Found", "", {{"Location", "file:///etc/passwd"}});
+                  });
+    server.Handle("/loop",
+                  [&](const RecordedRequest&, ServerConnection& connection) {
+                      connection.SendResponse(302, "Found", "", {{"Location", "/loop"}});
+                  });
     server.Handle("/nothing", [](const RecordedRequest&, ServerConnection&) {});
 
     struct Case
@@ -223,10 +232,12 @@ TEST_F(WWWTest, FailedTransfersAreErrorsNeverSuccesses)
 
 TEST_F(WWWTest, ATimeoutNamesItself)
 {
-    server.Handle("/slow", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
-        stall.Wait(3.0);
-    });
+    server.Handle("/slow",
+                  [&](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
+                      stall.Wait(3.0);
+                  });
     SetWebRequestTimeout(0.2);
     Request request = Get(server.URL("/slow"));
     ASSERT_TRUE(Finish(request.get()));
@@ -237,12 +248,15 @@ TEST_F(WWWTest, ATimeoutNamesItself)
 
 TEST_F(WWWTest, RedirectsAreFollowedToTheFinalResponse)
 {
-    server.Handle("/old", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(301, "Moved Permanently", "gone", {{"Location", "/new"}, {"X-Old", "1"}});
-    });
-    server.Handle("/new", [](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", "moved here", {{"X-New", "1"}});
-    });
+    server.Handle(
+        "/old",
+        [](const RecordedRequest&, ServerConnection& connection) {
+            connection.SendResponse(301, "Moved Permanently", "gone", {{"Location", "/new"}, {"X-Old", "1"}});
+        });
+    server.Handle("/new",
+                  [](const RecordedRequest&, ServerConnection& connection) {
+                      connection.SendResponse(200, "OK", "moved here", {{"X-New", "1"}});
+                  });
     Request request = Get(server.URL("/old"));
     ASSERT_TRUE(Finish(request.get()));
     EXPECT_EQ(request->GetError(), nullptr);
@@ -254,11 +268,13 @@ TEST_F(WWWTest, RedirectsAreFollowedToTheFinalResponse)
 
 TEST_F(WWWTest, WithoutAContentLengthProgressIsZeroUntilDone)
 {
-    server.Handle("/unsized", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfirst part ");
-        more.Wait(2.0);
-        connection.Send("second part");
-    });
+    server.Handle("/unsized",
+                  [&](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfirst part ");
+                      more.Wait(2.0);
+                      connection.Send("second part");
+                  });
     Request request = Get(server.URL("/unsized"));
     ASSERT_TRUE(RunUntil([&] { return request->GetPartialSize() > 0; }));
     EXPECT_FLOAT_EQ(request->GetProgress(), 0.0f);
@@ -273,11 +289,13 @@ TEST_F(WWWTest, WithoutAContentLengthProgressIsZeroUntilDone)
 
 TEST_F(WWWTest, WithAContentLengthProgressIsTheReceivedShare)
 {
-    server.Handle("/sized", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nabcd");
-        more.Wait(2.0);
-        connection.Send("efgh");
-    });
+    server.Handle("/sized",
+                  [&](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nabcd");
+                      more.Wait(2.0);
+                      connection.Send("efgh");
+                  });
     Request request = Get(server.URL("/sized"));
     ASSERT_TRUE(RunUntil([&] { return request->GetPartialSize() == 4; }));
     EXPECT_FLOAT_EQ(request->GetProgress(), 0.5f);
@@ -289,10 +307,12 @@ TEST_F(WWWTest, WithAContentLengthProgressIsTheReceivedShare)
 
 TEST_F(WWWTest, ReleasingARunningRequestCancelsItsTransfer)
 {
-    server.Handle("/long", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nabc");
-        more.Wait(2.0);
-    });
+    server.Handle("/long",
+                  [&](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nabc");
+                      more.Wait(2.0);
+                  });
     Request request = Get(server.URL("/long"));
     ASSERT_TRUE(RunUntil([&] { return request->GetPartialSize() > 0; }));
     EXPECT_EQ(GetActiveURLConnectionCount(), 1);
@@ -303,12 +323,14 @@ TEST_F(WWWTest, ReleasingARunningRequestCancelsItsTransfer)
 
 TEST_F(WWWTest, CancelStopsTheTransferAtTheNextArrival)
 {
-    server.Handle("/long", [&](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nabc");
-        more.Wait(2.0);
-        connection.Send("def");
-        more.Wait(2.0);
-    });
+    server.Handle("/long",
+                  [&](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nabc");
+                      more.Wait(2.0);
+                      connection.Send("def");
+                      more.Wait(2.0);
+                  });
     Request request = Get(server.URL("/long"));
     ASSERT_TRUE(RunUntil([&] { return request->GetPartialSize() > 0; }));
     request->Cancel();

@@ -56,19 +56,22 @@ std::string ArchiveText(const std::vector<ArchiveFile>& files, bool compressed)
 void ServeInPieces(LoopbackHttpServer& server, const std::string& path, const std::string& bytes,
                    const std::vector<size_t>& pieces, Gate& gate)
 {
-    server.Handle(path, [bytes, pieces, &gate](const RecordedRequest&, ServerConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n");
-        size_t offset = 0;
-        for (size_t piece : pieces)
-        {
-            if (!gate.Wait(3.0))
-                return;
-            connection.Send(bytes.substr(offset, piece));
-            offset += piece;
-        }
-        if (offset < bytes.size() && gate.Wait(3.0))
-            connection.Send(bytes.substr(offset));
-    });
+    server.Handle(path,
+                  [bytes, pieces, &gate](const RecordedRequest&, ServerConnection& connection)
+                  {
+                      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) +
+                                      "\r\n\r\n");
+                      size_t offset = 0;
+                      for (size_t piece : pieces)
+                      {
+                          if (!gate.Wait(3.0))
+                              return;
+                          connection.Send(bytes.substr(offset, piece));
+                          offset += piece;
+                      }
+                      if (offset < bytes.size() && gate.Wait(3.0))
+                          connection.Send(bytes.substr(offset));
+                  });
 }
 
 class WWWWebArchiveTest : public ::testing::Test
@@ -159,9 +162,8 @@ TEST_F(WWWWebArchiveTest, ACompleteCachedDownloadEntersTheCacheUnderItsURLAndVer
 {
     const std::vector<ArchiveFile> files = Files();
     const std::string archive = ArchiveText(files, true);
-    server.Handle("/bundle", [archive](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", archive);
-    });
+    server.Handle("/bundle", [archive](const RecordedRequest&, ServerConnection& connection)
+                  { connection.SendResponse(200, "OK", archive); });
     const std::string url = server.URL("/bundle");
     for (int version : {3, 4})
     {
@@ -172,7 +174,8 @@ TEST_F(WWWWebArchiveTest, ACompleteCachedDownloadEntersTheCacheUnderItsURLAndVer
         EXPECT_EQ(request->GetError(), nullptr) << request->GetError();
         EXPECT_TRUE(request->IsCached());
         WWW::Release(request);
-        const std::string entry = GetCachingManager().GetCurrentCache().GetFolder(ICache::MakeEntryName(url, version), false);
+        const std::string entry =
+            GetCachingManager().GetCurrentCache().GetFolder(ICache::MakeEntryName(url, version), false);
         EXPECT_TRUE(FileExists(JoinPath(entry, "CAB-level"))) << entry;
         EXPECT_TRUE(FileExists(JoinPath(entry, "__info")));
     }
@@ -207,15 +210,16 @@ TEST_F(WWWWebArchiveTest, AWrongCrcFailsTheRequestAndLeavesTheCacheEmpty)
 {
     const std::vector<ArchiveFile> files = Files();
     const std::string archive = ArchiveText(files, true);
-    server.Handle("/bundle", [archive](const RecordedRequest&, ServerConnection& connection) {
-        connection.SendResponse(200, "OK", archive);
-    });
+    server.Handle("/bundle", [archive](const RecordedRequest&, ServerConnection& connection)
+                  { connection.SendResponse(200, "OK", archive); });
     const std::string url = server.URL("/bundle");
     WWW* request = WWW::Create(url.c_str(), nullptr, -1, {}, true, 1, CrcOfFiles(files) ^ 1);
     ASSERT_TRUE(RunUntil([&] { return WWW::IsDone(request); }));
     ASSERT_NE(request->GetError(), nullptr);
-    EXPECT_NE(std::string(request->GetError()).find("CRC Mismatch"), std::string::npos) << request->GetError();
-    EXPECT_NE(std::string(request->GetError()).find(" URL: " + url), std::string::npos) << request->GetError();
+    EXPECT_NE(std::string(request->GetError()).find("CRC Mismatch"), std::string::npos)
+        << request->GetError();
+    EXPECT_NE(std::string(request->GetError()).find(" URL: " + url), std::string::npos)
+        << request->GetError();
     WWW::Release(request);
     EXPECT_EQ(GetCachingManager().GetCurrentCache().GetEntryCount(), 0u);
 }

@@ -1,0 +1,16 @@
+#include "Classes/UI/ArdynView.h"
+
+namespace
+{
+ShellView* gArdynView = nullptr;
+}
+
+ShellView* GetArdynView()
+{
+    return gArdynView;
+}
+
+void SetArdynView(ShellView* view)
+{
+    gArdynView = view;
+}

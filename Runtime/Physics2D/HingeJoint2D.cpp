@@ -1,0 +1,147 @@
+#include "Runtime/Physics2D/HingeJoint2D.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_revolute_joint.h>
+
+#include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Physics2D/Physics2DMath.h"
+
+namespace
+{
+const float kRange = 1000000.0f;
+
+b2RevoluteJoint* Revolute(b2Joint* joint)
+{
+    return static_cast<b2RevoluteJoint*>(joint);
+}
+} // namespace
+
+HingeJoint2D::HingeJoint2D(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_UseMotor(false), m_Motor{0.0f, 10000.0f},
+      m_UseLimits(false), m_AngleLimits{0.0f, 359.0f}, m_SavedReferenceAngle(0.0f),
+      m_SavedReferenceAngleValid(false)
+{
+}
+
+HingeJoint2D::~HingeJoint2D() {}
+
+void HingeJoint2D::Reset()
+{
+    Super::Reset();
+    m_UseMotor = false;
+    m_Motor = JointMotor2D{0.0f, 10000.0f};
+    m_UseLimits = false;
+    m_AngleLimits = JointAngleLimits2D{0.0f, 359.0f};
+}
+
+void HingeJoint2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Motor.motorSpeed = ClampFinite(m_Motor.motorSpeed, -kRange, kRange, 0.0f);
+    m_Motor.maximumMotorForce = ClampFinite(m_Motor.maximumMotorForce, 0.0f, kRange, 10000.0f);
+    m_AngleLimits.lowerAngle = ClampFinite(m_AngleLimits.lowerAngle, -kRange, kRange, 0.0f);
+    m_AngleLimits.upperAngle = ClampFinite(m_AngleLimits.upperAngle, -kRange, kRange, 359.0f);
+}
+
+void HingeJoint2D::Destroy(int reason)
+{
+    if (reason == kJointRecreated && m_Joint != nullptr)
+    {
+        m_SavedReferenceAngle = Revolute(m_Joint)->GetReferenceAngle();
+        m_SavedReferenceAngleValid = true;
+    }
+    else
+    {
+        m_SavedReferenceAngleValid = false;
+    }
+    Super::Destroy(reason);
+}
+
+void HingeJoint2D::SetUseMotor(bool use)
+{
+    m_UseMotor = use;
+    if (m_Joint != nullptr)
+        Revolute(m_Joint)->EnableMotor(use);
+}
+
+void HingeJoint2D::SetMotor(const JointMotor2D& motor)
+{
+    m_Motor.motorSpeed = ClampFinite(motor.motorSpeed, -kRange, kRange, m_Motor.motorSpeed);
+    m_Motor.maximumMotorForce = ClampFinite(motor.maximumMotorForce, 0.0f, kRange, m_Motor.maximumMotorForce);
+    m_UseMotor = true;
+    if (m_Joint == nullptr)
+        return;
+    b2RevoluteJoint* joint = Revolute(m_Joint);
+    joint->EnableMotor(true);
+    joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians2D);
+    joint->SetMaxMotorTorque(m_Motor.maximumMotorForce);
+}
+
+void HingeJoint2D::SetUseLimits(bool use)
+{
+    m_UseLimits = use;
+    if (m_Joint != nullptr)
+        Revolute(m_Joint)->EnableLimit(use);
+}
+
+void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits)
+{
+    m_AngleLimits.lowerAngle = ClampFinite(limits.lowerAngle, -kRange, kRange, m_AngleLimits.lowerAngle);
+    m_AngleLimits.upperAngle = ClampFinite(limits.upperAngle, -kRange, kRange, m_AngleLimits.upperAngle);
+    m_UseLimits = true;
+    if (m_Joint == nullptr)
+        return;
+    b2RevoluteJoint* joint = Revolute(m_Joint);
+    joint->EnableLimit(true);
+    // Passed as given: the library built without assertions keeps them.
+    joint->SetLimits(m_AngleLimits.lowerAngle * kDegreesToRadians2D,
+                     m_AngleLimits.upperAngle * kDegreesToRadians2D);
+}
+
+float HingeJoint2D::GetJointAngle() const
+{
+    return m_Joint != nullptr ? Revolute(m_Joint)->GetJointAngle() * kRadiansToDegrees2D : 0.0f;
+}
+
+float HingeJoint2D::GetJointSpeed() const
+{
+    return m_Joint != nullptr ? Revolute(m_Joint)->GetJointSpeed() * kRadiansToDegrees2D : 0.0f;
+}
+
+void HingeJoint2D::Create()
+{
+    if (!IsGameObjectActive() || ConnectedBodyUnusable())
+        return;
+    b2Body* bodyA;
+    b2Body* bodyB;
+    if (!FindBodies(bodyA, bodyB))
+        return;
+    b2RevoluteJointDef definition;
+    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    definition.enableMotor = m_UseMotor;
+    definition.motorSpeed = m_Motor.motorSpeed * kDegreesToRadians2D;
+    definition.maxMotorTorque = m_Motor.maximumMotorForce;
+    definition.enableLimit = m_UseLimits;
+    float lower = m_AngleLimits.lowerAngle * kDegreesToRadians2D;
+    float upper = m_AngleLimits.upperAngle * kDegreesToRadians2D;
+    if (lower > upper)
+        std::swap(lower, upper);
+    definition.lowerAngle = lower;
+    definition.upperAngle = upper;
+    definition.referenceAngle =
+        m_SavedReferenceAngleValid ? m_SavedReferenceAngle : bodyB->GetAngle() - bodyA->GetAngle();
+    FinishCreate(definition, bodyA, bodyB);
+}
+
+template <class TransferFunction> void HingeJoint2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_UseMotor, "m_UseMotor");
+    transfer.Align();
+    transfer.Transfer(m_Motor, "m_Motor");
+    transfer.Transfer(m_UseLimits, "m_UseLimits");
+    transfer.Align();
+    transfer.Transfer(m_AngleLimits, "m_AngleLimits");
+}
+
+IMPLEMENT_OBJECT_CLASS(HingeJoint2D)

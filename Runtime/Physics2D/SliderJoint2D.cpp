@@ -1,0 +1,151 @@
+#include "Runtime/Physics2D/SliderJoint2D.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_prismatic_joint.h>
+
+#include <cmath>
+
+#include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Physics2D/Physics2DMath.h"
+
+namespace
+{
+const float kRange = 1000000.0f;
+
+b2PrismaticJoint* Prismatic(b2Joint* joint)
+{
+    return static_cast<b2PrismaticJoint*>(joint);
+}
+} // namespace
+
+SliderJoint2D::SliderJoint2D(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_Angle(0.0f), m_UseMotor(false), m_Motor{0.0f, 10000.0f},
+      m_UseLimits(false), m_TranslationLimits{0.0f, 0.0f}, m_SavedReferenceAngle(0.0f),
+      m_SavedReferenceAngleValid(false)
+{
+}
+
+SliderJoint2D::~SliderJoint2D() {}
+
+void SliderJoint2D::Reset()
+{
+    Super::Reset();
+    m_Angle = 0.0f;
+    m_UseMotor = false;
+    m_Motor = JointMotor2D{0.0f, 10000.0f};
+    m_UseLimits = false;
+    m_TranslationLimits = JointTranslationLimits2D{0.0f, 0.0f};
+}
+
+void SliderJoint2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Angle = ClampFinite(m_Angle, -kRange, kRange, 0.0f);
+    m_Motor.motorSpeed = ClampFinite(m_Motor.motorSpeed, -kRange, kRange, 0.0f);
+    m_Motor.maximumMotorForce = ClampFinite(m_Motor.maximumMotorForce, 0.0f, kRange, 10000.0f);
+    m_TranslationLimits.lowerTranslation =
+        ClampFinite(m_TranslationLimits.lowerTranslation, -kRange, kRange, 0.0f);
+    m_TranslationLimits.upperTranslation =
+        ClampFinite(m_TranslationLimits.upperTranslation, -kRange, kRange, 0.0f);
+}
+
+void SliderJoint2D::Destroy(int reason)
+{
+    if (reason == kJointRecreated && m_Joint != nullptr)
+    {
+        m_SavedReferenceAngle = Prismatic(m_Joint)->GetReferenceAngle();
+        m_SavedReferenceAngleValid = true;
+    }
+    else
+    {
+        m_SavedReferenceAngleValid = false;
+    }
+    Super::Destroy(reason);
+}
+
+void SliderJoint2D::SetAngle(float degrees)
+{
+    m_Angle = ClampFinite(degrees, -kRange, kRange, m_Angle);
+    if (m_Joint != nullptr)
+        Recreate();
+}
+
+void SliderJoint2D::SetUseMotor(bool use)
+{
+    m_UseMotor = use;
+    if (m_Joint != nullptr)
+        Prismatic(m_Joint)->EnableMotor(use);
+}
+
+void SliderJoint2D::SetMotor(const JointMotor2D& motor)
+{
+    m_Motor.motorSpeed = ClampFinite(motor.motorSpeed, -kRange, kRange, m_Motor.motorSpeed);
+    m_Motor.maximumMotorForce = ClampFinite(motor.maximumMotorForce, 0.0f, kRange, m_Motor.maximumMotorForce);
+    m_UseMotor = true;
+    if (m_Joint == nullptr)
+        return;
+    b2PrismaticJoint* joint = Prismatic(m_Joint);
+    joint->EnableMotor(true);
+    // The same degree factor as the hinge, although this motor is linear.
+    joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians2D);
+    joint->SetMaxMotorForce(m_Motor.maximumMotorForce);
+}
+
+void SliderJoint2D::SetUseLimits(bool use)
+{
+    m_UseLimits = use;
+    if (m_Joint != nullptr)
+        Prismatic(m_Joint)->EnableLimit(use);
+}
+
+void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits)
+{
+    m_TranslationLimits.lowerTranslation =
+        ClampFinite(limits.lowerTranslation, -kRange, kRange, m_TranslationLimits.lowerTranslation);
+    m_TranslationLimits.upperTranslation =
+        ClampFinite(limits.upperTranslation, -kRange, kRange, m_TranslationLimits.upperTranslation);
+    m_UseLimits = true;
+    if (m_Joint == nullptr)
+        return;
+    b2PrismaticJoint* joint = Prismatic(m_Joint);
+    joint->EnableLimit(true);
+    joint->SetLimits(m_TranslationLimits.lowerTranslation, m_TranslationLimits.upperTranslation);
+}
+
+void SliderJoint2D::Create()
+{
+    if (!IsGameObjectActive() || ConnectedBodyUnusable())
+        return;
+    b2Body* bodyA;
+    b2Body* bodyB;
+    if (!FindBodies(bodyA, bodyB))
+        return;
+    b2PrismaticJointDef definition;
+    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    const float angle = m_Angle * kDegreesToRadians2D;
+    definition.localAxisA.Set(std::cos(angle), std::sin(angle));
+    definition.referenceAngle =
+        m_SavedReferenceAngleValid ? m_SavedReferenceAngle : bodyB->GetAngle() - bodyA->GetAngle();
+    definition.enableLimit = m_UseLimits;
+    definition.lowerTranslation = m_TranslationLimits.lowerTranslation;
+    definition.upperTranslation = m_TranslationLimits.upperTranslation;
+    definition.enableMotor = m_UseMotor;
+    definition.maxMotorForce = m_Motor.maximumMotorForce;
+    definition.motorSpeed = m_Motor.motorSpeed * kDegreesToRadians2D;
+    FinishCreate(definition, bodyA, bodyB);
+}
+
+template <class TransferFunction> void SliderJoint2D::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Angle, "m_Angle");
+    transfer.Transfer(m_UseMotor, "m_UseMotor");
+    transfer.Align();
+    transfer.Transfer(m_Motor, "m_Motor");
+    transfer.Transfer(m_UseLimits, "m_UseLimits");
+    transfer.Align();
+    transfer.Transfer(m_TranslationLimits, "m_TranslationLimits");
+}
+
+IMPLEMENT_OBJECT_CLASS(SliderJoint2D)

@@ -1,0 +1,106 @@
+#include "Runtime/Physics2D/WheelJoint2D.h"
+
+#include <box2d/b2_wheel_joint.h>
+
+#include <cmath>
+
+#include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Physics2D/Physics2DMath.h"
+
+namespace
+{
+const float kRange = 1000000.0f;
+const JointSuspension2D kDefaultSuspension = {0.7f, 2.0f, 90.0f};
+
+b2WheelJoint* Wheel(b2Joint* joint)
+{
+    return static_cast<b2WheelJoint*>(joint);
+}
+} // namespace
+
+WheelJoint2D::WheelJoint2D(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_Suspension(kDefaultSuspension), m_UseMotor(false), m_Motor{0.0f, 10000.0f}
+{
+}
+
+WheelJoint2D::~WheelJoint2D() {}
+
+void WheelJoint2D::Reset()
+{
+    Super::Reset();
+    m_Suspension = kDefaultSuspension;
+    m_UseMotor = false;
+    m_Motor = JointMotor2D{0.0f, 10000.0f};
+}
+
+void WheelJoint2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Suspension.dampingRatio =
+        ClampFinite(m_Suspension.dampingRatio, 0.0f, 1.0f, kDefaultSuspension.dampingRatio);
+    m_Suspension.frequency = ClampFinite(m_Suspension.frequency, 0.0f, kRange, kDefaultSuspension.frequency);
+    m_Suspension.angle = ClampFinite(m_Suspension.angle, -kRange, kRange, kDefaultSuspension.angle);
+    m_Motor.motorSpeed = ClampFinite(m_Motor.motorSpeed, -kRange, kRange, 0.0f);
+    m_Motor.maximumMotorForce = ClampFinite(m_Motor.maximumMotorForce, 0.0f, kRange, 10000.0f);
+}
+
+void WheelJoint2D::SetSuspension(const JointSuspension2D& suspension)
+{
+    m_Suspension.dampingRatio = ClampFinite(suspension.dampingRatio, 0.0f, 1.0f, m_Suspension.dampingRatio);
+    m_Suspension.frequency = ClampFinite(suspension.frequency, 0.0f, kRange, m_Suspension.frequency);
+    m_Suspension.angle = ClampFinite(suspension.angle, -kRange, kRange, m_Suspension.angle);
+    if (m_Joint != nullptr)
+        Recreate();
+}
+
+void WheelJoint2D::SetUseMotor(bool use)
+{
+    m_UseMotor = use;
+    if (m_Joint != nullptr)
+        Wheel(m_Joint)->EnableMotor(use);
+}
+
+void WheelJoint2D::SetMotor(const JointMotor2D& motor)
+{
+    m_Motor.motorSpeed = ClampFinite(motor.motorSpeed, -kRange, kRange, m_Motor.motorSpeed);
+    m_Motor.maximumMotorForce = ClampFinite(motor.maximumMotorForce, 0.0f, kRange, m_Motor.maximumMotorForce);
+    m_UseMotor = true;
+    if (m_Joint == nullptr)
+        return;
+    b2WheelJoint* joint = Wheel(m_Joint);
+    joint->EnableMotor(true);
+    joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians2D);
+    joint->SetMaxMotorTorque(m_Motor.maximumMotorForce);
+}
+
+void WheelJoint2D::Create()
+{
+    // A wheel needs a body to turn on.
+    if (!IsGameObjectActive() || GetConnectedBody() == nullptr || ConnectedBodyUnusable())
+        return;
+    b2Body* bodyA;
+    b2Body* bodyB;
+    if (!FindBodies(bodyA, bodyB))
+        return;
+    b2WheelJointDef definition;
+    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    const float angle = m_Suspension.angle / 360.0f * 2.0f * 3.1415927f;
+    definition.localAxisA.Set(std::cos(angle), std::sin(angle));
+    definition.enableMotor = m_UseMotor;
+    definition.maxMotorTorque = m_Motor.maximumMotorForce;
+    definition.motorSpeed = m_Motor.motorSpeed * kDegreesToRadians2D;
+    b2LinearStiffness(definition.stiffness, definition.damping, m_Suspension.frequency,
+                      m_Suspension.dampingRatio, bodyA, bodyB);
+    FinishCreate(definition, bodyA, bodyB);
+}
+
+template <class TransferFunction> void WheelJoint2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Suspension, "m_Suspension");
+    transfer.Transfer(m_UseMotor, "m_UseMotor");
+    transfer.Align();
+    transfer.Transfer(m_Motor, "m_Motor");
+}
+
+IMPLEMENT_OBJECT_CLASS(WheelJoint2D)

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Tests/Objects/EngineLogCapture.h"
+#include "Tests/Physics2D/Physics2DTestEnvironment.h"
+
+namespace Physics2DTests
+{
+namespace
+{
+float PolygonArea(const b2PolygonShape& polygon)
+{
+    float area = 0.0f;
+    for (int i = 0; i < polygon.m_count; ++i)
+    {
+        const b2Vec2& a = polygon.m_vertices[i];
+        const b2Vec2& b = polygon.m_vertices[(i + 1) % polygon.m_count];
+        area += a.x * b.y - a.y * b.x;
+    }
+    return area * 0.5f;
+}
+
+bool IsConvexCounterClockwise(const b2PolygonShape& polygon)
+{
+    for (int i = 0; i < polygon.m_count; ++i)
+    {
+        const b2Vec2& a = polygon.m_vertices[i];
+        const b2Vec2& b = polygon.m_vertices[(i + 1) % polygon.m_count];
+        const b2Vec2& c = polygon.m_vertices[(i + 2) % polygon.m_count];
+        if (b2Cross(b - a, c - b) <= 0.0f)
+            return false;
+    }
+    return true;
+}
+
+class PolygonCollider2DTest : public Physics2DTest
+{
+protected:
+    PolygonCollider2D& MakePolygon(const char* name)
+    {
+        Ardyn::GameObject& g = Make(name, Vector3f(0, 0, 0), "Rigidbody2D", "PolygonCollider2D", nullptr);
+        return Get<PolygonCollider2D>(g);
+    }
+    static float TotalArea(const PolygonCollider2D& collider)
+    {
+        float total = 0.0f;
+        for (int i = 0; i < collider.GetFixtureCount(); ++i)
+            total += PolygonArea(*static_cast<const b2PolygonShape*>(collider.GetFixture(i)->GetShape()));
+        return total;
+    }
+};
+
+TEST_F(PolygonCollider2DTest, OutlinesDecomposeIntoConvexPiecesCoveringTheirArea)
+{
+    const std::vector<Vector2f> square = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    const std::vector<Vector2f> hole = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const struct
+    {
+        const char* name;
+        std::vector<std::vector<Vector2f>> paths;
+        float area;
+        int minPieces, maxPieces;
+    } cases[] = {
+        {"a convex square is one piece", {square}, 16.0f, 1, 1},
+        {"a concave L", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, 3.0f, 2, 4},
+        {"a clockwise concave U",
+         {{{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 0}}},
+         5.0f,
+         2,
+         6},
+        {"a square with a hole is the ring", {square, hole}, 12.0f, 2, 8},
+        {"a star of 16 points",
+         {[]
+          {
+              std::vector<Vector2f> star;
+              for (int i = 0; i < 16; ++i)
+              {
+                  const float angle = float(i) * 6.2831855f / 16.0f;
+                  const float radius = i % 2 == 0 ? 2.0f : 1.0f;
+                  star.push_back(Vector2f(radius * std::cos(angle), radius * std::sin(angle)));
+              }
+              return star;
+          }()},
+         // 16 triangles from the centre, each with sides 2 and 1 at 22.5 degrees.
+         16.0f * 0.5f * 2.0f * 1.0f * std::sin(6.2831855f / 16.0f),
+         2,
+         16},
+    };
+    for (const auto& c : cases)
+    {
+        PolygonCollider2D& collider = MakePolygon(c.name);
+        collider.SetPathCount(0);
+        for (size_t p = 0; p < c.paths.size(); ++p)
+            collider.SetPath(int(p), c.paths[p].data(), int(c.paths[p].size()));
+        EXPECT_GE(collider.GetFixtureCount(), c.minPieces) << c.name;
+        EXPECT_LE(collider.GetFixtureCount(), c.maxPieces) << c.name;
+        for (int i = 0; i < collider.GetFixtureCount(); ++i)
+        {
+            const b2PolygonShape& piece =
+                *static_cast<const b2PolygonShape*>(collider.GetFixture(i)->GetShape());
+            EXPECT_LE(piece.m_count, 8) << c.name;
+            EXPECT_TRUE(IsConvexCounterClockwise(piece)) << c.name << " piece " << i;
+            if (c.paths.size() == 2)
+            {
+                // No piece lies inside the hole.
+                EXPECT_FALSE(std::fabs(piece.m_centroid.x) < 1.0f && std::fabs(piece.m_centroid.y) < 1.0f)
+                    << c.name;
+            }
+        }
+        EXPECT_NEAR(TotalArea(collider), c.area, 1e-3f) << c.name;
+    }
+}
+
+TEST_F(PolygonCollider2DTest, TheDefaultPentagonIsOnePieceOfFiveVertices)
+{
+    PolygonCollider2D& collider = MakePolygon("Pentagon");
+    ASSERT_EQ(collider.GetPaths().GetPathCount(), 1);
+    EXPECT_NEAR(collider.GetPaths().GetPath(0)[0].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(collider.GetPaths().GetPath(0)[0].y, 1.0f, 1e-6f);
+    ASSERT_EQ(collider.GetFixtureCount(), 1);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(collider.GetFixture(0)->GetShape())->m_count, 5);
+}
+
+TEST_F(PolygonCollider2DTest, UnusableOutlinesGiveNoFixturesAndReachNoLibraryCheck)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Vector2f> points;
+        bool invalid;
+        const char* message;
+    } cases[] = {
+        {"a self-crossing bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true, "crosses itself"},
+        {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true, "no usable area"},
+        {"all points welded", {{0, 0}, {0.001f, 0}, {0, 0.001f}}, true, "no usable area"},
+        {"a point too far away", {{0, 0}, {2000000, 0}, {0, 1}}, true, "no usable area"},
+        {"two points", {{0, 0}, {1, 0}}, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        PolygonCollider2D& collider = MakePolygon(c.name);
+        EngineLogCapture capture;
+        collider.SetPoints(c.points.data(), int(c.points.size()));
+        EXPECT_EQ(collider.GetFixtureCount(), 0) << c.name;
+        EXPECT_EQ(collider.IsShapeInvalid(), c.invalid) << c.name;
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(capture.Count(c.message), 1) << c.name;
+            EXPECT_EQ(capture.EntryCount(), 1) << c.name;
+        }
+        else
+            EXPECT_EQ(capture.EntryCount(), 0) << c.name;
+    }
+}
+} // namespace
+} // namespace Physics2DTests

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Objects/IScripting.h"
+#include "Runtime/Objects/IntHashMap.h"
+#include "Runtime/Serialize/PreloadData.h"
+#include "Runtime/Serialize/UnusedAssets.h"
+#include "Tests/Objects/ObjectTestEnvironment.h"
+#include "Tests/Serialize/SerializeTestClasses.h"
+
+using namespace SerializeTests;
+
+namespace
+{
+std::vector<std::string> gConsole;
+int CaptureConsole(int, const char* format, va_list args)
+{
+    char text[1024];
+    vsnprintf(text, sizeof(text), format, args);
+    gConsole.push_back(text);
+    return 0;
+}
+
+bool Exists(int instanceID)
+{
+    return GetInstanceIDMap().Lookup(instanceID) != nullptr;
+}
+
+// What the scripts' managed objects reach: the listed objects from static
+// fields, and from each behaviour what is listed for it.
+class ReachingScripting : public IScripting
+{
+public:
+    void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) override
+    {
+        for (int id : fromStatics)
+            report(id, user);
+    }
+    std::vector<int> fromStatics;
+};
+
+class UnusedAssetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gConsole.clear();
+        SetConsoleRedirect(&CaptureConsole);
+    }
+    void TearDown() override
+    {
+        SetConsoleRedirect(nullptr);
+        SetIScripting(nullptr);
+    }
+    // A material kept by its hide flags: it stands for what the scene holds.
+    static SerializeTests::Material* Root()
+    {
+        SerializeTests::Material* root = CreateTestObject<SerializeTests::Material>();
+        root->SetHideFlags(4);
+        return root;
+    }
+};
+
+TEST_F(UnusedAssetsTest, ReferencedAssetsSurviveAndAreUnloadedOnceUnreferenced)
+{
+    SerializeTests::Material* root = Root();
+    SerializeTests::Material* used = CreateTestObject<SerializeTests::Material>();
+    Font* usedFont = CreateTestObject<Font>();
+    SerializeTests::Material* unused = CreateTestObject<SerializeTests::Material>();
+    Font* unusedFont = CreateTestObject<Font>();
+    root->m_Strong = PPtr<Object>(used);
+    used->m_Children = {PPtr<SerializeTests::Material>(), PPtr<SerializeTests::Material>(root)};
+    used->m_Weak = PPtr<Object>(usedFont);
+    unused->m_Strong = PPtr<Object>(unusedFont);
+    const int ids[] = {root->GetInstanceID(), used->GetInstanceID(), usedFont->GetInstanceID(),
+                       unused->GetInstanceID(), unusedFont->GetInstanceID()};
+
+    UnloadUnusedAssets(false);
+    EXPECT_TRUE(Exists(ids[0]));
+    EXPECT_TRUE(Exists(ids[1]));
+    EXPECT_TRUE(Exists(ids[2]));
+    EXPECT_FALSE(Exists(ids[3]));
+    EXPECT_FALSE(Exists(ids[4]));
+
+    // The root lets go: the material and its font go with the next collection.
+    root->m_Strong = PPtr<Object>();
+    UnloadUnusedAssets(false);
+    EXPECT_TRUE(Exists(ids[0]));
+    EXPECT_FALSE(Exists(ids[1]));
+    EXPECT_FALSE(Exists(ids[2]));
+}
+
+TEST_F(UnusedAssetsTest, AnAssetListedOnlyByPreloadDataIsUnloaded)
+{
+    PreloadData* preload = CreateTestObject<PreloadData>();
+    preload->SetHideFlags(4);
+    Font* font = CreateTestObject<Font>();
+    preload->m_Assets.push_back(PPtr<Object>(font));
+    const int fontID = font->GetInstanceID();
+    UnloadUnusedAssets(false);
+    EXPECT_TRUE(Exists(preload->GetInstanceID()));
+    EXPECT_FALSE(Exists(fontID));
+}
+
+TEST_F(UnusedAssetsTest, WhatTheScriptsReachIsKeptOnlyWithTheManagedWalk)
+{
+    ReachingScripting scripting;
+    SetIScripting(&scripting);
+    Font* held = CreateTestObject<Font>();
+    SerializeTests::Material* material = CreateTestObject<SerializeTests::Material>();
+    Font* throughMaterial = CreateTestObject<Font>();
+    material->m_Strong = PPtr<Object>(throughMaterial);
+    scripting.fromStatics = {held->GetInstanceID(), material->GetInstanceID(), 123456789};
+    const int ids[] = {held->GetInstanceID(), material->GetInstanceID(), throughMaterial->GetInstanceID()};
+
+    UnloadUnusedAssets(true);
+    for (int id : ids)
+        EXPECT_TRUE(Exists(id)) << id;
+    UnloadUnusedAssets(false);
+    for (int id : ids)
+        EXPECT_FALSE(Exists(id)) << id;
+}
+
+TEST_F(UnusedAssetsTest, TheCollectionReportsWhatItUnloaded)
+{
+    UnloadUnusedAssets(false);
+    gConsole.clear();
+    CreateTestObject<Font>();
+    CreateTestObject<Font>();
+    const int loaded = int(GetInstanceIDMap().size()) - 2;
+    UnloadUnusedAssets(false);
+    ASSERT_EQ(gConsole.size(), 2u);
+    EXPECT_EQ(gConsole[0], "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: " +
+                               std::to_string(loaded) + ".\n");
+    EXPECT_EQ(gConsole[1].rfind("Total: ", 0), 0u) << gConsole[1];
+    EXPECT_NE(gConsole[1].find(" ms (FindLiveObjects: "), std::string::npos);
+
+    // Nothing left to unload: both lines all the same.
+    gConsole.clear();
+    UnloadUnusedAssets(false);
+    ASSERT_EQ(gConsole.size(), 2u);
+    EXPECT_EQ(gConsole[0].find("\nUnloading 0 unused Assets"), 0u);
+}
+} // namespace
