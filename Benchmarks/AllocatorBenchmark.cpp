@@ -2,19 +2,7 @@
 // patterns the engine lives on: churn of small objects, and the per-frame
 // temporary scratch memory that is freed before the frame ends.
 //
-// One run (x86_64, g++ 12 RelWithDebInfo, shared 8-core machine):
-//   benchmark                    time/op
-//   BM_ChurnSystemMalloc          14.0 ns
-//   BM_ChurnLabelDefault          59.7 ns   (lock + membership table, twice)
-//   BM_ChurnOperatorNew           52.4 ns
-//   BM_ChurnPoolHeap              64.1 ns
-//   BM_ChurnDefaultHeap           44.2 ns
-//   BM_FrameSystemMalloc/512      5188 ns   (256 blocks per frame)
-//   BM_FrameTempAlloc/512         3911 ns   (fits the stack: pointer bumps)
-//   BM_FrameLabelDefault/512     20164 ns
-//   BM_FrameSystemMalloc/4096    13748 ns
-//   BM_FrameTempAlloc/4096       30606 ns   (mostly overflow to the heap)
-//   BM_FrameLabelDefault/4096    33029 ns
+// Results of a run: Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 

@@ -1,32 +1,30 @@
-// Throughput of the job scheduler: one caller submits a group of jobs and
-// waits for it, as skinning and particle updates do every frame.
-//
-// One run (RelWithDebInfo, 8-processor VM shared with other work, load ~6):
-//
-// | benchmark (jobs/steps)        | real time | jobs per second |
-// |-------------------------------|-----------|-----------------|
-// | AllProcessors/16/64           |   35 us   |   0.46 M        |
-// | AllProcessors/256/64          |  699 us   |   0.37 M        |
-// | AllProcessors/4096/64         | 5126 us   |   0.80 M        |
-// | AllProcessors/16/8192         |  201 us   |   80 k          |
-// | AllProcessors/256/8192        | 2843 us   |   90 k          |
-// | SingleProcessor/16/64         |  0.8 us   |   20 M          |
-// | SingleProcessor/256/64        |   11 us   |   23 M          |
-// | SingleProcessor/4096/64       |  185 us   |   22 M          |
-// | SingleProcessor/16/8192       |  173 us   |   92 k          |
-// | SingleProcessor/256/8192      | 2535 us   |  101 k          |
-//
-// Nearly every submitted job wakes a sleeping worker through the work
-// semaphore (about 1.2 futex calls per job), and on this VM a wake costs
-// several microseconds, so the submitter is the bottleneck.
-#include "Runtime/Core/JobScheduler.h"
-#include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Core/Thread.h"
+// The job scheduler against three ways of running the same batch of jobs in
+// the same binary: on the calling thread alone, on a plain std::thread pool
+// with one mutex and condition variable, and with oneTBB's parallel_for when
+// it is installed. A batch is one group: jobs of about 0.1 us, 1 us and
+// 100 us of arithmetic each, submitted by one caller that then waits.
+// Results of a run: Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef ARDYN_HAVE_TBB
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+#endif
+
+#include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/Core/JobScheduler.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
 
 namespace
 {
@@ -36,16 +34,36 @@ struct JobData
     int steps;
 };
 
-// A dependent chain of multiply-adds: steps set the job's length, from a few
-// dozen nanoseconds (the scheduler's own cost shows) to tens of microseconds
-// (a skinning or particle batch).
+// A dependent chain of multiply-adds, so a job's length is its step count.
 uintptr_t ArithmeticJob(void* data)
 {
     const JobData& job = *static_cast<JobData*>(data);
     uintptr_t value = job.seed;
     for (int i = 0; i < job.steps; ++i)
+    {
         value = value * 6364136223846793005ull + 1442695040888963407ull;
+        benchmark::DoNotOptimize(value);
+    }
     return value;
+}
+
+// Steps per microsecond on this machine, measured once: the fastest of
+// several short runs, so that a run the system interrupted does not count.
+double StepsPerMicrosecond()
+{
+    static double steps = [] {
+        JobData job = {1, 1 << 16};
+        double fastest = 1e30;
+        for (int run = 0; run < 50; ++run)
+        {
+            auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(ArithmeticJob(&job));
+            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            fastest = std::min(fastest, us);
+        }
+        return job.steps / fastest;
+    }();
+    return steps;
 }
 
 int ProcessorCount()
@@ -54,52 +72,170 @@ int ProcessorCount()
     return count == 0 ? 1 : static_cast<int>(count);
 }
 
-void BM_SubmitAndWaitGroup(benchmark::State& state, int processors)
+// A batch: state.range(0) nanoseconds per job, state.range(1) jobs.
+struct Batch
 {
-    const int jobCount = static_cast<int>(state.range(0));
-    const int steps = static_cast<int>(state.range(1));
-    CreateJobScheduler(processors);
+    explicit Batch(const benchmark::State& state)
+        : data(state.range(1)), results(state.range(1))
+    {
+        int steps = static_cast<int>(StepsPerMicrosecond() * state.range(0) / 1000.0 + 0.5);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = {i, steps < 1 ? 1 : steps};
+    }
+    int Size() const { return static_cast<int>(data.size()); }
+    void Run(int i) { results[i] = ArithmeticJob(&data[i]); }
+
+    std::vector<JobData> data;
+    std::vector<uintptr_t> results;
+};
+
+void Finish(benchmark::State& state, Batch& batch)
+{
+    benchmark::DoNotOptimize(batch.results.data());
+    state.SetItemsProcessed(state.iterations() * batch.Size());
+}
+
+void BM_OnCaller(benchmark::State& state)
+{
+    Batch batch(state);
+    for (auto _ : state)
+        for (int i = 0; i < batch.Size(); ++i)
+            batch.Run(i);
+    Finish(state, batch);
+}
+
+void BM_Scheduler(benchmark::State& state)
+{
+    Batch batch(state);
+    CreateJobScheduler(ProcessorCount());
     JobScheduler& scheduler = *GetJobScheduler();
-    std::vector<uintptr_t> results(jobCount);
-    std::vector<JobData> data(jobCount);
-    for (int i = 0; i < jobCount; ++i)
-        data[i] = {static_cast<uintptr_t>(i), steps};
     for (auto _ : state)
     {
-        JobScheduler::JobGroupID group = scheduler.BeginGroup(jobCount);
-        for (int i = 0; i < jobCount; ++i)
-            scheduler.SubmitJob(group, ArithmeticJob, &data[i], &results[i]);
+        JobScheduler::JobGroupID group = scheduler.BeginGroup(batch.Size());
+        for (int i = 0; i < batch.Size(); ++i)
+            scheduler.SubmitJob(group, ArithmeticJob, &batch.data[i], &batch.results[i]);
         scheduler.WaitForGroup(group);
-        benchmark::DoNotOptimize(results.data());
     }
-    state.SetItemsProcessed(state.iterations() * jobCount);
-    state.counters["workers"] = scheduler.GetWorkerCount();
+    Finish(state, batch);
     DestroyJobScheduler();
 }
 
-void BM_JobSchedulerAllProcessors(benchmark::State& state)
+// The plain pool: one queue behind one mutex, workers woken through one
+// condition variable per job, and the caller waiting on another until the
+// batch is done.
+class MutexPool
 {
-    BM_SubmitAndWaitGroup(state, ProcessorCount());
+public:
+    explicit MutexPool(int workers)
+    {
+        for (int i = 0; i < workers; ++i)
+            m_Threads.emplace_back([this] { Work(); });
+    }
+    ~MutexPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Quit = true;
+        }
+        m_WorkReady.notify_all();
+        for (std::thread& thread : m_Threads)
+            thread.join();
+    }
+    void Submit(Batch* batch, int index)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Queue.push_back({batch, index});
+            ++m_Unfinished;
+        }
+        m_WorkReady.notify_one();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_Unfinished == 0; });
+    }
+
+private:
+    struct Task
+    {
+        Batch* batch;
+        int index;
+    };
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        for (;;)
+        {
+            m_WorkReady.wait(lock, [this] { return m_Quit || !m_Queue.empty(); });
+            if (m_Quit)
+                return;
+            Task task = m_Queue.front();
+            m_Queue.pop_front();
+            lock.unlock();
+            task.batch->Run(task.index);
+            lock.lock();
+            if (--m_Unfinished == 0)
+                m_Done.notify_all();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_WorkReady;
+    std::condition_variable m_Done;
+    std::deque<Task> m_Queue;
+    int m_Unfinished = 0;
+    bool m_Quit = false;
+    std::vector<std::thread> m_Threads;
+};
+
+void BM_MutexPool(benchmark::State& state)
+{
+    Batch batch(state);
+    MutexPool pool(ProcessorCount() - 1);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < batch.Size(); ++i)
+            pool.Submit(&batch, i);
+        pool.Wait();
+    }
+    Finish(state, batch);
 }
 
-// One processor: jobs run on the submitter, the floor the workers must beat.
-void BM_JobSchedulerSingleProcessor(benchmark::State& state)
+#ifdef ARDYN_HAVE_TBB
+void BM_TBB(benchmark::State& state)
 {
-    BM_SubmitAndWaitGroup(state, 1);
+    Batch batch(state);
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, ProcessorCount());
+    for (auto _ : state)
+        tbb::parallel_for(tbb::blocked_range<int>(0, batch.Size()), [&batch](const tbb::blocked_range<int>& range) {
+            for (int i = range.begin(); i != range.end(); ++i)
+                batch.Run(i);
+        });
+    Finish(state, batch);
 }
+#endif
 }
 
-// {jobs per group, steps per job}
-#define JOB_SHAPES ->Args({16, 64})->Args({256, 64})->Args({4096, 64})->Args({16, 8192})->Args({256, 8192})
-BENCHMARK(BM_JobSchedulerAllProcessors) JOB_SHAPES->UseRealTime();
-BENCHMARK(BM_JobSchedulerSingleProcessor) JOB_SHAPES->UseRealTime();
+// {nanoseconds per job, jobs per batch}
+#define JOB_SHAPES ->Args({100, 1024})->Args({1000, 256})->Args({100000, 64})->UseRealTime()
+BENCHMARK(BM_OnCaller)->Name("Jobs/OnCaller") JOB_SHAPES;
+BENCHMARK(BM_Scheduler)->Name("Jobs/Scheduler") JOB_SHAPES;
+BENCHMARK(BM_MutexPool)->Name("Jobs/MutexPool") JOB_SHAPES;
+#ifdef ARDYN_HAVE_TBB
+BENCHMARK(BM_TBB)->Name("Jobs/TBB") JOB_SHAPES;
+#endif
 
 int main(int argc, char** argv)
 {
     Thread::SetMainThreadID();
     InitializeThreadMemory();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkRatios::Run(argc, argv,
+                                {
+                                    {"Jobs/Scheduler", "Jobs/OnCaller", BenchmarkRatios::kRealTime},
+                                    {"Jobs/Scheduler", "Jobs/MutexPool", BenchmarkRatios::kRealTime},
+                                    {"Jobs/Scheduler", "Jobs/TBB", BenchmarkRatios::kRealTime},
+                                    {"Jobs/MutexPool", "Jobs/OnCaller", BenchmarkRatios::kRealTime},
+                                    {"Jobs/TBB", "Jobs/OnCaller", BenchmarkRatios::kRealTime},
+                                });
 }

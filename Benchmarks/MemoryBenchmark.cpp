@@ -1,23 +1,16 @@
-// Labelled allocation through the memory manager against the plain system
-// heap, for the sizes engine code asks for most.
-//
-// One run (x86_64, g++ 12 RelWithDebInfo, shared 8-core machine):
-//   benchmark                              time/op
-//   BM_MallocFree/16                        7.5 ns
-//   BM_MallocFree/4096                     15.1 ns
-//   BM_LabelledMallocFree/Default/16       59.6 ns
-//   BM_LabelledMallocFree/Default/4096      122 ns
-//   BM_LabelledMallocFree/TempAlloc/16     14.3 ns
-//   BM_LabelledMallocFree/TempAlloc/4096   26.3 ns
-//   BM_OperatorNewDelete/16                65.6 ns
-//   BM_MallocBatch/32                       988 ns  (64 blocks)
-//   BM_LabelledBatch/32                    5101 ns
+// Labelled allocation through the memory manager against the system heap
+// (glibc malloc and free) in the same binary: one allocate-and-free of a
+// fixed size, and churn that keeps 1,024 blocks of 16 to 256 bytes live
+// while replacing them at random, on 1, 4 and 8 threads at once (aggregate
+// operations per second). Results of a run: Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "Benchmarks/ActiveMemoryManager.h"
+#include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 
@@ -25,74 +18,89 @@ namespace
 {
 ActivateMemoryManager gActivateMemoryManager;
 
-void BM_MallocFree(benchmark::State& state)
+struct SystemHeap
+{
+    static void* Allocate(size_t size) { return std::malloc(size); }
+    static void Free(void* ptr) { std::free(ptr); }
+};
+
+template <MemoryLabelIdentifier Label>
+struct Labelled
+{
+    static void* Allocate(size_t size) { return MallocWithLabel(size, 16, Label); }
+    static void Free(void* ptr) { FreeWithLabel(ptr, Label); }
+};
+
+template <class Heap>
+void BM_AllocateFree(benchmark::State& state)
 {
     size_t size = static_cast<size_t>(state.range(0));
     for (auto _ : state)
     {
-        void* block = std::malloc(size);
+        void* block = Heap::Allocate(size);
         benchmark::DoNotOptimize(block);
-        std::free(block);
+        Heap::Free(block);
     }
+    state.SetItemsProcessed(state.iterations());
 }
 
-void BM_LabelledMallocFree(benchmark::State& state, MemoryLabelIdentifier label)
+// Each thread replaces one of its 1,024 live blocks per iteration; an
+// operation is one free and one allocation.
+template <class Heap>
+void BM_Churn(benchmark::State& state)
 {
-    size_t size = static_cast<size_t>(state.range(0));
+    constexpr unsigned kLive = 1024;
+    std::vector<void*> live(kLive);
+    unsigned seed = 12345u + static_cast<unsigned>(state.thread_index()) * 7919u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (void*& block : live)
+        block = Heap::Allocate(16 + next() % 241);
     for (auto _ : state)
     {
-        void* block = MallocWithLabel(size, 16, label);
-        benchmark::DoNotOptimize(block);
-        FreeWithLabel(block, label);
+        unsigned slot = next() % kLive;
+        Heap::Free(live[slot]);
+        live[slot] = Heap::Allocate(16 + next() % 241);
+        benchmark::DoNotOptimize(live[slot]);
     }
+    for (void* block : live)
+        Heap::Free(block);
+    state.SetItemsProcessed(state.iterations());
+}
 }
 
-void BM_OperatorNewDelete(benchmark::State& state)
+BENCHMARK_TEMPLATE(BM_AllocateFree, SystemHeap)->Name("AllocateFree/Malloc")->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_AllocateFree, Labelled<kMemDefaultId>)->Name("AllocateFree/Default")->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_AllocateFree, Labelled<kMemTempAllocId>)
+    ->Name("AllocateFree/TempAlloc")
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(4096);
+BENCHMARK_TEMPLATE(BM_AllocateFree, Labelled<kMemNewDeleteId>)->Name("AllocateFree/NewDelete")->Arg(16)->Arg(256);
+BENCHMARK_TEMPLATE(BM_Churn, SystemHeap)->Name("Churn/Malloc")->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Churn, Labelled<kMemDefaultId>)
+    ->Name("Churn/Default")
+    ->Threads(1)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
 {
-    size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-    {
-        void* block = ::operator new(size);
-        benchmark::DoNotOptimize(block);
-        ::operator delete(block);
-    }
+    return BenchmarkRatios::Run(argc, argv,
+                                {
+                                    {"AllocateFree/Default", "AllocateFree/Malloc", BenchmarkRatios::kCpuTime},
+                                    {"AllocateFree/TempAlloc", "AllocateFree/Malloc", BenchmarkRatios::kCpuTime},
+                                    {"AllocateFree/NewDelete", "AllocateFree/Malloc", BenchmarkRatios::kCpuTime},
+                                    {"Churn/Default", "Churn/Malloc", BenchmarkRatios::kRate},
+                                    // Scaling: the aggregate rate on 4 and 8 threads against one.
+                                    {"Churn/Default/real_time/threads:4", "Churn/Default/real_time/threads:1",
+                                     BenchmarkRatios::kRate},
+                                    {"Churn/Default/real_time/threads:8", "Churn/Default/real_time/threads:1",
+                                     BenchmarkRatios::kRate},
+                                    {"Churn/Malloc/real_time/threads:8", "Churn/Malloc/real_time/threads:1",
+                                     BenchmarkRatios::kRate},
+                                });
 }
-
-// 64 live blocks freed in allocation order, as containers do.
-void BM_LabelledBatch(benchmark::State& state)
-{
-    size_t size = static_cast<size_t>(state.range(0));
-    void* blocks[64];
-    for (auto _ : state)
-    {
-        for (void*& block : blocks)
-            block = MallocWithLabel(size, 16, kMemDefault);
-        for (void* block : blocks)
-            FreeWithLabel(block, kMemDefault);
-    }
-    state.SetItemsProcessed(state.iterations() * 64);
-}
-
-void BM_MallocBatch(benchmark::State& state)
-{
-    size_t size = static_cast<size_t>(state.range(0));
-    void* blocks[64];
-    for (auto _ : state)
-    {
-        for (void*& block : blocks)
-            block = std::malloc(size);
-        for (void* block : blocks)
-            std::free(block);
-    }
-    state.SetItemsProcessed(state.iterations() * 64);
-}
-}
-
-BENCHMARK(BM_MallocFree)->Arg(16)->Arg(256)->Arg(4096);
-BENCHMARK_CAPTURE(BM_LabelledMallocFree, Default, kMemDefaultId)->Arg(16)->Arg(256)->Arg(4096);
-BENCHMARK_CAPTURE(BM_LabelledMallocFree, TempAlloc, kMemTempAllocId)->Arg(16)->Arg(256)->Arg(4096);
-BENCHMARK(BM_OperatorNewDelete)->Arg(16)->Arg(256);
-BENCHMARK(BM_MallocBatch)->Arg(32)->Arg(512);
-BENCHMARK(BM_LabelledBatch)->Arg(32)->Arg(512);
-
-BENCHMARK_MAIN();

@@ -2,19 +2,16 @@
 // 10,000 behaviours in the update lists (each game object carries one that
 // joins the Update, FixedUpdate and LateUpdate lists). The engine runs
 // headless on the null device with a scripted clock that advances one fixed
-// step per frame, so every frame runs exactly one fixed step. Wall time
-// includes the 1 ms sleep that begins the loading manager's integration step
-// in every frame; CPU time is the loop's own cost.
-//
-// A run on the shared 8-core development machine (RelWithDebInfo, median of
-// three repetitions):
-//
-// | benchmark                   | wall time | CPU time | behaviour calls per frame |
-// |-----------------------------|-----------|----------|---------------------------|
-// | BM_EmptyFrame               | 1.14 ms   | 26 us    | 0                         |
-// | BM_FrameWith10000Behaviours | 1.52 ms   | 425 us   | 30,000                    |
+// step per frame, so every frame runs exactly one fixed step. The loading
+// manager's 1 ms integration sleep is switched off for these (a benchmark-only
+// switch) and timed apart in Frame/EmptyWithIntegrationSleep. The baseline in
+// the same binary calls the same 10,000 behaviours' three operations from an
+// array: the floor for visiting them. Results of a run: Benchmarks/README.md.
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/BenchmarkRatios.h"
+
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +26,7 @@
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 namespace
 {
@@ -77,35 +75,97 @@ private:
 };
 IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
 
-void RunFrames(benchmark::State& state)
+constexpr int kBehaviourCount = 10000;
+
+double ThreadCpuNanoseconds()
 {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// CPU time of one empty frame in the latest Frame/Empty run, for the cost of
+// the behaviours beyond it.
+double gEmptyFrameNanoseconds = 0.0;
+
+double RunFrames(benchmark::State& state)
+{
+    double start = ThreadCpuNanoseconds();
     for (auto _ : state)
     {
         gClock += 0.02;
         benchmark::DoNotOptimize(PlayerLoop());
     }
     state.SetItemsProcessed(state.iterations());
+    return (ThreadCpuNanoseconds() - start) / double(state.iterations());
 }
 
 void BM_EmptyFrame(benchmark::State& state)
 {
+    GetPreloadManager().SetIntegrationSleepForBenchmarks(false);
+    gEmptyFrameNanoseconds = RunFrames(state);
+    GetPreloadManager().SetIntegrationSleepForBenchmarks(true);
+}
+BENCHMARK(BM_EmptyFrame)->Name("Frame/Empty");
+
+void BM_EmptyFrameWithIntegrationSleep(benchmark::State& state)
+{
     RunFrames(state);
 }
-BENCHMARK(BM_EmptyFrame);
+BENCHMARK(BM_EmptyFrameWithIntegrationSleep)->Name("Frame/EmptyWithIntegrationSleep");
 
-void BM_FrameWith10000Behaviours(benchmark::State& state)
+std::vector<int> MakeBehaviours()
 {
     std::vector<int> gameObjects;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < kBehaviourCount; ++i)
         gameObjects.push_back(
             CreateGameObject("Behaviour", "Transform", "MonoBehaviour", nullptr)->GetInstanceID());
-    gCalls = 0;
-    RunFrames(state);
-    state.counters["behaviourCallsPerFrame"] = double(gCalls) / double(state.iterations());
+    return gameObjects;
+}
+
+void DestroyBehaviours(const std::vector<int>& gameObjects)
+{
     for (int instanceID : gameObjects)
         DestroyObjectImmediate(FindObjectForInstanceID(instanceID));
 }
-BENCHMARK(BM_FrameWith10000Behaviours);
+
+void BM_FrameWith10000Behaviours(benchmark::State& state)
+{
+    std::vector<int> gameObjects = MakeBehaviours();
+    GetPreloadManager().SetIntegrationSleepForBenchmarks(false);
+    gCalls = 0;
+    double frame = RunFrames(state);
+    GetPreloadManager().SetIntegrationSleepForBenchmarks(true);
+    state.counters["behaviourCallsPerFrame"] = double(gCalls) / double(state.iterations());
+    state.counters["usBeyondEmptyFrame"] = (frame - gEmptyFrameNanoseconds) / 1000.0;
+    state.counters["nsPerBehaviour"] = (frame - gEmptyFrameNanoseconds) / kBehaviourCount;
+    DestroyBehaviours(gameObjects);
+}
+BENCHMARK(BM_FrameWith10000Behaviours)->Name("Frame/Behaviours10000");
+
+// The floor: the same behaviours' three operations called from an array.
+void BM_CallsFromAnArray(benchmark::State& state)
+{
+    std::vector<int> gameObjects = MakeBehaviours();
+    std::vector<Behaviour*> behaviours;
+    for (int instanceID : gameObjects)
+        behaviours.push_back(static_cast<Ardyn::GameObject*>(FindObjectForInstanceID(instanceID))
+                                 ->QueryComponent<MonoBehaviour>());
+    double start = ThreadCpuNanoseconds();
+    for (auto _ : state)
+    {
+        for (Behaviour* behaviour : behaviours)
+            behaviour->FixedUpdate();
+        for (Behaviour* behaviour : behaviours)
+            behaviour->Update();
+        for (Behaviour* behaviour : behaviours)
+            behaviour->LateUpdate();
+    }
+    double pass = (ThreadCpuNanoseconds() - start) / double(state.iterations());
+    state.counters["nsPerBehaviour"] = pass / kBehaviourCount;
+    DestroyBehaviours(gameObjects);
+}
+BENCHMARK(BM_CallsFromAnArray)->Name("Frame/CallsFromAnArray10000");
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,11 +183,12 @@ int main(int argc, char** argv)
         return 1;
     PlayerLoadFirstLevel();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int result = BenchmarkRatios::Run(
+        argc, argv,
+        {{"Frame/Behaviours10000", "Frame/CallsFromAnArray10000", BenchmarkRatios::kCpuTime},
+         {"Frame/EmptyWithIntegrationSleep", "Frame/Empty", BenchmarkRatios::kRealTime}});
 
     PlayerCleanup(true, true);
     ShutdownEngineGlobals();
-    return 0;
+    return result;
 }

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/ScreenManagerIPhone.h"
+#include "Classes/UI/ContentOrientation.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/ArdynView.h"
@@ -74,8 +77,7 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     KeyboardDelegate::Initialize();
     preStartArdyn();
     StartPlayerFromBundle(GetApplicationBundlePath());
-    if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->SetScreenSize(m_Window->GetPixelWidth(), m_Window->GetPixelHeight());
+    viewDidLayout();
     return true;
 }
 
@@ -179,6 +181,21 @@ void ArdynAppController::showGameUI()
     flags.forcedFrame = false;
 }
 
+void ArdynAppController::viewDidLayout()
+{
+    if (m_Window == nullptr)
+        return;
+    const int width = m_Window->GetPixelWidth();
+    const int height = m_Window->GetPixelHeight();
+    // The view's shape decides between portrait and landscape.
+    SetContentOrientation(width > height ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait);
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
+        screen->UpdateScreenFromView(width, height, GetContentOrientation());
+    else if (ScreenManager* plain = GetScreenManagerPtr())
+        plain->SetScreenSize(width, height);
+    ShellKeyboard::Shared().Relayout();
+}
+
 void StartPlayerFromBundle(const std::string& bundlePath)
 {
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
@@ -189,6 +206,12 @@ void StartPlayerFromBundle(const std::string& bundlePath)
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         StartFailed("engine intialization failed");
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        InitializeScreenManager(*screen);
+        if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+            ApplyDefaultOrientation(*screen, settings->defaultScreenOrientation);
+    }
 }
 
 void StartPlayerGraphics()

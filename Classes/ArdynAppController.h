@@ -51,6 +51,7 @@ public:
     void applicationWillEnterForeground(ShellApplication& application) override;
     void applicationDidReceiveMemoryWarning(ShellApplication& application) override;
     void applicationWillTerminate(ShellApplication& application) override;
+    void mainWindowDidResize(ShellApplication& application) override { viewDidLayout(); }
 
     void touchesBegan(const ShellTouchSet& touches, const ShellTouchSet& allTouches) override;
     void touchesMoved(const ShellTouchSet& touches, const ShellTouchSet& allTouches) override;
@@ -68,6 +69,10 @@ public:
     // Sets the engine-started flag, shows the window and runs the first
     // frame.
     void showGameUI();
+
+    // The view changed its size: the content orientation, the screen and
+    // the keyboard follow.
+    void viewDidLayout();
 
     // The frame clock and one frame.
     void createDisplayLink();

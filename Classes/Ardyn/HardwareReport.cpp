@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HardwareReport.h"
+#include "Classes/Ardyn/SystemFunctions.h"
 
 #include "Platform/Device/DeviceFacts.h"
 #include "Platform/GL/HostGfxDevice.h"
@@ -31,16 +32,6 @@ std::string GetOperatingSystemText()
 std::string GetProcessorType()
 {
     return GetDeviceArchitecture();
-}
-
-int GetProcessorCount()
-{
-    return GetIHost().GetProcessorCount();
-}
-
-std::string GetSystemLanguage()
-{
-    return GetDevicePreferredLanguage();
 }
 
 std::string FormEncode(const std::string& value)

@@ -13,8 +13,6 @@ class WWW;
 
 std::string GetOperatingSystemText();
 std::string GetProcessorType();
-int GetProcessorCount();
-std::string GetSystemLanguage();
 
 // The graphics device's facts the report sends.
 struct HardwareReportGraphics

@@ -7,9 +7,12 @@
 #include "Runtime/Serialize/WWW.h"
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/ScreenManagerIPhone.h"
+#include "Classes/Ardyn/SystemFunctions.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
@@ -62,6 +65,16 @@ void HostServices::ReleaseHardwareStatsRequest(int handle)
     if (gHardwareReport != nullptr)
         WWW::Release(gHardwareReport);
     gHardwareReport = nullptr;
+}
+
+ScreenManager* HostServices::CreateScreenManager()
+{
+    return ARDYN_NEW(ScreenManagerIPhone, kMemManager)();
+}
+
+int HostServices::GetProcessorCount()
+{
+    return ::GetProcessorCount();
 }
 
 void HostServices::ResetTouchTable()

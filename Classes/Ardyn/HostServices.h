@@ -13,6 +13,8 @@ public:
     void DeliverGameCenterCallback() override;
     int SendHardwareStats() override;
     void ReleaseHardwareStatsRequest(int handle) override;
+    ScreenManager* CreateScreenManager() override;
+    int GetProcessorCount() override;
     void ResetTouchTable() override;
     void HideOnScreenKeyboard() override;
     void SetTargetFrameRate(int frameRate) override;

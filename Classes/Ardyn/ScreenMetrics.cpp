@@ -1,5 +1,6 @@
 #include "Classes/Ardyn/ScreenMetrics.h"
 
+#include "Classes/Ardyn/DeviceInfo.h"
 #include "Classes/UI/ArdynView.h"
 #include "Platform/Shell/ShellView.h"
 
@@ -12,10 +13,9 @@ float ScreenDPI()
 {
     if (gScreenDPI < 0.0f)
     {
-        float scale = 1.0f;
-        if (const ShellView* view = GetArdynView())
-            scale = view->GetContentScale();
-        gScreenDPI = 160.0f * scale;
+        const ShellView* view = GetArdynView();
+        const float scale = view != nullptr ? view->GetContentScale() : 1.0f;
+        gScreenDPI = ScreenDPIForModel(GetHardwareModel(), GetDeviceGeneration(), scale);
     }
     return gScreenDPI;
 }

@@ -2,8 +2,8 @@
 
 // Screen facts the host's views are laid out with.
 
-// Dots per inch of the main screen: 160 per point scale (the device is no
-// tablet), worked out once.
+// Dots per inch of the main screen for the device's model and the main
+// view's scale, worked out once.
 float ScreenDPI();
 // Forgets the cached value (the main screen changed).
 void ResetScreenDPI();

@@ -6,7 +6,7 @@ using System.Text;
 namespace ArdynEngine
 {
     // Turns managed stack traces and exceptions into the text of the engine
-    // log: one frame a line, "Namespace.Type:Method(ParameterTypes) (in file:line)".
+    // log: one frame a line, "Namespace.Type:Method(ParameterTypes) (at file:line)".
     // The scripting host calls these members by name.
     public class StackTraceUtility
     {
@@ -16,7 +16,7 @@ namespace ArdynEngine
         // point at the engine's own source.
         const string kLocationlessNamespace = "ArdynEngine";
         const string kLocationlessType = "Debug";
-        const string kLocationOpening = " (in ";
+        const string kLocationOpening = " (at ";
 
         // Beginnings of trace lines (before the "at " is cut) that belong to
         // the engine's logging path rather than to the script.

@@ -145,6 +145,13 @@ void ShellApplication::EnterForeground()
     SetActive(true);
 }
 
+void ShellApplication::ResizeMainWindow(int width, int height)
+{
+    GetMainWindow().OnResized(width, height);
+    if (m_Delegate != nullptr)
+        m_Delegate->mainWindowDidResize(*this);
+}
+
 void ShellApplication::Exit(int status)
 {
     m_ExitStatus = status;
@@ -318,8 +325,7 @@ void ShellApplication::PumpWindowEvents(double waitSeconds)
                 EnterForeground();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                m_MainWindow->OnResized(event.window.data1, event.window.data2);
-                ShellKeyboard::Shared().Relayout();
+                ResizeMainWindow(event.window.data1, event.window.data2);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 RequestTerminate();

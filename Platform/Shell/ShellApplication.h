@@ -34,6 +34,8 @@ public:
     virtual void applicationWillEnterForeground(ShellApplication& application) {}
     virtual void applicationDidReceiveMemoryWarning(ShellApplication& application) {}
     virtual void applicationWillTerminate(ShellApplication& application) {}
+    // The main window (and its root view) changed size.
+    virtual void mainWindowDidResize(ShellApplication& application) {}
 };
 
 struct ShellOptions
@@ -87,6 +89,8 @@ public:
     void SetActive(bool active);
     void EnterBackground();
     void EnterForeground();
+    // The main window is now width x height points; the delegate hears of it.
+    void ResizeMainWindow(int width, int height);
 
     // Ends the run at the end of the current pass, telling the delegate.
     void RequestTerminate() { m_TerminateRequested = true; }

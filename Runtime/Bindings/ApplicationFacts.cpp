@@ -52,7 +52,7 @@ int SystemLanguageFromLocale(const char* locale)
     return kUnknownLanguage;
 }
 
-int InternetReachabilityFromFlags(bool queryOk, unsigned flags)
+int ReachabilityFromHostFlags(bool queryOk, unsigned flags)
 {
     const unsigned kReachable = 0x2;
     const unsigned kConnectionRequired = 0x4;

@@ -38,7 +38,7 @@ MonoArray* GetComponentsByScriptingType(Ardyn::GameObject& gameObject, MonoObjec
     dynamic_array<Object*> objects;
     for (Ardyn::Component* component : components)
         objects.push_back(component);
-    MonoClass* elementClass = elementTypeFromType ? klass : ScriptingClassForClassID(ClassID::Component);
+    MonoClass* elementClass = elementTypeFromType ? klass : GetIScripting().GetScriptingClassForClassID(ClassID::Component);
     return CreateScriptingObjectArray(elementClass, objects);
 }
 

@@ -210,9 +210,6 @@ ARDYN_INTERNAL_CALLS(ARDYN_DECLARE_REGISTRATION)
 
 void RegisterAllInternalCalls()
 {
-    // The object model reaches managed values through these from now on.
-    InstallScriptingUtilityHooks();
-    InstallScriptingWrapperHooks();
 #define ARDYN_CALL_REGISTRATION(function) Register_##function();
     ARDYN_INTERNAL_CALLS(ARDYN_CALL_REGISTRATION)
 #undef ARDYN_CALL_REGISTRATION

@@ -43,25 +43,3 @@ int ScriptingObjectToPPtr(MonoObject* object)
 {
     return GetInstanceIDFromScriptingObject(object);
 }
-
-bool IsScriptingObjectAlive(MonoObject* object)
-{
-    if (object == nullptr)
-        return false;
-    if (GetCachedPtrFromScriptingObject(object) != nullptr)
-        return true;
-    int instanceID = GetInstanceIDFromScriptingObject(object);
-    if (instanceID == 0)
-        return false;
-    Object* resolved = ResolveInstanceID(instanceID);
-    return resolved != nullptr && resolved->GetStoredClassID() != ClassID::MonoBehaviour;
-}
-
-bool CompareScriptingObjects(MonoObject* a, MonoObject* b)
-{
-    bool aAlive = IsScriptingObjectAlive(a);
-    bool bAlive = IsScriptingObjectAlive(b);
-    if (!aAlive || !bAlive)
-        return aAlive == bAlive;
-    return GetInstanceIDFromScriptingObject(a) == GetInstanceIDFromScriptingObject(b);
-}

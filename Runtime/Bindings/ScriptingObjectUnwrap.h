@@ -31,13 +31,6 @@ T* ScriptingObjectToObjectOrRaise(MonoObject* object)
     return static_cast<T*>(ScriptingObjectToObjectOrRaise(object, T::kClassID));
 }
 
-// Alive: the cached pointer is set, or the instance ID resolves to an object
-// that is not a script behaviour (a behaviour's wrapper is its script
-// instance, so one found only by ID is gone for scripts).
-bool IsScriptingObjectAlive(MonoObject* object);
-// Equal when both sides are null or dead, or both alive with one instance ID.
-bool CompareScriptingObjects(MonoObject* a, MonoObject* b);
-
-// The managed wrapper of a native object (the scripting host makes and
-// caches it); null for null.
-MonoObject* ObjectToScriptingObject(Object* object);
+// Liveness, equality and the wrapper of a native object are the scripting
+// host's (IsNativeObjectAlive, CompareBaseObjects, ObjectToScriptingObject).
+#include "Runtime/Mono/ScriptingObjectWrapper.h"

@@ -28,7 +28,7 @@ bool IsEngineScriptingClass(MonoClass* klass, int& classID)
     MonoImage* engine = mono_image_loaded("ArdynEngine");
     if (klass == nullptr || mono_class_get_image(klass) != engine)
         return false;
-    classID = ClassIDForScriptingClass(klass);
+    classID = ClassIDFromScriptingClass(klass);
     return classID >= 0 && classID != ClassID::MonoBehaviour;
 }
 

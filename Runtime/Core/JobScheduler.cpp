@@ -15,11 +15,12 @@ JobScheduler* s_JobScheduler = nullptr;
 
 JobScheduler::JobGroup::JobGroup()
     : pendingCount(-1)
-    , activeWorkers(0)
-    , nextJob(0)
-    , jobsAdded(0)
     , jobs(kMemDynamicArrayId)
     , jobsAnnounced(0)
+    , nextJob(0)
+    , jobsAdded(0)
+    , activeWorkers(0)
+    , resetting(false)
 {
 }
 
@@ -29,6 +30,7 @@ JobScheduler::JobScheduler(int workerCount)
     , m_Workers(nullptr)
     , m_Quit(false)
     , m_IdleWorkers(0)
+    , m_SearchingWorkers(0)
     , m_LastUsedGroup(0)
 {
     if (m_WorkerCount == 0)
@@ -73,7 +75,7 @@ JobScheduler::JobGroupID JobScheduler::BeginGroup(int jobCount)
     int chosen = -1;
     // Prefer a group no worker still looks at, so nobody has to wait.
     for (int i = 0; i < m_GroupCount && chosen < 0; ++i)
-        if (m_Groups[i].pendingCount.load() == -1 && m_Groups[i].activeWorkers == 0)
+        if (m_Groups[i].pendingCount.load() == -1 && m_Groups[i].activeWorkers.load() == 0)
             chosen = i;
     for (int i = 0; i < m_GroupCount && chosen < 0; ++i)
         if (m_Groups[i].pendingCount.load() == -1)
@@ -86,22 +88,30 @@ JobScheduler::JobGroupID JobScheduler::BeginGroup(int jobCount)
     }
 
     JobGroup& group = m_Groups[chosen];
-    group.pendingCount.store(1);
+    // The reservation plus every announced job, counted at once so that a
+    // submission costs the submitter no read-modify-write; WaitForGroup takes
+    // back the jobs that were announced but never submitted.
+    group.pendingCount.store(1 + jobCount);
     // Workers still attached may be reading the group's counters without the
-    // lock; let them detach before the counters are reset.
-    while (group.activeWorkers != 0)
+    // lock; no new one attaches from here on, and those attached leave once
+    // they see the flag.
+    group.resetting.store(true);
+    while (group.activeWorkers.load() != 0)
     {
         m_Lock.Unlock();
         sched_yield();
         m_Lock.Lock();
     }
-    group.nextJob.store(0);
+    // The submitted count first: a taker that reads the counters in between
+    // sees no job rather than an old one.
     group.jobsAdded.store(0);
+    group.nextJob.store(0);
     size_t reserve = (static_cast<size_t>(jobCount) + kJobListGranularity - 1) / kJobListGranularity *
                      kJobListGranularity;
     // Records are written in place by index, never appended.
     group.jobs.resize_uninitialized(std::max<size_t>(reserve, jobCount));
     group.jobsAnnounced = jobCount;
+    group.resetting.store(false);
     m_Lock.Unlock();
     return chosen;
 }
@@ -134,14 +144,20 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
         return true;
     }
 
-    group.pendingCount.fetch_add(1);
+    // Jobs within the announced count are already pending.
+    if (index >= group.jobsAnnounced)
+        group.pendingCount.fetch_add(1);
     JobInfo& job = group.jobs[index];
     job.function = function;
     job.userData = userData;
     job.result = result;
-    // Raising the count publishes the record to the takers.
-    int32_t added = group.jobsAdded.fetch_add(1) + 1;
-    WakeWorkers(added - group.nextJob.load());
+    // Only this thread submits to the group: storing the raised count
+    // publishes the record to the takers.
+    group.jobsAdded.store(index + 1, std::memory_order_release);
+    // Workers that are awake find the job themselves; only sleepers need a
+    // signal.
+    if (m_IdleWorkers.load(std::memory_order_relaxed) > 0)
+        WakeForJobs(index + 1 - group.nextJob.load(std::memory_order_relaxed));
     return true;
 }
 
@@ -155,99 +171,253 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
-    if (group.pendingCount.fetch_sub(1) - 1 != 0)
+    // The reservation, and the announced jobs that never came.
+    int32_t unsubmitted = std::max(0, group.jobsAnnounced - group.jobsAdded.load(std::memory_order_relaxed));
+    if (m_WorkerCount == 0)
+        unsubmitted = group.jobsAnnounced;
+    if (group.pendingCount.fetch_sub(1 + unsubmitted) - (1 + unsubmitted) != 0)
     {
-        m_LastUsedGroup.store(groupID);
-        JobInfo job;
-        while (TakeJob(group, job))
-            RunJob(group, job);
-        // The thread that finishes the last job signals.
+        if (m_LastUsedGroup.load(std::memory_order_relaxed) != groupID)
+            m_LastUsedGroup.store(groupID);
+        JobInfo jobs[kMaxJobsPerTake];
+        int finished = 0;
+        while (int count = TakeJobs(group, jobs))
+        {
+            for (int i = 0; i < count; ++i)
+                RunJob(jobs[i]);
+            finished += count;
+        }
+        FinishJobs(group, finished);
+        // The last jobs are usually a moment from done: waiting for them
+        // awake saves the sleep and the wake-up. The thread that finishes the
+        // last job signals either way.
+        for (int spin = 0; spin < kWaitSpinCount && group.pendingCount.load(std::memory_order_relaxed) != 0; ++spin)
+            CpuRelax();
         group.doneSemaphore.WaitForSignal();
     }
     group.pendingCount.fetch_sub(1);
 }
 
-bool JobScheduler::TakeJob(JobGroup& group, JobInfo& job)
+int JobScheduler::TakeJobs(JobGroup& group, JobInfo* jobs)
 {
     int32_t next = group.nextJob.load();
-    while (next < group.jobsAdded.load())
+    for (;;)
     {
-        if (group.nextJob.compare_exchange_weak(next, next + 1))
+        int32_t untaken = group.jobsAdded.load(std::memory_order_acquire) - next;
+        if (untaken <= 0)
+            return 0;
+        // Only a long queue goes out a few jobs at a time, so that takers of
+        // many small jobs do not meet on the index once per job; otherwise one
+        // job each, so that long jobs spread over every thread.
+        int32_t count = std::clamp<int32_t>(untaken / (8 * (m_WorkerCount + 1)), 1, kMaxJobsPerTake);
+        if (group.nextJob.compare_exchange_weak(next, next + count))
         {
-            job = group.jobs[next];
-            return true;
+            for (int32_t i = 0; i < count; ++i)
+                jobs[i] = group.jobs[next + i];
+            return count;
         }
+    }
+}
+
+void JobScheduler::RunJob(const JobInfo& job)
+{
+    uintptr_t value = job.function(job.userData);
+    if (job.result != nullptr)
+        *job.result = value;
+}
+
+void JobScheduler::FinishJobs(JobGroup& group, int count)
+{
+    if (count == 0)
+        return;
+    // Releases the results stored by the jobs to whoever sees the count.
+    if (group.pendingCount.fetch_sub(count, std::memory_order_acq_rel) - count == 0)
+        group.doneSemaphore.Signal();
+}
+
+void JobScheduler::WakeForJobs(int untaken)
+{
+    // Each searching worker will take one of the untaken jobs; wake another
+    // only when they are too few, and one at most per call, so no more
+    // workers wake than there are jobs.
+    if (m_SearchingWorkers.load() >= untaken)
+        return;
+    int32_t idle = m_IdleWorkers.load();
+    while (idle > 0)
+    {
+        if (m_IdleWorkers.compare_exchange_weak(idle, idle - 1))
+        {
+            m_SearchingWorkers.fetch_add(1);
+            m_WorkSemaphore.Signal();
+            return;
+        }
+    }
+}
+
+bool JobScheduler::HasUntakenJob() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+        if (m_Groups[i].nextJob.load() < m_Groups[i].jobsAdded.load())
+            return true;
+    return false;
+}
+
+bool JobScheduler::SpinForWork(int& attached)
+{
+    for (int spin = 0; spin < kWorkerSpinCount; ++spin)
+    {
+        if (m_Quit.load(std::memory_order_relaxed))
+            return false;
+        if (attached >= 0 && m_Groups[attached].resetting.load(std::memory_order_relaxed))
+        {
+            m_Groups[attached].activeWorkers.fetch_sub(1);
+            attached = -1;
+        }
+        if (HasUntakenJob())
+            return true;
+        CpuRelax();
+        // Now and then the processor goes to whoever else is runnable: on a
+        // busy machine that may be the thread about to submit the jobs.
+        if (spin % kSpinsPerYield == kSpinsPerYield - 1)
+            sched_yield();
     }
     return false;
 }
 
-void JobScheduler::RunJob(JobGroup& group, const JobInfo& job)
+void JobScheduler::Sleep()
 {
-    uintptr_t value = job.function(job.userData);
-    if (job.result != nullptr)
+    m_IdleWorkers.fetch_add(1);
+    // A job submitted just before this worker counted itself idle woke
+    // nobody: it stays awake for it, unless a submitter has already claimed
+    // it (its signal is then on the way).
+    if (HasUntakenJob() || m_Quit.load())
     {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        *job.result = value;
+        int32_t idle = m_IdleWorkers.load();
+        while (idle > 0)
+        {
+            if (m_IdleWorkers.compare_exchange_weak(idle, idle - 1))
+            {
+                m_SearchingWorkers.fetch_add(1);
+                return;
+            }
+        }
     }
-    if (group.pendingCount.fetch_sub(1) - 1 == 0)
-        group.doneSemaphore.Signal();
+    // The waker counted this worker as searching.
+    m_WorkSemaphore.WaitForSignal();
 }
 
-void JobScheduler::WakeWorkers(int count)
+bool JobScheduler::Attach(int index)
 {
-    for (int i = 0; i < count; ++i)
+    JobGroup& group = m_Groups[index];
+    group.activeWorkers.fetch_add(1);
+    // Pairs with BeginGroup raising the flag before it counts the attached
+    // workers: one of the two sees the other.
+    if (group.resetting.load())
     {
-        if (m_IdleWorkers.load() < 1)
-            return;
-        if (m_IdleWorkers.fetch_sub(1) - 1 < 0)
-        {
-            m_IdleWorkers.fetch_add(1);
-            return;
-        }
-        m_WorkSemaphore.Signal();
+        group.activeWorkers.fetch_sub(1);
+        return false;
     }
+    return true;
+}
+
+int JobScheduler::FindJobs(int& attached, JobInfo* jobs)
+{
+    int start = m_LastUsedGroup.load(std::memory_order_relaxed);
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        int index = (start + i) % m_GroupCount;
+        JobGroup& group = m_Groups[index];
+        if (group.nextJob.load(std::memory_order_relaxed) >= group.jobsAdded.load(std::memory_order_relaxed))
+            continue;
+        if (index != attached)
+        {
+            if (attached >= 0)
+                m_Groups[attached].activeWorkers.fetch_sub(1);
+            attached = -1;
+            if (!Attach(index))
+                continue;
+            attached = index;
+        }
+        if (int count = TakeJobs(group, jobs))
+        {
+            if (index != start)
+                m_LastUsedGroup.store(index, std::memory_order_relaxed);
+            return count;
+        }
+    }
+    return 0;
 }
 
 int JobScheduler::WorkerLoop(void* argument)
 {
     JobScheduler& scheduler = *static_cast<JobScheduler*>(argument);
+    // The group the worker takes jobs from without the lock, or -1. It stays
+    // attached while it spins, so the next jobs of the group cost it one
+    // compare-and-swap.
     int attached = -1;
-    while (!scheduler.m_Quit.load())
+    // Jobs run since the worker last counted them finished in the group it
+    // is attached to; counted once per run of jobs rather than per job.
+    int finished = 0;
+    // A worker counts as searching from the moment it has no job until it
+    // finds one or sleeps; submitters wake sleepers only for jobs that the
+    // searching workers will not take.
+    bool searching = true;
+    scheduler.m_SearchingWorkers.fetch_add(1);
+    JobInfo jobs[kMaxJobsPerTake];
+    while (!scheduler.m_Quit.load(std::memory_order_relaxed))
     {
-        JobInfo job;
-        bool haveJob = false;
-        // Staying on the group everybody works on costs one compare-and-swap.
-        if (attached >= 0 && attached == scheduler.m_LastUsedGroup.load())
-            haveJob = scheduler.TakeJob(scheduler.m_Groups[attached], job);
-        if (!haveJob)
+        int count = 0;
+        if (attached >= 0)
+            count = scheduler.TakeJobs(scheduler.m_Groups[attached], jobs);
+        if (count == 0)
         {
-            scheduler.m_Lock.Lock();
+            // Counted before the worker looks elsewhere, spins or sleeps:
+            // the group's waiter waits for them.
             if (attached >= 0)
-                scheduler.m_Groups[attached].activeWorkers--;
-            attached = -1;
-            int start = scheduler.m_LastUsedGroup.load();
-            for (int i = 0; i < scheduler.m_GroupCount; ++i)
-            {
-                int index = (start + i) % scheduler.m_GroupCount;
-                if (scheduler.TakeJob(scheduler.m_Groups[index], job))
-                {
-                    scheduler.m_Groups[index].activeWorkers++;
-                    scheduler.m_LastUsedGroup.store(index);
-                    attached = index;
-                    haveJob = true;
-                    break;
-                }
-            }
-            scheduler.m_Lock.Unlock();
+                scheduler.FinishJobs(scheduler.m_Groups[attached], finished);
+            finished = 0;
+            count = scheduler.FindJobs(attached, jobs);
         }
-        if (haveJob)
+        if (count != 0)
         {
-            scheduler.RunJob(scheduler.m_Groups[attached], job);
+            JobGroup& group = scheduler.m_Groups[attached];
+            if (searching)
+            {
+                searching = false;
+                scheduler.m_SearchingWorkers.fetch_sub(1);
+                // This worker takes its share; more may be waiting for others.
+                if (scheduler.m_IdleWorkers.load(std::memory_order_relaxed) > 0)
+                    scheduler.WakeForJobs(group.jobsAdded.load() - group.nextJob.load());
+            }
+            for (int i = 0; i < count; ++i)
+                scheduler.RunJob(jobs[i]);
+            finished += count;
             continue;
         }
-        scheduler.m_IdleWorkers.fetch_add(1);
-        scheduler.m_WorkSemaphore.WaitForSignal();
+        if (!searching)
+        {
+            searching = true;
+            scheduler.m_SearchingWorkers.fetch_add(1);
+        }
+        if (scheduler.SpinForWork(attached))
+            continue;
+        if (attached >= 0)
+            scheduler.m_Groups[attached].activeWorkers.fetch_sub(1);
+        attached = -1;
+        if (scheduler.m_Quit.load())
+            break;
+        searching = false;
+        scheduler.m_SearchingWorkers.fetch_sub(1);
+        scheduler.Sleep();
+        searching = true;
     }
+    if (attached >= 0)
+    {
+        scheduler.FinishJobs(scheduler.m_Groups[attached], finished);
+        scheduler.m_Groups[attached].activeWorkers.fetch_sub(1);
+    }
+    if (searching)
+        scheduler.m_SearchingWorkers.fetch_sub(1);
     return 0;
 }
 

@@ -25,7 +25,15 @@ public:
         kGroupCount = 16,
         kMaxWorkerThreads = 128,
         // Job lists are reserved in steps of this many records.
-        kJobListGranularity = 256
+        kJobListGranularity = 256,
+        // Rounds of the processor's spin-wait hint that an idle worker looks
+        // for jobs before it sleeps (tens of microseconds), and that a waiting
+        // caller waits for the group's last jobs before it sleeps.
+        kWorkerSpinCount = 6000,
+        kSpinsPerYield = 128,
+        kWaitSpinCount = 6000,
+        // The most jobs one take hands out.
+        kMaxJobsPerTake = 8
     };
 
     explicit JobScheduler(int workerCount);
@@ -52,24 +60,49 @@ private:
         uintptr_t* result;
     };
 
+    // The counters that different threads write sit on their own cache
+    // lines: the submitter raises jobsAdded, takers advance nextJob, and
+    // finishers count down pendingCount.
     struct JobGroup
     {
         JobGroup();
         // -1 free; 1 reserved; plus one per submitted, unfinished job.
-        std::atomic<int32_t> pendingCount;
-        // Workers attached to the group; changed under the scheduler's lock.
-        int activeWorkers;
-        std::atomic<int32_t> nextJob;
-        std::atomic<int32_t> jobsAdded;
+        alignas(64) std::atomic<int32_t> pendingCount;
         dynamic_array<JobInfo> jobs;
         int jobsAnnounced;
         Semaphore doneSemaphore;
+        alignas(64) std::atomic<int32_t> nextJob;
+        alignas(64) std::atomic<int32_t> jobsAdded;
+        // Workers attached to the group: they may read its counters and jobs
+        // without the lock. A worker attaches only while the group is not
+        // being reset, and BeginGroup resets it only once none is attached.
+        alignas(64) std::atomic<int32_t> activeWorkers;
+        std::atomic<bool> resetting;
     };
 
     static int WorkerLoop(void* scheduler);
-    bool TakeJob(JobGroup& group, JobInfo& job);
-    void RunJob(JobGroup& group, const JobInfo& job);
-    void WakeWorkers(int count);
+    // Takes one or (when many wait) a few consecutive jobs of the group into
+    // jobs; the number taken, 0 when none is left.
+    int TakeJobs(JobGroup& group, JobInfo* jobs);
+    void RunJob(const JobInfo& job);
+    // Counts count run jobs as finished; the last one signals the waiter.
+    void FinishJobs(JobGroup& group, int count);
+    // Attaches the calling worker to the group; false when it is being reset.
+    bool Attach(int group);
+    // Takes jobs of the first group that has some, starting at the most
+    // recently used group, attaching the worker to it (and detaching it from
+    // attached first when that is another group).
+    int FindJobs(int& attached, JobInfo* jobs);
+    // A hint read without the lock: some group has an untaken job.
+    bool HasUntakenJob() const;
+    // Waits without sleeping, for a few tens of microseconds, until a job
+    // may be there; false when none came or the scheduler is quitting. A
+    // worker still attached to a group that is being reset leaves it.
+    bool SpinForWork(int& attached);
+    // Wakes one sleeping worker when fewer workers look for jobs than there
+    // are untaken jobs.
+    void WakeForJobs(int untaken);
+    void Sleep();
 
     JobGroup m_Groups[kGroupCount];
     int m_GroupCount;
@@ -78,8 +111,11 @@ private:
     std::atomic<bool> m_Quit;
     FastLock m_Lock;
     Semaphore m_WorkSemaphore;
-    std::atomic<int32_t> m_IdleWorkers;
-    std::atomic<int32_t> m_LastUsedGroup;
+    alignas(64) std::atomic<int32_t> m_IdleWorkers;
+    // Workers awake and looking for a job (spinning, or woken and not yet
+    // at work): each will take one of the untaken jobs.
+    std::atomic<int32_t> m_SearchingWorkers;
+    alignas(64) std::atomic<int32_t> m_LastUsedGroup;
 };
 
 // The process's scheduler, built at the engine's graphics start-up with one

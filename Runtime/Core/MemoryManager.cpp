@@ -295,16 +295,10 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
         DeallocateUnknown(ptr);
         return;
     }
-    if (label.label == kMemTempAllocId)
-    {
-        if (!m_TempAllocator->TryDeallocate(ptr))
-            DeallocateUnknown(ptr);
-        return;
-    }
-    BaseAllocator* allocator = m_AllocatorForLabel[label.label];
-    if (allocator->Contains(ptr))
-        allocator->Deallocate(ptr);
-    else
+    // The label's allocator (for TempAlloc the calling thread's stack) tests
+    // ownership and frees in one step; a block of another allocator is
+    // looked up.
+    if (!m_AllocatorForLabel[label.label]->TryDeallocate(ptr))
         DeallocateUnknown(ptr);
 }
 

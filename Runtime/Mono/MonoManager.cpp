@@ -14,10 +14,12 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
 extern "C" void mono_security_set_core_clr_platform_callback(mono_bool (*callback)(const char* image_name));
@@ -98,6 +100,8 @@ IMPLEMENT_OBJECT_CLASS(MonoManager)
 void RegisterScriptingClasses()
 {
     MonoManager::RegisterKeptClass();
+    TextAsset::RegisterKeptClass();
+    MonoScript::RegisterKeptClass();
 }
 
 void MonoManager::OnLoaded(int mode)
@@ -139,6 +143,16 @@ int MonoManager::ReloadAssembly(std::vector<int>& reloadedBehaviours, double& st
     if (std::any_of(m_Images.begin(), m_Images.end(), [](MonoImage* image) { return image != nullptr; }))
         LogMessage("Reload Assembly may not be called multiple times in the player", 0, "", 0, kLogModeError);
 
+    // The wrappers belong to the classes about to go: every engine object
+    // loses its binding and gets a new wrapper on its next request.
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPointers(ClassID::Object, &objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetCachedScriptingObject() != nullptr)
+            object->SetCachedScriptingObject(nullptr);
+    }
+
     m_CommonClasses.Clear();
     m_MethodRegistry->Clear();
     m_TypeRegistry->Clear();
@@ -160,7 +174,29 @@ int MonoManager::ReloadAssembly(std::vector<int>& reloadedBehaviours, double& st
         m_CommonClasses.Clear();
         return kReloadFailed;
     }
-    return kReloadSucceeded;
+    return MeasureEngineObjectLayout() ? kReloadSucceeded : kReloadFailed;
+}
+
+bool MonoManager::MeasureEngineObjectLayout()
+{
+    // Native code reads the instance ID and the cached pointer of every
+    // wrapper at the offsets this runtime gives them.
+    MonoClass* objectClass = GetEngineClass("Object");
+    MonoClassField* instanceID =
+        objectClass != nullptr ? mono_class_get_field_from_name(objectClass, "m_InstanceID") : nullptr;
+    MonoClassField* cachedPtr =
+        objectClass != nullptr ? mono_class_get_field_from_name(objectClass, "m_CachedPtr") : nullptr;
+    if (instanceID == nullptr || cachedPtr == nullptr ||
+        mono_class_value_size(mono_class_from_mono_type(mono_field_get_type(cachedPtr)), nullptr) !=
+            sizeof(void*))
+    {
+        LogMessage("ArdynEngine.Object lacks its instance ID and cached pointer fields", 0, "", 0,
+                   kLogModeError);
+        return false;
+    }
+    SetScriptingObjectFieldOffsets(int(mono_field_get_offset(instanceID)),
+                                   int(mono_field_get_offset(cachedPtr)));
+    return true;
 }
 
 MonoImage* MonoManager::LoadAssemblyImage(const std::string& name)

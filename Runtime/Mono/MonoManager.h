@@ -70,6 +70,7 @@ protected:
 
 private:
     MonoImage* LoadAssemblyImage(const std::string& name);
+    bool MeasureEngineObjectLayout();
     void ClearImages();
 
     std::vector<MonoImage*> m_Images;

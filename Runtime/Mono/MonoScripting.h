@@ -13,6 +13,16 @@ public:
     void CollectManagedGarbage() override;
     void CleanupMono() override;
     bool ScriptAssembliesFailedToLoad() override;
+    MonoClass* GetEngineClass(const char* className) override;
+    void LogException(MonoObject* exception, Object* context) override;
+    MonoObject* ObjectToScriptingObject(Object* object) override;
+    Object* FindMonoScriptForClass(MonoClass* klass) override;
+    Object* CreateMonoScriptForClass(MonoClass* klass) override;
+    int CheckScriptClass(Object& script) override;
+    MonoClass* GetScriptClassOfScript(Object& script) override;
+    bool IsEditorScript(Object& script) override;
+    std::vector<MonoClass*> GetRequiredComponentTypesOfClass(MonoClass* klass) override;
+    MonoClass* GetParentTypeDisallowingMultipleInclusion(MonoClass* klass) override;
 };
 
 MonoScripting& GetMonoScripting();

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 
 namespace
 {
@@ -37,22 +38,6 @@ int ContextID(const Object* context)
     return context != nullptr ? context->GetInstanceID() : 0;
 }
 
-// File and line of the first frame of a processed trace: "... (at file:line)".
-void ReadFirstFrameLocation(const std::string& trace, std::string& file, int& line)
-{
-    file.clear();
-    line = -1;
-    const std::string firstLine = trace.substr(0, trace.find('\n'));
-    const size_t at = firstLine.rfind("(at ");
-    if (at == std::string::npos)
-        return;
-    const size_t close = firstLine.rfind(')');
-    const size_t colon = firstLine.rfind(':');
-    if (close == std::string::npos || colon == std::string::npos || colon < at || close < colon)
-        return;
-    file = firstLine.substr(at + 4, colon - (at + 4));
-    line = std::atoi(firstLine.substr(colon + 1, close - colon - 1).c_str());
-}
 } // namespace
 
 ScriptingArguments::ScriptingArguments()
@@ -106,7 +91,7 @@ void ScriptingArguments::AddString(const char* text)
 {
     if (!Add(kString))
         return;
-    m_Arguments[m_Count] = mono_string_new(mono_domain_get(), text != nullptr ? text : "");
+    m_Arguments[m_Count] = CreateScriptingString(text);
     ++m_Count;
 }
 
@@ -301,7 +286,7 @@ void PostprocessScriptStackTrace(const char* text, std::string& processed)
     if (postprocess == nullptr || !CheckCurrentThreadAttachedToScripting())
         return;
     uint8_t strip = 1;
-    void* arguments[2] = {mono_string_new(mono_domain_get(), text), &strip};
+    void* arguments[2] = {CreateScriptingString(text), &strip};
     MonoObject* thrown = nullptr;
     MonoObject* result = mono_runtime_invoke(postprocess->method, nullptr, arguments, &thrown);
     if (thrown != nullptr)
@@ -346,7 +331,7 @@ bool ExtractScriptingExceptionInfo(MonoObject* exception, ScriptingExceptionInfo
     info.processedStackTrace = info.stackTrace;
     if (!info.stackTrace.empty())
         PostprocessScriptStackTrace(info.stackTrace.c_str(), info.processedStackTrace);
-    ReadFirstFrameLocation(info.processedStackTrace, info.file, info.line);
+    ExtractFileAndLineFromStackTrace(info.processedStackTrace, info.line, info.file);
     return true;
 }
 

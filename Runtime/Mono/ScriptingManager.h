@@ -45,6 +45,7 @@ public:
     // The instance IDs of the known scripts.
     const std::set<int>& GetScriptInstanceIDs() const { return m_Scripts; }
     void AddScript(int instanceID) { m_Scripts.insert(instanceID); }
+    void RemoveScript(int instanceID) { m_Scripts.erase(instanceID); }
 
 protected:
     ~ScriptingManager() override;

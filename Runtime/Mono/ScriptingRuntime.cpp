@@ -15,6 +15,7 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/MonoScripting.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 // Exported by the runtime without a public declaration.
@@ -95,7 +96,9 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     mono_set_assemblies_path(searchPath.c_str());
     state.paths = paths;
     mono_config_parse(nullptr);
-    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // Without inlining every script method keeps its own frame, so an
+    // exception's trace names the method and line that threw.
+    mono_set_defaults(0, mono_parse_default_optimizations("-inline"));
     // Managed stack traces carry file names and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
 
@@ -111,6 +114,7 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
 
     mono_thread_set_main(mono_thread_current());
 
+    RegisterScriptingObjectInternalCalls();
     if (state.engineInternalCalls != nullptr)
         state.engineInternalCalls();
     GetModuleInitList().RunInternalCallRegistration();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Objects/Component.h"
-#include "Runtime/Objects/ListNode.h"
+#include "Runtime/Objects/BehaviourList.h"
 
 // A component that can be switched on and off on its own and takes part in
 // the per-frame work. It is enlisted (in whatever lists its class keeps:
@@ -48,7 +48,3 @@ private:
     uint8_t m_Enabled;
     bool m_Enlisted;
 };
-
-// A behaviour's link into one update list; behaviours embed one per list
-// they join.
-typedef ListNode<Behaviour> BehaviourListNode;

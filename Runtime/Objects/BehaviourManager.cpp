@@ -10,6 +10,10 @@ LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
 } // namespace
 
+BaseBehaviourManager::Lists::Lists() : active(kMemManagerId), pending(kMemManagerId)
+{
+}
+
 BaseBehaviourManager::BaseBehaviourManager() = default;
 
 BaseBehaviourManager::~BaseBehaviourManager()
@@ -41,21 +45,22 @@ void BaseBehaviourManager::IntegrateLists()
 template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
 {
     IntegrateLists();
+    ++m_RunningPasses;
     for (auto& entry : m_Lists)
     {
         BehaviourList& active = entry.second->active;
-        // Each behaviour goes back to the active list just before its call,
-        // so a behaviour removed before its turn (still in the temporary
-        // list) is never called, and one added during the pass waits in the
-        // pending list.
-        BehaviourList remaining;
-        remaining.append(active);
-        while (BehaviourListNode* node = remaining.front())
-        {
-            active.push_back(*node);
-            (node->GetOwner()->*Operation)();
-        }
+        if (m_RunningPasses == 1)
+            active.Compact();
+        // The behaviours in the list when its turn comes, in order. One that
+        // leaves before its turn empties its slot and is not called; one
+        // that joins during the pass waits in the pending list, since only
+        // IntegrateLists appends here.
+        const size_t count = active.GetSlotCount();
+        for (size_t slot = 0; slot < count; ++slot)
+            if (Behaviour* behaviour = active.GetSlot(slot).owner)
+                (behaviour->*Operation)();
     }
+    --m_RunningPasses;
 }
 
 void BehaviourManager::Update()

@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/ListNode.h"
+#include "Runtime/Objects/BehaviourList.h"
 
 // An update list: behaviours grouped by execution order, called once per
 // pass in ascending order, and within one order in the order they joined.
@@ -35,9 +35,9 @@ protected:
     template <void (Behaviour::*Operation)()> void RunPass();
 
 private:
-    typedef List<Behaviour> BehaviourList;
     struct Lists
     {
+        Lists();
         BehaviourList active;
         BehaviourList pending;
     };
@@ -46,6 +46,9 @@ private:
         ListsByOrder;
 
     ListsByOrder m_Lists;
+    // Passes of this manager under way: lists are compacted only when none
+    // walks them.
+    int m_RunningPasses = 0;
 };
 
 // Scripts' Update.

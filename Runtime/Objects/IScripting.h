@@ -12,6 +12,7 @@
 
 // Declared as the runtime's own headers declare it.
 typedef struct _MonoClass MonoClass;
+typedef struct _MonoObject MonoObject;
 class Object;
 namespace Ardyn
 {
@@ -81,6 +82,14 @@ public:
     // True when the scripting manager could not load a requested script
     // assembly; the player does not start then.
     virtual bool ScriptAssembliesFailedToLoad() { return false; }
+    // A class of the engine's managed namespace in its image; null when none.
+    virtual MonoClass* GetEngineClass(const char* className) { return nullptr; }
+    // Logs a managed exception with its processed stack trace.
+    virtual void LogException(MonoObject* exception, Object* context) {}
+    // The managed wrapper of an engine object (made on first request); null
+    // without a runtime, for script behaviours without an instance, or when
+    // the class has no managed counterpart.
+    virtual MonoObject* ObjectToScriptingObject(Object* object) { return nullptr; }
 };
 
 // The installed scripting host, or the null one; null puts the null one

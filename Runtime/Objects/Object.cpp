@@ -1,5 +1,7 @@
 #include "Runtime/Objects/Object.h"
 
+#include "Runtime/Objects/ScriptingUtility.h"
+
 #include <algorithm>
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
@@ -78,11 +80,8 @@ IntHashMap<Object*>& GetInstanceIDMap()
 }
 
 Object::Object(MemoryLabel label, ObjectCreationMode mode)
-    : m_InstanceID(0)
-    , m_Bits(uint32_t(label.label) & kMemoryLabelBits)
-    , m_EventCallbacks(nullptr)
-    , m_ScriptingGCHandle(0)
-    , m_CachedScriptingObject(nullptr)
+    : m_InstanceID(0), m_Bits(uint32_t(label.label) & kMemoryLabelBits), m_EventCallbacks(nullptr),
+      m_ScriptingGCHandle(0), m_CachedScriptingObject(nullptr)
 {
     // The heap allocators answer with a header for any address, the others
     // with none, so the bit follows the label's allocator.
@@ -91,34 +90,26 @@ Object::Object(MemoryLabel label, ObjectCreationMode mode)
         m_Bits |= kHeapOwnedBit;
 }
 
-namespace
-{
-const ScriptingWrapperHooks* gWrapperHooks = nullptr;
-}
-
-void SetScriptingWrapperHooks(const ScriptingWrapperHooks* hooks)
-{
-    gWrapperHooks = hooks;
-}
-
-// A wrapper that outlives its object must not keep pointing at it.
+// A wrapper that outlives its object compares equal to null in scripts.
 Object::~Object()
 {
     if (m_CachedScriptingObject != nullptr)
         SetCachedScriptingObject(nullptr);
 }
 
-void Object::SetCachedScriptingObject(void* wrapper)
+void Object::SetCachedScriptingObject(MonoObject* wrapper)
 {
-    if (m_CachedScriptingObject != nullptr && gWrapperHooks != nullptr)
-        gWrapperHooks->unbind(m_CachedScriptingObject, m_ScriptingGCHandle);
-    m_CachedScriptingObject = nullptr;
-    m_ScriptingGCHandle = 0;
-    if (wrapper != nullptr && gWrapperHooks != nullptr)
+    if (wrapper != nullptr)
     {
-        m_ScriptingGCHandle = gWrapperHooks->pin(wrapper);
+        m_ScriptingGCHandle = CreateScriptingGCHandle(wrapper);
         m_CachedScriptingObject = wrapper;
+        return;
     }
+    if (m_CachedScriptingObject != nullptr)
+        SetCachedPtrOnScriptingObject(static_cast<MonoObject*>(m_CachedScriptingObject), nullptr);
+    FreeScriptingGCHandle(m_ScriptingGCHandle);
+    m_ScriptingGCHandle = 0;
+    m_CachedScriptingObject = nullptr;
 }
 
 void Object::RegisterClass()
@@ -183,17 +174,18 @@ Object* Object::CreateObjectByClassID(int classID, int instanceID, MemoryLabel l
 
 namespace
 {
-template <class Collect>
-int CollectDerivedObjects(int classID, Collect collect)
+template <class Collect> int CollectDerivedObjects(int classID, Collect collect)
 {
     int count = 0;
-    gInstanceIDMap->ForEach([&](int instanceID, Object* object) {
-        if (object != nullptr && IsDerivedFrom(object->GetStoredClassID(), classID))
+    gInstanceIDMap->ForEach(
+        [&](int instanceID, Object* object)
         {
-            collect(instanceID, object);
-            ++count;
-        }
-    });
+            if (object != nullptr && IsDerivedFrom(object->GetStoredClassID(), classID))
+            {
+                collect(instanceID, object);
+                ++count;
+            }
+        });
     return count;
 }
 } // namespace
@@ -215,7 +207,8 @@ int Object::FindAllDerivedObjectPointers(int classID, std::vector<Object*>* obje
     if (objects == nullptr)
         return CollectDerivedObjects(classID, [](int, Object*) {});
     const size_t first = objects->size();
-    const int count = CollectDerivedObjects(classID, [&](int, Object* object) { objects->push_back(object); });
+    const int count =
+        CollectDerivedObjects(classID, [&](int, Object* object) { objects->push_back(object); });
     if (sorted && count > 0)
     {
         std::sort(objects->begin() + first, objects->end(),

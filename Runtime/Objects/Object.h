@@ -15,8 +15,7 @@ class BinaryReadTransfer;
 class ReferenceRemapTransfer;
 class TypeTreeTransfer;
 class Mutex;
-template <class V>
-class IntHashMap;
+template <class V> class IntHashMap;
 
 // How an object is being created; decides how it enters the instance-ID map.
 enum ObjectCreationMode
@@ -48,12 +47,12 @@ enum ObjectEventCode
 };
 
 class Object;
+typedef struct _MonoObject MonoObject;
 typedef void ObjectEventCallback(void* userData, void* sender, int eventCode);
 
 // Allocates and constructs an object of class T; every class's factory. Only
 // the class registry calls it, through Object::CreateObjectByClassID.
-template <class T>
-Object* ProduceObject(MemoryLabel label, ObjectCreationMode mode);
+template <class T> Object* ProduceObject(MemoryLabel label, ObjectCreationMode mode);
 
 // Declares a class of the object model. First line of the class body:
 //     class TimeManager : public GlobalGameManager
@@ -67,21 +66,27 @@ Object* ProduceObject(MemoryLabel label, ObjectCreationMode mode);
 //     IMPLEMENT_OBJECT_CLASS(TimeManager)  (Runtime/Objects/ImplementObjectClass.h)
 // The class's ID comes from ClassID::Name, its registered name is "Name".
 // Transfer calls Super::Transfer first, so base fields come before own fields.
-#define DECLARE_OBJECT_CLASS(Name, Base)                                          \
-public:                                                                           \
-    typedef Base Super;                                                           \
-    static constexpr int kClassID = ::ClassID::Name;                              \
-    static const char* GetClassStringStatic() { return #Name; }                   \
-    int GetClassID() const override { return kClassID; }                          \
-    void TransferWrite(BinaryWriteTransfer& transfer) override;                   \
-    void TransferRead(BinaryReadTransfer& transfer) override;                     \
-    void TransferRemapPPtrs(ReferenceRemapTransfer& transfer) override;           \
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;                   \
-    static void RegisterClass();                                                  \
-    static void RegisterKeptClass();                                              \
-    template <class ProducedType>                                                 \
-    friend Object* ::ProduceObject(MemoryLabel label, ObjectCreationMode mode);   \
-                                                                                  \
+#define DECLARE_OBJECT_CLASS(Name, Base)                                                                     \
+public:                                                                                                      \
+    typedef Base Super;                                                                                      \
+    static constexpr int kClassID = ::ClassID::Name;                                                         \
+    static const char* GetClassStringStatic()                                                                \
+    {                                                                                                        \
+        return #Name;                                                                                        \
+    }                                                                                                        \
+    int GetClassID() const override                                                                          \
+    {                                                                                                        \
+        return kClassID;                                                                                     \
+    }                                                                                                        \
+    void TransferWrite(BinaryWriteTransfer& transfer) override;                                              \
+    void TransferRead(BinaryReadTransfer& transfer) override;                                                \
+    void TransferRemapPPtrs(ReferenceRemapTransfer& transfer) override;                                      \
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;                                              \
+    static void RegisterClass();                                                                             \
+    static void RegisterKeptClass();                                                                         \
+    template <class ProducedType>                                                                            \
+    friend Object* ::ProduceObject(MemoryLabel label, ObjectCreationMode mode);                              \
+                                                                                                             \
 private:
 
 // The root of every engine object. Objects are made only by
@@ -110,7 +115,10 @@ public:
     };
 
     int GetInstanceID() const { return m_InstanceID; }
-    MemoryLabel GetMemoryLabel() const { return MemoryLabel(MemoryLabelIdentifier(m_Bits & kMemoryLabelBits)); }
+    MemoryLabel GetMemoryLabel() const
+    {
+        return MemoryLabel(MemoryLabelIdentifier(m_Bits & kMemoryLabelBits));
+    }
     // The class ID written when the object was registered (no virtual call).
     int GetStoredClassID() const { return int(m_Bits >> kClassIDShift); }
     bool IsHeapOwned() const { return (m_Bits & kHeapOwnedBit) != 0; }
@@ -138,10 +146,7 @@ public:
     virtual void TransferTypeTree(TypeTreeTransfer& transfer) {}
 
     // Object stores no fields.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {}
 
     // Gives the object the next run-time instance ID and registers it, under
     // the object-table lock.
@@ -149,7 +154,8 @@ public:
 
     // Null when the class is not registered or abstract. The caller runs
     // Reset and OnLoaded.
-    static Object* CreateObjectByClassID(int classID, int instanceID, MemoryLabel label, ObjectCreationMode mode);
+    static Object* CreateObjectByClassID(int classID, int instanceID, MemoryLabel label,
+                                         ObjectCreationMode mode);
 
     // Live objects whose class is classID or derives from it. With a null
     // vector only the count is returned; sorted orders by instance ID. No lock
@@ -157,17 +163,15 @@ public:
     static int FindAllDerivedObjects(int classID, std::vector<int>* instanceIDs, bool sorted);
     static int FindAllDerivedObjectPointers(int classID, std::vector<Object*>* objects, bool sorted);
 
-    // Event callbacks (most recently added first).
-    // The managed wrapper bound to this object and the GC handle that keeps
-    // it alive; null and 0 until the scripting host binds one.
-    void* GetCachedScriptingObject() const { return m_CachedScriptingObject; }
-    uint32_t GetScriptingGCHandle() const { return m_ScriptingGCHandle; }
-    // With a wrapper: pins it with a new GC handle and stores both. With null:
-    // the old wrapper's cached native pointer is cleared, its handle freed and
-    // both fields cleared (the wrapper keeps its instance ID). Both go through
-    // the scripting host's wrapper hooks; without them nothing is bound.
-    void SetCachedScriptingObject(void* wrapper);
+    // The managed wrapper bound to this object, or null. While bound a
+    // pinned GC handle keeps it alive and in place.
+    MonoObject* GetCachedScriptingObject() const { return static_cast<MonoObject*>(m_CachedScriptingObject); }
+    // With a wrapper: stores it with a new pinned handle. With null: clears
+    // the old wrapper's cached native pointer, frees the handle and clears
+    // both fields. Destroying the object unbinds its wrapper.
+    void SetCachedScriptingObject(MonoObject* wrapper);
 
+    // Event callbacks (most recently added first).
     void AddEventCallback(ObjectEventCallback* callback, void* userData);
     void RemoveEventCallback(ObjectEventCallback* callback, void* userData);
     bool HasEventCallback(ObjectEventCallback* callback, void* userData) const;
@@ -204,17 +208,6 @@ private:
     uint32_t m_ScriptingGCHandle;
     void* m_CachedScriptingObject;
 };
-
-// What the object model asks of the scripting host about wrappers: pin a
-// wrapper (answering its GC handle) and unbind one (clear its cached native
-// pointer and free the handle). Installed when the managed runtime starts;
-// null uninstalls.
-struct ScriptingWrapperHooks
-{
-    uint32_t (*pin)(void* wrapper);
-    void (*unbind)(void* wrapper, uint32_t handle);
-};
-void SetScriptingWrapperHooks(const ScriptingWrapperHooks* hooks);
 
 // The object-table lock: one recursive mutex guarding the instance-ID map and
 // the run-time ID counter.

@@ -90,6 +90,7 @@ void InputManager::SetJoystickPosition(int row, int axis, float value)
     if (axis < 0 || axis >= (int)positions.size())
         return;
     positions[axis] = value;
+    m_JoystickPositionsChanged = true;
 }
 
 float InputManager::GetJoystickPosition(int row, int axis) const
@@ -106,17 +107,21 @@ void InputManager::ProcessInput(float deltaTime)
 {
     // Row 0 holds, per axis, the largest magnitude over all joysticks; on a
     // tie the earlier joystick wins.
-    std::vector<float>& combined = m_JoystickPositions[0];
-    for (float& value : combined)
-        value = 0.0f;
-    for (size_t row = 1; row < m_JoystickPositions.size(); ++row)
+    if (m_JoystickPositionsChanged)
     {
-        const std::vector<float>& single = m_JoystickPositions[row];
-        size_t count = std::min(single.size(), combined.size());
-        for (size_t i = 0; i < count; ++i)
+        m_JoystickPositionsChanged = false;
+        std::vector<float>& combined = m_JoystickPositions[0];
+        for (float& value : combined)
+            value = 0.0f;
+        for (size_t row = 1; row < m_JoystickPositions.size(); ++row)
         {
-            if (std::fabs(single[i]) > std::fabs(combined[i]))
-                combined[i] = single[i];
+            const std::vector<float>& single = m_JoystickPositions[row];
+            size_t count = std::min(single.size(), combined.size());
+            for (size_t i = 0; i < count; ++i)
+            {
+                if (std::fabs(single[i]) > std::fabs(combined[i]))
+                    combined[i] = single[i];
+            }
         }
     }
 
@@ -152,6 +157,7 @@ void InputManager::ResetInput()
     m_KeysUp.assign(m_KeysUp.size(), false);
     for (std::vector<float>& row : m_JoystickPositions)
         row.assign(row.size(), 0.0f);
+    m_JoystickPositionsChanged = true;
     m_MouseDelta = Vector3f(0.0f, 0.0f, 0.0f);
 }
 

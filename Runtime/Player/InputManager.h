@@ -104,6 +104,9 @@ private:
     Vector3f m_MouseDelta;
     Vector2f m_MousePosition;
     std::vector<std::vector<float>> m_JoystickPositions;
+    // Set when a joystick position was written since row 0 was last
+    // combined; a frame without joystick input skips the combination.
+    bool m_JoystickPositionsChanged = true;
     std::string m_InputString;
     std::string m_CompositionString;
     Vector2f m_CompositionCursorPos;

@@ -295,7 +295,7 @@ bool PlayerLoop()
 
     GetScene().EndFrame();
     if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->ApplyPendingScreenChanges();
+        screen->ApplyPendingRequests();
     if (input != nullptr)
         input->InputEndFrame();
     ClearInputEvents(GetInputEventQueue());

@@ -253,7 +253,8 @@ void PreloadManager::SetLoadingPriority(int priority)
 
 void PreloadManager::IntegrationStep(bool force)
 {
-    Thread::Sleep(0.001);
+    if (m_IntegrationSleep)
+        Thread::Sleep(0.001);
 
     bool hasWork;
     {

@@ -95,6 +95,11 @@ public:
     // Seconds of integration per frame for a background-loading priority.
     static double GetIntegrationBudget(int priority);
 
+    // Benchmarks of the frame switch off the 1 ms sleep that begins every
+    // integration step, so the frame's own work can be timed apart from it;
+    // the player never does.
+    void SetIntegrationSleepForBenchmarks(bool sleep) { m_IntegrationSleep = sleep; }
+
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
     // A level read and waiting for the main thread to integrate it.
     bool HasOperationAwaitingIntegration() const { return m_AwaitingIntegration.load() != nullptr; }
@@ -108,6 +113,7 @@ private:
 
     Thread m_Thread;
     int m_Priority;
+    bool m_IntegrationSleep = true;
     sem_t m_WorkAvailable;
     sem_t m_IntegrationDone;
     Mutex m_QueueMutex;

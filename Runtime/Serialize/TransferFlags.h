@@ -29,6 +29,9 @@ typedef uint32_t TransferMetaFlags;
 enum : TransferMetaFlags
 {
     kMetaNone = 0,
+    // Stored for other readers: the field is hidden, or shown read-only.
+    kMetaHideInEditor = 0x1,
+    kMetaNotEditable = 0x10,
     // A strong object reference: dependency collection follows it.
     kMetaStrongReference = 0x40,
     // The node gets no index under kTransferSkipDebugIndices.

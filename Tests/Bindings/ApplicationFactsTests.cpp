@@ -20,12 +20,12 @@ TEST(ApplicationFacts, SystemLanguageFollowsTheFirstTwoLettersOfTheLocale)
 
 TEST(ApplicationFacts, ReachabilityFromTheFlagWord)
 {
-    EXPECT_EQ(InternetReachabilityFromFlags(false, 0x2), 0);
-    EXPECT_EQ(InternetReachabilityFromFlags(true, 0x0), 0);
-    EXPECT_EQ(InternetReachabilityFromFlags(true, 0x2 | 0x4), 0);
-    EXPECT_EQ(InternetReachabilityFromFlags(true, 0x2 | 0x4 | 0x40000), 1);
-    EXPECT_EQ(InternetReachabilityFromFlags(true, 0x2 | 0x40000), 1);
-    EXPECT_EQ(InternetReachabilityFromFlags(true, 0x2), 2);
+    EXPECT_EQ(ReachabilityFromHostFlags(false, 0x2), 0);
+    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x0), 0);
+    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2 | 0x4), 0);
+    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2 | 0x4 | 0x40000), 1);
+    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2 | 0x40000), 1);
+    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2), 2);
 }
 
 TEST(ApplicationFacts, OnlyWebAndMailLinksAreOpened)

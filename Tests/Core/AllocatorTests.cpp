@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -405,6 +406,106 @@ TEST(ArdynDefaultAllocator, CountsBlocksAndKnowsOnlyItsOwn)
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
     EXPECT_EQ(heap.GetPeakUsedBytes(), 100024u);
     EXPECT_FALSE(heap.Contains(b));
+}
+
+TEST(ArdynDefaultAllocator, StatisticsCoverBlocksOfEveryAddressRange)
+{
+    // Blocks of 300,000 bytes come from their own system mappings, far from
+    // the small ones: the used and peak bytes are still the allocator's
+    // whole, not a sum of ranges.
+    DefaultHeap heap("ALLOC_DEFAULT");
+    void* small = heap.Allocate(100, 16);
+    void* large = heap.Allocate(300000, 16);
+    EXPECT_EQ(heap.GetUsedBytes(), 300100u);
+    EXPECT_EQ(heap.GetAllocationCount(), 2u);
+    heap.Deallocate(large);
+    void* again = heap.Allocate(300000, 16);
+    void* other = heap.Allocate(200000, 16);
+    heap.Deallocate(again);
+    EXPECT_EQ(heap.GetPeakUsedBytes(), 500100u);
+    EXPECT_EQ(heap.GetUsedBytes(), 200100u);
+    EXPECT_EQ(heap.GetReservedBytes(), 200100u + 2 * 19);
+    EXPECT_EQ(heap.GetAllocationCount(), 2u);
+    EXPECT_FALSE(heap.TryDeallocate(again));
+    EXPECT_TRUE(heap.TryDeallocate(other));
+    EXPECT_TRUE(heap.TryDeallocate(small));
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetAllocationCount(), 0u);
+}
+
+namespace
+{
+struct OwnershipChurn
+{
+    BaseAllocator* allocator;
+    unsigned seed;
+    std::atomic<bool>* stop;
+    int wrongAnswers = 0;
+};
+
+// Replaces small blocks at random, asking about each block before and after
+// it is freed.
+void ChurnAndAsk(OwnershipChurn* churn)
+{
+    std::vector<void*> live(64, nullptr);
+    unsigned seed = churn->seed;
+    while (!churn->stop->load())
+    {
+        seed = seed * 1664525u + 1013904223u;
+        void*& slot = live[(seed >> 8) % live.size()];
+        if (slot != nullptr)
+        {
+            if (!churn->allocator->Contains(slot))
+                ++churn->wrongAnswers;
+            if (!churn->allocator->TryDeallocate(slot))
+                ++churn->wrongAnswers;
+        }
+        slot = churn->allocator->Allocate(16 + (seed >> 20) % 200, 16);
+    }
+    for (void* block : live)
+        if (block != nullptr && !churn->allocator->TryDeallocate(block))
+            ++churn->wrongAnswers;
+}
+}
+
+TEST(ArdynDefaultAllocator, OwnershipAnswersStayRightWhileOtherThreadsChurn)
+{
+    // Readers take no lock: blocks that stay live must always be found, and
+    // pointers that are not live blocks never, whatever the churning threads
+    // do to the table around them.
+    DefaultHeap heap("ALLOC_DEFAULT");
+    IphoneNewLabelAllocator newDelete;
+    std::vector<char*> kept;
+    for (int i = 0; i < 256; ++i)
+        kept.push_back(static_cast<char*>(heap.Allocate(24, 16)));
+
+    std::atomic<bool> stop{false};
+    OwnershipChurn churns[4] = {{&heap, 1, &stop}, {&heap, 2, &stop}, {&newDelete, 3, &stop}, {&heap, 4, &stop}};
+    std::vector<std::thread> threads;
+    for (OwnershipChurn& churn : churns)
+        threads.emplace_back(ChurnAndAsk, &churn);
+    int wrongAnswers = 0;
+    for (int round = 0; round < 200; ++round)
+        for (char* block : kept)
+        {
+            wrongAnswers += heap.Contains(block) ? 0 : 1;
+            wrongAnswers += heap.Contains(block + 16) ? 1 : 0;
+            wrongAnswers += newDelete.Contains(block) ? 1 : 0;
+        }
+    stop.store(true);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(wrongAnswers, 0);
+    for (const OwnershipChurn& churn : churns)
+        EXPECT_EQ(churn.wrongAnswers, 0);
+    EXPECT_EQ(heap.GetAllocationCount(), kept.size());
+    EXPECT_EQ(heap.GetUsedBytes(), kept.size() * 24);
+    for (char* block : kept)
+        EXPECT_TRUE(heap.TryDeallocate(block));
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
 }
 
 TEST(IphoneNewLabelAllocator, KnowsItsBlocksAndKeepsNoStatistics)

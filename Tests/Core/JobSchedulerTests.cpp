@@ -230,3 +230,84 @@ TEST_F(JobSchedulerTest, JobsBeyondTheReservedListStillRunAndAreReported)
         ASSERT_EQ(results[i], static_cast<uintptr_t>(i) * i + 1) << i;
     EXPECT_EQ(log.Count("JobScheduler: more jobs submitted than announced (1)"), 44);
 }
+
+TEST_F(JobSchedulerTest, GroupsCompleteWhateverTheAnnouncedCountWas)
+{
+    // The announced count is only a reservation: fewer jobs, none, or more
+    // than announced (within the reserved list) all complete with every
+    // result, and the group is free again afterwards.
+    CapturedLog log;
+    JobScheduler scheduler(3);
+    struct Case
+    {
+        int announced;
+        int submitted;
+    };
+    const Case cases[] = {{100, 37}, {1, 0}, {0, 0}, {10, 10}, {5, 200}, {256, 256}};
+    for (const Case& c : cases)
+        for (int round = 0; round < 20; ++round)
+        {
+            JobScheduler::JobGroupID group = scheduler.BeginGroup(c.announced);
+            ASSERT_GE(group, 0);
+            std::vector<SquareJob> data(c.submitted);
+            std::vector<uintptr_t> results(c.submitted, 0);
+            for (int i = 0; i < c.submitted; ++i)
+            {
+                data[i] = {i, round};
+                ASSERT_TRUE(scheduler.SubmitJob(group, Square, &data[i], &results[i]));
+            }
+            scheduler.WaitForGroup(group);
+            for (int i = 0; i < c.submitted; ++i)
+                ASSERT_EQ(results[i], static_cast<uintptr_t>(i) * i + round) << c.announced << " " << c.submitted;
+        }
+    // Every group was given back.
+    std::vector<JobScheduler::JobGroupID> groups;
+    for (int g = 0; g < JobScheduler::kGroupCount; ++g)
+        groups.push_back(scheduler.BeginGroup(1));
+    for (JobScheduler::JobGroupID group : groups)
+    {
+        EXPECT_GE(group, 0);
+        scheduler.WaitForGroup(group);
+    }
+    EXPECT_TRUE(log.GetLines().empty());
+}
+
+TEST_F(JobSchedulerTest, GroupsReusedAtOnceByOtherCallersKeepEveryResult)
+{
+    // Workers stay with the group they took jobs from while they wait for
+    // more; a group given back and reserved again at once must still start
+    // from its first job, with no job of its previous use run again.
+    JobScheduler scheduler(3);
+    const int kCallers = 4;
+    const int kRounds = 300;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back([&, c] {
+            std::vector<SquareJob> data(40);
+            std::vector<uintptr_t> results(40);
+            for (int round = 0; round < kRounds; ++round)
+            {
+                int jobs = 1 + (round * 7 + c) % 40;
+                JobScheduler::JobGroupID group = scheduler.BeginGroup(jobs);
+                if (group < 0)
+                {
+                    wrong.fetch_add(1);
+                    continue;
+                }
+                for (int i = 0; i < jobs; ++i)
+                {
+                    data[i] = {i, round * kCallers + c};
+                    results[i] = 0;
+                    scheduler.SubmitJob(group, Square, &data[i], &results[i]);
+                }
+                scheduler.WaitForGroup(group);
+                for (int i = 0; i < jobs; ++i)
+                    if (results[i] != static_cast<uintptr_t>(i) * i + round * kCallers + c)
+                        wrong.fetch_add(1);
+            }
+        });
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(wrong.load(), 0);
+}

@@ -7,6 +7,7 @@
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Tests/HostApp/XvfbServer.h"
 
 #include <SDL.h>
@@ -64,7 +65,7 @@ TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEnd
     options.headless = false;
     options.windowWidth = 400;
     options.windowHeight = 300;
-    options.frameLimit = 600; // a bound in case the close never arrives
+    options.frameLimit = 300; // a bound in case the close never arrives
     ShellApplication application(options);
     ASSERT_FALSE(application.IsHeadless()) << "SDL found no display at " << server.GetDisplay();
 
@@ -115,4 +116,58 @@ TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEnd
     EXPECT_FLOAT_EQ(100.0f * scale, seen[0].position[0]);
     EXPECT_FLOAT_EQ(225.0f * scale, seen[0].position[1]);
     EXPECT_EQ(kTouchEnded, seen[1].phase);
+}
+
+TEST(WindowedPlayerTest, ResizingTheWindowResizesTheViewAndTheScreenReportsItNextFrame)
+{
+    if (!XvfbServer::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+
+    const char* argv[] = {"ardyn-player", "-datafolder", ARDYN_DATA_FOLDER};
+    InitializeEngineAndCommandLine(3, const_cast<char**>(argv));
+    GetHostFlags() = ArdynHostFlags();
+    ShellOptions options;
+    options.headless = false;
+    options.windowWidth = 400;
+    options.windowHeight = 300;
+    options.frameLimit = 300;
+    ShellApplication application(options);
+    ASSERT_FALSE(application.IsHeadless());
+
+    WindowedController controller;
+    std::vector<std::pair<int, int>> sizes;
+    int step = 0;
+    ShellDisplayLink watcher(
+        [&]
+        {
+            if (!GetHostFlags().engineStarted)
+                return;
+            const std::pair<int, int> size{GetScreenManager().GetWidth(), GetScreenManager().GetHeight()};
+            if (step == 0)
+            {
+                sizes.push_back(size);
+                SDL_SetWindowSize(application.GetMainWindow().GetSDLWindow(), 300, 500);
+                step = 1;
+            }
+            else if (step == 1 && size != sizes.back())
+            {
+                sizes.push_back(size);
+                SDL_Event quit = {};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                step = 2;
+            }
+        });
+    application.GetRunLoop().PerformSoon([&] { watcher.AddToRunLoop(application.GetRunLoop()); });
+
+    EXPECT_EQ(0, application.Run(controller));
+    ASSERT_EQ(2u, sizes.size()) << "the window never reported its new size";
+    const float scale = application.GetMainWindow().GetRootView().GetContentScale();
+    EXPECT_EQ(int(400 * scale), sizes[0].first);
+    EXPECT_EQ(int(300 * scale), sizes[0].second);
+    EXPECT_EQ(int(300 * scale), sizes[1].first);
+    EXPECT_EQ(int(500 * scale), sizes[1].second);
+    EXPECT_FLOAT_EQ(300.0f, application.GetMainWindow().GetRootView().GetBoundsWidth());
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -117,6 +120,92 @@ TEST_F(BehaviourTest, ABehaviourThatLeavesAndRejoinsDuringItsCallRunsNextPassAtT
     EXPECT_EQ(RunUpdatePass(), (Strings{"Rejoining 0", "Other 0"}));
     rejoining.onUpdate = nullptr;
     EXPECT_EQ(RunUpdatePass(), (Strings{"Other 0", "Rejoining 0"}));
+}
+
+TEST_F(BehaviourTest, ChangesMadeDuringACallToTheBehavioursAroundItKeepThePassInOrder)
+{
+    // B's call changes A (already called), C (next in line) or D (later);
+    // the pass calls exactly those still waiting for their turn, and the
+    // next pass keeps the order of joining.
+    struct Case
+    {
+        const char* what;
+        std::function<void(MonoBehaviour&, MonoBehaviour&, MonoBehaviour&, MonoBehaviour&)> change;
+        Strings firstPass;
+        Strings nextPass;
+    };
+    const Case cases[] = {
+        {"next one leaves", [](auto&, auto&, auto& c, auto&) { c.SetEnabled(false); },
+         {"A 0", "B 0", "D 0"}, {"A 0", "B 0", "D 0"}},
+        {"called one leaves", [](auto& a, auto&, auto&, auto&) { a.SetEnabled(false); },
+         {"A 0", "B 0", "C 0", "D 0"}, {"B 0", "C 0", "D 0"}},
+        {"itself and the next leave", [](auto&, auto& b, auto& c, auto&) { b.SetEnabled(false), c.SetEnabled(false); },
+         {"A 0", "B 0", "D 0"}, {"A 0", "D 0"}},
+        {"next one leaves and rejoins", [](auto&, auto&, auto& c, auto&) { c.SetEnabled(false), c.SetEnabled(true); },
+         {"A 0", "B 0", "D 0"}, {"A 0", "B 0", "D 0", "C 0"}},
+        {"all that follow leave", [](auto&, auto&, auto& c, auto& d) { d.SetEnabled(false), c.SetEnabled(false); },
+         {"A 0", "B 0"}, {"A 0", "B 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MonoBehaviour& a = Script("A", 0);
+        MonoBehaviour& b = Script("B", 0);
+        MonoBehaviour& cc = Script("C", 0);
+        MonoBehaviour& d = Script("D", 0);
+        b.onUpdate = [&] { c.change(a, b, cc, d); };
+        EXPECT_EQ(RunUpdatePass(), c.firstPass);
+        b.onUpdate = nullptr;
+        EXPECT_EQ(RunUpdatePass(), c.nextPass);
+        for (MonoBehaviour* script : {&a, &b, &cc, &d})
+            script->SetEnabled(false);
+        EXPECT_EQ(RunUpdatePass(), Strings());
+    }
+}
+
+TEST_F(BehaviourTest, ABehaviourDestroyedBeforeItsTurnIsNotCalled)
+{
+    MonoBehaviour& first = Script("First", 0);
+    Script("Second", 0);
+    MonoBehaviour& third = Script("Third", 0);
+    first.onUpdate = [&] { DestroyObjectImmediate(third.GetGameObject()); };
+    EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0"}));
+    first.onUpdate = nullptr;
+    EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0"}));
+}
+
+TEST_F(BehaviourTest, BehavioursThatLeaveAndRejoinBetweenPassesKeepTheOrderOfJoining)
+{
+    std::vector<MonoBehaviour*> scripts;
+    Strings all;
+    for (int i = 0; i < 12; ++i)
+    {
+        std::string name = "S" + std::to_string(i);
+        scripts.push_back(&Script(name.c_str(), 0));
+        all.push_back(name + " 0");
+    }
+    EXPECT_EQ(RunUpdatePass(), all);
+
+    // Every third leaves; they rejoin in reverse order before the next pass.
+    Strings expected;
+    for (int i = 0; i < 12; ++i)
+        if (i % 3 != 0)
+            expected.push_back(all[i]);
+    for (int i = 0; i < 12; i += 3)
+        scripts[i]->SetEnabled(false);
+    EXPECT_EQ(RunUpdatePass(), expected);
+    for (int i = 9; i >= 0; i -= 3)
+    {
+        scripts[i]->SetEnabled(true);
+        expected.push_back(all[i]);
+    }
+    // Joined and left again before any pass saw it.
+    scripts[4]->SetEnabled(false);
+    scripts[4]->SetEnabled(true);
+    expected.erase(std::find(expected.begin(), expected.end(), all[4]));
+    expected.push_back(all[4]);
+    EXPECT_EQ(RunUpdatePass(), expected);
+    EXPECT_EQ(RunUpdatePass(), expected);
 }
 
 TEST_F(BehaviourTest, EnlistedExactlyWhileEnabledAndActive)

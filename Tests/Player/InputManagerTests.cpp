@@ -264,6 +264,17 @@ TEST_F(InputManagerTest, JoystickRowZeroTakesLargestMagnitudePerAxis)
     input->SetJoystickPosition(3, 1, 0.0f);
     input->ProcessInput(kFrame);
     EXPECT_EQ(0.7f, input->GetJoystickPosition(0, 1));
+
+    // Also when only row 0 itself was written, and a frame without any
+    // joystick input keeps it.
+    input->SetJoystickPosition(0, 1, -1.0f);
+    input->ProcessInput(kFrame);
+    EXPECT_EQ(0.7f, input->GetJoystickPosition(0, 1));
+    input->ProcessInput(kFrame);
+    EXPECT_EQ(0.7f, input->GetJoystickPosition(0, 1));
+    input->ResetInput();
+    input->ProcessInput(kFrame);
+    EXPECT_EQ(0.0f, input->GetJoystickPosition(0, 1));
 }
 
 TEST_F(InputManagerTest, JoystickIndexesOutsideTheTableAreIgnored)

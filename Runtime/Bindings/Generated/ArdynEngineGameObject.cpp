@@ -271,7 +271,7 @@ MonoArray* GameObject_FindGameObjectsWithTag(MonoString* name)
     dynamic_array<Object*> objects;
     for (Ardyn::GameObject* gameObject : gameObjects)
         objects.push_back(gameObject);
-    return CreateScriptingObjectArray(ScriptingClassForClassID(ClassID::GameObject), objects);
+    return CreateScriptingObjectArray(GetIScripting().GetScriptingClassForClassID(ClassID::GameObject), objects);
 }
 
 void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
@@ -330,7 +330,7 @@ void GameObject_Internal_CreateGameObject(MonoObject* self, MonoString* name)
     std::string text = ScriptingStringToStdString(name);
     Ardyn::GameObject* gameObject = CreateGameObjectFromScript(name != nullptr ? text.c_str() : nullptr);
     if (gameObject != nullptr && self != nullptr)
-        BindScriptingObject(self, gameObject);
+        BindScriptingObject(self, *gameObject);
 }
 
 void GameObject_PlayAnimation(MonoObject*, MonoObject*)

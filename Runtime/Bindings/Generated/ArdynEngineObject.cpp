@@ -40,7 +40,7 @@ void DisableBehavioursOf(Ardyn::GameObject& gameObject)
 
 ScriptingBool Object_CompareBaseObjectsInternal(MonoObject* lhs, MonoObject* rhs)
 {
-    return BoolToScriptingBool(CompareScriptingObjects(lhs, rhs));
+    return BoolToScriptingBool(CompareBaseObjects(lhs, rhs));
 }
 
 MonoObject* Object_Internal_CloneSingle(MonoObject* data)
@@ -105,7 +105,7 @@ MonoArray* Object_FindObjectsOfType(MonoObject* type)
         LogMessage("FindAllObjectsOfType: Invalid Type", 0, __FILE__, __LINE__, kLogModeError);
         return nullptr;
     }
-    int classID = ClassIDForScriptingClass(klass);
+    int classID = ClassIDFromScriptingClass(klass);
     if (classID < 0)
     {
         LogMessageFormat(__FILE__, __LINE__, kLogModeError,

@@ -35,10 +35,10 @@ void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, Mon
         return;
     }
     std::vector<std::string> flattened;
-    size_t count = GetScriptingArrayLength(monoHeaders);
+    size_t count = size_t(GetScriptingArrayLength(monoHeaders));
     for (size_t i = 0; i < count; ++i)
         flattened.push_back(ScriptingStringToStdString(
-            *static_cast<MonoString**>(GetScriptingArrayElementAddress(monoHeaders, sizeof(MonoString*), i))));
+            *static_cast<MonoString**>(GetScriptingArrayElementAddress(monoHeaders, int(i), int(sizeof(MonoString*))))));
     WWWHeaders headers;
     std::string error;
     if (!BuildWWWHeaders(flattened, url, headers, error))
@@ -51,7 +51,7 @@ void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, Mon
     if (postData != nullptr)
     {
         bodyLength = static_cast<int>(GetScriptingArrayLength(postData));
-        body = bodyLength > 0 ? GetScriptingArrayElementAddress(postData, 1, 0) : nullptr;
+        body = bodyLength > 0 ? GetScriptingArrayElementAddress(postData, 0, 1) : nullptr;
     }
     WWW** field = GetNativeRecordField<WWW>(self);
     if (*field != nullptr)

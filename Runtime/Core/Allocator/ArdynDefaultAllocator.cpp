@@ -17,9 +17,9 @@ ArdynDefaultAllocator<LLAlloc>::~ArdynDefaultAllocator() = default;
 template <class LLAlloc>
 bool ArdynDefaultAllocator<LLAlloc>::Register(void* ptr, size_t size)
 {
-    size_t tableBytes = m_Table.GetBytes();
-    bool inserted = m_Table.Insert(ptr);
-    m_BookKeepingBytes += m_Table.GetBytes() - tableBytes;
+    size_t tableBytes;
+    bool inserted = m_Table.Insert(ptr, tableBytes);
+    m_BookKeepingBytes += tableBytes;
     if (!inserted)
         return false;
     CountAllocation(size, HeapBlockHeader::kBookKeepingBytes);
@@ -28,13 +28,17 @@ bool ArdynDefaultAllocator<LLAlloc>::Register(void* ptr, size_t size)
 }
 
 template <class LLAlloc>
-void ArdynDefaultAllocator<LLAlloc>::Unregister(void* ptr, size_t size)
+bool ArdynDefaultAllocator<LLAlloc>::Unregister(void* ptr)
 {
-    size_t tableBytes = m_Table.GetBytes();
-    m_Table.Remove(ptr);
-    m_BookKeepingBytes -= tableBytes - m_Table.GetBytes();
+    size_t tableBytes;
+    if (!m_Table.Remove(ptr, tableBytes))
+        return false;
+    // The header is read only once the block is known to be ours.
+    size_t size = HeapBlockHeader::Size(ptr);
+    m_BookKeepingBytes -= tableBytes;
     CountDeallocation(size, HeapBlockHeader::kBookKeepingBytes);
     m_ReservedBytes -= size + HeapBlockHeader::kBookKeepingBytes;
+    return true;
 }
 
 template <class LLAlloc>
@@ -46,8 +50,12 @@ void* ArdynDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t align)
     if (raw == nullptr)
         return nullptr;
     void* ptr = HeapBlockHeader::Write(raw, HeapBlockHeader::PadFor(raw, align), size);
-    Mutex::AutoLock lock(m_Mutex);
-    if (!Register(ptr, size))
+    bool registered;
+    {
+        FastLock::AutoLock lock(m_Lock);
+        registered = Register(ptr, size);
+    }
+    if (!registered)
     {
         // The membership table could not grow: as out of memory as the heap.
         LLAlloc::Free(raw);
@@ -70,37 +78,45 @@ void* ArdynDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     size_t kept = std::min(oldSize, size);
     size_t rawSize = HeapBlockHeader::ResizedRawSize(size, align, oldPad, kept);
 
-    Mutex::AutoLock lock(m_Mutex);
-    Unregister(ptr, oldSize);
-    void* raw = LLAlloc::Realloc(oldRaw, rawSize);
-    if (raw == nullptr)
+    // The block leaves the table before the system may give its address to
+    // another thread, whose registration ours then cannot undo.
     {
-        Register(ptr, oldSize);
-        return nullptr;
+        FastLock::AutoLock lock(m_Lock);
+        Unregister(ptr);
     }
-    void* result = HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align);
-    // Should the table fail to grow here, the block stays valid but unowned:
-    // freeing it is then reported and skipped rather than corrupting memory.
-    Register(result, size);
-    return result;
+    void* raw = LLAlloc::Realloc(oldRaw, rawSize);
+    void* result = raw != nullptr ? HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align) : ptr;
+    FastLock::AutoLock lock(m_Lock);
+    // A failed reallocation leaves the old block valid and owned. Should the
+    // table fail to grow here, the block stays valid but unowned: freeing it
+    // is then reported and skipped rather than corrupting memory.
+    Register(result, raw != nullptr ? size : oldSize);
+    return raw != nullptr ? result : nullptr;
 }
 
 template <class LLAlloc>
 void ArdynDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 {
+    TryDeallocate(ptr);
+}
+
+template <class LLAlloc>
+bool ArdynDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
+{
     if (ptr == nullptr)
-        return;
+        return false;
     {
-        Mutex::AutoLock lock(m_Mutex);
-        Unregister(ptr, HeapBlockHeader::Size(ptr));
+        FastLock::AutoLock lock(m_Lock);
+        if (!Unregister(ptr))
+            return false;
     }
     LLAlloc::Free(HeapBlockHeader::Raw(ptr));
+    return true;
 }
 
 template <class LLAlloc>
 bool ArdynDefaultAllocator<LLAlloc>::Contains(const void* ptr)
 {
-    Mutex::AutoLock lock(m_Mutex);
     return m_Table.Contains(ptr);
 }
 

@@ -24,18 +24,10 @@ void* BaseAllocator::Reallocate(void* ptr, size_t size, size_t align)
     return nullptr;
 }
 
-void BaseAllocator::CountAllocation(size_t size, size_t bookKeeping)
+bool BaseAllocator::TryDeallocate(void* ptr)
 {
-    m_UsedBytes += size;
-    m_BookKeepingBytes += bookKeeping;
-    if (m_UsedBytes > m_PeakUsedBytes)
-        m_PeakUsedBytes = m_UsedBytes;
-    ++m_AllocationCount;
-}
-
-void BaseAllocator::CountDeallocation(size_t size, size_t bookKeeping)
-{
-    m_UsedBytes -= size;
-    m_BookKeepingBytes -= bookKeeping;
-    --m_AllocationCount;
+    if (!Contains(ptr))
+        return false;
+    Deallocate(ptr);
+    return true;
 }

@@ -18,6 +18,10 @@ public:
     virtual void* Reallocate(void* ptr, size_t size, size_t align);
     virtual void Deallocate(void* ptr) = 0;
     virtual bool Contains(const void* ptr) = 0;
+    // Frees the block when it is this allocator's and answers whether it
+    // was; the allocators that lock do the test and the release in one
+    // locked step.
+    virtual bool TryDeallocate(void* ptr);
     virtual bool IsActiveOnThread() { return true; }
     virtual bool VerifyHeap() { return true; }
     virtual bool VerifyBlock(const void* ptr) { return true; }
@@ -41,8 +45,20 @@ public:
     virtual void FrameMaintenance(bool cleanup) {}
 
 protected:
-    void CountAllocation(size_t size, size_t bookKeeping);
-    void CountDeallocation(size_t size, size_t bookKeeping);
+    void CountAllocation(size_t size, size_t bookKeeping)
+    {
+        m_UsedBytes += size;
+        m_BookKeepingBytes += bookKeeping;
+        if (m_UsedBytes > m_PeakUsedBytes)
+            m_PeakUsedBytes = m_UsedBytes;
+        ++m_AllocationCount;
+    }
+    void CountDeallocation(size_t size, size_t bookKeeping)
+    {
+        m_UsedBytes -= size;
+        m_BookKeepingBytes -= bookKeeping;
+        --m_AllocationCount;
+    }
 
     const char* m_Name;
     int m_Identifier;

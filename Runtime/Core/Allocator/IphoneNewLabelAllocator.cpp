@@ -31,7 +31,7 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
     void* block = SystemAllocate(size, align);
     if (block == nullptr)
         return nullptr;
-    Mutex::AutoLock lock(m_Mutex);
+    FastLock::AutoLock lock(m_Lock);
     if (!m_Table.Insert(block))
     {
         std::free(block);
@@ -57,7 +57,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t align)
     }
     // Under the lock: once the system frees the old address another thread
     // may be given it, and its registration must not be undone by ours.
-    Mutex::AutoLock lock(m_Mutex);
+    FastLock::AutoLock lock(m_Lock);
     // Forgotten first: a failed reallocation records the old block again.
     m_Table.Remove(ptr);
     // Size 0 would free the block behind the table's back.
@@ -78,15 +78,25 @@ void IphoneNewLabelAllocator::Deallocate(void* ptr)
     if (ptr == nullptr)
         return;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        FastLock::AutoLock lock(m_Lock);
         m_Table.Remove(ptr);
     }
     std::free(ptr);
 }
 
+bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
+{
+    {
+        FastLock::AutoLock lock(m_Lock);
+        if (!m_Table.Remove(ptr))
+            return false;
+    }
+    std::free(ptr);
+    return true;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* ptr)
 {
-    Mutex::AutoLock lock(m_Mutex);
     return m_Table.Contains(ptr);
 }
 

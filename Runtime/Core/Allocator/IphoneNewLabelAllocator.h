@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Allocator/MembershipTable.h"
-#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/FastLock.h"
 
 // The allocator behind the global operator new and delete: the system heap,
 // without statistics. It remembers its own blocks in a membership table,
@@ -16,7 +16,9 @@ public:
     void* Allocate(size_t size, size_t align) override;
     void* Reallocate(void* ptr, size_t size, size_t align) override;
     void Deallocate(void* ptr) override;
+    // Takes no lock: the membership table answers readers on any thread.
     bool Contains(const void* ptr) override;
+    bool TryDeallocate(void* ptr) override;
     // The system's usable size of the block (at least the size asked for).
     size_t GetPtrSize(const void* ptr) const override;
 
@@ -24,5 +26,6 @@ private:
     void* SystemAllocate(size_t size, size_t align);
 
     MembershipTable m_Table;
-    Mutex m_Mutex;
+    // Held for a table update only.
+    FastLock m_Lock;
 };

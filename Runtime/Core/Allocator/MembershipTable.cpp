@@ -18,11 +18,22 @@ inline size_t IndexAt(uintptr_t address, int level)
 {
     return (address >> kLevels[level].shift) & ((uintptr_t(1) << kLevels[level].bits) - 1);
 }
+
+inline size_t WordIndex(uintptr_t address)
+{
+    return (address >> 9) & 15;
+}
+
+inline uint32_t BitOf(uintptr_t address)
+{
+    return uint32_t(1) << ((address >> 4) & 31);
+}
 }
 
 struct MembershipTable::Leaf
 {
-    uint32_t words[16];
+    std::atomic<uint32_t> words[16];
+    // Set bits; only the owner reads it.
     uint32_t count;
 };
 
@@ -31,15 +42,16 @@ MembershipTable::~MembershipTable()
     // Walk depth first, freeing every node.
     struct Frame
     {
-        void** node;
+        Slot* node;
         int level;
         size_t next;
     };
-    if (m_Root == nullptr)
+    void* root = m_Root.load(std::memory_order_relaxed);
+    if (root == nullptr)
         return;
     Frame stack[kLevelCount];
     int depth = 0;
-    stack[0] = {static_cast<void**>(m_Root), 0, 0};
+    stack[0] = {static_cast<Slot*>(root), 0, 0};
     while (depth >= 0)
     {
         Frame& frame = stack[depth];
@@ -50,101 +62,128 @@ MembershipTable::~MembershipTable()
             --depth;
             continue;
         }
-        void* child = frame.node[frame.next++];
+        void* child = frame.node[frame.next++].load(std::memory_order_relaxed);
         if (child == nullptr)
             continue;
         if (frame.level + 1 == kLevelCount)
             LowLevelAllocator::Free(child);
         else
         {
-            stack[depth + 1] = {static_cast<void**>(child), frame.level + 1, 0};
+            stack[depth + 1] = {static_cast<Slot*>(child), frame.level + 1, 0};
             ++depth;
         }
     }
-    m_Root = nullptr;
+    m_Root.store(nullptr, std::memory_order_relaxed);
 }
 
-bool MembershipTable::Insert(const void* ptr)
+void* MembershipTable::InstallNode(Slot& slot, size_t bytes, size_t& bytesAdded)
 {
+    void* node = LowLevelAllocator::Calloc(1, bytes);
+    if (node == nullptr)
+        return nullptr;
+    // Writers of other ranges may make the same interior node at once; the
+    // first one's stays. Zero-filled before readers can reach it.
+    void* existing = nullptr;
+    if (!slot.compare_exchange_strong(existing, node, std::memory_order_acq_rel, std::memory_order_acquire))
+    {
+        LowLevelAllocator::Free(node);
+        return existing;
+    }
+    m_Bytes.fetch_add(bytes, std::memory_order_relaxed);
+    bytesAdded += bytes;
+    return node;
+}
+
+bool MembershipTable::Insert(const void* ptr, size_t& bytesAdded)
+{
+    bytesAdded = 0;
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (address >= kAddressLimit)
         return false;
-    void** slot = &m_Root;
+    Slot* slot = &m_Root;
 #pragma GCC unroll 4
     for (int level = 0; level < kLevelCount; ++level)
     {
-        if (*slot == nullptr)
+        void* node = slot->load(std::memory_order_acquire);
+        if (node == nullptr)
         {
-            size_t bytes = (size_t(1) << kLevels[level].bits) * sizeof(void*);
-            *slot = LowLevelAllocator::Calloc(1, bytes);
-            if (*slot == nullptr)
+            node = InstallNode(*slot, (size_t(1) << kLevels[level].bits) * sizeof(Slot), bytesAdded);
+            if (node == nullptr)
                 return false;
-            m_Bytes += bytes;
         }
-        slot = &static_cast<void**>(*slot)[IndexAt(address, level)];
+        slot = &static_cast<Slot*>(node)[IndexAt(address, level)];
     }
-    if (*slot == nullptr)
+    Leaf* leaf = static_cast<Leaf*>(slot->load(std::memory_order_acquire));
+    if (leaf == nullptr)
     {
-        *slot = LowLevelAllocator::Calloc(1, sizeof(Leaf));
-        if (*slot == nullptr)
+        // Only the writer of this range makes its leaf.
+        leaf = static_cast<Leaf*>(LowLevelAllocator::Calloc(1, sizeof(Leaf)));
+        if (leaf == nullptr)
             return false;
-        m_Bytes += sizeof(Leaf);
+        if (!m_FreeEmptyLeaves)
+        {
+            m_Bytes.fetch_add(sizeof(Leaf), std::memory_order_relaxed);
+            bytesAdded += sizeof(Leaf);
+        }
+        slot->store(leaf, std::memory_order_release);
     }
-    Leaf* leaf = static_cast<Leaf*>(*slot);
-    uint32_t& word = leaf->words[(address >> 9) & 15];
-    uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
-    if ((word & bit) == 0)
+    std::atomic<uint32_t>& word = leaf->words[WordIndex(address)];
+    uint32_t bits = word.load(std::memory_order_relaxed);
+    uint32_t bit = BitOf(address);
+    if ((bits & bit) == 0)
     {
-        word |= bit;
-        ++leaf->count;
+        // Only the writer of this range writes the word: a store is enough.
+        word.store(bits | bit, std::memory_order_release);
+        if (leaf->count++ == 0 && m_FreeEmptyLeaves)
+        {
+            m_Bytes.fetch_add(sizeof(Leaf), std::memory_order_relaxed);
+            bytesAdded += sizeof(Leaf);
+        }
     }
     return true;
 }
 
-void MembershipTable::Remove(const void* ptr)
+MembershipTable::Leaf* MembershipTable::FindLeaf(uintptr_t address) const
 {
-    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (address >= kAddressLimit)
-        return;
-    void** slot = &m_Root;
+        return nullptr;
+    void* node = m_Root.load(std::memory_order_acquire);
 #pragma GCC unroll 4
     for (int level = 0; level < kLevelCount; ++level)
     {
-        if (*slot == nullptr)
-            return;
-        slot = &static_cast<void**>(*slot)[IndexAt(address, level)];
+        if (node == nullptr)
+            return nullptr;
+        node = static_cast<Slot*>(node)[IndexAt(address, level)].load(std::memory_order_acquire);
     }
-    Leaf* leaf = static_cast<Leaf*>(*slot);
+    return static_cast<Leaf*>(node);
+}
+
+bool MembershipTable::Remove(const void* ptr, size_t& bytesRemoved)
+{
+    bytesRemoved = 0;
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    Leaf* leaf = FindLeaf(address);
     if (leaf == nullptr)
-        return;
-    uint32_t& word = leaf->words[(address >> 9) & 15];
-    uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
-    if ((word & bit) == 0)
-        return;
-    word &= ~bit;
+        return false;
+    std::atomic<uint32_t>& word = leaf->words[WordIndex(address)];
+    uint32_t bits = word.load(std::memory_order_relaxed);
+    uint32_t bit = BitOf(address);
+    if ((bits & bit) == 0)
+        return false;
+    word.store(bits & ~bit, std::memory_order_release);
     if (--leaf->count == 0 && m_FreeEmptyLeaves)
     {
-        LowLevelAllocator::Free(leaf);
-        *slot = nullptr;
-        m_Bytes -= sizeof(Leaf);
+        m_Bytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
+        bytesRemoved = sizeof(Leaf);
     }
+    return true;
 }
 
 bool MembershipTable::Contains(const void* ptr) const
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    if (address >= kAddressLimit)
+    const Leaf* leaf = FindLeaf(address);
+    if (leaf == nullptr)
         return false;
-    const void* node = m_Root;
-#pragma GCC unroll 4
-    for (int level = 0; level < kLevelCount; ++level)
-    {
-        if (node == nullptr)
-            return false;
-        node = static_cast<void* const*>(node)[IndexAt(address, level)];
-    }
-    if (node == nullptr)
-        return false;
-    const Leaf* leaf = static_cast<const Leaf*>(node);
-    return (leaf->words[(address >> 9) & 15] >> ((address >> 4) & 31)) & 1;
+    return (leaf->words[WordIndex(address)].load(std::memory_order_acquire) & BitOf(address)) != 0;
 }

@@ -40,7 +40,7 @@ public:
 
     // Frees ptr and answers true when it belongs to the calling thread's
     // allocator.
-    bool TryDeallocate(void* ptr);
+    bool TryDeallocate(void* ptr) override;
     UnderlyingAllocator* GetCurrentAllocator() const;
     // True when ptr lies in the block of another thread's allocator: memory
     // that must be freed by that thread.

@@ -145,11 +145,11 @@ namespace BindingTests
             Check.Equal("InvalidOperationException: deep failure", (string)arguments[1], "message");
             string processed = (string)CallStatic(typeof(StackTraceUtility), "PostprocessStacktrace", (string)arguments[2], true);
             string[] lines = processed.Split('\n');
-            Check.True(lines[0].StartsWith("BindingTests.HelperTests.ThrowDeep () (in ") && lines[0].EndsWith("HelperTests.cs:" + ThrowLine + ")"), "first frame: " + lines[0]);
-            Check.True(lines[1].StartsWith("BindingTests.HelperTests.CallDeep () (in ") && lines[1].EndsWith("HelperTests.cs:" + CallLine + ")"), "second frame: " + lines[1]);
+            Check.True(lines[0].StartsWith("BindingTests.HelperTests.ThrowDeep () (at ") && lines[0].EndsWith("HelperTests.cs:" + ThrowLine + ")"), "first frame: " + lines[0]);
+            Check.True(lines[1].StartsWith("BindingTests.HelperTests.CallDeep () (at ") && lines[1].EndsWith("HelperTests.cs:" + CallLine + ")"), "second frame: " + lines[1]);
 
             string trace = StackTraceUtility.ExtractStackTrace();
-            Check.True(trace.StartsWith("BindingTests.HelperTests:StackTraceOfAnExceptionTwoCallsDeep() (in "), "current trace: " + trace);
+            Check.True(trace.StartsWith("BindingTests.HelperTests:StackTraceOfAnExceptionTwoCallsDeep() (at "), "current trace: " + trace);
             Check.Equal("", (string)CallStatic(typeof(StackTraceUtility), "PostprocessStacktrace", "\n\n  \n", true), "only empty lines");
         }
 
@@ -163,7 +163,7 @@ namespace BindingTests
             {
                 string raw = "  at Game.Player.Kick (System.Single force) [0x0001c] in /home/dev/project/Assets\\Player.cs:42 \n";
                 string processed = (string)CallStatic(typeof(StackTraceUtility), "PostprocessStacktrace", raw, true);
-                Check.Equal("Game.Player.Kick (System.Single force) (in Assets/Player.cs:42)\n", processed, "processed line");
+                Check.Equal("Game.Player.Kick (System.Single force) (at Assets/Player.cs:42)\n", processed, "processed line");
             }
             finally
             {

@@ -1,0 +1,145 @@
+using System.Collections;
+using ArdynEngine;
+
+// In the global namespace: its cache key has an empty middle part.
+public class GlobalScript : MonoBehaviour
+{
+}
+
+namespace MonoTestScripts
+{
+// One class per shape the script method cache tells apart.
+public class CoroutineStart : MonoBehaviour
+{
+    IEnumerator Start()
+    {
+        yield return null;
+    }
+
+    void Update()
+    {
+    }
+}
+
+public class PlainStart : MonoBehaviour
+{
+    void Start()
+    {
+    }
+}
+
+public class OneParameterRenderImage : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source)
+    {
+    }
+}
+
+public class TextureRenderImage : MonoBehaviour
+{
+    void OnRenderImage(Texture source, Texture destination)
+    {
+    }
+}
+
+public class UpdateWithParameter : MonoBehaviour
+{
+    void Update(int frame)
+    {
+    }
+}
+
+public class CoroutineLateUpdate : MonoBehaviour
+{
+    IEnumerator LateUpdate()
+    {
+        yield return null;
+    }
+}
+
+public class BaseUpdate : MonoBehaviour
+{
+    protected void Update()
+    {
+    }
+
+    void FixedUpdate()
+    {
+    }
+}
+
+public class DerivedUpdate : BaseUpdate
+{
+    new void Update()
+    {
+    }
+}
+
+public class InheritsUpdate : BaseUpdate
+{
+}
+
+public class NotABehaviour
+{
+    void Update()
+    {
+    }
+}
+
+public abstract class AbstractBehaviour : MonoBehaviour
+{
+}
+
+public class GenericBehaviour<T> : MonoBehaviour
+{
+}
+
+public class Settings : ScriptableObject
+{
+}
+
+public class MessageTaker : MonoBehaviour
+{
+    void OnJointBreak(float force)
+    {
+    }
+
+    void OnTriggerEnter(object other)
+    {
+    }
+
+    void OnBecameVisible(int unexpected)
+    {
+    }
+
+    void OnCollisionEnter(int a, int b)
+    {
+    }
+
+    void OnApplicationPause(bool paused)
+    {
+    }
+}
+
+public class WrongMessageParameter : MonoBehaviour
+{
+    void OnJointBreak(int force)
+    {
+    }
+}
+}
+
+namespace MonoTestScripts
+{
+[ComponentRequirement(typeof(Transform))]
+[SingleInstance]
+public class NeedsTransform : MonoBehaviour
+{
+}
+
+[ComponentRequirement(typeof(Camera), typeof(Transform))]
+[RunInEditor]
+public class NeedsMore : NeedsTransform
+{
+}
+}
