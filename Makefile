@@ -45,7 +45,7 @@ SANITIZE_FLAGS = -DARDYN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 # Thread-sanitized build: the job scheduler, the loading thread and every
 # other thread of those suites run under it.
 tsan: deps
-	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) >/dev/null
+	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS)
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'

@@ -22,6 +22,7 @@
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/EngineStartup.h"
 
@@ -216,6 +217,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
+    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

@@ -122,7 +122,7 @@ const std::string& GetSystemVersion()
     return GetShellSystemVersion();
 }
 
-const std::string& GetBundlePath()
+std::string GetBundlePath()
 {
     return GetApplicationBundlePath();
 }

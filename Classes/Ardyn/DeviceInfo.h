@@ -15,7 +15,7 @@ int GetDeviceGeneration();
 const std::string& GetVendorIdentifier();
 const std::string& GetSystemName();
 const std::string& GetSystemVersion();
-const std::string& GetBundlePath();
+std::string GetBundlePath();
 
 // Dots per inch for a model at a point scale: 130 for tablets (163 for
 // generation 15), 160 otherwise, times the scale.

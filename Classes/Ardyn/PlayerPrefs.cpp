@@ -75,4 +75,5 @@ void InstallPlayerPrefs()
 {
     SetPlayerPrefsStringHooks(&PlayerPrefs::GetString, &SetStringPreference);
     SetPlayerPrefsGetIntHook(&PlayerPrefs::GetInt);
+    SetPlayerPrefsSetIntHook(&PlayerPrefs::TrySetInt);
 }

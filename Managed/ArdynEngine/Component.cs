@@ -1,8 +1,38 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
-public class Component : Object
-{
-}
+    // Something attached to a game object. Every call but gameObject raises
+    // ArdynException for a component without a game object.
+    public class Component : Object
+    {
+        public Transform transform { get { return InternalGetTransform(); } }
+        public GameObject gameObject { get { return InternalGetGameObject(); } }
+
+        public extern string tag
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern Camera camera
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public T GetComponent<T>() where T : Component { return (T)GetComponent(typeof(T)); }
+
+        public T[] GetComponents<T>() where T : Component { return (T[])GetComponentsWithCorrectReturnType(typeof(T)); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Transform InternalGetTransform();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern GameObject InternalGetGameObject();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component GetComponent(Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Component[] GetComponentsWithCorrectReturnType(Type type);
+    }
 }

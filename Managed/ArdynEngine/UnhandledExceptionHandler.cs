@@ -1,27 +1,34 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
-// Reports exceptions that no script caught.
-static class UnhandledExceptionHandler
-{
-    static void RegisterUECatcher()
+    // Logs the exceptions nothing caught, then lets the engine decide whether
+    // the process ends (it does when the main thread's exception is uncaught).
+    static class UnhandledExceptionHandler
     {
-        AppDomain.CurrentDomain.UnhandledException += HandleUnhandledException;
-    }
+        static void RegisterUECatcher()
+        {
+            AppDomain.CurrentDomain.UnhandledException += HandleUnhandledException;
+        }
 
-    static void HandleUnhandledException(object sender, UnhandledExceptionEventArgs args)
-    {
-        Exception exception = args.ExceptionObject as Exception;
-        if (exception != null)
-            PrintException("Unhandled Exception: ", exception);
-    }
+        static void HandleUnhandledException(object sender, UnhandledExceptionEventArgs args)
+        {
+            Exception exception = args.ExceptionObject as Exception;
+            if (exception != null)
+                PrintException("Unhandled Exception: ", exception);
+            NativeUnhandledExceptionHandler();
+        }
 
-    static void PrintException(string title, Exception exception)
-    {
-        Console.Error.WriteLine(title + exception.ToString());
-        if (exception.InnerException != null)
-            PrintException("Inner Exception: ", exception.InnerException);
+        // Outer first, then each inner exception.
+        static void PrintException(string title, Exception exception)
+        {
+            Debug.LogError(title + exception.ToString());
+            if (exception.InnerException != null)
+                PrintException("Inner Exception: ", exception.InnerException);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void NativeUnhandledExceptionHandler();
     }
-}
 }

@@ -1,7 +1,7 @@
 namespace ArdynEngine
 {
-// The base of what coroutines yield to wait.
-public class YieldInstruction
-{
-}
+    // The base of what a coroutine may yield to wait for something.
+    public class YieldInstruction
+    {
+    }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <mono/metadata/class.h>
+#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
@@ -25,9 +26,19 @@ bool SignaturePassesFlags(bool isInstance, int parameterCount, int flags)
 
 // The compiled entry returns in one register: void, a reference or a bool.
 // Value-type receivers and wider results go through the runtime's invoke.
+// An open generic method (or a method of an open generic class) has no
+// compiled code of its own; its name carries the type parameters.
+bool IsOpenGeneric(MonoMethod* method)
+{
+    char* name = mono_method_full_name(method, false);
+    const bool open = name != nullptr && std::strchr(name, '<') != nullptr;
+    mono_free(name);
+    return open;
+}
+
 bool SuitsDirectEntry(MonoMethod* method, MonoMethodSignature* signature)
 {
-    if (mono_class_is_valuetype(mono_method_get_class(method)))
+    if (mono_class_is_valuetype(mono_method_get_class(method)) || IsOpenGeneric(method))
         return false;
     switch (mono_type_get_type(mono_signature_get_return_type(signature)))
     {

@@ -13,14 +13,6 @@ namespace
 {
 const uint32_t kModulateTextureVertexColor = MakeCombinerCode(1, 1, 0, 3, 0, 1);
 
-std::string gLog;
-void Listen(LogType, const char* format, va_list args)
-{
-    char buffer[2048];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    gLog += buffer;
-}
-
 GLuint Compile(GLenum type, const std::string& source)
 {
     GLuint shader = gGL.CreateShader(type);

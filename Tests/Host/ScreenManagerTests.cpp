@@ -1,7 +1,7 @@
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
-#include "Tests/Core/CapturedLog.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 
 namespace

@@ -1,9 +1,0 @@
-using System;
-
-namespace ArdynEngine
-{
-[AttributeUsage(AttributeTargets.Class)]
-public sealed class RunInEditorAttribute : Attribute
-{
-}
-}

@@ -1,0 +1,70 @@
+#include <mono/metadata/object.h>
+
+#include "Runtime/Bindings/GameObjectBindingHelpers.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingExceptions.h"
+#include "Runtime/Bindings/ScriptingObjectUnwrap.h"
+#include "Runtime/Bindings/ScriptingTypes.h"
+#include "Runtime/Bindings/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+
+namespace
+{
+// The component's game object; raises ArdynException when it has none.
+Ardyn::GameObject* OwnerOrRaise(MonoObject* self)
+{
+    Ardyn::Component* component = ScriptingObjectToObjectOrRaise<Ardyn::Component>(self);
+    if (component == nullptr)
+        return nullptr;
+    Ardyn::GameObject* owner = component->GetGameObject();
+    if (owner == nullptr)
+        RaiseArdynException("The component is not attached to any game object!");
+    return owner;
+}
+}
+
+MonoObject* Component_InternalGetTransform(MonoObject* self)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfExactClass(ClassID::Transform)) : nullptr;
+}
+
+MonoObject* Component_get_camera(MonoObject* self)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfExactClass(ClassID::Camera)) : nullptr;
+}
+
+// Null, without raising, when there is no game object.
+MonoObject* Component_InternalGetGameObject(MonoObject* self)
+{
+    Ardyn::Component* component = ScriptingObjectToObjectOrRaise<Ardyn::Component>(self);
+    return component != nullptr ? ObjectToScriptingObject(component->GetGameObject()) : nullptr;
+}
+
+MonoObject* Component_GetComponent(MonoObject* self, MonoObject* type)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? GetComponentByScriptingType(*owner, type) : nullptr;
+}
+
+MonoArray* Component_GetComponentsWithCorrectReturnType(MonoObject* self, MonoObject* type)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? GetComponentsByScriptingType(*owner, type, true, false, true, false) : nullptr;
+}
+
+MonoString* Component_get_tag(MonoObject* self)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? TagNameOrRaise(*owner) : nullptr;
+}
+
+ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetTransform, "ArdynEngine.Component::InternalGetTransform")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_camera, "ArdynEngine.Component::get_camera")
+ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetGameObject, "ArdynEngine.Component::InternalGetGameObject")
+ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponent, "ArdynEngine.Component::GetComponent")
+ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponentsWithCorrectReturnType, "ArdynEngine.Component::GetComponentsWithCorrectReturnType")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_tag, "ArdynEngine.Component::get_tag")

@@ -1,0 +1,386 @@
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Bindings/GameObjectBindingHelpers.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingExceptions.h"
+#include "Runtime/Bindings/ScriptingMarshalling.h"
+#include "Runtime/Bindings/ScriptingObjectUnwrap.h"
+#include "Runtime/Bindings/ScriptingTypes.h"
+#include "Runtime/Bindings/ScriptingWrappers.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+#define ARDYN_THIS_GAMEOBJECT(self)                                                      \
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self); \
+    if (gameObject == nullptr)                                                           \
+    return
+
+MonoObject* ComponentOfExactClass(MonoObject* self, int classID)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? ObjectToScriptingObject(gameObject->GetComponentOfExactClass(classID)) : nullptr;
+}
+
+// Calls the method of that name (with no or one parameter) of every script
+// behaviour of an active game object, in component order.
+void SendScriptMessage(Ardyn::GameObject& gameObject, const std::string& name, MonoObject* value)
+{
+    if (!gameObject.IsActive())
+        return;
+    int instanceID = gameObject.GetInstanceID();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
+            continue;
+        Ardyn::Component* behaviour = gameObject.GetComponentAtIndex(i);
+        MonoObject* instance = behaviour != nullptr ? static_cast<MonoObject*>(behaviour->GetCachedScriptingObject()) : nullptr;
+        if (instance == nullptr)
+            continue;
+        MonoClass* klass = mono_object_get_class(instance);
+        MonoMethod* method = nullptr;
+        for (MonoClass* c = klass; c != nullptr && method == nullptr; c = mono_class_get_parent(c))
+        {
+            method = mono_class_get_method_from_name(c, name.c_str(), 0);
+            if (method == nullptr)
+                method = mono_class_get_method_from_name(c, name.c_str(), 1);
+        }
+        if (method == nullptr)
+            continue;
+        MonoMethodSignature* signature = mono_method_signature(method);
+        void* arguments[1] = { nullptr };
+        if (mono_signature_get_param_count(signature) == 1)
+        {
+            void* iterator = nullptr;
+            MonoType* parameter = mono_signature_get_params(signature, &iterator);
+            MonoClass* parameterClass = mono_class_from_mono_type(parameter);
+            // Value-type parameters take the unboxed value of a matching box.
+            if (mono_class_is_valuetype(parameterClass))
+            {
+                if (value == nullptr || mono_object_get_class(value) != parameterClass)
+                    continue;
+                arguments[0] = mono_object_unbox(value);
+            }
+            else
+            {
+                arguments[0] = value;
+            }
+        }
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, instance, arguments, &exception);
+        if (exception != nullptr)
+        {
+            MonoString* text = mono_object_to_string(exception, nullptr);
+            LogMessage(ScriptingStringToStdString(text).c_str(), 0, __FILE__, __LINE__, kLogModeError,
+                       behaviour->GetInstanceID());
+        }
+        // A receiver may destroy the game object.
+        if (FindObjectForInstanceID(instanceID) == nullptr)
+            return;
+    }
+}
+
+void BroadcastScriptMessage(Ardyn::GameObject& gameObject, const std::string& name, MonoObject* value)
+{
+    int instanceID = gameObject.GetInstanceID();
+    SendScriptMessage(gameObject, name, value);
+    if (FindObjectForInstanceID(instanceID) == nullptr)
+        return;
+    Transform* transform = gameObject.GetTransform();
+    for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
+    {
+        Transform* child = transform->GetChild(i);
+        if (child != nullptr && child->GetGameObject() != nullptr)
+            BroadcastScriptMessage(*child->GetGameObject(), name, value);
+    }
+}
+}
+
+MonoObject* GameObject_CreatePrimitive(int type)
+{
+    return ObjectToScriptingObject(CreatePrimitive(type));
+}
+
+MonoObject* GameObject_GetComponent(MonoObject* self, MonoObject* type)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? GetComponentByScriptingType(*gameObject, type) : nullptr;
+}
+
+// An engine component class by name, else a script class by name.
+MonoObject* GameObject_GetComponentByName(MonoObject* self, MonoString* monoName)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    if (gameObject == nullptr)
+        return nullptr;
+    std::string name = ScriptingStringToStdString(monoName);
+    if (name.empty())
+        return nullptr;
+    int classID = ClassNameToID(name.c_str());
+    if (classID >= 0 && IsDerivedFrom(classID, ClassID::Component) && classID != ClassID::MonoBehaviour)
+        return ObjectToScriptingObject(gameObject->GetComponentOfClass(classID));
+    MonoObject* found = nullptr;
+    for (int i = 0; i < gameObject->GetComponentCount() && found == nullptr; ++i)
+    {
+        if (gameObject->GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
+            continue;
+        Ardyn::Component* behaviour = gameObject->GetComponentAtIndex(i);
+        MonoObject* instance = behaviour != nullptr ? static_cast<MonoObject*>(behaviour->GetCachedScriptingObject()) : nullptr;
+        for (MonoClass* c = instance != nullptr ? mono_object_get_class(instance) : nullptr; c != nullptr; c = mono_class_get_parent(c))
+        {
+            if (name == mono_class_get_name(c))
+            {
+                found = instance;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+ScriptingBool GameObject_get_isStatic(MonoObject*)
+{
+    return 0;
+}
+
+void GameObject_set_isStatic(MonoObject*, ScriptingBool)
+{
+}
+
+ScriptingBool GameObject_get_isStaticBatchable(MonoObject*)
+{
+    return 0;
+}
+
+MonoArray* GameObject_GetComponentsInternal(MonoObject* self, MonoObject* type, ScriptingBool elementTypeFromType,
+                                            ScriptingBool recursive, ScriptingBool includeInactive,
+                                            ScriptingBool towardsParents)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    if (gameObject == nullptr)
+        return nullptr;
+    return GetComponentsByScriptingType(*gameObject, type, ScriptingBoolToBool(elementTypeFromType),
+                                        ScriptingBoolToBool(recursive), ScriptingBoolToBool(includeInactive),
+                                        ScriptingBoolToBool(towardsParents));
+}
+
+MonoObject* GameObject_get_transform(MonoObject* self)
+{
+    return ComponentOfExactClass(self, ClassID::Transform);
+}
+
+MonoObject* GameObject_get_camera(MonoObject* self)
+{
+    return ComponentOfExactClass(self, ClassID::Camera);
+}
+
+int GameObject_get_layer(MonoObject* self)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
+}
+
+// Outside 0..31 the layer is kept and the range is logged.
+void GameObject_set_layer(MonoObject* self, int layer)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    gameObject->SetLayer(layer);
+}
+
+ScriptingBool GameObject_get_active(MonoObject* self)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? BoolToScriptingBool(gameObject->IsActive()) : 0;
+}
+
+void GameObject_set_active(MonoObject* self, ScriptingBool value)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    gameObject->SetActive(ScriptingBoolToBool(value));
+}
+
+void GameObject_SetActive(MonoObject* self, ScriptingBool value)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    gameObject->SetActive(ScriptingBoolToBool(value));
+}
+
+ScriptingBool GameObject_get_activeSelf(MonoObject* self)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? BoolToScriptingBool(gameObject->IsSelfActive()) : 0;
+}
+
+ScriptingBool GameObject_get_activeInHierarchy(MonoObject* self)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? BoolToScriptingBool(gameObject->IsActive()) : 0;
+}
+
+void GameObject_SetActiveRecursively(MonoObject* self, ScriptingBool value)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    gameObject->SetActiveRecursively(ScriptingBoolToBool(value));
+}
+
+MonoString* GameObject_get_tag(MonoObject* self)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? TagNameOrRaise(*gameObject) : nullptr;
+}
+
+void GameObject_set_tag(MonoObject* self, MonoString* name)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    int tag = TagOfNameOrRaise(name);
+    if (tag != -1)
+        gameObject->SetTag(uint32_t(tag));
+}
+
+ScriptingBool GameObject_CompareTag(MonoObject* self, MonoString* name)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    if (gameObject == nullptr)
+        return 0;
+    int tag = TagOfNameOrRaise(name);
+    return BoolToScriptingBool(tag != -1 && uint32_t(tag) == gameObject->GetTag());
+}
+
+// Only the tagged active list is searched, so the untagged tag finds nothing.
+MonoObject* GameObject_FindGameObjectWithTag(MonoString* name)
+{
+    int tag = TagOfNameOrRaise(name);
+    return tag != -1 ? ObjectToScriptingObject(FindGameObjectWithTag(uint32_t(tag))) : nullptr;
+}
+
+MonoArray* GameObject_FindGameObjectsWithTag(MonoString* name)
+{
+    int tag = TagOfNameOrRaise(name);
+    if (tag == -1)
+        return nullptr;
+    dynamic_array<Ardyn::GameObject*> gameObjects;
+    FindGameObjectsWithTag(uint32_t(tag), gameObjects);
+    dynamic_array<Object*> objects;
+    for (Ardyn::GameObject* gameObject : gameObjects)
+        objects.push_back(gameObject);
+    return CreateScriptingObjectArray(GetIScripting().GetScriptingClassForClassID(ClassID::GameObject), objects);
+}
+
+void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    std::string name = ScriptingStringToStdString(methodName);
+    for (Transform* t = gameObject->GetTransform(); t != nullptr; t = t->GetParent())
+    {
+        int instanceID = t->GetInstanceID();
+        if (t->GetGameObject() != nullptr)
+            SendScriptMessage(*t->GetGameObject(), name, value);
+        if (FindObjectForInstanceID(instanceID) == nullptr)
+            return;
+    }
+}
+
+void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    SendScriptMessage(*gameObject, ScriptingStringToStdString(methodName), value);
+}
+
+void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    BroadcastScriptMessage(*gameObject, ScriptingStringToStdString(methodName), value);
+}
+
+MonoObject* GameObject_AddComponent(MonoObject* self, MonoString* className)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    if (gameObject == nullptr)
+        return nullptr;
+    return ObjectToScriptingObject(AddComponentFromScript(*gameObject, ScriptingStringToStdString(className).c_str()));
+}
+
+MonoObject* GameObject_Internal_AddComponentWithType(MonoObject* self, MonoObject* type)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    if (gameObject == nullptr)
+        return nullptr;
+    MonoClass* klass = GetScriptingTypeForObject(type);
+    if (klass == nullptr)
+        return nullptr;
+    Ardyn::Component* component = AddComponentWithTypeFromScript(*gameObject, klass);
+    if (component == nullptr)
+        return nullptr;
+    if (component->GetStoredClassID() == ClassID::MonoBehaviour)
+        return static_cast<MonoObject*>(component->GetCachedScriptingObject());
+    return ObjectToScriptingObject(component);
+}
+
+// The managed object under construction becomes the new game object's wrapper.
+void GameObject_Internal_CreateGameObject(MonoObject* self, MonoString* name)
+{
+    std::string text = ScriptingStringToStdString(name);
+    Ardyn::GameObject* gameObject = CreateGameObjectFromScript(name != nullptr ? text.c_str() : nullptr);
+    if (gameObject != nullptr && self != nullptr)
+        BindScriptingObject(self, *gameObject);
+}
+
+void GameObject_PlayAnimation(MonoObject*, MonoObject*)
+{
+    LogMessage("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();", 0, __FILE__, __LINE__,
+               kLogModeError);
+}
+
+void GameObject_StopAnimation(MonoObject*)
+{
+    LogMessage("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();", 0, __FILE__, __LINE__,
+               kLogModeError);
+}
+
+MonoObject* GameObject_Find(MonoString* path)
+{
+    Transform* transform = FindActiveTransformByPath(ScriptingStringToStdString(path).c_str());
+    return transform != nullptr ? ObjectToScriptingObject(transform->GetGameObject()) : nullptr;
+}
+
+#undef ARDYN_THIS_GAMEOBJECT
+
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_CreatePrimitive, "ArdynEngine.GameObject::CreatePrimitive")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_GetComponent, "ArdynEngine.GameObject::GetComponent")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_GetComponentByName, "ArdynEngine.GameObject::GetComponentByName")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_isStatic, "ArdynEngine.GameObject::get_isStatic")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_isStatic, "ArdynEngine.GameObject::set_isStatic")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_isStaticBatchable, "ArdynEngine.GameObject::get_isStaticBatchable")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_GetComponentsInternal, "ArdynEngine.GameObject::GetComponentsInternal")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_transform, "ArdynEngine.GameObject::get_transform")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_camera, "ArdynEngine.GameObject::get_camera")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_layer, "ArdynEngine.GameObject::get_layer")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_layer, "ArdynEngine.GameObject::set_layer")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_active, "ArdynEngine.GameObject::get_active")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_active, "ArdynEngine.GameObject::set_active")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_SetActive, "ArdynEngine.GameObject::SetActive")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_activeSelf, "ArdynEngine.GameObject::get_activeSelf")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_activeInHierarchy, "ArdynEngine.GameObject::get_activeInHierarchy")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_SetActiveRecursively, "ArdynEngine.GameObject::SetActiveRecursively")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_tag, "ArdynEngine.GameObject::get_tag")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_tag, "ArdynEngine.GameObject::set_tag")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_CompareTag, "ArdynEngine.GameObject::CompareTag")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_FindGameObjectWithTag, "ArdynEngine.GameObject::FindGameObjectWithTag")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_FindGameObjectsWithTag, "ArdynEngine.GameObject::FindGameObjectsWithTag")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_SendMessageUpwards, "ArdynEngine.GameObject::SendMessageUpwards")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_SendMessage, "ArdynEngine.GameObject::SendMessage")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_BroadcastMessage, "ArdynEngine.GameObject::BroadcastMessage")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_AddComponent, "ArdynEngine.GameObject::AddComponent")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_Internal_AddComponentWithType, "ArdynEngine.GameObject::Internal_AddComponentWithType")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_Internal_CreateGameObject, "ArdynEngine.GameObject::Internal_CreateGameObject")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_PlayAnimation, "ArdynEngine.GameObject::PlayAnimation")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_StopAnimation, "ArdynEngine.GameObject::StopAnimation")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_Find, "ArdynEngine.GameObject::Find")

@@ -1,0 +1,35 @@
+#include <cstdlib>
+
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingMarshalling.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Bindings/KeyboardRecord.h"
+#include "Runtime/Bindings/NativeRecordWrapper.h"
+
+// The managed handler has logged the exception already. An exception nothing
+// caught on the main thread leaves the engine in an unknown state: the process
+// ends at once, leaving a crash report. Other threads simply end.
+void UnhandledExceptionHandler_NativeUnhandledExceptionHandler()
+{
+    if (!CurrentThread::IsMainThread())
+        return;
+    PrintToConsole("Unhandled managed exception on the main thread: aborting\n");
+    std::abort();
+}
+
+// The old keyboard object owns its record; the pointer is cleared so that it
+// is never freed twice.
+void iPhoneKeyboard_Destroy(MonoObject* self)
+{
+    if (self == nullptr)
+        return;
+    KeyboardRecord** field = GetNativeRecordField<KeyboardRecord>(self);
+    if (*field == nullptr)
+        return;
+    DestroyKeyboardRecord(*field);
+    *field = nullptr;
+}
+
+ARDYN_REGISTER_INTERNAL_CALL(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "ArdynEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler")
+ARDYN_REGISTER_INTERNAL_CALL(iPhoneKeyboard_Destroy, "ArdynEngine.iPhoneKeyboard::Destroy")

@@ -1,0 +1,124 @@
+#include <vector>
+
+#include <mono/metadata/object.h>
+
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/NativeRecordWrapper.h"
+#include "Runtime/Bindings/ScriptingExceptions.h"
+#include "Runtime/Bindings/ScriptingMarshalling.h"
+#include "Runtime/Bindings/WWWHeaders.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Serialize/WWW.h"
+
+namespace
+{
+WWW* RequestOrRaise(MonoObject* self)
+{
+    WWW* request = GetNativeRecord<WWW>(self);
+    if (request == nullptr)
+        RaiseNullReferenceException("WWW class has already been disposed.");
+    return request;
+}
+}
+
+// A refused URL or header leaves the object without a request: every later
+// call raises as for a disposed one, and the reason is in the log.
+void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, MonoArray* monoHeaders)
+{
+    if (self == nullptr)
+        return;
+    std::string url = ScriptingStringToStdString(monoURL);
+    if (!IsWWWSchemeAllowed(url))
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "WWW: only http and https URLs are requested, not '%s'",
+                         url.c_str());
+        return;
+    }
+    std::vector<std::string> flattened;
+    size_t count = size_t(GetScriptingArrayLength(monoHeaders));
+    for (size_t i = 0; i < count; ++i)
+        flattened.push_back(ScriptingStringToStdString(
+            *static_cast<MonoString**>(GetScriptingArrayElementAddress(monoHeaders, int(i), int(sizeof(MonoString*))))));
+    WWWHeaders headers;
+    std::string error;
+    if (!BuildWWWHeaders(flattened, url, headers, error))
+    {
+        LogMessage(error.c_str(), 0, __FILE__, __LINE__, kLogModeError);
+        return;
+    }
+    const void* body = nullptr;
+    int bodyLength = -1;
+    if (postData != nullptr)
+    {
+        bodyLength = static_cast<int>(GetScriptingArrayLength(postData));
+        body = bodyLength > 0 ? GetScriptingArrayElementAddress(postData, 0, 1) : nullptr;
+    }
+    WWW** field = GetNativeRecordField<WWW>(self);
+    if (*field != nullptr)
+        WWW::Release(*field);
+    *field = WWW::Create(url.c_str(), body, bodyLength, headers);
+}
+
+void WWW_DestroyWWW(MonoObject* self, ScriptingBool cancel)
+{
+    if (self == nullptr)
+        return;
+    WWW** field = GetNativeRecordField<WWW>(self);
+    WWW* request = *field;
+    *field = nullptr;
+    if (request == nullptr)
+        return;
+    if (ScriptingBoolToBool(cancel) && !WWW::IsDone(request))
+        request->Cancel();
+    WWW::Release(request);
+}
+
+ScriptingBool WWW_get_isDone(MonoObject* self)
+{
+    WWW* request = RequestOrRaise(self);
+    return request != nullptr ? BoolToScriptingBool(WWW::IsDone(request)) : 0;
+}
+
+// Empty, never null, until the download has finished.
+MonoArray* WWW_get_bytes(MonoObject* self)
+{
+    WWW* request = RequestOrRaise(self);
+    if (request == nullptr)
+        return nullptr;
+    if (!WWW::IsDone(request) || request->GetData() == nullptr || request->GetSize() <= 0)
+        return CreateScriptingByteArray(nullptr, 0);
+    return CreateScriptingByteArray(request->GetData(), size_t(request->GetSize()));
+}
+
+MonoString* WWW_get_error(MonoObject* self)
+{
+    WWW* request = RequestOrRaise(self);
+    if (request == nullptr)
+        return nullptr;
+    const char* error = request->GetError();
+    return error == nullptr || error[0] == '\0' ? nullptr : CStringToScriptingString(error);
+}
+
+MonoString* WWW_get_responseHeadersString(MonoObject* self)
+{
+    WWW* request = RequestOrRaise(self);
+    if (request == nullptr)
+        return nullptr;
+    return StdStringToScriptingString(request->GetResponseHeaders());
+}
+
+// Whatever managed thread writes to the console.
+void ArdynLogWriter_WriteStringToArdynLog(MonoString* text)
+{
+    if (text == nullptr)
+        return;
+    PrintToConsole("%s", ScriptingStringToStdString(text).c_str());
+}
+
+ARDYN_REGISTER_INTERNAL_CALL(WWW_InitWWW, "ArdynEngine.WWW::InitWWW")
+ARDYN_REGISTER_INTERNAL_CALL(WWW_DestroyWWW, "ArdynEngine.WWW::DestroyWWW")
+ARDYN_REGISTER_INTERNAL_CALL(WWW_get_isDone, "ArdynEngine.WWW::get_isDone")
+ARDYN_REGISTER_INTERNAL_CALL(WWW_get_bytes, "ArdynEngine.WWW::get_bytes")
+ARDYN_REGISTER_INTERNAL_CALL(WWW_get_error, "ArdynEngine.WWW::get_error")
+ARDYN_REGISTER_INTERNAL_CALL(WWW_get_responseHeadersString, "ArdynEngine.WWW::get_responseHeadersString")
+ARDYN_REGISTER_INTERNAL_CALL(ArdynLogWriter_WriteStringToArdynLog, "ArdynEngine.ArdynLogWriter::WriteStringToArdynLog")

@@ -1,0 +1,7 @@
+#pragma once
+
+// Internal calls pass value types by pointer without conversion, so each
+// native mirror must have exactly the managed value's size. Logs every
+// mismatch as an error; false when there was one or the engine image is not
+// loaded.
+bool VerifyManagedValueLayouts();

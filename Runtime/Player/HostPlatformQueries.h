@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// What the application calls ask of the host platform: the user's preferred
+// language, the network reachability flags and opening a URL. The host
+// installs its answers at start-up; until it does there is no preferred
+// language, the reachability query fails and URLs are not opened.
+struct HostPlatformQueries
+{
+    // The first preferred language as a locale text ("pt-BR", "hr"); false
+    // when there is none.
+    bool (*getPreferredLanguage)(std::string& locale);
+    // The reachability flag word of the IPv4 address 0.0.0.0; false when the
+    // query fails.
+    bool (*getReachabilityFlags)(unsigned& flags);
+    // Opens a URL whose scheme the caller has checked.
+    void (*openURL)(const std::string& url);
+};
+
+// Null restores the answers of a host without these services.
+void SetHostPlatformQueries(const HostPlatformQueries* queries);
+const HostPlatformQueries* GetHostPlatformQueries();
