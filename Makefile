@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan asan fuzz clean
+.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz clean
 
 all: build
 
@@ -49,6 +49,14 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS)
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
+
+# The core's thread tests (scheduler, locks, threads) under the thread
+# sanitizer: the part of tsan that CI runs.
+tsan-core: deps
+	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target CoreTests
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
 
 # Address-sanitized build (with its leak checker): the allocators, the
 # parsers, the object model, loading and the player.
