@@ -8,7 +8,7 @@
 
 namespace
 {
-const float kRange = 1000000.0f;
+const float kRange = kJointValueRange2D;
 
 b2RevoluteJoint* Revolute(b2Joint* joint)
 {
@@ -37,8 +37,7 @@ void HingeJoint2D::Reset()
 void HingeJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Motor.motorSpeed = ClampFinite(m_Motor.motorSpeed, -kRange, kRange, 0.0f);
-    m_Motor.maximumMotorForce = ClampFinite(m_Motor.maximumMotorForce, 0.0f, kRange, 10000.0f);
+    m_Motor = ClampJointMotor2D(m_Motor, JointMotor2D{0.0f, 10000.0f});
     m_AngleLimits.lowerAngle = ClampFinite(m_AngleLimits.lowerAngle, -kRange, kRange, 0.0f);
     m_AngleLimits.upperAngle = ClampFinite(m_AngleLimits.upperAngle, -kRange, kRange, 359.0f);
 }
@@ -66,8 +65,7 @@ void HingeJoint2D::SetUseMotor(bool use)
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor)
 {
-    m_Motor.motorSpeed = ClampFinite(motor.motorSpeed, -kRange, kRange, m_Motor.motorSpeed);
-    m_Motor.maximumMotorForce = ClampFinite(motor.maximumMotorForce, 0.0f, kRange, m_Motor.maximumMotorForce);
+    m_Motor = ClampJointMotor2D(motor, m_Motor);
     m_UseMotor = true;
     if (m_Joint == nullptr)
         return;

@@ -3,6 +3,11 @@
 // The value records of the 2D joints as components store and scripts pass
 // them. Angles and motor speeds are in degrees here; the joints convert.
 
+#include "Runtime/Physics2D/Physics2DMath.h"
+
+// Joint values from data and scripts stay within plus or minus this.
+const float kJointValueRange2D = 1000000.0f;
+
 struct JointMotor2D
 {
     float motorSpeed;
@@ -15,6 +20,14 @@ struct JointMotor2D
         transfer.Transfer(maximumMotorForce, "m_MaximumMotorForce");
     }
 };
+
+// The motor given, with its speed in the value range and its force between 0
+// and the range; a value that is not finite takes the fallback's.
+inline JointMotor2D ClampJointMotor2D(const JointMotor2D& motor, const JointMotor2D& fallback)
+{
+    return JointMotor2D{ClampFinite(motor.motorSpeed, -kJointValueRange2D, kJointValueRange2D, fallback.motorSpeed),
+                        ClampFinite(motor.maximumMotorForce, 0.0f, kJointValueRange2D, fallback.maximumMotorForce)};
+}
 
 struct JointAngleLimits2D
 {

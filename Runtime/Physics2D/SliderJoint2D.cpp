@@ -10,7 +10,7 @@
 
 namespace
 {
-const float kRange = 1000000.0f;
+const float kRange = kJointValueRange2D;
 
 b2PrismaticJoint* Prismatic(b2Joint* joint)
 {
@@ -41,8 +41,7 @@ void SliderJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
     m_Angle = ClampFinite(m_Angle, -kRange, kRange, 0.0f);
-    m_Motor.motorSpeed = ClampFinite(m_Motor.motorSpeed, -kRange, kRange, 0.0f);
-    m_Motor.maximumMotorForce = ClampFinite(m_Motor.maximumMotorForce, 0.0f, kRange, 10000.0f);
+    m_Motor = ClampJointMotor2D(m_Motor, JointMotor2D{0.0f, 10000.0f});
     m_TranslationLimits.lowerTranslation =
         ClampFinite(m_TranslationLimits.lowerTranslation, -kRange, kRange, 0.0f);
     m_TranslationLimits.upperTranslation =
@@ -79,8 +78,7 @@ void SliderJoint2D::SetUseMotor(bool use)
 
 void SliderJoint2D::SetMotor(const JointMotor2D& motor)
 {
-    m_Motor.motorSpeed = ClampFinite(motor.motorSpeed, -kRange, kRange, m_Motor.motorSpeed);
-    m_Motor.maximumMotorForce = ClampFinite(motor.maximumMotorForce, 0.0f, kRange, m_Motor.maximumMotorForce);
+    m_Motor = ClampJointMotor2D(motor, m_Motor);
     m_UseMotor = true;
     if (m_Joint == nullptr)
         return;

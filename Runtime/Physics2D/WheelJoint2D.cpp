@@ -9,7 +9,7 @@
 
 namespace
 {
-const float kRange = 1000000.0f;
+const float kRange = kJointValueRange2D;
 const JointSuspension2D kDefaultSuspension = {0.7f, 2.0f, 90.0f};
 
 b2WheelJoint* Wheel(b2Joint* joint)
@@ -40,8 +40,7 @@ void WheelJoint2D::CheckConsistency()
         ClampFinite(m_Suspension.dampingRatio, 0.0f, 1.0f, kDefaultSuspension.dampingRatio);
     m_Suspension.frequency = ClampFinite(m_Suspension.frequency, 0.0f, kRange, kDefaultSuspension.frequency);
     m_Suspension.angle = ClampFinite(m_Suspension.angle, -kRange, kRange, kDefaultSuspension.angle);
-    m_Motor.motorSpeed = ClampFinite(m_Motor.motorSpeed, -kRange, kRange, 0.0f);
-    m_Motor.maximumMotorForce = ClampFinite(m_Motor.maximumMotorForce, 0.0f, kRange, 10000.0f);
+    m_Motor = ClampJointMotor2D(m_Motor, JointMotor2D{0.0f, 10000.0f});
 }
 
 void WheelJoint2D::SetSuspension(const JointSuspension2D& suspension)
@@ -62,8 +61,7 @@ void WheelJoint2D::SetUseMotor(bool use)
 
 void WheelJoint2D::SetMotor(const JointMotor2D& motor)
 {
-    m_Motor.motorSpeed = ClampFinite(motor.motorSpeed, -kRange, kRange, m_Motor.motorSpeed);
-    m_Motor.maximumMotorForce = ClampFinite(motor.maximumMotorForce, 0.0f, kRange, m_Motor.maximumMotorForce);
+    m_Motor = ClampJointMotor2D(motor, m_Motor);
     m_UseMotor = true;
     if (m_Joint == nullptr)
         return;
