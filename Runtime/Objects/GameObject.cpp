@@ -240,7 +240,14 @@ Component* GameObject::GetComponentOfExactClass(int classID)
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         if (m_Component[i].classID == classID)
-            return m_Component[i].component.Resolve();
+        {
+            // The pair's class comes from the file; a damaged file can name
+            // an object of another class, which must not be handed out as
+            // this one (the repair on load fixes the pair afterwards).
+            Component* component = m_Component[i].component.Resolve();
+            if (component != nullptr && component->GetStoredClassID() == classID)
+                return component;
+        }
     }
     return nullptr;
 }
@@ -250,7 +257,11 @@ Component* GameObject::GetComponentOfClass(int classID)
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         if (IsDerivedFrom(m_Component[i].classID, classID))
-            return m_Component[i].component.Resolve();
+        {
+            Component* component = m_Component[i].component.Resolve();
+            if (component != nullptr && IsDerivedFrom(component->GetStoredClassID(), classID))
+                return component;
+        }
     }
     return nullptr;
 }
@@ -398,7 +409,9 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         const int classID = m_Component[i].classID;
         if (!table->HasHandler(classID, messageID))
             continue;
-        if (Component* component = m_Component[i].component.Resolve())
+        // Handlers cast to the class they were registered for.
+        Component* component = m_Component[i].component.Resolve();
+        if (component != nullptr && component->GetStoredClassID() == classID)
             table->HandleMessage(component, classID, messageID, data);
     }
 }
@@ -509,6 +522,12 @@ void GameObject::CheckConsistency()
                                    GetInstanceID());
             RemoveEntry(int(i));
             continue;
+        }
+        if (component->GetStoredClassID() != m_Component[i].classID)
+        {
+            ErrorStringWithContext(("Component (" + className + ") is stored with the wrong class. Fixing!").c_str(),
+                                   GetInstanceID());
+            m_Component[i].classID = component->GetStoredClassID();
         }
         GameObject* owner = component->GetGameObject();
         if (owner == nullptr)

@@ -416,6 +416,25 @@ TEST_F(GameObjectRepairTest, MissingForeignAndUnlinkedComponentsAreRepaired)
     EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(1), int(ClassID::Transform));
 }
 
+TEST_F(GameObjectRepairTest, APairNamingAnObjectOfAnotherClassIsNeverHandedOutAsThatClass)
+{
+    // A damaged file can list a renderer under the transform's class; the
+    // queries must not cast it to a transform, and the repair corrects the pair.
+    GameObject& gameObject = Loaded("Mislabelled");
+    Renderer* renderer = LoadedComponent<Renderer>(&gameObject);
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{ClassID::Transform, PPtr<Ardyn::Component>(renderer)});
+
+    EXPECT_EQ(gameObject.GetTransform(), nullptr);
+    EXPECT_EQ(gameObject.QueryComponent<Transform>(), nullptr);
+    EngineLogCapture capture;
+    gameObject.CheckConsistency();
+    EXPECT_EQ(capture.Count("Component (Transform) is stored with the wrong class. Fixing!"), 1);
+    EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), int(ClassID::Renderer));
+    EXPECT_EQ(gameObject.GetComponentAtIndex(0), renderer);
+    ASSERT_NE(gameObject.GetTransform(), nullptr);
+}
+
 TEST_F(GameObjectRepairTest, AComponentItsGameObjectDoesNotListIsAddedBack)
 {
     GameObject& gameObject = MakeGameObject("Owner");
