@@ -68,6 +68,35 @@
     X(Component_GetComponentsWithCorrectReturnType) \
     X(Component_get_tag) \
     X(Debug_Internal_Log) \
+    X(Event_Init) \
+    X(Event_Cleanup) \
+    X(Event_InitCopy) \
+    X(Event_InitPtr) \
+    X(Event_get_rawType) \
+    X(Event_get_type) \
+    X(Event_set_type) \
+    X(Event_GetTypeForControl) \
+    X(Event_INTERNAL_CALL_Internal_SetMousePosition) \
+    X(Event_Internal_GetMousePosition) \
+    X(Event_INTERNAL_CALL_Internal_SetMouseDelta) \
+    X(Event_Internal_GetMouseDelta) \
+    X(Event_get_button) \
+    X(Event_set_button) \
+    X(Event_get_modifiers) \
+    X(Event_set_modifiers) \
+    X(Event_get_pressure) \
+    X(Event_set_pressure) \
+    X(Event_get_clickCount) \
+    X(Event_set_clickCount) \
+    X(Event_get_character) \
+    X(Event_set_character) \
+    X(Event_get_commandName) \
+    X(Event_set_commandName) \
+    X(Event_get_keyCode) \
+    X(Event_set_keyCode) \
+    X(Event_Internal_SetNativeEvent) \
+    X(Event_Use) \
+    X(Event_PopEvent) \
     X(GameObject_CreatePrimitive) \
     X(GameObject_GetComponent) \
     X(GameObject_GetComponentByName) \
@@ -138,6 +167,18 @@
     X(Random_Range) \
     X(Random_RandomRangeInt) \
     X(Random_get_value) \
+    X(RectOffset_Init) \
+    X(RectOffset_Cleanup) \
+    X(RectOffset_get_left) \
+    X(RectOffset_set_left) \
+    X(RectOffset_get_right) \
+    X(RectOffset_set_right) \
+    X(RectOffset_get_top) \
+    X(RectOffset_set_top) \
+    X(RectOffset_get_bottom) \
+    X(RectOffset_set_bottom) \
+    X(RectOffset_get_horizontal) \
+    X(RectOffset_get_vertical) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(TextAsset_get_text) \
