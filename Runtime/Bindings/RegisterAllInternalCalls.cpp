@@ -97,6 +97,24 @@
     X(Event_Internal_SetNativeEvent) \
     X(Event_Use) \
     X(Event_PopEvent) \
+    X(GameCenterPlatform_Internal_Authenticate) \
+    X(GameCenterPlatform_Internal_Authenticated) \
+    X(GameCenterPlatform_Internal_UserName) \
+    X(GameCenterPlatform_Internal_UserID) \
+    X(GameCenterPlatform_Internal_Underage) \
+    X(GameCenterPlatform_Internal_UserImage) \
+    X(GameCenterPlatform_Internal_LoadFriends) \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions) \
+    X(GameCenterPlatform_Internal_LoadAchievements) \
+    X(GameCenterPlatform_Internal_ReportProgress) \
+    X(GameCenterPlatform_Internal_ReportScore) \
+    X(GameCenterPlatform_Internal_LoadScores) \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI) \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI) \
+    X(GameCenterPlatform_Internal_LoadUsers) \
+    X(GameCenterPlatform_Internal_ResetAllAchievements) \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner) \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI) \
     X(GameObject_CreatePrimitive) \
     X(GameObject_GetComponent) \
     X(GameObject_GetComponentByName) \
@@ -128,6 +146,10 @@
     X(GameObject_PlayAnimation) \
     X(GameObject_StopAnimation) \
     X(GameObject_Find) \
+    X(GcLeaderboard_Internal_LoadScores) \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers) \
+    X(GcLeaderboard_Loading) \
+    X(GcLeaderboard_Dispose) \
     X(Input_GetKeyInt) \
     X(Input_GetKeyUpInt) \
     X(Input_GetAxis) \
