@@ -8,6 +8,8 @@
 #include <typeinfo>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/GameCenterHost.h"
+#include "Classes/Ardyn/HostPlatformAnswers.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
@@ -100,6 +102,8 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     SetupCommandLine(argc, argv);
     InstallPlatformWWW();
     InstallPlayerPrefs();
+    InstallHostPlatformQueries();
+    InstallGameCenterHost();
     return 1;
 }
 

@@ -69,6 +69,53 @@
     X(Component_get_tag) \
     X(Coroutine_ReleaseCoroutine) \
     X(Debug_Internal_Log) \
+    X(Event_Init) \
+    X(Event_Cleanup) \
+    X(Event_InitCopy) \
+    X(Event_InitPtr) \
+    X(Event_get_rawType) \
+    X(Event_get_type) \
+    X(Event_set_type) \
+    X(Event_GetTypeForControl) \
+    X(Event_INTERNAL_CALL_Internal_SetMousePosition) \
+    X(Event_Internal_GetMousePosition) \
+    X(Event_INTERNAL_CALL_Internal_SetMouseDelta) \
+    X(Event_Internal_GetMouseDelta) \
+    X(Event_get_button) \
+    X(Event_set_button) \
+    X(Event_get_modifiers) \
+    X(Event_set_modifiers) \
+    X(Event_get_pressure) \
+    X(Event_set_pressure) \
+    X(Event_get_clickCount) \
+    X(Event_set_clickCount) \
+    X(Event_get_character) \
+    X(Event_set_character) \
+    X(Event_get_commandName) \
+    X(Event_set_commandName) \
+    X(Event_get_keyCode) \
+    X(Event_set_keyCode) \
+    X(Event_Internal_SetNativeEvent) \
+    X(Event_Use) \
+    X(Event_PopEvent) \
+    X(GameCenterPlatform_Internal_Authenticate) \
+    X(GameCenterPlatform_Internal_Authenticated) \
+    X(GameCenterPlatform_Internal_UserName) \
+    X(GameCenterPlatform_Internal_UserID) \
+    X(GameCenterPlatform_Internal_Underage) \
+    X(GameCenterPlatform_Internal_UserImage) \
+    X(GameCenterPlatform_Internal_LoadFriends) \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions) \
+    X(GameCenterPlatform_Internal_LoadAchievements) \
+    X(GameCenterPlatform_Internal_ReportProgress) \
+    X(GameCenterPlatform_Internal_ReportScore) \
+    X(GameCenterPlatform_Internal_LoadScores) \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI) \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI) \
+    X(GameCenterPlatform_Internal_LoadUsers) \
+    X(GameCenterPlatform_Internal_ResetAllAchievements) \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner) \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI) \
     X(GameObject_CreatePrimitive) \
     X(GameObject_GetComponent) \
     X(GameObject_GetComponentByName) \
@@ -100,6 +147,10 @@
     X(GameObject_PlayAnimation) \
     X(GameObject_StopAnimation) \
     X(GameObject_Find) \
+    X(GcLeaderboard_Internal_LoadScores) \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers) \
+    X(GcLeaderboard_Loading) \
+    X(GcLeaderboard_Dispose) \
     X(Input_GetKeyInt) \
     X(Input_GetKeyUpInt) \
     X(Input_GetAxis) \
@@ -142,6 +193,18 @@
     X(Random_Range) \
     X(Random_RandomRangeInt) \
     X(Random_get_value) \
+    X(RectOffset_Init) \
+    X(RectOffset_Cleanup) \
+    X(RectOffset_get_left) \
+    X(RectOffset_set_left) \
+    X(RectOffset_get_right) \
+    X(RectOffset_set_right) \
+    X(RectOffset_get_top) \
+    X(RectOffset_set_top) \
+    X(RectOffset_get_bottom) \
+    X(RectOffset_set_bottom) \
+    X(RectOffset_get_horizontal) \
+    X(RectOffset_get_vertical) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(ScriptableObject_Internal_CreateScriptableObject) \

@@ -25,6 +25,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/ManagedBindings/RunManaged.h"
 
 namespace
 {
@@ -32,8 +33,6 @@ namespace
 // before it does.
 const bool gBindingsInstalled = (SetEngineInternalCallRegistration(RegisterAllInternalCalls), true);
 
-// Runs a static test method of the suite's C# assembly; its exception, if
-// any, is the failure text.
 MonoImage* TestImage()
 {
     static MonoImage* image = nullptr;
@@ -47,6 +46,7 @@ MonoImage* TestImage()
     }
     return image;
 }
+} // namespace
 
 std::string RunManaged(const char* className, const char* methodName)
 {
@@ -66,6 +66,8 @@ std::string RunManaged(const char* className, const char* methodName)
     return ScriptingStringToStdString(text);
 }
 
+namespace
+{
 struct ManagedCase
 {
     const char* className;
@@ -185,12 +187,16 @@ TEST(ManagedBindingsLog, ScriptMessagesAndConsoleOutputReachTheEngineLog)
     EXPECT_EQ(log.Count("a warning from a script"), 1);
     EXPECT_EQ(log.Count("Null"), 1);
     SetLogEntryHook(nullptr);
-    // The binding unit's own location and the script kinds of the three levels.
+    // The binding unit's own location and the script kinds of the three
+    // levels; the entry carries the script's frames with their file and line.
     const struct
     {
         const char* message;
         unsigned mode;
-    } expected[] = { { "a message from a script", 0x4400 }, { "a warning from a script", 0x4200 }, { "Null", 0x4100 } };
+        int scriptLine;
+    } expected[] = { { "a message from a script", 0x4400, 121 },
+                     { "a warning from a script", 0x4200, 122 },
+                     { "Null", 0x4100, 123 } };
     for (const auto& e : expected)
     {
         bool found = false;
@@ -202,6 +208,12 @@ TEST(ManagedBindingsLog, ScriptMessagesAndConsoleOutputReachTheEngineLog)
             EXPECT_EQ(entry.file, "Generated/ArdynEngineDebug");
             EXPECT_EQ(entry.line, 49);
             EXPECT_EQ(entry.mode, e.mode) << e.message;
+            const std::string frame = std::string("\nBindingTests.ObjectTests:DebugLogReachesTheEngineLog() (at ");
+            const size_t at = entry.message.find(frame);
+            ASSERT_NE(at, std::string::npos) << entry.message;
+            const std::string location = "ObjectTests.cs:" + std::to_string(e.scriptLine) + ")";
+            EXPECT_NE(entry.message.find(location, at), std::string::npos) << entry.message;
+            EXPECT_EQ(entry.message.find("ArdynEngine.Debug:Log"), entry.message.find('\n') + 1) << entry.message;
         }
         EXPECT_TRUE(found) << e.message;
     }

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Player/InputEvent.h"
+#include "Tests/ManagedBindings/RunManaged.h"
+#include "Tests/Support/CapturedLog.h"
+
+namespace
+{
+class ManagedEvents : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (GetInputEventQueue() == nullptr)
+            CreateInputEventQueue();
+        ClearInputEvents(GetInputEventQueue());
+        state = GetCurrentGUIState();
+        GetCurrentGUIState() = GUIState();
+    }
+    void TearDown() override
+    {
+        ClearInputEvents(GetInputEventQueue());
+        GetCurrentGUIState() = state;
+    }
+    GUIState state;
+};
+
+TEST_F(ManagedEvents, RecordsFieldsAndCopies)
+{
+    EXPECT_EQ(RunManaged("EventTests", "ANewEventHoldsAnIgnoreRecord"), "");
+    EXPECT_EQ(RunManaged("EventTests", "FieldsRoundTrip"), "");
+    EXPECT_EQ(RunManaged("EventTests", "ACopyKeepsItsOwnRecord"), "");
+    EXPECT_EQ(RunManaged("EventTests", "RectOffsetsStartAtZero"), "");
+}
+
+TEST_F(ManagedEvents, TheTypeFollowsTheGUIState)
+{
+    EXPECT_EQ(RunManaged("EventTests", "TheTypeIsFilteredByTheGUIState"), "");
+    GetCurrentGUIState().enabled = false;
+    EXPECT_EQ(RunManaged("EventTests", "TheTypeOfADisabledGUI"), "");
+}
+
+TEST_F(ManagedEvents, PopEventTakesTheQueuedEventsInOrder)
+{
+    EXPECT_EQ(RunManaged("EventTests", "PopEventOnAnEmptyQueueLeavesTheEventAlone"), "");
+    InputEvent event;
+    event.type = InputEvent::kKeyDown;
+    event.keyCode = 13;
+    event.SetCommandName("Submit");
+    QueueInputEvent(GetInputEventQueue(), event);
+    EXPECT_EQ(RunManaged("EventTests", "PopEventTakesTheOldestQueuedEvent"), "");
+}
+
+TEST_F(ManagedEvents, RecordAddressesFromScriptsAreRefused)
+{
+    InputEvent engineEvent;
+    GetCurrentGUIState().currentEvent = &engineEvent;
+    CapturedLog log;
+    EXPECT_EQ(RunManaged("EventTests", "AnAddressFromAScriptIsRefused"), "");
+    EXPECT_EQ(log.Count("Event: 0x12345678 is not an input event of the engine"), 2);
+    EXPECT_EQ(GetCurrentGUIState().currentEvent, &engineEvent) << "the GUI's event is not replaced";
+    GetCurrentGUIState().currentEvent = nullptr;
+}
+} // namespace
