@@ -1,3 +1,7 @@
+using System;
+using System.Collections.Generic;
+using System.Runtime.CompilerServices;
+
 namespace ArdynEngine
 {
 // The managed half of the immediate-mode GUI around each OnGUI call.
@@ -5,6 +9,23 @@ public class GUIUtility
 {
     internal static int s_SkinMode;
     internal static int s_OriginalID;
+    static Dictionary<int, object> s_StateObjects = new Dictionary<int, object>();
+
+    // The control that owns the mouse, and the one that has the keyboard; 0 for none.
+    public static extern int hotControl { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+    public static extern int keyboardControl { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+
+    // The object of the type kept for the control, made empty on first use.
+    public static object GetStateObject(Type type, int controlID)
+    {
+        object state;
+        if (!s_StateObjects.TryGetValue(controlID, out state) || state == null || state.GetType() != type)
+        {
+            state = Activator.CreateInstance(type);
+            s_StateObjects[controlID] = state;
+        }
+        return state;
+    }
 
     internal static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
     {

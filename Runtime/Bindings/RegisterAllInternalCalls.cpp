@@ -151,6 +151,22 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(GUI_get_changed) \
+    X(GUI_set_changed) \
+    X(GUI_get_usePageScrollbars) \
+    X(GUI_InternalRepaintEditorWindow) \
+    X(GUIStyle_Init) \
+    X(GUIStyle_Cleanup) \
+    X(GUIStyle_get_fixedWidth) \
+    X(GUIStyle_set_fixedWidth) \
+    X(GUIStyle_get_fixedHeight) \
+    X(GUIStyle_set_fixedHeight) \
+    X(GUIStyle_GetRectOffsetPtr) \
+    X(GUIStyle_INTERNAL_CALL_Internal_Draw) \
+    X(GUIUtility_get_hotControl) \
+    X(GUIUtility_set_hotControl) \
+    X(GUIUtility_get_keyboardControl) \
+    X(GUIUtility_set_keyboardControl) \
     X(Input_GetKeyInt) \
     X(Input_GetKeyUpInt) \
     X(Input_GetAxis) \

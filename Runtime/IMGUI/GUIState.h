@@ -14,6 +14,10 @@ struct GUIState
     bool passThrough = false;
     int hotControl = 0;
     int keyboardControl = 0;
+    // Set by a control whose value changed during the event.
+    bool changed = false;
+    // Scroll bars page when their trough is pressed.
+    bool usePageScrollbars = true;
 
     // The stored type as the GUI lets a control see it: filtered events read
     // as 11 (ignore).

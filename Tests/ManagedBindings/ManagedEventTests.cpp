@@ -63,3 +63,20 @@ TEST_F(ManagedEvents, RecordAddressesFromScriptsAreRefused)
     GetCurrentGUIState().currentEvent = nullptr;
 }
 } // namespace
+
+namespace
+{
+TEST(ManagedSlider, PressesDragsAndPageRepeats)
+{
+    // Pointer events reach the controls only while they pass through.
+    GUIState saved = GetCurrentGUIState();
+    GetCurrentGUIState() = GUIState();
+    GetCurrentGUIState().passThrough = true;
+    EXPECT_EQ(RunManaged("SliderTests", "APressOnTheTroughPagesAndRepeatsWhileHeld"), "");
+    EXPECT_EQ(RunManaged("SliderTests", "DraggingTheThumbMapsToTheValueRange"), "");
+    EXPECT_EQ(RunManaged("SliderTests", "AThinThumbIsHitWithinTwelvePixels"), "");
+    EXPECT_EQ(RunManaged("SliderTests", "EmptyReversedAndStylelessSliders"), "");
+    EXPECT_EQ(RunManaged("SliderTests", "AStylesPaddingIsItsOwn"), "");
+    GetCurrentGUIState() = saved;
+}
+} // namespace

@@ -1,19 +1,11 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/NativeRecordWrapper.h"
+#include "Runtime/Bindings/GUIStyleRecord.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Core/MemoryManager.h"
 
 namespace
 {
-// Four signed offsets, as the GUI styles keep them.
-struct RectOffsetRecord
-{
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
-
 RectOffsetRecord* GetRecordOrRaise(MonoObject* self)
 {
     RectOffsetRecord* record = GetNativeRecord<RectOffsetRecord>(self);
