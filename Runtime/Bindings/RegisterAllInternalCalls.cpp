@@ -61,6 +61,12 @@
     X(AsyncOperation_set_allowSceneActivation) \
     X(Behaviour_get_enabled) \
     X(Behaviour_set_enabled) \
+    X(BoxCollider2D_INTERNAL_set_center) \
+    X(BoxCollider2D_INTERNAL_get_size) \
+    X(BoxCollider2D_INTERNAL_set_size) \
+    X(Collider2D_get_attachedRigidbody) \
+    X(Collider2D_get_sharedMaterial) \
+    X(Collider2D_set_sharedMaterial) \
     X(Component_InternalGetTransform) \
     X(Component_get_camera) \
     X(Component_InternalGetGameObject) \
@@ -116,6 +122,7 @@
     X(GameCenterPlatform_Internal_ResetAllAchievements) \
     X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner) \
     X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI) \
+    X(EdgeCollider2D_set_points) \
     X(GameObject_CreatePrimitive) \
     X(GameObject_GetComponent) \
     X(GameObject_GetComponentByName) \
@@ -167,6 +174,11 @@
     X(GUIUtility_set_hotControl) \
     X(GUIUtility_get_keyboardControl) \
     X(GUIUtility_set_keyboardControl) \
+    X(HingeJoint2D_set_useMotor) \
+    X(HingeJoint2D_INTERNAL_get_motor) \
+    X(HingeJoint2D_INTERNAL_set_motor) \
+    X(HingeJoint2D_INTERNAL_get_limits) \
+    X(HingeJoint2D_INTERNAL_set_limits) \
     X(Input_GetKeyInt) \
     X(Input_GetKeyUpInt) \
     X(Input_GetAxis) \
@@ -198,8 +210,12 @@
     X(Object_DontDestroyOnLoad) \
     X(Object_set_hideFlags) \
     X(Object_ToString) \
+    X(Physics2D_INTERNAL_set_gravity) \
+    X(Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc) \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint) \
     X(PlayerPrefs_TrySetInt) \
     X(PlayerPrefs_GetInt) \
+    X(PolygonCollider2D_set_points) \
     X(Quaternion_INTERNAL_CALL_AngleAxis) \
     X(Quaternion_INTERNAL_CALL_FromToRotation) \
     X(Quaternion_INTERNAL_CALL_LookRotation) \
@@ -225,6 +241,15 @@
     X(Resources_UnloadAsset) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
+    X(Rigidbody2D_INTERNAL_get_velocity) \
+    X(Rigidbody2D_INTERNAL_set_velocity) \
+    X(Rigidbody2D_set_mass) \
+    X(Rigidbody2D_INTERNAL_set_centerOfMass) \
+    X(Rigidbody2D_get_isKinematic) \
+    X(Rigidbody2D_set_isKinematic) \
+    X(Rigidbody2D_set_fixedAngle) \
+    X(Rigidbody2D_INTERNAL_CALL_AddForce) \
+    X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
     X(Time_get_time) \

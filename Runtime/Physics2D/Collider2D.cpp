@@ -250,6 +250,13 @@ void Collider2D::SetMaterial(PhysicsMaterial2D* material)
     m_Material = material;
 }
 
+void Collider2D::SetMaterialInstanceID(int instanceID)
+{
+    if (instanceID == m_Material.GetInstanceID())
+        return;
+    m_Material = instanceID != 0 ? PPtr<PhysicsMaterial2D>::FromInstanceID(instanceID) : PPtr<PhysicsMaterial2D>();
+}
+
 void Collider2D::SetIsTrigger(bool trigger)
 {
     if (trigger == m_IsTrigger)

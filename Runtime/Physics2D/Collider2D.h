@@ -57,6 +57,10 @@ public:
 
     PhysicsMaterial2D* GetMaterial();
     void SetMaterial(PhysicsMaterial2D* material);
+    // By reference, unresolved: a script's material may not be loaded yet.
+    // The shapes keep their friction and bounce until they are next rebuilt.
+    int GetMaterialInstanceID() const { return m_Material.GetInstanceID(); }
+    void SetMaterialInstanceID(int instanceID);
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
 

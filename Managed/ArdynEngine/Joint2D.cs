@@ -1,0 +1,7 @@
+namespace ArdynEngine
+{
+    // The base of the 2D joints.
+    public class Joint2D : Behaviour
+    {
+    }
+}
