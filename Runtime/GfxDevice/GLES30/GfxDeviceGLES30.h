@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/GLES30/UniformBufferCacheGLES.h"
 
 // The device of OpenGL ES 3.0 contexts, the one the player uses by default.
 // Render targets are framebuffer objects made once per set of surfaces and
@@ -41,6 +42,8 @@ public:
                                int height) override;
     void EndFrame() override;
     void RecreateContextResources() override;
+    void RegisterConstantBuffer(int name, int size) override { m_ConstantBuffers.Create(name, size); }
+    UniformBufferCacheGLES& GetConstantBuffers() { return m_ConstantBuffers; }
 
     // Host entry points (RenderSurfaceGLES30.h).
     FramebufferGLES30* FindOrCreateFramebuffer(const FramebufferSetupGLES30& setup, GLuint adoptName = 0);
@@ -69,6 +72,7 @@ private:
     GLenum DefaultColorFormat() const;
     bool DefaultIsMultisampled() const;
 
+    UniformBufferCacheGLES m_ConstantBuffers;
     FramebufferCacheGLES30 m_Framebuffers;
     FramebufferGLES30* m_CurrentFramebuffer = nullptr;
     FramebufferGLES30* m_DefaultFramebuffer = nullptr;
