@@ -159,6 +159,15 @@ protected:
     // Binds the render targets set last when they are not bound yet; runs
     // before every clear, draw and readback.
     virtual void ApplyPendingRenderTargets() {}
+    // A value of a program's uniform block goes into the device's copy of
+    // the block; false on devices without uniform blocks.
+    virtual bool WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset, const void* data,
+                                    int size)
+    {
+        return false;
+    }
+    // Uploads the uniform blocks that changed, right before the draw.
+    virtual void CommitConstantBuffers() {}
     // Alpha-test comparison after the device's workarounds.
     virtual int AdjustAlphaTest(int compare, float alphaRef) const { return compare; }
     virtual void DiscardDepthAtFrameEnd() = 0;

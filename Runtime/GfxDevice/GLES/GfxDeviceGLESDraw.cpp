@@ -409,7 +409,7 @@ void GfxDeviceGLES::PrepareDraw(int flag)
             program = found->second;
         else
         {
-            const bool blocks = GetGpuCaps().hasUniformBuffers && false;
+            const bool blocks = GetGpuCaps().hasUniformBuffers;
             auto vertex = VertexShaderCache().find(key);
             GLuint vs = 0, fs = 0;
             if (vertex != VertexShaderCache().end())
@@ -451,10 +451,24 @@ void GfxDeviceGLES::PrepareDraw(int flag)
     }
     auto upload = [&](int slot, const Matrix4x4f& m)
     {
-        const int location = params->GetBuiltinMatrixParam(slot).m_Index;
+        const GpuProgramParameters::BuiltinSlot& entry = params->GetBuiltinMatrixParam(slot);
+        const int location = entry.m_Index;
         if (location < 0)
             return;
-        if (params->GetBuiltinMatrixParam(slot).m_RowCount == 3)
+        if (entry.m_CBIndex >= 0)
+        {
+            // In a block the location is the byte offset; a 3x3 matrix keeps
+            // its columns 16 bytes apart there.
+            if (entry.m_RowCount == 3)
+            {
+                const float m3[12] = {m[0], m[1], m[2], 0, m[4], m[5], m[6], 0, m[8], m[9], m[10], 0};
+                WriteBlockConstant(*params, entry.m_CBIndex, location, m3, sizeof(m3));
+            }
+            else
+                WriteBlockConstant(*params, entry.m_CBIndex, location, m.GetPtr(), 64);
+            return;
+        }
+        if (entry.m_RowCount == 3)
         {
             const float m3[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
             gGL.UniformMatrix3fv(location, 1, GL_FALSE, m3);
@@ -548,4 +562,5 @@ void GfxDeviceGLES::PrepareDraw(int flag)
         }
         upload(kShaderInstanceMatTexture0 + n, m);
     }
+    CommitConstantBuffers();
 }

@@ -74,6 +74,20 @@ void GfxDeviceGLES30::RecreateContextResources()
     InvalidateState();
 }
 
+bool GfxDeviceGLES30::WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset,
+                                         const void* data, int size)
+{
+    const std::vector<GpuProgramParameters::ConstantBuffer>& blocks = params.GetConstantBuffers();
+    if (cbIndex < 0 || cbIndex >= int(blocks.size()))
+        return false;
+    const GpuProgramParameters::ConstantBuffer& block = blocks[cbIndex];
+    const int buffer = m_ConstantBuffers.FindIndex(block.m_Name, block.m_BindIndex, (block.m_Size + 15) & ~15);
+    if (buffer < 0)
+        return false;
+    m_ConstantBuffers.SetConstant(buffer, offset, data, size);
+    return true;
+}
+
 GfxDevice* CreateGfxDeviceGLES30()
 {
     InitGpuCapsGLES30(GetGpuCaps());

@@ -62,6 +62,9 @@ protected:
         BindDefaultFramebufferGLES30();
     }
     bool CurrentTargetHasColor() const override;
+    bool WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset, const void* data,
+                            int size) override;
+    void CommitConstantBuffers() override { m_ConstantBuffers.Upload(); }
 
 private:
     void BindFramebuffer(FramebufferGLES30* framebuffer);
