@@ -1,13 +1,21 @@
 // 1,000 draws of a small textured quad per iteration, with a blend-state
 // change every 10 draws, through each OpenGL ES device on headless Mesa.
 // Draws go through the per-frame client-memory buffer and the generated
-// fixed-function program.
+// fixed-function program. GL calls per draw are counted through the call
+// recorder in one untimed pass after the timed ones.
 //
 // One run (llvmpipe, 2 shared cores, RelWithDebInfo):
 // | Benchmark                  | Time    | CPU     | draws per second |
 // |----------------------------|---------|---------|------------------|
 // | BM_TexturedQuadDraws/2     | 10.0 ms | 7.50 ms | 133k             |
 // | BM_TexturedQuadDraws/3     | 9.87 ms | 8.07 ms | 124k             |
+//
+// A later run on a machine busy with other builds (8 cores shared by many
+// compilers), after render targets became lazy on the ES 2.0 device:
+// | Benchmark                  | Time    | CPU     | draws per second | GL calls per draw |
+// |----------------------------|---------|---------|------------------|-------------------|
+// | BM_TexturedQuadDraws/2     | 59.5 ms | 31.9 ms | 31k              | 7.1               |
+// | BM_TexturedQuadDraws/3     | 74.9 ms | 36.6 ms | 27k              | 7.1               |
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -17,6 +25,7 @@
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
 
 namespace
 {
@@ -77,7 +86,7 @@ void BM_TexturedQuadDraws(benchmark::State& state)
     const uint32_t mask =
         (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
     DynamicVBO& vbo = device.GetDynamicVBO();
-    for (auto _ : state)
+    auto drawThousand = [&]
     {
         for (int draw = 0; draw < 1000; ++draw)
         {
@@ -90,11 +99,22 @@ void BM_TexturedQuadDraws(benchmark::State& state)
             vbo.ReleaseChunk(4, 6);
             vbo.DrawChunk(channels);
         }
+    };
+    for (auto _ : state)
+    {
+        drawThousand();
         device.FinishRendering();
         device.ResetFrameStats();
     }
     state.counters["draws_per_second"] =
         benchmark::Counter(double(state.iterations()) * 1000.0, benchmark::Counter::kIsRate);
+    // One more pass, untimed, through the call recorder: the GL calls the
+    // device makes for each draw once its caches are warm.
+    {
+        GLCallRecorder recorder;
+        drawThousand();
+        state.counters["gl_calls_per_draw"] = double(recorder.Calls().size()) / 1000.0;
+    }
     SetGfxDevice(nullptr);
     ARDYN_DELETE(&device, kMemGfxDevice);
 }

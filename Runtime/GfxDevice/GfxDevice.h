@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 // One skinned mesh as the mesh code hands it to the device: its routine
@@ -220,6 +221,21 @@ public:
                                  int skipMipLevels, int usageMode, int colorSpace)
     {
     }
+    // One rectangle of a level, replacing what the texture held there.
+    virtual void UploadTextureSubRect(TextureID texture, int mipLevel, int x, int y, int width, int height,
+                                      const uint8_t* data, int dataSize, int format, int colorSpace)
+    {
+    }
+    // Six faces of faceDataSize bytes each (+X, -X, +Y, -Y, +Z, -Z), each
+    // with mipCount levels of size x size pixels, largest first.
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size,
+                                   int format, int mipCount, int colorSpace)
+    {
+    }
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
+                                 int format, int mipCount)
+    {
+    }
 
     // Frame.
     virtual bool IsThreadable() const { return false; }
@@ -239,6 +255,20 @@ public:
     // B, A), rows from the lowest row upward, into width * height * 4 bytes.
     // False when nothing could be read.
     virtual bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
+    // Reads the rectangle into the image at (destX, destY), converting to
+    // the image's format; the rectangle is clipped to the image. False when
+    // the format cannot be read or nothing was read.
+    virtual bool ReadbackToImage(ImageReference& image, int x, int y, int width, int height, int destX,
+                                 int destY)
+    {
+        return false;
+    }
+    // Copies the rectangle of the current target to the origin of the
+    // colour surface's texture.
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                                       int width, int height)
+    {
+    }
 
     // Statistics.
     virtual void ResetFrameStats() { m_Stats.ResetFrame(); }

@@ -122,6 +122,7 @@ public:
     const std::vector<TextureParameter>& GetTextureParams() const { return m_TextureParams; }
     const std::vector<BufferParameter>& GetBufferParams() const { return m_BufferParams; }
     std::vector<ConstantBuffer>& GetConstantBuffers() { return m_ConstantBuffers; }
+    const std::vector<ConstantBuffer>& GetConstantBuffers() const { return m_ConstantBuffers; }
     const BuiltinSlot& GetBuiltinMatrixParam(int index) const { return m_BuiltinMatrixParams[index]; }
     const BuiltinSlot& GetBuiltinVectorParam() const { return m_BuiltinVectorParam; }
     int GetValuesSize() const { return m_ValuesSize; }

@@ -227,6 +227,10 @@ TEST_P(DeviceState, ViewportAndScissorReachGLAndReadBack)
     EXPECT_EQ((std::vector<int>{1, 2, 30, 40}), std::vector<int>(viewport, viewport + 4));
     EXPECT_EQ((std::vector<int>{3, 4, 5, 6}), std::vector<int>(scissor, scissor + 4));
     EXPECT_TRUE(Device().IsScissorEnabled());
+    // The ES 2.0 device hands the rectangles to GL when it binds its target,
+    // before the first clear or draw.
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor, black, 1.0f, 0);
     GLint glViewport[4];
     gGL.GetIntegerv(GL_VIEWPORT, glViewport);
     EXPECT_EQ((std::vector<int>{1, 2, 30, 40}), std::vector<int>(glViewport, glViewport + 4));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -141,6 +142,14 @@ TEST_P(FixedFunctionDraw, ColouredTriangle)
     for (Vertex& v : triangle)
         std::memcpy(v.color, red, 4);
     Draw(triangle, {0, 1, 2});
+    // The ES 3.0 device passes the matrices through the generated
+    // program's uniform block.
+    const auto& blocks = Device().GetLastFixedFunctionProgram()->GetParams().GetConstantBuffers();
+    EXPECT_EQ(GetParam() == 3, !blocks.empty());
+    if (!blocks.empty())
+    {
+        EXPECT_EQ(GetShaderPropertyID("_ffTransform"), blocks[0].m_Name);
+    }
     ExpectImage(Read(),
                 [](int x, int y) -> std::vector<int>
                 {

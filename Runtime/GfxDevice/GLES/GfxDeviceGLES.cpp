@@ -59,6 +59,23 @@ GLenum GetGLBlendOp(int op)
     return Lookup(kBlendOps, op);
 }
 
+const char* FramebufferStatusName(GLenum status)
+{
+    switch (status)
+    {
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+        return "INCOMPLETE_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+        return "INCOMPLETE_MISSING_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS:
+        return "INCOMPLETE_DIMENSIONS";
+    case GL_FRAMEBUFFER_UNSUPPORTED:
+        return "UNSUPPORTED";
+    default:
+        return "unknown error";
+    }
+}
+
 void SetSystemFramebufferGLES(GLuint framebuffer)
 {
     gSystemFramebuffer = framebuffer;
@@ -81,6 +98,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
 {
     DeleteFixedFunctionPrograms();
     ARDYN_DELETE(m_DynamicVBO, kMemGfxDevice);
+    ResetImmediate();
 }
 
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
@@ -106,6 +124,7 @@ void GfxDeviceGLES::InvalidateState()
     m_Program = nullptr;
     m_ProgramParams = nullptr;
     ResetVertexAttributesGLES();
+    ResetImmediate();
     const bool userFlip = m_State.userFlip;
     m_State = StateMirror();
     m_State.worldMatrix.SetIdentity();
@@ -137,6 +156,7 @@ void GfxDeviceGLES::InvalidateState()
 
 void GfxDeviceGLES::Clear(unsigned clearFlags, const float color[4], float depth, int stencil)
 {
+    ApplyPendingRenderTargets();
     if (!CurrentTargetHasColor())
         clearFlags &= ~kGfxClearColor;
     GLbitfield bits = 0;
@@ -510,6 +530,7 @@ bool GfxDeviceGLES::ReadPixelsRGBA(int x, int y, int width, int height, uint8_t*
 {
     if (width <= 0 || height <= 0 || buffer == nullptr)
         return false;
+    ApplyPendingRenderTargets();
     gGL.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gGL.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
     return true;

@@ -89,15 +89,31 @@ public:
     // Per-frame geometry in client memory.
     DynamicVBO& GetDynamicVBO() override;
 
+    // Immediate mode: vertices are collected and drawn from client memory
+    // at the end, in batches that the quad index pattern always covers.
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateEnd() override;
+    struct ImmediateVertexGLES
+    {
+        float position[3];
+        float normal[3];
+        uint8_t color[4];
+        float texCoords[16][3];
+    };
+    static_assert(sizeof(ImmediateVertexGLES) == 220, "immediate vertices are 220 bytes");
+    size_t GetImmediateVertexCount() const { return m_Immediate.vertices.size(); }
+
     // Textures.
     void SetTexture(int stage, int unit, int sampler, TextureID texture, int dimension, float bias) override;
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                           bool hasMipMaps, int colorSpace) override;
     void SetTextureMatrix(int unit, int dimension, int texGen, bool identity,
                           const float matrix[16]) override;
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
-                         int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels,
-                         int usageMode, int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
 
     // Fixed-function stages and draw preparation.
@@ -136,10 +152,22 @@ protected:
     explicit GfxDeviceGLES(int renderer);
 
     // The system framebuffer the host registered (0: the window's own).
-    void BindDefaultFramebuffer();
+    virtual void BindDefaultFramebuffer();
     void ApplyFrontFace();
     // Whether the current target has a color attachment.
     virtual bool CurrentTargetHasColor() const { return true; }
+    // Binds the render targets set last when they are not bound yet; runs
+    // before every clear, draw and readback.
+    virtual void ApplyPendingRenderTargets() {}
+    // A value of a program's uniform block goes into the device's copy of
+    // the block; false on devices without uniform blocks.
+    virtual bool WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset, const void* data,
+                                    int size)
+    {
+        return false;
+    }
+    // Uploads the uniform blocks that changed, right before the draw.
+    virtual void CommitConstantBuffers() {}
     // Alpha-test comparison after the device's workarounds.
     virtual int AdjustAlphaTest(int compare, float alphaRef) const { return compare; }
     virtual void DiscardDepthAtFrameEnd() = 0;
@@ -215,6 +243,16 @@ protected:
     const DeviceRasterState* m_CurrentRasterState = nullptr;
     int m_StencilRef = -1;
 
+    struct ImmediateBuffer
+    {
+        std::vector<ImmediateVertexGLES> vertices;
+        ImmediateVertexGLES current = {};
+        GfxPrimitiveType mode = kPrimitiveTriangles;
+        GLuint quadIndexBuffer = 0;
+    };
+    void ResetImmediate();
+    ImmediateBuffer m_Immediate;
+
     RenderStateCache<GfxBlendState, DeviceBlendState> m_BlendStates;
     RenderStateCache<GfxDepthState, DeviceDepthState> m_DepthStates;
     RenderStateCache<GfxStencilState, DeviceStencilState> m_StencilStates;
@@ -225,6 +263,10 @@ protected:
 // no window framebuffer, else 0. Set before the device is created.
 void SetSystemFramebufferGLES(GLuint framebuffer);
 GLuint GetSystemFramebufferGLES();
+
+// Name of a glCheckFramebufferStatus result for messages
+// ("INCOMPLETE_ATTACHMENT", ..., "unknown error").
+const char* FramebufferStatusName(GLenum status);
 
 // Engine enumerations to GL.
 GLenum GetGLCompareFunction(int compare);

@@ -14,67 +14,6 @@
 
 namespace
 {
-struct TextureFormatGLES
-{
-    GLenum format;
-    GLenum srgbFormat;
-    GLenum type;
-    int bytesPerPixel; // 0 for compressed formats
-};
-
-// The ES 2.0 rows of the texture formats that GL takes directly.
-const TextureFormatGLES* FindTextureFormat(int code)
-{
-    static const std::map<int, TextureFormatGLES> kFormats = {
-        {1, {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 1}},
-        {2, {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2}},
-        {3, {GL_RGB, GL_SRGB_EXT, GL_UNSIGNED_BYTE, 3}},
-        {4, {GL_RGBA, GL_SRGB_ALPHA_EXT, GL_UNSIGNED_BYTE, 4}},
-        {6, {GL_RGBA, GL_SRGB_ALPHA_EXT, GL_HALF_FLOAT_OES, 8}},
-        {7, {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2}},
-        {10, {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT, 0, 0}},
-        {11, {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT, 0, 0}},
-        {12, {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT, 0, 0}},
-        {13, {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2}},
-        {14, {GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 4}},
-        {30, {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, 0, 0}},
-        {31, {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0, 0}},
-        {32, {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0, 0}},
-        {33, {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0, 0}},
-        {34, {GL_ETC1_RGB8_OES, GL_ETC1_RGB8_OES, 0, 0}},
-        {35, {GL_ATC_RGB_AMD, GL_ATC_RGB_AMD, 0, 0}},
-        {36, {GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, 0, 0}},
-    };
-    auto found = kFormats.find(code);
-    return found != kFormats.end() ? &found->second : nullptr;
-}
-
-int LevelSize(int code, int w, int h)
-{
-    switch (code)
-    {
-    case 10:
-    case 34:
-    case 35:
-        return ((w + 3) / 4) * ((h + 3) / 4) * 8;
-    case 11:
-    case 12:
-    case 36:
-        return ((w + 3) / 4) * ((h + 3) / 4) * 16;
-    case 30:
-    case 31:
-        return (2 * std::max(w, 16) * std::max(h, 8) + 7) / 8;
-    case 32:
-    case 33:
-        return (4 * std::max(w, 8) * std::max(h, 8) + 7) / 8;
-    default:
-    {
-        const TextureFormatGLES* format = FindTextureFormat(code);
-        return format != nullptr ? w * h * format->bytesPerPixel : 0;
-    }
-    }
-}
-
 // Key orders of the three caches: only the fields each one depends on, and
 // only the first unit-count entries of the per-unit arrays.
 bool LessProgram(const FixedFunctionKey& a, const FixedFunctionKey& b)
@@ -205,6 +144,8 @@ void GfxDeviceGLES::SetTexture(int stage, int unit, int sampler, TextureID textu
         gGL.BindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == kTexDim2D)
         gGL.BindTexture(GL_TEXTURE_2D, name);
+    else if (dimension == kTexDim3D && m_Renderer == kGfxRendererOpenGLES30)
+        gGL.BindTexture(GL_TEXTURE_3D, name);
     m_ActiveUnitCount = std::max(m_ActiveUnitCount, unit + 1);
     state.boundTexture = name;
     state.dimension = dimension;
@@ -255,69 +196,6 @@ void GfxDeviceGLES::SetTextureMatrix(int unit, int dimension, int texGen, bool i
     const unsigned bit = 1u << unit;
     m_TexGenPositionMask = state.needsPosition ? m_TexGenPositionMask | bit : m_TexGenPositionMask & ~bit;
     m_TexGenNormalMask = state.needsNormal ? m_TexGenNormalMask | bit : m_TexGenNormalMask & ~bit;
-}
-
-void GfxDeviceGLES::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
-                                    int width, int height, int format, int mipCount, unsigned uploadFlags,
-                                    int skipMipLevels, int usageMode, int colorSpace)
-{
-    if (dimension != kTexDim2D)
-    {
-        ErrorStringMsg("Incorrect texture dimension! (dimension = %d)", dimension);
-        return;
-    }
-    const TextureFormatGLES* glFormat = FindTextureFormat(format);
-    const bool supported =
-        glFormat != nullptr && format < kTexFormatCount && GetGpuCaps().supportsTextureFormat[format];
-    if (!supported)
-    {
-        // Formats the GPU cannot take would be decoded on the CPU.
-        ErrorStringMsg("Format not supported: %u!", unsigned(format));
-        return;
-    }
-    if (TextureIdMap::QueryNativeTexture(texture) == 0)
-    {
-        GLuint name = 0;
-        gGL.GenTextures(1, &name);
-        TextureIdMap::UpdateTexture(texture, name);
-    }
-    SetTexture(2, 0, 0, texture, kTexDim2D, 0.0f);
-    gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (GetGpuCaps().hasMipMaxLevel && m_Renderer == kGfxRendererOpenGLES20)
-        gGL.TexParameteri(GL_TEXTURE_2D, 0x813D /* GL_TEXTURE_MAX_LEVEL_APPLE */, mipCount - 1);
-
-    const bool compressed = glFormat->bytesPerPixel == 0;
-    const uint8_t* source = data;
-    const uint8_t* end = data + dataSize;
-    int level = 0;
-    int w = width, h = height;
-    const int skip = std::min(mipCount - 1, skipMipLevels);
-    for (int mip = 0; mip < mipCount; ++mip)
-    {
-        const int size = LevelSize(format, w, h);
-        if (size <= 0 || source + size > end)
-        {
-            ErrorStringMsg("Texture data of %d bytes ends inside mip level %d", dataSize, mip);
-            break;
-        }
-        const bool passOver =
-            mip < skip || w > GetGpuCaps().maxTextureSize || h > GetGpuCaps().maxTextureSize;
-        if (!passOver)
-        {
-            const GLenum internal = colorSpace == 1 ? glFormat->srgbFormat : glFormat->format;
-            if (compressed)
-                gGL.CompressedTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, size, source);
-            else
-                gGL.TexImage2D(GL_TEXTURE_2D, level, format == 14 ? GL_RGBA : GLint(internal), w, h, 0,
-                               glFormat->format, glFormat->type, source);
-            if (GetGpuCaps().flushAfterTextureUpload)
-                gGL.Flush();
-            ++level;
-        }
-        source += size;
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-    }
 }
 
 void GfxDeviceGLES::DeleteTexture(TextureID texture)
@@ -472,6 +350,7 @@ void GfxDeviceGLES::DeleteFixedFunctionPrograms()
 
 void GfxDeviceGLES::PrepareDraw(int flag)
 {
+    ApplyPendingRenderTargets();
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     Matrix4x4f worldView;
     GetWorldViewMatrix(worldView);
@@ -530,7 +409,7 @@ void GfxDeviceGLES::PrepareDraw(int flag)
             program = found->second;
         else
         {
-            const bool blocks = GetGpuCaps().hasUniformBuffers && false;
+            const bool blocks = GetGpuCaps().hasUniformBuffers;
             auto vertex = VertexShaderCache().find(key);
             GLuint vs = 0, fs = 0;
             if (vertex != VertexShaderCache().end())
@@ -572,10 +451,24 @@ void GfxDeviceGLES::PrepareDraw(int flag)
     }
     auto upload = [&](int slot, const Matrix4x4f& m)
     {
-        const int location = params->GetBuiltinMatrixParam(slot).m_Index;
+        const GpuProgramParameters::BuiltinSlot& entry = params->GetBuiltinMatrixParam(slot);
+        const int location = entry.m_Index;
         if (location < 0)
             return;
-        if (params->GetBuiltinMatrixParam(slot).m_RowCount == 3)
+        if (entry.m_CBIndex >= 0)
+        {
+            // In a block the location is the byte offset; a 3x3 matrix keeps
+            // its columns 16 bytes apart there.
+            if (entry.m_RowCount == 3)
+            {
+                const float m3[12] = {m[0], m[1], m[2], 0, m[4], m[5], m[6], 0, m[8], m[9], m[10], 0};
+                WriteBlockConstant(*params, entry.m_CBIndex, location, m3, sizeof(m3));
+            }
+            else
+                WriteBlockConstant(*params, entry.m_CBIndex, location, m.GetPtr(), 64);
+            return;
+        }
+        if (entry.m_RowCount == 3)
         {
             const float m3[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
             gGL.UniformMatrix3fv(location, 1, GL_FALSE, m3);
@@ -669,4 +562,5 @@ void GfxDeviceGLES::PrepareDraw(int flag)
         }
         upload(kShaderInstanceMatTexture0 + n, m);
     }
+    CommitConstantBuffers();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -16,7 +17,13 @@ uint32_t gEnabledAttributes = 0;
 const int kInputOfLocation[11] = {
     kVertexCompVertex, kVertexCompColor, kVertexCompNormal, 5, 6, 7, 8, 9, 10, 11, 12};
 
-GLenum GLTypeOfFormat(int format)
+size_t RoundUp1024(size_t bytes)
+{
+    return (bytes + 1023) & ~size_t(1023);
+}
+} // namespace
+
+GLenum GetVertexChannelGLType(int format)
 {
     switch (format)
     {
@@ -26,34 +33,31 @@ GLenum GLTypeOfFormat(int format)
         return GL_UNSIGNED_BYTE;
     case kChannelFormatByte:
         return GL_BYTE;
+    case kChannelFormatFloat:
+        return GL_FLOAT;
     default:
+        ErrorString("Vertex channel has invalid type for GLES");
         return GL_FLOAT;
     }
 }
 
-size_t RoundUp1024(size_t bytes)
-{
-    return (bytes + 1023) & ~size_t(1023);
-}
-} // namespace
-
 void SetVertexAttributesGLES(const ChannelBindings& channels,
                              const uint8_t* const addresses[kShaderChannelCount],
                              const int strides[kShaderChannelCount], const int formats[kShaderChannelCount],
-                             const int dimensions[kShaderChannelCount])
+                             const int dimensions[kShaderChannelCount], uint32_t presentChannels)
 {
     uint32_t wanted = 0;
     for (int location = 0; location < 11; ++location)
     {
         const int channel = channels.GetSourceForTarget(kInputOfLocation[location]);
-        if (channel < 0 || addresses[channel] == nullptr)
+        if (channel < 0 || !(presentChannels & (1u << channel)))
             continue;
         wanted |= 1u << location;
         const int format = formats[channel];
         const bool normalized =
             format == kChannelFormatColor || (format == kChannelFormatByte && location != 0);
         gGL.VertexAttribPointer(location, format == kChannelFormatColor ? 4 : dimensions[channel],
-                                GLTypeOfFormat(format), normalized, strides[channel], addresses[channel]);
+                                GetVertexChannelGLType(format), normalized, strides[channel], addresses[channel]);
     }
     for (int location = 0; location < 11; ++location)
     {
@@ -160,7 +164,11 @@ void DynamicGLES2VBO::DrawChunk(const ChannelBindings& channels)
         dimensions[channel] = GetDefaultChannelDimension(channel);
     }
     gGL.BindBuffer(GL_ARRAY_BUFFER, 0);
-    SetVertexAttributesGLES(channels, m_ChannelAddresses, strides, formats, dimensions);
+    uint32_t present = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        if (m_ChannelAddresses[channel] != nullptr)
+            present |= 1u << channel;
+    SetVertexAttributesGLES(channels, m_ChannelAddresses, strides, formats, dimensions, present);
 
     const int vertices = int(m_LastChunkVertices), indices = int(m_LastChunkIndices);
     int primitives = 0;

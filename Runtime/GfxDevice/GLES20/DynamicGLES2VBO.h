@@ -46,11 +46,15 @@ private:
 };
 
 // Sets the GL attribute locations of a draw from the channel assignment:
-// each location takes its data from the channel the assignment gives it.
-// Locations are enabled and disabled only on change.
+// each location takes its data from the channel the assignment gives it,
+// for the channels in presentChannels (addresses are offsets into the bound
+// buffer or client memory). Locations are enabled and disabled only on
+// change.
 void SetVertexAttributesGLES(const ChannelBindings& channels,
                              const uint8_t* const addresses[kShaderChannelCount],
                              const int strides[kShaderChannelCount], const int formats[kShaderChannelCount],
-                             const int dimensions[kShaderChannelCount]);
+                             const int dimensions[kShaderChannelCount], uint32_t presentChannels);
+// The GL type of a vertex channel format.
+GLenum GetVertexChannelGLType(int format);
 // Disables every location (after invalidation or a foreign GL user).
 void ResetVertexAttributesGLES();

@@ -1,8 +1,11 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES20/GLES2VBO.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
@@ -13,6 +16,46 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
     m_IsThreadable = true;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
+
+    // The placeholders stand in for a missing colour or depth surface; the
+    // back-buffer records start as copies of them until the host hands over
+    // its own.
+    m_PlaceholderColor.colorSurface = true;
+    m_PlaceholderColor.backBuffer = m_PlaceholderDepth.backBuffer = true;
+    m_BackBufferColorRecord = m_PlaceholderColor;
+    m_BackBufferDepthRecord = m_PlaceholderDepth;
+    m_BackBufferTargets.colors[0] = &m_BackBufferColorRecord;
+    m_BackBufferTargets.depth = &m_BackBufferDepthRecord;
+    m_BackBufferTargets.colorCount = 1;
+    m_BackBufferTargets.cubeFace = -1;
+    m_CurrentTargets = m_AppliedTargets = m_BackBufferTargets;
+    m_Framebuffers[m_BackBufferTargets] = 0;
+    SetBackBufferColorSurface(RenderSurfaceHandle(&m_BackBufferColorRecord));
+    SetBackBufferDepthSurface(RenderSurfaceHandle(&m_BackBufferDepthRecord));
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    // The host's framebuffers are its own to delete.
+    for (auto& entry : m_Framebuffers)
+        if (entry.second != 0 &&
+            std::find(m_HostFramebuffers.begin(), m_HostFramebuffers.end(), entry.second) == m_HostFramebuffers.end())
+            gGL.DeleteFramebuffers(1, &entry.second);
+}
+
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    GLES2VBO* vbo = ARDYN_NEW(GLES2VBO, kMemGfxDevice)(*this);
+    RegisterVBO(vbo);
+    return vbo;
+}
+
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    UnregisterVBO(vbo);
+    ARDYN_DELETE(vbo, kMemGfxDevice);
 }
 
 int GfxDeviceGLES20::AdjustAlphaTest(int compare, float alphaRef) const
@@ -23,16 +66,18 @@ int GfxDeviceGLES20::AdjustAlphaTest(int compare, float alphaRef) const
     return compare;
 }
 
-void GfxDeviceGLES20::DiscardDepthAtFrameEnd()
+void GfxDeviceGLES20::RecreateContextResources()
 {
-    if (!GetGpuCaps().hasDiscardFramebuffer)
-        return;
-    BindDefaultFramebuffer();
-    // The window's own framebuffer names its buffers, not attachments.
-    const bool own = GetSystemFramebufferGLES() != 0;
-    const GLenum attachments[2] = {own ? GLenum(GL_DEPTH_ATTACHMENT) : GLenum(GL_DEPTH_EXT),
-                                   own ? GLenum(GL_STENCIL_ATTACHMENT) : GLenum(GL_STENCIL_EXT)};
-    gGL.DiscardFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    ForgetAllVBOBuffers();
+    GetDynamicVBO().Recreate();
+    RecreateAllVBOs();
+    DeleteFixedFunctionPrograms();
+    m_Framebuffers.clear();
+    m_Framebuffers[m_BackBufferTargets] = 0;
+    m_FramebufferCaptured = false;
+    m_CurrentTargets = m_AppliedTargets = m_BackBufferTargets;
+    m_TargetsApplied = false;
+    InvalidateState();
 }
 
 GfxDevice* CreateGfxDeviceGLES20()

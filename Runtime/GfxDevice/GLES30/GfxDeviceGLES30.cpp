@@ -1,6 +1,9 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 
+#include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -13,15 +16,76 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
     m_IsThreadable = true;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
+
+    // Until the host registers its default framebuffer, the one it had
+    // bound when it made the device is the screen.
+    GLint bound = 0;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    m_HostFramebuffer = GLuint(bound);
+    m_PlaceholderColor.colorSurface = true;
+    m_PlaceholderColor.backBuffer = m_PlaceholderDepth.backBuffer = true;
+    SetBackBufferColorSurface(RenderSurfaceHandle(&m_PlaceholderColor));
+    SetBackBufferDepthSurface(RenderSurfaceHandle(&m_PlaceholderDepth));
+}
+
+GfxDeviceGLES30::~GfxDeviceGLES30()
+{
+    for (auto& entry : m_Framebuffers.framebuffers)
+    {
+        if (entry.second->name != 0 && entry.second->name != m_HostFramebuffer)
+            gGL.DeleteFramebuffers(1, &entry.second->name);
+        ARDYN_DELETE(entry.second, kMemGfxDevice);
+    }
+    for (auto& entry : m_Framebuffers.resolveBuffers)
+        ARDYN_DELETE(entry.second, kMemGfxDevice);
 }
 
 void GfxDeviceGLES30::DiscardDepthAtFrameEnd()
 {
     BindDefaultFramebuffer();
     // The window's own framebuffer names its buffers, not attachments.
-    const GLenum attachments[1] = {GetSystemFramebufferGLES() != 0 ? GLenum(GL_DEPTH_ATTACHMENT)
-                                                                   : GLenum(GL_DEPTH)};
+    const GLenum attachments[1] = {DefaultFramebufferName() != 0 ? GLenum(GL_DEPTH_ATTACHMENT) : GLenum(GL_DEPTH)};
     gGL.InvalidateFramebuffer(GL_FRAMEBUFFER, 1, attachments);
+}
+
+void GfxDeviceGLES30::EndFrame()
+{
+    DiscardDepthAtFrameEnd();
+    GetDataBufferPoolGLES30().AdvanceFrame();
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES30::RecreateContextResources()
+{
+    GetDataBufferPoolGLES30().ForgetAll();
+    RecreateAllVBOs();
+    DeleteFixedFunctionPrograms();
+    // Every GL name died with the old context: forget them without deleting.
+    for (auto& entry : m_Framebuffers.framebuffers)
+        ARDYN_DELETE(entry.second, kMemGfxDevice);
+    m_Framebuffers.framebuffers.clear();
+    for (auto& entry : m_Framebuffers.resolveBuffers)
+    {
+        entry.second->renderbuffer = 0;
+        ARDYN_DELETE(entry.second, kMemGfxDevice);
+    }
+    m_Framebuffers.resolveBuffers.clear();
+    m_CurrentFramebuffer = m_DefaultFramebuffer = nullptr;
+    InvalidateState();
+}
+
+bool GfxDeviceGLES30::WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset,
+                                         const void* data, int size)
+{
+    const std::vector<GpuProgramParameters::ConstantBuffer>& blocks = params.GetConstantBuffers();
+    if (cbIndex < 0 || cbIndex >= int(blocks.size()))
+        return false;
+    const GpuProgramParameters::ConstantBuffer& block = blocks[cbIndex];
+    const int buffer = m_ConstantBuffers.FindIndex(block.m_Name, block.m_BindIndex, (block.m_Size + 15) & ~15);
+    if (buffer < 0)
+        return false;
+    m_ConstantBuffers.SetConstant(buffer, offset, data, size);
+    return true;
 }
 
 GfxDevice* CreateGfxDeviceGLES30()

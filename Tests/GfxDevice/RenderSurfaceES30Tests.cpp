@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/Support/EngineLogCapture.h"
+
+namespace
+{
+class RenderSurfacesES30 : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_GL = std::make_unique<HeadlessGL>(3, 32, 32);
+        ASSERT_TRUE(m_GL->IsReady());
+    }
+    GfxDeviceGLES30& Device() { return static_cast<GfxDeviceGLES30&>(m_GL->Device()); }
+    RenderSurfaceHandle NewColor(int size, int format = kRTFormatARGB32)
+    {
+        return Device().CreateColorSurface(GfxDevice::CreateTextureID(), size, size, 1, 0, kTexDim2D, format, 0);
+    }
+    void Target(RenderSurfaceHandle color, RenderSurfaceHandle depth = RenderSurfaceHandle())
+    {
+        Device().SetRenderTargets(1, &color, depth, 0, 0);
+    }
+    void ToScreen() { Target(Device().GetBackBufferColorSurface(), Device().GetBackBufferDepthSurface()); }
+    void ClearTo(float r, float g, float b, float a)
+    {
+        const float color[4] = {r, g, b, a};
+        Device().Clear(kGfxClearAll, color, 1.0f, 0);
+    }
+
+    std::unique_ptr<HeadlessGL> m_GL;
+};
+
+GLint BoundFramebuffer()
+{
+    GLint bound = 0;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return bound;
+}
+} // namespace
+
+TEST_F(RenderSurfacesES30, RGBA8RenderTextureClearedToAColourReadsBackAsThatColour)
+{
+    RenderSurfaceHandle color = NewColor(64);
+    RenderSurfaceHandle depth = Device().CreateDepthSurface(0, 64, 64, 1, kTexDim2D, 2, 0);
+    Target(color, depth);
+    Device().SetViewport(0, 0, 64, 64);
+    ClearTo(0.25f, 0.5f, 1.0f, 1.0f);
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    ASSERT_TRUE(Device().ReadPixelsRGBA(0, 0, 64, 64, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        ASSERT_NEAR(64, pixels[i], 1) << "pixel " << i / 4;
+        ASSERT_NEAR(128, pixels[i + 1], 1) << "pixel " << i / 4;
+        ASSERT_EQ(255, pixels[i + 2]) << "pixel " << i / 4;
+        ASSERT_EQ(255, pixels[i + 3]) << "pixel " << i / 4;
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    ToScreen();
+    EXPECT_EQ(GLint(m_GL->Context().GetSystemFramebuffer()), BoundFramebuffer());
+    Device().DestroySurface(color);
+    Device().DestroySurface(depth);
+}
+
+TEST_F(RenderSurfacesES30, ReadingAFloatTargetFailsWithTheScreenshotMessage)
+{
+    RenderSurfaceHandle color = NewColor(8, kRTFormatARGBHalf);
+    EngineLogCapture log;
+    Target(color);
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0xAB);
+    EXPECT_FALSE(Device().ReadPixelsRGBA(0, 0, 8, 8, pixels.data()));
+    EXPECT_EQ(1, log.Count("Active FBO is not compatible with screenshots"));
+    EXPECT_EQ(0xAB, pixels[0]);
+    ImageReference image;
+    image.width = image.height = 8;
+    image.rowBytes = 32;
+    image.format = 4;
+    image.data = pixels.data();
+    EXPECT_FALSE(Device().ReadbackToImage(image, 0, 0, 8, 8, 0, 0));
+    EXPECT_EQ(0xAB, pixels[0]) << "the image is left as it was";
+    ToScreen();
+    Device().DestroySurface(color);
+}
+
+TEST_F(RenderSurfacesES30, SameTargetsTwiceMakeOneFramebufferAndNoCalls)
+{
+    RenderSurfaceHandle color = NewColor(8);
+    const size_t before = Device().GetFramebufferCount();
+    Target(color);
+    const int switches = Device().GetFrameStats().GetDrawStats().renderTargetChanges;
+    GLCallRecorder recorder;
+    Target(color);
+    EXPECT_EQ(0u, recorder.Calls().size()) << recorder.Text();
+    EXPECT_EQ(switches, Device().GetFrameStats().GetDrawStats().renderTargetChanges);
+    EXPECT_EQ(before + 1, Device().GetFramebufferCount());
+
+    // Destroying the target goes back to the screen and drops its framebuffer.
+    Device().DestroySurface(color);
+    EXPECT_EQ(nullptr, Device().GetCurrentFramebuffer());
+    EXPECT_EQ(before, Device().GetFramebufferCount());
+    EXPECT_EQ(GLint(m_GL->Context().GetSystemFramebuffer()), BoundFramebuffer());
+}
+
+TEST_F(RenderSurfacesES30, DiscardOfADetachedSurfaceWaitsForItsNextBind)
+{
+    RenderSurfaceHandle color = NewColor(8);
+    RenderSurfaceHandle other = NewColor(8);
+    Target(other);
+    GLCallRecorder recorder;
+    Device().DiscardSurfaceContents(color);
+    EXPECT_EQ(0, recorder.Count("glInvalidateFramebuffer"));
+    Target(color);
+    EXPECT_EQ(1, recorder.Count("glInvalidateFramebuffer"));
+    Target(other);
+    Target(color);
+    EXPECT_EQ(1, recorder.Count("glInvalidateFramebuffer")) << "the flag is cleared once used";
+    // Attached now: discarded at once.
+    Device().DiscardSurfaceContents(color);
+    EXPECT_EQ(2, recorder.Count("glInvalidateFramebuffer"));
+    ToScreen();
+    Device().DestroySurface(color);
+    Device().DestroySurface(other);
+}
+
+TEST_F(RenderSurfacesES30, DepthSurfaceFormatsAndPlaceholders)
+{
+    struct Case
+    {
+        int depthFormat;
+        unsigned flags;
+        GLenum glFormat;
+        int kind;
+    };
+    const Case cases[] = {
+        {1, 0, GL_DEPTH24_STENCIL8, RenderSurfaceGLES30::kKindRenderBuffer},
+        {2, 0, GL_DEPTH24_STENCIL8, RenderSurfaceGLES30::kKindRenderBuffer},
+        {1, 8, GL_DEPTH_COMPONENT16, RenderSurfaceGLES30::kKindRenderBuffer},
+        {2, 8, GL_DEPTH_COMPONENT24, RenderSurfaceGLES30::kKindRenderBuffer},
+        {0, 0, 0, RenderSurfaceGLES30::kKindPlaceholder},
+        {1, 0x40, 0, RenderSurfaceGLES30::kKindPlaceholder},
+    };
+    for (const Case& c : cases)
+    {
+        RenderSurfaceHandle depth = Device().CreateDepthSurface(0, 8, 8, 1, kTexDim2D, c.depthFormat, c.flags);
+        auto* surface = static_cast<RenderSurfaceGLES30*>(depth.object);
+        ASSERT_NE(nullptr, surface);
+        EXPECT_EQ(c.glFormat, surface->glFormat) << "depth format " << c.depthFormat << " flags " << c.flags;
+        EXPECT_EQ(c.kind, surface->kind) << "depth format " << c.depthFormat << " flags " << c.flags;
+        Device().DestroySurface(depth);
+    }
+    // A shadow map with a texture compares against the reference.
+    const TextureID texture = GfxDevice::CreateTextureID();
+    GLCallRecorder recorder;
+    RenderSurfaceHandle shadow = Device().CreateDepthSurface(texture, 8, 8, 1, kTexDim2D, 1, 8);
+    EXPECT_EQ(RenderSurfaceGLES30::kKindTexture2D, static_cast<RenderSurfaceGLES30*>(shadow.object)->kind);
+    EXPECT_EQ(2, recorder.Count("glTexParameteri"));
+    Device().DestroySurface(shadow);
+
+    // Eight samples with a texture: a multisampled renderbuffer.
+    RenderSurfaceHandle msaa =
+        Device().CreateColorSurface(GfxDevice::CreateTextureID(), 8, 8, 8, 0, kTexDim2D, kRTFormatARGB32, 0);
+    EXPECT_EQ(RenderSurfaceGLES30::kKindRenderBuffer, static_cast<RenderSurfaceGLES30*>(msaa.object)->kind);
+    EXPECT_GT(msaa.object->samples, 1);
+    Device().DestroySurface(msaa);
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/Support/EngineLogCapture.h"
+
+namespace
+{
+const int kSize = 8;
+
+struct Vertex
+{
+    float position[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+// Uploads through the device, then samples the texture over the whole
+// screen (point filtering, no tint) and reads the pixels back.
+class TextureUpload : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_GL = std::make_unique<HeadlessGL>(GetParam(), kSize, kSize);
+        ASSERT_TRUE(m_GL->IsReady());
+        Device().SetViewport(0, 0, kSize, kSize);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        Device().SetProjectionMatrix(identity);
+        Device().SetViewMatrix(identity);
+        GfxDepthState depth;
+        depth.depthFunc = kFuncDisabled;
+        Device().SetDepthState(Device().CreateDepthState(depth));
+        GfxRasterState noCull;
+        noCull.cullMode = kCullOff;
+        Device().SetRasterState(Device().CreateRasterState(noCull));
+        Device().SetBlendState(Device().CreateBlendState(GfxBlendState()), 0.0f);
+    }
+    GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
+
+    std::vector<uint8_t> DrawTexture(TextureID texture)
+    {
+        Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+        CombinerSetup setup;
+        setup.stageCount = 1;
+        const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
+        setup.stages[0] = {modulate, modulate};
+        TextureBinding binding;
+        binding.texID = texture;
+        binding.flags = kTexDim2D | 0x100;
+        binding.matrix.SetIdentity();
+        const float colors[1][4] = {{0, 0, 0, 0}};
+        Device().ApplyCombinerStages(setup, &binding, colors);
+        const float black[4] = {0, 0, 0, 0};
+        Device().Clear(kGfxClearAll, black, 1.0f, 0);
+        const Vertex quad[4] = {{{-1, -1, 0}, {255, 255, 255, 255}, {0, 0}},
+                                {{1, -1, 0}, {255, 255, 255, 255}, {1, 0}},
+                                {{1, 1, 0}, {255, 255, 255, 255}, {1, 1}},
+                                {{-1, 1, 0}, {255, 255, 255, 255}, {0, 1}}};
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        DynamicVBO& vbo = Device().GetDynamicVBO();
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        const uint32_t mask =
+            (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
+        EXPECT_TRUE(vbo.GetChunk(mask, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, quad, sizeof(quad));
+        std::memcpy(indexOut, indices, sizeof(indices));
+        vbo.ReleaseChunk(4, 6);
+        ChannelBindings channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelColor, kVertexCompColor);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        vbo.DrawChunk(channels);
+        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
+        return pixels;
+    }
+
+    std::unique_ptr<HeadlessGL> m_GL;
+};
+
+void ExpectEveryPixel(const std::vector<uint8_t>& pixels, const std::vector<int>& rgba, int tolerance = 1)
+{
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (int c = 0; c < 4; ++c)
+            ASSERT_NEAR(rgba[c], pixels[i + c], tolerance) << "pixel " << i / 4 << " channel " << c;
+}
+
+// Four PVRTC 4-bit blocks (8x8) whose two colours are both pure green.
+std::vector<uint8_t> GreenPvrtc()
+{
+    const uint32_t colors = (0x8000u | (31u << 5)) << 16 | (0x8000u | (31u << 5));
+    std::vector<uint8_t> data;
+    for (int block = 0; block < 4; ++block)
+        for (uint32_t word : {0xE4E4E4E4u, colors})
+            for (int b = 0; b < 4; ++b)
+                data.push_back(uint8_t(word >> (8 * b)));
+    return data;
+}
+} // namespace
+
+TEST_P(TextureUpload, CompressedFormatTheGpuLacksIsDecodedAndSampled)
+{
+    ASSERT_FALSE(GetGpuCaps().supportsTextureFormat[32]) << "Mesa has no PVRTC";
+    const std::vector<uint8_t> data = GreenPvrtc();
+    const TextureID texture = GfxDevice::CreateTextureID();
+    BeginConsoleCapture();
+    Device().UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), 8, 8, 32, 1, 0, 0, 0, 0);
+    const std::string console = EndConsoleCapture();
+    EXPECT_NE(std::string::npos, console.find(GetParam() == 3
+                                                   ? "WARNING: PVRTC compressed texture format not supported, decompressing!"
+                                                   : "WARNING: PVRTC texture format is not supported, decompressing texture"))
+        << console;
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    ExpectEveryPixel(DrawTexture(texture), {0, 255, 0, 255});
+    Device().DeleteTexture(texture);
+}
+
+TEST_P(TextureUpload, LevelsNarrowerThanABlockKeepTheirRows)
+{
+    // A 2x1 ATC level decodes into a 4x4 block of white (colour 0 of an
+    // index-0 block); only its own row and columns are uploaded.
+    const uint8_t block[8] = {0xFF, 0x7F, 0x00, 0x00, 0, 0, 0, 0};
+    const TextureID texture = GfxDevice::CreateTextureID();
+    Device().UploadTexture2D(texture, kTexDim2D, block, 8, 2, 1, 35, 1, 0, 0, 0, 0);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    ExpectEveryPixel(DrawTexture(texture), {255, 255, 255, 255});
+    Device().DeleteTexture(texture);
+}
+
+TEST_P(TextureUpload, SubRectangleReplacesOnlyItsTexels)
+{
+    std::vector<uint8_t> red(2 * 2 * 4);
+    for (size_t i = 0; i < red.size(); i += 4)
+        red[i] = 255, red[i + 3] = 255;
+    const TextureID texture = GfxDevice::CreateTextureID();
+    Device().UploadTexture2D(texture, kTexDim2D, red.data(), int(red.size()), 2, 2, 4, 1, 0, 0, 0, 0);
+    // One blue texel at (1, 1).
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    Device().UploadTextureSubRect(texture, 0, 1, 1, 1, 1, blue, 4, 4, 0);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const std::vector<uint8_t> pixels = DrawTexture(texture);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t* p = pixels.data() + (y * kSize + x) * 4;
+            const bool isBlue = x >= kSize / 2 && y >= kSize / 2;
+            ASSERT_EQ(isBlue ? 0 : 255, p[0]) << x << "," << y;
+            ASSERT_EQ(isBlue ? 255 : 0, p[2]) << x << "," << y;
+        }
+    Device().DeleteTexture(texture);
+}
+
+TEST_P(TextureUpload, CubeFacesReachTheirOwnFace)
+{
+    // Face n of a 4x4 cube filled with the grey value 40 * (n + 1).
+    const int faceBytes = 4 * 4 * 4;
+    std::vector<uint8_t> data(6 * faceBytes);
+    for (int face = 0; face < 6; ++face)
+        for (int i = 0; i < 16; ++i)
+            for (int c = 0; c < 4; ++c)
+                data[face * faceBytes + i * 4 + c] = uint8_t(c == 3 ? 255 : 40 * (face + 1));
+    const TextureID texture = GfxDevice::CreateTextureID();
+    Device().UploadTextureCube(texture, data.data(), faceBytes, 4, 4, 1, 0);
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    // Each face read back through a framebuffer of the test's own.
+    GLint previous = 0;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gGL.GenFramebuffers(1, &framebuffer);
+    gGL.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    for (int face = 0; face < 6; ++face)
+    {
+        gGL.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
+                                 TextureIdMap::QueryNativeTexture(texture), 0);
+        uint8_t pixel[4] = {};
+        gGL.ReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(40 * (face + 1), pixel[0]) << "face " << face;
+    }
+    gGL.BindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    gGL.DeleteFramebuffers(1, &framebuffer);
+    Device().DeleteTexture(texture);
+}
+
+TEST_P(TextureUpload, FormatsWithoutADecoderAreNotUploaded)
+{
+    if (GetParam() == 3)
+        GTEST_SKIP() << "the ES 3.0 device takes ASTC natively here";
+    const std::vector<uint8_t> block(16, 0);
+    const TextureID texture = GfxDevice::CreateTextureID();
+    EngineLogCapture log;
+    GLCallRecorder recorder;
+    Device().UploadTexture2D(texture, kTexDim2D, block.data(), 16, 4, 4, 48, 1, 0, 0, 0, 0);
+    EXPECT_EQ(0, recorder.Count("glTexImage2D") + recorder.Count("glCompressedTexImage2D"));
+    EXPECT_EQ(1, log.Count("Decompressing texture format 48 failed"));
+    Device().DeleteTexture(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAPIs, TextureUpload, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return info.param == 3 ? "ES30" : "ES20"; });
+
+TEST(TextureUploadES30, EtcOneGoesUpAsEtcTwoAndDxtNatively)
+{
+    HeadlessGL gl(3, 8, 8);
+    ASSERT_TRUE(gl.IsReady());
+    const uint8_t etc[8] = {0xAA, 0x55, 0x00, 0x00, 0, 0, 0, 0};
+    const uint8_t dxt5[16] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0};
+    const TextureID a = GfxDevice::CreateTextureID(), b = GfxDevice::CreateTextureID();
+    BeginConsoleCapture();
+    GLCallRecorder recorder;
+    gl.Device().UploadTexture2D(a, kTexDim2D, etc, 8, 4, 4, 34, 1, 0, 0, 0, 0);
+    gl.Device().UploadTexture2D(b, kTexDim2D, dxt5, 16, 4, 4, 12, 1, 0, 0, 0, 0);
+    const std::string console = EndConsoleCapture();
+    EXPECT_EQ(std::string::npos, console.find("WARNING")) << console;
+    EXPECT_EQ(2, recorder.Count("glCompressedTexImage2D"));
+    EXPECT_EQ(0, recorder.Count("glTexImage2D"));
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    gl.Device().DeleteTexture(a);
+    gl.Device().DeleteTexture(b);
+}
