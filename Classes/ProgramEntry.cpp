@@ -12,10 +12,12 @@
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/MotionSensors.h"
+#include "Platform/NetKit/UdpNetworkKit.h"
 #include "Platform/Shell/SystemVersion.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Serialize/NetworkKit.h"
 
 namespace
 {
@@ -100,6 +102,7 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     SetupCommandLine(argc, argv);
     InstallPlatformWWW();
     InstallPlayerPrefs();
+    SetNetworkKit(&GetUdpNetworkKit());
     return 1;
 }
 

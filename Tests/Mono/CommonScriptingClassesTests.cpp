@@ -34,10 +34,12 @@ TEST(CommonScriptingClasses, FillsEveryRequiredEntryWithoutLoggingAndLeavesAbsen
                 << entries[slot].className << "." << entries[slot].methodName;
         }
     }
-    // The engine assembly has no networking, ads or Game Center classes.
+    // The engine assembly has no networking or Game Center classes; the
+    // advertisement events are there.
     for (int slot = kCommonRPC; slot <= kCommonNetworkMessageInfo; ++slot)
         EXPECT_EQ(nullptr, table.GetClass(slot));
-    EXPECT_EQ(nullptr, table.GetMethod(kCommonFireBannerWasClicked));
+    for (int slot : {kCommonFireBannerWasClicked, kCommonFireBannerWasLoaded, kCommonFireInterstitialWasLoaded})
+        EXPECT_NE(nullptr, table.GetMethod(slot)) << slot;
     EXPECT_EQ(nullptr, table.GetClass(kCommonGameCenterPlatform));
     EXPECT_EQ(nullptr, table.GetClass(kCommonUnused99));
 }
