@@ -1,4 +1,5 @@
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/MoviePlayerContext.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +123,7 @@ void ArdynAppController::applicationWillResignActive(ShellApplication& applicati
     if (flags.engineStarted)
         SetPlayerPaused(true);
     flags.applicationPaused = true;
+    StopCurrentMovie();
 }
 
 void ArdynAppController::applicationDidEnterBackground(ShellApplication& application)

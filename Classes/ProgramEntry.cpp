@@ -14,10 +14,12 @@
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
 #include "Classes/Input/MotionSensors.h"
+#include "Platform/NetKit/UdpNetworkKit.h"
 #include "Platform/Shell/SystemVersion.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Serialize/NetworkKit.h"
 
 namespace
 {
@@ -104,6 +106,7 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     InstallPlayerPrefs();
     InstallHostPlatformQueries();
     InstallGameCenterHost();
+    SetNetworkKit(&GetUdpNetworkKit());
     return 1;
 }
 

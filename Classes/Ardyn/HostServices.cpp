@@ -1,4 +1,5 @@
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/DeferredPlatformEvents.h"
 #include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
@@ -27,6 +28,11 @@
 void HostServices::RegisterKeptClasses()
 {
     ::RegisterKeptClasses();
+}
+
+void HostServices::RunDeferredScriptNotifications()
+{
+    DeliverDeferredPlatformEvents();
 }
 
 void HostServices::DeliverScriptMessageQueue()

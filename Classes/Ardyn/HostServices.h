@@ -1,7 +1,6 @@
 #pragma once
 
-// The host application's side of the engine's host interface. The deferred
-// platform notifications are not built yet: their queue is always empty.
+// The host application's side of the engine's host interface.
 
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
@@ -9,6 +8,7 @@ class HostServices : public IHost
 {
 public:
     void RegisterKeptClasses() override;
+    void RunDeferredScriptNotifications() override;
     void DeliverScriptMessageQueue() override;
     void DeliverGameCenterCallback() override;
     int SendHardwareStats() override;

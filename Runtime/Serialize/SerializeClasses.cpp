@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/SerializeClasses.h"
 
+#include "Runtime/Serialize/MasterServerInterface.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
 
@@ -7,4 +8,5 @@ void RegisterSerializeClasses()
 {
     PreloadData::RegisterKeptClass();
     ResourceManager::RegisterKeptClass();
+    MasterServerInterface::RegisterKeptClass();
 }

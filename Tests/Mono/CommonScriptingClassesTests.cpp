@@ -34,11 +34,12 @@ TEST(CommonScriptingClasses, FillsEveryRequiredEntryWithoutLoggingAndLeavesAbsen
                 << entries[slot].className << "." << entries[slot].methodName;
         }
     }
-    // The engine assembly has no networking or ads classes; its optional
-    // Game Center platform is found.
+    // The engine assembly has no networking classes; the advertisement
+    // events and the optional Game Center platform are there.
     for (int slot = kCommonRPC; slot <= kCommonNetworkMessageInfo; ++slot)
         EXPECT_EQ(nullptr, table.GetClass(slot));
-    EXPECT_EQ(nullptr, table.GetMethod(kCommonFireBannerWasClicked));
+    for (int slot : {kCommonFireBannerWasClicked, kCommonFireBannerWasLoaded, kCommonFireInterstitialWasLoaded})
+        EXPECT_NE(nullptr, table.GetMethod(slot)) << slot;
     EXPECT_NE(nullptr, table.GetClass(kCommonGameCenterPlatform));
     EXPECT_EQ(nullptr, table.GetClass(kCommonUnused99));
 }
