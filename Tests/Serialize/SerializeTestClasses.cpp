@@ -1,6 +1,8 @@
 #include "Tests/Serialize/SerializeTestClasses.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
@@ -81,8 +83,11 @@ void RegisterSerializeTestClasses()
     Shader::RegisterKeptClass();
     Material::RegisterKeptClass();
     MonoBehaviour::RegisterKeptClass();
-    // The content's scripting manager.
-    RegisterScriptingClasses();
+    // The content's scripting manager and script assets; the suite's own
+    // script behaviour stands in for the managed one.
+    MonoManager::RegisterKeptClass();
+    MonoScript::RegisterKeptClass();
+    TextAsset::RegisterKeptClass();
     // The suite's mesh filter takes its class ID before the build's
     // data-only one, which the environment has queued already.
     FileTests::MeshFilter::RegisterClass();
