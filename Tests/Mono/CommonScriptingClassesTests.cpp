@@ -34,11 +34,12 @@ TEST(CommonScriptingClasses, FillsEveryRequiredEntryWithoutLoggingAndLeavesAbsen
                 << entries[slot].className << "." << entries[slot].methodName;
         }
     }
-    // The engine assembly has no networking, ads or Game Center classes.
+    // The engine assembly has no networking or ads classes; it has the Game
+    // Center platform.
     for (int slot = kCommonRPC; slot <= kCommonNetworkMessageInfo; ++slot)
         EXPECT_EQ(nullptr, table.GetClass(slot));
     EXPECT_EQ(nullptr, table.GetMethod(kCommonFireBannerWasClicked));
-    EXPECT_EQ(nullptr, table.GetClass(kCommonGameCenterPlatform));
+    EXPECT_NE(nullptr, table.GetClass(kCommonGameCenterPlatform));
     EXPECT_EQ(nullptr, table.GetClass(kCommonUnused99));
 }
 
