@@ -48,6 +48,7 @@ TEST_F(ManagedGameCenter, RequestsAnswerThroughThePlatformsResultMethods)
     EXPECT_EQ(RunManaged("GameCenterTests", "WithoutTheServiceEveryAnswerComesAtOnce"), "");
     EXPECT_EQ(GetQueuedGameCenterCallbackCount(), 0u);
     EXPECT_EQ(RunManaged("GameCenterTests", "RecordsHaveTheirDefaults"), "");
+    EXPECT_EQ(RunManaged("GameCenterTests", "ALeaderboardWithoutALoad"), "");
 
     GameCenterBridge::Reset();
     service = std::make_unique<GameKit::FakeService>();

@@ -1,4 +1,5 @@
 using System;
+using System.Reflection;
 using ArdynEngine;
 using ArdynEngine.SocialPlatforms;
 using ArdynEngine.SocialPlatforms.GameCenter;
@@ -124,6 +125,20 @@ namespace BindingTests
             Check.Equal(10, s_FilteredBoard.scores.Length, "ten entries from rank 1");
             Check.Equal(1, s_FilteredBoard.scores[0].rank, "from rank 1");
             Check.Equal(12L, s_FilteredBoard.scores[0].value, "only the filtered player");
+        }
+
+        // A leaderboard object that never loaded, disposed twice.
+        public static void ALeaderboardWithoutALoad()
+        {
+            ConstructorInfo make = typeof(GcLeaderboard).GetConstructor(BindingFlags.NonPublic | BindingFlags.Instance, null,
+                                                                        new Type[] { typeof(Leaderboard) }, null);
+            GcLeaderboard board = (GcLeaderboard)make.Invoke(new object[] { new Leaderboard() });
+            MethodInfo loading = typeof(GcLeaderboard).GetMethod("Loading", BindingFlags.NonPublic | BindingFlags.Instance);
+            MethodInfo dispose = typeof(GcLeaderboard).GetMethod("Dispose", BindingFlags.NonPublic | BindingFlags.Instance);
+            Check.Equal(false, loading.Invoke(board, null), "not loading without a load");
+            dispose.Invoke(board, null);
+            dispose.Invoke(board, null);
+            Check.Equal(false, loading.Invoke(board, null), "still not loading");
         }
 
         public static void RecordsHaveTheirDefaults()
