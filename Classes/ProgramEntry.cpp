@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/HostPlatformAnswers.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
@@ -102,6 +103,7 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     SetupCommandLine(argc, argv);
     InstallPlatformWWW();
     InstallPlayerPrefs();
+    InstallHostPlatformQueries();
     SetNetworkKit(&GetUdpNetworkKit());
     return 1;
 }

@@ -1,0 +1,76 @@
+#include "Platform/Shell/URLOpener.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <thread>
+
+#include "Runtime/Core/Log.h"
+
+extern char** environ;
+
+namespace
+{
+const char kOpenerProgram[] = "xdg-open";
+
+bool HasScheme(const std::string& url, const char* scheme)
+{
+    const size_t length = std::strlen(scheme);
+    return url.size() > length && strncasecmp(url.c_str(), scheme, length) == 0;
+}
+
+void CollectOpenerExit(pid_t child)
+{
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+} // namespace
+
+bool IsURLAcceptedBySystemOpener(const std::string& url)
+{
+    if (!HasScheme(url, "http://") && !HasScheme(url, "https://") && !HasScheme(url, "mailto:"))
+        return false;
+    for (unsigned char c : url)
+    {
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool OpenURLWithSystemOpener(const std::string& url)
+{
+    if (!IsURLAcceptedBySystemOpener(url))
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError,
+                         "Only http, https and mailto links are opened; refused '%s'", url.c_str());
+        return false;
+    }
+
+    // The opener must not read the player's terminal.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    char program[sizeof(kOpenerProgram)];
+    std::memcpy(program, kOpenerProgram, sizeof(kOpenerProgram));
+    std::string argument = url;
+    char* arguments[] = {program, argument.data(), nullptr};
+    pid_t child = 0;
+    const int result = posix_spawnp(&child, program, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0)
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Could not start %s to open '%s': %s", kOpenerProgram,
+                         url.c_str(), std::strerror(result));
+        return false;
+    }
+    std::thread(CollectOpenerExit, child).detach();
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// Opening a link in the user's browser or mail program, as the phone's
+// application object does. Here the desktop's opener ("xdg-open", found on
+// the search path) is started directly with the URL as its one argument:
+// no shell ever reads the text, so nothing in a URL can become a command.
+
+#include <string>
+
+// Only http, https and mailto links without control characters are opened;
+// anything else, or an opener that cannot be started, is logged as an engine
+// error and answers false. Returns as soon as the opener is started; the
+// opener's exit is collected in the background.
+bool OpenURLWithSystemOpener(const std::string& url);
+
+// Whether the URL is one the opener accepts (the checks above).
+bool IsURLAcceptedBySystemOpener(const std::string& url);
