@@ -388,6 +388,25 @@ TEST_F(MasterServerTest, OnlyTheMasterServerItTalksToIsHeard)
     EXPECT_EQ(1, log.Count("Changing facilitator location to 10.0.0.1:50005"));
 }
 
+TEST_F(MasterServerTest, ARedirectedHostRegistersAgainWithTheNewMasterServer)
+{
+    CapturedLog log;
+    Register();
+    LoopbackMasterServer elsewhere;
+    elsewhere.nextIdentifier = 9002;
+    server.Send(Redirect(elsewhere.GetAddress(), elsewhere.GetAddress()), server.updates.at(0).from);
+    ASSERT_TRUE(PumpUntil([&] {
+        elsewhere.Pump();
+        return client->GetIdentifier() == 9002;
+    }));
+    ASSERT_EQ(1u, elsewhere.updates.size());
+    EXPECT_FALSE(elsewhere.updates[0].hasRowID);
+    EXPECT_EQ("ardyn-soccer", elsewhere.updates[0].table);
+    EXPECT_EQ(DatabaseCell::Text("Game name", "Match one"), elsewhere.updates[0].cells[1]);
+    EXPECT_FALSE(game.GetPeer()->IsConnected(server.GetAddress()));
+    EXPECT_EQ(1, log.Count("Redirecting master server host updates to " + elsewhere.GetAddress().ToString()));
+}
+
 TEST_F(MasterServerTest, AnUnansweredConnectionFailsAndLaterQueriesStillGoOut)
 {
     CapturedLog log;
