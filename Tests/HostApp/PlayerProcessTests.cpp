@@ -156,3 +156,12 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     // view was first shown).
     EXPECT_NE(std::string::npos, scripted.text.find("The player ran 5 frames headless")) << scripted.text;
 }
+
+TEST(PlayerProcessTest, TheScreenSwitchSizesTheHeadlessScreenOrIsReported)
+{
+    Player sized({"-batchmode", "-screen", "320x480@2", "-frames", "2"});
+    EXPECT_EQ(0, sized.Wait()) << sized.text;
+    Player bad({"-batchmode", "-screen", "wide"});
+    EXPECT_EQ(1, bad.Wait());
+    EXPECT_NE(std::string::npos, bad.text.find("-screen needs a size WIDTHxHEIGHT in points")) << bad.text;
+}
