@@ -6,7 +6,12 @@
 
 #include <unistd.h>
 
+#include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/GlesHelper.h"
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/NotificationStore.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Classes/UI/ContentOrientation.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -16,7 +21,10 @@
 #include "Classes/UI/Keyboard.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
+#include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/ShellScreen.h"
 #include "Platform/Shell/TextInput.h"
+#include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
@@ -65,6 +73,10 @@ ArdynAppController::ArdynAppController()
 ArdynAppController::~ArdynAppController()
 {
     StopMotionSensors();
+    releaseViewHierarchy();
+    SetArdynGLView(nullptr);
+    m_GLView.reset();
+    DisplayManager::Destroy();
     KeyboardDelegate::Destroy();
     ShellKeyboard::Shared().SetMainView(nullptr);
     if (m_ArdynView != nullptr)
@@ -88,13 +100,94 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     m_ArdynView = &m_Window->GetRootView();
     m_ArdynView->SetResponder(this);
     SetArdynView(m_ArdynView);
+    // The main screen is the one the window is on, of the window's size.
+    ShellScreen::Main().SetBounds(m_ArdynView->GetBoundsWidth(), m_ArdynView->GetBoundsHeight(),
+                                  m_ArdynView->GetContentScale());
+    if (!DisplayManager::Exists())
+        DisplayManager::Initialize();
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    main->adoptWindow(m_Window);
+    main->createView(true, false);
+    m_GLView.reset(new ArdynView(m_ArdynView, m_ArdynView->GetContentScale()));
+    SetArdynGLView(m_GLView.get());
     ShellKeyboard::Shared().SetMainView(m_ArdynView);
     ShellKeyboard::Shared().SetUsesWindowTextInput(!application.IsHeadless());
     KeyboardDelegate::Initialize();
+    createViewHierarchy();
     preStartArdyn();
     StartPlayerFromBundle(GetApplicationBundlePath());
     viewDidLayout();
     return true;
+}
+
+void ArdynAppController::createViewHierarchy()
+{
+    if (m_Window == nullptr)
+        return;
+    m_Window->MakeKeyAndVisible();
+    ShowSplashScreen(m_Window);
+    const ShellValue* style = GetMainBundleInfo().Find("Ardyn_LoadingActivityIndicatorStyle");
+    ShowActivityIndicator(SplashScreen::Instance(), style != nullptr ? int(style->AsInteger(-1)) : -1);
+}
+
+void ArdynAppController::releaseViewHierarchy()
+{
+    HideActivityIndicator();
+    HideSplashScreen();
+}
+
+void ArdynAppController::PostNotification(const char* name, const ShellValue* userInfo)
+{
+    ShellNotificationCenter::Default().Post(name, this, userInfo);
+}
+
+void ArdynAppController::didReceiveLocalNotification(const ShellValue& notification)
+{
+    PostNotification(kArdynDidReceiveLocalNotification, &notification);
+    StoreLocalNotification(notification);
+}
+
+void ArdynAppController::didReceiveRemoteNotification(const ShellValue& payload)
+{
+    PostNotification(kArdynDidReceiveRemoteNotification, &payload);
+    StoreRemoteNotification(payload);
+}
+
+void ArdynAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token)
+{
+    const ShellValue value = ShellValue::Data(token);
+    PostNotification(kArdynDidRegisterForRemoteNotificationsWithDeviceToken, &value);
+    StoreDeviceToken(token);
+}
+
+void ArdynAppController::didFailToRegisterForRemoteNotificationsWithError(const ShellValue& error)
+{
+    PostNotification(kArdynDidFailToRegisterForRemoteNotificationsWithError, &error);
+    StoreRemoteNotificationError(error);
+}
+
+bool ArdynAppController::openURL(const std::string& url, const std::string* sourceApplication,
+                                 const ShellValue* annotation)
+{
+    // Only the values given have keys.
+    ShellValue information = ShellValue::MakeDictionary();
+    information.Set("url", ShellValue::Text(url));
+    if (sourceApplication != nullptr)
+        information.Set("sourceApplication", ShellValue::Text(*sourceApplication));
+    if (annotation != nullptr && !annotation->IsNull())
+        information.Set("annotation", *annotation);
+    PostNotification(kArdynOnOpenURL, &information);
+    return true;
+}
+
+void ArdynAppController::setRenderDelegate(RenderPluginDelegate* delegate)
+{
+    SetRenderDelegate(delegate);
+}
+
+RenderPluginDelegate* ArdynAppController::renderDelegate() const
+{
+    return GetRenderDelegate();
 }
 
 void ArdynAppController::applicationDidBecomeActive(ShellApplication& application)
@@ -134,6 +227,8 @@ void ArdynAppController::applicationDidEnterBackground(ShellApplication& applica
 void ArdynAppController::applicationWillEnterForeground(ShellApplication& application)
 {
     std::puts("-> applicationWillEnterForeground()");
+    if (m_GLView != nullptr)
+        m_GLView->recreateGLESSurfaceIfNeeded();
 }
 
 void ArdynAppController::applicationDidReceiveMemoryWarning(ShellApplication& application)
@@ -174,6 +269,7 @@ void ArdynAppController::touchesCancelled(const ShellTouchSet& touches, const Sh
 void ArdynAppController::startArdyn()
 {
     StartPlayerGraphics();
+    DisplayManager::Instance().updateDisplayListInArdyn();
     LoadFirstScene();
     showGameUI();
     createDisplayLink();
@@ -181,21 +277,48 @@ void ArdynAppController::startArdyn()
 
 void ArdynAppController::callbackGfxInited()
 {
-    GetHostFlags().graphicsReady = true;
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    GLContextEGL* context = main->surface.context;
+    const bool drawing = context != nullptr && IsGfxDevicePresent();
+    if (drawing)
+        SetGLESExtensionFlagsForAPI(context->GetRequestedAPI());
+    GetHostFlags().graphicsReady = drawing;
     shouldAttachRenderDelegate();
+    if (RenderPluginDelegate* delegate = GetRenderDelegate())
+        delegate->mainDisplayInited(&main->surface);
+    if (!drawing)
+        return;
+    m_GLView->recreateGLESSurface();
+    main->surface.allowScreenshot = true;
+    ActivateSurfaceBuffers(&main->surface);
+    GetGfxDevice().SetViewport(0, 0, int(main->surface.targetW), int(main->surface.targetH));
 }
 
 void ArdynAppController::showGameUI()
 {
+    releaseViewHierarchy();
     if (m_Window != nullptr)
         m_Window->MakeKeyAndVisible();
+    if (m_GLView != nullptr)
+        m_GLView->recreateGLESSurface();
     ArdynHostFlags& flags = GetHostFlags();
     flags.engineStarted = true;
     // The first frame runs now, before the display link exists; what it
     // would present is dropped.
     flags.forcedFrame = true;
-    repaint();
+    ActivateMainDisplayBuffers();
+    RunPlayerFrame();
     flags.forcedFrame = false;
+    repaint();
+}
+
+void ActivateMainDisplayBuffers()
+{
+    if (!GetHostFlags().graphicsReady || !DisplayManager::Exists())
+        return;
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    if (main != nullptr && main->surface.context != nullptr)
+        ActivateSurfaceBuffers(&main->surface);
 }
 
 void ArdynAppController::viewDidLayout()
@@ -204,9 +327,17 @@ void ArdynAppController::viewDidLayout()
         return;
     const int width = m_Window->GetPixelWidth();
     const int height = m_Window->GetPixelHeight();
-    // The view's shape decides between portrait and landscape.
-    SetContentOrientation(width > height ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait);
-    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
+    ShellScreen::Main().SetBounds(m_ArdynView->GetBoundsWidth(), m_ArdynView->GetBoundsHeight(),
+                                  m_ArdynView->GetContentScale());
+    // The view's shape decides between portrait and landscape; the view
+    // marks itself for a new surface when its size changed.
+    const int orientation = width > height ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait;
+    if (m_GLView != nullptr && orientation != m_GLView->contentOrientation())
+        m_GLView->willRotateTo(orientation);
+    SetContentOrientation(orientation);
+    if (m_GLView != nullptr && GetScreenManagerIPhone() != nullptr)
+        m_GLView->layoutSubviews();
+    else if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
         screen->UpdateScreenFromView(width, height, GetContentOrientation());
     else if (ScreenManager* plain = GetScreenManagerPtr())
         plain->SetScreenSize(width, height);
@@ -237,17 +368,17 @@ void StartPlayerGraphics()
     // A real GL device unless the run asks for none ("-nographics" keeps the
     // null device); the screen is the context's own framebuffer until the
     // view's surfaces exist.
-    static GLContextEGL glContext;
     if (!HasCommandLineArgument("nographics"))
     {
-        if (!CreateHeadlessHostContext(glContext, 1024, 768))
-            StartFailed("gfx device intialization failed");
-        InstallGLHost(glContext);
+        // The device draws through the main display's context; its present
+        // goes to the controller, which presents the main display.
+        GfxHostServices services = GetGfxHostServices();
+        services.createDevice = CreateGfxDeviceForMainDisplay;
+        services.presentFrame = PresentFrameToHost;
+        services.getPhysicalMemoryMB = GetPhysicalMemoryMB;
+        SetGfxHostServices(services);
         if (!CreateGfxDevice())
             StartFailed("gfx device intialization failed");
-        // A window has already given the screen its size.
-        if (GetScreenManager().GetWidth() == 0)
-            GetScreenManager().SetScreenSize(glContext.GetWidth(), glContext.GetHeight());
     }
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
@@ -270,6 +401,10 @@ void SetPlayerPaused(bool paused)
 void ShutdownPlayer()
 {
     PlayerCleanup(true, true);
+    // The displays' surfaces and contexts go while the engine's memory is
+    // still there.
+    HideSplashScreen();
+    DisplayManager::Destroy();
     ShutdownEngineGlobals();
 }
 

@@ -11,9 +11,15 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "Classes/UI/ArdynView.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellValue.h"
 #include "Runtime/Player/PlayerLoop.h"
+
+class RenderPluginDelegate;
 
 // What the graphics device's present hands the host for a frame: a copy of
 // the frame's timings. The controller does not read it; it is there for
@@ -73,6 +79,27 @@ public:
     // The view changed its size: the content orientation, the screen and
     // the keyboard follow.
     void viewDidLayout();
+    // The window is shown with the launch screen (and the activity
+    // indicator the bundle's settings ask for); releasing hides both.
+    void createViewHierarchy();
+    void releaseViewHierarchy();
+
+    // What the platform hands the application: each is posted to the
+    // notification centre with the controller as object, then kept in the
+    // notification store.
+    void didReceiveLocalNotification(const ShellValue& notification);
+    void didReceiveRemoteNotification(const ShellValue& payload);
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token);
+    // A dictionary with "localizedDescription" when the error has one.
+    void didFailToRegisterForRemoteNotificationsWithError(const ShellValue& error);
+    // Posts the URL with the source application and annotation given;
+    // answers true.
+    bool openURL(const std::string& url, const std::string* sourceApplication, const ShellValue* annotation);
+
+    // The render plug-in delegate (not owned); nothing in the host sets it.
+    void setRenderDelegate(RenderPluginDelegate* delegate);
+    RenderPluginDelegate* renderDelegate() const;
+    ArdynView* ardynGLView() const { return m_GLView.get(); }
 
     // The frame clock and one frame.
     void createDisplayLink();
@@ -90,7 +117,10 @@ public:
     uint64_t GetPresentCount() const { return m_Presents; }
 
 private:
+    void PostNotification(const char* name, const ShellValue* userInfo);
+
     ShellApplication* m_Application = nullptr;
+    std::unique_ptr<ArdynView> m_GLView;
     ShellWindow* m_Window = nullptr;
     ShellView* m_ArdynView = nullptr;
     std::unique_ptr<ShellDisplayLink> m_DisplayLink;
@@ -129,6 +159,8 @@ void UpdateFrameInput();
 // One player-loop frame unless paused; true when scripts asked to quit and
 // the engine was shut down.
 bool RunPlayerFrame();
+// The main display's engine buffers become the render target again.
+void ActivateMainDisplayBuffers();
 // The graphics device's present reaches the controller through these.
 void PresentFrameToHost();
 void NotifyGfxInitedToHost();

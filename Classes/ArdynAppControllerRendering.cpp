@@ -1,6 +1,9 @@
 // The display link and one frame per tick.
 #include "Classes/ArdynAppController.h"
 
+#include "Classes/Ardyn/DisplayManager.h"
+#include "Platform/GL/GLContextEGL.h"
+
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Platform/URLKit/URLConnection.h"
@@ -60,15 +63,27 @@ void ArdynAppController::repaintDisplayLink()
     if (GetHostFlags().applicationPaused)
         return;
     repaint();
-    // Other displays present after the frame once there are any.
+    if (DisplayManager::Exists())
+        DisplayManager::Instance().presentAllButMain();
+    ActivateMainDisplayBuffers();
 }
 
 void ArdynAppController::repaint()
 {
     // Web request callbacks run between frames, as the run loop delivers them.
     PollURLConnections();
+    GLContextEGL* previous = GLContextEGL::GetCurrent();
+    DisplayConnection* main = DisplayManager::Exists() ? DisplayManager::Instance().mainDisplay() : nullptr;
+    if (main != nullptr && main->surface.context != nullptr)
+        main->surface.context->MakeCurrent();
+    ActivateMainDisplayBuffers();
+    if (m_GLView != nullptr)
+        m_GLView->recreateGLESSurfaceIfNeeded();
     UpdateFrameInput();
-    if (RunPlayerFrame() && m_Application != nullptr)
+    const bool ended = RunPlayerFrame();
+    if (!ended && previous != nullptr)
+        GLContextEGL::SetCurrent(previous);
+    if (ended && m_Application != nullptr)
     {
         // The engine is down: nothing more runs, and the application ends
         // without another termination.
@@ -84,6 +99,11 @@ void ArdynAppController::callbackPresent(const ArdynFrameStats* stats)
     if (flags.forcedFrame || flags.applicationPaused)
         return;
     ++m_Presents;
+    if (DisplayManager::Exists())
+    {
+        if (DisplayConnection* main = DisplayManager::Instance().mainDisplay())
+            main->present();
+    }
 }
 
 void UpdateFrameInput()

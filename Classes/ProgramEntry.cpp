@@ -129,3 +129,25 @@ void RegisterStaticScriptImages()
     // platform-invoke calls into the executable resolve through its exported
     // symbols.
 }
+
+bool ParseScreenSwitch(const std::string& text, int& width, int& height, float& scale)
+{
+    int w = 0, h = 0, consumed = 0;
+    if (std::sscanf(text.c_str(), "%5dx%5d%n", &w, &h, &consumed) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    float s = 1.0f;
+    const std::string rest = text.substr(size_t(consumed));
+    if (!rest.empty())
+    {
+        int scaleConsumed = 0;
+        if (std::sscanf(rest.c_str(), "@%4f%n", &s, &scaleConsumed) != 1 || size_t(scaleConsumed) != rest.size() ||
+            !(s >= 1.0f && s <= 4.0f))
+            return false;
+    }
+    if (text.find_first_of(" +-") != std::string::npos)
+        return false;
+    width = w;
+    height = h;
+    scale = s;
+    return true;
+}

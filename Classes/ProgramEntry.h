@@ -37,3 +37,8 @@ int LogToSystemLog(int level, const char* format, va_list args);
 // The handler for exceptions nothing caught: logs the exception, then calls
 // the handler that was installed before.
 void HandleUncaughtException();
+
+// The "-screen" switch: "WIDTHxHEIGHT" in points, optionally "@SCALE" pixels
+// per point (1 to 4), each size 1 to 16384. False, leaving the outputs, for
+// any other text.
+bool ParseScreenSwitch(const std::string& text, int& width, int& height, float& scale);

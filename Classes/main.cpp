@@ -6,7 +6,8 @@
 // (0 or none: until a quit), "-input <file>" replays scripted input (see
 // Platform/Shell/ScriptedInput.h), "-datafolder <path>" names the data
 // folder (default "Data" beside the executable; a relative path is taken
-// from the folder the player was started in). Without a display, or with
+// from the folder the player was started in), "-screen WxH[@S]" gives the
+// main screen's size in points and, headless, its pixels per point. Without a display, or with
 // "-batchmode", the player runs headless in virtual time.
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +65,14 @@ int main(int argc, char** argv)
             PrintToConsole("-input needs the path of a scripted input file\n");
             return 1;
         }
+    }
+
+    if (HasCommandLineArgument("screen") &&
+        !ParseScreenSwitch(GetFirstCommandLineValue("screen"), options.windowWidth, options.windowHeight,
+                           options.windowScale))
+    {
+        PrintToConsole("-screen needs a size WIDTHxHEIGHT in points, optionally @SCALE (1 to 4)\n");
+        return 1;
     }
 
     ShellApplication application(options);

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -9,6 +10,8 @@
 #include "Classes/UI/ArdynView.h"
 #include "Platform/Shell/ShellView.h"
 #include "Platform/Shell/SystemVersion.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
+#include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -91,22 +94,54 @@ int GetDeviceGeneration()
     return generation;
 }
 
+namespace
+{
+const char kVendorIdentifierKey[] = "ArdynVendorIdentifier";
+
+std::string MakeVendorIdentifier()
+{
+    std::random_device source;
+    unsigned char bytes[16];
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>(source() & 0xFF);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // variant 1
+    char text[37];
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return std::string(text);
+}
+
+bool IsVendorIdentifier(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (text[i] == '-') || (!dash && !std::isxdigit(static_cast<unsigned char>(text[i]))))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 const std::string& GetVendorIdentifier()
 {
+    // The identifier stays the same for the application on this machine:
+    // it is kept in the preferences, and a missing or damaged one is made
+    // anew.
     static const std::string identifier = []
     {
-        std::random_device source;
-        unsigned char bytes[16];
-        for (unsigned char& byte : bytes)
-            byte = static_cast<unsigned char>(source() & 0xFF);
-        bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
-        bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // variant 1
-        char text[37];
-        std::snprintf(text, sizeof(text),
-                      "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0], bytes[1],
-                      bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                      bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-        return std::string(text);
+        UserDefaults& defaults = GetApplicationPreferences();
+        const UserDefaultsValue* kept = defaults.Get(kVendorIdentifierKey);
+        if (kept != nullptr && kept->kind == UserDefaultsValue::kText && IsVendorIdentifier(kept->text))
+            return kept->text;
+        const std::string made = MakeVendorIdentifier();
+        defaults.SetText(kVendorIdentifierKey, made);
+        defaults.Synchronize();
+        return made;
     }();
     return identifier;
 }
@@ -173,6 +208,6 @@ void GetTargetResolution(int& width, int& height)
         screenHeight = int(view->GetBoundsHeight() * view->GetContentScale());
     }
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    TargetResolutionFor(settings != nullptr ? settings->targetResolution : 0, GetDeviceGeneration(), screenWidth,
-                        screenHeight, width, height);
+    TargetResolutionFor(settings != nullptr ? settings->targetResolution : 0, GetDeviceGeneration(),
+                        screenWidth, screenHeight, width, height);
 }

@@ -37,6 +37,11 @@ void SetStringPreference(const std::string& key, const std::string& value)
 }
 } // namespace
 
+UserDefaults& GetApplicationPreferences()
+{
+    return Store();
+}
+
 bool PlayerPrefs::TrySetInt(const std::string& key, int value)
 {
     Store().SetInteger(ConvertKey(key), value);

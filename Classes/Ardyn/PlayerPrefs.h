@@ -22,3 +22,9 @@ void Sync();
 
 // Hands the engine's preference reads and writes to this store.
 void InstallPlayerPrefs();
+
+class UserDefaults;
+// The application's preference store, named for its bundle identifier when
+// the player settings give one: scripts' preferences and the host's own
+// kept values (the vendor identifier) live in it.
+UserDefaults& GetApplicationPreferences();

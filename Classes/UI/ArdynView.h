@@ -9,3 +9,33 @@ class ShellView;
 
 ShellView* GetArdynView();
 void SetArdynView(ShellView* view);
+
+// What the engine's view decides: it follows its layout and rotation, tells
+// the screen manager its size, and rebuilds the main display's surface when
+// its size or the wanted surface settings changed.
+class ArdynView
+{
+public:
+    // The view's frame size in points at the scale.
+    ArdynView(ShellView* view, float scale);
+
+    ShellView* GetShellView() const { return m_View; }
+    void onUpdateSurfaceSize(float width, float height);
+    void layoutSubviews();
+    void willRotateTo(int orientation);
+    void didRotate();
+    int contentOrientation() const { return _curOrientation; }
+    void recreateGLESSurfaceIfNeeded();
+    void recreateGLESSurface();
+    bool NeedsRecreate() const { return _recreateView; }
+
+private:
+    ShellView* m_View;
+    float _surfaceSize[2] = {0.0f, 0.0f};
+    int _curOrientation = 1;
+    bool _recreateView = false;
+};
+
+// The application controller's engine view, or null.
+ArdynView* GetArdynGLView();
+void SetArdynGLView(ArdynView* view);

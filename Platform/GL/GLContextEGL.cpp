@@ -7,8 +7,21 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
+#include <map>
+
 namespace
 {
+GLContextEGL* gCurrent = nullptr;
+
+// Every context of one native display shares its EGL display: it is
+// terminated only when the last of them goes, so that shared contexts stay
+// valid when one of them is destroyed.
+std::map<EGLDisplay, int>& DisplayUsers()
+{
+    static std::map<EGLDisplay, int> users;
+    return users;
+}
+
 void* LookUpGLProc(const char* name)
 {
     return reinterpret_cast<void*>(eglGetProcAddress(name));
@@ -54,7 +67,17 @@ EGLConfig ChooseConfig(EGLDisplay display, int api, EGLint surfaceType)
 }
 } // namespace
 
-bool GLContextEGL::CreateContext(int api, void* config)
+bool GLContextEGL::OpenDisplayFor(int platform, void* nativeDisplay)
+{
+    EGLDisplay display = OpenDisplay(EGLenum(platform), nativeDisplay);
+    if (display == EGL_NO_DISPLAY)
+        return false;
+    m_Display = display;
+    ++DisplayUsers()[display];
+    return true;
+}
+
+bool GLContextEGL::CreateContext(int api, void* config, const GLContextEGL* share)
 {
     if (api != 2 && api != 3)
     {
@@ -63,9 +86,14 @@ bool GLContextEGL::CreateContext(int api, void* config)
     }
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return false;
+    if (share != nullptr && (share->m_Context == nullptr || share->m_Display != m_Display))
+    {
+        ErrorString("GL context: the context to share with is of another display or not created");
+        return false;
+    }
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, api, EGL_NONE};
-    m_Context = eglCreateContext(m_Display, config != nullptr ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                 attributes);
+    m_Context = eglCreateContext(m_Display, config != nullptr ? config : EGL_NO_CONFIG_KHR,
+                                 share != nullptr ? share->m_Context : EGL_NO_CONTEXT, attributes);
     if (m_Context == EGL_NO_CONTEXT)
     {
         ErrorStringMsg("GL context: eglCreateContext failed (0x%x)", eglGetError());
@@ -79,7 +107,7 @@ bool GLContextEGL::CreateContext(int api, void* config)
     return MakeCurrent() && LoadCoreGLFunctions();
 }
 
-bool GLContextEGL::CreateHeadless(int api, int width, int height)
+bool GLContextEGL::CreateHeadless(int api, int width, int height, const GLContextEGL* share)
 {
     Destroy();
     if (width <= 0 || height <= 0)
@@ -87,16 +115,15 @@ bool GLContextEGL::CreateHeadless(int api, int width, int height)
         ErrorStringMsg("GL context: a headless screen of %dx%d pixels is empty", width, height);
         return false;
     }
-    m_Display = OpenDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
-    if (m_Display == EGL_NO_DISPLAY)
+    if (!OpenDisplayFor(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY))
     {
-        m_Display = nullptr;
         ErrorString("GL context: no surfaceless EGL display");
         return false;
     }
     m_Width = width;
     m_Height = height;
-    if (!CreateContext(api, ChooseConfig(m_Display, api, EGL_PBUFFER_BIT)) || !CreateSystemFramebuffer())
+    if (!CreateContext(api, ChooseConfig(m_Display, api, EGL_PBUFFER_BIT), share) ||
+        !CreateSystemFramebuffer())
     {
         Destroy();
         return false;
@@ -104,13 +131,12 @@ bool GLContextEGL::CreateHeadless(int api, int width, int height)
     return true;
 }
 
-bool GLContextEGL::CreateForX11Window(int api, void* x11Display, unsigned long x11Window)
+bool GLContextEGL::CreateForX11Window(int api, void* x11Display, unsigned long x11Window,
+                                      const GLContextEGL* share)
 {
     Destroy();
-    m_Display = OpenDisplay(EGL_PLATFORM_X11_KHR, x11Display);
-    if (m_Display == EGL_NO_DISPLAY)
+    if (!OpenDisplayFor(EGL_PLATFORM_X11_KHR, x11Display))
     {
-        m_Display = nullptr;
         ErrorString("GL context: no EGL display for the X11 connection");
         return false;
     }
@@ -138,7 +164,7 @@ bool GLContextEGL::CreateForX11Window(int api, void* x11Display, unsigned long x
     eglQuerySurface(m_Display, surface, EGL_HEIGHT, &height);
     m_Width = width;
     m_Height = height;
-    if (!CreateContext(api, config))
+    if (!CreateContext(api, config, share))
     {
         Destroy();
         return false;
@@ -149,8 +175,16 @@ bool GLContextEGL::CreateForX11Window(int api, void* x11Display, unsigned long x
 bool GLContextEGL::CreateSystemFramebuffer()
 {
     gGL.GenFramebuffers(1, &m_Framebuffer);
-    gGL.BindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     gGL.GenRenderbuffers(2, m_Renderbuffers);
+    if (!AllocateSystemFramebuffer())
+        return false;
+    gGL.Viewport(0, 0, m_Width, m_Height);
+    return true;
+}
+
+bool GLContextEGL::AllocateSystemFramebuffer()
+{
+    gGL.BindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     gGL.BindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
     gGL.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, m_Width, m_Height);
     gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
@@ -164,7 +198,6 @@ bool GLContextEGL::CreateSystemFramebuffer()
         ErrorStringMsg("GL context: the screen framebuffer is incomplete (0x%x)", status);
         return false;
     }
-    gGL.Viewport(0, 0, m_Width, m_Height);
     return true;
 }
 
@@ -172,17 +205,25 @@ void GLContextEGL::Destroy()
 {
     if (m_Display == nullptr)
         return;
-    if (m_Context != nullptr && eglGetCurrentContext() == m_Context && m_Framebuffer != 0)
+    if (m_Context != nullptr && m_Framebuffer != 0 && (eglGetCurrentContext() == m_Context || MakeCurrent()))
     {
         gGL.DeleteFramebuffers(1, &m_Framebuffer);
         gGL.DeleteRenderbuffers(2, m_Renderbuffers);
     }
-    eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (gCurrent == this || eglGetCurrentContext() == m_Context)
+    {
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        gCurrent = nullptr;
+    }
     if (m_Surface != nullptr)
         eglDestroySurface(m_Display, m_Surface);
     if (m_Context != nullptr)
         eglDestroyContext(m_Display, m_Context);
-    eglTerminate(m_Display);
+    if (--DisplayUsers()[m_Display] <= 0)
+    {
+        DisplayUsers().erase(m_Display);
+        eglTerminate(m_Display);
+    }
     m_Display = m_Context = m_Surface = nullptr;
     m_Framebuffer = 0;
     m_Renderbuffers[0] = m_Renderbuffers[1] = 0;
@@ -198,7 +239,59 @@ bool GLContextEGL::MakeCurrent()
         ErrorStringMsg("GL context: eglMakeCurrent failed (0x%x)", eglGetError());
         return false;
     }
+    gCurrent = this;
     return true;
+}
+
+GLContextEGL* GLContextEGL::GetCurrent()
+{
+    return gCurrent;
+}
+
+void GLContextEGL::SetCurrent(GLContextEGL* context)
+{
+    if (context == gCurrent)
+        return;
+    if (context != nullptr)
+    {
+        context->MakeCurrent();
+        return;
+    }
+    eglMakeCurrent(gCurrent->m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    gCurrent = nullptr;
+}
+
+bool GLContextEGL::Resize(int width, int height)
+{
+    if (m_Context == nullptr)
+        return false;
+    if (m_Surface != nullptr)
+    {
+        EGLint w = 0, h = 0;
+        eglQuerySurface(m_Display, m_Surface, EGL_WIDTH, &w);
+        eglQuerySurface(m_Display, m_Surface, EGL_HEIGHT, &h);
+        m_Width = w;
+        m_Height = h;
+        return true;
+    }
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width == m_Width && height == m_Height)
+        return true;
+    GLContextEGL* previous = gCurrent;
+    if (!MakeCurrent())
+        return false;
+    m_Width = width;
+    m_Height = height;
+    GLint framebuffer = 0, renderbuffer = 0;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    gGL.GetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    const bool complete = AllocateSystemFramebuffer();
+    gGL.BindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    gGL.BindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
+    if (previous != nullptr)
+        SetCurrent(previous);
+    return complete;
 }
 
 void GLContextEGL::Present()

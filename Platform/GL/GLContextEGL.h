@@ -14,16 +14,29 @@ public:
     GLContextEGL(const GLContextEGL&) = delete;
     GLContextEGL& operator=(const GLContextEGL&) = delete;
 
-    // api is 2 or 3. False, with the reason logged, when EGL refuses.
-    bool CreateHeadless(int api, int width, int height);
+    // api is 2 or 3. False, with the reason logged, when EGL refuses. A
+    // share context (of the same kind, created) gives the new context the
+    // same textures, buffers and renderbuffers.
+    bool CreateHeadless(int api, int width, int height, const GLContextEGL* share = nullptr);
     // On an X11 window: the display connection and the window ID.
-    bool CreateForX11Window(int api, void* x11Display, unsigned long x11Window);
+    bool CreateForX11Window(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share = nullptr);
     void Destroy();
 
     bool IsCreated() const { return m_Context != nullptr; }
     bool MakeCurrent();
+    // The context made current last through MakeCurrent (or SetCurrent),
+    // or null.
+    static GLContextEGL* GetCurrent();
+    // Makes the context current, or releases the current one for null.
+    static void SetCurrent(GLContextEGL* context);
     // Shows the finished frame on the window; headless it only flushes.
     void Present();
+    // Headless: gives the screen framebuffer a new size (its contents are
+    // lost). On a window: reads the window's size again.
+    bool Resize(int width, int height);
+    // The framebuffer a finished frame is copied into before Present: the
+    // screen framebuffer headless, the window's (0) otherwise.
+    unsigned GetDrawableFramebuffer() const { return m_Framebuffer; }
 
     int GetRequestedAPI() const { return m_API; }
     int GetWidth() const { return m_Width; }
@@ -34,8 +47,10 @@ public:
     unsigned GetSystemFramebuffer() const { return m_Framebuffer; }
 
 private:
-    bool CreateContext(int api, void* config);
+    bool OpenDisplayFor(int platform, void* nativeDisplay);
+    bool CreateContext(int api, void* config, const GLContextEGL* share);
     bool CreateSystemFramebuffer();
+    bool AllocateSystemFramebuffer();
 
     void* m_Display = nullptr;
     void* m_Context = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Platform/Shell/MotionManager.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/TextInput.h"
 #include "Runtime/Core/Log.h"
 
@@ -124,6 +125,21 @@ void ShellApplication::SetActive(bool active)
         m_Delegate->applicationDidBecomeActive(*this);
     else
         m_Delegate->applicationWillResignActive(*this);
+    Notify(active ? kShellDidBecomeActiveNotification : kShellWillResignActiveNotification);
+}
+
+void ShellApplication::Notify(const char* name)
+{
+    // Listeners hear of a change after the delegate did.
+    ShellNotificationCenter::Default().Post(name, this);
+}
+
+void ShellApplication::ReceiveMemoryWarning()
+{
+    if (m_Delegate == nullptr)
+        return;
+    m_Delegate->applicationDidReceiveMemoryWarning(*this);
+    Notify(kShellDidReceiveMemoryWarningNotification);
 }
 
 void ShellApplication::EnterBackground()
@@ -133,6 +149,7 @@ void ShellApplication::EnterBackground()
         return;
     m_InBackground = true;
     m_Delegate->applicationDidEnterBackground(*this);
+    Notify(kShellDidEnterBackgroundNotification);
 }
 
 void ShellApplication::EnterForeground()
@@ -141,6 +158,7 @@ void ShellApplication::EnterForeground()
     {
         m_InBackground = false;
         m_Delegate->applicationWillEnterForeground(*this);
+        Notify(kShellWillEnterForegroundNotification);
     }
     SetActive(true);
 }
@@ -165,7 +183,10 @@ void ShellApplication::Terminate()
     m_Exiting = true;
     m_ExitStatus = 0;
     if (m_Delegate != nullptr)
+    {
         m_Delegate->applicationWillTerminate(*this);
+        Notify(kShellWillTerminateNotification);
+    }
 }
 
 int ShellApplication::Run(ShellApplicationDelegate& delegate)
@@ -177,6 +198,7 @@ int ShellApplication::Run(ShellApplicationDelegate& delegate)
 
     m_Delegate = &delegate;
     delegate.applicationDidFinishLaunching(*this);
+    Notify(kShellDidFinishLaunchingNotification);
     SetActive(true);
     while (!m_Exiting)
     {
@@ -256,8 +278,7 @@ void ShellApplication::Apply(const ScriptedEvent& event)
         EnterForeground();
         break;
     case ScriptedEvent::kMemoryWarning:
-        if (m_Delegate != nullptr)
-            m_Delegate->applicationDidReceiveMemoryWarning(*this);
+        ReceiveMemoryWarning();
         break;
     case ScriptedEvent::kQuit:
         RequestTerminate();
@@ -302,8 +323,7 @@ void ShellApplication::PumpWindowEvents(double waitSeconds)
             RequestTerminate();
             return;
         case SDL_APP_LOWMEMORY:
-            if (m_Delegate != nullptr)
-                m_Delegate->applicationDidReceiveMemoryWarning(*this);
+            ReceiveMemoryWarning();
             break;
         case SDL_WINDOWEVENT:
             if (m_MainWindow == nullptr || event.window.windowID != m_MainWindow->GetWindowID())

@@ -89,6 +89,8 @@ public:
     void SetActive(bool active);
     void EnterBackground();
     void EnterForeground();
+    // Tells the delegate, then the notification centre's listeners.
+    void ReceiveMemoryWarning();
     // The main window is now width x height points; the delegate hears of it.
     void ResizeMainWindow(int width, int height);
 
@@ -114,6 +116,7 @@ private:
     void DeliverScriptedEvents();
     void Apply(const ScriptedEvent& event);
     void Terminate();
+    void Notify(const char* name);
 
     ShellOptions m_Options;
     bool m_Headless;

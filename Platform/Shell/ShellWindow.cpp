@@ -1,6 +1,7 @@
 #include "Platform/Shell/ShellWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cmath>
 
@@ -42,6 +43,19 @@ std::unique_ptr<ShellWindow> ShellWindow::CreateSDL(const std::string& title, in
 std::unique_ptr<ShellWindow> ShellWindow::CreateVirtual(int width, int height, float scale)
 {
     return std::unique_ptr<ShellWindow>(new ShellWindow(nullptr, width, height, scale > 0.0f ? scale : 1.0f));
+}
+
+bool ShellWindow::GetX11Handles(void*& display, unsigned long& window) const
+{
+    if (m_Window == nullptr)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_Window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
 }
 
 void ShellWindow::MakeKeyAndVisible()

@@ -25,6 +25,9 @@ public:
     // Null for a virtual window.
     SDL_Window* GetSDLWindow() const { return m_Window; }
     uint32_t GetWindowID() const { return m_WindowID; }
+    // The X11 connection and window of an SDL window on X11; false for a
+    // virtual window or another window system.
+    bool GetX11Handles(void*& display, unsigned long& window) const;
 
     void MakeKeyAndVisible();
     bool IsVisible() const { return m_Visible; }

@@ -1,10 +1,14 @@
 #include "Classes/Ardyn/DeviceInfo.h"
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Platform/Shell/SystemVersion.h"
+#include "Platform/UserDefaults/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 
 TEST(DeviceInfoTest, ModelsGiveTheirGenerationAndDensity)
@@ -52,14 +56,77 @@ TEST(DeviceInfoTest, TheTargetResolutionSettingScalesOrFixesTheSize)
     }
 }
 
+namespace
+{
+// The vendor identifier a fresh process with the preferences file finds.
+std::string VendorIdentifierOfAProcess(const std::string& preferences)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        SetStandardUserDefaultsName(preferences);
+        // Opened here, so the bundle identifier names no other file.
+        GetStandardUserDefaults();
+        const std::string& identifier = GetVendorIdentifier();
+        ssize_t written = write(fds[1], identifier.data(), identifier.size());
+        (void)written;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[64];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+        text.append(buffer, size_t(got));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return text;
+}
+} // namespace
+
+TEST(DeviceInfoTest, TheVendorIdentifierIsKeptInThePreferencesAcrossRuns)
+{
+    char folder[] = "/tmp/ardyn-vendor-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string preferences = std::string(folder) + "/device.prefs";
+    const std::string first = VendorIdentifierOfAProcess(preferences);
+    ASSERT_EQ(36u, first.size());
+    EXPECT_EQ(first, VendorIdentifierOfAProcess(preferences));
+    {
+        UserDefaults stored(preferences);
+        const UserDefaultsValue* value = stored.Get("ArdynVendorIdentifier");
+        ASSERT_NE(nullptr, value);
+        EXPECT_EQ(first, value->text);
+        // A damaged value is replaced by a new identifier.
+        stored.SetText("ArdynVendorIdentifier", "not an identifier");
+        ASSERT_TRUE(stored.Synchronize());
+    }
+    const std::string replaced = VendorIdentifierOfAProcess(preferences);
+    EXPECT_EQ(36u, replaced.size());
+    EXPECT_NE(first, replaced);
+    std::remove(preferences.c_str());
+    rmdir(folder);
+}
+
 TEST(DeviceInfoTest, TheVendorIdentifierIsOneUuidForTheProcess)
 {
+    char folder[] = "/tmp/ardyn-vendor-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    SetStandardUserDefaultsName(std::string(folder) + "/device.prefs");
+    GetStandardUserDefaults();
     const std::string& identifier = GetVendorIdentifier();
     ASSERT_EQ(36u, identifier.size());
     EXPECT_EQ('-', identifier[8]);
     EXPECT_EQ('4', identifier[14]);
     EXPECT_EQ(&identifier, &GetVendorIdentifier());
     EXPECT_EQ("iOS", GetSystemName());
+    ResetStandardUserDefaults();
+    std::remove((std::string(folder) + "/device.prefs").c_str());
+    rmdir(folder);
 }
 
 TEST(SystemFunctionsTest, LanguageCodesGiveTheirNumbers)

@@ -33,6 +33,43 @@ TEST(ProgramEntryTest, ScriptImagesRegisterInOrderAndTheGyroscopeIsOff)
     EXPECT_EQ(expected, GetStaticScriptImageNames());
 }
 
+TEST(ProgramEntryTest, TheScreenSwitchGivesTheMainScreensSizeAndScale)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        int width, height;
+        float scale;
+    } cases[] = {
+        {"480x320", true, 480, 320, 1.0f},
+        {"320x480@2", true, 320, 480, 2.0f},
+        {"1024x768@1.5", true, 1024, 768, 1.5f},
+        {"0x320", false, 0, 0, 0},
+        {"480x", false, 0, 0, 0},
+        {"480x320@0.5", false, 0, 0, 0},
+        {"480x320@", false, 0, 0, 0},
+        {"480x320junk", false, 0, 0, 0},
+        {"-480x320", false, 0, 0, 0},
+        {"99999x10", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int width = -1, height = -1;
+        float scale = -1.0f;
+        EXPECT_EQ(c.accepted, ParseScreenSwitch(c.text, width, height, scale)) << c.text;
+        if (!c.accepted)
+        {
+            EXPECT_EQ(-1, width) << c.text;
+            continue;
+        }
+        EXPECT_EQ(c.width, width) << c.text;
+        EXPECT_EQ(c.height, height) << c.text;
+        EXPECT_FLOAT_EQ(c.scale, scale) << c.text;
+    }
+}
+
 TEST(DisplayLinkIntervalTest, TheTargetFrameRateGivesTheIntervalAtCreationAndWhenChanged)
 {
     struct Case

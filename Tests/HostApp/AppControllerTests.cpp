@@ -158,18 +158,19 @@ TEST(AppControllerTest, LifeCycleEventsPauseAndResumeTheEngineOnlyOnceStarted)
         {"resign and activate while running", "2 resign\n4 activate\n6 quit\n",
          {"active not started pause 0", "resign started pause 2 flagged", "active started pause 0",
           "terminate engine down"},
-         // The first frame, ticks 1 and 2, then ticks 5 and 6 (3 and 4 are paused).
-         5},
+         // The two first frames (the forced one and the first repaint as the
+         // view is shown), ticks 1 and 2, then ticks 5 and 6 (3 and 4 are paused).
+         6},
         {"resign before the engine started", "0 resign\n0 activate\n2 quit\n",
          {"active not started pause 0", "resign not started pause 0 flagged", "active not started pause 0",
           "terminate engine down"},
-         3},
+         4},
         {"activation without a resignation does nothing", "1 activate\n2 quit\n",
          {"active not started pause 0", "terminate engine down"},
-         3},
+         4},
         {"terminate while paused still shuts down", "1 resign\n3 quit\n",
          {"active not started pause 0", "resign started pause 2 flagged", "terminate engine down"},
-         2},
+         3},
     };
     for (const Case& c : cases)
     {
@@ -195,9 +196,9 @@ TEST(AppControllerTest, AQuitRequestedInAFrameEndsTheRunAfterItWithStatusZero)
     // No termination: the frame shut the engine down itself.
     EXPECT_EQ((Record{"active not started pause 0"}), run.record);
     EXPECT_TRUE(run.globalsDown);
-    // The first frame and the first tick ran before the request; the tick
-    // after it is the last.
-    EXPECT_EQ(3u, run.frames);
+    // The two first frames and the first tick ran before the request; the
+    // tick after it is the last.
+    EXPECT_EQ(4u, run.frames);
 }
 
 TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)

@@ -2,6 +2,7 @@
 // through SDL's event queue reaches the engine as touch 0, and closing the
 // window ends the run through a clean shutdown.
 
+#include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/ProgramEntry.h"
@@ -138,6 +139,8 @@ TEST(WindowedPlayerTest, ResizingTheWindowResizesTheViewAndTheScreenReportsItNex
 
     WindowedController controller;
     std::vector<std::pair<int, int>> sizes;
+    // The main display's screen size, as its surface was last built.
+    std::vector<std::pair<unsigned, unsigned>> surfaces;
     int step = 0;
     ShellDisplayLink watcher(
         [&]
@@ -145,19 +148,28 @@ TEST(WindowedPlayerTest, ResizingTheWindowResizesTheViewAndTheScreenReportsItNex
             if (!GetHostFlags().engineStarted)
                 return;
             const std::pair<int, int> size{GetScreenManager().GetWidth(), GetScreenManager().GetHeight()};
+            const ArdynRenderingSurface& surface = DisplayManager::Instance().mainDisplay()->surface;
+            const std::pair<unsigned, unsigned> built{surface.systemW, surface.systemH};
             if (step == 0)
             {
                 sizes.push_back(size);
+                surfaces.push_back(built);
                 SDL_SetWindowSize(application.GetMainWindow().GetSDLWindow(), 300, 500);
                 step = 1;
             }
             else if (step == 1 && size != sizes.back())
             {
                 sizes.push_back(size);
+                step = 2;
+            }
+            // The next repaint rebuilds the surface for the new size.
+            if (step == 2 && built != surfaces.back())
+            {
+                surfaces.push_back(built);
                 SDL_Event quit = {};
                 quit.type = SDL_QUIT;
                 SDL_PushEvent(&quit);
-                step = 2;
+                step = 3;
             }
         });
     application.GetRunLoop().PerformSoon([&] { watcher.AddToRunLoop(application.GetRunLoop()); });
@@ -170,4 +182,9 @@ TEST(WindowedPlayerTest, ResizingTheWindowResizesTheViewAndTheScreenReportsItNex
     EXPECT_EQ(int(300 * scale), sizes[1].first);
     EXPECT_EQ(int(500 * scale), sizes[1].second);
     EXPECT_FLOAT_EQ(300.0f, application.GetMainWindow().GetRootView().GetBoundsWidth());
+    // The surface was rebuilt for the new size.
+    ASSERT_EQ(2u, surfaces.size());
+    EXPECT_EQ(unsigned(400 * scale), surfaces[0].first);
+    EXPECT_EQ(unsigned(300 * scale), surfaces[1].first);
+    EXPECT_EQ(unsigned(500 * scale), surfaces[1].second);
 }
