@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/JointValues2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -104,6 +105,9 @@ MeasuredLayouts& Measure()
     };
     bool ok = CheckLayout("RaycastHit2D", sizeof(ScriptingRaycastHit2D), hitFields, 3);
     ok = CheckLayout("ContactPoint2D", sizeof(ScriptingContactPoint2D), contactFields, 4) && ok;
+    // The joint records cross by pointer as they are.
+    ok = CheckLayout("JointMotor2D", sizeof(JointMotor2D), nullptr, 0) && ok;
+    ok = CheckLayout("JointAngleLimits2D", sizeof(JointAngleLimits2D), nullptr, 0) && ok;
 
     Collision2DFields& c = measured.collision;
     c.klass = FindEngineClass("Collision2D");
