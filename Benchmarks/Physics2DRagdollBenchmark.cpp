@@ -9,22 +9,24 @@
 //   - the bare Box2D step of a copy of the same bodies, fixtures and joints
 //     in a second world of the same library build, with the same motor
 //     switches made on its joints directly.
-// The counters give the time of each per step and their ratio (engine / bare).
+// The two take turns at going first. The counters give the mean and the
+// median time of each per step and their ratios (engine / bare).
 //
 // Every body is kept awake (the players never rest in a match), so both worlds
 // do the same work on every step.
 //
-// A run on the shared 8-core development machine (RelWithDebInfo, load
-// average about 21):
+// Three runs on the shared 8-core development machine (RelWithDebInfo, load
+// average 15 to 19); the means swing with the load, the medians much less:
 //
-// | benchmark                 | engine step | bare step | ratio |
-// |---------------------------|-------------|-----------|-------|
-// | BM_RagdollFixedStep/4     | 30.8 us     | 26.7 us   | 1.15  |
-// | BM_RagdollFixedStep/100   | 670.6 us    | 670.6 us  | 1.00  |
+// | benchmark                 | median engine | median bare | median ratio | mean ratio  |
+// |---------------------------|---------------|-------------|--------------|-------------|
+// | BM_RagdollFixedStep/4     | 20.3-24.2 us  | 20.0-22.2 us| 1.02-1.09    | 0.93-1.22   |
+// | BM_RagdollFixedStep/100   | 690-765 us    | 661-696 us  | 1.04-1.10    | 1.04-1.12   |
 //
-// At 4 ragdolls the engine's fixed costs per step (the write-back of 25
-// transforms with their change messages, the contact report, the scripts'
-// motor calls) are about 4 us; at 100 they vanish in the solver's time.
+// Inside the engine's step the world step costs what the bare one does; the
+// rest is the write-back of 25 transforms with their change messages (about
+// 2 us at 4 ragdolls), the contact report (about 1 us) and the scripts'
+// motor calls.
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_body.h>
@@ -34,6 +36,7 @@
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -238,13 +241,47 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The engine's fixed step: the scripts, the world step, the write-back and
+// the contact report. Seconds.
+double EngineStep(Physics2DManager& manager)
+{
+    auto start = std::chrono::steady_clock::now();
+    GetFixedBehaviourManager().Update();
+    manager.Step();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// The same motor switches made on the copy's joints, and its world step.
+double BareStep(Scene& scene, bool pressed)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (b2RevoluteJoint* hinge : scene.bareHinges)
+    {
+        hinge->EnableMotor(true);
+        hinge->SetMotorSpeed((pressed ? 360.0f : -360.0f) * 0.017453292f);
+        hinge->SetMaxMotorTorque(500.0f);
+    }
+    scene.bare->Step(kStep, kVelocityIterations, kPositionIterations);
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 void BM_RagdollFixedStep(benchmark::State& state)
 {
     Scene scene;
     BuildScene(scene, int(state.range(0)));
     Physics2DManager& manager = *GetPhysics2DManager();
-    double engine = 0.0;
-    double bare = 0.0;
+    std::vector<double> engine;
+    std::vector<double> bare;
+    engine.reserve(size_t(state.max_iterations));
+    bare.reserve(size_t(state.max_iterations));
     int step = 0;
     for (auto _ : state)
     {
@@ -253,25 +290,36 @@ void BM_RagdollFixedStep(benchmark::State& state)
         GetInputManager().SetKeyState(kMouseButton0, pressed);
         ++step;
 
-        auto start = std::chrono::steady_clock::now();
-        GetFixedBehaviourManager().Update();
-        manager.Step();
-        auto middle = std::chrono::steady_clock::now();
-        for (b2RevoluteJoint* hinge : scene.bareHinges)
+        // The two steps take turns at going first, so that neither always
+        // finds the caches as the other left them.
+        if (step % 2 == 0)
         {
-            hinge->EnableMotor(true);
-            hinge->SetMotorSpeed((pressed ? 360.0f : -360.0f) * 0.017453292f);
-            hinge->SetMaxMotorTorque(500.0f);
+            engine.push_back(EngineStep(manager));
+            bare.push_back(BareStep(scene, pressed));
         }
-        scene.bare->Step(kStep, kVelocityIterations, kPositionIterations);
-        auto end = std::chrono::steady_clock::now();
-        engine += Seconds(middle - start);
-        bare += Seconds(end - middle);
+        else
+        {
+            bare.push_back(BareStep(scene, pressed));
+            engine.push_back(EngineStep(manager));
+        }
     }
-    const double steps = double(state.iterations());
-    state.counters["engine_us"] = engine / steps * 1e6;
-    state.counters["bare_us"] = bare / steps * 1e6;
-    state.counters["ratio"] = bare > 0.0 ? engine / bare : 0.0;
+    // Means and medians: on a shared machine a step that loses its core now
+    // and then moves the means; the medians show the typical step.
+    double engineTotal = 0.0;
+    double bareTotal = 0.0;
+    for (double seconds : engine)
+        engineTotal += seconds;
+    for (double seconds : bare)
+        bareTotal += seconds;
+    const double engineMedian = Median(engine);
+    const double bareMedian = Median(bare);
+    const double steps = double(engine.size());
+    state.counters["engine_us"] = engineTotal / steps * 1e6;
+    state.counters["bare_us"] = bareTotal / steps * 1e6;
+    state.counters["ratio"] = bareTotal > 0.0 ? engineTotal / bareTotal : 0.0;
+    state.counters["engine_median_us"] = engineMedian * 1e6;
+    state.counters["bare_median_us"] = bareMedian * 1e6;
+    state.counters["median_ratio"] = bareMedian > 0.0 ? engineMedian / bareMedian : 0.0;
     DestroyScene(scene);
 }
 BENCHMARK(BM_RagdollFixedStep)->Arg(4)->Iterations(20000)->Unit(benchmark::kMicrosecond);

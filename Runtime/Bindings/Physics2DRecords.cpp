@@ -7,9 +7,12 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/JointValues2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -104,10 +107,19 @@ MeasuredLayouts& Measure()
     };
     bool ok = CheckLayout("RaycastHit2D", sizeof(ScriptingRaycastHit2D), hitFields, 3);
     ok = CheckLayout("ContactPoint2D", sizeof(ScriptingContactPoint2D), contactFields, 4) && ok;
+    // The joint records cross by pointer as they are.
+    ok = CheckLayout("JointMotor2D", sizeof(JointMotor2D), nullptr, 0) && ok;
+    ok = CheckLayout("JointAngleLimits2D", sizeof(JointAngleLimits2D), nullptr, 0) && ok;
 
     Collision2DFields& c = measured.collision;
-    c.klass = FindEngineClass("Collision2D");
-    c.contactClass = FindEngineClass("ContactPoint2D");
+    // The scripting manager's common classes, when it has looked them up.
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    c.klass = manager != nullptr ? manager->GetCommonClasses().GetClass(kCommonCollision2D) : nullptr;
+    c.contactClass = manager != nullptr ? manager->GetCommonClasses().GetClass(kCommonContactPoint2D) : nullptr;
+    if (c.klass == nullptr)
+        c.klass = FindEngineClass("Collision2D");
+    if (c.contactClass == nullptr)
+        c.contactClass = FindEngineClass("ContactPoint2D");
     if (c.klass != nullptr)
     {
         c.rigidbody = mono_class_get_field_from_name(c.klass, "m_Rigidbody");

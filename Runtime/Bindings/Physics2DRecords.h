@@ -34,7 +34,8 @@ struct ScriptingContactPoint2D
 };
 
 // Whether the engine image's RaycastHit2D, ContactPoint2D and Collision2D
-// have the sizes and reference-field offsets of the mirrors above. Measured
+// have the sizes and reference-field offsets of the mirrors above (and the
+// joint records the sizes of the native ones). Measured
 // once after the image has loaded; every mismatch is logged as an error once.
 bool VerifyPhysics2DRecordLayouts();
 

@@ -89,8 +89,7 @@ uint64_t CollisionListener2D::PairKey(const Collider2D& a, const Collider2D& b)
 
 const ContactRecord2D* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
 {
-    auto it = m_Pairs.find(PairKey(a, b));
-    return it != m_Pairs.end() ? &it->second : nullptr;
+    return m_Pairs.Find(PairKey(a, b));
 }
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
@@ -99,15 +98,15 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     Collider2D* b = GetCollider2DOfFixture(contact->GetFixtureB());
     if (a == nullptr || b == nullptr)
         return;
-    auto inserted = m_Pairs.try_emplace(PairKey(*a, *b));
-    ContactRecord2D& record = inserted.first->second;
-    if (!inserted.second &&
+    bool inserted = false;
+    ContactRecord2D& record = m_Pairs.FindOrInsert(PairKey(*a, *b), inserted);
+    if (!inserted &&
         (record.state == ContactRecord2D::kEntered || record.state == ContactRecord2D::kStaying))
     {
         ++record.touchCount;
         return;
     }
-    if (!inserted.second && record.state == ContactRecord2D::kSuspended)
+    if (!inserted && record.state == ContactRecord2D::kSuspended)
     {
         record.state = ContactRecord2D::kStaying;
     }
@@ -133,10 +132,10 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldMani
     Collider2D* b = GetCollider2DOfFixture(contact->GetFixtureB());
     if (a == nullptr || b == nullptr)
         return;
-    auto it = m_Pairs.find(PairKey(*a, *b));
-    if (it == m_Pairs.end())
+    ContactRecord2D* found = m_Pairs.Find(PairKey(*a, *b));
+    if (found == nullptr)
         return;
-    ContactRecord2D& record = it->second;
+    ContactRecord2D& record = *found;
     if (record.state != ContactRecord2D::kEntered && record.state != ContactRecord2D::kStaying &&
         record.state != ContactRecord2D::kSuspended)
         return;
@@ -161,10 +160,11 @@ void CollisionListener2D::EndContact(b2Contact* contact)
     Collider2D* b = GetCollider2DOfFixture(contact->GetFixtureB());
     if (a == nullptr || b == nullptr)
         return;
-    auto it = m_Pairs.find(PairKey(*a, *b));
-    if (it == m_Pairs.end())
+    const uint64_t key = PairKey(*a, *b);
+    ContactRecord2D* found = m_Pairs.Find(key);
+    if (found == nullptr)
         return;
-    ContactRecord2D& record = it->second;
+    ContactRecord2D& record = *found;
     if (--record.touchCount > 0)
         return;
     if (IsLive(a) && IsLive(b))
@@ -174,7 +174,7 @@ void CollisionListener2D::EndContact(b2Contact* contact)
         if (record.reported)
             record.state = ContactRecord2D::kExited;
         else
-            m_Pairs.erase(it);
+            m_Pairs.Erase(key);
     }
     else
     {
@@ -184,9 +184,11 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::SetContactState(Collider2D& collider, int state)
 {
-    for (auto& entry : m_Pairs)
+    for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
-        ContactRecord2D& record = entry.second;
+        if (!m_Pairs.IsEntry(slot))
+            continue;
+        ContactRecord2D& record = m_Pairs.GetEntry(slot);
         if ((record.colliderA == &collider || record.colliderB == &collider) &&
             record.state != ContactRecord2D::kDropped)
             record.state = state;
@@ -200,13 +202,15 @@ void CollisionListener2D::SetContactState(Collider2D& collider, int state)
 
 void CollisionListener2D::ForgetCollider(Collider2D& collider)
 {
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+    for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
-        if (it->second.colliderA == &collider || it->second.colliderB == &collider)
-            it = m_Pairs.erase(it);
-        else
-            ++it;
+        if (!m_Pairs.IsEntry(slot))
+            continue;
+        const ContactRecord2D& record = m_Pairs.GetEntry(slot);
+        if (record.colliderA == &collider || record.colliderB == &collider)
+            m_Pairs.EraseAt(slot);
     }
+    m_Pairs.ShrinkIfSparse();
     for (ContactRecord2D& record : m_Pending)
     {
         if (record.colliderA == &collider || record.colliderB == &collider)
@@ -216,35 +220,37 @@ void CollisionListener2D::ForgetCollider(Collider2D& collider)
 
 void CollisionListener2D::Report()
 {
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+    for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
-        ContactRecord2D& record = it->second;
+        if (!m_Pairs.IsEntry(slot))
+            continue;
+        ContactRecord2D& record = m_Pairs.GetEntry(slot);
         switch (record.state)
         {
         case ContactRecord2D::kDropped:
-            it = m_Pairs.erase(it);
+            m_Pairs.EraseAt(slot);
             continue;
         case ContactRecord2D::kSuspended:
             // A pair whose enter was never delivered gets no exit either.
             if (!record.reported)
             {
-                it = m_Pairs.erase(it);
+                m_Pairs.EraseAt(slot);
                 continue;
             }
             record.state = ContactRecord2D::kExited;
             [[fallthrough]];
         case ContactRecord2D::kExited:
             m_Pending.push_back(record);
-            it = m_Pairs.erase(it);
+            m_Pairs.EraseAt(slot);
             continue;
         default:
             record.reported = 1;
             if (!(record.state == ContactRecord2D::kStaying && BothAsleep(record)))
                 m_Pending.push_back(record);
             record.state = ContactRecord2D::kStaying;
-            ++it;
         }
     }
+    m_Pairs.ShrinkIfSparse();
     // A delivery can disable or destroy colliders, which marks pending
     // records dropped; indices stay valid because nothing is appended here.
     for (size_t i = 0; i < m_Pending.size(); ++i)

@@ -9,44 +9,15 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Physics2D/ContactPairTable2D.h"
+#include "Runtime/Physics2D/ContactRecord2D.h"
 
 class Collider2D;
 class Rigidbody2D;
-
-// One collider pair's contact.
-struct ContactRecord2D
-{
-    enum State
-    {
-        kDropped = 0,
-        kEntered = 1,
-        kExited = 2,
-        kStaying = 3,
-        kSuspended = 4
-    };
-
-    Rigidbody2D* rigidbodyA;
-    Rigidbody2D* rigidbodyB;
-    Collider2D* colliderA;
-    Collider2D* colliderB;
-    int32_t pointCount;
-    int32_t touchCount;
-    // Normal from A towards B, two points, two separations.
-    Vector2f normal;
-    Vector2f points[2];
-    float separations[2];
-    // Velocity of B minus velocity of A at the first point.
-    Vector2f relativeVelocity;
-    int32_t state;
-    uint8_t viewedFromA;
-    uint8_t isTrigger;
-    uint8_t reported;
-};
 
 // A script-visible contact point: where, the normal pointing towards the
 // receiver, and the two colliders as the receiver sees them.
@@ -92,16 +63,12 @@ public:
 
     // For tests: the record of a pair, or null.
     const ContactRecord2D* FindRecord(const Collider2D& a, const Collider2D& b) const;
-    int GetRecordCount() const { return int(m_Pairs.size()); }
+    int GetRecordCount() const { return m_Pairs.GetEntryCount(); }
 
 private:
-    typedef std::unordered_map<uint64_t, ContactRecord2D, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                               LabeledStlAllocator<std::pair<const uint64_t, ContactRecord2D>, kMemPhysicsId>>
-        PairTable;
-
     static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
     void Deliver(ContactRecord2D& record);
 
-    PairTable m_Pairs;
+    ContactPairTable2D m_Pairs;
     std::vector<ContactRecord2D, LabeledStlAllocator<ContactRecord2D, kMemPhysicsId>> m_Pending;
 };

@@ -32,10 +32,11 @@ const Vector2f* PointsOf(MonoArray* points, int& count)
 }
 } // namespace
 
-#define ARDYN_THIS(Class, name, self)                                 \
+// Unwraps this as the class; a null or destroyed one raises and returns.
+#define ARDYN_THIS(Class, name, self)                          \
     Class* name = ScriptingObjectToObjectOrRaise<Class>(self); \
-    if (name == nullptr)                                              \
-    return
+    if (name == nullptr)                                       \
+        return
 
 // BoxCollider2D
 

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+#include "Runtime/Physics2D/ContactPairTable2D.h"
+
+namespace
+{
+// Keys shaped like the listener's: two even instance IDs, the lower first.
+uint64_t Key(int i)
+{
+    return (uint64_t(uint32_t(2 * i)) << 32) | uint32_t(2 * i + 1000);
+}
+
+TEST(ContactPairTable2D, GrowsPastHalfFullAndShrinksBelowAFifthNeverUnder32Slots)
+{
+    ContactPairTable2D table;
+    EXPECT_EQ(table.GetSlotCount(), 32);
+    const struct
+    {
+        int entries;
+        int slots;
+    } growth[] = { { 16, 32 }, { 17, 64 }, { 32, 64 }, { 33, 128 }, { 200, 512 } };
+    int inserted = 0;
+    for (const auto& row : growth)
+    {
+        for (; inserted < row.entries; ++inserted)
+        {
+            bool isNew = false;
+            table.FindOrInsert(Key(inserted), isNew).touchCount = inserted;
+            EXPECT_TRUE(isNew);
+        }
+        EXPECT_EQ(table.GetEntryCount(), row.entries);
+        EXPECT_EQ(table.GetSlotCount(), row.slots) << row.entries << " entries";
+    }
+    for (int i = 0; i < inserted; ++i)
+    {
+        ContactRecord2D* record = table.Find(Key(i));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->touchCount, i);
+    }
+    bool isNew = true;
+    EXPECT_EQ(table.FindOrInsert(Key(7), isNew).touchCount, 7);
+    EXPECT_FALSE(isNew);
+
+    // Each erase that leaves fewer than a fifth halves the slots: 512 at 103
+    // entries, 256 at 102, 128 at 51.
+    for (int i = 0; i < 97; ++i)
+        table.Erase(Key(i));
+    EXPECT_EQ(table.GetSlotCount(), 512);
+    table.Erase(Key(97));
+    EXPECT_EQ(table.GetSlotCount(), 256);
+    for (int i = 98; i < 150; ++i)
+        table.Erase(Key(i));
+    EXPECT_EQ(table.GetEntryCount(), 50);
+    EXPECT_EQ(table.GetSlotCount(), 128);
+    for (int i = 150; i < 200; ++i)
+        table.Erase(Key(i));
+    EXPECT_EQ(table.GetEntryCount(), 0);
+    EXPECT_EQ(table.GetSlotCount(), 32);
+    EXPECT_EQ(table.Find(Key(160)), nullptr);
+}
+
+TEST(ContactPairTable2D, AWalkThatErasesVisitsEveryEntryOnceAndShrinksAfterwards)
+{
+    ContactPairTable2D table;
+    for (int i = 0; i < 60; ++i)
+    {
+        bool isNew = false;
+        table.FindOrInsert(Key(i), isNew).touchCount = i;
+    }
+    ASSERT_EQ(table.GetSlotCount(), 128);
+    std::set<int> visited;
+    for (int slot = 0; slot < table.GetSlotCount(); ++slot)
+    {
+        if (!table.IsEntry(slot))
+            continue;
+        const int value = table.GetEntry(slot).touchCount;
+        EXPECT_TRUE(visited.insert(value).second);
+        if (value % 10 != 0)
+            table.EraseAt(slot);
+    }
+    EXPECT_EQ(visited.size(), 60u);
+    EXPECT_EQ(table.GetSlotCount(), 128) << "no rehash during the walk";
+    table.ShrinkIfSparse();
+    EXPECT_EQ(table.GetSlotCount(), 32);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(table.Find(Key(i)) != nullptr, i % 10 == 0) << i;
+    // Erased slots are reused without losing the entries probed past them.
+    for (int i = 100; i < 110; ++i)
+    {
+        bool isNew = false;
+        table.FindOrInsert(Key(i), isNew);
+        EXPECT_TRUE(isNew);
+    }
+    for (int i = 0; i < 60; i += 10)
+        EXPECT_NE(table.Find(Key(i)), nullptr) << i;
+    EXPECT_EQ(table.GetEntryCount(), 16);
+}
+} // namespace
