@@ -104,8 +104,9 @@ TEST(PlayerProcessTest, AHeadlessRunPrintsTheLaunchInOrderAndSaysItSucceeded)
                                      "-> applicationDidBecomeActive()\n",
                                      "Initialize engine version: 4.5.2f1 (7c1e0a9d52b3)\n",
                                      "-> applicationWillTerminate()\n",
-                                     // 30 frames per second: the four ticks are 7 refreshes apart.
-                                     "The player ran 5 frames headless (0.12 s of game time) and ended normally.\n"});
+                                     // The frame the start runs and three display-link ticks,
+                                     // at 30 frames per second 7 refreshes apart.
+                                     "The player ran 4 frames headless (0.08 s of game time) and ended normally.\n"});
     EXPECT_EQ(std::string::npos, player.text.find("(Filename: ")) << player.text;
 }
 
