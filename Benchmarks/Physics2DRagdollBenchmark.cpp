@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,6 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -59,6 +59,7 @@
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 
 namespace
 {
@@ -74,32 +75,23 @@ double ReadClock()
 }
 
 // Stands in for the game's player script: while the button is held the
-// legs' motors swing one way, otherwise back.
-class MonoBehaviour : public Behaviour
+// legs' motors swing one way, otherwise back. The tests' script stand-in
+// carries it; each player's hinges are kept here by behaviour.
+using TestSupport::MonoBehaviour;
+class PlayerScript : public MonoBehaviour::Observer
 {
-    DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour)
-
 public:
-    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode), m_FixedUpdate(this) {}
-    void FixedUpdate() override
+    void Called(MonoBehaviour& behaviour, MonoBehaviour::Pass pass) override
     {
+        if (pass != MonoBehaviour::kFixedUpdate)
+            return;
         const bool pressed = GetInputManager().GetMouseButton(0);
-        for (HingeJoint2D* hinge : hinges)
+        for (HingeJoint2D* hinge : hinges[&behaviour])
             hinge->SetMotor(JointMotor2D{pressed ? 360.0f : -360.0f, 500.0f});
     }
-    void Enlist() override { GetFixedBehaviourManager().AddBehaviour(m_FixedUpdate, 0); }
-    void Delist() override { GetFixedBehaviourManager().RemoveBehaviour(m_FixedUpdate); }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
-
-    std::vector<HingeJoint2D*> hinges;
-
-protected:
-    ~MonoBehaviour() override {}
-
-private:
-    BehaviourListNode m_FixedUpdate;
+    std::map<MonoBehaviour*, std::vector<HingeJoint2D*>> hinges;
 };
-IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
+PlayerScript gPlayerScript;
 
 Ardyn::GameObject& Body(const char* name, float x, float y, bool box, float w, float h)
 {
@@ -143,11 +135,11 @@ void MakeRagdoll(Scene& scene, float x)
     Ardyn::GameObject& shinL = Body("ShinL", x - 0.15f, 0.6f, true, 0.2f, 0.6f);
     Ardyn::GameObject& shinR = Body("ShinR", x + 0.15f, 0.6f, true, 0.2f, 0.6f);
     MonoBehaviour* script = static_cast<MonoBehaviour*>(AddComponentFromScript(torso, "MonoBehaviour"));
-    script->hinges.push_back(&Hinge(head, torso, Vector2f(0, -0.3f), Vector2f(0, 0.5f)));
-    script->hinges.push_back(&Hinge(thighL, torso, Vector2f(0, 0.3f), Vector2f(-0.15f, -0.5f)));
-    script->hinges.push_back(&Hinge(thighR, torso, Vector2f(0, 0.3f), Vector2f(0.15f, -0.5f)));
-    script->hinges.push_back(&Hinge(shinL, thighL, Vector2f(0, 0.3f), Vector2f(0, -0.3f)));
-    script->hinges.push_back(&Hinge(shinR, thighR, Vector2f(0, 0.3f), Vector2f(0, -0.3f)));
+    gPlayerScript.hinges[script].push_back(&Hinge(head, torso, Vector2f(0, -0.3f), Vector2f(0, 0.5f)));
+    gPlayerScript.hinges[script].push_back(&Hinge(thighL, torso, Vector2f(0, 0.3f), Vector2f(-0.15f, -0.5f)));
+    gPlayerScript.hinges[script].push_back(&Hinge(thighR, torso, Vector2f(0, 0.3f), Vector2f(0.15f, -0.5f)));
+    gPlayerScript.hinges[script].push_back(&Hinge(shinL, thighL, Vector2f(0, 0.3f), Vector2f(0, -0.3f)));
+    gPlayerScript.hinges[script].push_back(&Hinge(shinR, thighR, Vector2f(0, 0.3f), Vector2f(0, -0.3f)));
     for (Ardyn::GameObject* g : {&torso, &head, &thighL, &thighR, &shinL, &shinR})
         scene.gameObjects.push_back(g->GetInstanceID());
 }
@@ -233,6 +225,7 @@ void DestroyScene(Scene& scene)
     for (int id : scene.gameObjects)
         if (Object* object = FindObjectForInstanceID(id))
             DestroyObjectImmediate(object);
+    gPlayerScript.hinges.clear();
     delete scene.bare;
 }
 
@@ -332,6 +325,7 @@ int main(int argc, char** argv)
     InitializeEngineGlobals();
     SetElapsedTimeSource(ReadClock);
     MonoBehaviour::RegisterKeptClass();
+    MonoBehaviour::SetObserver(&gPlayerScript);
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
     std::string error;

@@ -34,6 +34,13 @@ bool ParseFrameCount(const std::string& text, uint64_t& count)
     return true;
 }
 
+// "-frames" counts the player loop's frames, the first one that starting the
+// engine runs before the display link ticks included.
+uint64_t PlayerFramesRun()
+{
+    return GetPlayerFrameCounter();
+}
+
 double ShellClock()
 {
     ShellApplication* application = ShellApplication::Shared();
@@ -57,6 +64,7 @@ int main(int argc, char** argv)
         PrintToConsole("-frames needs a whole number of frames (0 runs until a quit is requested)\n");
         return 1;
     }
+    options.frameCounter = PlayerFramesRun;
     if (HasCommandLineArgument("input"))
     {
         options.scriptedInputPath = GetFirstCommandLineValue("input");

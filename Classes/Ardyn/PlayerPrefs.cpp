@@ -2,7 +2,7 @@
 
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Core/Files/Preferences.h"
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <algorithm>

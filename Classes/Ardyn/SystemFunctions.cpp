@@ -93,15 +93,6 @@ int ExcludeFromBackup(const std::string& path)
     return setxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1, 0);
 }
 
-int InternetReachabilityFromFlags(bool flagsRead, uint32_t flags)
-{
-    if (!flagsRead || (flags & kReachable) == 0)
-        return 0;
-    if ((flags & kConnectionRequired) != 0 && (flags & kCarrierNetwork) == 0)
-        return 0;
-    return (flags & kCarrierNetwork) != 0 ? 1 : 2;
-}
-
 int GetInternetReachability()
 {
     struct ifaddrs* interfaces = nullptr;

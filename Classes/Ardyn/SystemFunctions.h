@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+// The reachability flags and their reading, shared with the script bindings.
+#include "Runtime/Player/HostPlatformQueries.h"
+
 void GetDocumentsPath(std::string& path);
 void GetLibraryPath(std::string& path);
 void GetCachesPath(std::string& path);
@@ -23,15 +26,6 @@ int GetSystemLanguage();
 // answers setxattr's result.
 int ExcludeFromBackup(const std::string& path);
 
-// Reachability flags as the platform reports them.
-enum
-{
-    kReachable = 0x2,
-    kConnectionRequired = 0x4,
-    kCarrierNetwork = 0x40000,
-};
-// 0 not reachable, 1 through the carrier network, 2 through a local network.
-int InternetReachabilityFromFlags(bool flagsRead, uint32_t flags);
 // From the machine's network interfaces: an interface other than loopback
 // that is up and has an address is a local network.
 int GetInternetReachability();

@@ -233,8 +233,12 @@ void ShellApplication::RunOnePass()
     if (IsEnding())
         return;
     m_RunLoop->Refresh();
-    if (m_Options.frameLimit != 0 && GetTicks() >= m_Options.frameLimit)
-        RequestTerminate();
+    if (m_Options.frameLimit != 0)
+    {
+        const uint64_t frames = m_Options.frameCounter != nullptr ? m_Options.frameCounter() : GetTicks();
+        if (frames >= m_Options.frameLimit)
+            RequestTerminate();
+    }
 }
 
 void ShellApplication::DeliverScriptedEvents()

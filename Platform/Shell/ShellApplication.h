@@ -42,8 +42,10 @@ struct ShellOptions
 {
     // No window and virtual time; otherwise an SDL window, if one can be had.
     bool headless = true;
-    // Ends the run after this many display-link ticks; 0: no limit.
+    // Ends the run once frameCounter answers this many frames (display-link
+    // ticks when it is null); 0: no limit.
     uint64_t frameLimit = 0;
+    uint64_t (*frameCounter)() = nullptr;
     // A scripted input file (see ScriptedInput.h); empty for none.
     std::string scriptedInputPath;
     std::string title = "Ardyn";

@@ -52,18 +52,6 @@ int SystemLanguageFromLocale(const char* locale)
     return kUnknownLanguage;
 }
 
-int ReachabilityFromHostFlags(bool queryOk, unsigned flags)
-{
-    const unsigned kReachable = 0x2;
-    const unsigned kConnectionRequired = 0x4;
-    const unsigned kMobileNetwork = 0x40000;
-    if (!queryOk || (flags & kReachable) == 0)
-        return 0;
-    if ((flags & kConnectionRequired) != 0 && (flags & kMobileNetwork) == 0)
-        return 0;
-    return (flags & kMobileNetwork) != 0 ? 1 : 2;
-}
-
 bool IsOpenableURL(const std::string& url)
 {
     // A script's text could otherwise start local programs or open files.

@@ -9,10 +9,5 @@
 // ("pt-BR" 28, "hr" 31); 40 for an unknown or missing language.
 int SystemLanguageFromLocale(const char* locale);
 
-// 0 not reachable, 1 through the mobile data network, 2 through a local
-// network, from the reachability flags (reachable 0x2, connection required
-// 0x4, mobile network 0x40000).
-int ReachabilityFromHostFlags(bool queryOk, unsigned flags);
-
 // Only web and mail links are handed to the platform's opener.
 bool IsOpenableURL(const std::string& url);

@@ -43,7 +43,12 @@ JobScheduler::JobScheduler(int workerCount)
         Thread* worker = new (&m_Workers[i]) Thread();
         worker->SetName("ArdynWorker");
         worker->Run(WorkerLoop, this, 0, -1);
+        // A thread that could not be made never starts (it was logged).
+        if (!worker->IsRunning())
+            m_StartedWorkers.fetch_add(1);
     }
+    for (int started = m_StartedWorkers.load(); started < m_WorkerCount; started = m_StartedWorkers.load())
+        m_StartedWorkers.wait(started);
 }
 
 JobScheduler::~JobScheduler()
@@ -351,6 +356,8 @@ int JobScheduler::FindJobs(int& attached, JobInfo* jobs)
 int JobScheduler::WorkerLoop(void* argument)
 {
     JobScheduler& scheduler = *static_cast<JobScheduler*>(argument);
+    scheduler.m_StartedWorkers.fetch_add(1);
+    scheduler.m_StartedWorkers.notify_all();
     // The group the worker takes jobs from without the lock, or -1. It stays
     // attached while it spins, so the next jobs of the group cost it one
     // compare-and-swap.

@@ -36,6 +36,10 @@ public:
         kMaxJobsPerTake = 8
     };
 
+    // Returns once every worker runs its loop, its thread memory set up: a
+    // worker never touches the engine's memory tables after that, so a
+    // process may fork (as tests do) without a half-started worker holding
+    // their locks.
     explicit JobScheduler(int workerCount);
     ~JobScheduler();
     JobScheduler(const JobScheduler&) = delete;
@@ -115,6 +119,8 @@ private:
     // Workers awake and looking for a job (spinning, or woken and not yet
     // at work): each will take one of the untaken jobs.
     std::atomic<int32_t> m_SearchingWorkers;
+    // Workers that have entered their loop; the constructor waits for all.
+    std::atomic<int32_t> m_StartedWorkers{0};
     alignas(64) std::atomic<int32_t> m_LastUsedGroup;
 };
 

@@ -95,17 +95,3 @@ int ClassIDFromScriptingClass(MonoClass* klass)
     }
     return classID;
 }
-
-namespace
-{
-mono_bool CompareBaseObjectsInternal(MonoObject* a, MonoObject* b)
-{
-    return CompareBaseObjects(a, b);
-}
-} // namespace
-
-void RegisterScriptingObjectInternalCalls()
-{
-    mono_add_internal_call("ArdynEngine.Object::CompareBaseObjectsInternal",
-                           reinterpret_cast<const void*>(&CompareBaseObjectsInternal));
-}

@@ -22,6 +22,3 @@ bool IsNativeObjectAlive(MonoObject* object);
 bool CompareBaseObjects(MonoObject* a, MonoObject* b);
 // The engine class ID a managed class stands for, or -1.
 int ClassIDFromScriptingClass(MonoClass* klass);
-
-// The internal calls of ArdynEngine.Object that these implement.
-void RegisterScriptingObjectInternalCalls();

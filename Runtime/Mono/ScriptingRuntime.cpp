@@ -15,7 +15,6 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/MonoScripting.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 // Exported by the runtime without a public declaration.
@@ -114,7 +113,6 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
 
     mono_thread_set_main(mono_thread_current());
 
-    RegisterScriptingObjectInternalCalls();
     if (state.engineInternalCalls != nullptr)
         state.engineInternalCalls();
     GetModuleInitList().RunInternalCallRegistration();

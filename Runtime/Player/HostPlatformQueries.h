@@ -18,6 +18,17 @@ struct HostPlatformQueries
     void (*openURL)(const std::string& url);
 };
 
+// The platform's reachability flags.
+enum
+{
+    kReachable = 0x2,
+    kConnectionRequired = 0x4,
+    kCarrierNetwork = 0x40000,
+};
+// 0 not reachable, 1 through the carrier (mobile data) network, 2 through a
+// local network; 0 when the flags could not be read.
+int InternetReachabilityFromFlags(bool flagsRead, unsigned flags);
+
 // Null restores the answers of a host without these services.
 void SetHostPlatformQueries(const HostPlatformQueries* queries);
 const HostPlatformQueries* GetHostPlatformQueries();

@@ -1,7 +1,7 @@
 #include "Runtime/Player/QualitySettings.h"
 
 #include "Runtime/Objects/ImplementObjectClass.h"
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 
 #include <algorithm>
 

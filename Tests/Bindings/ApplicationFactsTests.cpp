@@ -18,16 +18,6 @@ TEST(ApplicationFacts, SystemLanguageFollowsTheFirstTwoLettersOfTheLocale)
         EXPECT_EQ(SystemLanguageFromLocale(c.locale), c.language) << (c.locale != nullptr ? c.locale : "(null)");
 }
 
-TEST(ApplicationFacts, ReachabilityFromTheFlagWord)
-{
-    EXPECT_EQ(ReachabilityFromHostFlags(false, 0x2), 0);
-    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x0), 0);
-    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2 | 0x4), 0);
-    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2 | 0x4 | 0x40000), 1);
-    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2 | 0x40000), 1);
-    EXPECT_EQ(ReachabilityFromHostFlags(true, 0x2), 2);
-}
-
 TEST(ApplicationFacts, OnlyWebAndMailLinksAreOpened)
 {
     EXPECT_TRUE(IsOpenableURL("http://example.org/"));

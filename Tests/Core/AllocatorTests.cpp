@@ -80,27 +80,49 @@ TEST(MembershipTable, AnswersForEveryGranuleOfThe48BitAddressSpace)
     EXPECT_FALSE(table.Contains(Address((uintptr_t(1) << 48) | 0x10)));
 }
 
-TEST(MembershipTable, EmptiedLeafIsFreedAndUpperLevelsStay)
+TEST(MembershipTable, NodesStayCountedOnceMadeAndRemovalSucceedsOnce)
 {
     MembershipTable table;
     table.Insert(Address(0x5000));
     size_t withLeaf = table.GetBytes();
+    EXPECT_GT(withLeaf, 0u);
     table.Insert(Address(0x5010));
     EXPECT_EQ(table.GetBytes(), withLeaf);
-    table.Remove(Address(0x5000));
-    EXPECT_EQ(table.GetBytes(), withLeaf);
+    EXPECT_TRUE(table.Remove(Address(0x5000)));
+    EXPECT_FALSE(table.Remove(Address(0x5000)));
     EXPECT_TRUE(table.Contains(Address(0x5010)));
-    table.Remove(Address(0x5010));
-    EXPECT_LT(table.GetBytes(), withLeaf);
-    EXPECT_GT(table.GetBytes(), 0u);
+    EXPECT_TRUE(table.Remove(Address(0x5010)));
+    // The emptied leaf is kept for the next block of its range.
+    EXPECT_EQ(table.GetBytes(), withLeaf);
     EXPECT_FALSE(table.Contains(Address(0x5010)));
+    EXPECT_FALSE(table.Remove(Address(0x9000)));
+}
 
-    MembershipTable keeping(false);
-    keeping.Insert(Address(0x5000));
-    size_t kept = keeping.GetBytes();
-    keeping.Remove(Address(0x5000));
-    EXPECT_EQ(keeping.GetBytes(), kept);
-    EXPECT_FALSE(keeping.Contains(Address(0x5000)));
+TEST(MembershipTable, ThreadsRecordingNeighbouringGranulesAtOnceLoseNoBit)
+{
+    // Four threads set and clear the bits of one leaf word over and over;
+    // a lost update would leave a bit wrong at the end.
+    MembershipTable table;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&table, &wrong, t] {
+            for (int round = 0; round < 20000; ++round)
+            {
+                const uintptr_t mine = 0x40000 + uintptr_t(t) * 16;
+                if (!table.Insert(Address(mine)) || !table.Contains(Address(mine)) || !table.Remove(Address(mine)))
+                    wrong.fetch_add(1);
+            }
+            table.Insert(Address(0x40000 + uintptr_t(t) * 16 + 64));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (int t = 0; t < 4; ++t)
+    {
+        EXPECT_FALSE(table.Contains(Address(0x40000 + uintptr_t(t) * 16)));
+        EXPECT_TRUE(table.Contains(Address(0x40000 + uintptr_t(t) * 16 + 64)));
+    }
 }
 
 // TLSF pools
@@ -432,6 +454,37 @@ TEST(ArdynDefaultAllocator, StatisticsCoverBlocksOfEveryAddressRange)
     EXPECT_EQ(heap.GetUsedBytes(), 0u);
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
     EXPECT_EQ(heap.GetAllocationCount(), 0u);
+}
+
+TEST(ArdynDefaultAllocator, StatisticsAddUpOverThreadsThatFreeEachOthersBlocks)
+{
+    // Blocks made on workers and freed on this thread (and the other way
+    // round) leave every total exact once the threads are done.
+    DefaultHeap heap("ALLOC_DEFAULT");
+    std::vector<void*> mine;
+    for (int i = 0; i < 100; ++i)
+        mine.push_back(heap.Allocate(40, 16));
+    std::vector<std::vector<void*>> made(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&heap, &made, &mine, t] {
+            for (int i = 0; i < 1000; ++i)
+                made[t].push_back(heap.Allocate(size_t(16 + t), 16));
+            for (int i = t; i < 100; i += 4)
+                EXPECT_TRUE(heap.TryDeallocate(mine[i]));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(heap.GetAllocationCount(), 4000u);
+    EXPECT_EQ(heap.GetUsedBytes(), 1000u * (16 + 17 + 18 + 19));
+    EXPECT_EQ(heap.GetReservedBytes(), 1000u * (16 + 17 + 18 + 19) + 4000u * 19);
+    EXPECT_GE(heap.GetPeakUsedBytes(), heap.GetUsedBytes());
+    for (std::vector<void*>& blocks : made)
+        for (void* block : blocks)
+            heap.Deallocate(block);
+    EXPECT_EQ(heap.GetAllocationCount(), 0u);
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
 }
 
 namespace

@@ -1,10 +1,13 @@
 #include "Runtime/Core/JobScheduler.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -310,4 +313,34 @@ TEST_F(JobSchedulerTest, GroupsReusedAtOnceByOtherCallersKeepEveryResult)
     for (std::thread& caller : callers)
         caller.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(JobSchedulerTest, AProcessForkedRightAfterStartingTheSchedulerAllocatesAndRunsGroups)
+{
+    // Fork-based tests start the engine and fork at once: no worker may still
+    // be setting up its thread memory (and hold the memory tables' locks)
+    // when the child, which has only the forking thread, allocates.
+    for (int round = 0; round < 20; ++round)
+    {
+        JobScheduler scheduler(7);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 2000; ++i)
+                blocks.push_back(ARDYN_MALLOC(kMemDefault, size_t(16 + i % 200)));
+            for (void* block : blocks)
+                FreeWithLabel(block, kMemDefault);
+            const JobScheduler::JobGroupID group = scheduler.BeginGroup(64);
+            std::atomic<int> runs{0};
+            for (int i = 0; i < 64; ++i)
+                scheduler.SubmitJob(group, CountRun, &runs, nullptr);
+            scheduler.WaitForGroup(group);
+            _exit(runs.load() == 64 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
 }

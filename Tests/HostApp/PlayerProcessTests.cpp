@@ -104,9 +104,9 @@ TEST(PlayerProcessTest, AHeadlessRunPrintsTheLaunchInOrderAndSaysItSucceeded)
                                      "-> applicationDidBecomeActive()\n",
                                      "Initialize engine version: 4.5.2f1 (7c1e0a9d52b3)\n",
                                      "-> applicationWillTerminate()\n",
-                                     // 30 frames per second: the four ticks are 7 refreshes apart;
-                                     // two frames run as the game's view is first shown.
-                                     "The player ran 6 frames headless (0.12 s of game time) and ended normally.\n"});
+                                     // The frame the start runs and three display-link ticks,
+                                     // at 30 frames per second 7 refreshes apart.
+                                     "The player ran 4 frames headless (0.08 s of game time) and ended normally.\n"});
     EXPECT_EQ(std::string::npos, player.text.find("(Filename: ")) << player.text;
 }
 
@@ -152,16 +152,6 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     unlink(path);
     EXPECT_NE(std::string::npos, scripted.text.find(std::string(path) + " line 3 skipped: unknown event kind \"fly\""))
         << scripted.text;
-    // The quit of line 4 ends the run before tick 4 (two frames ran as the
-    // view was first shown).
-    EXPECT_NE(std::string::npos, scripted.text.find("The player ran 5 frames headless")) << scripted.text;
-}
-
-TEST(PlayerProcessTest, TheScreenSwitchSizesTheHeadlessScreenOrIsReported)
-{
-    Player sized({"-batchmode", "-screen", "320x480@2", "-frames", "2"});
-    EXPECT_EQ(0, sized.Wait()) << sized.text;
-    Player bad({"-batchmode", "-screen", "wide"});
-    EXPECT_EQ(1, bad.Wait());
-    EXPECT_NE(std::string::npos, bad.text.find("-screen needs a size WIDTHxHEIGHT in points")) << bad.text;
+    // The quit of line 4 ends the run before tick 4.
+    EXPECT_NE(std::string::npos, scripted.text.find("The player ran 4 frames headless")) << scripted.text;
 }

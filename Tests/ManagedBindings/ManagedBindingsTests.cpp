@@ -18,7 +18,7 @@
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 #include "Tests/Core/FilesTestFolder.h"
 #include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"

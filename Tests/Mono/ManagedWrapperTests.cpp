@@ -2,6 +2,7 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
 #include <vector>
@@ -19,9 +20,20 @@
 
 namespace
 {
-// The managed == null of an engine object, as scripts write it.
+mono_bool CompareBaseObjectsCall(MonoObject* a, MonoObject* b)
+{
+    return CompareBaseObjects(a, b);
+}
+
+// The managed == null of an engine object, as scripts write it. Its internal
+// call belongs to the bindings, which this suite does not link: it is bound
+// here to the scripting host's comparison the bindings call.
 bool ManagedIsNull(MonoObject* wrapper)
 {
+    static const bool bound = (mono_add_internal_call("ArdynEngine.Object::CompareBaseObjectsInternal",
+                                                      reinterpret_cast<const void*>(&CompareBaseObjectsCall)),
+                               true);
+    (void)bound;
     void* arguments[1] = {wrapper};
     MonoObject* result = CallScriptingMethodByName(ManagedTestHost::FindClass("MonoTestScripts", "Thrower"),
                                                    "IsNull", arguments);

@@ -31,7 +31,6 @@ SCENE_TEST_TRANSFER(Animator)
 SCENE_TEST_TRANSFER(Renderer)
 SCENE_TEST_TRANSFER(MeshRenderer)
 SCENE_TEST_TRANSFER(Tree)
-SCENE_TEST_TRANSFER(MonoBehaviour)
 SCENE_TEST_TRANSFER(NavMeshLayers)
 SCENE_TEST_TRANSFER(Mesh)
 
@@ -42,52 +41,8 @@ IMPLEMENT_OBJECT_CLASS(Animator)
 IMPLEMENT_OBJECT_CLASS(Renderer)
 IMPLEMENT_OBJECT_CLASS(MeshRenderer)
 IMPLEMENT_OBJECT_CLASS(Tree)
-IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
 IMPLEMENT_OBJECT_CLASS(NavMeshLayers)
 IMPLEMENT_OBJECT_CLASS(Mesh)
-
-MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
-{
-}
-
-void MonoBehaviour::Update()
-{
-    Record(*this, "Update " + std::to_string(executionOrder));
-    if (onUpdate)
-        onUpdate();
-}
-
-void MonoBehaviour::FixedUpdate()
-{
-    Record(*this, "FixedUpdate " + std::to_string(executionOrder));
-}
-
-void MonoBehaviour::LateUpdate()
-{
-    Record(*this, "LateUpdate " + std::to_string(executionOrder));
-}
-
-void MonoBehaviour::Deactivate(int reason)
-{
-    Super::Deactivate(reason);
-    if (onDeactivate)
-        onDeactivate();
-}
-
-void MonoBehaviour::Enlist()
-{
-    GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
-    GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
-    GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
-}
-
-void MonoBehaviour::Delist()
-{
-    GetBehaviourManager().RemoveBehaviour(m_UpdateNode);
-    GetFixedBehaviourManager().RemoveBehaviour(m_FixedUpdateNode);
-    GetLateBehaviourManager().RemoveBehaviour(m_LateUpdateNode);
-}
 
 namespace
 {
@@ -99,10 +54,26 @@ void RecordMessage(Object* receiver, int messageID, MessageData& data)
     Record(*receiver, event);
 }
 
-bool ScriptTakesEveryMessage(Object* receiver, int messageID, MessageData& data)
+// Records what happens to the script stand-ins.
+class ScriptRecorder : public MonoBehaviour::Observer
 {
-    return true;
-}
+public:
+    void Called(MonoBehaviour& behaviour, MonoBehaviour::Pass pass) override
+    {
+        Record(behaviour, std::string(MonoBehaviour::GetPassName(pass)) + " " +
+                              std::to_string(behaviour.executionOrder));
+    }
+    void Received(MonoBehaviour& behaviour, int messageID, MessageData& data) override
+    {
+        RecordMessage(&behaviour, messageID, data);
+    }
+    void Loaded(MonoBehaviour& behaviour, int mode) override { Record(behaviour, "awake " + std::to_string(mode)); }
+    void Deactivated(MonoBehaviour& behaviour, int reason) override
+    {
+        Record(behaviour, "deactivate " + std::to_string(reason));
+    }
+};
+ScriptRecorder gScriptRecorder;
 } // namespace
 
 void RegisterSceneStandInClasses()
@@ -137,7 +108,8 @@ void EnsureSceneClasses()
                          MessageData::kMessageDataInt);
     RegisterClassMessage(ClassID::Tree, kWillRenderObject, RecordMessage, 0);
     RegisterClassMessage(ClassID::Animator, kDidAddComponent, RecordMessage, ClassID::Component);
-    RegisterAllMessagesHandler(ClassID::MonoBehaviour, RecordMessage, ScriptTakesEveryMessage);
+    MonoBehaviour::InitializeClass();
+    MonoBehaviour::SetObserver(&gScriptRecorder);
     GetMessageHandlerTable()->BuildHandlers();
 }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 
 namespace SceneTests
 {
@@ -70,30 +71,9 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-// A script behaviour: joins the three update lists with its execution order
-// and records every call; onUpdate runs inside its Update.
-class MonoBehaviour : public Recorder<Behaviour>
-{
-    DECLARE_OBJECT_CLASS(MonoBehaviour, Recorder<Behaviour>)
-public:
-    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
-    void Update() override;
-    void FixedUpdate() override;
-    void LateUpdate() override;
-    void Enlist() override;
-    void Delist() override;
-    void Deactivate(int reason) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-
-    int executionOrder = 0;
-    std::function<void()> onUpdate;
-    std::function<void()> onDeactivate;
-
-private:
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
-    BehaviourListNode m_LateUpdateNode;
-};
+// The shared script-behaviour stand-in; the fixture's observer records its
+// calls ("Update <order>"), wake-ups, deactivations and messages.
+using MonoBehaviour = TestSupport::MonoBehaviour;
 
 // A global manager and an asset that record their wake-ups.
 class NavMeshLayers : public GlobalGameManager

@@ -41,10 +41,10 @@ public:
     {
         return Make(name, position, "Rigidbody2D", "CircleCollider2D", "MonoBehaviour", nullptr);
     }
-    Strings Events() { return MonoBehaviour::EventTexts(); }
+    Strings Events() { return CollisionMessages::EventTexts(); }
     Strings StepAndTake(int steps = 1)
     {
-        MonoBehaviour::Events().clear();
+        CollisionMessages::Events().clear();
         Step(steps);
         return Events();
     }
@@ -211,9 +211,9 @@ TEST_F(ContactTest, EachSideSeesTheNormalTowardsItselfAndItsOwnRelativeVelocity)
     Ardyn::GameObject& ball = Ball("Ball", Vector3f(0, 0.55f, 0));
     Get<Rigidbody2D>(ball).SetVelocity(Vector2f(0.0f, -3.0f));
     Step();
-    const MonoBehaviour::Event* onBall = nullptr;
-    const MonoBehaviour::Event* onGround = nullptr;
-    for (const MonoBehaviour::Event& event : MonoBehaviour::Events())
+    const CollisionMessages::Event* onBall = nullptr;
+    const CollisionMessages::Event* onGround = nullptr;
+    for (const CollisionMessages::Event& event : CollisionMessages::Events())
     {
         if (event.text == "Ball:OnCollisionEnter2D:Ground")
             onBall = &event;
@@ -245,7 +245,7 @@ TEST_F(ContactTest, ScriptsInsideMessagesCannotDestroyAtOnceAndADisabledCollider
     Ardyn::GameObject& ground = Ground();
     Ardyn::GameObject& ball = Ball("Ball", Vector3f(0, 0.5f, 0));
     bool forbiddenInside = false;
-    MonoBehaviour::OnMessage() = [&](MonoBehaviour& receiver)
+    CollisionMessages::OnMessage() = [&](MonoBehaviour& receiver)
     {
         forbiddenInside = IsDestroyImmediateForbidden();
         DestroyObjectImmediate(&ball);
@@ -260,7 +260,7 @@ TEST_F(ContactTest, ScriptsInsideMessagesCannotDestroyAtOnceAndADisabledCollider
     EXPECT_EQ(IsDestroyImmediateForbidden(), before);
     EXPECT_EQ(capture.Count("Destroying GameObjects immediately is not permitted"), 1);
     EXPECT_NE(FindObjectForInstanceID(ball.GetInstanceID()), nullptr);
-    EXPECT_EQ(MonoBehaviour::Events().size(), 1u);
+    EXPECT_EQ(CollisionMessages::Events().size(), 1u);
 }
 } // namespace
 } // namespace Physics2DTests

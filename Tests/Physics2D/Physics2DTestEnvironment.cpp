@@ -33,8 +33,10 @@ public:
         InitializeThreadMemory();
         RunInitCallbacks();
         TestSupport::ScriptedClock::Install(100.0);
-        // The suite's own receiver joins the build's classes.
+        // The script stand-in joins the build's classes and reports the
+        // collision messages it receives.
         MonoBehaviour::RegisterKeptClass();
+        CollisionMessages::Listen();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;
@@ -53,12 +55,12 @@ Ardyn::Component* AddComponentForTest(Ardyn::GameObject& gameObject, const char*
 
 void Physics2DTest::SetUp()
 {
-    MonoBehaviour::Events().clear();
+    CollisionMessages::Events().clear();
 }
 
 void Physics2DTest::TearDown()
 {
-    MonoBehaviour::OnMessage() = nullptr;
+    CollisionMessages::OnMessage() = nullptr;
     for (int id : m_Created)
     {
         if (Object* object = FindObjectForInstanceID(id))

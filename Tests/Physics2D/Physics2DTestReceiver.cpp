@@ -1,7 +1,6 @@
 #include "Tests/Physics2D/Physics2DTestReceiver.h"
 
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Physics2D/Collider2D.h"
 
@@ -9,47 +8,53 @@ namespace Physics2DTests
 {
 namespace
 {
-void OnCollision(Object* receiver, int messageID, MessageData& data)
+bool IsOneOf(int messageID, std::initializer_list<const MessageIdentifier*> messages)
 {
-    const ContactRecord2D* record = data.GetPointer<ContactRecord2D>();
-    MonoBehaviour::Event event = {};
-    BuildCollision2D(*record, event.collision);
-    Ardyn::Component* self = static_cast<Ardyn::Component*>(receiver);
-    event.text = std::string(self->GetGameObject()->GetName()) + ":" +
-                 GetMessageHandlerTable()->GetMessageName(messageID) + ":" +
-                 event.collision.collider->GetGameObject()->GetName();
-    MonoBehaviour::Events().push_back(event);
-    if (MonoBehaviour::OnMessage())
-        MonoBehaviour::OnMessage()(*static_cast<MonoBehaviour*>(receiver));
+    for (const MessageIdentifier* message : messages)
+        if (message->messageID == messageID)
+            return true;
+    return false;
 }
 
-void OnTrigger(Object* receiver, int messageID, MessageData& data)
+class Recorder : public MonoBehaviour::Observer
 {
-    Collider2D* other = data.GetPointer<Collider2D>();
-    MonoBehaviour::Event event = {};
-    Ardyn::Component* self = static_cast<Ardyn::Component*>(receiver);
-    event.text = std::string(self->GetGameObject()->GetName()) + ":" +
-                 GetMessageHandlerTable()->GetMessageName(messageID) + ":" +
-                 other->GetGameObject()->GetName();
-    MonoBehaviour::Events().push_back(event);
-    if (MonoBehaviour::OnMessage())
-        MonoBehaviour::OnMessage()(*static_cast<MonoBehaviour*>(receiver));
-}
+public:
+    void Received(MonoBehaviour& receiver, int messageID, MessageData& data) override
+    {
+        CollisionMessages::Event event = {};
+        const Ardyn::Component* other = nullptr;
+        if (IsOneOf(messageID, {&kCollisionEnter2D, &kCollisionStay2D, &kCollisionExit2D}))
+        {
+            BuildCollision2D(*data.GetPointer<ContactRecord2D>(), event.collision);
+            other = event.collision.collider;
+        }
+        else if (IsOneOf(messageID, {&kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D}))
+            other = data.GetPointer<Collider2D>();
+        else
+            return;
+        event.text = std::string(receiver.GetGameObject()->GetName()) + ":" +
+                     GetMessageHandlerTable()->GetMessageName(messageID) + ":" + other->GetGameObject()->GetName();
+        CollisionMessages::Events().push_back(event);
+        if (CollisionMessages::OnMessage())
+            CollisionMessages::OnMessage()(receiver);
+    }
+};
+Recorder gRecorder;
 } // namespace
 
-std::vector<MonoBehaviour::Event>& MonoBehaviour::Events()
+std::vector<CollisionMessages::Event>& CollisionMessages::Events()
 {
     static std::vector<Event> events;
     return events;
 }
 
-std::function<void(MonoBehaviour& receiver)>& MonoBehaviour::OnMessage()
+std::function<void(MonoBehaviour& receiver)>& CollisionMessages::OnMessage()
 {
     static std::function<void(MonoBehaviour&)> callback;
     return callback;
 }
 
-std::vector<std::string> MonoBehaviour::EventTexts()
+std::vector<std::string> CollisionMessages::EventTexts()
 {
     std::vector<std::string> texts;
     for (const Event& event : Events())
@@ -57,18 +62,8 @@ std::vector<std::string> MonoBehaviour::EventTexts()
     return texts;
 }
 
-void MonoBehaviour::InitializeClass()
+void CollisionMessages::Listen()
 {
-    for (const MessageIdentifier* message : {&kCollisionEnter2D, &kCollisionStay2D, &kCollisionExit2D})
-        RegisterClassMessage(kClassID, *message, OnCollision, MessageData::kMessageDataCollision2D);
-    for (const MessageIdentifier* message : {&kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D})
-        RegisterClassMessage(kClassID, *message, OnTrigger, ClassID::Collider2D);
+    MonoBehaviour::SetObserver(&gRecorder);
 }
-
-template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
-IMPLEMENT_OBJECT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass)
 } // namespace Physics2DTests

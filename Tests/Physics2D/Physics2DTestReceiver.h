@@ -1,36 +1,33 @@
 #pragma once
 
-// A native stand-in for a script behaviour (under the script behaviour's
-// class ID and name) that receives the 2D collision and trigger messages and
-// records each as "<receiver>:<message>:<other collider's game object>".
+// What the script stand-ins (Tests/Support) receive of the 2D collision and
+// trigger messages, recorded as "<receiver>:<message>:<other collider's game
+// object>" with the collision handed over.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 
 namespace Physics2DTests
 {
-class MonoBehaviour : public Behaviour
-{
-    DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour)
-public:
-    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
-    void Enlist() override {}
-    void Delist() override {}
-    static void InitializeClass();
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+using MonoBehaviour = TestSupport::MonoBehaviour;
 
+class CollisionMessages
+{
+public:
     struct Event
     {
         std::string text;
         Collision2D collision;
     };
     static std::vector<Event>& Events();
-    // Runs inside every message after it is recorded; null does nothing.
+    // Runs inside every such message after it is recorded; null does nothing.
     static std::function<void(MonoBehaviour& receiver)>& OnMessage();
     static std::vector<std::string> EventTexts();
+    // Makes the stand-ins report to the record.
+    static void Listen();
 };
 } // namespace Physics2DTests

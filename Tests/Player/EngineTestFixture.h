@@ -16,11 +16,12 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Player/EngineTestClasses.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 #include "Tests/Support/ScriptedClock.h"
 
 namespace EngineTests
 {
+using MonoBehaviour = TestSupport::MonoBehaviour;
 
 class EngineTest : public ::testing::Test
 {

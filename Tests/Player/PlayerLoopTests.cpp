@@ -32,6 +32,17 @@ void Record(const char* event)
     Events().push_back(event);
 }
 
+// Every script stand-in's pass, as "behaviour.<pass>".
+class PassRecorder : public TestSupport::MonoBehaviour::Observer
+{
+public:
+    void Called(TestSupport::MonoBehaviour& behaviour, TestSupport::MonoBehaviour::Pass pass) override
+    {
+        Events().push_back(std::string("behaviour.") + TestSupport::MonoBehaviour::GetPassName(pass));
+    }
+};
+PassRecorder gPassRecorder;
+
 #define RECORDING_HOOK(name)                                                                                 \
     void name##Hook()                                                                                        \
     {                                                                                                        \
@@ -151,7 +162,7 @@ protected:
     void TearDown() override
     {
         GetPlayerLoopHooks() = m_SavedHooks;
-        EngineTests::MonoBehaviour::s_RecordPass = nullptr;
+        TestSupport::MonoBehaviour::SetObserver(nullptr);
         SetIAudio(nullptr);
         SetGfxDevice(nullptr);
         EngineTest::TearDown();
@@ -160,7 +171,7 @@ protected:
     void InstallRecorders()
     {
         GetPlayerLoopHooks() = RecordingHooks();
-        EngineTests::MonoBehaviour::s_RecordPass = Record;
+        TestSupport::MonoBehaviour::SetObserver(&gPassRecorder);
         CreateGameObject("Recorder", "Transform", "MonoBehaviour", nullptr);
         // Repeating at a rate too small to move time, each call runs once in
         // every run of its mode.

@@ -1,6 +1,6 @@
 #include "Runtime/Player/QualitySettings.h"
 
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 #include "Tests/Player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>

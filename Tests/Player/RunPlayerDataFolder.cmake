@@ -16,6 +16,10 @@ message("${output}${errors}")
 if(NOT status EQUAL 0 OR NOT output MATCHES "Initialize engine version: ")
     message(FATAL_ERROR "the player did not run from the relative data folder ../Data (status ${status})")
 endif()
+# The command of the README's example (make run ARGS="-frames 5").
+if(NOT output MATCHES "The player ran 5 frames headless")
+    message(FATAL_ERROR "-frames 5 did not run exactly 5 frames")
+endif()
 
 execute_process(
     COMMAND ${PLAYER} -batchmode -frames 5 -datafolder Nowhere

@@ -1,6 +1,7 @@
 # Runs the player headless on the built data folder for a number of frames
 # and checks that it started, ran and shut down cleanly with no memory lost:
-# exit status 0, the start-up line, no logged error. The leak check is
+# exit status 0, the start-up line, exactly FRAMES player-loop frames (the
+# one the engine's start-up runs included), no logged error. The leak check is
 # valgrind's, or the sanitizer's in a sanitized build (VALGRIND empty).
 #   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
 set(checker)
@@ -24,6 +25,9 @@ if(NOT status EQUAL 0)
 endif()
 if(NOT output MATCHES "Initialize engine version: 4\\.5\\.2f1 \\(7c1e0a9d52b3\\)")
     message(FATAL_ERROR "the player did not start its graphics stage")
+endif()
+if(NOT output MATCHES "The player ran ${FRAMES} frames headless")
+    message(FATAL_ERROR "the player did not run exactly ${FRAMES} frames")
 endif()
 if(output MATCHES "\\(Filename: " OR errors MATCHES "\\(Filename: ")
     message(FATAL_ERROR "the player logged an error or warning")

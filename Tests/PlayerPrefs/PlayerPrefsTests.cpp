@@ -3,7 +3,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/Preferences.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 #include "Tests/Core/FilesTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -322,7 +322,7 @@ int Application_get_internetReachability()
     unsigned flags = 0;
     const HostPlatformQueries* host = GetHostPlatformQueries();
     bool ok = host != nullptr && host->getReachabilityFlags != nullptr && host->getReachabilityFlags(flags);
-    return ReachabilityFromHostFlags(ok, flags);
+    return InternetReachabilityFromFlags(ok, flags);
 }
 
 MonoObject* Application_RequestUserAuthorization(int mode)

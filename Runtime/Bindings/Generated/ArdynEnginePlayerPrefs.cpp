@@ -1,6 +1,6 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 
 ScriptingBool PlayerPrefs_TrySetInt(MonoString* key, int value)
 {

@@ -15,30 +15,16 @@ template <class LLAlloc>
 ArdynDefaultAllocator<LLAlloc>::~ArdynDefaultAllocator() = default;
 
 template <class LLAlloc>
-bool ArdynDefaultAllocator<LLAlloc>::Register(void* ptr, size_t size)
+size_t ArdynDefaultAllocator<LLAlloc>::GetUsedBytesWithOverhead() const
 {
-    size_t tableBytes;
-    bool inserted = m_Table.Insert(ptr, tableBytes);
-    m_BookKeepingBytes += tableBytes;
-    if (!inserted)
-        return false;
-    CountAllocation(size, HeapBlockHeader::kBookKeepingBytes);
-    m_ReservedBytes += size + HeapBlockHeader::kBookKeepingBytes;
-    return true;
+    return m_Statistics.GetUsedBytes() + m_Statistics.GetAllocationCount() * HeapBlockHeader::kBookKeepingBytes +
+           m_Table.GetBytes();
 }
 
 template <class LLAlloc>
-bool ArdynDefaultAllocator<LLAlloc>::Unregister(void* ptr)
+size_t ArdynDefaultAllocator<LLAlloc>::GetReservedBytes() const
 {
-    size_t tableBytes;
-    if (!m_Table.Remove(ptr, tableBytes))
-        return false;
-    // The header is read only once the block is known to be ours.
-    size_t size = HeapBlockHeader::Size(ptr);
-    m_BookKeepingBytes -= tableBytes;
-    CountDeallocation(size, HeapBlockHeader::kBookKeepingBytes);
-    m_ReservedBytes -= size + HeapBlockHeader::kBookKeepingBytes;
-    return true;
+    return m_Statistics.GetUsedBytes() + m_Statistics.GetAllocationCount() * HeapBlockHeader::kBookKeepingBytes;
 }
 
 template <class LLAlloc>
@@ -50,17 +36,13 @@ void* ArdynDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t align)
     if (raw == nullptr)
         return nullptr;
     void* ptr = HeapBlockHeader::Write(raw, HeapBlockHeader::PadFor(raw, align), size);
-    bool registered;
-    {
-        FastLock::AutoLock lock(m_Lock);
-        registered = Register(ptr, size);
-    }
-    if (!registered)
+    if (!m_Table.Insert(ptr))
     {
         // The membership table could not grow: as out of memory as the heap.
         LLAlloc::Free(raw);
         return nullptr;
     }
+    m_Statistics.CountAllocation(size);
     return ptr;
 }
 
@@ -72,26 +54,29 @@ void* ArdynDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     if (size > HeapBlockHeader::kMaxSize)
         return nullptr;
 
+    // The block leaves the table before the system may give its address to
+    // another thread, whose registration ours then cannot undo.
+    if (!m_Table.Remove(ptr))
+        return nullptr;
     size_t oldSize = HeapBlockHeader::Size(ptr);
     size_t oldPad = HeapBlockHeader::Pad(ptr);
     void* oldRaw = HeapBlockHeader::Raw(ptr);
     size_t kept = std::min(oldSize, size);
-    size_t rawSize = HeapBlockHeader::ResizedRawSize(size, align, oldPad, kept);
-
-    // The block leaves the table before the system may give its address to
-    // another thread, whose registration ours then cannot undo.
+    void* raw = LLAlloc::Realloc(oldRaw, HeapBlockHeader::ResizedRawSize(size, align, oldPad, kept));
+    if (raw == nullptr)
     {
-        FastLock::AutoLock lock(m_Lock);
-        Unregister(ptr);
+        // A failed reallocation leaves the old block valid and owned. Should
+        // the table fail to grow here, the block stays valid but unowned:
+        // freeing it is then reported and skipped rather than corrupting
+        // memory.
+        m_Table.Insert(ptr);
+        return nullptr;
     }
-    void* raw = LLAlloc::Realloc(oldRaw, rawSize);
-    void* result = raw != nullptr ? HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align) : ptr;
-    FastLock::AutoLock lock(m_Lock);
-    // A failed reallocation leaves the old block valid and owned. Should the
-    // table fail to grow here, the block stays valid but unowned: freeing it
-    // is then reported and skipped rather than corrupting memory.
-    Register(result, raw != nullptr ? size : oldSize);
-    return raw != nullptr ? result : nullptr;
+    void* result = HeapBlockHeader::Rewrite(raw, oldPad, kept, size, align);
+    m_Statistics.CountDeallocation(oldSize);
+    if (m_Table.Insert(result))
+        m_Statistics.CountAllocation(size);
+    return result;
 }
 
 template <class LLAlloc>
@@ -103,13 +88,10 @@ void ArdynDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 template <class LLAlloc>
 bool ArdynDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
-    if (ptr == nullptr)
+    if (ptr == nullptr || !m_Table.Remove(ptr))
         return false;
-    {
-        FastLock::AutoLock lock(m_Lock);
-        if (!Unregister(ptr))
-            return false;
-    }
+    // The header is read only once the block is known to be ours.
+    m_Statistics.CountDeallocation(HeapBlockHeader::Size(ptr));
     LLAlloc::Free(HeapBlockHeader::Raw(ptr));
     return true;
 }

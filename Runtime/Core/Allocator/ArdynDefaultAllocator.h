@@ -1,15 +1,18 @@
 #pragma once
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
+#include "Runtime/Core/Allocator/HeapStatistics.h"
 #include "Runtime/Core/Allocator/MembershipTable.h"
-#include "Runtime/Core/FastLock.h"
 
 // The general heap allocator: blocks come from LLAlloc with the shared heap
 // block header, and a membership table answers whether a pointer is one of
 // this allocator's live blocks.
 //
-// Every allocation and every free takes the lock once, for the table update
-// and the counters; ownership questions take no lock.
+// It takes no lock: a block enters and leaves the table with one atomic
+// instruction each (leaving is the ownership test too), and the statistics
+// are counted per thread (HeapStatistics). Reserved bytes are the used bytes
+// plus 19 per live block, the bookkeeping bytes 19 per live block plus the
+// table's nodes.
 template <class LLAlloc>
 class ArdynDefaultAllocator : public BaseAllocator
 {
@@ -25,14 +28,15 @@ public:
     size_t GetPtrSize(const void* ptr) const override;
     void* GetBlockHeader(void* ptr) override { return ptr; }
 
-private:
-    // Under the lock. False when the table could not grow.
-    bool Register(void* ptr, size_t size);
-    // Under the lock. False when the block is not recorded here.
-    bool Unregister(void* ptr);
+    size_t GetUsedBytes() const override { return m_Statistics.GetUsedBytes(); }
+    size_t GetUsedBytesWithOverhead() const override;
+    size_t GetReservedBytes() const override;
+    size_t GetPeakUsedBytes() const override { return m_Statistics.GetPeakUsedBytes(); }
+    size_t GetAllocationCount() const override { return m_Statistics.GetAllocationCount(); }
 
+private:
     MembershipTable m_Table;
-    FastLock m_Lock;
+    HeapStatistics m_Statistics;
 };
 
 class LowLevelAllocator;

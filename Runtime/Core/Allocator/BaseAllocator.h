@@ -38,7 +38,7 @@ public:
 
     const char* GetName() const { return m_Name; }
     int GetIdentifier() const { return m_Identifier; }
-    size_t GetAllocationCount() const { return m_AllocationCount; }
+    virtual size_t GetAllocationCount() const { return m_AllocationCount; }
 
     virtual void ThreadInitialize(BaseAllocator* allocator) {}
     virtual void ThreadCleanup() {}

@@ -10,7 +10,7 @@ namespace
 constexpr size_t kSystemAlignment = 16;
 }
 
-IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete"), m_Table(false)
+IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete")
 {
 }
 
@@ -31,7 +31,6 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
     void* block = SystemAllocate(size, align);
     if (block == nullptr)
         return nullptr;
-    FastLock::AutoLock lock(m_Lock);
     if (!m_Table.Insert(block))
     {
         std::free(block);
@@ -55,11 +54,11 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t align)
         Deallocate(ptr);
         return block;
     }
-    // Under the lock: once the system frees the old address another thread
-    // may be given it, and its registration must not be undone by ours.
-    FastLock::AutoLock lock(m_Lock);
-    // Forgotten first: a failed reallocation records the old block again.
-    m_Table.Remove(ptr);
+    // Forgotten first: once the system frees the old address another thread
+    // may be given it, and its registration must not be undone by ours. A
+    // failed reallocation records the old block again.
+    if (!m_Table.Remove(ptr))
+        return nullptr;
     // Size 0 would free the block behind the table's back.
     void* block = std::realloc(ptr, size != 0 ? size : 1);
     void* owned = block != nullptr ? block : ptr;
@@ -75,22 +74,13 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t align)
 
 void IphoneNewLabelAllocator::Deallocate(void* ptr)
 {
-    if (ptr == nullptr)
-        return;
-    {
-        FastLock::AutoLock lock(m_Lock);
-        m_Table.Remove(ptr);
-    }
-    std::free(ptr);
+    TryDeallocate(ptr);
 }
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
 {
-    {
-        FastLock::AutoLock lock(m_Lock);
-        if (!m_Table.Remove(ptr))
-            return false;
-    }
+    if (ptr == nullptr || !m_Table.Remove(ptr))
+        return false;
     std::free(ptr);
     return true;
 }

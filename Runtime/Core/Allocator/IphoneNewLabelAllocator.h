@@ -2,11 +2,11 @@
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Allocator/MembershipTable.h"
-#include "Runtime/Core/FastLock.h"
 
 // The allocator behind the global operator new and delete: the system heap,
 // without statistics. It remembers its own blocks in a membership table,
-// since the system cannot tell a block of its own from any other pointer.
+// since the system cannot tell a block of its own from any other pointer;
+// the table needs no lock, so neither does this allocator.
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -26,6 +26,4 @@ private:
     void* SystemAllocate(size_t size, size_t align);
 
     MembershipTable m_Table;
-    // Held for a table update only.
-    FastLock m_Lock;
 };

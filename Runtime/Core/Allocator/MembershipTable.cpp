@@ -33,8 +33,6 @@ inline uint32_t BitOf(uintptr_t address)
 struct MembershipTable::Leaf
 {
     std::atomic<uint32_t> words[16];
-    // Set bits; only the owner reads it.
-    uint32_t count;
 };
 
 MembershipTable::~MembershipTable()
@@ -76,13 +74,13 @@ MembershipTable::~MembershipTable()
     m_Root.store(nullptr, std::memory_order_relaxed);
 }
 
-void* MembershipTable::InstallNode(Slot& slot, size_t bytes, size_t& bytesAdded)
+void* MembershipTable::InstallNode(Slot& slot, size_t bytes)
 {
     void* node = LowLevelAllocator::Calloc(1, bytes);
     if (node == nullptr)
         return nullptr;
-    // Writers of other ranges may make the same interior node at once; the
-    // first one's stays. Zero-filled before readers can reach it.
+    // Writers of nearby addresses may make the same node at once; the first
+    // one's stays. Zero-filled before readers can reach it.
     void* existing = nullptr;
     if (!slot.compare_exchange_strong(existing, node, std::memory_order_acq_rel, std::memory_order_acquire))
     {
@@ -90,14 +88,11 @@ void* MembershipTable::InstallNode(Slot& slot, size_t bytes, size_t& bytesAdded)
         return existing;
     }
     m_Bytes.fetch_add(bytes, std::memory_order_relaxed);
-    bytesAdded += bytes;
     return node;
 }
 
-bool MembershipTable::Insert(const void* ptr, size_t& bytesAdded)
+bool MembershipTable::InsertAddress(uintptr_t address)
 {
-    bytesAdded = 0;
-    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (address >= kAddressLimit)
         return false;
     Slot* slot = &m_Root;
@@ -107,39 +102,20 @@ bool MembershipTable::Insert(const void* ptr, size_t& bytesAdded)
         void* node = slot->load(std::memory_order_acquire);
         if (node == nullptr)
         {
-            node = InstallNode(*slot, (size_t(1) << kLevels[level].bits) * sizeof(Slot), bytesAdded);
+            node = InstallNode(*slot, (size_t(1) << kLevels[level].bits) * sizeof(Slot));
             if (node == nullptr)
                 return false;
         }
         slot = &static_cast<Slot*>(node)[IndexAt(address, level)];
     }
-    Leaf* leaf = static_cast<Leaf*>(slot->load(std::memory_order_acquire));
+    void* leaf = slot->load(std::memory_order_acquire);
     if (leaf == nullptr)
     {
-        // Only the writer of this range makes its leaf.
-        leaf = static_cast<Leaf*>(LowLevelAllocator::Calloc(1, sizeof(Leaf)));
+        leaf = InstallNode(*slot, sizeof(Leaf));
         if (leaf == nullptr)
             return false;
-        if (!m_FreeEmptyLeaves)
-        {
-            m_Bytes.fetch_add(sizeof(Leaf), std::memory_order_relaxed);
-            bytesAdded += sizeof(Leaf);
-        }
-        slot->store(leaf, std::memory_order_release);
     }
-    std::atomic<uint32_t>& word = leaf->words[WordIndex(address)];
-    uint32_t bits = word.load(std::memory_order_relaxed);
-    uint32_t bit = BitOf(address);
-    if ((bits & bit) == 0)
-    {
-        // Only the writer of this range writes the word: a store is enough.
-        word.store(bits | bit, std::memory_order_release);
-        if (leaf->count++ == 0 && m_FreeEmptyLeaves)
-        {
-            m_Bytes.fetch_add(sizeof(Leaf), std::memory_order_relaxed);
-            bytesAdded += sizeof(Leaf);
-        }
-    }
+    static_cast<Leaf*>(leaf)->words[WordIndex(address)].fetch_or(BitOf(address), std::memory_order_release);
     return true;
 }
 
@@ -158,25 +134,18 @@ MembershipTable::Leaf* MembershipTable::FindLeaf(uintptr_t address) const
     return static_cast<Leaf*>(node);
 }
 
-bool MembershipTable::Remove(const void* ptr, size_t& bytesRemoved)
+bool MembershipTable::Remove(const void* ptr)
 {
-    bytesRemoved = 0;
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     Leaf* leaf = FindLeaf(address);
     if (leaf == nullptr)
         return false;
-    std::atomic<uint32_t>& word = leaf->words[WordIndex(address)];
-    uint32_t bits = word.load(std::memory_order_relaxed);
     uint32_t bit = BitOf(address);
-    if ((bits & bit) == 0)
+    std::atomic<uint32_t>& word = leaf->words[WordIndex(address)];
+    // A clear bit stays clear: only a recorded pointer pays for the write.
+    if ((word.load(std::memory_order_relaxed) & bit) == 0)
         return false;
-    word.store(bits & ~bit, std::memory_order_release);
-    if (--leaf->count == 0 && m_FreeEmptyLeaves)
-    {
-        m_Bytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
-        bytesRemoved = sizeof(Leaf);
-    }
-    return true;
+    return (word.fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0;
 }
 
 bool MembershipTable::Contains(const void* ptr) const

@@ -11,41 +11,29 @@
 // and the leaf holds 16 words selected by bits 12-9 with the bit chosen by
 // bits 8-4. Nodes are zero-filled system memory made on first need.
 //
-// Insert and Remove of addresses in one leaf's range (8 KiB) must not run at
-// the same time: the owner locks (per range, or the whole table). Contains
-// takes no lock and may run on any thread at the same time: nodes are
-// published with release stores and never given back while the table
-// lives, so a reader always walks valid memory, and a block that is live
-// (or not) while it is asked about gets the right answer. A leaf whose last
-// bit clears is therefore kept for the next block in its range; with
-// freeEmptyLeaves its bytes leave the byte count as if it had been freed,
-// and come back when the leaf is used again.
+// Every operation is lock-free and may run on any thread at the same time:
+// a bit is set and cleared with one atomic instruction, nodes are published
+// by compare-and-swap and never given back while the table lives, so a
+// reader always walks valid memory, and a block that is live (or not) while
+// it is asked about gets the right answer. Remove tests and clears in that
+// one instruction, so of two removals of one pointer exactly one succeeds.
+// A node stays once made (the next block of its range needs it again) and
+// its bytes stay counted.
 class MembershipTable
 {
 public:
-    explicit MembershipTable(bool freeEmptyLeaves = true) : m_FreeEmptyLeaves(freeEmptyLeaves) {}
+    MembershipTable() = default;
     ~MembershipTable();
     MembershipTable(const MembershipTable&) = delete;
     MembershipTable& operator=(const MembershipTable&) = delete;
 
     // False when a node could not be made or the address lies above 48 bits.
-    // bytesAdded receives the growth of GetBytes due to this call.
-    bool Insert(const void* ptr, size_t& bytesAdded);
-    bool Insert(const void* ptr)
-    {
-        size_t ignored;
-        return Insert(ptr, ignored);
-    }
-    // False when the pointer was not recorded. bytesRemoved receives the
-    // shrinking of GetBytes due to this call.
-    bool Remove(const void* ptr, size_t& bytesRemoved);
-    bool Remove(const void* ptr)
-    {
-        size_t ignored;
-        return Remove(ptr, ignored);
-    }
+    // Only the address is read: the memory behind it may be uninitialised.
+    bool Insert(const void* ptr) { return InsertAddress(reinterpret_cast<uintptr_t>(ptr)); }
+    // False when the pointer was not recorded.
+    bool Remove(const void* ptr);
     bool Contains(const void* ptr) const;
-    // Bytes taken by the table's nodes in use.
+    // Bytes taken by the table's nodes.
     size_t GetBytes() const { return m_Bytes.load(std::memory_order_relaxed); }
 
 private:
@@ -53,13 +41,13 @@ private:
     // Interior nodes are arrays of child pointers sized by their level.
     typedef std::atomic<void*> Slot;
 
+    bool InsertAddress(uintptr_t address);
     Leaf* FindLeaf(uintptr_t address) const;
 
     // Makes the node of slot (bytes, zero-filled) unless another writer
     // did meanwhile; null when there is no memory.
-    void* InstallNode(Slot& slot, size_t bytes, size_t& bytesAdded);
+    void* InstallNode(Slot& slot, size_t bytes);
 
     Slot m_Root{nullptr};
     std::atomic<size_t> m_Bytes{0};
-    bool m_FreeEmptyLeaves;
 };

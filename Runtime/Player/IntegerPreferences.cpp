@@ -1,4 +1,4 @@
-#include "Runtime/Player/PlayerPrefsSeam.h"
+#include "Runtime/Player/IntegerPreferences.h"
 
 namespace
 {

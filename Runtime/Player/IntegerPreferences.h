@@ -1,9 +1,11 @@
 #pragma once
 
-// The integer preferences of the host. The store belongs to the host
-// application, which installs its read and write here; until it does, every
-// key reads as not set (the caller's default comes back) and writes are
-// dropped, reported as stored.
+// The integer player preferences, as the engine and the script bindings read
+// and write them. The store is the host application's (a file under the
+// user's config folder), which installs its read and write here at start-up;
+// a process without a host (a tool, a test) reads every key as not set (the
+// caller's default comes back) and has its writes dropped, reported as
+// stored.
 
 #include <string>
 

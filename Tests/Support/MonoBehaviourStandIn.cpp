@@ -1,20 +1,22 @@
-#include "Tests/Player/EngineTestClasses.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
 
-namespace EngineTests
+namespace TestSupport
 {
-void (*MonoBehaviour::s_RecordPass)(const char* pass) = nullptr;
-
 namespace
 {
+MonoBehaviour::Observer* gObserver = nullptr;
+
 void ReceiveMessage(Object* receiver, int messageID, MessageData& data)
 {
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(receiver);
-    if (behaviour->onMessage)
-        behaviour->onMessage(GetMessageHandlerTable()->GetMessageName(messageID));
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    if (gObserver != nullptr)
+        gObserver->Received(behaviour, messageID, data);
+    if (behaviour.onMessage)
+        behaviour.onMessage(GetMessageHandlerTable()->GetMessageName(messageID));
 }
 
 bool TakesEveryMessage(Object* receiver, int messageID, MessageData& data)
@@ -23,12 +25,31 @@ bool TakesEveryMessage(Object* receiver, int messageID, MessageData& data)
 }
 } // namespace
 
+const char* MonoBehaviour::GetPassName(Pass pass)
+{
+    switch (pass)
+    {
+    case kUpdate:
+        return "Update";
+    case kFixedUpdate:
+        return "FixedUpdate";
+    case kLateUpdate:
+        return "LateUpdate";
+    }
+    return "";
+}
+
+void MonoBehaviour::SetObserver(Observer* observer)
+{
+    gObserver = observer;
+}
+
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
 {
 }
 
-MonoBehaviour::~MonoBehaviour() {}
+MonoBehaviour::~MonoBehaviour() = default;
 
 void MonoBehaviour::InitializeClass()
 {
@@ -37,20 +58,22 @@ void MonoBehaviour::InitializeClass()
 
 void MonoBehaviour::Update()
 {
-    if (s_RecordPass != nullptr)
-        s_RecordPass("behaviour.Update");
+    if (gObserver != nullptr)
+        gObserver->Called(*this, kUpdate);
+    if (onUpdate)
+        onUpdate();
 }
 
 void MonoBehaviour::FixedUpdate()
 {
-    if (s_RecordPass != nullptr)
-        s_RecordPass("behaviour.FixedUpdate");
+    if (gObserver != nullptr)
+        gObserver->Called(*this, kFixedUpdate);
 }
 
 void MonoBehaviour::LateUpdate()
 {
-    if (s_RecordPass != nullptr)
-        s_RecordPass("behaviour.LateUpdate");
+    if (gObserver != nullptr)
+        gObserver->Called(*this, kLateUpdate);
 }
 
 void MonoBehaviour::Enlist()
@@ -67,10 +90,26 @@ void MonoBehaviour::Delist()
     GetLateBehaviourManager().RemoveBehaviour(m_LateUpdateNode);
 }
 
+void MonoBehaviour::OnLoaded(int mode)
+{
+    Super::OnLoaded(mode);
+    if (gObserver != nullptr)
+        gObserver->Loaded(*this, mode);
+}
+
+void MonoBehaviour::Deactivate(int reason)
+{
+    Super::Deactivate(reason);
+    if (gObserver != nullptr)
+        gObserver->Deactivated(*this, reason);
+    if (onDeactivate)
+        onDeactivate();
+}
+
 template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }
 
 IMPLEMENT_OBJECT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass)
-} // namespace EngineTests
+} // namespace TestSupport
