@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Ardyn/HostServices.h"
+#include "Tests/Support/StandInHostServices.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -321,10 +321,9 @@ BENCHMARK(BM_RagdollFixedStep)->Arg(100)->Iterations(1200)->Unit(benchmark::kMic
 
 int main(int argc, char** argv)
 {
-    SetIHost(&GetHostServices());
+    SetIHost(&TestSupport::GetStandInHostServices());
     InitializeEngineGlobals();
     SetElapsedTimeSource(ReadClock);
-    MonoBehaviour::RegisterKeptClass();
     MonoBehaviour::SetObserver(&gPlayerScript);
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Ardyn/HostServices.h"
+#include "Tests/Support/StandInHostServices.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -144,10 +144,9 @@ BENCHMARK(BM_CallsFromAnArray)->Name("Frame/CallsFromAnArray10000");
 
 int main(int argc, char** argv)
 {
-    SetIHost(&GetHostServices());
+    SetIHost(&TestSupport::GetStandInHostServices());
     InitializeEngineGlobals();
     TestSupport::ScriptedClock::Install(100.0);
-    MonoBehaviour::RegisterKeptClass();
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
     // No data folder: every global manager is made from code.

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -109,7 +110,7 @@ HostServices& GetHostServices()
     return host;
 }
 
-void RegisterKeptClasses()
+void RegisterKeptClassesButScriptBehaviour()
 {
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
@@ -121,5 +122,11 @@ void RegisterKeptClasses()
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
-    RegisterScriptingClasses();
+    RegisterScriptAssetClasses();
+}
+
+void RegisterKeptClasses()
+{
+    RegisterKeptClassesButScriptBehaviour();
+    MonoBehaviour::RegisterKeptClass();
 }

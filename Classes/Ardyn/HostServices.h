@@ -29,3 +29,6 @@ HostServices& GetHostServices();
 // Also called directly by the build tools and test programs that register the
 // build's classes without starting the engine.
 void RegisterKeptClasses();
+// Every kept class but the script behaviour, for test programs that run the
+// engine without the managed runtime and register a native stand-in for it.
+void RegisterKeptClassesButScriptBehaviour();

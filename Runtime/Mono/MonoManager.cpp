@@ -98,11 +98,16 @@ template <class TransferFunction> void MonoManager::Transfer(TransferFunction& t
 
 IMPLEMENT_OBJECT_CLASS(MonoManager)
 
-void RegisterScriptingClasses()
+void RegisterScriptAssetClasses()
 {
     MonoManager::RegisterKeptClass();
     TextAsset::RegisterKeptClass();
     MonoScript::RegisterKeptClass();
+}
+
+void RegisterScriptingClasses()
+{
+    RegisterScriptAssetClasses();
     MonoBehaviour::RegisterKeptClass();
 }
 

@@ -99,3 +99,6 @@ bool IsPlatformAssembly(const char* assemblyPath);
 // Registers the scripting host's engine classes (one call, before the class
 // registry is built).
 void RegisterScriptingClasses();
+// The same without the script behaviour: the scripting manager and the
+// script assets only, for programs that supply their own behaviour class.
+void RegisterScriptAssetClasses();

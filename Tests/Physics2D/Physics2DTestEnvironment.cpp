@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "Classes/Ardyn/HostServices.h"
+#include "Tests/Support/StandInHostServices.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -28,14 +28,13 @@ class EngineEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        SetIHost(&GetHostServices());
+        SetIHost(&TestSupport::GetStandInHostServices());
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
         TestSupport::ScriptedClock::Install(100.0);
-        // The script stand-in joins the build's classes and reports the
+        // The script stand-in (registered by the host above) reports the
         // collision messages it receives.
-        MonoBehaviour::RegisterKeptClass();
         CollisionMessages::Listen();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());

@@ -30,9 +30,9 @@ protected:
     {
         m_PreviousFolder = GetCurrentDirectory();
         TestSupport::ScriptedClock::Install(100.0);
+        // The host (the suite's stand-in host) hands the build's classes
+        // and the script-behaviour stand-in to the registry again.
         RunClassCleanup();
-        // Handed to the registry before the build's own classes.
-        MonoBehaviour::RegisterKeptClass();
 
         if (m_DataFolder.empty())
         {

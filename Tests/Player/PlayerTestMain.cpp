@@ -2,7 +2,7 @@
 // way engine start-up does, with the player's managers registered and the
 // host installed, as the program entry installs it.
 
-#include "Classes/Ardyn/HostServices.h"
+#include "Tests/Support/StandInHostServices.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv)
 {
-    SetIHost(&GetHostServices());
+    SetIHost(&TestSupport::GetStandInHostServices());
     Thread::SetMainThreadID();
     InitializeThreadMemory();
     RunInitCallbacks();
