@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Coroutine.h"
 
+#include <atomic>
 #include <vector>
 
 #include <mono/metadata/class.h>
@@ -30,6 +31,8 @@ struct ManagedReleaseQueue
 {
     Mutex mutex;
     std::vector<Coroutine*> records;
+    // Read without the lock on every resume.
+    std::atomic<bool> pending{false};
 };
 
 ManagedReleaseQueue& GetManagedReleaseQueue()
@@ -83,8 +86,7 @@ ScriptingMethod* ResolveVirtual(MonoObject* object, int slot)
     ScriptingMethod* declared = manager != nullptr ? manager->GetCommonClasses().GetMethod(slot) : nullptr;
     if (declared == nullptr)
         return nullptr;
-    MonoMethod* implementation = mono_object_get_virtual_method(object, declared->method);
-    return implementation != nullptr ? manager->GetMethodRegistry().GetMethod(implementation) : nullptr;
+    return GetScriptingVirtualMethod(object, *declared);
 }
 } // namespace
 
@@ -262,6 +264,7 @@ void Coroutine::Release(void* record)
 
 void Coroutine::Continue(Object* behaviour, void* record)
 {
+    ProcessQueuedManagedReleases();
     Coroutine* coroutine = static_cast<Coroutine*>(record);
     if (behaviour != nullptr && behaviour == coroutine->behaviour)
         Run(coroutine);
@@ -297,17 +300,19 @@ void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
     ManagedReleaseQueue& queue = GetManagedReleaseQueue();
     Mutex::AutoLock lock(queue.mutex);
     queue.records.push_back(coroutine);
+    queue.pending.store(true, std::memory_order_release);
 }
 
 void Coroutine::ProcessQueuedManagedReleases()
 {
+    ManagedReleaseQueue& queue = GetManagedReleaseQueue();
+    if (!queue.pending.load(std::memory_order_acquire))
+        return;
     std::vector<Coroutine*> records;
     {
-        ManagedReleaseQueue& queue = GetManagedReleaseQueue();
         Mutex::AutoLock lock(queue.mutex);
-        if (queue.records.empty())
-            return;
         records.swap(queue.records);
+        queue.pending.store(false, std::memory_order_relaxed);
     }
     for (Coroutine* coroutine : records)
         ReleaseFromManagedOnMainThread(coroutine);

@@ -99,14 +99,17 @@ void SetScriptCollision2DFactory(ScriptCollision2DFactory factory)
 
 bool MonoBehaviour::CallMethodNoArgs(ScriptingMethod* method)
 {
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.object = GetInstance();
-    invocation.logContext = this;
-    if (!invocation.Check())
+    // The per-frame path: the cache holds instance methods only, so the
+    // call goes straight to the method's entry.
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || instance == nullptr)
         return false;
     MonoException* exception = nullptr;
-    invocation.Invoke(&exception);
-    return exception == nullptr;
+    InvokeScriptingMethod(*method, instance, nullptr, &exception);
+    if (exception == nullptr)
+        return true;
+    LogScriptingException(reinterpret_cast<MonoObject*>(exception), this);
+    return false;
 }
 
 bool MonoBehaviour::CallMethodByName(const char* name)
