@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -72,6 +73,21 @@ void GfxDeviceGLES30::RecreateContextResources()
     m_Framebuffers.resolveBuffers.clear();
     m_CurrentFramebuffer = m_DefaultFramebuffer = nullptr;
     InvalidateState();
+}
+
+VBO* GfxDeviceGLES30::CreateVBO()
+{
+    GLES3VBO* vbo = ARDYN_NEW(GLES3VBO, kMemGfxDevice)(*this);
+    RegisterVBO(vbo);
+    return vbo;
+}
+
+void GfxDeviceGLES30::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    UnregisterVBO(vbo);
+    ARDYN_DELETE(vbo, kMemGfxDevice);
 }
 
 bool GfxDeviceGLES30::WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset,

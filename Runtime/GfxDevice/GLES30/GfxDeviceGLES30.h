@@ -13,6 +13,9 @@ public:
     GfxDeviceGLES30();
     ~GfxDeviceGLES30() override;
 
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
                          int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels,
                          int usageMode, int colorSpace) override;
