@@ -255,6 +255,34 @@ void GLES3VBO::UnmapVertexStream(unsigned stream)
     m_IsStreamMapped[stream] = false;
 }
 
+GLuint GLES3VBO::PrepareTransformFeedbackDestination(int vertexCount)
+{
+    Stream& stream = m_Streams[0];
+    const int size = stream.stride * vertexCount;
+    auto makeFeedbackBuffer = [&](DataBufferGLES30*& slot)
+    {
+        if (slot != nullptr)
+            slot->Release();
+        slot = GetDataBufferPoolGLES30().Get(size, kDataBufferTransformFeedback);
+        slot->EnsureSize(size);
+        // Vertex arrays name the buffers they read.
+        ClearVertexArrays();
+    };
+    DataBufferGLES30*& current = stream.buffers[stream.current];
+    if (current == nullptr || current->GetKind() != kDataBufferTransformFeedback)
+        makeFeedbackBuffer(current);
+    if (stream.buffers[stream.current]->IsInUse())
+    {
+        stream.current = (stream.current + 1) % 3;
+        DataBufferGLES30*& next = stream.buffers[stream.current];
+        if (next == nullptr || next->GetKind() != kDataBufferTransformFeedback)
+            makeFeedbackBuffer(next);
+    }
+    DataBufferGLES30* buffer = stream.buffers[stream.current];
+    buffer->RecordUpdate();
+    return buffer->GetName();
+}
+
 int GLES3VBO::GetRuntimeMemorySize() const
 {
     int size = m_IndexBuffer != nullptr ? m_IndexBuffer->GetSize() : 0;

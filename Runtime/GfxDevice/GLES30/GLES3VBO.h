@@ -50,6 +50,14 @@ public:
     void Unload();
 
     int GetVertexArrayCount() const;
+    // The current buffer of a stream (null when it has none).
+    DataBufferGLES30* GetStreamBuffer(int stream) const
+    {
+        return m_Streams[stream].buffers[m_Streams[stream].current];
+    }
+    // The buffer transform feedback writes the first stream into this time:
+    // a transform-feedback buffer that the GPU is not reading.
+    GLuint PrepareTransformFeedbackDestination(int vertexCount);
 
 private:
     struct Stream

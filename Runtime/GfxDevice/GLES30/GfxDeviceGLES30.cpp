@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
+#include "Runtime/GfxDevice/GLES30/TransformFeedbackSkinning.h"
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -31,6 +32,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    DeleteTransformFeedbackSkinningPrograms();
     for (auto& entry : m_Framebuffers.framebuffers)
     {
         if (entry.second->name != 0 && entry.second->name != m_HostFramebuffer)
@@ -73,6 +75,37 @@ void GfxDeviceGLES30::RecreateContextResources()
     m_Framebuffers.resolveBuffers.clear();
     m_CurrentFramebuffer = m_DefaultFramebuffer = nullptr;
     InvalidateState();
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGpuCaps().useTFSkinning)
+        return nullptr;
+    return ARDYN_NEW(TransformFeedbackSkinningInfo, kMemGfxDevice)();
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    ARDYN_DELETE(info, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info != nullptr)
+        info->SkinMesh(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                                           bool dirty)
+{
+    if (info != nullptr)
+        info->UpdateSourceData(vertices, influences, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* matrices)
+{
+    if (info != nullptr)
+        info->UpdateSourceBones(boneCount, matrices);
 }
 
 VBO* GfxDeviceGLES30::CreateVBO()
