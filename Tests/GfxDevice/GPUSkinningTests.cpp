@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/TransformFeedbackSkinning.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -149,4 +150,68 @@ TEST(GPUSkinning, GeneratedShaderOfTheUniformMethod)
     EXPECT_NE(std::string::npos, source.find("uniform vec4 bones[max_bone_count*3];\n"));
     EXPECT_NE(std::string::npos, source.find(" mat4 localToWorldMatrix = GET_MATRIX(in_boneIndices);\n"));
     EXPECT_EQ(std::string::npos, source.find("out_normal"));
+}
+
+TEST(GPUSkinning, MethodFollowsTheBoneCountAndTheLimits)
+{
+    HeadlessGL gl(3);
+    ASSERT_TRUE(gl.IsReady());
+    GfxDevice& device = gl.Device();
+    struct Case
+    {
+        int bones;
+        int vertexUniformComponents;
+        int blockSize;
+        bool adreno;
+        int expected;
+        int roundedBones;
+    };
+    const Case cases[] = {
+        {30, 1024, 16384, false, TFMethod::kUniformArray, 32},
+        {90, 1024, 16384, false, TFMethod::kUniformBlock, 96},
+        {90, 1024, 16384, true, TFMethod::kTexture, 96},
+    };
+    std::vector<Matrix4x4f> matrices(96);
+    for (Matrix4x4f& m : matrices)
+        m.SetIdentity();
+    for (const Case& c : cases)
+    {
+        GpuCaps& caps = GetGpuCaps();
+        caps.maxVertexUniformComponents = c.vertexUniformComponents;
+        caps.maxUniformBlockSize = c.blockSize;
+        caps.useBoneMatricesInUniformBlocks = !c.adreno;
+        caps.isAdrenoGpu = c.adreno;
+        auto* info = static_cast<TransformFeedbackSkinningInfo*>(device.CreateGPUSkinningInfo());
+        info->SetVertexCount(4);
+        info->SetChannelMap(1);
+        info->SetStride(12);
+        info->SetBonesPerVertex(1);
+        device.UpdateSkinBonePoses(info, c.bones, matrices.data());
+        EXPECT_EQ(c.roundedBones, info->GetBoneCount()) << c.bones << " bones";
+        ASSERT_NE(nullptr, info->GetMethod());
+        EXPECT_EQ(c.expected, info->GetMethod()->GetCode()) << c.bones << " bones, adreno " << c.adreno;
+        device.DeleteGPUSkinningInfo(info);
+    }
+}
+
+TEST(GPUSkinning, SourceDataIsUploadedAgainOnlyWhenDirty)
+{
+    HeadlessGL gl(3);
+    ASSERT_TRUE(gl.IsReady());
+    GfxDevice& device = gl.Device();
+    GPUSkinningInfo* info = device.CreateGPUSkinningInfo();
+    info->SetVertexCount(2);
+    info->SetChannelMap(1);
+    info->SetStride(12);
+    info->SetBonesPerVertex(1);
+    const float positions[6] = {0, 0, 0, 1, 1, 1};
+    const int bones[2] = {0, 0};
+    GLCallRecorder recorder;
+    device.UpdateSkinSourceData(info, positions, bones, false);
+    EXPECT_EQ(1, recorder.Count("glBufferSubData")) << "a new buffer is filled";
+    device.UpdateSkinSourceData(info, positions, bones, false);
+    EXPECT_EQ(1, recorder.Count("glBufferSubData"));
+    device.UpdateSkinSourceData(info, positions, bones, true);
+    EXPECT_EQ(2, recorder.Count("glBufferSubData"));
+    device.DeleteGPUSkinningInfo(info);
 }
