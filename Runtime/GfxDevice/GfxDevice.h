@@ -25,6 +25,8 @@ struct SkinMeshInfo
     void (*releaseTemporary)(SkinMeshInfo& info) = nullptr;
 };
 
+class GPUSkinningInfo;
+
 struct SpriteVertex
 {
     Vector3f pos;
@@ -117,6 +119,16 @@ public:
     void RecreateAllVBOs();
     void ForgetAllVBOBuffers();
     int GetRegisteredVBOCount() const;
+
+    // Skinning on the GPU, where the device can: null when it cannot.
+    virtual GPUSkinningInfo* CreateGPUSkinningInfo() { return nullptr; }
+    virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) {}
+    virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {}
+    virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                                      bool dirty)
+    {
+    }
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* matrices) {}
 
     // CPU skinning on the job scheduler, straight into the target buffers.
     void BeginSkinning(int count);

@@ -4,6 +4,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace
 {
@@ -270,3 +272,13 @@ TEST_P(DeviceState, ViewMatrixResetsTheWorldAndBuildsViewProjection)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAPIs, DeviceState, testing::Values(3, 2), ApiName);
+
+TEST_P(DeviceState, GLErrorsTheDriverReportsAreLogged)
+{
+    if (!GetGpuCaps().hasDebugOutput)
+        GTEST_SKIP() << "no KHR_debug";
+    EngineLogCapture log;
+    gGL.Enable(0x1234); // not a capability: GL_INVALID_ENUM
+    EXPECT_EQ(GLenum(GL_INVALID_ENUM), gGL.GetError());
+    EXPECT_EQ(1, log.Count("GL error: ")) << "entries: " << log.EntryCount();
+}

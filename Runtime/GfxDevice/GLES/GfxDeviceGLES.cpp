@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Log.h"
+
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
@@ -31,6 +34,27 @@ const GLenum kBlendFactors[kBlendCount] = {GL_ZERO,
                                            GL_ONE_MINUS_SRC_ALPHA};
 const GLenum kBlendOps[kBlendOpCount] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN,
                                          GL_MAX};
+
+// Debug and test builds hear about every GL error the driver reports.
+void GL_APIENTRY OnGLDebugMessage(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
+                                  const GLchar* message, const void* userParam)
+{
+    if (type == GL_DEBUG_TYPE_ERROR_KHR)
+        ErrorStringMsg("GL error: %s", message != nullptr ? message : "");
+}
+
+void InstallGLErrorReporting()
+{
+#if ARDYN_ASSERTS
+    if (!GetGpuCaps().hasDebugOutput)
+        return;
+    gGL.Enable(GL_DEBUG_OUTPUT_KHR);
+    gGL.Enable(GL_DEBUG_OUTPUT_SYNCHRONOUS_KHR);
+    gGL.DebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
+    gGL.DebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR_KHR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+    gGL.DebugMessageCallback(OnGLDebugMessage, nullptr);
+#endif
+}
 
 template <typename T> GLenum Lookup(const T& table, int index)
 {
@@ -92,10 +116,15 @@ GfxDeviceGLES::GfxDeviceGLES(int renderer)
     m_Renderer = renderer;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
+    InstallGLErrorReporting();
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+#if ARDYN_ASSERTS
+    if (GetGpuCaps().hasDebugOutput && gGL.DebugMessageCallback != nullptr)
+        gGL.DebugMessageCallback(nullptr, nullptr);
+#endif
     DeleteFixedFunctionPrograms();
     ARDYN_DELETE(m_DynamicVBO, kMemGfxDevice);
     ResetImmediate();

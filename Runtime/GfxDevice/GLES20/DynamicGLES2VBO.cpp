@@ -12,6 +12,15 @@
 namespace
 {
 uint32_t gEnabledAttributes = 0;
+} // namespace
+
+uint32_t& EnabledVertexAttributesGLES()
+{
+    return gEnabledAttributes;
+}
+
+namespace
+{
 
 // The shader input each GL attribute location is fed from.
 const int kInputOfLocation[11] = {

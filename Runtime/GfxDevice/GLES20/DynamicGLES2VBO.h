@@ -56,5 +56,8 @@ void SetVertexAttributesGLES(const ChannelBindings& channels,
                              const int dimensions[kShaderChannelCount], uint32_t presentChannels);
 // The GL type of a vertex channel format.
 GLenum GetVertexChannelGLType(int format);
+// The locations enabled on the default vertex array, shared by every draw
+// path of the process's one context.
+uint32_t& EnabledVertexAttributesGLES();
 // Disables every location (after invalidation or a foreign GL user).
 void ResetVertexAttributesGLES();

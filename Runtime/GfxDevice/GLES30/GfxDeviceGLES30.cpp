@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
+#include "Runtime/GfxDevice/GLES30/TransformFeedbackSkinning.h"
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -30,6 +32,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    DeleteTransformFeedbackSkinningPrograms();
     for (auto& entry : m_Framebuffers.framebuffers)
     {
         if (entry.second->name != 0 && entry.second->name != m_HostFramebuffer)
@@ -72,6 +75,52 @@ void GfxDeviceGLES30::RecreateContextResources()
     m_Framebuffers.resolveBuffers.clear();
     m_CurrentFramebuffer = m_DefaultFramebuffer = nullptr;
     InvalidateState();
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGpuCaps().useTFSkinning)
+        return nullptr;
+    return ARDYN_NEW(TransformFeedbackSkinningInfo, kMemGfxDevice)();
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    ARDYN_DELETE(info, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info != nullptr)
+        info->SkinMesh(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                                           bool dirty)
+{
+    if (info != nullptr)
+        info->UpdateSourceData(vertices, influences, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* matrices)
+{
+    if (info != nullptr)
+        info->UpdateSourceBones(boneCount, matrices);
+}
+
+VBO* GfxDeviceGLES30::CreateVBO()
+{
+    GLES3VBO* vbo = ARDYN_NEW(GLES3VBO, kMemGfxDevice)(*this);
+    RegisterVBO(vbo);
+    return vbo;
+}
+
+void GfxDeviceGLES30::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    UnregisterVBO(vbo);
+    ARDYN_DELETE(vbo, kMemGfxDevice);
 }
 
 bool GfxDeviceGLES30::WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset,

@@ -13,6 +13,16 @@ public:
     GfxDeviceGLES30();
     ~GfxDeviceGLES30() override;
 
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                              bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* matrices) override;
+
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
                          int height, int format, int mipCount, unsigned uploadFlags, int skipMipLevels,
                          int usageMode, int colorSpace) override;
