@@ -36,6 +36,8 @@ int main(int argc, char** argv)
 
     RunClassCleanup();
     RunCleanupCallbacks();
-    CleanupThreadMemory();
+    // The main thread's memory stays set up: GoogleTest frees what it made
+    // during the run from its exit-time destructors, and once the memory
+    // manager is shut down a free of a block made before is ignored.
     return result;
 }
