@@ -104,9 +104,9 @@ TEST(PlayerProcessTest, AHeadlessRunPrintsTheLaunchInOrderAndSaysItSucceeded)
                                      "-> applicationDidBecomeActive()\n",
                                      "Initialize engine version: 4.5.2f1 (7c1e0a9d52b3)\n",
                                      "-> applicationWillTerminate()\n",
-                                     // The frame the start runs and three display-link ticks,
-                                     // at 30 frames per second 7 refreshes apart.
-                                     "The player ran 4 frames headless (0.08 s of game time) and ended normally.\n"});
+                                     // The two frames showing the game's view runs and two
+                                     // display-link ticks, at 30 frames per second 7 refreshes apart.
+                                     "The player ran 4 frames headless (0.05 s of game time) and ended normally.\n"});
     EXPECT_EQ(std::string::npos, player.text.find("(Filename: ")) << player.text;
 }
 
@@ -152,6 +152,7 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     unlink(path);
     EXPECT_NE(std::string::npos, scripted.text.find(std::string(path) + " line 3 skipped: unknown event kind \"fly\""))
         << scripted.text;
-    // The quit of line 4 ends the run before tick 4.
-    EXPECT_NE(std::string::npos, scripted.text.find("The player ran 4 frames headless")) << scripted.text;
+    // The quit of line 4 ends the run before tick 4: the two frames of the
+    // start and three display-link ticks.
+    EXPECT_NE(std::string::npos, scripted.text.find("The player ran 5 frames headless")) << scripted.text;
 }
