@@ -8,6 +8,7 @@
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/Bindings/ScriptingTypes.h"
 #include "Runtime/Bindings/ScriptingWrappers.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
@@ -15,31 +16,18 @@
 
 MonoObject* GetComponentByScriptingType(Ardyn::GameObject& gameObject, MonoObject* type)
 {
-    MonoClass* klass = GetScriptingTypeForObject(type);
-    if (klass == nullptr)
-    {
-        RaiseArgumentException("Type cannot be null.");
-        return nullptr;
-    }
-    return ObjectToScriptingObject(FindComponentOfScriptingClass(gameObject, klass));
+    return GetComponentOfType(gameObject, type);
 }
 
 MonoArray* GetComponentsByScriptingType(Ardyn::GameObject& gameObject, MonoObject* type, bool elementTypeFromType,
                                         bool recursive, bool includeInactive, bool towardsParents)
 {
-    MonoClass* klass = GetScriptingTypeForObject(type);
-    if (klass == nullptr)
+    if (type == nullptr)
     {
         RaiseNullReferenceException("(null)");
         return nullptr;
     }
-    dynamic_array<Ardyn::Component*> components;
-    FindComponentsOfScriptingClass(gameObject, klass, recursive, includeInactive, towardsParents, components);
-    dynamic_array<Object*> objects;
-    for (Ardyn::Component* component : components)
-        objects.push_back(component);
-    MonoClass* elementClass = elementTypeFromType ? klass : GetIScripting().GetScriptingClassForClassID(ClassID::Component);
-    return CreateScriptingObjectArray(elementClass, objects);
+    return GetComponentsOfType(gameObject, type, elementTypeFromType, recursive, includeInactive, towardsParents);
 }
 
 MonoString* TagNameOrRaise(Ardyn::GameObject& gameObject)

@@ -67,6 +67,7 @@
     X(Component_GetComponent) \
     X(Component_GetComponentsWithCorrectReturnType) \
     X(Component_get_tag) \
+    X(Coroutine_ReleaseCoroutine) \
     X(Debug_Internal_Log) \
     X(GameObject_CreatePrimitive) \
     X(GameObject_GetComponent) \
@@ -115,6 +116,9 @@
     X(iPhone_get_generation) \
     X(iPhoneKeyboard_Destroy) \
     X(Mathf_NextPowerOfTwo) \
+    X(MonoBehaviour_StartCoroutine_Auto) \
+    X(MonoBehaviour_StartCoroutine) \
+    X(MonoBehaviour_StopAllCoroutines) \
     X(Matrix4x4_INTERNAL_CALL_TRS) \
     X(Object_CompareBaseObjectsInternal) \
     X(Object_Internal_CloneSingle) \
@@ -140,6 +144,8 @@
     X(Random_get_value) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
+    X(ScriptableObject_Internal_CreateScriptableObject) \
+    X(ScriptableObject_CreateInstanceFromType) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
     X(Time_get_time) \

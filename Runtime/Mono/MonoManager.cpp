@@ -14,6 +14,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -102,6 +103,7 @@ void RegisterScriptingClasses()
     MonoManager::RegisterKeptClass();
     TextAsset::RegisterKeptClass();
     MonoScript::RegisterKeptClass();
+    MonoBehaviour::RegisterKeptClass();
 }
 
 void MonoManager::OnLoaded(int mode)

@@ -40,6 +40,7 @@ public:
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
     const std::string& GetNameSpace() const { return m_Namespace; }
     const std::string& GetAssemblyName() const { return m_AssemblyName; }
+    bool IsEditorScript() const { return m_IsEditorScript; }
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
 

@@ -2,10 +2,14 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
+#include "Runtime/Objects/ScriptMessageArgument.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -139,6 +143,93 @@ MonoClass* MonoScripting::GetParentTypeDisallowingMultipleInclusion(MonoClass* k
     ScriptingManager* manager = GetScriptingManagerPtr();
     return type != nullptr ? manager->GetTypeRegistry().GetType(reinterpret_cast<MonoReflectionType*>(type))
                            : nullptr;
+}
+
+namespace
+{
+MonoBehaviour* AsMonoBehaviour(Object& object)
+{
+    return IsDerivedFrom(object.GetStoredClassID(), ClassID::MonoBehaviour) ? static_cast<MonoBehaviour*>(&object)
+                                                                            : nullptr;
+}
+
+// Arrays nested deeper than this arrive as null.
+const int kMaxMessageArgumentDepth = 10;
+
+MonoObject* MessageArgumentToScripting(const ScriptMessageArgument& argument, int depth)
+{
+    MonoDomain* domain = mono_domain_get();
+    switch (argument.type)
+    {
+    case ScriptMessageArgument::kInteger:
+    {
+        int32_t value = argument.integerValue;
+        return mono_value_box(domain, mono_get_int32_class(), &value);
+    }
+    case ScriptMessageArgument::kFloat:
+    {
+        float value = argument.floatValue;
+        return mono_value_box(domain, mono_get_single_class(), &value);
+    }
+    case ScriptMessageArgument::kText:
+        return reinterpret_cast<MonoObject*>(CreateScriptingString(argument.textValue.c_str()));
+    case ScriptMessageArgument::kArray:
+    {
+        if (depth >= kMaxMessageArgumentDepth)
+            return nullptr;
+        MonoArray* array = mono_array_new(domain, mono_get_object_class(), argument.elements.size());
+        for (size_t i = 0; i < argument.elements.size(); ++i)
+            SetScriptingArrayObject(array, int(i), MessageArgumentToScripting(argument.elements[i], depth + 1));
+        return reinterpret_cast<MonoObject*>(array);
+    }
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+MonoClass* MonoScripting::GetScriptClassOfBehaviour(Object& behaviour)
+{
+    MonoBehaviour* script = AsMonoBehaviour(behaviour);
+    return script != nullptr ? script->GetScriptClass() : nullptr;
+}
+
+std::vector<MonoClass*> MonoScripting::GetRequiredComponentTypesOfBehaviour(Object& behaviour)
+{
+    return GetRequiredComponentTypesOfClass(GetScriptClassOfBehaviour(behaviour));
+}
+
+bool MonoScripting::IsScriptBehaviourDestroying(Object& behaviour)
+{
+    MonoBehaviour* script = AsMonoBehaviour(behaviour);
+    return script != nullptr && script->IsDestroying();
+}
+
+void MonoScripting::SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass)
+{
+    MonoBehaviour* target = AsMonoBehaviour(behaviour);
+    if (target == nullptr)
+        return;
+    if (script != nullptr && IsDerivedFrom(script->GetStoredClassID(), ClassID::MonoScript))
+        target->SetScript(PPtr<MonoScript>(static_cast<MonoScript*>(script)));
+    else
+        target->CreateInstanceForClass(klass);
+}
+
+void MonoScripting::CopyScriptOfBehaviour(Object& clone, Object& source)
+{
+    MonoBehaviour* target = AsMonoBehaviour(clone);
+    MonoBehaviour* original = AsMonoBehaviour(source);
+    if (target != nullptr && original != nullptr)
+        target->CopyScriptFrom(*original);
+}
+
+bool MonoScripting::SendScriptMessage(Ardyn::GameObject& gameObject, const char* method,
+                                      const ScriptMessageArgument& argument)
+{
+    if (!IsScriptingRuntimeStarted())
+        return false;
+    return ScriptingSendMessage(gameObject, method, MessageArgumentToScripting(argument, 0));
 }
 
 MonoScripting& GetMonoScripting()

@@ -23,6 +23,13 @@ public:
     bool IsEditorScript(Object& script) override;
     std::vector<MonoClass*> GetRequiredComponentTypesOfClass(MonoClass* klass) override;
     MonoClass* GetParentTypeDisallowingMultipleInclusion(MonoClass* klass) override;
+    MonoClass* GetScriptClassOfBehaviour(Object& behaviour) override;
+    std::vector<MonoClass*> GetRequiredComponentTypesOfBehaviour(Object& behaviour) override;
+    bool IsScriptBehaviourDestroying(Object& behaviour) override;
+    void SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass) override;
+    void CopyScriptOfBehaviour(Object& clone, Object& source) override;
+    bool SendScriptMessage(Ardyn::GameObject& gameObject, const char* method,
+                           const ScriptMessageArgument& argument) override;
 };
 
 MonoScripting& GetMonoScripting();

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
@@ -139,9 +140,12 @@ private:
 
 Object* CreateObjectOfSameClass(Object& source)
 {
-    // Script behaviours would take over the source's script here; the
-    // scripting host is not part of this build.
-    return Object::CreateObjectByClassID(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
+    Object* clone = Object::CreateObjectByClassID(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
+    // A script component's copied fields need an instance of the source's
+    // script class to land in.
+    if (clone != nullptr && IsDerivedFrom(source.GetStoredClassID(), ClassID::MonoBehaviour))
+        GetIScripting().CopyScriptOfBehaviour(*clone, source);
+    return clone;
 }
 
 // Copies the game object with its components and, below its transform, its

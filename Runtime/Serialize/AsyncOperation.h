@@ -40,6 +40,8 @@ public:
     void InvokeCompletionCallback();
     // Calls only the clean-up and drops the callback.
     void CancelCompletionCallback();
+    // Whether some waiter is attached.
+    bool HasCompletionCallback() const { return m_CompletionCallback != nullptr; }
 
     // Operations are made with ARDYN_NEW under label Default and end through
     // Release only.

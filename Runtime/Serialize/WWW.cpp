@@ -230,6 +230,11 @@ void CleanupWaitForRequest(void* userData)
 }
 } // namespace
 
+WWW::ContinuationFunction WWW::GetCallWhenDonePoll()
+{
+    return &WaitForRequestStep;
+}
+
 void WWW::CallWhenDone(WWW* request, ContinuationFunction continuation, Object* behaviour, void* userData,
                        CleanupFunction cleanup)
 {

@@ -47,6 +47,8 @@ public:
     // is done, once; cleanup(userData) runs when the wait is dropped.
     static void CallWhenDone(WWW* request, ContinuationFunction continuation, Object* behaviour,
                              void* userData, CleanupFunction cleanup);
+    // The per-frame poll CallWhenDone queues, so waits can be cancelled.
+    static ContinuationFunction GetCallWhenDonePoll();
 
     virtual const uint8_t* GetData() = 0;
     virtual const uint8_t* GetPartialData() const = 0;

@@ -112,30 +112,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManagedBindings, ::testing::ValuesIn(kCases),
                          });
 }
 
-namespace
-{
-// Calls whose native side belongs to the scripting host's coroutine and
-// scriptable-object support, not built yet.
-const char* const kPendingScriptingHostCalls[] = {
-    "ArdynEngine.MonoBehaviour::StartCoroutine_Auto",
-    "ArdynEngine.MonoBehaviour::StartCoroutine",
-    "ArdynEngine.MonoBehaviour::StopAllCoroutines",
-    "ArdynEngine.Coroutine::ReleaseCoroutine",
-    "ArdynEngine.ScriptableObject::Internal_CreateScriptableObject",
-    "ArdynEngine.ScriptableObject::CreateInstanceFromType",
-};
-
-bool IsPending(const std::string& name)
-{
-    for (const char* pending : kPendingScriptingHostCalls)
-    {
-        if (name == pending)
-            return true;
-    }
-    return false;
-}
-}
-
 TEST(InternalCallRegistration, EveryExternOfTheEngineImageHasARegisteredNativeCall)
 {
     MonoImage* image = mono_image_loaded("ArdynEngine");
@@ -162,7 +138,7 @@ TEST(InternalCallRegistration, EveryExternOfTheEngineImageHasARegisteredNativeCa
             ++externs;
             std::string name = std::string(mono_class_get_namespace(klass)) + "." + mono_class_get_name(klass) +
                                "::" + mono_method_get_name(method);
-            if (names.count(name) == 0 && !IsPending(name))
+            if (names.count(name) == 0)
                 missing.push_back(name);
         }
     }

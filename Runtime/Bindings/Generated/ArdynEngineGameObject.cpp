@@ -4,6 +4,7 @@
 
 #include "Runtime/Bindings/GameObjectBindingHelpers.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
@@ -30,78 +31,6 @@ MonoObject* ComponentOfExactClass(MonoObject* self, int classID)
     return gameObject != nullptr ? ObjectToScriptingObject(gameObject->GetComponentOfExactClass(classID)) : nullptr;
 }
 
-// Calls the method of that name (with no or one parameter) of every script
-// behaviour of an active game object, in component order.
-void SendScriptMessage(Ardyn::GameObject& gameObject, const std::string& name, MonoObject* value)
-{
-    if (!gameObject.IsActive())
-        return;
-    int instanceID = gameObject.GetInstanceID();
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
-            continue;
-        Ardyn::Component* behaviour = gameObject.GetComponentAtIndex(i);
-        MonoObject* instance = behaviour != nullptr ? static_cast<MonoObject*>(behaviour->GetCachedScriptingObject()) : nullptr;
-        if (instance == nullptr)
-            continue;
-        MonoClass* klass = mono_object_get_class(instance);
-        MonoMethod* method = nullptr;
-        for (MonoClass* c = klass; c != nullptr && method == nullptr; c = mono_class_get_parent(c))
-        {
-            method = mono_class_get_method_from_name(c, name.c_str(), 0);
-            if (method == nullptr)
-                method = mono_class_get_method_from_name(c, name.c_str(), 1);
-        }
-        if (method == nullptr)
-            continue;
-        MonoMethodSignature* signature = mono_method_signature(method);
-        void* arguments[1] = { nullptr };
-        if (mono_signature_get_param_count(signature) == 1)
-        {
-            void* iterator = nullptr;
-            MonoType* parameter = mono_signature_get_params(signature, &iterator);
-            MonoClass* parameterClass = mono_class_from_mono_type(parameter);
-            // Value-type parameters take the unboxed value of a matching box.
-            if (mono_class_is_valuetype(parameterClass))
-            {
-                if (value == nullptr || mono_object_get_class(value) != parameterClass)
-                    continue;
-                arguments[0] = mono_object_unbox(value);
-            }
-            else
-            {
-                arguments[0] = value;
-            }
-        }
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke(method, instance, arguments, &exception);
-        if (exception != nullptr)
-        {
-            MonoString* text = mono_object_to_string(exception, nullptr);
-            LogMessage(ScriptingStringToStdString(text).c_str(), 0, __FILE__, __LINE__, kLogModeError,
-                       behaviour->GetInstanceID());
-        }
-        // A receiver may destroy the game object.
-        if (FindObjectForInstanceID(instanceID) == nullptr)
-            return;
-    }
-}
-
-void BroadcastScriptMessage(Ardyn::GameObject& gameObject, const std::string& name, MonoObject* value)
-{
-    int instanceID = gameObject.GetInstanceID();
-    SendScriptMessage(gameObject, name, value);
-    if (FindObjectForInstanceID(instanceID) == nullptr)
-        return;
-    Transform* transform = gameObject.GetTransform();
-    for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
-    {
-        Transform* child = transform->GetChild(i);
-        if (child != nullptr && child->GetGameObject() != nullptr)
-            BroadcastScriptMessage(*child->GetGameObject(), name, value);
-    }
-}
 }
 
 MonoObject* GameObject_CreatePrimitive(int type)
@@ -115,35 +44,12 @@ MonoObject* GameObject_GetComponent(MonoObject* self, MonoObject* type)
     return gameObject != nullptr ? GetComponentByScriptingType(*gameObject, type) : nullptr;
 }
 
-// An engine component class by name, else a script class by name.
 MonoObject* GameObject_GetComponentByName(MonoObject* self, MonoString* monoName)
 {
     Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
     if (gameObject == nullptr)
         return nullptr;
-    std::string name = ScriptingStringToStdString(monoName);
-    if (name.empty())
-        return nullptr;
-    int classID = ClassNameToID(name.c_str());
-    if (classID >= 0 && IsDerivedFrom(classID, ClassID::Component) && classID != ClassID::MonoBehaviour)
-        return ObjectToScriptingObject(gameObject->GetComponentOfClass(classID));
-    MonoObject* found = nullptr;
-    for (int i = 0; i < gameObject->GetComponentCount() && found == nullptr; ++i)
-    {
-        if (gameObject->GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
-            continue;
-        Ardyn::Component* behaviour = gameObject->GetComponentAtIndex(i);
-        MonoObject* instance = behaviour != nullptr ? static_cast<MonoObject*>(behaviour->GetCachedScriptingObject()) : nullptr;
-        for (MonoClass* c = instance != nullptr ? mono_object_get_class(instance) : nullptr; c != nullptr; c = mono_class_get_parent(c))
-        {
-            if (name == mono_class_get_name(c))
-            {
-                found = instance;
-                break;
-            }
-        }
-    }
-    return found;
+    return GetComponentByName(*gameObject, ScriptingStringToStdString(monoName).c_str());
 }
 
 ScriptingBool GameObject_get_isStatic(MonoObject*)
@@ -274,30 +180,23 @@ MonoArray* GameObject_FindGameObjectsWithTag(MonoString* name)
     return CreateScriptingObjectArray(GetIScripting().GetScriptingClassForClassID(ClassID::GameObject), objects);
 }
 
+// The options are not used: a message nobody receives is dropped silently.
 void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     ARDYN_THIS_GAMEOBJECT(self);
-    std::string name = ScriptingStringToStdString(methodName);
-    for (Transform* t = gameObject->GetTransform(); t != nullptr; t = t->GetParent())
-    {
-        int instanceID = t->GetInstanceID();
-        if (t->GetGameObject() != nullptr)
-            SendScriptMessage(*t->GetGameObject(), name, value);
-        if (FindObjectForInstanceID(instanceID) == nullptr)
-            return;
-    }
+    ScriptingSendMessageUpwards(*gameObject, ScriptingStringToStdString(methodName).c_str(), value);
 }
 
 void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     ARDYN_THIS_GAMEOBJECT(self);
-    SendScriptMessage(*gameObject, ScriptingStringToStdString(methodName), value);
+    ScriptingSendMessage(*gameObject, ScriptingStringToStdString(methodName).c_str(), value);
 }
 
 void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     ARDYN_THIS_GAMEOBJECT(self);
-    BroadcastScriptMessage(*gameObject, ScriptingStringToStdString(methodName), value);
+    ScriptingBroadcastMessage(*gameObject, ScriptingStringToStdString(methodName).c_str(), value);
 }
 
 MonoObject* GameObject_AddComponent(MonoObject* self, MonoString* className)

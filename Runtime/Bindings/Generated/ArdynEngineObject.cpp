@@ -13,30 +13,13 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/LevelLoading.h"
-
-namespace
-{
-void DisableBehaviour(Object* object)
-{
-    if (object != nullptr && IsDerivedFrom(object->GetStoredClassID(), ClassID::Behaviour))
-        static_cast<Behaviour*>(object)->SetEnabled(false);
-}
-
-void DisableBehavioursOf(Ardyn::GameObject& gameObject)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), ClassID::Behaviour))
-            DisableBehaviour(gameObject.GetComponentAtIndex(i));
-    }
-}
-}
 
 ScriptingBool Object_CompareBaseObjectsInternal(MonoObject* lhs, MonoObject* rhs)
 {
@@ -64,81 +47,21 @@ MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* data, co
 // behaviours (and those of its children) stop at once.
 void Object_Destroy(MonoObject* target, float delay)
 {
-    int instanceID = ScriptingObjectToPPtr(target);
-    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
-    if (object == nullptr)
-        return;
-    if (delay <= 0.0f)
-    {
-        DisableBehaviour(object);
-        if (object->GetStoredClassID() == ClassID::GameObject)
-        {
-            Ardyn::GameObject& gameObject = *static_cast<Ardyn::GameObject*>(object);
-            DisableBehavioursOf(gameObject);
-            if (Transform* transform = gameObject.GetTransform())
-            {
-                for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                {
-                    Transform* child = transform->GetChild(i);
-                    if (child != nullptr && child->GetGameObject() != nullptr)
-                        DisableBehavioursOf(*child->GetGameObject());
-                }
-            }
-        }
-    }
-    ScheduleObjectDestruction(object, delay);
+    const int instanceID = ScriptingObjectToPPtr(target);
+    DestroyObjectFromScripting(instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr, delay);
 }
 
-void Object_DestroyImmediate(MonoObject* target, ScriptingBool)
+void Object_DestroyImmediate(MonoObject* target, ScriptingBool allowDestroyingAssets)
 {
-    if (Object* object = ScriptingObjectToObject(target, ClassID::Object))
-        DestroyObjectImmediate(object);
+    DestroyObjectImmediateFromScripting(ScriptingObjectToObject(target, ClassID::Object),
+                                        ScriptingBoolToBool(allowDestroyingAssets));
 }
 
-// Live objects of the class, by instance ID, leaving out hidden, loaded and
-// inactive ones.
+// Live objects of the class in ascending instance-ID order, leaving out
+// hidden and loaded ones and those outside the active scene.
 MonoArray* Object_FindObjectsOfType(MonoObject* type)
 {
-    MonoClass* klass = GetScriptingTypeForObject(type);
-    if (klass == nullptr)
-    {
-        LogMessage("FindAllObjectsOfType: Invalid Type", 0, __FILE__, __LINE__, kLogModeError);
-        return nullptr;
-    }
-    int classID = ClassIDFromScriptingClass(klass);
-    if (classID < 0)
-    {
-        LogMessageFormat(__FILE__, __LINE__, kLogModeError,
-                         "FindAllObjectsOfType: The type has to be derived from ArdynEngine.Object. Type is %s.",
-                         mono_class_get_name(klass));
-        return nullptr;
-    }
-    std::vector<Object*> candidates;
-    Object::FindAllDerivedObjectPointers(classID, &candidates, true);
-    dynamic_array<Object*> found;
-    for (Object* object : candidates)
-    {
-        if ((object->GetHideFlags() & 4) != 0 || object->IsPersistent())
-            continue;
-        int id = object->GetStoredClassID();
-        if (id == ClassID::GameObject && !static_cast<Ardyn::GameObject*>(object)->IsActive())
-            continue;
-        if (IsDerivedFrom(id, ClassID::Component))
-        {
-            Ardyn::GameObject* owner = static_cast<Ardyn::Component*>(object)->GetGameObject();
-            bool scriptable = id == ClassID::MonoBehaviour && owner == nullptr;
-            if (!scriptable && (owner == nullptr || !owner->IsActive()))
-                continue;
-        }
-        if (IsDerivedFrom(id, ClassID::MonoBehaviour))
-        {
-            MonoObject* instance = static_cast<MonoObject*>(object->GetCachedScriptingObject());
-            if (instance == nullptr || mono_object_isinst(instance, klass) == nullptr)
-                continue;
-        }
-        found.push_back(object);
-    }
-    return CreateScriptingObjectArray(klass, found);
+    return FindAllObjectsOfType(type, 1);
 }
 
 MonoString* Object_get_name(MonoObject* self)

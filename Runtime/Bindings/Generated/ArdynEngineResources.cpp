@@ -7,6 +7,7 @@
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/Bindings/ScriptingTypes.h"
 #include "Runtime/Bindings/ScriptingWrappers.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
@@ -49,11 +50,11 @@ MonoObject* Resources_Load(MonoString* monoPath, MonoObject* type)
     return nullptr;
 }
 
-// Unloaded at once; a null or destroyed object does nothing.
+// Unloaded at once; a null or destroyed object does nothing, and a scene
+// object is refused.
 void Resources_UnloadAsset(MonoObject* asset)
 {
-    if (Object* object = ScriptingObjectToObject(asset, ClassID::Object))
-        DeleteObject(object);
+    UnloadAssetFromScripting(ScriptingObjectToObject(asset, ClassID::Object));
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(Resources_Load, "ArdynEngine.Resources::Load")

@@ -1,0 +1,414 @@
+#include "Runtime/Mono/Coroutine.h"
+
+#include <vector>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Serialize/AsyncOperation.h"
+#include "Runtime/Serialize/WWW.h"
+
+namespace
+{
+// The dynamic-frame pass of the next frame at the earliest.
+const int kNextFrameModes = DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
+
+// Releases the finaliser thread hands over; the main thread applies them.
+struct ManagedReleaseQueue
+{
+    Mutex mutex;
+    std::vector<Coroutine*> records;
+};
+
+ManagedReleaseQueue& GetManagedReleaseQueue()
+{
+    static ManagedReleaseQueue* queue = new ManagedReleaseQueue();
+    return *queue;
+}
+
+MonoClass* CommonClass(int slot)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? manager->GetCommonClasses().GetClass(slot) : nullptr;
+}
+
+// The address of the first instance field a managed class declares: the
+// engine's yield instructions keep their native pointer or their seconds
+// there. Offsets count the object header, as the runtime reports them.
+void* FirstFieldAddress(MonoObject* object, MonoClass* declaringClass)
+{
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(declaringClass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & 0x10) != 0)
+            continue;
+        return reinterpret_cast<char*>(object) + mono_field_get_offset(field);
+    }
+    return nullptr;
+}
+
+template <class T> T ReadFirstField(MonoObject* object, MonoClass* declaringClass)
+{
+    void* address = FirstFieldAddress(object, declaringClass);
+    return address != nullptr ? *static_cast<T*>(address) : T();
+}
+
+void QueueContinue(Coroutine* coroutine, float delay, int modes)
+{
+    ++coroutine->referenceCount;
+    GetDelayedCallManager().AddDelayedCall(&Coroutine::Continue, PPtr<Object>(coroutine->behaviour), delay, coroutine,
+                                           0.0f, &Coroutine::Release, modes);
+}
+
+void FreeRecord(Coroutine* coroutine)
+{
+    ARDYN_DELETE(coroutine, kMemMono);
+}
+
+ScriptingMethod* ResolveVirtual(MonoObject* object, int slot)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    ScriptingMethod* declared = manager != nullptr ? manager->GetCommonClasses().GetMethod(slot) : nullptr;
+    if (declared == nullptr)
+        return nullptr;
+    MonoMethod* implementation = mono_object_get_virtual_method(object, declared->method);
+    return implementation != nullptr ? manager->GetMethodRegistry().GetMethod(implementation) : nullptr;
+}
+} // namespace
+
+Coroutine::Coroutine()
+    : listNode(this), enumerator(nullptr), enumeratorHandle(0), moveNext(nullptr), current(nullptr),
+      behaviour(nullptr), referenceCount(1), heldByManaged(false), done(false), waiter(nullptr),
+      waitingFor(nullptr), asyncOperation(nullptr)
+{
+}
+
+void Coroutine::Run(Coroutine* coroutine)
+{
+    ++coroutine->referenceCount;
+    ScriptingInvocationNoArgs invocation(coroutine->moveNext);
+    invocation.object = coroutine->enumerator;
+    invocation.logContext = coroutine->behaviour;
+    MonoException* exception = nullptr;
+    MonoObject* result = invocation.Invoke(&exception);
+    const bool moved = exception == nullptr && IsScriptingBooleanTrue(result);
+
+    const int count = coroutine->referenceCount;
+    Release(coroutine);
+    // Only this call held it: the coroutine was stopped during its step.
+    if (count == 1)
+        return;
+    if (exception != nullptr)
+        return;
+    if (moved)
+    {
+        if (coroutine->behaviour != nullptr)
+            ProcessCurrent(coroutine);
+        return;
+    }
+    if (Coroutine* waiter = coroutine->waiter)
+    {
+        coroutine->waiter = nullptr;
+        waiter->waitingFor = nullptr;
+        if (waiter->behaviour != nullptr)
+            Run(waiter);
+        // The reference the waiter held on itself while it waited.
+        Release(waiter);
+    }
+}
+
+void Coroutine::ProcessCurrent(Coroutine* coroutine)
+{
+    ScriptingInvocationNoArgs invocation(coroutine->current);
+    invocation.object = coroutine->enumerator;
+    invocation.logContext = coroutine->behaviour;
+    MonoException* exception = nullptr;
+    MonoObject* yielded = invocation.Invoke(&exception);
+    if (exception != nullptr)
+        return;
+    if (yielded == nullptr)
+    {
+        QueueContinue(coroutine, 0.0f, kNextFrameModes);
+        return;
+    }
+    HandleYield(coroutine, yielded);
+}
+
+void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* yielded)
+{
+    MonoClass* klass = mono_object_get_class(yielded);
+    MonoBehaviour* behaviour = coroutine->behaviour;
+    MonoClass* waitForSeconds = CommonClass(kCommonWaitForSeconds);
+    MonoClass* coroutineClass = CommonClass(kCommonCoroutine);
+    MonoClass* wwwClass = CommonClass(kCommonWWW);
+    MonoClass* asyncClass = CommonClass(kCommonAsyncOperation);
+    auto is = [klass](MonoClass* candidate) { return candidate != nullptr && IsScriptingSubclassOf(klass, candidate); };
+
+    if (is(waitForSeconds))
+    {
+        QueueContinue(coroutine, ReadFirstField<float>(yielded, waitForSeconds), kNextFrameModes);
+        return;
+    }
+    if (is(CommonClass(kCommonWaitForFixedUpdate)))
+    {
+        QueueContinue(coroutine, 0.0f, DelayedCallManager::kRunFixedFrameRate);
+        return;
+    }
+    if (is(CommonClass(kCommonWaitForEndOfFrame)))
+    {
+        QueueContinue(coroutine, 0.0f, DelayedCallManager::kEndOfFrame);
+        return;
+    }
+    if (is(coroutineClass))
+    {
+        Coroutine* target = ReadFirstField<Coroutine*>(yielded, coroutineClass);
+        if (target == nullptr || target->done)
+        {
+            Continue(behaviour, coroutine);
+            return;
+        }
+        if (target->waiter != nullptr)
+        {
+            LogMessage("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can "
+                       "wait for another coroutine!",
+                       0, __FILE__, __LINE__, kLogModeLog, behaviour->GetInstanceID(), 0);
+            return;
+        }
+        ++coroutine->referenceCount;
+        target->waiter = coroutine;
+        coroutine->waitingFor = target;
+        return;
+    }
+    if (is(wwwClass))
+    {
+        WWW* request = ReadFirstField<WWW*>(yielded, wwwClass);
+        if (request == nullptr)
+            return;
+        ++coroutine->referenceCount;
+        WWW::CallWhenDone(request, &Coroutine::Continue, behaviour, coroutine, &Coroutine::Release);
+        return;
+    }
+    if (is(asyncClass))
+    {
+        if (AsyncOperation* operation = ReadFirstField<AsyncOperation*>(yielded, asyncClass))
+        {
+            if (operation->IsDone())
+                QueueContinue(coroutine, 0.0f, kNextFrameModes);
+            else if (!operation->HasCompletionCallback())
+            {
+                ++coroutine->referenceCount;
+                operation->SetCompletionCallback(&Coroutine::Continue, behaviour, coroutine, &Coroutine::Release);
+                coroutine->asyncOperation = operation;
+                operation->Retain();
+            }
+            else
+            {
+                LogMessage("This asynchronous operation is already being yielded from another coroutine. An "
+                           "asynchronous operation can only be yielded once.",
+                           0, __FILE__, __LINE__, kLogModeError, behaviour->GetInstanceID(), 0);
+                QueueContinue(coroutine, 0.0f, kNextFrameModes);
+            }
+            return;
+        }
+    }
+    QueueContinue(coroutine, 0.0f, kNextFrameModes);
+}
+
+void Coroutine::Release(void* record)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(record);
+    if (--coroutine->referenceCount > 0)
+        return;
+    coroutine->done = true;
+    if (Coroutine* waiter = coroutine->waiter)
+    {
+        coroutine->waiter = nullptr;
+        waiter->waitingFor = nullptr;
+        Release(waiter);
+    }
+    if (coroutine->waitingFor != nullptr)
+    {
+        coroutine->waitingFor->waiter = nullptr;
+        coroutine->waitingFor = nullptr;
+    }
+    coroutine->listNode.RemoveFromList();
+    if (AsyncOperation* operation = coroutine->asyncOperation)
+    {
+        coroutine->asyncOperation = nullptr;
+        operation->SetCompletionCallback(nullptr, nullptr, nullptr, nullptr);
+        operation->Release();
+    }
+    if (coroutine->enumeratorHandle != 0)
+    {
+        FreeScriptingGCHandle(coroutine->enumeratorHandle);
+        coroutine->enumeratorHandle = 0;
+        coroutine->enumerator = nullptr;
+    }
+    if (!coroutine->heldByManaged)
+        FreeRecord(coroutine);
+}
+
+void Coroutine::Continue(Object* behaviour, void* record)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(record);
+    if (behaviour != nullptr && behaviour == coroutine->behaviour)
+        Run(coroutine);
+    else
+        ErrorString("Coroutine continue failure");
+}
+
+void Coroutine::Stop(Coroutine* coroutine)
+{
+    coroutine->listNode.RemoveFromList();
+    coroutine->behaviour = nullptr;
+    if (Coroutine* target = coroutine->waitingFor)
+    {
+        target->waiter = nullptr;
+        coroutine->waitingFor = nullptr;
+        Release(coroutine);
+    }
+    else if (coroutine->asyncOperation != nullptr)
+        Release(coroutine);
+}
+
+void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
+{
+    if (coroutine == nullptr)
+        return;
+    // The main thread steps, links and frees records without a lock; the
+    // finaliser thread only hands the release over.
+    if (CurrentThread::IsMainThread())
+    {
+        ReleaseFromManagedOnMainThread(coroutine);
+        return;
+    }
+    ManagedReleaseQueue& queue = GetManagedReleaseQueue();
+    Mutex::AutoLock lock(queue.mutex);
+    queue.records.push_back(coroutine);
+}
+
+void Coroutine::ProcessQueuedManagedReleases()
+{
+    std::vector<Coroutine*> records;
+    {
+        ManagedReleaseQueue& queue = GetManagedReleaseQueue();
+        Mutex::AutoLock lock(queue.mutex);
+        if (queue.records.empty())
+            return;
+        records.swap(queue.records);
+    }
+    for (Coroutine* coroutine : records)
+        ReleaseFromManagedOnMainThread(coroutine);
+}
+
+void Coroutine::ReleaseFromManagedOnMainThread(Coroutine* coroutine)
+{
+    if (!coroutine->heldByManaged)
+        return;
+    if (coroutine->referenceCount > 0)
+    {
+        coroutine->heldByManaged = false;
+        return;
+    }
+    if (coroutine->IsInList())
+    {
+        ErrorString("coroutine->IsInList()");
+        coroutine->listNode.RemoveFromList();
+    }
+    FreeRecord(coroutine);
+}
+
+MonoObject* MonoBehaviour::WrapCoroutine(Coroutine* coroutine)
+{
+    MonoClass* klass = CommonClass(kCommonCoroutine);
+    if (coroutine == nullptr || klass == nullptr)
+        return nullptr;
+    MonoObject* wrapper = NewScriptingObject(klass);
+    if (wrapper == nullptr)
+        return nullptr;
+    coroutine->heldByManaged = true;
+    if (void* field = FirstFieldAddress(wrapper, klass))
+        *static_cast<Coroutine**>(field) = coroutine;
+    return wrapper;
+}
+
+Coroutine* MonoBehaviour::CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startingMethod)
+{
+    Coroutine::ProcessQueuedManagedReleases();
+    ScriptingMethod* moveNext = enumerator != nullptr ? ResolveVirtual(enumerator, kCommonIEnumeratorMoveNext) : nullptr;
+    ScriptingMethod* current = enumerator != nullptr ? ResolveVirtual(enumerator, kCommonIEnumeratorCurrent) : nullptr;
+    if (moveNext == nullptr || current == nullptr)
+    {
+        const std::string text = startingMethod != nullptr
+                                     ? FormatString("Coroutine '%s' couldn't be started!",
+                                                    mono_method_get_name(startingMethod->method))
+                                     : std::string("Coroutine couldn't be started!");
+        LogMessage(text, 0, __FILE__, __LINE__, kLogModeLog, GetInstanceID(), 0);
+        return nullptr;
+    }
+    Coroutine* coroutine = ARDYN_NEW(Coroutine, kMemMono)();
+    coroutine->enumerator = enumerator;
+    coroutine->enumeratorHandle = CreateScriptingGCHandle(enumerator);
+    coroutine->moveNext = moveNext;
+    coroutine->current = current;
+    coroutine->behaviour = this;
+    m_Coroutines.push_back(coroutine->listNode);
+
+    Coroutine::Run(coroutine);
+    const int count = coroutine->referenceCount;
+    Coroutine::Release(coroutine);
+    return count >= 2 ? coroutine : nullptr;
+}
+
+MonoObject* MonoBehaviour::StartCoroutineManaged(MonoObject* enumerator)
+{
+    if (!IsActive())
+    {
+        LogMessage(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()),
+                   0, __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
+        return nullptr;
+    }
+    return WrapCoroutine(CreateCoroutine(enumerator, nullptr));
+}
+
+MonoObject* MonoBehaviour::StartCoroutineByName(const char* name, MonoObject* argument)
+{
+    if (!IsActive())
+    {
+        LogMessage(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!",
+                                name, GetName()),
+                   0, __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
+        return nullptr;
+    }
+    ScriptingMethod* method = FindMethod(name);
+    if (method == nullptr)
+    {
+        LogMessage(FormatString("Coroutine '%s' couldn't be started!", name), 0, __FILE__, __LINE__, kLogModeError,
+                   GetInstanceID(), 0);
+        return nullptr;
+    }
+    return WrapCoroutine(CallMethodOrStartCoroutine(method, argument));
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+    Coroutine::ProcessQueuedManagedReleases();
+    if (m_Coroutines.empty())
+        return;
+    if (GameManager* manager = GetManagerPtrByIndex(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(manager)->CancelDelayedCallsOfEither(PPtr<Object>(this), &Coroutine::Continue, WWW::GetCallWhenDonePoll());
+    while (ListNode<Coroutine>* node = m_Coroutines.front())
+        Coroutine::Stop(node->GetOwner());
+}
