@@ -16,6 +16,11 @@ public:
     MonoClass* GetEngineClass(const char* className) override;
     void LogException(MonoObject* exception, Object* context) override;
     MonoObject* ObjectToScriptingObject(Object* object) override;
+    void AttachCurrentThread() override;
+    void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) override;
+    void ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user) override;
+    void EndScriptReferenceWalk() override;
+    void DetachCurrentThread() override;
     Object* FindMonoScriptForClass(MonoClass* klass) override;
     Object* CreateMonoScriptForClass(MonoClass* klass) override;
     int CheckScriptClass(Object& script) override;

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/MonoScripting.h"
+#include "Runtime/Mono/ScriptReferenceWalker.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -115,6 +116,7 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     mono_thread_set_main(mono_thread_current());
 
     RegisterScriptingObjectInternalCalls();
+    RegisterScriptReferenceWalkerInternalCalls();
     if (state.engineInternalCalls != nullptr)
         state.engineInternalCalls();
     GetModuleInitList().RunInternalCallRegistration();
