@@ -252,6 +252,12 @@ void MonoScripting::CopyScriptOfBehaviour(Object& clone, Object& source)
         target->CopyScriptFrom(*original);
 }
 
+bool MonoScripting::CallDisableForAssetScript(Object& behaviour)
+{
+    MonoBehaviour* script = AsMonoBehaviour(behaviour);
+    return script == nullptr || script->CallDisableForAssetScript();
+}
+
 bool MonoScripting::SendScriptMessage(Ardyn::GameObject& gameObject, const char* method,
                                       const ScriptMessageArgument& argument)
 {

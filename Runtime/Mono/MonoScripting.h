@@ -33,6 +33,7 @@ public:
     bool IsScriptBehaviourDestroying(Object& behaviour) override;
     void SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass) override;
     void CopyScriptOfBehaviour(Object& clone, Object& source) override;
+    bool CallDisableForAssetScript(Object& behaviour) override;
     bool SendScriptMessage(Ardyn::GameObject& gameObject, const char* method,
                            const ScriptMessageArgument& argument) override;
 };

@@ -55,6 +55,9 @@ public:
     // Gives a new script component its script (by the script object when
     // there is one, else by the class). May run script code that destroys it.
     virtual void SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass) {}
+    // A script asset about to be unloaded hears OnDisable and
+    // OnDisableINTERNAL; false when its instance went away meanwhile.
+    virtual bool CallDisableForAssetScript(Object& behaviour) { return true; }
     // A clone of a script component takes over its source's script (with a
     // new instance) before the source's data is copied into it.
     virtual void CopyScriptOfBehaviour(Object& clone, Object& source) {}
