@@ -43,8 +43,9 @@ enum
 // The report of the walk in progress (the walks run on the main thread).
 IScripting::ScriptReferenceReport gReport = nullptr;
 void* gReportUser = nullptr;
+} // namespace
 
-void ReportInstanceIDs(MonoArray* instanceIDs, int count)
+void ReportScriptReferenceBatch(MonoArray* instanceIDs, int count)
 {
     if (gReport == nullptr || instanceIDs == nullptr)
         return;
@@ -53,6 +54,8 @@ void ReportInstanceIDs(MonoArray* instanceIDs, int count)
         gReport(mono_array_get(instanceIDs, int32_t, i), gReportUser);
 }
 
+namespace
+{
 MonoMethod* WalkerMethod(const char* name)
 {
     MonoManager* manager = GetMonoManagerPtr();
@@ -192,5 +195,5 @@ void EndScriptReferenceWalk()
 void RegisterScriptReferenceWalkerInternalCalls()
 {
     mono_add_internal_call("ArdynEngine.LivenessWalker::ReportInstanceIDs",
-                           reinterpret_cast<const void*>(&ReportInstanceIDs));
+                           reinterpret_cast<const void*>(&ReportScriptReferenceBatch));
 }

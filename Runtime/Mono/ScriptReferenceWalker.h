@@ -7,6 +7,7 @@
 // remembers what one collection pass visited until the pass ends; it reports
 // instance IDs back in batches.
 
+#include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/IScripting.h"
 
 class MonoBehaviour;
@@ -17,5 +18,7 @@ void ReportScriptReferencesFromBehaviour(MonoBehaviour& behaviour, IScripting::S
 // Forgets what the pass visited.
 void EndScriptReferenceWalk();
 
-// The internal call through which the walker reports.
+// The walker's report of a batch of instance IDs (its internal call).
+void ReportScriptReferenceBatch(MonoArray* instanceIDs, int count);
+// Binds that internal call; the scripting host does it at start-up.
 void RegisterScriptReferenceWalkerInternalCalls();
