@@ -66,7 +66,7 @@ asan: deps
 	@cd build-asan && ASAN_OPTIONS="detect_stack_use_after_return=1" \
 		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
 
-# The web archive and serialized-file fuzzers (clang, libFuzzer, address sanitizer), FUZZ_SECONDS each;
+# The web archive, serialized-file and script-field fuzzers (clang, libFuzzer, address sanitizer), FUZZ_SECONDS each;
 # what it finds is written to the build folder and becomes a fixture of a normal test.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
@@ -81,6 +81,10 @@ fuzz: deps
 	@$(FUZZ_BUILD)/SerializedFileFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
 		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/serialized-corpus \
 		Tests/Fuzz/SerializedFileCorpus
+	@mkdir -p $(FUZZ_BUILD)/script-field-corpus
+	@$(FUZZ_BUILD)/ScriptFieldFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
+		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/script-field-corpus \
+		Tests/Fuzz/ScriptFieldCorpus
 
 clean:
 	@rm -rf build build-tsan build-asan build-fuzz

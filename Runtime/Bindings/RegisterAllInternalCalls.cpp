@@ -194,6 +194,7 @@
     X(Input_INTERNAL_set_compositionCursorPos) \
     X(iPhone_get_generation) \
     X(iPhoneKeyboard_Destroy) \
+    X(LivenessWalker_ReportInstanceIDs) \
     X(Mathf_NextPowerOfTwo) \
     X(MonoBehaviour_StartCoroutine_Auto) \
     X(MonoBehaviour_StartCoroutine) \

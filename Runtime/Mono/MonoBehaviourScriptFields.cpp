@@ -1,20 +1,28 @@
 #include "Runtime/Mono/MonoBehaviourScriptFields.h"
 
-// The script classes' fields are not serialized yet: a behaviour stores only
-// its own fields in every transfer kind.
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
-void TransferMonoBehaviourScriptFields(MonoBehaviour&, BinaryWriteTransfer&)
+// The script's fields run through the command lists of its class, which the
+// behaviour's script cache keeps.
+
+void TransferMonoBehaviourScriptFields(MonoBehaviour& behaviour, BinaryWriteTransfer& transfer)
 {
+    TransferScriptFields(transfer, behaviour.GetInstance(), behaviour.GetScriptClass(), behaviour.GetScriptCache());
 }
 
-void TransferMonoBehaviourScriptFields(MonoBehaviour&, BinaryReadTransfer&)
+void TransferMonoBehaviourScriptFields(MonoBehaviour& behaviour, BinaryReadTransfer& transfer)
 {
+    TransferScriptFields(transfer, behaviour.GetInstance(), behaviour.GetScriptClass(), behaviour.GetScriptCache());
 }
 
-void TransferMonoBehaviourScriptFields(MonoBehaviour&, ReferenceRemapTransfer&)
+void TransferMonoBehaviourScriptFields(MonoBehaviour& behaviour, ReferenceRemapTransfer& transfer)
 {
+    TransferScriptFields(transfer, behaviour.GetInstance(), behaviour.GetScriptClass(), behaviour.GetScriptCache());
 }
 
-void TransferMonoBehaviourScriptFields(MonoBehaviour&, TypeTreeTransfer&)
+void TransferMonoBehaviourScriptFields(MonoBehaviour& behaviour, TypeTreeTransfer& transfer)
 {
+    TransferScriptFields(transfer, behaviour.GetInstance(), behaviour.GetScriptClass(), behaviour.GetScriptCache());
 }

@@ -27,7 +27,6 @@ extern "C" void mono_security_set_core_clr_platform_callback(mono_bool (*callbac
 
 namespace
 {
-const char* const kEngineAssembly = "ArdynEngine.dll";
 const char* const kEngineNamespace = "ArdynEngine";
 
 double SecondsNow()

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -97,6 +98,7 @@ bool IsGenericClass(MonoClass* klass)
 
 void DestroyCache(MonoScriptCache* cache)
 {
+    FreeScriptClassCommandCache(cache->fieldCommandCache);
     delete cache;
 }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Mono/ScriptReferenceWalker.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 MonoClass* MonoScripting::GetScriptingClassForClassID(int classID)
@@ -75,6 +76,22 @@ void MonoScripting::AttachCurrentThread()
 {
     if (IsScriptingRuntimeStarted() && !IsScriptingRuntimeShutDown())
         AttachCurrentThreadToScripting(GetScriptingRootDomain());
+}
+
+void MonoScripting::ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user)
+{
+    ReportScriptReferencesFromStatics(report, user);
+}
+
+void MonoScripting::ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user)
+{
+    if (behaviour.GetClassID() == ClassID::MonoBehaviour || IsDerivedFrom(behaviour.GetClassID(), ClassID::MonoBehaviour))
+        ReportScriptReferencesFromBehaviour(static_cast<MonoBehaviour&>(behaviour), report, user);
+}
+
+void MonoScripting::EndScriptReferenceWalk()
+{
+    ::EndScriptReferenceWalk();
 }
 
 void MonoScripting::DetachCurrentThread()

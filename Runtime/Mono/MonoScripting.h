@@ -17,6 +17,9 @@ public:
     void LogException(MonoObject* exception, Object* context) override;
     MonoObject* ObjectToScriptingObject(Object* object) override;
     void AttachCurrentThread() override;
+    void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) override;
+    void ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user) override;
+    void EndScriptReferenceWalk() override;
     void DetachCurrentThread() override;
     Object* FindMonoScriptForClass(MonoClass* klass) override;
     Object* CreateMonoScriptForClass(MonoClass* klass) override;

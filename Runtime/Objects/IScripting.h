@@ -75,12 +75,14 @@ public:
     virtual void DetachCurrentThread() {}
 
     // The unused-asset collection's walk of the managed heap: report(instance
-    // ID, user) for every engine object that the script classes' static
+    // ID, user) for every engine object that the script assemblies' static
     // fields reach, or that the behaviour's managed instance and its running
     // coroutines reach. Without a runtime nothing is reached.
     typedef void (*ScriptReferenceReport)(int instanceID, void* user);
     virtual void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) {}
     virtual void ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user) {}
+    // Ends one collection's walks (an object is visited once per collection).
+    virtual void EndScriptReferenceWalk() {}
 
     // Calls the method with the argument (as its managed value; arrays nested
     // deeper than 10 levels arrive as null there) on every script behaviour of

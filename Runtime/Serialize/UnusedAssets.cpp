@@ -144,6 +144,8 @@ public:
             if (managedWalk && object.GetClassID() == ClassID::MonoBehaviour)
                 GetIScripting().ReportObjectsReachableFromBehaviour(object, &ReportReached, this);
         }
+        if (managedWalk)
+            GetIScripting().EndScriptReferenceWalk();
     }
 
     // The instance IDs of the unmarked objects, in array order.

@@ -10,6 +10,10 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -71,10 +75,13 @@ private:
     ContentObject& AddGenerated(int classID, const std::string& file, const std::string& id);
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
+    bool ApplyContentFields(ContentObject& content, const json& fields);
+    bool ApplyScriptComponents();
     bool CheckParentChains();
     void DestroyObjects();
 
     std::string m_Content;
+    std::string m_Output;
     ContentBuildOptions m_Options;
     std::deque<ContentObject> m_Objects;
     std::map<std::string, size_t> m_ByID;
@@ -270,6 +277,11 @@ bool Builder::CreateObject(ContentObject& content)
 
 bool Builder::ApplyContentFields(ContentObject& content)
 {
+    return ApplyContentFields(content, content.fields);
+}
+
+bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
+{
     const ReferenceResolver resolve = [this](const std::string& id, int& instanceID) {
         auto it = m_ByID.find(id);
         if (it == m_ByID.end() || m_Objects[it->second].object == nullptr)
@@ -278,10 +290,71 @@ bool Builder::ApplyContentFields(ContentObject& content)
         return true;
     };
     std::string error;
-    if (!ApplyFields(*content.object, content.fields, resolve, error))
+    if (!ApplyFields(*content.object, fields, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);
+    }
+    return true;
+}
+
+bool IsScriptComponent(const ContentObject& content)
+{
+    return IsDerivedFrom(content.classID, ClassID::MonoBehaviour);
+}
+
+// A script component's stored fields are its own and then its script class's,
+// which exist only once the component has its script's managed instance: the
+// script assemblies are loaded, the scripts resolve their classes, the
+// component's own fields (with its script) are set, and then the script's
+// fields, through the same transfers the player reads them with.
+bool Builder::ApplyScriptComponents()
+{
+    std::vector<ContentObject*> components;
+    for (ContentObject& content : m_Objects)
+    {
+        if (IsScriptComponent(content))
+            components.push_back(&content);
+    }
+    if (components.empty())
+        return true;
+    // The runtime runs on the data folder's "Managed" folder, which the build
+    // fills before it writes the data.
+    const std::string dataFolder = ToAbsolutePath(m_Output);
+    if (!IsScriptingRuntimeStarted() && !InitializeMono(dataFolder))
+        return Fail("script components need the managed runtime, which did not start");
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr)
+        return Fail("script components need the scripting manager");
+    const std::string previousDirectory = GetCurrentDirectory();
+    SetCurrentDirectory(dataFolder);
+    manager->OnLoaded(kOnLoadedDefault);
+    if (previousDirectory.empty())
+        ClearCurrentDirectory();
+    else
+        SetCurrentDirectory(previousDirectory);
+    if (manager->GetLoadResult() != MonoManager::kReloadSucceeded)
+        return Fail("the script assemblies the scripting manager names did not load");
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID == ClassID::MonoScript)
+            static_cast<MonoScript*>(content.object)->Rebuild();
+    }
+    for (ContentObject* content : components)
+    {
+        MonoBehaviour& component = *static_cast<MonoBehaviour*>(content->object);
+        // The script goes first, so that the component's transfers carry its
+        // class's fields; then every field is set through them.
+        const json script = content->fields.is_object() ? content->fields.value("m_Script", json()) : json();
+        if (script.is_string())
+        {
+            auto it = m_ByID.find(script.get<std::string>());
+            if (it == m_ByID.end() || m_Objects[it->second].classID != ClassID::MonoScript)
+                return Fail(content->source + ": " + content->id + ": m_Script names no script of the content");
+            component.SetScript(PPtr<MonoScript>(static_cast<MonoScript*>(m_Objects[it->second].object)));
+        }
+        if (!ApplyContentFields(*content))
+            return false;
     }
     return true;
 }
@@ -321,6 +394,7 @@ void Builder::DestroyObjects()
 
 bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* written)
 {
+    m_Output = outputFolder;
     json project;
     if (!LoadJson("Project.json", project))
         return false;
@@ -410,9 +484,11 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     }
     for (ContentObject& content : m_Objects)
     {
-        if (&content != buildSettings && !ApplyContentFields(content))
+        if (&content != buildSettings && !IsScriptComponent(content) && !ApplyContentFields(content))
             return false;
     }
+    if (!ApplyScriptComponents())
+        return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
 

@@ -7,8 +7,11 @@
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
@@ -20,11 +23,15 @@ int main(int argc, char** argv)
         return 2;
     }
     Thread::SetMainThreadID();
+    // Script constructors may call into the engine while script components
+    // get their fields.
+    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InitializeThreadMemory();
     RunInitCallbacks();
     // The player's own class list, so the data holds only what it can read.
     RegisterKeptClasses();
     RunClassRegistration();
+    CreateMessageHandlerTable();
     InitializeManagerContext();
     RunClassInitialization();
     CreatePersistentManager(2);
@@ -32,6 +39,9 @@ int main(int argc, char** argv)
     const bool built = BuildDataFolder(argv[1], argv[2]);
 
     DestroyPersistentManager();
+    // Script components started the managed runtime.
+    if (IsScriptingRuntimeStarted())
+        ShutdownScriptingRuntime();
     RunClassCleanup();
     RunCleanupCallbacks();
     return built ? 0 : 1;

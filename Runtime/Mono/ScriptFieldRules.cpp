@@ -1,0 +1,164 @@
+#include "Runtime/Mono/ScriptFieldRules.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
+
+#include <cstring>
+
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldKindCommands.h"
+#include "Runtime/Mono/ScriptingMethod.h"
+
+namespace
+{
+enum : uint32_t
+{
+    kFieldStatic = 0x10,
+    kFieldInitOnly = 0x20,
+    kFieldNotSerialized = 0x80,
+    kFieldAccessMask = 0xF,
+    kFieldPublic = 6,
+    kTypeInterface = 0x20,
+    kTypeAbstract = 0x80,
+    kTypeSerializable = 0x2000
+};
+
+enum
+{
+    kTypeCodeClass = 18,
+    kTypeCodeGenericParameter = 19,
+    kTypeCodeSingleArray = 29,
+    kTypeCodeMethodGenericParameter = 30
+};
+
+bool HasAttribute(MonoCustomAttrInfo* attributes, MonoClass* attribute)
+{
+    if (attributes == nullptr)
+        return false;
+    const bool has = attribute != nullptr && mono_custom_attrs_has_attr(attributes, attribute);
+    mono_custom_attrs_free(attributes);
+    return has;
+}
+
+bool ClassHasAttribute(MonoClass* klass, MonoClass* attribute)
+{
+    return attribute != nullptr && HasAttribute(mono_custom_attrs_from_class(klass), attribute);
+}
+
+bool FieldHasAttribute(MonoClass* klass, MonoClassField* field, MonoClass* attribute)
+{
+    return attribute != nullptr && HasAttribute(mono_custom_attrs_from_field(klass, field), attribute);
+}
+
+bool DerivesFrom(MonoClass* klass, MonoClass* parent)
+{
+    return klass != nullptr && parent != nullptr && mono_class_is_subclass_of(klass, parent, false);
+}
+} // namespace
+
+bool ShouldTransferScriptField(ScriptFieldInfo& info, MonoClass* klass, int depth, ScriptFieldCommandList& output)
+{
+    info.metaFlags = 0x800;
+    const CommonScriptingClasses& common = *info.common;
+    if ((info.attributes & (kFieldStatic | kFieldInitOnly | kFieldNotSerialized)) != 0)
+        return false;
+    if (info.typeCode == kTypeCodeClass && info.fieldClass != nullptr)
+    {
+        if (DerivesFrom(info.fieldClass, common.GetClass(kCommonMulticastDelegate)))
+            return false;
+        // A copy of itself by value would never end; a reference to its own
+        // kind of engine object is fine.
+        if (info.fieldClass == klass && !DerivesFrom(klass, common.GetClass(kCommonObject)))
+            return false;
+    }
+    if (depth >= kScriptFieldMaxDepth &&
+        (info.typeCode == kTypeCodeClass || (info.fieldClass != nullptr && IsScriptArrayOrList(info.fieldClass))))
+    {
+        output.depthLimitReached = true;
+        return false;
+    }
+    if (std::strchr(info.name, '.') != nullptr)
+        return false;
+    if ((info.attributes & kFieldAccessMask) == kFieldPublic)
+        return true;
+    if (ClassHasAttribute(klass, common.GetClass(kCommonSerializePrivateVariables)))
+        return true;
+    return FieldHasAttribute(klass, info.field, common.GetClass(kCommonSerializeField));
+}
+
+bool IsScriptList(MonoClass* klass)
+{
+    return klass != nullptr && mono_class_get_image(klass) == mono_get_corlib() &&
+           std::strcmp(mono_class_get_name(klass), "List`1") == 0;
+}
+
+bool IsScriptArrayOrList(MonoClass* klass)
+{
+    if (klass == nullptr)
+        return false;
+    return mono_type_get_type(mono_class_get_type(klass)) == kTypeCodeSingleArray || IsScriptList(klass);
+}
+
+bool IsScriptAssemblyImage(MonoImage* image)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || image == nullptr)
+        return false;
+    for (size_t i = 0; i < manager->GetAssemblyNames().size(); ++i)
+    {
+        if (manager->GetImage(int(i)) == image)
+            return true;
+    }
+    return false;
+}
+
+bool IsSerializableScriptClass(MonoClass* klass)
+{
+    if (klass == nullptr)
+        return false;
+    const uint32_t flags = mono_class_get_flags(klass);
+    if ((flags & kTypeSerializable) == 0 || (flags & (kTypeAbstract | kTypeInterface)) != 0)
+        return false;
+    const int typeCode = mono_type_get_type(mono_class_get_type(klass));
+    if (typeCode == kTypeCodeGenericParameter || typeCode == kTypeCodeMethodGenericParameter)
+        return false;
+    MonoImage* image = mono_class_get_image(klass);
+    return image != mono_get_corlib() && IsScriptAssemblyImage(image);
+}
+
+std::string MakeScriptPPtrTypeName(MonoClass* klass)
+{
+    std::string name = "PPtr<$";
+    if (klass != nullptr)
+        name += mono_class_get_name(klass);
+    name += ">";
+    return name;
+}
+
+void AddSerializationCallbackCommand(MonoClass* klass, const CommonScriptingClasses& common,
+                                     ScriptFieldCommandKey key, ScriptFieldCommandList& output, bool before,
+                                     bool after)
+{
+    MonoClass* receiver = common.GetClass(kCommonISerializationCallbackReceiver);
+    ScriptingMethod* interfaceMethod = common.GetMethod(before ? kCommonOnBeforeSerialize : kCommonOnAfterDeserialize);
+    const ScriptFieldKindCommands* kind = GetScriptFieldKindCommands(key.kind);
+    if (receiver == nullptr || interfaceMethod == nullptr || kind == nullptr || klass == nullptr ||
+        mono_class_is_valuetype(klass) || !mono_class_is_assignable_from(receiver, klass))
+        return;
+    // The class's own implementation is found through an object of it; no
+    // constructor runs for that.
+    MonoObject* probe = mono_object_new(mono_domain_get(), klass);
+    MonoMethod* method = probe != nullptr ? mono_object_get_virtual_method(probe, interfaceMethod->method) : nullptr;
+    if (method == nullptr)
+        return;
+    ScriptFieldCommand command;
+    command.function = kind->serializationCallback;
+    command.callbackMethod = method;
+    command.callbackBefore = before;
+    command.callbackAfter = after;
+    output.commands.push_back(command);
+}

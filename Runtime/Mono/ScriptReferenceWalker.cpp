@@ -1,0 +1,199 @@
+#include "Runtime/Mono/ScriptReferenceWalker.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/tokentype.h>
+
+#include <cstring>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+// Exported by the runtime without a public declaration: a class's static
+// data for a domain, read without running its static constructor.
+extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
+
+namespace
+{
+enum : uint32_t
+{
+    kFieldStatic = 0x10,
+    kFieldLiteral = 0x40
+};
+
+enum
+{
+    kTypeCodeString = 14,
+    kTypeCodeStruct = 17,
+    kTypeCodeClass = 18,
+    kTypeCodeArray = 20,
+    kTypeCodeGenericInstance = 21,
+    kTypeCodeObject = 28,
+    kTypeCodeSingleArray = 29
+};
+
+// The report of the walk in progress (the walks run on the main thread).
+IScripting::ScriptReferenceReport gReport = nullptr;
+void* gReportUser = nullptr;
+} // namespace
+
+void ReportScriptReferenceBatch(MonoArray* instanceIDs, int count)
+{
+    if (gReport == nullptr || instanceIDs == nullptr)
+        return;
+    const int length = int(mono_array_length(instanceIDs));
+    for (int i = 0; i < count && i < length; ++i)
+        gReport(mono_array_get(instanceIDs, int32_t, i), gReportUser);
+}
+
+namespace
+{
+MonoMethod* WalkerMethod(const char* name)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* walker = manager != nullptr ? manager->GetEngineClass("LivenessWalker", true) : nullptr;
+    return walker != nullptr ? mono_class_get_method_from_name(walker, name, -1) : nullptr;
+}
+
+void InvokeWalker(const char* name, void** arguments)
+{
+    MonoMethod* method = WalkerMethod(name);
+    if (method == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, nullptr);
+}
+
+bool MayHoldReference(MonoType* type)
+{
+    switch (mono_type_get_type(type))
+    {
+    case kTypeCodeClass:
+    case kTypeCodeObject:
+    case kTypeCodeArray:
+    case kTypeCodeSingleArray: return true;
+    case kTypeCodeStruct:
+    case kTypeCodeGenericInstance: return !mono_class_is_enum(mono_class_from_mono_type(type));
+    default: return false;
+    }
+}
+
+// Visits the static fields of the script assemblies' classes that may hold a
+// reference; visit(value) gets each reference, or each struct boxed.
+template <class Visit>
+void ForEachStaticReference(MonoDomain* domain, Visit&& visit)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr)
+        return;
+    for (size_t i = 0; i < manager->GetAssemblyNames().size(); ++i)
+    {
+        MonoImage* image = manager->GetImage(int(i));
+        if (image == nullptr || image == mono_get_corlib())
+            continue;
+        // Row 1 is the module's own pseudo class.
+        const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+        for (int row = 1; row < rows; ++row)
+        {
+            MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row + 1));
+            // Open generic definitions have no static data of their own.
+            if (klass == nullptr || std::strchr(mono_class_get_name(klass), '`') != nullptr)
+                continue;
+            void* iterator = nullptr;
+            MonoVTable* vtable = nullptr;
+            char* data = nullptr;
+            while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+            {
+                const uint32_t flags = mono_field_get_flags(field);
+                MonoType* type = mono_field_get_type(field);
+                if ((flags & kFieldStatic) == 0 || (flags & kFieldLiteral) != 0 || !MayHoldReference(type))
+                    continue;
+                const int offset = int(mono_field_get_offset(field));
+                if (offset == -1)
+                    continue;
+                if (vtable == nullptr)
+                {
+                    vtable = mono_class_vtable(domain, klass);
+                    data = vtable != nullptr ? static_cast<char*>(mono_vtable_get_static_field_data(vtable)) : nullptr;
+                }
+                if (data == nullptr)
+                    break;
+                MonoClass* fieldClass = mono_class_from_mono_type(type);
+                if (mono_class_is_valuetype(fieldClass))
+                    visit(mono_value_box(domain, fieldClass, data + offset));
+                else if (MonoObject* value = *reinterpret_cast<MonoObject**>(data + offset))
+                    visit(value);
+            }
+        }
+    }
+}
+} // namespace
+
+void ReportScriptReferencesFromStatics(IScripting::ScriptReferenceReport report, void* user)
+{
+    if (!IsScriptingRuntimeStarted())
+        return;
+    MonoDomain* domain = mono_domain_get();
+    // The values go straight into a managed array: the collector does not
+    // see native containers.
+    int count = 0;
+    ForEachStaticReference(domain, [&](MonoObject*) { ++count; });
+    MonoArray* values = mono_array_new(domain, mono_get_object_class(), uintptr_t(count));
+    int index = 0;
+    ForEachStaticReference(domain, [&](MonoObject* value) {
+        if (index < count)
+            mono_array_setref(values, index++, value);
+    });
+    gReport = report;
+    gReportUser = user;
+    void* arguments[1] = {values};
+    InvokeWalker("WalkFromStatics", arguments);
+    gReport = nullptr;
+    gReportUser = nullptr;
+}
+
+void ReportScriptReferencesFromBehaviour(MonoBehaviour& behaviour, IScripting::ScriptReferenceReport report,
+                                         void* user)
+{
+    MonoObject* instance = behaviour.GetInstance();
+    if (instance == nullptr || !IsScriptingRuntimeStarted())
+        return;
+    gReport = report;
+    gReportUser = user;
+    void* arguments[1] = {instance};
+    InvokeWalker("WalkFromRoot", arguments);
+    List<Coroutine>& coroutines = behaviour.GetCoroutines();
+    for (const ListNode<Coroutine>* node = coroutines.front(); node != nullptr && node != coroutines.end();
+         node = node->GetNext())
+    {
+        const Coroutine* coroutine = node->GetOwner();
+        if (coroutine == nullptr || coroutine->enumerator == nullptr)
+            continue;
+        arguments[0] = coroutine->enumerator;
+        InvokeWalker("WalkFromRoot", arguments);
+    }
+    gReport = nullptr;
+    gReportUser = nullptr;
+}
+
+void EndScriptReferenceWalk()
+{
+    if (IsScriptingRuntimeStarted())
+        InvokeWalker("EndPass", nullptr);
+}
+
+void RegisterScriptReferenceWalkerInternalCalls()
+{
+    mono_add_internal_call("ArdynEngine.LivenessWalker::ReportInstanceIDs",
+                           reinterpret_cast<const void*>(&ReportScriptReferenceBatch));
+}
