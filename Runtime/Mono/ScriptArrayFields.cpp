@@ -17,20 +17,8 @@
 
 namespace
 {
-enum
-{
-    kTypeCodeBool = 2,
-    kTypeCodeByte = 5,
-    kTypeCodeInt32 = 8,
-    kTypeCodeFloat = 12,
-    kTypeCodeDouble = 13,
-    kTypeCodeString = 14,
-    kTypeCodeStruct = 17,
-    kTypeCodeClass = 18
-};
 
-template <class T>
-T& TransferOf(ScriptFieldRunContext& context)
+template <class T> T& TransferOf(ScriptFieldRunContext& context)
 {
     return *static_cast<T*>(context.transfer);
 }
@@ -58,13 +46,19 @@ ScriptValueKind ElementValueKind(int typeCode, MonoClass* elementClass, const Co
     isEngineObject = false;
     switch (typeCode)
     {
-    case kTypeCodeBool:
-    case kTypeCodeByte: return kScriptValueByte;
-    case kTypeCodeInt32: return kScriptValueInt32;
-    case kTypeCodeFloat: return kScriptValueFloat;
-    case kTypeCodeDouble: return kScriptValueDouble;
-    case kTypeCodeString: return kScriptValueString;
-    default: break;
+    case MONO_TYPE_BOOLEAN:
+    case MONO_TYPE_U1:
+        return kScriptValueByte;
+    case MONO_TYPE_I4:
+        return kScriptValueInt32;
+    case MONO_TYPE_R4:
+        return kScriptValueFloat;
+    case MONO_TYPE_R8:
+        return kScriptValueDouble;
+    case MONO_TYPE_STRING:
+        return kScriptValueString;
+    default:
+        break;
     }
     const struct
     {
@@ -101,7 +95,8 @@ void ArrayFromInstanceIDs(ScriptArrayHolder& holder, const dynamic_array<int>& i
 // Binary read of plain, string and reference elements. A count the
 // remaining bytes cannot hold is refused by the reader (with its message)
 // before anything is allocated, and the field keeps what it had.
-void ReadElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context, ScriptArrayHolder& holder)
+void ReadElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                  ScriptArrayHolder& holder)
 {
     BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
     BlockCachedReader& reader = transfer.GetReader();
@@ -134,8 +129,9 @@ void ReadElements(const ScriptFieldCommand& command, ScriptFieldRunContext& cont
         {
             TempString text;
             transfer.Transfer(text, "data");
-            SetScriptingArrayObject(holder.array, i, reinterpret_cast<MonoObject*>(CreateScriptingStringWithLength(
-                                                         text.data(), text.size())));
+            SetScriptingArrayObject(
+                holder.array, i,
+                reinterpret_cast<MonoObject*>(CreateScriptingStringWithLength(text.data(), text.size())));
         }
         return;
     }
@@ -159,7 +155,8 @@ void ReadElements(const ScriptFieldCommand& command, ScriptFieldRunContext& cont
         transfer.Align();
 }
 
-void WriteElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context, ScriptArrayHolder& holder)
+void WriteElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                   ScriptArrayHolder& holder)
 {
     BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
     const int32_t count = holder.array != nullptr && holder.count > 0 ? holder.count : 0;
@@ -169,14 +166,14 @@ void WriteElements(const ScriptFieldCommand& command, ScriptFieldRunContext& con
     {
         if (kind == kScriptValueString)
         {
-            std::string text =
-                ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayObject(holder.array, i)));
+            std::string text = ScriptingStringToStdString(
+                reinterpret_cast<MonoString*>(GetScriptingArrayObject(holder.array, i)));
             transfer.Transfer(text, "data");
         }
         else if (kind == kScriptValueObjectReference)
         {
-            uintptr_t word =
-                PPtrWord::FromInstanceID(GetInstanceIDFromScriptingObject(GetScriptingArrayObject(holder.array, i)));
+            uintptr_t word = PPtrWord::FromInstanceID(
+                GetInstanceIDFromScriptingObject(GetScriptingArrayObject(holder.array, i)));
             transfer.TransferPPtr(word);
         }
         else
@@ -189,7 +186,8 @@ void WriteElements(const ScriptFieldCommand& command, ScriptFieldRunContext& con
 }
 
 // Only reference arrays are in remap lists.
-void RemapElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context, ScriptArrayHolder& holder)
+void RemapElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                   ScriptArrayHolder& holder)
 {
     if (command.valueKind != kScriptValueObjectReference)
         return;
@@ -209,10 +207,12 @@ void RemapElements(const ScriptFieldCommand& command, ScriptFieldRunContext& con
     }
     if (command.metaFlags != 0)
         transfer.PopMetaFlag();
-    ArrayFromInstanceIDs(holder, ids, command.valueClass, (transfer.GetFlags() & kTransferLoadingThread) != 0);
+    ArrayFromInstanceIDs(holder, ids, command.valueClass,
+                         (transfer.GetFlags() & kTransferLoadingThread) != 0);
 }
 
-void DescribeElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context, ScriptArrayHolder& holder)
+void DescribeElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                      ScriptArrayHolder& holder)
 {
     TypeTreeTransfer& transfer = TransferOf<TypeTreeTransfer>(context);
     transfer.BeginTransfer(command.name, "vector", nullptr, command.metaFlags);
@@ -236,14 +236,16 @@ void DescribeElements(const ScriptFieldCommand& command, ScriptFieldRunContext& 
 // Arrays of nested classes: the element class's commands follow the array
 // command; each element runs them.
 template <class T>
-void NestedElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context, ScriptArrayHolder& holder)
+void NestedElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                    ScriptArrayHolder& holder)
 {
     ScriptFieldCommandCursor& shared = *context.cursor;
     const ScriptFieldCommand* first = shared.next;
     const ScriptFieldCommand* last = first + command.commandCount;
     shared.next = last;
     shared.left = int(shared.end - shared.next);
-    auto runElement = [&](ScriptFieldRunContext element) {
+    auto runElement = [&](ScriptFieldRunContext element)
+    {
         ScriptFieldCommandCursor cursor{first, first, last, command.commandCount};
         RunScriptFieldCommands(cursor, context.transfer, element);
     };
@@ -256,8 +258,8 @@ void NestedElements(const ScriptFieldCommand& command, ScriptFieldRunContext& co
         transfer.BeginTransfer("data", "Generic Mono", nullptr, 0);
         // One element describes them all; type-tree commands read no values.
         const bool isStruct = mono_class_is_valuetype(command.valueClass);
-        runElement(ScriptFieldRunContext{uint8_t(isStruct ? 0 : 1), nullptr, isStruct ? command.valueClass : nullptr,
-                                         nullptr, context.transfer});
+        runElement(ScriptFieldRunContext{uint8_t(isStruct ? 0 : 1), nullptr,
+                                         isStruct ? command.valueClass : nullptr, nullptr, context.transfer});
         transfer.EndTransfer();
         transfer.EndArrayTransfer();
         transfer.EndTransfer();
@@ -299,8 +301,7 @@ void NestedElements(const ScriptFieldCommand& command, ScriptFieldRunContext& co
 
 // The array command of each kind: the view, the holder, the element
 // command, the write-back.
-template <class T>
-void ArrayField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
+template <class T> void ArrayField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
 {
     ScriptArrayView view;
     view.Init(command, context);
@@ -342,7 +343,8 @@ void ScriptArrayView::Init(const ScriptFieldCommand& fieldCommand, const ScriptF
     // A null list field gets a new constructed list, stored only when the
     // view is written back.
     if (context.base != nullptr)
-        list = GetOrCreateScriptingFieldObject(fieldCommand.field, context.base, context.baseKind == 0, false);
+        list =
+            GetOrCreateScriptingFieldObject(fieldCommand.field, context.base, context.baseKind == 0, false);
     container = ScriptFieldRunContext{1, list, nullptr, context.cursor, context.transfer};
     holderOffset = int(mono_field_get_offset(fieldCommand.listItemsField));
 }
@@ -352,12 +354,14 @@ ScriptArrayHolder ScriptArrayView::Get() const
     if (container.base == nullptr)
         return {nullptr, -1};
     const int offset = container.baseKind == 0 ? holderOffset - GetScriptingObjectHeaderSize() : holderOffset;
-    MonoArray* array = reinterpret_cast<MonoArray*>(ReadReference(static_cast<char*>(container.base) + offset));
+    MonoArray* array =
+        reinterpret_cast<MonoArray*>(ReadReference(static_cast<char*>(container.base) + offset));
     if (array == nullptr)
         return {nullptr, -1};
     if (isArray)
         return {array, int(mono_array_length(array))};
-    const int size = *reinterpret_cast<const int32_t*>(static_cast<char*>(container.base) + command->listSizeOffset);
+    const int size =
+        *reinterpret_cast<const int32_t*>(static_cast<char*>(container.base) + command->listSizeOffset);
     return {array, size};
 }
 
@@ -366,7 +370,8 @@ void ScriptArrayView::Set(const ScriptArrayHolder& holder) const
     if (container.base == nullptr)
         return;
     const int offset = container.baseKind == 0 ? holderOffset - GetScriptingObjectHeaderSize() : holderOffset;
-    StoreScriptingReference(static_cast<char*>(container.base) + offset, reinterpret_cast<MonoObject*>(holder.array));
+    StoreScriptingReference(static_cast<char*>(container.base) + offset,
+                            reinterpret_cast<MonoObject*>(holder.array));
     if (isArray)
         return;
     *reinterpret_cast<int32_t*>(static_cast<char*>(container.base) + command->listSizeOffset) = holder.count;
@@ -382,8 +387,8 @@ void ResizeScriptArray(ScriptArrayHolder& holder, MonoClass* elementClass, int c
     holder.count = count;
 }
 
-ScriptFieldRunContext GetScriptArrayElementContext(ScriptArrayHolder& holder, MonoClass* elementClass, int index,
-                                                   const ScriptFieldRunContext& outer)
+ScriptFieldRunContext GetScriptArrayElementContext(ScriptArrayHolder& holder, MonoClass* elementClass,
+                                                   int index, const ScriptFieldRunContext& outer)
 {
     char* address = ElementAddress(holder.array, index);
     if (mono_class_is_valuetype(elementClass))
@@ -419,7 +424,8 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
         MonoClassField* size = mono_class_get_field_from_name(info.fieldClass, "_size");
         if (items == nullptr || size == nullptr)
         {
-            ErrorStringMsg("The list field '%s' has no backing array the engine knows; it is not stored", info.name);
+            ErrorStringMsg("The list field '%s' has no backing array the engine knows; it is not stored",
+                           info.name);
             return;
         }
         command.listItemsField = items;
@@ -438,17 +444,18 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
 
     bool isEngineObject = false;
     ScriptValueKind valueKind = ElementValueKind(elementTypeCode, elementClass, common, isEngineObject);
-    if (valueKind == kScriptValueNone && elementTypeCode == kTypeCodeStruct && mono_class_is_enum(elementClass))
+    if (valueKind == kScriptValueNone && elementTypeCode == MONO_TYPE_VALUETYPE &&
+        mono_class_is_enum(elementClass))
     {
         const int baseType = mono_type_get_type(mono_class_enum_basetype(elementClass));
-        if (baseType == kTypeCodeInt32)
+        if (baseType == MONO_TYPE_I4)
             valueKind = kScriptValueInt32;
-        else if (baseType == kTypeCodeByte)
+        else if (baseType == MONO_TYPE_U1)
             valueKind = kScriptValueByte;
         else
             ErrorString(FormatUnsupportedEnumTypeError(info.field));
     }
-    if (elementTypeCode == kTypeCodeBool)
+    if (elementTypeCode == MONO_TYPE_BOOLEAN)
         info.metaFlags |= 0x100;
     command.metaFlags = info.metaFlags;
     if (valueKind != kScriptValueNone)
@@ -464,14 +471,15 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
 
     // Curves, gradients, offsets and styles hold their value natively; not
     // stored yet.
-    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset, kCommonGUIStyle};
+    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset,
+                                    kCommonGUIStyle};
     for (int slot : nativeValueSlots)
     {
         if (common.GetClass(slot) != nullptr && common.GetClass(slot) == elementClass)
             return;
     }
 
-    if (elementTypeCode == kTypeCodeClass && common.GetClass(kCommonObject) != nullptr &&
+    if (elementTypeCode == MONO_TYPE_CLASS && common.GetClass(kCommonObject) != nullptr &&
         mono_class_is_subclass_of(elementClass, common.GetClass(kCommonObject), false))
     {
         command.valueKind = kScriptValueObjectReference;
@@ -480,7 +488,7 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
         output.commands.push_back(command);
         return;
     }
-    if (elementTypeCode != kTypeCodeStruct && elementTypeCode != kTypeCodeClass)
+    if (elementTypeCode != MONO_TYPE_VALUETYPE && elementTypeCode != MONO_TYPE_CLASS)
         return;
 
     // Arrays of nested classes.
@@ -502,8 +510,7 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
         output.depthLimitReached = true;
 }
 
-template <class T>
-void FillScriptArrayCommands(ScriptFieldKindCommands& commands)
+template <class T> void FillScriptArrayCommands(ScriptFieldKindCommands& commands)
 {
     ScriptArrayElementFunction element = nullptr;
     if constexpr (T::IsReading())

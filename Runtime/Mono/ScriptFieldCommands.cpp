@@ -21,17 +21,6 @@
 
 namespace
 {
-enum
-{
-    kTypeCodeBool = 2,
-    kTypeCodeByte = 5,
-    kTypeCodeInt32 = 8,
-    kTypeCodeFloat = 12,
-    kTypeCodeDouble = 13,
-    kTypeCodeString = 14,
-    kTypeCodeStruct = 17,
-    kTypeCodeClass = 18
-};
 
 // The four lists of a class, in the order they are built.
 const ScriptFieldCommandKey kCachedKeys[] = {
@@ -48,7 +37,8 @@ struct ScriptClassCommandCache
     Entry entries[7];
 };
 
-const ScriptFieldCommandList* FindScriptClassCommands(const ScriptClassCommandCache& cache, ScriptFieldCommandKey key)
+const ScriptFieldCommandList* FindScriptClassCommands(const ScriptClassCommandCache& cache,
+                                                      ScriptFieldCommandKey key)
 {
     for (int i = 0; i < cache.count; ++i)
     {
@@ -78,13 +68,19 @@ ScriptValueKind PlainValueKind(int typeCode, MonoClass* klass, const CommonScrip
 {
     switch (typeCode)
     {
-    case kTypeCodeBool:
-    case kTypeCodeByte: return kScriptValueByte;
-    case kTypeCodeInt32: return kScriptValueInt32;
-    case kTypeCodeFloat: return kScriptValueFloat;
-    case kTypeCodeDouble: return kScriptValueDouble;
-    case kTypeCodeString: return kScriptValueString;
-    default: break;
+    case MONO_TYPE_BOOLEAN:
+    case MONO_TYPE_U1:
+        return kScriptValueByte;
+    case MONO_TYPE_I4:
+        return kScriptValueInt32;
+    case MONO_TYPE_R4:
+        return kScriptValueFloat;
+    case MONO_TYPE_R8:
+        return kScriptValueDouble;
+    case MONO_TYPE_STRING:
+        return kScriptValueString;
+    default:
+        break;
     }
     if (klass == nullptr)
         return kScriptValueNone;
@@ -184,8 +180,8 @@ const ScriptFieldCommandList* GetScriptClassCommands(MonoScriptCache* scriptCach
         // Two threads may build at once; the first to publish wins and the
         // other's cache goes.
         void* expected = nullptr;
-        if (__atomic_compare_exchange_n(&scriptCache->fieldCommandCache, &expected, static_cast<void*>(cache), false,
-                                        __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        if (__atomic_compare_exchange_n(&scriptCache->fieldCommandCache, &expected, static_cast<void*>(cache),
+                                        false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
             return FindScriptClassCommands(*cache, key);
         FreeScriptClassCommandCache(cache);
     }
@@ -204,8 +200,8 @@ void BuildScriptFieldCommands(MonoClass* klass, const CommonScriptingClasses& co
         AddSerializationCallbackCommand(klass, common, key, output, true, false);
     MonoClass* parent = mono_class_get_parent(klass);
     if (parent != nullptr && parent != common.GetClass(kCommonMonoBehaviour) &&
-        parent != common.GetClass(kCommonScriptableObject) && parent != common.GetClass(kCommonSystemObject) &&
-        parent != mono_get_object_class())
+        parent != common.GetClass(kCommonScriptableObject) &&
+        parent != common.GetClass(kCommonSystemObject) && parent != mono_get_object_class())
         BuildScriptFieldCommands(parent, common, depth, key, output, true);
 
     void* iterator = nullptr;
@@ -245,19 +241,20 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
     }
 
     ScriptValueKind valueKind = PlainValueKind(info.typeCode, info.fieldClass, common);
-    if (valueKind == kScriptValueNone && info.typeCode == kTypeCodeStruct && mono_class_is_enum(info.fieldClass))
+    if (valueKind == kScriptValueNone && info.typeCode == MONO_TYPE_VALUETYPE &&
+        mono_class_is_enum(info.fieldClass))
     {
         const int baseType = mono_type_get_type(mono_class_enum_basetype(info.fieldClass));
-        if (baseType == kTypeCodeInt32)
+        if (baseType == MONO_TYPE_I4)
             valueKind = kScriptValueInt32;
-        else if (baseType == kTypeCodeByte)
+        else if (baseType == MONO_TYPE_U1)
             valueKind = kScriptValueByte;
         else
             ErrorString(FormatUnsupportedEnumTypeError(info.field));
     }
     if (valueKind != kScriptValueNone)
     {
-        if (info.typeCode == kTypeCodeBool)
+        if (info.typeCode == MONO_TYPE_BOOLEAN)
             info.metaFlags |= 0x100;
         if (info.key.referencesOnly)
             return;
@@ -271,14 +268,15 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
 
     // The curve, gradient, offset and style classes hold their value
     // natively; they are not stored yet.
-    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset, kCommonGUIStyle};
+    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset,
+                                    kCommonGUIStyle};
     for (int slot : nativeValueSlots)
     {
         if (common.GetClass(slot) != nullptr && common.GetClass(slot) == info.fieldClass)
             return;
     }
 
-    if (info.typeCode == kTypeCodeClass && common.GetClass(kCommonObject) != nullptr &&
+    if (info.typeCode == MONO_TYPE_CLASS && common.GetClass(kCommonObject) != nullptr &&
         mono_class_is_subclass_of(info.fieldClass, common.GetClass(kCommonObject), false))
     {
         ScriptFieldCommand command;
@@ -288,7 +286,7 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
         output.commands.push_back(command);
         return;
     }
-    if (info.typeCode == kTypeCodeStruct || info.typeCode == kTypeCodeClass)
+    if (info.typeCode == MONO_TYPE_VALUETYPE || info.typeCode == MONO_TYPE_CLASS)
         AddNestedScriptFieldCommands(info, output);
 }
 
@@ -339,7 +337,8 @@ void RunNestedScriptFieldCommands(ScriptFieldRunContext& outer, int count, Scrip
 
 int GetScriptingObjectHeaderSize()
 {
-    static const int size = [] {
+    static const int size = []
+    {
         MonoClassField* value = mono_class_get_field_from_name(mono_get_int32_class(), "m_value");
         return value != nullptr ? int(mono_field_get_offset(value)) : int(2 * sizeof(void*));
     }();
@@ -350,7 +349,8 @@ char* GetScriptFieldAddress(const ScriptFieldCommand& command, const ScriptField
 {
     if (context.base == nullptr)
         return nullptr;
-    const int offset = context.baseKind == 0 ? command.offset - GetScriptingObjectHeaderSize() : command.offset;
+    const int offset =
+        context.baseKind == 0 ? command.offset - GetScriptingObjectHeaderSize() : command.offset;
     return static_cast<char*>(context.base) + offset;
 }
 
@@ -371,12 +371,13 @@ MonoObject* InstanceIDToScriptingObject(int instanceID, bool loadingThread)
     return ObjectToScriptingObject(object);
 }
 
-ScriptFieldRunContext ResolveNestedScriptValue(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
+ScriptFieldRunContext ResolveNestedScriptValue(const ScriptFieldCommand& command,
+                                               ScriptFieldRunContext& context)
 {
     ScriptFieldRunContext nested{1, nullptr, nullptr, context.cursor, context.transfer};
     if (context.base != nullptr)
     {
-        if (command.typeCode == kTypeCodeStruct)
+        if (command.typeCode == MONO_TYPE_VALUETYPE)
         {
             nested.baseKind = 0;
             nested.base = GetScriptFieldAddress(command, context);
@@ -384,10 +385,11 @@ ScriptFieldRunContext ResolveNestedScriptValue(const ScriptFieldCommand& command
         }
         else
         {
-            nested.base = GetOrCreateScriptingFieldObject(command.field, context.base, context.baseKind == 0, true);
+            nested.base =
+                GetOrCreateScriptingFieldObject(command.field, context.base, context.baseKind == 0, true);
         }
     }
-    else if (command.typeCode == kTypeCodeClass)
+    else if (command.typeCode == MONO_TYPE_CLASS)
     {
         nested.base = mono_object_new(mono_domain_get(), command.klass);
     }

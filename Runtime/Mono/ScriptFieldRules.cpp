@@ -27,14 +27,6 @@ enum : uint32_t
     kTypeSerializable = 0x2000
 };
 
-enum
-{
-    kTypeCodeClass = 18,
-    kTypeCodeGenericParameter = 19,
-    kTypeCodeSingleArray = 29,
-    kTypeCodeMethodGenericParameter = 30
-};
-
 bool HasAttribute(MonoCustomAttrInfo* attributes, MonoClass* attribute)
 {
     if (attributes == nullptr)
@@ -60,13 +52,14 @@ bool DerivesFrom(MonoClass* klass, MonoClass* parent)
 }
 } // namespace
 
-bool ShouldTransferScriptField(ScriptFieldInfo& info, MonoClass* klass, int depth, ScriptFieldCommandList& output)
+bool ShouldTransferScriptField(ScriptFieldInfo& info, MonoClass* klass, int depth,
+                               ScriptFieldCommandList& output)
 {
     info.metaFlags = 0x800;
     const CommonScriptingClasses& common = *info.common;
     if ((info.attributes & (kFieldStatic | kFieldInitOnly | kFieldNotSerialized)) != 0)
         return false;
-    if (info.typeCode == kTypeCodeClass && info.fieldClass != nullptr)
+    if (info.typeCode == MONO_TYPE_CLASS && info.fieldClass != nullptr)
     {
         if (DerivesFrom(info.fieldClass, common.GetClass(kCommonMulticastDelegate)))
             return false;
@@ -76,7 +69,8 @@ bool ShouldTransferScriptField(ScriptFieldInfo& info, MonoClass* klass, int dept
             return false;
     }
     if (depth >= kScriptFieldMaxDepth &&
-        (info.typeCode == kTypeCodeClass || (info.fieldClass != nullptr && IsScriptArrayOrList(info.fieldClass))))
+        (info.typeCode == MONO_TYPE_CLASS ||
+         (info.fieldClass != nullptr && IsScriptArrayOrList(info.fieldClass))))
     {
         output.depthLimitReached = true;
         return false;
@@ -100,7 +94,7 @@ bool IsScriptArrayOrList(MonoClass* klass)
 {
     if (klass == nullptr)
         return false;
-    return mono_type_get_type(mono_class_get_type(klass)) == kTypeCodeSingleArray || IsScriptList(klass);
+    return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_SZARRAY || IsScriptList(klass);
 }
 
 bool IsScriptAssemblyImage(MonoImage* image)
@@ -124,7 +118,7 @@ bool IsSerializableScriptClass(MonoClass* klass)
     if ((flags & kTypeSerializable) == 0 || (flags & (kTypeAbstract | kTypeInterface)) != 0)
         return false;
     const int typeCode = mono_type_get_type(mono_class_get_type(klass));
-    if (typeCode == kTypeCodeGenericParameter || typeCode == kTypeCodeMethodGenericParameter)
+    if (typeCode == MONO_TYPE_VAR || typeCode == MONO_TYPE_MVAR)
         return false;
     MonoImage* image = mono_class_get_image(klass);
     return image != mono_get_corlib() && IsScriptAssemblyImage(image);
@@ -144,7 +138,8 @@ void AddSerializationCallbackCommand(MonoClass* klass, const CommonScriptingClas
                                      bool after)
 {
     MonoClass* receiver = common.GetClass(kCommonISerializationCallbackReceiver);
-    ScriptingMethod* interfaceMethod = common.GetMethod(before ? kCommonOnBeforeSerialize : kCommonOnAfterDeserialize);
+    ScriptingMethod* interfaceMethod =
+        common.GetMethod(before ? kCommonOnBeforeSerialize : kCommonOnAfterDeserialize);
     const ScriptFieldKindCommands* kind = GetScriptFieldKindCommands(key.kind);
     if (receiver == nullptr || interfaceMethod == nullptr || kind == nullptr || klass == nullptr ||
         mono_class_is_valuetype(klass) || !mono_class_is_assignable_from(receiver, klass))
@@ -152,7 +147,8 @@ void AddSerializationCallbackCommand(MonoClass* klass, const CommonScriptingClas
     // The class's own implementation is found through an object of it; no
     // constructor runs for that.
     MonoObject* probe = mono_object_new(mono_domain_get(), klass);
-    MonoMethod* method = probe != nullptr ? mono_object_get_virtual_method(probe, interfaceMethod->method) : nullptr;
+    MonoMethod* method =
+        probe != nullptr ? mono_object_get_virtual_method(probe, interfaceMethod->method) : nullptr;
     if (method == nullptr)
         return;
     ScriptFieldCommand command;

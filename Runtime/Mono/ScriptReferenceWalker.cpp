@@ -29,17 +29,6 @@ enum : uint32_t
     kFieldLiteral = 0x40
 };
 
-enum
-{
-    kTypeCodeString = 14,
-    kTypeCodeStruct = 17,
-    kTypeCodeClass = 18,
-    kTypeCodeArray = 20,
-    kTypeCodeGenericInstance = 21,
-    kTypeCodeObject = 28,
-    kTypeCodeSingleArray = 29
-};
-
 // The report of the walk in progress (the walks run on the main thread).
 IScripting::ScriptReferenceReport gReport = nullptr;
 void* gReportUser = nullptr;
@@ -78,20 +67,22 @@ bool MayHoldReference(MonoType* type)
 {
     switch (mono_type_get_type(type))
     {
-    case kTypeCodeClass:
-    case kTypeCodeObject:
-    case kTypeCodeArray:
-    case kTypeCodeSingleArray: return true;
-    case kTypeCodeStruct:
-    case kTypeCodeGenericInstance: return !mono_class_is_enum(mono_class_from_mono_type(type));
-    default: return false;
+    case MONO_TYPE_CLASS:
+    case MONO_TYPE_OBJECT:
+    case MONO_TYPE_ARRAY:
+    case MONO_TYPE_SZARRAY:
+        return true;
+    case MONO_TYPE_VALUETYPE:
+    case MONO_TYPE_GENERICINST:
+        return !mono_class_is_enum(mono_class_from_mono_type(type));
+    default:
+        return false;
     }
 }
 
 // Visits the static fields of the script assemblies' classes that may hold a
 // reference; visit(value) gets each reference, or each struct boxed.
-template <class Visit>
-void ForEachStaticReference(MonoDomain* domain, Visit&& visit)
+template <class Visit> void ForEachStaticReference(MonoDomain* domain, Visit&& visit)
 {
     MonoManager* manager = GetMonoManagerPtr();
     if (manager == nullptr)
@@ -124,7 +115,8 @@ void ForEachStaticReference(MonoDomain* domain, Visit&& visit)
                 if (vtable == nullptr)
                 {
                     vtable = mono_class_vtable(domain, klass);
-                    data = vtable != nullptr ? static_cast<char*>(mono_vtable_get_static_field_data(vtable)) : nullptr;
+                    data = vtable != nullptr ? static_cast<char*>(mono_vtable_get_static_field_data(vtable))
+                                             : nullptr;
                 }
                 if (data == nullptr)
                     break;
@@ -150,10 +142,12 @@ void ReportScriptReferencesFromStatics(IScripting::ScriptReferenceReport report,
     ForEachStaticReference(domain, [&](MonoObject*) { ++count; });
     MonoArray* values = mono_array_new(domain, mono_get_object_class(), uintptr_t(count));
     int index = 0;
-    ForEachStaticReference(domain, [&](MonoObject* value) {
-        if (index < count)
-            mono_array_setref(values, index++, value);
-    });
+    ForEachStaticReference(domain,
+                           [&](MonoObject* value)
+                           {
+                               if (index < count)
+                                   mono_array_setref(values, index++, value);
+                           });
     gReport = report;
     gReportUser = user;
     void* arguments[1] = {values};
