@@ -3,6 +3,8 @@
 #include "Classes/Ardyn/DeferredPlatformEvents.h"
 #include "Classes/ArdynAppController.h"
 #include "Classes/Input/TouchTable.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 
@@ -17,10 +19,18 @@ ArdynADBanner::ArdynADBanner(ShellView* parent, int layout, int adType)
     layoutBannerImpl();
     // Touches on the banner reach the engine located in the main view.
     SetTouchViewKind(_view, 1);
+    // The banner hides while the main view rotates and is laid out again for
+    // the new bounds afterwards.
+    ShellNotificationCenter& center = ShellNotificationCenter::Default();
+    center.AddObserver(this, kArdynViewWillRotate, nullptr,
+                       [this](const ShellNotification&) { orientationWillChange(); });
+    center.AddObserver(this, kArdynViewDidRotate, nullptr,
+                       [this](const ShellNotification&) { orientationDidChange(); });
 }
 
 ArdynADBanner::~ArdynADBanner()
 {
+    ShellNotificationCenter::Default().RemoveObserver(this);
     RemoveTouchView(_view);
     _view->SetDelegate(nullptr);
     _view->RemoveFromSuperview();

@@ -1,6 +1,8 @@
 #include "Classes/Ardyn/ArdynADBanner.h"
 #include "Classes/Ardyn/ArdynInterstitialAd.h"
 #include "Classes/Ardyn/DeferredPlatformEvents.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Tests/Support/CapturedLog.h"
 
@@ -80,10 +82,11 @@ TEST(Banner, HidesWhileTheViewRotatesAndComesBackLaidOutForTheNewSize)
     ArdynADBanner banner(&parent, 9);
     banner.showBanner(true);
 
-    banner.orientationWillChange();
+    // The main view announces its rotation to whoever listens.
+    ShellNotificationCenter::Default().Post(kArdynViewWillRotate, &parent);
     EXPECT_TRUE(banner.view().IsHidden());
     parent.SetBounds(480, 320);
-    banner.orientationDidChange();
+    ShellNotificationCenter::Default().Post(kArdynViewDidRotate, &parent);
     EXPECT_FALSE(banner.view().IsHidden());
     EXPECT_FLOAT_EQ(240, banner.view().GetCenterX());
     EXPECT_FLOAT_EQ(295, banner.view().GetCenterY());
