@@ -12,8 +12,9 @@
 #include "Platform/Shell/ShellWindow.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/GfxDevice/GLES/ExternalSurfacesGLES.h"
 #include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -51,6 +52,132 @@ private:
 int SurfaceAPI(const ArdynRenderingSurface* surface)
 {
     return surface->context != nullptr ? surface->context->GetRequestedAPI() : 2;
+}
+
+// The device the surface's buffers are handed to: the ES 2.0 device for
+// API 1 and 2, the ES 3.0 device otherwise. None when there is no device
+// yet, or when the device is not the one of the context's API (its entry
+// points would work on the wrong records).
+enum class SurfaceDevice
+{
+    kNone,
+    kES20,
+    kES30
+};
+
+SurfaceDevice DeviceForAPI(int api)
+{
+    if (!IsGfxDevicePresent())
+        return SurfaceDevice::kNone;
+    const SurfaceDevice wanted = api <= 2 ? SurfaceDevice::kES20 : SurfaceDevice::kES30;
+    const int renderer = GetRealGfxDevice().GetRenderer();
+    if (renderer != (wanted == SurfaceDevice::kES20 ? kGfxRendererOpenGLES20 : kGfxRendererOpenGLES30))
+    {
+        ErrorStringMsg("Rendering surface: the graphics device (renderer %d) is not the one of the context's "
+                       "API %d",
+                       renderer, api);
+        return SurfaceDevice::kNone;
+    }
+    return wanted;
+}
+
+// The surface whose engine buffers the device renders into; a rebuild of
+// its buffers hands the new ones over at once, so the device never renders
+// into the screen while present copies the surface's framebuffer over it.
+const ArdynRenderingSurface* gBackBufferSurface = nullptr;
+
+// The ES 3.0 device makes a new record each time; the old one goes first,
+// keeping its texture ID for the same texture.
+RenderSurfaceHandle CreateColorBuffer(int api, RenderSurfaceHandle existing, unsigned texture,
+                                      unsigned renderbuffer, int width, int height, bool is32Bit, int samples)
+{
+    switch (DeviceForAPI(api))
+    {
+    case SurfaceDevice::kES20:
+        return CreateBackBufferColorSurfaceGLES20(existing, texture, renderbuffer, width, height, is32Bit,
+                                                  samples, true);
+    case SurfaceDevice::kES30:
+    {
+        TextureID textureID = existing.IsValid() ? existing.object->textureID : 0;
+        if (existing.IsValid())
+            DestroyBackBufferSurfaceGLES30(existing);
+        return CreateBackBufferColorSurfaceGLES30(&textureID, texture, renderbuffer, width, height, is32Bit,
+                                                  samples, true);
+    }
+    case SurfaceDevice::kNone:
+        break;
+    }
+    return RenderSurfaceHandle();
+}
+
+RenderSurfaceHandle CreateDepthBufferSurface(int api, RenderSurfaceHandle existing, unsigned renderbuffer,
+                                             int width, int height, bool is24Bit, int samples)
+{
+    switch (DeviceForAPI(api))
+    {
+    case SurfaceDevice::kES20:
+        return CreateBackBufferDepthSurfaceGLES20(existing, 0, renderbuffer, width, height, is24Bit, samples,
+                                                  true);
+    case SurfaceDevice::kES30:
+        if (existing.IsValid())
+            DestroyBackBufferSurfaceGLES30(existing);
+        return CreateBackBufferDepthSurfaceGLES30(nullptr, 0, renderbuffer, width, height, is24Bit, samples,
+                                                  true);
+    case SurfaceDevice::kNone:
+        break;
+    }
+    return RenderSurfaceHandle();
+}
+
+void DestroyBuffer(int api, RenderSurfaceHandle& surface)
+{
+    if (!surface.IsValid())
+        return;
+    switch (DeviceForAPI(api))
+    {
+    case SurfaceDevice::kES20:
+        DestroyBackBufferSurfaceGLES20(surface);
+        break;
+    case SurfaceDevice::kES30:
+        DestroyBackBufferSurfaceGLES30(surface);
+        break;
+    case SurfaceDevice::kNone:
+        break;
+    }
+    surface = RenderSurfaceHandle();
+}
+
+void RegisterBuffers(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer)
+{
+    switch (DeviceForAPI(api))
+    {
+    case SurfaceDevice::kES20:
+        RegisterFramebufferGLES20(color, depth, framebuffer);
+        break;
+    case SurfaceDevice::kES30:
+        RegisterFramebufferGLES30(color, depth, framebuffer);
+        break;
+    case SurfaceDevice::kNone:
+        break;
+    }
+}
+
+// The pair becomes the device's back buffer and current target.
+void MakeBackBuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (!color.IsValid())
+        return;
+    switch (DeviceForAPI(api))
+    {
+    case SurfaceDevice::kES20:
+        SetBackBufferSurfacesGLES20(color, depth);
+        break;
+    case SurfaceDevice::kES30:
+        CreateDefaultFramebufferGLES30(color, depth);
+        break;
+    case SurfaceDevice::kNone:
+        break;
+    }
 }
 
 bool UsesMultisampling(const ArdynRenderingSurface* surface)
@@ -104,13 +231,25 @@ GLuint CompileBlitShader(GLenum kind, const char* text)
     return shader;
 }
 
+// The copy program belongs to the context it was made in; another context
+// (the old one released) makes its own.
+struct BlitProgramRecord
+{
+    const GLContextEGL* context = nullptr;
+    GLuint program = 0;
+    bool tried = false;
+};
+BlitProgramRecord gBlitProgram;
+
 GLuint BlitProgram()
 {
-    static GLuint program = 0;
-    static bool tried = false;
-    if (tried)
-        return program;
-    tried = true;
+    const GLContextEGL* current = GLContextEGL::GetCurrent();
+    if (gBlitProgram.tried && gBlitProgram.context == current)
+        return gBlitProgram.program;
+    gBlitProgram = BlitProgramRecord();
+    gBlitProgram.context = current;
+    gBlitProgram.tried = true;
+    GLuint& program = gBlitProgram.program;
     const GLuint vertex = CompileBlitShader(GL_VERTEX_SHADER, kBlitVertexShader);
     const GLuint fragment = CompileBlitShader(GL_FRAGMENT_SHADER, kBlitFragmentShader);
     if (vertex == 0 || fragment == 0)
@@ -360,50 +499,51 @@ void CreateEngineSurfaces(ArdynRenderingSurface* surface)
         colorTexture = surface->targetColorRT;
         colorRenderbuffer = 0;
     }
-    surface->ardynColorBuffer = CreateExternalColorSurface(
-        api, surface->ardynColorBuffer, colorTexture, colorRenderbuffer, int(surface->targetW),
-        int(surface->targetH), surface->use32bitColor, surface->msaaSamples, true);
+    surface->ardynColorBuffer =
+        CreateColorBuffer(api, surface->ardynColorBuffer, colorTexture, colorRenderbuffer, int(surface->targetW),
+                          int(surface->targetH), surface->use32bitColor, surface->msaaSamples);
     surface->ardynDepthBuffer =
-        CreateExternalDepthSurface(api, surface->ardynDepthBuffer, 0, surface->depthRB, int(surface->targetW),
-                                   int(surface->targetH), surface->use24bitDepth, surface->msaaSamples, true);
-    RegisterSurfaceFramebuffer(api, surface->ardynColorBuffer, surface->ardynDepthBuffer,
-                               RenderingFramebuffer(surface));
+        CreateDepthBufferSurface(api, surface->ardynDepthBuffer, surface->depthRB, int(surface->targetW),
+                                 int(surface->targetH), surface->use24bitDepth, surface->msaaSamples);
+    RegisterBuffers(api, surface->ardynColorBuffer, surface->ardynDepthBuffer, RenderingFramebuffer(surface));
     if (surface->msaaFB != 0 || surface->targetFB != 0)
     {
-        surface->systemColorBuffer = CreateExternalColorSurface(
-            api, surface->systemColorBuffer, 0, surface->systemColorRB, int(surface->systemW),
-            int(surface->systemH), surface->use32bitColor, 1, true);
+        // The screen's own pair, which the lower-resolution blit draws into;
+        // the system framebuffer has no depth buffer.
+        surface->systemColorBuffer =
+            CreateColorBuffer(api, surface->systemColorBuffer, 0, surface->systemColorRB, int(surface->systemW),
+                              int(surface->systemH), surface->use32bitColor, 1);
         surface->systemDepthBuffer =
-            CreateExternalDepthSurface(api, surface->systemDepthBuffer, 0, 0, int(surface->systemW),
-                                       int(surface->systemH), surface->use24bitDepth, 1, true);
-        RegisterSurfaceFramebuffer(api, surface->systemColorBuffer, surface->systemDepthBuffer,
-                                   surface->systemFB);
+            CreateDepthBufferSurface(api, surface->systemDepthBuffer, 0, int(surface->systemW),
+                                     int(surface->systemH), surface->use24bitDepth, 1);
+        RegisterBuffers(api, surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFB);
     }
     else
     {
-        if (surface->systemColorBuffer.IsValid())
-            DestroyExternalColorSurface(api, surface->systemColorBuffer);
-        if (surface->systemDepthBuffer.IsValid())
-            DestroyExternalDepthSurface(api, surface->systemDepthBuffer);
+        DestroyBuffer(api, surface->systemColorBuffer);
+        DestroyBuffer(api, surface->systemDepthBuffer);
     }
+    if (gBackBufferSurface == surface)
+        MakeBackBuffer(api, surface->ardynColorBuffer, surface->ardynDepthBuffer);
 }
 
 void DestroyEngineSurfaces(ArdynRenderingSurface* surface)
 {
     const int api = SurfaceAPI(surface);
-    if (surface->ardynColorBuffer.IsValid())
-        DestroyExternalColorSurface(api, surface->ardynColorBuffer);
-    if (surface->ardynDepthBuffer.IsValid())
-        DestroyExternalDepthSurface(api, surface->ardynDepthBuffer);
-    if (surface->systemColorBuffer.IsValid())
-        DestroyExternalColorSurface(api, surface->systemColorBuffer);
-    if (surface->systemDepthBuffer.IsValid())
-        DestroyExternalDepthSurface(api, surface->systemDepthBuffer);
+    if (gBackBufferSurface == surface)
+        gBackBufferSurface = nullptr;
+    DestroyBuffer(api, surface->ardynColorBuffer);
+    DestroyBuffer(api, surface->ardynDepthBuffer);
+    DestroyBuffer(api, surface->systemColorBuffer);
+    DestroyBuffer(api, surface->systemDepthBuffer);
 }
 
 void ActivateSurfaceBuffers(ArdynRenderingSurface* surface)
 {
-    SetBackBufferSurfaces(SurfaceAPI(surface), surface->ardynColorBuffer, surface->ardynDepthBuffer);
+    if (!surface->ardynColorBuffer.IsValid())
+        return;
+    gBackBufferSurface = surface;
+    MakeBackBuffer(SurfaceAPI(surface), surface->ardynColorBuffer, surface->ardynDepthBuffer);
 }
 
 void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL* mainContext)
@@ -438,7 +578,7 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
         ContextScope scope(mainContext);
         if (!surface->systemColorBuffer.IsValid() || !surface->systemDepthBuffer.IsValid())
             AssertString("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
-        SetBackBufferSurfaces(api, surface->systemColorBuffer, surface->systemDepthBuffer);
+        MakeBackBuffer(api, surface->systemColorBuffer, surface->systemDepthBuffer);
         BlitTargetToScreen(surface->targetColorRT, surface->targetW, surface->targetH, surface->systemW,
                            surface->systemH);
     }
@@ -556,8 +696,11 @@ GLContextEGL* CreateGLContext(GLContextEGL* share, ShellWindow* window)
 
 void ReleaseGLContext(GLContextEGL* context)
 {
-    if (context != nullptr)
-        ARDYN_DELETE(context, kMemGfxDevice);
+    if (context == nullptr)
+        return;
+    if (gBlitProgram.context == context)
+        gBlitProgram = BlitProgramRecord();
+    ARDYN_DELETE(context, kMemGfxDevice);
 }
 
 int CreateGLContextForDevice(ShellWindow** window, int* width, int* height, int* api)

@@ -16,10 +16,11 @@
 #include "Platform/Shell/ShellScreen.h"
 #include "Platform/Shell/ShellWindow.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/GfxDevice/GLES/ExternalSurfacesGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -77,13 +78,30 @@ public:
         m_Main->present();
     }
 
+    // A frame as the player runs it: the device begins it on its back
+    // buffer, clears whatever is bound and ends it; then it is presented.
+    void FrameAndPresent(const float color[4])
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        device.SetViewport(0, 0, int(Surface().targetW), int(Surface().targetH));
+        device.Clear(kGfxClearAll, color, 1.0f, 0);
+        device.EndFrame();
+        m_Main->present();
+    }
+
     // The pixel of the screen's drawable (the context's own framebuffer).
     std::vector<uint8_t> ShownPixel(int x, int y)
+    {
+        return PixelOf(Surface().context->GetDrawableFramebuffer(), x, y);
+    }
+
+    std::vector<uint8_t> PixelOf(unsigned framebuffer, int x, int y)
     {
         GLContextEGL& context = *Surface().context;
         context.MakeCurrent();
         gGL.Finish();
-        gGL.BindFramebuffer(GL_FRAMEBUFFER, context.GetDrawableFramebuffer());
+        gGL.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         std::vector<uint8_t> pixel(4, 0);
         gGL.ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
         return pixel;
@@ -103,6 +121,13 @@ RenderingSurfaceParams Params(int samples, int width, int height)
     params.renderW = width;
     params.renderH = height;
     return params;
+}
+
+GLint BoundFramebuffer()
+{
+    GLint bound = -1;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return bound;
 }
 
 int GenerateCalls(const GLCallRecorder& recorder)
@@ -134,11 +159,15 @@ TEST(RenderingSurface, TheScreensOwnSizeRendersStraightIntoTheSystemFramebuffer)
     EXPECT_EQ(0x88F0u, surface.depthFormat);
     EXPECT_FALSE(surface.systemColorBuffer.IsValid());
     EXPECT_FALSE(surface.systemDepthBuffer.IsValid());
-    ExternalSurfaceDesc color;
-    ASSERT_TRUE(GetExternalSurfaceDesc(surface.ardynColorBuffer, color));
-    EXPECT_EQ(surface.systemColorRB, color.glRenderbuffer);
-    EXPECT_EQ(surface.systemFB, color.framebuffer);
-    EXPECT_TRUE(color.backBuffer);
+    // The device's back buffer wraps the system framebuffer's own colour
+    // renderbuffer.
+    ASSERT_TRUE(surface.ardynColorBuffer.IsValid());
+    const auto* color = static_cast<const RenderSurfaceGLES30*>(surface.ardynColorBuffer.object);
+    ASSERT_EQ(RenderSurfaceGLES30::kKindRenderBuffer, color->kind);
+    EXPECT_EQ(surface.systemColorRB, static_cast<const RenderBufferGLES30*>(color)->renderbuffer);
+    EXPECT_TRUE(color->backBuffer);
+    ActivateSurfaceBuffers(&display.Surface());
+    EXPECT_EQ(GLint(surface.systemFB), BoundFramebuffer());
 
     const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     display.ClearAndPresent(green);
@@ -157,10 +186,12 @@ TEST(RenderingSurface, HalfTheScreenRendersIntoATargetThatIsScaledUpAtPresent)
     EXPECT_NE(0u, surface.targetColorRT);
     EXPECT_TRUE(surface.systemColorBuffer.IsValid());
     EXPECT_TRUE(surface.systemDepthBuffer.IsValid());
-    ExternalSurfaceDesc color;
-    ASSERT_TRUE(GetExternalSurfaceDesc(surface.ardynColorBuffer, color));
-    EXPECT_EQ(surface.targetColorRT, color.glTexture);
-    EXPECT_EQ(surface.targetFB, color.framebuffer);
+    // The device renders into the target texture through the target's
+    // framebuffer.
+    ASSERT_TRUE(surface.ardynColorBuffer.IsValid());
+    EXPECT_EQ(surface.targetColorRT, TextureIdMap::QueryNativeTexture(surface.ardynColorBuffer.object->textureID));
+    ActivateSurfaceBuffers(&display.Surface());
+    EXPECT_EQ(GLint(surface.targetFB), BoundFramebuffer());
 
     const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     GLCallRecorder recorder;
@@ -239,6 +270,74 @@ TEST(RenderingSurface, MultisamplingOnlyWhereTheAPIHasItAndTheResolvedFrameIsSho
         const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
         display.ClearAndPresent(red);
         EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), display.ShownPixel(5, 40));
+    }
+}
+
+TEST(RenderingSurface, AFrameTheDeviceClearsIsInTheHostsSurfaceAndOnTheScreenAfterPresent)
+{
+    struct Case
+    {
+        const char* systemVersion;
+        int api;
+        int renderW;
+        int renderH;
+    };
+    // Each device, at the screen's size and at half of it (the target
+    // scaled up into the system framebuffer).
+    const Case cases[] = {{"6.1", 2, -1, -1}, {"6.1", 2, 32, 24}, {"8.4", 3, -1, -1}, {"8.4", 3, 32, 24}};
+    const float colors[2][4] = {{0.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f}};
+    const std::vector<uint8_t> shown[2] = {{0, 255, 0, 255}, {255, 0, 255, 255}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "API " << c.api << " " << c.renderW << "x" << c.renderH);
+        MainDisplay display(c.systemVersion);
+        ASSERT_TRUE(display.IsReady());
+        ASSERT_EQ(c.api, display.API());
+        display.Main().recreateSurface(Params(0, c.renderW, c.renderH));
+        ActivateSurfaceBuffers(&display.Surface());
+        // Two frames: the second is not the first one's copy.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            if (frame > 0)
+                ActivateSurfaceBuffers(&display.Surface());
+            display.FrameAndPresent(colors[frame]);
+            EXPECT_EQ(shown[frame], display.PixelOf(display.Surface().systemFB, 3, 3));
+            EXPECT_EQ(shown[frame], display.ShownPixel(3, 3));
+            EXPECT_EQ(shown[frame], display.ShownPixel(63, 47));
+        }
+    }
+}
+
+TEST(RenderingSurface, ARebuiltSurfaceIsHandedToTheDeviceAtOnceAndLeavesNoOldFramebuffers)
+{
+    for (const char* systemVersion : {"6.1", "8.4"})
+    {
+        SCOPED_TRACE(systemVersion);
+        MainDisplay display(systemVersion);
+        ASSERT_TRUE(display.IsReady());
+        display.Main().recreateSurface(Params(0, 32, 24));
+        ActivateSurfaceBuffers(&display.Surface());
+        const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+        display.FrameAndPresent(red);
+        auto framebuffers = [&display]
+        {
+            if (display.API() == 3)
+                return static_cast<GfxDeviceGLES30&>(GetRealGfxDevice()).GetFramebufferCount();
+            return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).GetFramebufferCount();
+        };
+        const size_t cached = framebuffers();
+
+        // The size changes between frames and nothing activates the new
+        // buffers: the device draws into them anyway, never into the
+        // screen that present then covers.
+        display.Main().recreateSurface(Params(0, -1, -1));
+        display.Main().recreateSurface(Params(0, 16, 12));
+        display.Main().recreateSurface(Params(0, 32, 24));
+        const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        display.FrameAndPresent(blue);
+        EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), display.ShownPixel(30, 20));
+        EXPECT_EQ(cached, framebuffers());
     }
 }
 

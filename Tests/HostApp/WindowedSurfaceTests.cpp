@@ -127,9 +127,14 @@ TEST(WindowedDisplay, TheMainContextIsOnTheWindowAndAPresentedFrameIsShownThere)
     params.renderH = 24;
     display.m_Main->recreateSurface(params);
     ActivateSurfaceBuffers(&display.m_Main->surface);
+    // A frame as the player runs it: the device clears its back buffer,
+    // which is the surface's target.
     const float magenta[4] = {1.0f, 0.0f, 1.0f, 1.0f};
-    GetGfxDevice().SetViewport(0, 0, 32, 24);
-    GetGfxDevice().Clear(kGfxClearAll, magenta, 1.0f, 0);
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.SetViewport(0, 0, 32, 24);
+    device.Clear(kGfxClearAll, magenta, 1.0f, 0);
+    device.EndFrame();
     display.m_Main->present();
     gGL.Finish();
     EXPECT_EQ(0xFF00FFul, ShownColor(*display.m_Window, 2, 2));

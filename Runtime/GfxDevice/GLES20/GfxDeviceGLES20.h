@@ -60,6 +60,8 @@ public:
     // Host entry points (RenderSurfaceGLES20.h).
     void RegisterFramebuffer(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, GLuint framebuffer);
     void SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
+    // Drops the cached framebuffers of a host record about to be freed.
+    void ForgetHostSurface(const RenderSurfaceGLES20* surface);
 
     // For tests: whether the current set is bound, how many framebuffers
     // are cached and the GL name of the one for a set.

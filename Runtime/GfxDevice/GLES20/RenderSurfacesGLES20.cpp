@@ -688,6 +688,20 @@ void GfxDeviceGLES20::RegisterFramebuffer(RenderSurfaceGLES20* color, RenderSurf
     m_HostFramebuffers.push_back(framebuffer);
 }
 
+void GfxDeviceGLES20::ForgetHostSurface(const RenderSurfaceGLES20* surface)
+{
+    // The framebuffers are the host's: their names stay, only the entries
+    // go, so that no later surface at the same address finds them. The back
+    // buffer's set names the device's own copies and stays.
+    for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();)
+    {
+        if (it->first.Uses(surface))
+            it = m_Framebuffers.erase(it);
+        else
+            ++it;
+    }
+}
+
 void GfxDeviceGLES20::SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth)
 {
     const GLuint framebuffer = [&]
@@ -760,6 +774,8 @@ RenderSurfaceHandle CreateBackBufferDepthSurfaceGLES20(RenderSurfaceHandle exist
 
 void DestroyBackBufferSurfaceGLES20(RenderSurfaceHandle surface)
 {
+    if (RenderSurfaceGLES20* record = AsSurface(surface))
+        Device().ForgetHostSurface(record);
     ARDYN_DELETE(AsSurface(surface), kMemGfxDevice);
 }
 

@@ -59,6 +59,8 @@ public:
     FramebufferGLES30* FindOrCreateFramebuffer(const FramebufferSetupGLES30& setup, GLuint adoptName = 0);
     void SetDefaultFramebuffer(FramebufferGLES30* framebuffer);
     void BindDefaultFramebufferGLES30();
+    // Drops the cached framebuffers of a host record about to be freed.
+    void ForgetHostSurface(const RenderSurfaceGLES30* surface);
 
     // For tests: the cached framebuffers.
     size_t GetFramebufferCount() const { return m_Framebuffers.framebuffers.size(); }

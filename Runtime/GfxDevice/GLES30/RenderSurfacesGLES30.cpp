@@ -409,6 +409,26 @@ void GfxDeviceGLES30::BindFramebuffer(FramebufferGLES30* framebuffer)
         gGL.InvalidateFramebuffer(GL_FRAMEBUFFER, discardCount, discards);
 }
 
+void GfxDeviceGLES30::ForgetHostSurface(const RenderSurfaceGLES30* surface)
+{
+    // The framebuffers are the host's: their names stay, only the entries
+    // go, so that no later surface at the same address finds them.
+    for (auto it = m_Framebuffers.framebuffers.begin(); it != m_Framebuffers.framebuffers.end();)
+    {
+        if (!it->first.Uses(surface))
+        {
+            ++it;
+            continue;
+        }
+        if (it->second == m_DefaultFramebuffer)
+            m_DefaultFramebuffer = nullptr;
+        if (it->second == m_CurrentFramebuffer)
+            m_CurrentFramebuffer = nullptr;
+        ARDYN_DELETE(it->second, kMemGfxDevice);
+        it = m_Framebuffers.framebuffers.erase(it);
+    }
+}
+
 GLuint GfxDeviceGLES30::DefaultFramebufferName() const
 {
     return m_DefaultFramebuffer != nullptr ? m_DefaultFramebuffer->name : m_HostFramebuffer;
@@ -763,6 +783,13 @@ RenderSurfaceHandle CreateBackBufferDepthSurfaceGLES30(TextureID* textureID, GLu
                                                     GL_DEPTH24_STENCIL8);
         surface->kind = RenderSurfaceGLES30::kKindTexture2D;
     }
+    else if (renderbuffer == 0)
+    {
+        // The host's framebuffer has no depth buffer: the record stands for
+        // none, and nothing is made for it.
+        surface = NewSurface<RenderSurfaceGLES30>(0, width, height, std::max(1, samples), false,
+                                                  GL_DEPTH24_STENCIL8);
+    }
     else
     {
         RenderBufferGLES30* buffer = NewSurface<RenderBufferGLES30>(0, width, height, std::max(1, samples), false,
@@ -779,6 +806,7 @@ void DestroyBackBufferSurfaceGLES30(RenderSurfaceHandle surface)
     // The host owns its renderbuffers and textures: the record goes alone.
     if (RenderSurfaceGLES30* record = AsSurface(surface))
     {
+        Device().ForgetHostSurface(record);
         if (record->kind == RenderSurfaceGLES30::kKindRenderBuffer)
             static_cast<RenderBufferGLES30*>(record)->renderbuffer = 0;
         ARDYN_DELETE(record, kMemGfxDevice);
