@@ -83,8 +83,7 @@ ScriptingMethod* ResolveVirtual(MonoObject* object, int slot)
     ScriptingMethod* declared = manager != nullptr ? manager->GetCommonClasses().GetMethod(slot) : nullptr;
     if (declared == nullptr)
         return nullptr;
-    MonoMethod* implementation = mono_object_get_virtual_method(object, declared->method);
-    return implementation != nullptr ? manager->GetMethodRegistry().GetMethod(implementation) : nullptr;
+    return GetScriptingVirtualMethod(object, *declared);
 }
 } // namespace
 

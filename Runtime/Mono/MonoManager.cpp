@@ -15,6 +15,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -103,7 +104,10 @@ void RegisterScriptingClasses()
     MonoManager::RegisterKeptClass();
     TextAsset::RegisterKeptClass();
     MonoScript::RegisterKeptClass();
-    MonoBehaviour::RegisterKeptClass();
+    // Native-only programs (tests, benchmarks) may have put a stand-in of
+    // their own under the script behaviour's ID first.
+    if (!HasClassCallbacks(ClassID::MonoBehaviour))
+        MonoBehaviour::RegisterKeptClass();
 }
 
 void MonoManager::OnLoaded(int mode)

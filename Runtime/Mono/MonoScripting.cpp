@@ -71,6 +71,17 @@ MonoObject* MonoScripting::ObjectToScriptingObject(Object* object)
     return ::ObjectToScriptingObject(object);
 }
 
+void MonoScripting::AttachCurrentThread()
+{
+    if (IsScriptingRuntimeStarted() && !IsScriptingRuntimeShutDown())
+        AttachCurrentThreadToScripting(GetScriptingRootDomain());
+}
+
+void MonoScripting::DetachCurrentThread()
+{
+    DetachCurrentThreadFromScripting();
+}
+
 Object* MonoScripting::FindMonoScriptForClass(MonoClass* klass)
 {
     return ::FindMonoScriptForClass(klass);
@@ -222,6 +233,12 @@ void MonoScripting::CopyScriptOfBehaviour(Object& clone, Object& source)
     MonoBehaviour* original = AsMonoBehaviour(source);
     if (target != nullptr && original != nullptr)
         target->CopyScriptFrom(*original);
+}
+
+bool MonoScripting::CallDisableForAssetScript(Object& behaviour)
+{
+    MonoBehaviour* script = AsMonoBehaviour(behaviour);
+    return script == nullptr || script->CallDisableForAssetScript();
 }
 
 bool MonoScripting::SendScriptMessage(Ardyn::GameObject& gameObject, const char* method,

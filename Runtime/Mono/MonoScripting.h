@@ -16,6 +16,8 @@ public:
     MonoClass* GetEngineClass(const char* className) override;
     void LogException(MonoObject* exception, Object* context) override;
     MonoObject* ObjectToScriptingObject(Object* object) override;
+    void AttachCurrentThread() override;
+    void DetachCurrentThread() override;
     Object* FindMonoScriptForClass(MonoClass* klass) override;
     Object* CreateMonoScriptForClass(MonoClass* klass) override;
     int CheckScriptClass(Object& script) override;
@@ -28,6 +30,7 @@ public:
     bool IsScriptBehaviourDestroying(Object& behaviour) override;
     void SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass) override;
     void CopyScriptOfBehaviour(Object& clone, Object& source) override;
+    bool CallDisableForAssetScript(Object& behaviour) override;
     bool SendScriptMessage(Ardyn::GameObject& gameObject, const char* method,
                            const ScriptMessageArgument& argument) override;
 };

@@ -9,6 +9,8 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 namespace
@@ -104,4 +106,59 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
 void ScriptingMethodFactory_Mono::ReleaseMethod(ScriptingMethod* method)
 {
     delete method;
+}
+
+const char* GetScriptingMethodName(const ScriptingMethod& method)
+{
+    return mono_method_get_name(method.method);
+}
+
+int GetScriptingMethodParameterCount(const ScriptingMethod& method)
+{
+    return method.parameterCount;
+}
+
+bool IsScriptingMethodStatic(const ScriptingMethod& method)
+{
+    return !method.isInstance;
+}
+
+MonoClass* GetScriptingMethodReturnClass(const ScriptingMethod& method)
+{
+    MonoMethodSignature* signature = mono_method_signature(method.method);
+    MonoType* type = signature != nullptr ? mono_signature_get_return_type(signature) : nullptr;
+    if (type == nullptr || mono_type_get_type(type) == MONO_TYPE_VOID)
+        return nullptr;
+    return mono_class_from_mono_type(type);
+}
+
+MonoClass* GetScriptingMethodFirstParameterType(const ScriptingMethod& method)
+{
+    MonoMethodSignature* signature = mono_method_signature(method.method);
+    if (signature == nullptr || mono_signature_get_param_count(signature) == 0)
+        return nullptr;
+    void* iterator = nullptr;
+    return mono_class_from_mono_type(mono_signature_get_params(signature, &iterator));
+}
+
+void GetScriptingMethodsOfClass(MonoClass* klass, std::vector<ScriptingMethod*>& methods)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (klass == nullptr || manager == nullptr)
+        return;
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+    {
+        if (ScriptingMethod* record = manager->GetMethodRegistry().GetMethod(method))
+            methods.push_back(record);
+    }
+}
+
+ScriptingMethod* GetScriptingVirtualMethod(MonoObject* object, const ScriptingMethod& method)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (object == nullptr || manager == nullptr)
+        return nullptr;
+    MonoMethod* implementation = mono_object_get_virtual_method(object, method.method);
+    return implementation != nullptr ? manager->GetMethodRegistry().GetMethod(implementation) : nullptr;
 }

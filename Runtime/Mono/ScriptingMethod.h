@@ -32,6 +32,20 @@ enum ScriptingMethodLookupFlags
 // Whether a handle passes the flags (0x8 concerns the search, not the handle).
 bool ScriptingMethodPassesFlags(const ScriptingMethod& method, int flags);
 
+// Queries of a method record.
+const char* GetScriptingMethodName(const ScriptingMethod& method);
+int GetScriptingMethodParameterCount(const ScriptingMethod& method);
+bool IsScriptingMethodStatic(const ScriptingMethod& method);
+// Null for a void method.
+MonoClass* GetScriptingMethodReturnClass(const ScriptingMethod& method);
+// Null without parameters.
+MonoClass* GetScriptingMethodFirstParameterType(const ScriptingMethod& method);
+// The class's own methods (not its bases'), each as its cached record;
+// methods without a record are left out.
+void GetScriptingMethodsOfClass(MonoClass* klass, std::vector<ScriptingMethod*>& methods);
+// The cached record of the override of method for the object's class.
+ScriptingMethod* GetScriptingVirtualMethod(MonoObject* object, const ScriptingMethod& method);
+
 class IScriptingMethodFactory
 {
 public:

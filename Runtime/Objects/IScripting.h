@@ -55,6 +55,9 @@ public:
     // Gives a new script component its script (by the script object when
     // there is one, else by the class). May run script code that destroys it.
     virtual void SetBehaviourScript(Object& behaviour, Object* script, MonoClass* klass) {}
+    // A script asset about to be unloaded hears OnDisable and
+    // OnDisableINTERNAL; false when its instance went away meanwhile.
+    virtual bool CallDisableForAssetScript(Object& behaviour) { return true; }
     // A clone of a script component takes over its source's script (with a
     // new instance) before the source's data is copied into it.
     virtual void CopyScriptOfBehaviour(Object& clone, Object& source) {}
@@ -66,6 +69,10 @@ public:
     virtual void CollectManagedGarbage() {}
     // Shuts the managed runtime down, after the engine's clean-up.
     virtual void CleanupMono() {}
+    // A thread that reads script objects (the loading thread) attaches itself
+    // to the managed runtime for its whole life and detaches at its end.
+    virtual void AttachCurrentThread() {}
+    virtual void DetachCurrentThread() {}
 
     // The unused-asset collection's walk of the managed heap: report(instance
     // ID, user) for every engine object that the script classes' static

@@ -8,6 +8,7 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/exception.h>
+#include <mono/metadata/image.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
@@ -95,6 +96,21 @@ void RaiseNullExceptionForObject()
     RaiseManagedException("System", "NullReferenceException", "%s", "");
 }
 
+void RaiseSystemException(const char* className, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    RaiseInClass(nullptr, "System", className, format, args);
+    va_end(args);
+}
+
+MonoObject* ThrowIfScriptingNull(MonoObject* value)
+{
+    if (value == nullptr)
+        RaiseNullReferenceException("(null)");
+    return value;
+}
+
 MonoString* CreateScriptingStringWithLength(const char* text, size_t length)
 {
     std::vector<uint16_t> units(length + 1);
@@ -166,6 +182,11 @@ std::string ScriptingStringToStdString(MonoString* string)
 int GetScriptingStringLength(MonoString* string)
 {
     return string != nullptr ? int(mono_string_length(string)) : 0;
+}
+
+int GetScriptingArrayLengthNoCheck(MonoArray* array)
+{
+    return int(mono_array_length(array));
 }
 
 int GetScriptingArrayLength(MonoArray* array)
@@ -348,6 +369,94 @@ bool IsScriptingSubclassOf(MonoClass* klass, MonoClass* parent)
 bool IsScriptingEnum(MonoClass* klass)
 {
     return klass != nullptr && mono_class_is_enum(klass);
+}
+
+const char* GetScriptingClassImageName(MonoClass* klass)
+{
+    return klass != nullptr ? mono_image_get_name(mono_class_get_image(klass)) : "";
+}
+
+bool IsScriptingGenericList(MonoClass* klass)
+{
+    return klass != nullptr && std::strcmp(mono_class_get_name(klass), "List`1") == 0 &&
+           mono_class_get_image(klass) == mono_get_corlib();
+}
+
+MonoClassField* GetScriptingListField(MonoClass* klass)
+{
+    if (!IsScriptingGenericList(klass))
+        return nullptr;
+    // The second instance field: constants and statics come first in the
+    // class-library's declaration.
+    const uint32_t kFieldStatic = 0x10;
+    void* iterator = nullptr;
+    int instanceFields = 0;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & kFieldStatic) == 0 && ++instanceFields == 2)
+            return field;
+    }
+    return nullptr;
+}
+
+MonoClass* GetScriptingFieldClass(MonoClassField* field)
+{
+    return field != nullptr ? mono_class_from_mono_type(mono_field_get_type(field)) : nullptr;
+}
+
+MonoClass* GetScriptingTypeClass(MonoType* type)
+{
+    return type != nullptr ? mono_class_from_mono_type(type) : nullptr;
+}
+
+MonoObject* GetScriptingTypeObject(MonoClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)));
+}
+
+MonoClass* GetScriptingClassOfTypeObject(MonoObject* typeObject)
+{
+    if (typeObject == nullptr)
+        return nullptr;
+    MonoType* type = mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(typeObject));
+    return type != nullptr ? mono_class_from_mono_type(type) : nullptr;
+}
+
+bool IsScriptingFieldPublic(uint32_t fieldFlags)
+{
+    return (fieldFlags & 0xF) == 6;
+}
+
+namespace
+{
+// Frees the attribute list the runtime made for one query.
+bool AttributesHold(MonoCustomAttrInfo* attributes, MonoClass* attributeClass)
+{
+    if (attributes == nullptr)
+        return false;
+    const bool found = attributeClass != nullptr && mono_custom_attrs_has_attr(attributes, attributeClass);
+    if (!attributes->cached)
+        mono_custom_attrs_free(attributes);
+    return found;
+}
+} // namespace
+
+bool ScriptingClassHasAttribute(MonoClass* klass, MonoClass* attributeClass)
+{
+    return klass != nullptr && AttributesHold(mono_custom_attrs_from_class(klass), attributeClass);
+}
+
+bool ScriptingFieldHasAttribute(MonoClass* klass, MonoClassField* field, MonoClass* attributeClass)
+{
+    return klass != nullptr && field != nullptr &&
+           AttributesHold(mono_custom_attrs_from_field(klass, field), attributeClass);
+}
+
+bool ScriptingMethodHasAttribute(MonoMethod* method, MonoClass* attributeClass)
+{
+    return method != nullptr && AttributesHold(mono_custom_attrs_from_method(method), attributeClass);
 }
 
 std::string FormatUnsupportedEnumTypeError(MonoClassField* field)

@@ -19,6 +19,8 @@ typedef struct _MonoObject MonoObject;
 typedef struct _MonoString MonoString;
 typedef struct _MonoArray MonoArray;
 typedef struct _MonoException MonoException;
+typedef struct _MonoMethod MonoMethod;
+typedef struct _MonoType MonoType;
 
 // Managed exceptions. They are set as the runtime's pending exception, which
 // it throws when the internal call that raised it returns: the caller
@@ -34,6 +36,11 @@ void RaiseSecurityException(const char* format, ...) __attribute__((format(print
 // error when the runtime is not running).
 void RaiseArdynException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void RaiseNullExceptionForObject();
+// An exception of the class-library namespace "System".
+void RaiseSystemException(const char* className, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The value when it is not null; raises NullReferenceException "(null)"
+// otherwise (the caller returns at once).
+MonoObject* ThrowIfScriptingNull(MonoObject* value);
 // The exception most recently raised on this thread and not yet thrown
 // (for tests of internal calls run without a managed caller); clears it.
 MonoException* TakePendingScriptingException();
@@ -54,6 +61,7 @@ bool CopyAsciiUtf16(char* destination, const uint16_t* characters, size_t count)
 
 // Arrays; indexes are not checked.
 int GetScriptingArrayLength(MonoArray* array);
+int GetScriptingArrayLengthNoCheck(MonoArray* array);
 void* GetScriptingArrayElementAddress(MonoArray* array, int index, int elementSize);
 MonoObject* GetScriptingArrayObject(MonoArray* array, int index);
 void SetScriptingArrayObject(MonoArray* array, int index, MonoObject* value);
@@ -90,10 +98,28 @@ MonoObject* GetScriptingGCHandleTarget(uint32_t handle);
 // Classes.
 const char* GetScriptingClassName(MonoClass* klass);
 const char* GetScriptingClassNamespace(MonoClass* klass);
+const char* GetScriptingClassImageName(MonoClass* klass);
 MonoClass* GetScriptingParentClass(MonoClass* klass);
 // klass is parent, derives from it or implements it.
 bool IsScriptingSubclassOf(MonoClass* klass, MonoClass* parent);
 bool IsScriptingEnum(MonoClass* klass);
+// The class-library's List`1 (any element type), and for such a class the
+// field after its items array (the count); null otherwise.
+bool IsScriptingGenericList(MonoClass* klass);
+MonoClassField* GetScriptingListField(MonoClass* klass);
+MonoClass* GetScriptingFieldClass(MonoClassField* field);
+MonoClass* GetScriptingTypeClass(MonoType* type);
+// The reflection type object of the class in the current domain; null for
+// null. GetScriptingClassOfTypeObject is the way back.
+MonoObject* GetScriptingTypeObject(MonoClass* klass);
+MonoClass* GetScriptingClassOfTypeObject(MonoObject* typeObject);
+// The access bits of a field's attribute flags say public.
+bool IsScriptingFieldPublic(uint32_t fieldFlags);
+// Whether the custom attributes of the class, the class's field or the
+// method hold one of the attribute class; false when there are none.
+bool ScriptingClassHasAttribute(MonoClass* klass, MonoClass* attributeClass);
+bool ScriptingFieldHasAttribute(MonoClass* klass, MonoClassField* field, MonoClass* attributeClass);
+bool ScriptingMethodHasAttribute(MonoMethod* method, MonoClass* attributeClass);
 // "Unsupported enum type '...' used for field '...' in class '...'".
 std::string FormatUnsupportedEnumTypeError(MonoClassField* field);
 

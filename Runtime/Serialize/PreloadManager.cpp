@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -181,8 +182,9 @@ int PreloadManager::LoadingThreadMain(void* userData)
 
 void PreloadManager::RunLoadingThread()
 {
-    // The managed runtime is not part of this build, so there is nothing to
-    // attach the thread to.
+    // Script objects read here construct managed objects: the thread belongs
+    // to the managed runtime while it runs.
+    GetIScripting().AttachCurrentThread();
     while (!m_QuitRequested.load())
     {
         m_QueueMutex.Lock();
@@ -223,6 +225,7 @@ void PreloadManager::RunLoadingThread()
         m_QueueMutex.Unlock();
         m_IntegrationMutex.Unlock();
     }
+    GetIScripting().DetachCurrentThread();
 }
 
 double PreloadManager::GetIntegrationBudget(int priority)

@@ -224,7 +224,15 @@ void UnloadUnusedAssets(bool includeMonoReferences)
             "crashes.");
 
     const Clock::time_point deleteStart = Clock::now();
-    for (int id : collector.CollectUnmarked())
+    const std::vector<int> unmarked = collector.CollectUnmarked();
+    // Script assets hear OnDisable before any of them goes.
+    for (int id : unmarked)
+    {
+        Object* object = GetInstanceIDMap().Lookup(id);
+        if (object != nullptr && object->GetStoredClassID() == ClassID::MonoBehaviour)
+            GetIScripting().CallDisableForAssetScript(*object);
+    }
+    for (int id : unmarked)
     {
         // An object deleted with an earlier one (a component with its owner) is skipped.
         if (Object* object = GetInstanceIDMap().Lookup(id))

@@ -13,7 +13,9 @@
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingAsyncOperation.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -21,6 +23,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -35,6 +38,7 @@
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/ScriptedClock.h"
@@ -502,6 +506,63 @@ TEST_F(ScriptBehaviours, YieldKindsTable)
     }
 }
 
+// An operation the test completes by hand.
+class ManualOperation : public AsyncOperation
+{
+public:
+    bool IsDone() override { return done; }
+    float GetProgress() override { return done ? 1.0f : 0.0f; }
+    bool done = false;
+};
+
+TEST_F(ScriptBehaviours, AnAsynchronousOperationResumesItsWaiterWhenItCompletes)
+{
+    GameObject& gameObject = Make("C");
+    MonoBehaviour* probe = AddScript(gameObject, "CoroutineProbe");
+    Frame();
+    auto waitFor = [probe](AsyncOperation* operation, const char* name) {
+        operation->Retain();
+        ScriptingInvocation invocation(GetScriptingObjectClass(probe->GetInstance()), "WaitFor");
+        invocation.object = probe->GetInstance();
+        invocation.Arguments().AddObject(WrapAsyncOperation(operation));
+        invocation.Arguments().AddString(name);
+        invocation.InvokeChecked();
+    };
+    auto has = [](const std::string& trace, const char* mark) { return trace.find(mark) != std::string::npos; };
+
+    ManualOperation* pending = ARDYN_NEW(ManualOperation, kMemDefault)();
+    CapturedLog log;
+    waitFor(pending, "first");
+    EXPECT_TRUE(pending->HasCompletionCallback());
+    // A second coroutine on the same operation does not wait for it.
+    waitFor(pending, "second");
+    EXPECT_EQ(1, log.Count("This asynchronous operation is already being yielded from another coroutine. An "
+                           "asynchronous operation can only be yielded once."));
+    TakeTrace();
+    Frame();
+    std::string trace = TakeTrace();
+    EXPECT_TRUE(has(trace, "second after"));
+    EXPECT_FALSE(has(trace, "first after"));
+    Frame();
+    EXPECT_FALSE(has(TakeTrace(), "first after"));
+
+    // Completion resumes the waiter at once, within the completion call.
+    pending->done = true;
+    pending->InvokeCompletionCallback();
+    EXPECT_TRUE(has(TakeTrace(), "first after"));
+    EXPECT_FALSE(pending->HasCompletionCallback());
+
+    // One that is done already resumes in the next frame.
+    ManualOperation* finished = ARDYN_NEW(ManualOperation, kMemDefault)();
+    finished->done = true;
+    waitFor(finished, "done");
+    EXPECT_FALSE(has(TakeTrace(), "done after"));
+    Frame();
+    EXPECT_TRUE(has(TakeTrace(), "done after"));
+    pending->Release();
+    finished->Release();
+}
+
 TEST_F(ScriptBehaviours, WaitForSecondsResumesOnceTheTimeHasPassed)
 {
     GameObject& gameObject = Make("C");
@@ -818,5 +879,70 @@ TEST_F(ScriptBehaviours, AnimationCurvesBindOnlyTheEnabledProperty)
         EXPECT_EQ(c.enabled, behaviour.GetEnabled()) << c.value;
         EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->GetFloatValue(bound));
     }
+}
+} // namespace
+
+namespace
+{
+TEST(ScriptingUtilityQueries, ClassesFieldsAttributesAndMethods)
+{
+    MonoClass* shapes = Class("UtilityShapes");
+    MonoClass* obsolete = Class("MarkAttribute");
+    MonoClass* serializeField = GetIScripting().GetEngineClass("SerializeField");
+    ASSERT_NE(nullptr, obsolete);
+    ASSERT_NE(nullptr, serializeField);
+    EXPECT_STREQ("BehaviourTestScripts", GetScriptingClassImageName(shapes));
+    EXPECT_TRUE(ScriptingClassHasAttribute(shapes, obsolete));
+    // Only the class's own attributes count.
+    EXPECT_FALSE(ScriptingClassHasAttribute(Class("UtilityShapesOverride"), obsolete));
+
+    MonoClassField* kept = mono_class_get_field_from_name(shapes, "m_Kept");
+    MonoClassField* visible = mono_class_get_field_from_name(shapes, "visible");
+    MonoClassField* numbers = mono_class_get_field_from_name(shapes, "numbers");
+    EXPECT_TRUE(ScriptingFieldHasAttribute(shapes, kept, serializeField));
+    EXPECT_FALSE(ScriptingFieldHasAttribute(shapes, visible, serializeField));
+    EXPECT_FALSE(IsScriptingFieldPublic(mono_field_get_flags(kept)));
+    EXPECT_TRUE(IsScriptingFieldPublic(mono_field_get_flags(visible)));
+
+    MonoClass* list = GetScriptingFieldClass(numbers);
+    EXPECT_TRUE(IsScriptingGenericList(list));
+    EXPECT_FALSE(IsScriptingGenericList(shapes));
+    MonoClassField* count = GetScriptingListField(list);
+    ASSERT_NE(nullptr, count);
+    EXPECT_STREQ("_size", mono_field_get_name(count));
+    EXPECT_EQ(nullptr, GetScriptingListField(shapes));
+
+    EXPECT_EQ(shapes, GetScriptingClassOfTypeObject(GetScriptingTypeObject(shapes)));
+    EXPECT_EQ(nullptr, GetScriptingTypeObject(nullptr));
+    EXPECT_EQ(nullptr, GetScriptingClassOfTypeObject(nullptr));
+
+    std::vector<ScriptingMethod*> methods;
+    GetScriptingMethodsOfClass(shapes, methods);
+    ScriptingMethod* value = nullptr;
+    ScriptingMethod* nothing = nullptr;
+    for (ScriptingMethod* method : methods)
+    {
+        if (std::string(GetScriptingMethodName(*method)) == "Value")
+            value = method;
+        if (std::string(GetScriptingMethodName(*method)) == "Nothing")
+            nothing = method;
+    }
+    ASSERT_NE(nullptr, value);
+    ASSERT_NE(nullptr, nothing);
+    EXPECT_TRUE(ScriptingMethodHasAttribute(value->method, obsolete));
+    EXPECT_FALSE(ScriptingMethodHasAttribute(nothing->method, obsolete));
+    EXPECT_TRUE(IsScriptingMethodStatic(*nothing));
+    EXPECT_EQ(0, GetScriptingMethodParameterCount(*nothing));
+    EXPECT_EQ(nullptr, GetScriptingMethodReturnClass(*nothing));
+    EXPECT_EQ(mono_get_int32_class(), GetScriptingMethodReturnClass(*value));
+    EXPECT_EQ(nullptr, GetScriptingMethodFirstParameterType(*value));
+
+    MonoObject* derived = NewScriptingObject(Class("UtilityShapesOverride"));
+    ScriptingMethod* override = GetScriptingVirtualMethod(derived, *value);
+    ASSERT_NE(nullptr, override);
+    MonoException* exception = nullptr;
+    MonoObject* result = InvokeScriptingMethod(*override, derived, nullptr, &exception);
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(2, *static_cast<int*>(mono_object_unbox(result)));
 }
 } // namespace

@@ -67,6 +67,15 @@ namespace BehaviourTests
         }
 
         public void StopEverything() { StopAllCoroutines(); }
+
+        IEnumerator WaitOperation(AsyncOperation operation, string name)
+        {
+            Mark(name + " before");
+            yield return operation;
+            Mark(name + " after");
+        }
+
+        public void WaitFor(AsyncOperation operation, string name) { StartCoroutine(WaitOperation(operation, name)); }
     }
 
     // Start as a coroutine.

@@ -86,3 +86,12 @@ namespace BehaviourTests
     {
     }
 }
+
+namespace BehaviourTests
+{
+    // The benchmarks' script: an Update that does nothing.
+    public class EmptyUpdate : ArdynEngine.MonoBehaviour
+    {
+        void Update() { }
+    }
+}
