@@ -10,6 +10,7 @@
 #include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/GameCenterHost.h"
 #include "Classes/Ardyn/HostPlatformAnswers.h"
+#include "Classes/Input/ScriptTouchReader.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
@@ -105,6 +106,7 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     InstallPlatformWWW();
     InstallPlayerPrefs();
     InstallHostPlatformQueries();
+    InstallScriptTouchReader();
     InstallGameCenterHost();
     SetNetworkKit(&GetUdpNetworkKit());
     return 1;
