@@ -1,7 +1,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/Physics2DRecords.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingWrappers.h"
-#include "Runtime/Bindings/Physics2DRecords.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Physics2D/ContactRecord2D.h"
 
