@@ -13,6 +13,7 @@
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/WWWConnection.h"
 #include "Classes/Input/GameControllerInput.h"
+#include "Classes/Input/ScriptTouchReader.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Platform/NetKit/UdpNetworkKit.h"
 #include "Platform/Shell/SystemVersion.h"
@@ -105,6 +106,7 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     InstallPlatformWWW();
     InstallPlayerPrefs();
     InstallHostPlatformQueries();
+    InstallScriptTouchReader();
     InstallGameCenterHost();
     SetNetworkKit(&GetUdpNetworkKit());
     return 1;

@@ -1,6 +1,9 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/Physics2DRecords.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingWrappers.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Physics2D/ContactRecord2D.h"
 
 // The registration functions of the binding units, in the metadata order of
 // the engine's managed image: classes by name without regard to case, then
@@ -240,6 +243,9 @@
     X(RectOffset_get_vertical) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
+    X(Screen_get_width) \
+    X(Screen_get_height) \
+    X(Screen_get_orientation) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
@@ -324,4 +330,7 @@ void RegisterAllInternalCalls()
 #define ARDYN_CALL_REGISTRATION(function) Register_##function();
     ARDYN_INTERNAL_CALLS(ARDYN_CALL_REGISTRATION)
 #undef ARDYN_CALL_REGISTRATION
+    // The argument of the 2D collision messages scripts receive.
+    SetScriptCollision2DFactory(
+        [](const void* record) { return Collision2DToScripting(*static_cast<const ContactRecord2D*>(record)); });
 }

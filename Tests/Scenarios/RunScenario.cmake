@@ -1,0 +1,79 @@
+# Runs one scenario: sets up a scratch folder for the player's user folders,
+# defines the helpers below and hands over to the scenario's Check.cmake.
+#   cmake -DPLAYER=<ardyn-player> -DDATA=<data folder> -DSCENARIO=<scenario folder>
+#         -DCHECK=<its check script> -DWORK=<scratch folder>
+#         -DSUPPRESSIONS=<valgrind suppression files> -P RunScenario.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
+# Preferences, caches and documents stay in the scratch folder.
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
+set(ENV{XDG_DATA_HOME} ${WORK}/data)
+
+# run_player(<output variable> FRAMES <n> [INPUT <file in the scenario folder>] [WINDOWED] [VALGRIND])
+# Runs the player headless for n frames, or WINDOWED in an SDL window on a
+# private X server (the variable stays empty when Xvfb is missing: the test
+# is skipped), or headless under valgrind's leak check; a status other than 0
+# fails the scenario. The variable receives standard output and error.
+function(run_player out)
+    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT" "" ${ARGN})
+    if(ARG_WINDOWED)
+        find_program(XVFB_RUN xvfb-run)
+        find_program(XVFB Xvfb)
+        if(NOT XVFB_RUN OR NOT XVFB)
+            # The test's SKIP_REGULAR_EXPRESSION turns this into a skip.
+            message("scenario skipped: Xvfb is missing (tools/install-deps installs it)")
+            return()
+        endif()
+        set(command ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${PLAYER} -frames ${ARG_FRAMES} -datafolder ${DATA})
+    else()
+        set(command ${PLAYER} -batchmode -frames ${ARG_FRAMES} -datafolder ${DATA})
+    endif()
+    if(ARG_VALGRIND)
+        find_program(VALGRIND valgrind REQUIRED)
+        set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
+            --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
+        foreach(file ${SUPPRESSIONS})
+            list(APPEND checker --suppressions=${file})
+        endforeach()
+        list(PREPEND command ${checker})
+    endif()
+    if(ARG_INPUT)
+        list(APPEND command -input ${SCENARIO}/${ARG_INPUT})
+    endif()
+    execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORK}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the player ended with status ${status}")
+    endif()
+    set(${out} "${output}${errors}" PARENT_SCOPE)
+endfunction()
+
+# expect_line(<output> <regular expression> [<variable>])
+# The output has a line matching the expression; the variable receives its
+# first group.
+function(expect_line output pattern)
+    string(REPLACE "\n" ";" lines "${output}")
+    foreach(line ${lines})
+        if(line MATCHES "${pattern}")
+            if(ARGC GREATER 2)
+                set(${ARGV2} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+            endif()
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "no line of the player's output matches '${pattern}'")
+endfunction()
+
+# expect_no_line(<output> <regular expression>)
+function(expect_no_line output pattern)
+    string(REPLACE "\n" ";" lines "${output}")
+    foreach(line ${lines})
+        if(line MATCHES "${pattern}")
+            message(FATAL_ERROR "the player printed '${line}'")
+        endif()
+    endforeach()
+endfunction()
+
+include(${CHECK})
