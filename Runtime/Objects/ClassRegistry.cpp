@@ -83,12 +83,6 @@ void RegisterClassCallbacks(int classID, ClassCallback* registerClass, ClassCall
     entry = ClassCallbacks{registerClass, initialize, postInitialize, cleanup};
 }
 
-bool HasClassCallbacks(int classID)
-{
-    return gCallbacks != nullptr && classID >= 0 && size_t(classID) < gCallbacks->size() &&
-           !(*gCallbacks)[size_t(classID)].IsEmpty();
-}
-
 void RegisterObjectClass(int classID, int baseClassID, const char* name, int size, ObjectFactory* factory,
                          bool isAbstract)
 {

@@ -29,8 +29,6 @@ struct ClassRecord
 // replaces the earlier callbacks.
 void RegisterClassCallbacks(int classID, ClassCallback* registerClass, ClassCallback* initialize = nullptr,
                             ClassCallback* postInitialize = nullptr, ClassCallback* cleanup = nullptr);
-// Whether some class has registered its callbacks under the ID.
-bool HasClassCallbacks(int classID);
 
 // Adds a class record; a second registration of the same ID is ignored.
 // baseClassID -1 (or an unregistered base) gives a record without base.
