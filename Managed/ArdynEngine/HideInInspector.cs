@@ -2,8 +2,8 @@ using System;
 
 namespace ArdynEngine
 {
-// Marks a field that is still saved with its script but that editing tools
-// leave out of the list of values they show.
+// A script field with this attribute is saved and loaded like any other;
+// only the tools that edit a script's values do not offer it.
 [AttributeUsage(AttributeTargets.Field)]
 public sealed class HideInInspector : Attribute
 {

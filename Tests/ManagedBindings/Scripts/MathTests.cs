@@ -44,7 +44,7 @@ namespace BindingTests
             }
             Check.Equal(Quaternion.Identity, Quaternion.AngleAxis(90f, Vector3.Zero), "a zero axis is no rotation");
             Check.Equal(Quaternion.Identity, Quaternion.AngleAxis(90f, new Vector3(0, 0, 1e-7f)), "a tiny axis is no rotation");
-            Near(new Quaternion(0, 0, 0.70710677f, 0.70710677f), Quaternion.AngleAxis(90f, new Vector3(0, 0, 2)), 1e-7f, "the Part's example");
+            Near(new Quaternion(0, 0, 0.70710677f, 0.70710677f), Quaternion.AngleAxis(90f, new Vector3(0, 0, 2)), 1e-7f, "a quarter turn about an unnormalised axis");
         }
 
         public static void EulerRoundTrips()
