@@ -16,14 +16,17 @@ target_link_libraries(ardyn_mono_runtime INTERFACE ${ARDYN_MONO_LIBRARY} m dl Th
 set(ARDYN_DATA_FOLDER ${PROJECT_BINARY_DIR}/Data)
 set(ARDYN_TEST_DATA_FOLDER ${PROJECT_BINARY_DIR}/TestData)
 
-# ardyn_managed_assembly(<target> <source folder> <output .dll> [REFERENCES <assembly target>...])
+# ardyn_managed_assembly(<target> <source folder> <output .dll> [REFERENCES <assembly target>...]
+#                        [SOURCES <extra .cs file>...])
 # Compiles every .cs file below the source folder (globbed: a new file joins
 # without list edits) into the output assembly, with debug information beside
 # it so managed stack traces carry file names and lines. REFERENCES name other
-# assembly targets made by this function.
+# assembly targets made by this function; SOURCES adds files kept elsewhere
+# (support code shared by several assemblies).
 function(ardyn_managed_assembly target source_dir output)
-    cmake_parse_arguments(ARG "" "" "REFERENCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "REFERENCES;SOURCES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${source_dir}/*.cs)
+    list(APPEND sources ${ARG_SOURCES})
     if(NOT sources)
         message(FATAL_ERROR "ardyn_managed_assembly(${target}): no .cs files under ${source_dir}")
     endif()
