@@ -126,7 +126,13 @@ void ShutdownScriptingRuntime()
         return;
     SetLogPreprocessCallback(nullptr);
     mono_runtime_set_shutting_down();
-    mono_jit_cleanup(mono_get_root_domain());
+    // The runtime's own cleanup is not called. In the Boehm build of the
+    // runtime a finished runtime thread (the finalizer thread first of all)
+    // is never taken off the list of threads still to be joined, so the
+    // cleanup always waits two seconds for it and then warns "Waiting on
+    // threads to park". The runtime cannot start again in this process and
+    // the engine runs no managed code after this point: what the cleanup
+    // would free goes with the process, and its threads stay parked.
     state.paths.clear();
     state.rootDomain = nullptr;
     state.shutDown = true;
