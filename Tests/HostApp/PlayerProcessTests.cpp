@@ -108,6 +108,8 @@ TEST(PlayerProcessTest, AHeadlessRunPrintsTheLaunchInOrderAndSaysItSucceeded)
                                      // display-link ticks, at 30 frames per second 7 refreshes apart.
                                      "The player ran 4 frames headless (0.05 s of game time) and ended normally.\n"});
     EXPECT_EQ(std::string::npos, player.text.find("(Filename: ")) << player.text;
+    // Shutting the managed runtime down leaves nothing waiting on its threads.
+    EXPECT_EQ(std::string::npos, player.text.find("Waiting on threads")) << player.text;
 }
 
 TEST(PlayerProcessTest, WithoutMainDataTheLaunchFailsWithStatusOne)
