@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/GLES/FixedFunctionGLSL.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
@@ -81,5 +84,98 @@ TEST(MeshDrawES30, NineChannelAssignmentsMakeEightVertexArraysAndAllDraw)
     }
     EXPECT_EQ(GLES3VBO::kVertexArrayCacheSize, vbo->GetVertexArrayCount());
     EXPECT_EQ(GLES3VBO::kVertexArrayCacheSize, recorder.Count("glGenVertexArrays"));
+    device.DeleteVBO(vbo);
+}
+
+TEST(MeshDrawES30, AUnitGeneratingCoordinatesFromPositionsIsFedPositionsWithoutVertexArrays)
+{
+    HeadlessGL gl(3, 8, 8);
+    ASSERT_TRUE(gl.IsReady());
+    auto& device = static_cast<GfxDeviceGLES30&>(gl.Device());
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device.UploadTexture2D(texture, kTexDim2D, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+    // Two modulating stages; the second takes object-linear coordinates.
+    CombinerSetup setup;
+    setup.stageCount = 2;
+    const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
+    setup.stages[0] = setup.stages[1] = {modulate, modulate};
+    TextureBinding bindings[2];
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        bindings[unit].texID = texture;
+        bindings[unit].flags = uint16_t(kTexDim2D | 0x100 | (unit == 1 ? 2 << 4 : 0));
+        bindings[unit].matrix.SetIdentity();
+    }
+    const float colors[2][4] = {};
+    device.ApplyCombinerStages(setup, bindings, colors);
+    ASSERT_TRUE(device.UnitNeedsPositionTexGen(1));
+    ASSERT_FALSE(device.UnitNeedsPositionTexGen(0));
+
+    // What location 4 (texture coordinates of unit 1) reads after a draw.
+    using GetAttribute = void (*)(GLuint, GLenum, GLint*);
+    using GetAttributePointer = void (*)(GLuint, GLenum, void**);
+    auto getAttribute = reinterpret_cast<GetAttribute>(GetGLProcAddress("glGetVertexAttribiv"));
+    auto getPointer = reinterpret_cast<GetAttributePointer>(GetGLProcAddress("glGetVertexAttribPointerv"));
+    ASSERT_NE(nullptr, getAttribute);
+    ASSERT_NE(nullptr, getPointer);
+    auto expectPositionsAtLocation4 = [&](GLuint buffer, const void* pointer, int stride, const char* what)
+    {
+        GLint enabled = 0, size = 0, bound = -1, attributeStride = 0;
+        getAttribute(4, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        getAttribute(4, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        getAttribute(4, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &bound);
+        getAttribute(4, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &attributeStride);
+        void* address = nullptr;
+        getPointer(4, GL_VERTEX_ATTRIB_ARRAY_POINTER, &address);
+        EXPECT_EQ(GL_TRUE, enabled) << what;
+        EXPECT_EQ(3, size) << what;
+        EXPECT_EQ(GLint(buffer), bound) << what;
+        EXPECT_EQ(stride, attributeStride) << what;
+        EXPECT_EQ(pointer, address) << what;
+    };
+
+    ChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    std::vector<Vertex> vertices = {{{-1, -1, 0}, {255, 255, 255, 255}},
+                                    {{1, -1, 0}, {255, 255, 255, 255}},
+                                    {{1, 1, 0}, {255, 255, 255, 255}}};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 4};
+    data.streams[0].channelMask = (1 << kShaderChannelVertex) | (1 << kShaderChannelColor);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
+    data.bufferSize = int(vertices.size() * sizeof(Vertex));
+    data.vertexCount = 3;
+    auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
+    vbo->UpdateVertexData(data);
+    const uint16_t indices[3] = {0, 1, 2};
+    vbo->UpdateIndexData(indices, 3);
+    {
+        GLCallRecorder recorder;
+        vbo->DrawVBO(channels, 0, 3, kPrimitiveTriangles, 0, 3);
+        EXPECT_EQ(0, recorder.Count("glGenVertexArrays") + recorder.Count("glBindVertexArray"));
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    expectPositionsAtLocation4(vbo->GetStreamBuffer(0)->GetName(), nullptr, int(sizeof(Vertex)), "mesh");
+    EXPECT_EQ(0, vbo->GetVertexArrayCount());
+
+    // A chunk in client memory: its positions by address.
+    DynamicVBO& dynamic = device.GetDynamicVBO();
+    void* chunkVertices = nullptr;
+    void* chunkIndices = nullptr;
+    dynamic.GetChunk(data.streams[0].channelMask, 3, 3, kDrawIndexedTriangles, &chunkVertices, &chunkIndices);
+    std::memcpy(chunkVertices, vertices.data(), vertices.size() * sizeof(Vertex));
+    std::memcpy(chunkIndices, indices, sizeof(indices));
+    dynamic.ReleaseChunk(3, 3);
+    dynamic.DrawChunk(channels);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    expectPositionsAtLocation4(0, chunkVertices, int(sizeof(Vertex)), "dynamic chunk");
     device.DeleteVBO(vbo);
 }
