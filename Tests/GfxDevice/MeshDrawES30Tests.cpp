@@ -18,6 +18,53 @@ struct Vertex
     float position[3];
     uint8_t color[4];
 };
+// Full-screen drawing of vertex colours: no depth test, no culling, no
+// texture stages.
+GfxDeviceGLES30& UnlitDevice(HeadlessGL& gl, int size)
+{
+    auto& device = static_cast<GfxDeviceGLES30&>(gl.Device());
+    device.SetViewport(0, 0, size, size);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    GfxDepthState depth;
+    depth.depthFunc = kFuncDisabled;
+    device.SetDepthState(device.CreateDepthState(depth));
+    GfxRasterState noCull;
+    noCull.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(noCull));
+    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
+    CombinerSetup none;
+    device.ApplyCombinerStages(none, nullptr, nullptr);
+    return device;
+}
+
+VertexBufferData QuadData(std::vector<Vertex>& vertices, const uint8_t color[4])
+{
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    vertices.clear();
+    for (const auto& corner : corners)
+        vertices.push_back({{corner[0], corner[1], 0}, {color[0], color[1], color[2], color[3]}});
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 4};
+    data.streams[0].channelMask = (1 << kShaderChannelVertex) | (1 << kShaderChannelColor);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
+    data.bufferSize = int(vertices.size() * sizeof(Vertex));
+    data.vertexCount = 4;
+    return data;
+}
+
+void ExpectEveryPixel(GfxDevice& device, int size, const uint8_t rgba[4], const char* what)
+{
+    std::vector<uint8_t> pixels(size_t(size) * size * 4);
+    ASSERT_TRUE(device.ReadPixelsRGBA(0, 0, size, size, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(rgba[c], pixels[i + c]) << what << ": pixel " << i / 4 << " channel " << c;
+}
 } // namespace
 
 TEST(MeshDrawES30, NineChannelAssignmentsMakeEightVertexArraysAndAllDraw)
@@ -177,5 +224,85 @@ TEST(MeshDrawES30, AUnitGeneratingCoordinatesFromPositionsIsFedPositionsWithoutV
     dynamic.DrawChunk(channels);
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     expectPositionsAtLocation4(0, chunkVertices, int(sizeof(Vertex)), "dynamic chunk");
+    device.DeleteVBO(vbo);
+}
+
+TEST(MeshDrawES30, MappingADynamicStreamTheGpuMayReadRotatesToTheNextBuffer)
+{
+    HeadlessGL gl(3, 8, 8);
+    ASSERT_TRUE(gl.IsReady());
+    GfxDeviceGLES30& device = UnlitDevice(gl, 8);
+    ChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    std::vector<Vertex> vertices;
+    const uint8_t red[4] = {255, 0, 0, 255};
+    auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(QuadData(vertices, red));
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    vbo->UpdateIndexData(indices, 6);
+    vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+    ExpectEveryPixel(device, 8, red, "before mapping");
+
+    // Each case writes a new colour through the mapping and draws it.
+    struct Case
+    {
+        int framesBefore;
+        bool rotates;
+        uint8_t color[4];
+    };
+    const Case cases[] = {
+        {0, true, {0, 255, 0, 255}}, {1, true, {0, 0, 255, 255}}, {2, false, {255, 255, 0, 255}}};
+    for (const Case& c : cases)
+    {
+        for (int frame = 0; frame < c.framesBefore; ++frame)
+            device.EndFrame();
+        const DataBufferGLES30* before = vbo->GetStreamBuffer(0);
+        VertexStreamData stream;
+        ASSERT_TRUE(vbo->MapVertexStream(stream, 0));
+        EXPECT_EQ(c.rotates, vbo->GetStreamBuffer(0) != before) << c.framesBefore << " frames after the draw";
+        ASSERT_EQ(int(sizeof(Vertex)), stream.stride);
+        ASSERT_EQ(4, stream.vertexCount);
+        for (int v = 0; v < 4; ++v)
+        {
+            vertices[v].color[0] = c.color[0], vertices[v].color[1] = c.color[1],
+            vertices[v].color[2] = c.color[2];
+            std::memcpy(stream.buffer + v * stream.stride, &vertices[v], sizeof(Vertex));
+        }
+        vbo->UnmapVertexStream(0);
+        vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+        EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        ExpectEveryPixel(device, 8, c.color, "after mapping");
+    }
+    device.DeleteVBO(vbo);
+}
+
+TEST(MeshDrawES30, EightQuadsDrawAsFortyEightTriangleIndicesFromATemporaryBuffer)
+{
+    HeadlessGL gl(3, 8, 8);
+    ASSERT_TRUE(gl.IsReady());
+    GfxDeviceGLES30& device = UnlitDevice(gl, 8);
+    ChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    std::vector<Vertex> vertices;
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
+    vbo->UpdateVertexData(QuadData(vertices, blue));
+    std::vector<uint16_t> quads;
+    for (int q = 0; q < 8; ++q)
+        quads.insert(quads.end(), {0, 1, 2, 3});
+    vbo->UpdateIndexData(quads.data(), int(quads.size()));
+    const size_t pending = GetDataBufferPoolGLES30().GetPendingCount();
+    const int triangles = device.GetFrameStats().GetDrawStats().triangles;
+    GLCallRecorder recorder;
+    vbo->DrawVBO(channels, 0, 32, kPrimitiveQuads, 0, 4);
+    EXPECT_EQ(1, recorder.Count("glDrawElements"));
+    EXPECT_EQ(triangles + 16, device.GetFrameStats().GetDrawStats().triangles);
+    // The converted indices went back to the pool after the draw.
+    EXPECT_EQ(pending + 1, GetDataBufferPoolGLES30().GetPendingCount());
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    ExpectEveryPixel(device, 8, blue, "quads");
     device.DeleteVBO(vbo);
 }
