@@ -217,17 +217,25 @@ TEST_F(DynamicDrawES30, EveryPrimitiveKindDrawsFromClientMemoryAndFromAPooledBuf
             ExpectEveryPixel(Read(), color, what.c_str());
         }
 
-    // A chunk without vertices, or indexed without indices, draws nothing.
+    // A chunk without vertices, indexed without indices, or of quads without
+    // a whole quad, draws and counts nothing.
     GLCallRecorder recorder;
-    for (DynamicVBOMode mode : {kDrawIndexedTriangles, kDrawTriangleStrip})
+    const int calls = Device().GetFrameStats().GetDrawStats().calls;
+    const struct
+    {
+        DynamicVBOMode mode;
+        uint32_t vertices, indices;
+    } empty[] = {{kDrawIndexedTriangles, 4, 0}, {kDrawTriangleStrip, 0, 0}, {kDrawQuads, 3, 0}};
+    for (const auto& e : empty)
     {
         void* vertexData = nullptr;
         void* indexData = nullptr;
-        Dynamic().GetChunk(kPositionAndColor, 4, 6, mode, &vertexData, &indexData);
-        Dynamic().ReleaseChunk(mode == kDrawIndexedTriangles ? 4 : 0, 0);
+        Dynamic().GetChunk(kPositionAndColor, 4, 6, e.mode, &vertexData, &indexData);
+        Dynamic().ReleaseChunk(e.vertices, e.indices);
         Dynamic().DrawChunk(m_Channels);
     }
     EXPECT_EQ(0, recorder.Count("glDrawElements") + recorder.Count("glDrawArrays"));
+    EXPECT_EQ(calls, Device().GetFrameStats().GetDrawStats().calls);
 }
 
 TEST_F(DynamicDrawES30, ChunkBuffersComeBackFromThePoolTwoFramesAfterTheirDraw)

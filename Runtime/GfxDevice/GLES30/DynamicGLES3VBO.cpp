@@ -165,8 +165,11 @@ void DynamicGLES3VBO::EndChunk()
 void DynamicGLES3VBO::DrawChunk(const ChannelBindings& channels)
 {
     const int vertices = int(m_LastChunkVertices), indices = int(m_LastChunkIndices);
-    // An empty chunk, or a chunk still being written, draws nothing.
-    if (m_LendsChunk || vertices == 0 || (IsIndexed(m_Mode) && indices == 0))
+    // An empty chunk (quads: not one whole quad), or a chunk still being
+    // written, draws nothing.
+    const bool empty =
+        m_Mode == kDrawQuads ? vertices < 4 : vertices == 0 || (IsIndexed(m_Mode) && indices == 0);
+    if (m_LendsChunk || empty)
     {
         if (!m_LendsChunk)
             EndChunk();
