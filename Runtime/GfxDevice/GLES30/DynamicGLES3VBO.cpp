@@ -36,6 +36,42 @@ bool IsIndexed(DynamicVBOMode mode)
 
 const GLbitfield kChunkMapAccess =
     GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_FLUSH_EXPLICIT_BIT;
+
+// A pooled buffer of the kind mapped for writing bytes; null (and no
+// buffer) when the driver refuses the mapping, so the chunk stays in client
+// memory.
+void* MapPooled(uint32_t bytes, int kind, DataBufferGLES30*& buffer, uint32_t& mappedBytes)
+{
+    buffer = GetDataBufferPoolGLES30().Get(int(bytes), kind);
+    void* pointer = buffer->Map(0, int(bytes), kChunkMapAccess);
+    if (pointer != nullptr)
+    {
+        mappedBytes = bytes;
+        return pointer;
+    }
+    buffer->Release();
+    buffer = nullptr;
+    return nullptr;
+}
+
+// The written bytes reach the GL buffer: a mapping is flushed and ended;
+// data written to client memory from the threshold on is uploaded into a
+// pooled buffer.
+void FinishPooled(uint32_t bytes, int kind, const void* client, DataBufferGLES30*& buffer,
+                  uint32_t& mappedBytes)
+{
+    if (mappedBytes != 0)
+    {
+        buffer->FlushMappedRange(0, int(std::min(RoundUp64(bytes), mappedBytes)));
+        buffer->Unmap();
+        mappedBytes = 0;
+    }
+    else if (bytes >= DynamicGLES3VBO::kBufferThreshold && client != nullptr)
+    {
+        buffer = GetDataBufferPoolGLES30().Get(int(bytes), kind);
+        buffer->Upload(0, int(bytes), client);
+    }
+}
 } // namespace
 
 DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES& device) : m_Device(device) {}
@@ -78,46 +114,20 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     const uint32_t vertexBytes = RoundUp64(m_LastChunkStride * maxVertices);
     const uint32_t indexBytes = RoundUp64(maxIndices * 2);
 
-    // Mapping pays off only for chunks of some size, and not on GPUs whose
-    // drivers stall on mapped dynamic buffers.
+    // Small chunks need no buffer object; Adreno GPUs (and devices without
+    // mapping) upload from client memory at release instead of mapping.
     const GpuCaps& caps = GetGpuCaps();
     const bool mapping = caps.useMapBufferRangeForVertexBuffers && !caps.adrenoDynamicBufferPath;
-    DataBufferPoolGLES30& pool = GetDataBufferPoolGLES30();
     void* vertices = nullptr;
     if (mapping && vertexBytes >= kBufferThreshold)
-    {
-        m_VertexBuffer = pool.Get(int(vertexBytes), kDataBufferDynamicVertex);
-        vertices = m_VertexBuffer->Map(0, int(vertexBytes), kChunkMapAccess);
-        if (vertices != nullptr)
-            m_MappedVertexBytes = vertexBytes;
-        else
-        {
-            // A mapping the driver refuses leaves the chunk in client memory.
-            m_VertexBuffer->Release();
-            m_VertexBuffer = nullptr;
-        }
-    }
+        vertices = MapPooled(vertexBytes, kDataBufferDynamicVertex, m_VertexBuffer, m_MappedVertexBytes);
     if (vertices == nullptr)
         vertices = m_Vertices = Grow(m_Vertices, m_VertexCapacity, vertexBytes);
-
     void* indices = nullptr;
-    if (indexBytes != 0)
-    {
-        if (mapping && indexBytes >= kBufferThreshold)
-        {
-            m_IndexBuffer = pool.Get(int(indexBytes), kDataBufferDynamicIndex);
-            indices = m_IndexBuffer->Map(0, int(indexBytes), kChunkMapAccess);
-            if (indices != nullptr)
-                m_MappedIndexBytes = indexBytes;
-            else
-            {
-                m_IndexBuffer->Release();
-                m_IndexBuffer = nullptr;
-            }
-        }
-        if (indices == nullptr)
-            indices = m_Indices = Grow(m_Indices, m_IndexCapacity, indexBytes);
-    }
+    if (indexBytes != 0 && mapping && indexBytes >= kBufferThreshold)
+        indices = MapPooled(indexBytes, kDataBufferDynamicIndex, m_IndexBuffer, m_MappedIndexBytes);
+    if (indexBytes != 0 && indices == nullptr)
+        indices = m_Indices = Grow(m_Indices, m_IndexCapacity, indexBytes);
     *outVertices = vertices;
     if (outIndices != nullptr)
         *outIndices = indices;
@@ -129,31 +139,9 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     m_LendsChunk = false;
     m_LastChunkVertices = actualVertices;
     m_LastChunkIndices = actualIndices;
-    const uint32_t vertexBytes = actualVertices * m_LastChunkStride;
-    const uint32_t indexBytes = actualIndices * 2;
-    DataBufferPoolGLES30& pool = GetDataBufferPoolGLES30();
-    if (m_MappedVertexBytes != 0)
-    {
-        m_VertexBuffer->FlushMappedRange(0, int(std::min(RoundUp64(vertexBytes), m_MappedVertexBytes)));
-        m_VertexBuffer->Unmap();
-        m_MappedVertexBytes = 0;
-    }
-    else if (vertexBytes >= kBufferThreshold)
-    {
-        m_VertexBuffer = pool.Get(int(vertexBytes), kDataBufferDynamicVertex);
-        m_VertexBuffer->Upload(0, int(vertexBytes), m_Vertices);
-    }
-    if (m_MappedIndexBytes != 0)
-    {
-        m_IndexBuffer->FlushMappedRange(0, int(std::min(RoundUp64(indexBytes), m_MappedIndexBytes)));
-        m_IndexBuffer->Unmap();
-        m_MappedIndexBytes = 0;
-    }
-    else if (indexBytes >= kBufferThreshold && m_Indices != nullptr)
-    {
-        m_IndexBuffer = pool.Get(int(indexBytes), kDataBufferDynamicIndex);
-        m_IndexBuffer->Upload(0, int(indexBytes), m_Indices);
-    }
+    FinishPooled(actualVertices * m_LastChunkStride, kDataBufferDynamicVertex, m_Vertices, m_VertexBuffer,
+                 m_MappedVertexBytes);
+    FinishPooled(actualIndices * 2, kDataBufferDynamicIndex, m_Indices, m_IndexBuffer, m_MappedIndexBytes);
 }
 
 void DynamicGLES3VBO::EndChunk()
