@@ -1,7 +1,8 @@
 // 1,000 draws of a small textured quad per iteration, with a blend-state
-// change every 10 draws, through each OpenGL ES device on headless Mesa.
-// Draws go through the per-frame client-memory buffer and the generated
-// fixed-function program. GL calls per draw are counted through the call
+// change every 10 draws, through each OpenGL ES device on headless Mesa;
+// and the same with 16 quads a draw. Draws go through the device's
+// per-frame dynamic buffer and the generated fixed-function program; an
+// iteration ends the frame. GL calls per draw are counted through the call
 // recorder in one untimed pass after the timed ones.
 //
 // One run (llvmpipe, 2 shared cores, RelWithDebInfo):
@@ -16,14 +17,28 @@
 // |----------------------------|---------|---------|------------------|-------------------|
 // | BM_TexturedQuadDraws/2     | 59.5 ms | 31.9 ms | 31k              | 7.1               |
 // | BM_TexturedQuadDraws/3     | 74.9 ms | 36.6 ms | 27k              | 7.1               |
+//
+// 2026-12-17, medians of 3, load average about 5 on the 8 shared cores,
+// after the ES 3.0 device got its pooled dynamic buffer. One-quad chunks
+// (96 bytes) stay in client memory on both devices; 16-quad chunks (1,536
+// bytes) are written through a mapped pooled buffer on the ES 3.0 device
+// and copied from client memory by the driver on the ES 2.0 device:
+// | Benchmark                     | Time    | CPU     | draws per second | GL calls per draw |
+// |-------------------------------|---------|---------|------------------|-------------------|
+// | BM_TexturedQuadDraws/2        | 22.2 ms | 20.8 ms | 48k              | 7.1               |
+// | BM_TexturedQuadDraws/3        | 17.5 ms | 16.6 ms | 60k              | 7.1               |
+// | BM_TexturedQuadBatchDraws/2   | 57.0 ms | 48.2 ms | 21k              | 7.1               |
+// | BM_TexturedQuadBatchDraws/3   | 17.6 ms | 10.7 ms | 94k              | 17.1              |
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Platform/GL/GLContextEGL.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 
@@ -36,7 +51,9 @@ struct Vertex
     float uv[2];
 };
 
-void BM_TexturedQuadDraws(benchmark::State& state)
+// Each draw writes quadsPerDraw quads into one chunk of the device's
+// dynamic buffer and draws it.
+void RunTexturedQuadDraws(benchmark::State& state, int quadsPerDraw)
 {
     GLContextEGL context;
     if (!context.CreateHeadless(int(state.range(0)), 64, 64))
@@ -82,7 +99,15 @@ void BM_TexturedQuadDraws(benchmark::State& state)
                             {{0.1f, -0.1f, 0}, {255, 255, 255, 255}, {1, 0}},
                             {{0.1f, 0.1f, 0}, {255, 255, 255, 255}, {1, 1}},
                             {{-0.1f, 0.1f, 0}, {255, 255, 255, 255}, {0, 1}}};
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<Vertex> vertexData;
+    std::vector<uint16_t> indices;
+    for (int q = 0; q < quadsPerDraw; ++q)
+    {
+        vertexData.insert(vertexData.end(), quad, quad + 4);
+        const uint16_t v = uint16_t(q * 4);
+        indices.insert(indices.end(), {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)});
+    }
+    const uint32_t vertexCount = uint32_t(vertexData.size()), indexCount = uint32_t(indices.size());
     const uint32_t mask =
         (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
     DynamicVBO& vbo = device.GetDynamicVBO();
@@ -93,10 +118,10 @@ void BM_TexturedQuadDraws(benchmark::State& state)
             device.SetBlendState(blends[(draw / 10) & 1], 0.0f);
             void* vertices = nullptr;
             void* indexData = nullptr;
-            vbo.GetChunk(mask, 4, 6, kDrawIndexedTriangles, &vertices, &indexData);
-            std::memcpy(vertices, quad, sizeof(quad));
-            std::memcpy(indexData, indices, sizeof(indices));
-            vbo.ReleaseChunk(4, 6);
+            vbo.GetChunk(mask, vertexCount, indexCount, kDrawIndexedTriangles, &vertices, &indexData);
+            std::memcpy(vertices, vertexData.data(), vertexData.size() * sizeof(Vertex));
+            std::memcpy(indexData, indices.data(), indices.size() * sizeof(uint16_t));
+            vbo.ReleaseChunk(vertexCount, indexCount);
             vbo.DrawChunk(channels);
         }
     };
@@ -104,6 +129,9 @@ void BM_TexturedQuadDraws(benchmark::State& state)
     {
         drawThousand();
         device.FinishRendering();
+        // One iteration is one frame: pooled buffers drawn two frames ago
+        // come back for reuse.
+        device.EndFrame();
         device.ResetFrameStats();
     }
     state.counters["draws_per_second"] =
@@ -117,9 +145,24 @@ void BM_TexturedQuadDraws(benchmark::State& state)
     }
     SetGfxDevice(nullptr);
     ARDYN_DELETE(&device, kMemGfxDevice);
+    // The next run has a context of its own: the pooled names die with this one.
+    GetDataBufferPoolGLES30().ForgetAll();
+}
+
+void BM_TexturedQuadDraws(benchmark::State& state)
+{
+    RunTexturedQuadDraws(state, 1);
+}
+
+// 16 quads a draw are 1,536 bytes of vertices: on the ES 3.0 device they go
+// through a mapped pooled buffer, on the ES 2.0 device client memory.
+void BM_TexturedQuadBatchDraws(benchmark::State& state)
+{
+    RunTexturedQuadDraws(state, 16);
 }
 } // namespace
 
 // 2: the OpenGL ES 2.0 device, 3: the OpenGL ES 3.0 device, in the same run.
 BENCHMARK(BM_TexturedQuadDraws)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturedQuadBatchDraws)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

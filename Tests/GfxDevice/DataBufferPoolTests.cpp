@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
@@ -117,4 +118,18 @@ TEST_F(DataBufferPool, UploadsIntoABufferWithoutStorage)
     recorder.Clear();
     m_Pool.ForgetAll();
     EXPECT_EQ(0, recorder.Count("glDeleteBuffers"));
+}
+
+TEST_F(DataBufferPool, StorageIsOnRecordAsGpuMemoryUntilTheBufferGoes)
+{
+    DataBufferGLES30* buffer = m_Pool.Get(100, kDataBufferStaticVertex);
+    const uintptr_t key = DataBufferGLES30::MemoryKey(buffer->GetName());
+    EXPECT_EQ(0u, GetRegisteredAllocationSize(key)) << "no storage yet";
+    buffer->EnsureSize(100);
+    EXPECT_EQ(100u, GetRegisteredAllocationSize(key));
+    buffer->Recreate(300, nullptr);
+    EXPECT_EQ(300u, GetRegisteredAllocationSize(key));
+    buffer->Release();
+    m_Pool.ForgetAll();
+    EXPECT_EQ(0u, GetRegisteredAllocationSize(key));
 }

@@ -11,6 +11,7 @@
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
@@ -62,8 +63,10 @@ HeadlessGL::HeadlessGL(int api, int width, int height)
 {
     // Program binaries go to a folder of this test process, not the user's.
     SetApplicationFoldersOverride("", "", TestCacheFolder());
-    // Each device setup starts from the constructed capability record.
+    // Each device setup starts from the constructed capability record, and
+    // from an empty buffer pool: the names of earlier contexts are dead.
     GetGpuCaps() = GpuCaps();
+    GetDataBufferPoolGLES30().ForgetAll();
     if (!m_Context.CreateHeadless(api, width, height))
         return;
     InstallGLHost(m_Context);

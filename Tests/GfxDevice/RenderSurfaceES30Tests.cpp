@@ -169,3 +169,63 @@ TEST_F(RenderSurfacesES30, DepthSurfaceFormatsAndPlaceholders)
     EXPECT_GT(msaa.object->samples, 1);
     Device().DestroySurface(msaa);
 }
+
+TEST_F(RenderSurfacesES30, CubeSurfaceRendersToItsFaceAndTakesItsTextureWithIt)
+{
+    const TextureID cube = GfxDevice::CreateTextureID();
+    RenderSurfaceHandle color = Device().CreateColorSurface(cube, 4, 4, 1, 0, kTexDimCUBE, kRTFormatARGB32, 0);
+    ASSERT_TRUE(color.IsValid());
+    Device().SetRenderTargets(1, &color, RenderSurfaceHandle(), 0, 2);
+    Device().SetViewport(0, 0, 4, 4);
+    ClearTo(0, 1, 0, 1);
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    ASSERT_TRUE(Device().ReadPixelsRGBA(0, 0, 4, 4, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(255, pixels[i + 1]) << "pixel " << i / 4;
+    ASSERT_NE(0u, Device().GetNativeTextureName(cube));
+    ToScreen();
+    GLCallRecorder recorder;
+    Device().DestroySurface(color);
+    EXPECT_EQ(1, recorder.Count("glDeleteTextures"));
+    EXPECT_EQ(0u, Device().GetNativeTextureName(cube));
+}
+
+TEST_F(RenderSurfacesES30, ReadbackToImageKeepsOnlyWhatLandsInsideTheImage)
+{
+    RenderSurfaceHandle color = NewColor(8);
+    Target(color);
+    Device().SetViewport(0, 0, 8, 8);
+    ClearTo(1.0f, 0.5f, 0.0f, 1.0f);
+    struct Case
+    {
+        int imageWidth, imageHeight;
+        int destX, destY;
+    };
+    // Inside at an offset, past the top rows with whole rows (read straight
+    // into the image), and before the image's start.
+    const Case cases[] = {{6, 6, 3, 2}, {8, 8, 0, 5}, {6, 6, -2, -3}};
+    for (const Case& c : cases)
+    {
+        const size_t bytes = size_t(c.imageWidth) * c.imageHeight * 4;
+        std::vector<uint8_t> pixels(bytes + 16, 0xEE);
+        ImageReference image;
+        image.width = c.imageWidth;
+        image.height = c.imageHeight;
+        image.rowBytes = c.imageWidth * 4;
+        image.format = 4;
+        image.data = pixels.data();
+        ASSERT_TRUE(Device().ReadbackToImage(image, 0, 0, 8, 8, c.destX, c.destY)) << c.destX << "," << c.destY;
+        for (size_t i = bytes; i < pixels.size(); ++i)
+            ASSERT_EQ(0xEE, pixels[i]) << c.destX << "," << c.destY << ": wrote past the image";
+        for (int y = 0; y < c.imageHeight; ++y)
+            for (int x = 0; x < c.imageWidth; ++x)
+            {
+                const bool inside = x >= c.destX && y >= c.destY && x < c.destX + 8 && y < c.destY + 8;
+                const uint8_t* p = pixels.data() + size_t(y) * image.rowBytes + x * 4;
+                ASSERT_EQ(inside ? 255 : 0xEE, p[0]) << c.destX << "," << c.destY << " pixel " << x << "," << y;
+                ASSERT_EQ(inside ? 0 : 0xEE, p[2]) << c.destX << "," << c.destY << " pixel " << x << "," << y;
+            }
+    }
+    ToScreen();
+    Device().DestroySurface(color);
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -227,4 +228,69 @@ TEST(TextureUploadES30, EtcOneGoesUpAsEtcTwoAndDxtNatively)
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     gl.Device().DeleteTexture(a);
     gl.Device().DeleteTexture(b);
+}
+
+TEST(TextureUploadES30, UploadsRecordTheirGpuMemoryUnderTheTextureIdUntilDeleted)
+{
+    HeadlessGL gl(3, 8, 8);
+    ASSERT_TRUE(gl.IsReady());
+    GfxDevice& device = gl.Device();
+    std::vector<uint8_t> data(4096, 0x80);
+    struct Case
+    {
+        const char* what;
+        int kind; // 0 2D, 1 cube, 2 3D
+        int size, format, mipCount;
+        bool haveDxt;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"4x4 RGBA with three levels", 0, 4, 4, 3, true, 64 + 16 + 4},
+        {"the same texture again at 2x2, one level", 0, 2, 4, 1, true, 16},
+        {"DXT1 8x8 uploaded as it is", 0, 8, 10, 1, true, 32},
+        {"DXT1 2x2 decoded into a padded 4x4 RGBA scratch", 0, 2, 10, 1, false, 64},
+        {"RGB 2x2 cube, six faces", 1, 2, 3, 1, true, 6 * 12},
+        {"RGBA 2x2x2 volume with two levels", 2, 2, 4, 2, true, 32 + 4},
+    };
+    // One texture of each kind: a GL name keeps the target it was made for.
+    const TextureID textures[3] = {GfxDevice::CreateTextureID(), GfxDevice::CreateTextureID(),
+                                   GfxDevice::CreateTextureID()};
+    for (const Case& c : cases)
+    {
+        const TextureID texture = textures[c.kind];
+        GetGpuCaps().supportsTextureFormat[10] = c.haveDxt;
+        BeginConsoleCapture();
+        if (c.kind == 0)
+            device.UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), c.size, c.size,
+                                   c.format, c.mipCount, 0, 0, 0, 0);
+        else if (c.kind == 1)
+            device.UploadTextureCube(texture, data.data(), 512, c.size, c.format, c.mipCount, 0);
+        else
+            device.UploadTexture3D(texture, data.data(), c.size, c.size, c.size, c.format, c.mipCount);
+        EndConsoleCapture();
+        EXPECT_EQ(c.bytes, GetRegisteredAllocationSize(uintptr_t(texture))) << c.what;
+        EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError()) << c.what;
+    }
+    for (TextureID texture : textures)
+    {
+        device.DeleteTexture(texture);
+        EXPECT_EQ(0u, GetRegisteredAllocationSize(uintptr_t(texture)));
+    }
+}
+
+TEST(TextureUploadES30, OnTheEmulatorDeletingATextureTakesOneNameThatIsNeverUsed)
+{
+    HeadlessGL gl(3, 8, 8);
+    ASSERT_TRUE(gl.IsReady());
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    for (bool emulator : {false, true})
+    {
+        GetGpuCaps().isEmulator = emulator;
+        const TextureID texture = GfxDevice::CreateTextureID();
+        gl.Device().UploadTexture2D(texture, kTexDim2D, texel, 4, 1, 1, 4, 1, 0, 0, 0, 0);
+        GLCallRecorder recorder;
+        gl.Device().DeleteTexture(texture);
+        EXPECT_EQ(emulator ? "glDeleteTextures glGenTextures" : "glDeleteTextures", recorder.Text());
+        EXPECT_EQ(0u, gl.Device().GetNativeTextureName(texture));
+    }
 }

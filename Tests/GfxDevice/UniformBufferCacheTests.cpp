@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
@@ -20,6 +21,8 @@ TEST(UniformBufferCache, OneBufferPerNameAndSizeAndUnchangedConstantsUploadNothi
 
     const int index = cache.FindIndex(7, 2, 64);
     ASSERT_GE(index, 0);
+    const uintptr_t memoryKey = UniformBufferCacheGLES::MemoryKey(cache.GetGLBuffer(index));
+    EXPECT_EQ(64u, GetRegisteredAllocationSize(memoryKey)) << "its GPU memory is on record";
     EXPECT_EQ(-1, cache.FindIndex(8, -1, 64));
     GLCallRecorder recorder;
     cache.Upload();
@@ -50,5 +53,6 @@ TEST(UniformBufferCache, OneBufferPerNameAndSizeAndUnchangedConstantsUploadNothi
     cache.Clear();
     EXPECT_EQ(0u, cache.GetBufferCount());
     EXPECT_EQ(int(before) + 2, recorder.Count("glDeleteBuffers"));
+    EXPECT_EQ(0u, GetRegisteredAllocationSize(memoryKey));
     cache.Clear();
 }

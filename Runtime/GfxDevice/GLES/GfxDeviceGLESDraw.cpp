@@ -203,7 +203,15 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     const GLuint name = TextureIdMap::QueryNativeTexture(texture);
     if (name == 0)
         return;
+    UnregisterAllocation(uintptr_t(texture));
     gGL.DeleteTextures(1, &name);
+    // The emulator must not hand the deleted name out again at once: one new
+    // name is taken right after and never used.
+    if (GetGpuCaps().isEmulator)
+    {
+        GLuint unused = 0;
+        gGL.GenTextures(1, &unused);
+    }
     for (TextureUnitStateGLES& unit : m_Units)
         if (unit.boundTexture == int(name))
             unit.Reset();

@@ -1,5 +1,6 @@
 // Immediate-mode primitives of the OpenGL ES devices: collected on the CPU
-// and drawn from client memory.
+// and drawn from client memory (the ES 3.0 device draws large batches its
+// own way).
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
 #include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
@@ -101,14 +103,8 @@ void GfxDeviceGLES::ImmediateEnd()
     {
         if (m_Immediate.quadIndexBuffer == 0)
         {
-            // Quad v..v+3 as the triangles (v+1, v+2, v) and (v+2, v+3, v).
             std::vector<uint16_t> pattern(size_t(kImmediateQuads) * 6);
-            for (int q = 0; q < kImmediateQuads; ++q)
-            {
-                const uint16_t v = uint16_t(q * 4);
-                uint16_t* out = pattern.data() + q * 6;
-                out[0] = v + 1, out[1] = v + 2, out[2] = v, out[3] = v + 2, out[4] = v + 3, out[5] = v;
-            }
+            FillQuadIndexPatternGLES(pattern.data(), kImmediateQuads);
             gGL.GenBuffers(1, &m_Immediate.quadIndexBuffer);
             gGL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Immediate.quadIndexBuffer);
             gGL.BufferData(GL_ELEMENT_ARRAY_BUFFER, 12288, pattern.data(), GL_STATIC_DRAW);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
@@ -191,15 +192,9 @@ void DynamicGLES2VBO::DrawChunk(const ChannelBindings& channels)
     {
         if (m_QuadIndexBuffer == 0)
         {
-            // Quad v..v+3 as the triangles (v+1, v+2, v) and (v+2, v+3, v).
             uint16_t* pattern = static_cast<uint16_t*>(
                 ARDYN_MALLOC(kMemDynamicGeometry, size_t(kQuadCount) * 6 * sizeof(uint16_t)));
-            for (int q = 0; q < kQuadCount; ++q)
-            {
-                const uint16_t v = uint16_t(q * 4);
-                uint16_t* out = pattern + q * 6;
-                out[0] = v + 1, out[1] = v + 2, out[2] = v, out[3] = v + 2, out[4] = v + 3, out[5] = v;
-            }
+            FillQuadIndexPatternGLES(pattern, kQuadCount);
             gGL.GenBuffers(1, &m_QuadIndexBuffer);
             gGL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
             gGL.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kQuadCount) * 12, pattern, GL_STATIC_DRAW);

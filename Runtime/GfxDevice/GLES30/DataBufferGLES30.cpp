@@ -42,6 +42,7 @@ DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& pool, int size, int kin
 
 DataBufferGLES30::~DataBufferGLES30()
 {
+    UnregisterAllocation(m_MemoryKey);
     if (m_Name != 0)
         gGL.DeleteBuffers(1, &m_Name);
 }
@@ -54,6 +55,9 @@ void DataBufferGLES30::Recreate(int size, const void* data)
     m_Size = size;
     m_HasStorage = true;
     m_FrameCreated = m_Pool.GetFrame();
+    UnregisterAllocation(m_MemoryKey);
+    m_MemoryKey = MemoryKey(m_Name);
+    RegisterAllocation(m_MemoryKey, size_t(size), nullptr, __FILE__, __LINE__);
 }
 
 void DataBufferGLES30::EnsureSize(int size)

@@ -51,6 +51,8 @@ public:
     uint32_t GetFrameLastRendered() const { return m_FrameLastRendered; }
     // Context loss: the name is gone with the context.
     void ForgetName() { m_Name = 0; }
+    // The key the buffer's GPU memory is registered under once it has storage.
+    static uintptr_t MemoryKey(GLuint name) { return uintptr_t(name) | 0xC0000000u; }
 
 private:
     DataBufferPoolGLES30& m_Pool;
@@ -63,6 +65,7 @@ private:
     uint32_t m_FrameCreated = 0;
     uint32_t m_FrameLastUpdated = 0;
     uint32_t m_FrameLastRendered = 0;
+    uintptr_t m_MemoryKey = 0;
 };
 
 // Recycles the device's buffers by kind and size, and hands one out again

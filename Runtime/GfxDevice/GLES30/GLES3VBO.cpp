@@ -7,39 +7,11 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 namespace
 {
-// The shader input each attribute location reads.
-const int kInputOfLocation[11] = {kVertexCompVertex, kVertexCompColor, kVertexCompNormal, 5, 6, 7, 8, 9, 10, 11,
-                                  12};
-
-GLenum GLType(int format)
-{
-    switch (format)
-    {
-    case kChannelFormatFloat16:
-        return GL_HALF_FLOAT;
-    case kChannelFormatColor:
-        return GL_UNSIGNED_BYTE;
-    case kChannelFormatByte:
-        return GL_BYTE;
-    default:
-        return GL_FLOAT;
-    }
-}
-
-void SetPointer(const AttributeLayoutGLES30& layout, int i)
-{
-    const int format = layout.formats[i];
-    const bool normalized = (format == kChannelFormatColor || format == kChannelFormatByte) && i != 0;
-    gGL.VertexAttribPointer(GLuint(i), layout.components[i], GLType(format), normalized, layout.strides[i],
-                            reinterpret_cast<const void*>(layout.offsets[i]));
-}
-
 int64_t Ticks()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -68,31 +40,6 @@ int TrianglesOf(int kind, int count)
     }
 }
 } // namespace
-
-void ApplyAttributeLayoutGLES30(const AttributeLayoutGLES30& layout)
-{
-    uint32_t& enabled = EnabledVertexAttributesGLES();
-    gGL.BindBuffer(GL_ARRAY_BUFFER, 0);
-    GLuint bound = 0;
-    for (int i = 0; i < 11; ++i)
-    {
-        const uint32_t bit = 1u << i;
-        if (layout.mask & bit)
-        {
-            if (!(enabled & bit))
-                gGL.EnableVertexAttribArray(GLuint(i));
-            if (layout.buffers[i] != bound)
-            {
-                gGL.BindBuffer(GL_ARRAY_BUFFER, layout.buffers[i]);
-                bound = layout.buffers[i];
-            }
-            SetPointer(layout, i);
-        }
-        else if (enabled & bit)
-            gGL.DisableVertexAttribArray(GLuint(i));
-    }
-    enabled = layout.mask;
-}
 
 GLES3VBO::GLES3VBO(GfxDeviceGLES& device) : m_Device(device)
 {
@@ -303,36 +250,24 @@ int GLES3VBO::GetVertexArrayCount() const
 
 AttributeLayoutGLES30 GLES3VBO::BuildLayout(const ChannelBindings& channels) const
 {
-    AttributeLayoutGLES30 layout;
-    auto feed = [&](int location, int channel)
+    ChannelSourceGLES30 sources[kShaderChannelCount];
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
         const ChannelInfo& info = m_Channels[channel];
         if (!info.IsValid() || info.stream >= kMaxVertexStreams)
-            return;
+            continue;
         const Stream& stream = m_Streams[info.stream];
         if (!(stream.channelMask & (1u << channel)) || stream.buffers[stream.current] == nullptr)
-            return;
-        layout.mask |= 1u << location;
-        layout.buffers[location] = stream.buffers[stream.current]->GetName();
-        layout.offsets[location] = info.offset;
-        layout.formats[location] = info.format;
-        layout.components[location] = info.format == kChannelFormatColor ? 4 : info.dimension;
-        layout.strides[location] = uint16_t(stream.stride);
-    };
-    for (int location = 0; location < 11; ++location)
-    {
-        const int channel = channels.GetSourceForTarget(kInputOfLocation[location]);
-        if (channel >= 0)
-            feed(location, channel);
+            continue;
+        ChannelSourceGLES30& source = sources[channel];
+        source.present = true;
+        source.buffer = stream.buffers[stream.current]->GetName();
+        source.offset = info.offset;
+        source.format = info.format;
+        source.components = info.format == kChannelFormatColor ? 4 : info.dimension;
+        source.stride = uint16_t(stream.stride);
     }
-    const int units = std::min(GetGpuCaps().maxTexUnits, 8);
-    for (int unit = 0; unit < units; ++unit)
-        if (m_Device.UnitNeedsPositionTexGen(unit))
-            feed(3 + unit, kShaderChannelVertex);
-    for (int unit = 0; unit < units; ++unit)
-        if (m_Device.UnitNeedsNormalTexGen(unit))
-            feed(3 + unit, kShaderChannelNormal);
-    return layout;
+    return BuildAttributeLayoutGLES30(channels, sources, m_Device);
 }
 
 GLuint GLES3VBO::FindVertexArray(const ChannelBindings& channels)
@@ -366,7 +301,7 @@ GLuint GLES3VBO::FindVertexArray(const ChannelBindings& channels)
             bound = entry.layout.buffers[i];
         }
         gGL.EnableVertexAttribArray(GLuint(i));
-        SetPointer(entry.layout, i);
+        SetAttributePointerGLES30(entry.layout, i);
     }
     gGL.BindVertexArray(0);
     gGL.BindBuffer(GL_ARRAY_BUFFER, 0);

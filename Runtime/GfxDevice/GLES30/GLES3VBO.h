@@ -2,22 +2,11 @@
 
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GLIncludes.h"
+#include "Runtime/GfxDevice/GLES30/AttributeLayoutGLES30.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 class DataBufferGLES30;
 class GfxDeviceGLES;
-
-// What one draw feeds the 11 GL attribute locations: per location its
-// buffer (0 for client memory), offset, format, components and stride.
-struct AttributeLayoutGLES30
-{
-    uint32_t mask = 0;
-    GLuint buffers[11] = {};
-    uintptr_t offsets[11] = {};
-    uint8_t formats[11] = {};
-    uint8_t components[11] = {};
-    uint16_t strides[11] = {};
-};
 
 // The vertex and index buffer of one mesh on the ES 3.0 device: pooled GL
 // buffers per stream (dynamic streams rotate over three), CPU copies of all
@@ -94,7 +83,3 @@ private:
     VertexArrayEntry m_VertexArrays[kVertexArrayCacheSize];
     int m_NextVertexArray = 0;
 };
-
-// Applies a layout to the current vertex array: locations are enabled and
-// disabled only on change (the mask is shared with the other draw paths).
-void ApplyAttributeLayoutGLES30(const AttributeLayoutGLES30& layout);

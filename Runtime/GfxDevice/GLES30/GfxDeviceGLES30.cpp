@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES30/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/TransformFeedbackSkinning.h"
 
@@ -33,6 +34,8 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
     DeleteTransformFeedbackSkinningPrograms();
+    if (m_ImmediateQuadIndices != nullptr)
+        m_ImmediateQuadIndices->Release();
     for (auto& entry : m_Framebuffers.framebuffers)
     {
         if (entry.second->name != 0 && entry.second->name != m_HostFramebuffer)
@@ -58,8 +61,24 @@ void GfxDeviceGLES30::EndFrame()
     m_InsideFrame = false;
 }
 
+void GfxDeviceGLES30::InvalidateState()
+{
+    GfxDeviceGLES::InvalidateState();
+    if (m_ImmediateQuadIndices != nullptr)
+        m_ImmediateQuadIndices->Release();
+    m_ImmediateQuadIndices = nullptr;
+}
+
 void GfxDeviceGLES30::RecreateContextResources()
 {
+    // The immediate quad indices died with the old context: freed here, not
+    // handed back to the pool under a dead name.
+    if (m_ImmediateQuadIndices != nullptr)
+    {
+        m_ImmediateQuadIndices->ForgetName();
+        ARDYN_DELETE(m_ImmediateQuadIndices, kMemGfxDevice);
+        m_ImmediateQuadIndices = nullptr;
+    }
     GetDataBufferPoolGLES30().ForgetAll();
     RecreateAllVBOs();
     DeleteFixedFunctionPrograms();
@@ -113,6 +132,13 @@ VBO* GfxDeviceGLES30::CreateVBO()
     GLES3VBO* vbo = ARDYN_NEW(GLES3VBO, kMemGfxDevice)(*this);
     RegisterVBO(vbo);
     return vbo;
+}
+
+DynamicVBO& GfxDeviceGLES30::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = ARDYN_NEW(DynamicGLES3VBO, kMemGfxDevice)(*this);
+    return *m_DynamicVBO;
 }
 
 void GfxDeviceGLES30::DeleteVBO(VBO* vbo)

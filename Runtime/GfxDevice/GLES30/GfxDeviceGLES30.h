@@ -4,6 +4,8 @@
 #include "Runtime/GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GLES30/UniformBufferCacheGLES.h"
 
+class DataBufferGLES30;
+
 // The device of OpenGL ES 3.0 contexts, the one the player uses by default.
 // Render targets are framebuffer objects made once per set of surfaces and
 // bound at once when set.
@@ -13,8 +15,17 @@ public:
     GfxDeviceGLES30();
     ~GfxDeviceGLES30() override;
 
+    void InvalidateState() override;
+
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
+    // Per-frame geometry in pooled GL buffers (client memory when small).
+    DynamicVBO& GetDynamicVBO() override;
+    // Immediate-mode batches of 2048 bytes or more draw from a pooled GL
+    // buffer, smaller ones from client memory; quads from one pooled index
+    // buffer of 512 quads.
+    void ImmediateEnd() override;
+    const DataBufferGLES30* GetImmediateQuadIndexBuffer() const { return m_ImmediateQuadIndices; }
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
@@ -94,6 +105,7 @@ private:
     // The host's framebuffer that was bound when the device was made; used
     // until the host registers its default framebuffer.
     GLuint m_HostFramebuffer = 0;
+    DataBufferGLES30* m_ImmediateQuadIndices = nullptr;
     RenderSurfaceGLES30 m_PlaceholderColor;
     RenderSurfaceGLES30 m_PlaceholderDepth;
 };

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Image/Blitter.h"
 #include "Runtime/Core/Image/TextureDecompression.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -241,6 +242,14 @@ private:
     std::vector<uint8_t> m_Scratch;
 };
 
+// The GPU memory of a texture, under its ID; the last upload replaces the
+// record of the one before.
+void RegisterTextureMemory(TextureID texture, size_t bytes)
+{
+    UnregisterAllocation(uintptr_t(texture));
+    RegisterAllocation(uintptr_t(texture), bytes, nullptr, __FILE__, __LINE__);
+}
+
 GLuint EnsureName(TextureID texture)
 {
     GLuint name = TextureIdMap::QueryNativeTexture(texture);
@@ -270,6 +279,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
         data += ComputeTextureLevelSize(LevelDimension(width, level), LevelDimension(height, level), format);
     const int baseW = LevelDimension(width, skip), baseH = LevelDimension(height, skip);
     const int levels = mipCount - skip;
+    size_t uploaded = 0;
     for (int level = 0; level < levels; ++level)
     {
         const int w = LevelDimension(baseW, level), h = LevelDimension(baseH, level);
@@ -279,10 +289,11 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
             ErrorStringMsg("Texture data of %d bytes ends inside mip level %d", dataSize, level + skip);
             break;
         }
-        uploader.Upload(GL_TEXTURE_2D, level, data, w, h);
+        uploaded += size_t(uploader.Upload(GL_TEXTURE_2D, level, data, w, h));
         data += size;
     }
     gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    RegisterTextureMemory(texture, uploaded);
 }
 
 void GfxDeviceGLES30::UploadTextureSubRect(TextureID texture, int mipLevel, int x, int y, int width, int height,
@@ -312,6 +323,7 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (data == nullptr)
         return;
+    size_t uploaded = 0;
     for (int face = 0; face < 6; ++face)
     {
         const uint8_t* source = data + size_t(face) * faceDataSize;
@@ -325,11 +337,12 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
                 ErrorStringMsg("Cube face %d data of %d bytes ends inside mip level %d", face, faceDataSize, level);
                 break;
             }
-            uploader.Upload(kFaces[face], level, source, s, s);
+            uploaded += size_t(uploader.Upload(kFaces[face], level, source, s, s));
             source += bytes;
         }
     }
     gGL.TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
+    RegisterTextureMemory(texture, uploaded);
 }
 
 void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
@@ -347,6 +360,7 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
     if (data == nullptr)
         return;
     LevelUploader uploader(format, false);
+    size_t uploaded = 0;
     for (int level = 0; level < mipCount; ++level)
     {
         const int w = LevelDimension(width, level), h = LevelDimension(height, level);
@@ -364,10 +378,15 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
             }
             gGL.TexImage3D(GL_TEXTURE_3D, level, GLint(target.internal), w, h, d, 0, target.format, target.type,
                            slices.data());
+            uploaded += slices.size();
         }
         else
+        {
             gGL.TexImage3D(GL_TEXTURE_3D, level, GLint(row.internal), w, h, d, 0, row.format, row.type, data);
+            uploaded += size_t(slice) * d;
+        }
         data += size_t(slice) * d;
     }
     gGL.TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
+    RegisterTextureMemory(texture, uploaded);
 }

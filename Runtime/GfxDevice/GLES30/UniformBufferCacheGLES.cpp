@@ -25,6 +25,7 @@ void UniformBufferCacheGLES::Create(int nameID, int size)
     gGL.GenBuffers(1, &buffer.name);
     gGL.BindBuffer(GL_UNIFORM_BUFFER, buffer.name);
     gGL.BufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
+    RegisterAllocation(MemoryKey(buffer.name), size_t(size), this, __FILE__, __LINE__);
     buffer.bindingIndex = -1;
     buffer.dirty = true;
     m_Buffers.push_back(buffer);
@@ -98,6 +99,7 @@ void UniformBufferCacheGLES::Clear()
     for (Buffer& buffer : m_Buffers)
     {
         ARDYN_FREE(kMemGfxDevice, buffer.data);
+        UnregisterAllocation(MemoryKey(buffer.name));
         if (buffer.name != 0 && gGL.DeleteBuffers != nullptr)
             gGL.DeleteBuffers(1, &buffer.name);
     }

@@ -33,6 +33,8 @@ public:
     size_t GetBufferCount() const { return m_Buffers.size(); }
     bool IsDirty(int bufferIndex) const { return m_Buffers[bufferIndex].dirty; }
     GLuint GetGLBuffer(int bufferIndex) const { return m_Buffers[bufferIndex].name; }
+    // The key the GPU memory of a uniform buffer is registered under.
+    static uintptr_t MemoryKey(GLuint name) { return uintptr_t(name) | 0xB0000000u; }
 
 private:
     struct Buffer
