@@ -168,6 +168,12 @@ public:
     // What the draw about to be prepared feeds: vertex colours from the
     // mesh, and its primitive kind (5: points).
     virtual void SetDrawInput(bool vertexColors, int primitiveKind) {}
+    // Texture units whose generated coordinates come from the position or
+    // the normal on the fixed-function path; devices without one have none.
+    virtual bool UnitNeedsPositionTexGen(int unit) const { return false; }
+    virtual bool UnitNeedsNormalTexGen(int unit) const { return false; }
+    virtual bool AnyUnitNeedsPositionTexGen() const { return false; }
+    virtual bool AnyUnitNeedsNormalTexGen() const { return false; }
 
     // Fog.
     virtual void SetFog(const GfxFogParams& fog) { m_FogParams = fog; }

@@ -129,8 +129,10 @@ public:
         m_VertexColors = vertexColors;
         m_PrimitiveKind = primitiveKind;
     }
-    bool UnitNeedsPositionTexGen(int unit) const;
-    bool UnitNeedsNormalTexGen(int unit) const;
+    bool UnitNeedsPositionTexGen(int unit) const override;
+    bool UnitNeedsNormalTexGen(int unit) const override;
+    bool AnyUnitNeedsPositionTexGen() const override;
+    bool AnyUnitNeedsNormalTexGen() const override;
     FixedFunctionKey BuildFixedFunctionKey() const;
     // Programs built for fixed-function keys so far (and their shaders).
     size_t GetFixedFunctionProgramCount() const;

@@ -263,6 +263,16 @@ bool GfxDeviceGLES::UnitNeedsNormalTexGen(int unit) const
     return unit < m_ActiveUnitCount && m_Program == nullptr && m_Units[unit].needsNormal;
 }
 
+bool GfxDeviceGLES::AnyUnitNeedsPositionTexGen() const
+{
+    return m_TexGenPositionMask != 0 && m_Program == nullptr;
+}
+
+bool GfxDeviceGLES::AnyUnitNeedsNormalTexGen() const
+{
+    return m_TexGenNormalMask != 0 && m_Program == nullptr;
+}
+
 FixedFunctionKey GfxDeviceGLES::BuildFixedFunctionKey() const
 {
     FixedFunctionKey key;
