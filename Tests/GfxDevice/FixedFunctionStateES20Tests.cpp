@@ -1,10 +1,16 @@
 // The fixed-function values the ES 2.0 device keeps for its generated
-// programs: lights, material and the fog values the draw preparation
-// derives.
+// programs: lights, material, the fog values the draw preparation derives,
+// and texture stages whose textures and colours come from a property sheet.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceProperties.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -103,4 +109,136 @@ TEST_F(FixedFunctionStateES20, FogValuesOfTheDrawFollowTheModeAndRange)
         EXPECT_FLOAT_EQ(c.w, params.w) << "mode " << c.mode << " range " << c.start << ".." << c.end;
         EXPECT_EQ(0.75f, Builtin(kShaderVecFFFogColor).x);
     }
+}
+
+TEST_F(FixedFunctionStateES20, CombinerSetupNeedsACoordinateAttributePerStage)
+{
+    const int attributes = GetGpuCaps().maxAttributes;
+    std::vector<TextureStageCombiners> stages(static_cast<size_t>(attributes));
+    for (size_t i = 0; i < stages.size(); ++i)
+        stages[i].colorCombiner = uint32_t(i), stages[i].alphaCombiner = uint32_t(100 + i);
+    // Position, colour and normal take three attributes.
+    EXPECT_EQ(nullptr, Device().CreateCombinerSetup(attributes - 3, stages.data()));
+    CombinerSetup* setup = Device().CreateCombinerSetup(attributes - 4, stages.data());
+    ASSERT_NE(nullptr, setup);
+    EXPECT_EQ(attributes - 4, setup->stageCount);
+    EXPECT_EQ(stages.data(), setup->descriptions);
+    EXPECT_EQ(uint32_t(attributes - 5), setup->stages[attributes - 5].colorCombiner);
+    EXPECT_EQ(uint32_t(100 + attributes - 5), setup->stages[attributes - 5].alphaCombiner);
+    Device().DeleteCombinerSetup(setup);
+    EXPECT_EQ(nullptr, setup);
+}
+
+namespace
+{
+// A material's sheet: one texture and two value properties.
+class StageSheet : public ShaderPropertySource
+{
+public:
+    enum
+    {
+        kTexture = 5,
+        kTint = 7,
+        kQuarter = 8
+    };
+    int GetFloats(int propertyID, float* out, int maxCount) const override
+    {
+        const float tint[4] = {0.5f, 1.0f, 1.0f, 1.0f};
+        const float quarter[4] = {0.25f, 0, 0, 0};
+        const float* values = propertyID == kTint ? tint : propertyID == kQuarter ? quarter : nullptr;
+        if (values == nullptr)
+            return 0;
+        std::memcpy(out, values, sizeof(float) * size_t(std::min(maxCount, 4)));
+        return std::min(maxCount, 4);
+    }
+    bool GetTexture(int propertyID, TextureBinding& out) const override
+    {
+        if (propertyID != kTexture)
+            return false;
+        out.texID = texture;
+        out.flags = uint16_t(kTexDim2D | 0x100);
+        out.matrix.SetIdentity();
+        return true;
+    }
+    TextureID texture = 0;
+};
+} // namespace
+
+TEST_F(FixedFunctionStateES20, CombinerSetupTakesTheStagesTextureAndColourFromTheSheet)
+{
+    StageSheet sheet;
+    const uint8_t texel[4] = {255, 128, 0, 255};
+    sheet.texture = GfxDevice::CreateTextureID();
+    Device().UploadTexture2D(sheet.texture, kTexDim2D, texel, 4, 1, 1, 4, 1, 0, 0, 0, 0);
+    Device().SetTextureParams(sheet.texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Device().SetViewport(0, 0, 8, 8);
+    Device().SetProjectionMatrix(identity);
+    Device().SetViewMatrix(identity);
+    GfxDepthState depth;
+    depth.depthFunc = kFuncDisabled;
+    Device().SetDepthState(Device().CreateDepthState(depth));
+    GfxRasterState noCull;
+    noCull.cullMode = kCullOff;
+    Device().SetRasterState(Device().CreateRasterState(noCull));
+    Device().SetBlendState(Device().CreateBlendState(GfxBlendState()), 0.0f);
+
+    struct Case
+    {
+        const char* name;
+        int colorProperty;
+        FloatVal components[4];
+        std::vector<int> rgba;
+    };
+    FloatVal one, quarter;
+    one.val = 1.0f;
+    quarter.name = StageSheet::kQuarter;
+    const Case cases[] = {
+        {"a colour property", StageSheet::kTint, {}, {128, 128, 0, 255}},
+        {"literal and float-property components", -1, {one, quarter, one, one}, {255, 32, 0, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        // The texel times the stage's constant colour.
+        TextureStageCombiners stage;
+        stage.textureProperty = StageSheet::kTexture;
+        stage.colorCombiner = stage.alphaCombiner = MakeCombinerCode(1, 1, 0, 2, 0, 1);
+        stage.colorProperty = c.colorProperty;
+        for (int i = 0; i < 4; ++i)
+            stage.color[i] = c.components[i];
+        CombinerSetup* setup = Device().CreateCombinerSetup(1, &stage);
+        ASSERT_NE(nullptr, setup);
+        Device().ApplyCombinerSetup(*setup, &sheet);
+
+        const float black[4] = {0, 0, 0, 0};
+        Device().Clear(kGfxClearAll, black, 1.0f, 0);
+        struct Vertex
+        {
+            float position[3];
+            float uv[2];
+        };
+        const Vertex quad[4] = {
+            {{-1, -1, 0}, {0, 0}}, {{1, -1, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}}, {{-1, 1, 0}, {0, 1}}};
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        DynamicVBO& vbo = Device().GetDynamicVBO();
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        ASSERT_TRUE(vbo.GetChunk((1 << kShaderChannelVertex) | (1 << kShaderChannelTexCoord0), 4, 6,
+                                 kDrawIndexedTriangles, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, quad, sizeof(quad));
+        std::memcpy(indexOut, indices, sizeof(indices));
+        vbo.ReleaseChunk(4, 6);
+        ChannelBindings channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        vbo.DrawChunk(channels);
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError()) << c.name;
+        uint8_t pixel[4] = {};
+        ASSERT_TRUE(Device().ReadPixelsRGBA(3, 3, 1, 1, pixel));
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_NEAR(c.rgba[ch], pixel[ch], 1) << c.name << " channel " << ch;
+        Device().DeleteCombinerSetup(setup);
+    }
+    Device().DeleteTexture(sheet.texture);
 }
