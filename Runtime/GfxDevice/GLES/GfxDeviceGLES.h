@@ -125,6 +125,8 @@ public:
     void ApplyCombinerSetup(const CombinerSetup& setup, const ShaderPropertySource* sheet) override;
     void ApplyCombinerStages(const CombinerSetup& setup, const TextureBinding* bindings,
                              const float (*colors)[4]);
+    void SetProgramUniformData(GpuProgram* const* programs, GpuProgramParameters* const* params,
+                               const uint8_t* const* data) override;
     void SetGpuProgram(GlslGpuProgramGLES* program, GpuProgramParameters* params, const uint8_t* values,
                        size_t size);
     bool HasActiveProgram() const override { return m_Program != nullptr; }

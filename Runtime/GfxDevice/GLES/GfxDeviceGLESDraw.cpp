@@ -286,6 +286,18 @@ void GfxDeviceGLES::ApplyCombinerStages(const CombinerSetup& setup, const Textur
     }
 }
 
+void GfxDeviceGLES::SetProgramUniformData(GpuProgram* const* programs, GpuProgramParameters* const* params,
+                                          const uint8_t* const* data)
+{
+    auto* glsl = programs != nullptr ? dynamic_cast<GlslGpuProgramGLES*>(programs[0]) : nullptr;
+    if (glsl == nullptr || params == nullptr || params[0] == nullptr)
+    {
+        SetGpuProgram(nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    SetGpuProgram(glsl, params[0], data != nullptr ? data[0] : nullptr, size_t(params[0]->GetValuesSize()));
+}
+
 void GfxDeviceGLES::SetGpuProgram(GlslGpuProgramGLES* program, GpuProgramParameters* params,
                                   const uint8_t* values, size_t size)
 {
