@@ -3,7 +3,9 @@
 // and texture stages whose textures and colours come from a property sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -123,8 +125,10 @@ TEST_F(FixedFunctionStateES20, CombinerSetupNeedsACoordinateAttributePerStage)
     ASSERT_NE(nullptr, setup);
     EXPECT_EQ(attributes - 4, setup->stageCount);
     EXPECT_EQ(stages.data(), setup->descriptions);
-    EXPECT_EQ(uint32_t(attributes - 5), setup->stages[attributes - 5].colorCombiner);
-    EXPECT_EQ(uint32_t(100 + attributes - 5), setup->stages[attributes - 5].alphaCombiner);
+    // The codes of every stage a texture unit can take.
+    const int last = std::min(attributes - 5, int(std::size(setup->stages)) - 1);
+    EXPECT_EQ(uint32_t(last), setup->stages[last].colorCombiner);
+    EXPECT_EQ(uint32_t(100 + last), setup->stages[last].alphaCombiner);
     Device().DeleteCombinerSetup(setup);
     EXPECT_EQ(nullptr, setup);
 }
