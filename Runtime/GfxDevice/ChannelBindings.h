@@ -36,11 +36,24 @@ public:
     }
     bool IsDirectlyWired() const { return m_DirectlyWired; }
 
+    // A fixed-function pass asks for the coordinates of texture units whose
+    // texgen needs the position or the normal to come from that channel,
+    // whatever feeds their inputs otherwise.
+    void SetTexGenSources(bool fromPosition, bool fromNormal)
+    {
+        m_TexGenFromPosition = fromPosition;
+        m_TexGenFromNormal = fromNormal;
+    }
+    bool FeedsTexGenFromPosition() const { return m_TexGenFromPosition; }
+    bool FeedsTexGenFromNormal() const { return m_TexGenFromNormal; }
+
 private:
     uint32_t m_SourceMap;
     uint32_t m_TargetMap;
     uint8_t m_Channels[kVertexCompCount];
     bool m_DirectlyWired;
+    bool m_TexGenFromPosition = false;
+    bool m_TexGenFromNormal = false;
 };
 
 // "VERTEX" 0, "NORMAL" 1, "COLOR" 2, "TEXCOORD" 3, "TEXCOORD1" 4,

@@ -26,6 +26,8 @@ struct SkinMeshInfo
 };
 
 class GPUSkinningInfo;
+struct CombinerSetup;
+struct TextureStageCombiners;
 
 struct SpriteVertex
 {
@@ -168,6 +170,12 @@ public:
     // What the draw about to be prepared feeds: vertex colours from the
     // mesh, and its primitive kind (5: points).
     virtual void SetDrawInput(bool vertexColors, int primitiveKind) {}
+    // Texture units whose generated coordinates come from the position or
+    // the normal on the fixed-function path; devices without one have none.
+    virtual bool UnitNeedsPositionTexGen(int unit) const { return false; }
+    virtual bool UnitNeedsNormalTexGen(int unit) const { return false; }
+    virtual bool AnyUnitNeedsPositionTexGen() const { return false; }
+    virtual bool AnyUnitNeedsNormalTexGen() const { return false; }
 
     // Fog.
     virtual void SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
@@ -227,6 +235,16 @@ public:
     virtual void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16])
     {
     }
+    // The texture stages of a fixed-function pass: a setup made once for the
+    // pass (null when the device cannot draw it, which makes the pass
+    // unsupported) and applied with the pass's property sheet before its
+    // draws. The stages stay the caller's.
+    virtual CombinerSetup* CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages)
+    {
+        return nullptr;
+    }
+    virtual void DeleteCombinerSetup(CombinerSetup*& setup) { setup = nullptr; }
+    virtual void ApplyCombinerSetup(const CombinerSetup& setup, const ShaderPropertySource* sheet) {}
     // Pixel data of mipCount levels, largest first.
     virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
                                  int width, int height, int format, int mipCount, unsigned uploadFlags,

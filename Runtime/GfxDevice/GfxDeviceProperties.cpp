@@ -66,6 +66,18 @@ void SetFogFromProperties(int mode, const FloatVal& start, const FloatVal& end, 
     GetGfxDevice().SetFog(fog);
 }
 
+void ResolveStageColor(const TextureStageCombiners& stage, const ShaderPropertySource* sheet, float out[4])
+{
+    if (stage.colorProperty != -1)
+    {
+        out[0] = out[1] = out[2] = out[3] = 0.0f;
+        FindPropertyValue(stage.colorProperty, sheet, out, 4);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        out[i] = Resolve(stage.color[i], sheet);
+}
+
 void ApplyTextureBinding(int unit, int sampler, const TextureBinding& binding)
 {
     GfxDevice& device = GetRealGfxDevice();

@@ -16,6 +16,19 @@ struct VectorVal
     int name = -1;
 };
 
+// One texture stage of a fixed-function pass as the shader system describes
+// it: the property of its texture, its colour and alpha combiner codes, and
+// its constant colour, read from a colour property when it names one, else
+// component by component.
+struct TextureStageCombiners
+{
+    int textureProperty = -1;
+    uint32_t colorCombiner = 0;
+    uint32_t alphaCombiner = 0;
+    int colorProperty = -1;
+    FloatVal color[4];
+};
+
 // Resolving the pass's values (built-ins, then the sheet, then the global
 // sheet, else zero) before the device call.
 void ClearRenderTarget(unsigned clearFlags, const float color[4], float depth, int stencil);
@@ -27,5 +40,7 @@ void SetMaterialColorsFromProperties(const VectorVal& ambient, const VectorVal& 
 void SetConstantColorFromProperties(const VectorVal& color, const ShaderPropertySource* sheet);
 void SetFogFromProperties(int mode, const FloatVal& start, const FloatVal& end, const FloatVal& density,
                           const VectorVal& color, const ShaderPropertySource* sheet);
+// The constant colour of a texture stage from the sheet.
+void ResolveStageColor(const TextureStageCombiners& stage, const ShaderPropertySource* sheet, float out[4]);
 // Binds a stage's texture and, for units 0-7, its texture matrix.
 void ApplyTextureBinding(int unit, int sampler, const TextureBinding& binding);

@@ -10,4 +10,13 @@ public:
     GfxThreadableDevice() { m_IsThreadable = true; }
 
     bool IsThreadable() const override { return true; }
+
+    // The programs of the next draws by shader stage, the vertex stage first,
+    // with their parameter sets and uniform data (laid out as the parameters
+    // say). A GLSL program in the vertex stage is drawn with; anything else
+    // leaves the draws to the generated fixed-function programs.
+    virtual void SetProgramUniformData(GpuProgram* const* programs, GpuProgramParameters* const* params,
+                                       const uint8_t* const* data)
+    {
+    }
 };

@@ -206,6 +206,42 @@ TEST_P(TextureUpload, FormatsWithoutADecoderAreNotUploaded)
     Device().DeleteTexture(texture);
 }
 
+TEST_P(TextureUpload, DxtDecodedOnTheCpuKeepsTheDecodersRGBAOrder)
+{
+    if (GetParam() == 3)
+        GTEST_SKIP() << "the ES 3.0 device has its own decode path";
+    // Mesa takes DXT natively; without the support bits the device decodes.
+    struct Case
+    {
+        const char* name;
+        int format;
+        std::vector<uint8_t> block;
+    };
+    // Opaque blue (5-6-5 colour 0x001F, every index 0); bytes in reverse
+    // order would read back as (255, 255, 0, 0).
+    const Case cases[] = {
+        {"DXT3", 11, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0}},
+        {"DXT5", 12, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0}},
+    };
+    GpuCaps& caps = GetGpuCaps();
+    for (const Case& c : cases)
+    {
+        const bool supported = caps.supportsTextureFormat[c.format];
+        caps.supportsTextureFormat[c.format] = false;
+        const TextureID texture = GfxDevice::CreateTextureID();
+        BeginConsoleCapture();
+        Device().UploadTexture2D(texture, kTexDim2D, c.block.data(), 16, 4, 4, c.format, 1, 0, 0, 0, 0);
+        const std::string console = EndConsoleCapture();
+        caps.supportsTextureFormat[c.format] = supported;
+        EXPECT_NE(std::string::npos,
+                  console.find("WARNING: DXT texture format is not supported, decompressing texture"))
+            << c.name << ": " << console;
+        EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError()) << c.name;
+        ExpectEveryPixel(DrawTexture(texture), {0, 0, 255, 255});
+        Device().DeleteTexture(texture);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothAPIs, TextureUpload, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info)
                          { return info.param == 3 ? "ES30" : "ES20"; });

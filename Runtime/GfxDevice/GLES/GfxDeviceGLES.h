@@ -9,7 +9,8 @@
 #include <vector>
 
 // The texture stages of a fixed-function pass: each stage's colour and
-// alpha combiner codes.
+// alpha combiner codes and, for a setup the device made, the shader
+// system's stage descriptions its textures and colours come from.
 struct CombinerSetup
 {
     struct Stage
@@ -18,7 +19,9 @@ struct CombinerSetup
         uint32_t alphaCombiner;
     };
     int stageCount = 0;
-    Stage stages[8];
+    // As many as there are texture units.
+    Stage stages[16];
+    const TextureStageCombiners* descriptions = nullptr;
 };
 
 // What both OpenGL ES devices share: the mirror of GL state through which
@@ -117,8 +120,13 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     // Fixed-function stages and draw preparation.
+    CombinerSetup* CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages) override;
+    void DeleteCombinerSetup(CombinerSetup*& setup) override;
+    void ApplyCombinerSetup(const CombinerSetup& setup, const ShaderPropertySource* sheet) override;
     void ApplyCombinerStages(const CombinerSetup& setup, const TextureBinding* bindings,
                              const float (*colors)[4]);
+    void SetProgramUniformData(GpuProgram* const* programs, GpuProgramParameters* const* params,
+                               const uint8_t* const* data) override;
     void SetGpuProgram(GlslGpuProgramGLES* program, GpuProgramParameters* params, const uint8_t* values,
                        size_t size);
     bool HasActiveProgram() const override { return m_Program != nullptr; }
@@ -129,8 +137,10 @@ public:
         m_VertexColors = vertexColors;
         m_PrimitiveKind = primitiveKind;
     }
-    bool UnitNeedsPositionTexGen(int unit) const;
-    bool UnitNeedsNormalTexGen(int unit) const;
+    bool UnitNeedsPositionTexGen(int unit) const override;
+    bool UnitNeedsNormalTexGen(int unit) const override;
+    bool AnyUnitNeedsPositionTexGen() const override;
+    bool AnyUnitNeedsNormalTexGen() const override;
     FixedFunctionKey BuildFixedFunctionKey() const;
     // Programs built for fixed-function keys so far (and their shaders).
     size_t GetFixedFunctionProgramCount() const;

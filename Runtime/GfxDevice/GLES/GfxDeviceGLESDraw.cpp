@@ -1,7 +1,9 @@
 // Textures, fixed-function emulation and the preparation of each draw of
 // the OpenGL ES devices.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "Runtime/Core/Log.h"
@@ -9,6 +11,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceProperties.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
@@ -218,6 +221,47 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     TextureIdMap::RemoveTexture(texture);
 }
 
+CombinerSetup* GfxDeviceGLES::CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages)
+{
+    // Every stage takes a coordinate attribute besides position, colour and
+    // normal.
+    if (stageCount < 0 || stageCount + 3 >= GetGpuCaps().maxAttributes || (stageCount > 0 && stages == nullptr))
+        return nullptr;
+    CombinerSetup* setup = ARDYN_NEW(CombinerSetup, kMemGfxDevice)();
+    setup->stageCount = stageCount;
+    setup->descriptions = stages;
+    for (int i = 0; i < stageCount && i < int(std::size(setup->stages)); ++i)
+        setup->stages[i] = {stages[i].colorCombiner, stages[i].alphaCombiner};
+    return setup;
+}
+
+void GfxDeviceGLES::DeleteCombinerSetup(CombinerSetup*& setup)
+{
+    if (setup != nullptr)
+        ARDYN_DELETE(setup, kMemGfxDevice);
+    setup = nullptr;
+}
+
+void GfxDeviceGLES::ApplyCombinerSetup(const CombinerSetup& setup, const ShaderPropertySource* sheet)
+{
+    // At most one binding and one colour per texture unit: small enough for
+    // the stack.
+    TextureBinding bindings[kMaxTextureUnits];
+    float colors[kMaxTextureUnits][4] = {};
+    const int units = std::min({setup.stageCount, GetGpuCaps().maxTexUnits, int(kMaxTextureUnits)});
+    for (int unit = 0; unit < units; ++unit)
+    {
+        TextureBinding& binding = bindings[unit];
+        binding.matrix.SetIdentity();
+        binding.flags = uint16_t(kTexDim2D | 0x100);
+        if (setup.descriptions != nullptr && sheet != nullptr)
+            sheet->GetTexture(setup.descriptions[unit].textureProperty, binding);
+        if (setup.descriptions != nullptr)
+            ResolveStageColor(setup.descriptions[unit], sheet, colors[unit]);
+    }
+    ApplyCombinerStages(setup, bindings, colors);
+}
+
 void GfxDeviceGLES::ApplyCombinerStages(const CombinerSetup& setup, const TextureBinding* bindings,
                                         const float (*colors)[4])
 {
@@ -250,6 +294,18 @@ void GfxDeviceGLES::ApplyCombinerStages(const CombinerSetup& setup, const Textur
     }
 }
 
+void GfxDeviceGLES::SetProgramUniformData(GpuProgram* const* programs, GpuProgramParameters* const* params,
+                                          const uint8_t* const* data)
+{
+    auto* glsl = programs != nullptr ? dynamic_cast<GlslGpuProgramGLES*>(programs[0]) : nullptr;
+    if (glsl == nullptr || params == nullptr || params[0] == nullptr)
+    {
+        SetGpuProgram(nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    SetGpuProgram(glsl, params[0], data != nullptr ? data[0] : nullptr, size_t(params[0]->GetValuesSize()));
+}
+
 void GfxDeviceGLES::SetGpuProgram(GlslGpuProgramGLES* program, GpuProgramParameters* params,
                                   const uint8_t* values, size_t size)
 {
@@ -269,6 +325,16 @@ bool GfxDeviceGLES::UnitNeedsPositionTexGen(int unit) const
 bool GfxDeviceGLES::UnitNeedsNormalTexGen(int unit) const
 {
     return unit < m_ActiveUnitCount && m_Program == nullptr && m_Units[unit].needsNormal;
+}
+
+bool GfxDeviceGLES::AnyUnitNeedsPositionTexGen() const
+{
+    return m_TexGenPositionMask != 0 && m_Program == nullptr;
+}
+
+bool GfxDeviceGLES::AnyUnitNeedsNormalTexGen() const
+{
+    return m_TexGenNormalMask != 0 && m_Program == nullptr;
 }
 
 FixedFunctionKey GfxDeviceGLES::BuildFixedFunctionKey() const

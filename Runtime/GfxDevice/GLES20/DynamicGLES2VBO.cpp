@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
@@ -54,20 +55,39 @@ GLenum GetVertexChannelGLType(int format)
 void SetVertexAttributesGLES(const ChannelBindings& channels,
                              const uint8_t* const addresses[kShaderChannelCount],
                              const int strides[kShaderChannelCount], const int formats[kShaderChannelCount],
-                             const int dimensions[kShaderChannelCount], uint32_t presentChannels)
+                             const int dimensions[kShaderChannelCount], uint32_t presentChannels,
+                             uint32_t positionTexGenUnits, uint32_t normalTexGenUnits)
 {
     uint32_t wanted = 0;
-    for (int location = 0; location < 11; ++location)
+    auto feed = [&](int location, int channel)
     {
-        const int channel = channels.GetSourceForTarget(kInputOfLocation[location]);
         if (channel < 0 || !(presentChannels & (1u << channel)))
-            continue;
+            return;
         wanted |= 1u << location;
         const int format = formats[channel];
         const bool normalized =
             format == kChannelFormatColor || (format == kChannelFormatByte && location != 0);
         gGL.VertexAttribPointer(location, format == kChannelFormatColor ? 4 : dimensions[channel],
                                 GetVertexChannelGLType(format), normalized, strides[channel], addresses[channel]);
+    };
+    // Object- and eye-linear texgen transform the position, sphere and cube
+    // maps the normal; the generated program reads either from the unit's
+    // texture-coordinate attribute, which then takes that channel in place
+    // of the one the assignment gives it.
+    auto texGenChannel = [&](int unit)
+    {
+        if (unit < 0 || unit >= 8)
+            return -1;
+        if (((positionTexGenUnits >> unit) & 1u) && (presentChannels & (1u << kShaderChannelVertex)))
+            return int(kShaderChannelVertex);
+        if (((normalTexGenUnits >> unit) & 1u) && (presentChannels & (1u << kShaderChannelNormal)))
+            return int(kShaderChannelNormal);
+        return -1;
+    };
+    for (int location = 0; location < 11; ++location)
+    {
+        const int generated = texGenChannel(location - 3);
+        feed(location, generated >= 0 ? generated : channels.GetSourceForTarget(kInputOfLocation[location]));
     }
     for (int location = 0; location < 11; ++location)
     {
@@ -78,6 +98,21 @@ void SetVertexAttributesGLES(const ChannelBindings& channels,
             gGL.DisableVertexAttribArray(location);
     }
     gEnabledAttributes = wanted;
+}
+
+void GetTexGenUnitsGLES(const GfxDevice& device, const ChannelBindings& channels, uint32_t& positionUnits,
+                        uint32_t& normalUnits)
+{
+    positionUnits = normalUnits = 0;
+    const int units = std::min(GetGpuCaps().maxTexUnits, 8);
+    if (channels.FeedsTexGenFromPosition() && device.AnyUnitNeedsPositionTexGen())
+        for (int unit = 0; unit < units; ++unit)
+            if (device.UnitNeedsPositionTexGen(unit))
+                positionUnits |= 1u << unit;
+    if (channels.FeedsTexGenFromNormal() && device.AnyUnitNeedsNormalTexGen())
+        for (int unit = 0; unit < units; ++unit)
+            if (device.UnitNeedsNormalTexGen(unit))
+                normalUnits |= 1u << unit;
 }
 
 void ResetVertexAttributesGLES()
@@ -178,7 +213,10 @@ void DynamicGLES2VBO::DrawChunk(const ChannelBindings& channels)
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
         if (m_ChannelAddresses[channel] != nullptr)
             present |= 1u << channel;
-    SetVertexAttributesGLES(channels, m_ChannelAddresses, strides, formats, dimensions, present);
+    uint32_t positionTexGen = 0, normalTexGen = 0;
+    GetTexGenUnitsGLES(m_Device, channels, positionTexGen, normalTexGen);
+    SetVertexAttributesGLES(channels, m_ChannelAddresses, strides, formats, dimensions, present, positionTexGen,
+                            normalTexGen);
 
     const int vertices = int(m_LastChunkVertices), indices = int(m_LastChunkIndices);
     int primitives = 0;

@@ -246,7 +246,10 @@ void GLES2VBO::Draw(const ChannelBindings& channels, const void* indices, int in
                               (present & (1u << kShaderChannelColor)),
                           primitiveKind);
     gGL.BindBuffer(GL_ARRAY_BUFFER, m_VerticesInGL ? m_VertexBuffers[m_CurrentBuffer] : 0);
-    SetVertexAttributesGLES(channels, addresses, strides, formats, dimensions, present);
+    uint32_t positionTexGen = 0, normalTexGen = 0;
+    GetTexGenUnitsGLES(m_Device, channels, positionTexGen, normalTexGen);
+    SetVertexAttributesGLES(channels, addresses, strides, formats, dimensions, present, positionTexGen,
+                            normalTexGen);
     m_Device.PrepareDraw(0);
     const int64_t start = Ticks();
     gGL.DrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
