@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"

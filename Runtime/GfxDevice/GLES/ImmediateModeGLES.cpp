@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/QuadIndexPatternGLES.h"
-#include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 namespace

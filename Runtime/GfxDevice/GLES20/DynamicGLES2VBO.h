@@ -44,28 +44,3 @@ private:
     DynamicVBOMode m_Mode = kDrawIndexedTriangles;
     const uint8_t* m_ChannelAddresses[kShaderChannelCount] = {};
 };
-
-// Sets the GL attribute locations of a draw from the channel assignment:
-// each location takes its data from the channel the assignment gives it,
-// for the channels in presentChannels (addresses are offsets into the bound
-// buffer or client memory). The texture-coordinate location of every unit
-// in positionTexGenUnits (normalTexGenUnits) takes the position (normal)
-// instead, when the draw has it. Locations are enabled and disabled only on
-// change.
-void SetVertexAttributesGLES(const ChannelBindings& channels,
-                             const uint8_t* const addresses[kShaderChannelCount],
-                             const int strides[kShaderChannelCount], const int formats[kShaderChannelCount],
-                             const int dimensions[kShaderChannelCount], uint32_t presentChannels,
-                             uint32_t positionTexGenUnits = 0, uint32_t normalTexGenUnits = 0);
-// The units (bit n = unit n) whose generated texture coordinates the draw
-// feeds from the position and from the normal: those the device's
-// fixed-function state needs, when the channel assignment asks for them.
-void GetTexGenUnitsGLES(const GfxDevice& device, const ChannelBindings& channels, uint32_t& positionUnits,
-                        uint32_t& normalUnits);
-// The GL type of a vertex channel format.
-GLenum GetVertexChannelGLType(int format);
-// The locations enabled on the default vertex array, shared by every draw
-// path of the process's one context.
-uint32_t& EnabledVertexAttributesGLES();
-// Disables every location (after invalidation or a foreign GL user).
-void ResetVertexAttributesGLES();

@@ -5,15 +5,11 @@
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GLES20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
 namespace
 {
-// The shader input each attribute location reads.
-const int kInputOfLocation[11] = {
-    kVertexCompVertex, kVertexCompColor, kVertexCompNormal, 5, 6, 7, 8, 9, 10, 11, 12};
-
 GLenum GLType(int format)
 {
     switch (format)
@@ -49,7 +45,7 @@ AttributeLayoutGLES30 BuildAttributeLayoutGLES30(const ChannelBindings& channels
     };
     for (int location = 0; location < 11; ++location)
     {
-        const int channel = channels.GetSourceForTarget(kInputOfLocation[location]);
+        const int channel = channels.GetSourceForTarget(GetAttributeLocationInputGLES(location));
         if (channel >= 0 && channel < kShaderChannelCount)
             feed(location, channel);
     }
