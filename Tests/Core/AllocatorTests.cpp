@@ -618,8 +618,8 @@ constexpr size_t kKeptBytesAtLeast = 150 * 1024;
 
 TEST(ArdynDefaultAllocator, BlocksFreedOnAnotherThreadAreReusedThereAndGoBackToTheSystemWhenItEnds)
 {
-    if (!SystemHeapIsMeasurable())
-        GTEST_SKIP() << "the system heap is replaced by a sanitizer's";
+    // Where a sanitizer replaces the system heap, what it holds is not seen.
+    const bool measurable = SystemHeapIsMeasurable();
     DefaultHeap heap("ALLOC_DEFAULT");
     const std::vector<size_t> sizes = SizesOfEveryReusedClass();
     std::vector<void*> blocks;
@@ -664,15 +664,17 @@ TEST(ArdynDefaultAllocator, BlocksFreedOnAnotherThreadAreReusedThereAndGoBackToT
     finish.set_value();
     worker.join();
     const size_t afterEnd = SystemHeapBytesInUse();
-    EXPECT_GE(whileKept, afterEnd + kKeptBytesAtLeast);
+    if (measurable)
+    {
+        EXPECT_GE(whileKept, afterEnd + kKeptBytesAtLeast);
+    }
     for (void* block : blocks)
         EXPECT_FALSE(heap.Contains(block));
 }
 
 TEST(ArdynDefaultAllocator, ThreadCleanupGivesTheCallingThreadsKeptBlocksBack)
 {
-    if (!SystemHeapIsMeasurable())
-        GTEST_SKIP() << "the system heap is replaced by a sanitizer's";
+    const bool measurable = SystemHeapIsMeasurable();
     DefaultHeap heap("ALLOC_DEFAULT");
     std::vector<void*> blocks;
     for (size_t size : SizesOfEveryReusedClass())
@@ -681,7 +683,10 @@ TEST(ArdynDefaultAllocator, ThreadCleanupGivesTheCallingThreadsKeptBlocksBack)
         heap.Deallocate(block);
     const size_t whileKept = SystemHeapBytesInUse();
     heap.ThreadCleanup();
-    EXPECT_GE(whileKept, SystemHeapBytesInUse() + kKeptBytesAtLeast);
+    if (measurable)
+    {
+        EXPECT_GE(whileKept, SystemHeapBytesInUse() + kKeptBytesAtLeast);
+    }
     for (void* block : blocks)
         EXPECT_FALSE(heap.Contains(block));
     // The thread goes on reusing what it frees.

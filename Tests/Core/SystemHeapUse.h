@@ -2,7 +2,8 @@
 
 // What the system heap (glibc) has handed out and not taken back, to see
 // that blocks an allocator kept for reuse were given back. A sanitizer that
-// replaces the system heap leaves these figures still: tests skip then.
+// replaces the system heap leaves these figures still: tests leave out
+// those checks then.
 
 #include <cstddef>
 #include <cstdlib>
