@@ -731,6 +731,32 @@ TEST(ArdynDefaultAllocator, BlocksKeptForReuseByADestroyedHeapAreNotTakenForANew
     heap->~DefaultHeap();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ARDYN_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARDYN_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(ArdynDefaultAllocatorDeathTest, UnderTheAddressSanitizerABlockWaitingForReuseReadsAsFreed)
+{
+#ifdef ARDYN_TEST_ADDRESS_SANITIZER
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DefaultHeap heap("ALLOC_DEFAULT");
+    volatile char* block = static_cast<char*>(heap.Allocate(64, 16));
+    heap.Deallocate(const_cast<char*>(block));
+    EXPECT_DEATH((void)block[8], "use-after-poison");
+    // Handed out again, it is ordinary memory.
+    char* again = static_cast<char*>(heap.Allocate(64, 16));
+    EXPECT_EQ(again, block);
+    again[63] = 1;
+    heap.Deallocate(again);
+#else
+    GTEST_SKIP() << "address-sanitized builds only";
+#endif
+}
+
 TEST(IphoneNewLabelAllocator, KnowsItsBlocksAndKeepsNoStatistics)
 {
     IphoneNewLabelAllocator allocator;
