@@ -589,6 +589,8 @@ TEST(ArdynDefaultAllocator, FreedBlockWaitingForReuseIsNotLiveAndServesALaterReq
         EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 256, 0u) << c.size;
         void* later = heap.Allocate(c.laterSize, 16);
         EXPECT_TRUE(heap.Contains(later)) << c.size;
+        // A pointer near a freed block is no block.
+        EXPECT_FALSE(heap.TryDeallocate(static_cast<char*>(later) + 16)) << c.size;
         EXPECT_EQ(heap.GetPtrSize(later), c.laterSize) << c.size;
         memset(later, 0xcd, c.laterSize);
         EXPECT_EQ(heap.GetUsedBytes(), 2 * c.laterSize) << c.size;

@@ -163,8 +163,26 @@ void ArdynDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 template <class LLAlloc>
 bool ArdynDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
+    if (ptr == nullptr)
+        return false;
+    HeapThreadCache::Bins* bins = ThreadBins();
     // The header is read only once the table says the block is ours.
-    if (ptr == nullptr || !m_Table.Contains(ptr))
+    const uintptr_t range = MembershipTable::LeafRange(ptr);
+    const MembershipTable::Leaf* leaf;
+    if (bins != nullptr && bins->leafRange == range)
+        leaf = bins->leaf;
+    else
+    {
+        leaf = m_Table.FindLeaf(ptr);
+        if (leaf == nullptr)
+            return false;
+        if (bins != nullptr)
+        {
+            bins->leafRange = range;
+            bins->leaf = leaf;
+        }
+    }
+    if (!MembershipTable::LeafContains(*leaf, ptr))
         return false;
     const uint32_t header = LoadHeader(ptr);
     // A cached block was freed already.
@@ -175,7 +193,6 @@ bool ArdynDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
         ((header & 1) == 0 || HeapBlockHeader::PadWord(ptr) < kCachedAlign))
     {
         const int sizeClass = HeapThreadCache::ClassOf(size);
-        HeapThreadCache::Bins* bins = ThreadBins();
         if (bins != nullptr && HeapThreadCache::HasRoom(*bins, sizeClass))
         {
             StoreHeader(ptr, HeapThreadCache::kCachedMark | (header & 1));

@@ -105,6 +105,8 @@ Bins* Bind(int slot, uint32_t generation)
         Empty(bins, nullptr);
     bins.generation = generation;
     bins.statistics = nullptr;
+    bins.leafRange = ~uintptr_t(0);
+    bins.leaf = nullptr;
     // The first use registers the destructor for this thread.
     t_ThreadEnd.armed = true;
     return &bins;

@@ -5,8 +5,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include "Runtime/Core/Allocator/HeapStatistics.h"
-
-class MembershipTable;
+#include "Runtime/Core/Allocator/MembershipTable.h"
 
 // Freed small blocks of the default heap allocators, kept by the thread that
 // freed them for that thread's next request of the same size class. The
@@ -77,6 +76,10 @@ struct alignas(512) Bins
     // The owner's statistics share of this thread, which the thread counts
     // into without atomic instructions.
     HeapStatistics::Share* statistics;
+    // The owner's membership leaf of the range freed into last: frees of
+    // nearby blocks skip the table walk.
+    uintptr_t leafRange;
+    const MembershipTable::Leaf* leaf;
     void* heads[kClasses];
     uint8_t counts[kClasses];
 };

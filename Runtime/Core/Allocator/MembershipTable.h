@@ -34,18 +34,31 @@ public:
     bool Remove(const void* ptr);
     bool Contains(const void* ptr) const
     {
-        const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-        const Leaf* leaf = FindLeaf(address);
-        return leaf != nullptr && (leaf->words[WordIndex(address)].load(std::memory_order_acquire) & BitOf(address)) != 0;
+        const Leaf* leaf = FindLeaf(ptr);
+        return leaf != nullptr && LeafContains(*leaf, ptr);
     }
     // Bytes taken by the table's nodes.
     size_t GetBytes() const { return m_Bytes.load(std::memory_order_relaxed); }
 
-private:
+    // The bits of one 8 KiB range of addresses. A caller asking about many
+    // pointers of one range may keep its leaf: a leaf stays while the table
+    // lives.
     struct Leaf
     {
         std::atomic<uint32_t> words[16];
     };
+    // The leaf of ptr's range, or null when none was made.
+    const Leaf* FindLeaf(const void* ptr) const { return FindLeaf(reinterpret_cast<uintptr_t>(ptr)); }
+    // Pointers of one range share a leaf; an address above 48 bits has none.
+    static uintptr_t LeafRange(const void* ptr) { return reinterpret_cast<uintptr_t>(ptr) >> 13; }
+    // Whether ptr, whose range leaf covers, is recorded.
+    static bool LeafContains(const Leaf& leaf, const void* ptr)
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+        return (leaf.words[WordIndex(address)].load(std::memory_order_acquire) & BitOf(address)) != 0;
+    }
+
+private:
     // Interior nodes are arrays of child pointers sized by their level.
     typedef std::atomic<void*> Slot;
 
