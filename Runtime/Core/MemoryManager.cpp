@@ -132,10 +132,7 @@ inline void Free(MemoryManager& manager, void* ptr, MemoryLabel label)
     if (!manager.GetAllocatorForLabel(label)->TryDeallocate(ptr))
         FreeWithoutItsLabel(manager, ptr);
 }
-}
 
-namespace
-{
 // Makes the manager on first use, from whichever thread comes first.
 [[gnu::noinline]] MemoryManager& CreateMemoryManager()
 {
