@@ -106,10 +106,36 @@ MemoryLabel LabelOrDefault(MemoryLabel label, const char* operation)
 
 // Entry points
 
-MemoryManager& GetMemoryManager()
+namespace
 {
-    if (s_MemoryManagerState.load(std::memory_order_acquire) == 2)
-        return *s_MemoryManager;
+// The free paths other than the common one, kept out of it.
+[[gnu::noinline]] void FreeWithoutItsLabel(MemoryManager& manager, void* ptr)
+{
+    manager.DeallocateUnknown(ptr);
+}
+
+[[gnu::noinline]] void FreeInactiveOrUnknownLabel(MemoryManager& manager, void* ptr, MemoryLabel label)
+{
+    if (manager.IsActive())
+        LogMessageFormat("", 0, kLogModeError, "Free with unknown memory label %d; looking up the owner",
+                         static_cast<int>(label.label));
+    manager.DeallocateUnknown(ptr);
+}
+
+// A non-null block: the label's allocator (for TempAlloc the calling
+// thread's stack) tests ownership and frees in one step; a block of another
+// allocator is looked up.
+inline void Free(MemoryManager& manager, void* ptr, MemoryLabel label)
+{
+    if (__builtin_expect(!manager.IsActive() || !label.IsValid(), 0))
+        return FreeInactiveOrUnknownLabel(manager, ptr, label);
+    if (!manager.GetAllocatorForLabel(label)->TryDeallocate(ptr))
+        FreeWithoutItsLabel(manager, ptr);
+}
+
+// Makes the manager on first use, from whichever thread comes first.
+[[gnu::noinline]] MemoryManager& CreateMemoryManager()
+{
     int expected = 0;
     if (s_MemoryManagerState.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
     {
@@ -127,27 +153,43 @@ MemoryManager& GetMemoryManager()
     return *s_MemoryManager;
 }
 
-void* MallocWithLabel(size_t size, size_t align, MemoryLabel label, int options, const char* file, int line)
+// The entry points' way to the manager: one load and a test once it exists.
+inline MemoryManager& Manager()
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    if (__builtin_expect(s_MemoryManagerState.load(std::memory_order_acquire) == 2, 1))
+        return *s_MemoryManager;
+    return CreateMemoryManager();
+}
 }
 
-void* NewWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
+MemoryManager& GetMemoryManager()
 {
-    return GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+    return Manager();
+}
+
+// The entry points take the manager's common paths inline.
+[[gnu::flatten]] void* MallocWithLabel(size_t size, size_t align, MemoryLabel label, int options, const char* file,
+                                       int line)
+{
+    return Manager().Allocate(size, align, label, options, file, line);
+}
+
+[[gnu::flatten]] void* NewWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
+{
+    return Manager().Allocate(size, align, label, kAllocateOptionNone, file, line);
 }
 
 void* ReallocWithLabel(void* ptr, size_t size, size_t align, MemoryLabel label, int options, const char* file,
                        int line)
 {
-    return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
+    return Manager().Reallocate(ptr, size, align, label, options, file, line);
 }
 
 void FreeWithLabel(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    GetMemoryManager().Deallocate(ptr, label);
+    Free(Manager(), ptr, label);
 }
 
 void InitializeThreadMemory()
@@ -251,6 +293,30 @@ bool MemoryManager::ShouldFailForTesting(MemoryLabel label) const
 
 void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file, int line)
 {
+    // The common request, a heap label on an active manager, takes the
+    // shortest way; everything else goes the whole way.
+    if (__builtin_expect(m_IsActive && label.IsValid() && label.label != kMemTempAllocId, 1) &&
+        !ShouldFailForTesting(label))
+    {
+        align = RoundAlignment(align);
+        void* result = m_AllocatorForLabel[label.label]->Allocate(size, align);
+        if (__builtin_expect(result != nullptr, 1) || (options & kAllocateOptionReturnNullIfOutOfMemory) != 0)
+            return result;
+        ReportOutOfMemoryAndStop(size, align, label, line, file);
+    }
+    return AllocateAnyWay(size, align, label, options, file, line);
+}
+
+void MemoryManager::ReportOutOfMemoryAndStop(size_t size, size_t align, MemoryLabel label, int line,
+                                             const char* file)
+{
+    OutOfMemoryError(size, align, label, line, file);
+    StopAfterOutOfMemory();
+}
+
+void* MemoryManager::AllocateAnyWay(size_t size, size_t align, MemoryLabel label, int options, const char* file,
+                                    int line)
+{
     label = LabelOrDefault(label, "Allocation");
     align = RoundAlignment(align);
 
@@ -272,34 +338,14 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int 
         result = ShouldFailForTesting(label) ? nullptr : allocator->Allocate(size, align);
     }
     if (result == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
-    {
-        OutOfMemoryError(size, align, label, line, file);
-        StopAfterOutOfMemory();
-    }
+        ReportOutOfMemoryAndStop(size, align, label, line, file);
     return result;
 }
 
 void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
 {
-    if (ptr == nullptr)
-        return;
-    if (!m_IsActive)
-    {
-        DeallocateUnknown(ptr);
-        return;
-    }
-    if (!label.IsValid())
-    {
-        LogMessageFormat("", 0, kLogModeError, "Free with unknown memory label %d; looking up the owner",
-                         static_cast<int>(label.label));
-        DeallocateUnknown(ptr);
-        return;
-    }
-    // The label's allocator (for TempAlloc the calling thread's stack) tests
-    // ownership and frees in one step; a block of another allocator is
-    // looked up.
-    if (!m_AllocatorForLabel[label.label]->TryDeallocate(ptr))
-        DeallocateUnknown(ptr);
+    if (ptr != nullptr)
+        Free(*this, ptr, label);
 }
 
 void MemoryManager::DeallocateUnknown(void* ptr)

@@ -98,6 +98,12 @@ public:
     MemoryManager();
 
 private:
+    // Allocate's way for every request that is not the common one.
+    [[gnu::noinline]] void* AllocateAnyWay(size_t size, size_t align, MemoryLabel label, int options,
+                                           const char* file, int line);
+    [[gnu::noinline, gnu::cold, noreturn]] void ReportOutOfMemoryAndStop(size_t size, size_t align,
+                                                                         MemoryLabel label, int line,
+                                                                         const char* file);
     void InitializeDefaultAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     bool ShouldFailForTesting(MemoryLabel label) const;

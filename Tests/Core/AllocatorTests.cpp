@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "Runtime/Core/Allocator/TLSFPool.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Tests/Core/SystemHeapUse.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -559,6 +562,201 @@ TEST(ArdynDefaultAllocator, OwnershipAnswersStayRightWhileOtherThreadsChurn)
         EXPECT_TRUE(heap.TryDeallocate(block));
     EXPECT_EQ(heap.GetUsedBytes(), 0u);
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
+}
+
+TEST(ArdynDefaultAllocator, FreedBlockWaitingForReuseIsNotLiveAndServesALaterRequestOfItsSize)
+{
+    DefaultHeap heap("ALLOC_DEFAULT");
+    struct Case
+    {
+        size_t size;
+        size_t laterSize; // a later request of the same size class
+    };
+    const Case cases[] = {{0, 0}, {16, 9}, {100, 90}, {256, 250}, {512, 500}, {513, 513}, {4096, 4096}};
+    for (const Case& c : cases)
+    {
+        void* block = heap.Allocate(c.size, 16);
+        memset(block, 0xab, c.size);
+        heap.Deallocate(block);
+        EXPECT_FALSE(heap.Contains(block)) << c.size;
+        EXPECT_FALSE(heap.TryDeallocate(block)) << c.size;
+        EXPECT_EQ(heap.Reallocate(block, c.size + 10, 16), nullptr) << c.size;
+        EXPECT_EQ(heap.GetUsedBytes(), 0u) << c.size;
+        EXPECT_EQ(heap.GetAllocationCount(), 0u) << c.size;
+
+        // A request of another alignment never gets a block it does not fit.
+        void* aligned = heap.Allocate(c.laterSize, 256);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 256, 0u) << c.size;
+        void* later = heap.Allocate(c.laterSize, 16);
+        EXPECT_TRUE(heap.Contains(later)) << c.size;
+        // A pointer near a freed block is no block.
+        EXPECT_FALSE(heap.TryDeallocate(static_cast<char*>(later) + 16)) << c.size;
+        EXPECT_EQ(heap.GetPtrSize(later), c.laterSize) << c.size;
+        memset(later, 0xcd, c.laterSize);
+        EXPECT_EQ(heap.GetUsedBytes(), 2 * c.laterSize) << c.size;
+        EXPECT_EQ(heap.GetReservedBytes(), 2 * (c.laterSize + 19)) << c.size;
+        heap.Deallocate(aligned);
+        EXPECT_TRUE(heap.TryDeallocate(later)) << c.size;
+        EXPECT_EQ(heap.GetUsedBytes(), 0u) << c.size;
+    }
+}
+
+namespace
+{
+// Sizes of every class of small blocks a thread keeps for reuse, from 16 to
+// 512 bytes, forty blocks each: more than the thread keeps.
+std::vector<size_t> SizesOfEveryReusedClass()
+{
+    std::vector<size_t> sizes;
+    for (size_t size = 16; size <= 512; size += 16)
+        for (int i = 0; i < 40; ++i)
+            sizes.push_back(size);
+    return sizes;
+}
+
+// What a thread keeps for reuse after freeing those is well above this.
+constexpr size_t kKeptBytesAtLeast = 150 * 1024;
+}
+
+TEST(ArdynDefaultAllocator, BlocksFreedOnAnotherThreadAreReusedThereAndGoBackToTheSystemWhenItEnds)
+{
+    // Where a sanitizer replaces the system heap, what it holds is not seen.
+    const bool measurable = SystemHeapIsMeasurable();
+    DefaultHeap heap("ALLOC_DEFAULT");
+    const std::vector<size_t> sizes = SizesOfEveryReusedClass();
+    std::vector<void*> blocks;
+    size_t total = 0;
+    for (size_t size : sizes)
+    {
+        blocks.push_back(heap.Allocate(size, 16));
+        total += size;
+    }
+    EXPECT_EQ(heap.GetUsedBytes(), total);
+
+    std::promise<void> freed;
+    std::promise<void> finish;
+    std::shared_future<void> finishing = finish.get_future().share();
+    std::thread worker([&] {
+        for (void* block : blocks)
+            EXPECT_TRUE(heap.TryDeallocate(block));
+        for (void* block : blocks)
+            EXPECT_FALSE(heap.Contains(block));
+        // The worker's next requests of those sizes get blocks it freed.
+        const std::set<void*> freedBlocks(blocks.begin(), blocks.end());
+        std::vector<void*> again;
+        for (size_t size = 16; size <= 512; size += 16)
+            again.push_back(heap.Allocate(size, 16));
+        for (void* block : again)
+        {
+            EXPECT_EQ(freedBlocks.count(block), 1u);
+            EXPECT_TRUE(heap.Contains(block));
+        }
+        for (void* block : again)
+            heap.Deallocate(block);
+        freed.set_value();
+        finishing.wait();
+    });
+    freed.get_future().wait();
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetAllocationCount(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    for (void* block : blocks)
+        EXPECT_FALSE(heap.Contains(block));
+    const size_t whileKept = SystemHeapBytesInUse();
+    finish.set_value();
+    worker.join();
+    const size_t afterEnd = SystemHeapBytesInUse();
+    if (measurable)
+    {
+        EXPECT_GE(whileKept, afterEnd + kKeptBytesAtLeast);
+    }
+    for (void* block : blocks)
+        EXPECT_FALSE(heap.Contains(block));
+}
+
+TEST(ArdynDefaultAllocator, ThreadCleanupGivesTheCallingThreadsKeptBlocksBack)
+{
+    const bool measurable = SystemHeapIsMeasurable();
+    DefaultHeap heap("ALLOC_DEFAULT");
+    std::vector<void*> blocks;
+    for (size_t size : SizesOfEveryReusedClass())
+        blocks.push_back(heap.Allocate(size, 16));
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    const size_t whileKept = SystemHeapBytesInUse();
+    heap.ThreadCleanup();
+    if (measurable)
+    {
+        EXPECT_GE(whileKept, SystemHeapBytesInUse() + kKeptBytesAtLeast);
+    }
+    for (void* block : blocks)
+        EXPECT_FALSE(heap.Contains(block));
+    // The thread goes on reusing what it frees.
+    void* block = heap.Allocate(64, 16);
+    heap.Deallocate(block);
+    EXPECT_EQ(heap.Allocate(64, 16), block);
+    heap.Deallocate(block);
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+}
+
+TEST(ArdynDefaultAllocator, BlocksKeptForReuseByADestroyedHeapAreNotTakenForANewHeaps)
+{
+    // A thread's kept blocks outlive the heap they came from; a heap made
+    // later at the same address must neither claim them nor hand them out
+    // as its own.
+    std::vector<void*> kept;
+    std::promise<void> freed;
+    std::promise<void> heapRenewed;
+    std::shared_future<void> renewed = heapRenewed.get_future().share();
+    alignas(DefaultHeap) unsigned char storage[sizeof(DefaultHeap)];
+    DefaultHeap* heap = new (storage) DefaultHeap("ALLOC_DEFAULT");
+    std::thread worker([&] {
+        for (int i = 0; i < 8; ++i)
+            kept.push_back(heap->Allocate(48, 16));
+        for (void* block : kept)
+            heap->Deallocate(block);
+        freed.set_value();
+        renewed.wait();
+        void* fresh = heap->Allocate(48, 16);
+        EXPECT_TRUE(heap->Contains(fresh));
+        EXPECT_EQ(heap->GetUsedBytes(), 48u);
+        heap->Deallocate(fresh);
+    });
+    freed.get_future().wait();
+    heap->~DefaultHeap();
+    heap = new (storage) DefaultHeap("ALLOC_DEFAULT");
+    for (void* block : kept)
+        EXPECT_FALSE(heap->Contains(block));
+    heapRenewed.set_value();
+    worker.join();
+    EXPECT_EQ(heap->GetUsedBytes(), 0u);
+    heap->~DefaultHeap();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ARDYN_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARDYN_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(ArdynDefaultAllocatorDeathTest, UnderTheAddressSanitizerABlockWaitingForReuseReadsAsFreed)
+{
+#ifdef ARDYN_TEST_ADDRESS_SANITIZER
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DefaultHeap heap("ALLOC_DEFAULT");
+    volatile char* block = static_cast<char*>(heap.Allocate(64, 16));
+    heap.Deallocate(const_cast<char*>(block));
+    EXPECT_DEATH((void)block[8], "use-after-poison");
+    // Handed out again, it is ordinary memory.
+    char* again = static_cast<char*>(heap.Allocate(64, 16));
+    EXPECT_EQ(again, block);
+    again[63] = 1;
+    heap.Deallocate(again);
+#else
+    GTEST_SKIP() << "address-sanitized builds only";
+#endif
 }
 
 TEST(IphoneNewLabelAllocator, KnowsItsBlocksAndKeepsNoStatistics)

@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/Thread.h"
+#include "Tests/Core/SystemHeapUse.h"
 
 // Each case runs in a child process: it stops the process or deactivates the
 // manager for good.
@@ -18,6 +22,19 @@ void FailTextureAllocation(size_t align)
     SetConsoleStream(stderr);
     GetMemoryManager().SetFailAllocationsForTesting(kMemTexture, true);
     MallocWithLabel(100, align, kMemTexture, kAllocateOptionNone, "Mesh.cpp", 77);
+}
+
+// Allocates and frees Default blocks of every size a thread keeps for reuse,
+// more than it keeps of each.
+int FreeBlocksOfEveryReusedSize(void*)
+{
+    std::vector<void*> blocks;
+    for (size_t size = 16; size <= 512; size += 16)
+        for (int i = 0; i < 40; ++i)
+            blocks.push_back(MallocWithLabel(size, 16, kMemDefault));
+    for (void* block : blocks)
+        FreeWithLabel(block, kMemDefault);
+    return 0;
 }
 }
 
@@ -77,6 +94,33 @@ TEST(MemoryManagerDeathTest, AfterShutdownEveryLabelIsServedByTheFallback)
             // A pointer nobody owns is ignored once the manager is inactive.
             int local = 0;
             FreeWithLabel(&local, kMemDefault);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MemoryManagerDeathTest, ThreadEndAndShutdownGiveKeptBlocksBackToTheSystem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool measurable = SystemHeapIsMeasurable();
+            const size_t kKeptAtLeast = 150 * 1024;
+            // An engine thread that ends keeps nothing.
+            size_t before = SystemHeapBytesInUse();
+            Thread worker;
+            worker.Run(FreeBlocksOfEveryReusedSize, nullptr);
+            worker.WaitForExit(false);
+            bool ok = !measurable || SystemHeapBytesInUse() < before + kKeptAtLeast;
+            // Nor does the main thread after shutdown.
+            FreeBlocksOfEveryReusedSize(nullptr);
+            size_t whileKept = SystemHeapBytesInUse();
+            CleanupThreadMemory();
+            ok = ok && (!measurable || whileKept >= SystemHeapBytesInUse() + kKeptAtLeast);
+            MemoryManager& manager = GetMemoryManager();
+            void* block = MallocWithLabel(48, 16, kMemDefault);
+            ok = ok && manager.GetAllocatorContainingPtr(block) == manager.GetFallbackAllocator();
+            FreeWithLabel(block, kMemDefault);
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

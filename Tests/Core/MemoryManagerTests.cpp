@@ -194,6 +194,23 @@ TEST(MemoryManager, BlockFreedWithAnotherLabelIsFreedByItsOwner)
     EXPECT_EQ(UsedBytes(kMemDefault), defaultBefore);
 }
 
+TEST(MemoryManager, BlockFreedTwiceIsReportedTheSecondTimeAndHandedOutOnce)
+{
+    // The first free keeps the block for the thread's next request of its
+    // size; the second must not keep it a second time.
+    ConsoleCapture console;
+    void* block = MallocWithLabel(48, 16, kMemDefault);
+    FreeWithLabel(block, kMemDefault);
+    EXPECT_EQ(GetMemoryManager().GetAllocatorContainingPtr(block), nullptr);
+    FreeWithLabel(block, kMemDefault);
+    EXPECT_NE(console.Text().find("Freeing memory that no allocator owns"), std::string::npos);
+    void* first = MallocWithLabel(48, 16, kMemDefault);
+    void* second = MallocWithLabel(48, 16, kMemDefault);
+    EXPECT_NE(first, second);
+    FreeWithLabel(first, kMemDefault);
+    FreeWithLabel(second, kMemDefault);
+}
+
 TEST(MemoryManager, BlockMadeBeforeActivationIsFreedByTheFallbackAfterIt)
 {
     ASSERT_NE(gEarlyBlockOwner, nullptr);

@@ -70,13 +70,17 @@ inline size_t Size(const void* ptr)
     return HeaderWord(ptr) >> 1;
 }
 
-inline size_t Pad(const void* ptr)
+// The word below the header; the pad only when the header's bit 0 is set.
+inline uint32_t PadWord(const void* ptr)
 {
-    if ((HeaderWord(ptr) & 1) == 0)
-        return 0;
     uint32_t pad;
     std::memcpy(&pad, static_cast<const char*>(ptr) - 8, 4);
     return pad;
+}
+
+inline size_t Pad(const void* ptr)
+{
+    return (HeaderWord(ptr) & 1) == 0 ? 0 : PadWord(ptr);
 }
 
 inline void* Raw(void* ptr)

@@ -42,3 +42,14 @@ size_t HeapStatistics::GetPeakUsedBytes() const
     const size_t used = GetUsedBytes();
     return peak > used ? peak : used;
 }
+
+HeapStatistics::Share* HeapStatistics::GetThreadShare()
+{
+    const int slot = GetAllocatorThreadSlot();
+    if (slot == kSharedAllocatorThreadSlot)
+        return nullptr;
+    const uint64_t bit = uint64_t(1) << slot;
+    if ((m_Written.load(std::memory_order_relaxed) & bit) == 0)
+        m_Written.fetch_or(bit, std::memory_order_relaxed);
+    return &m_Shares[slot];
+}

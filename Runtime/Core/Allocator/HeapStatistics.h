@@ -26,19 +26,6 @@ public:
         kPeakSampleBytes = 4096
     };
 
-    HeapStatistics() = default;
-    HeapStatistics(const HeapStatistics&) = delete;
-    HeapStatistics& operator=(const HeapStatistics&) = delete;
-
-    void CountAllocation(size_t size) { Count(int64_t(size), 1); }
-    void CountDeallocation(size_t size) { Count(-int64_t(size), -1); }
-
-    size_t GetUsedBytes() const;
-    size_t GetAllocationCount() const;
-    // At least the used bytes now.
-    size_t GetPeakUsedBytes() const;
-
-private:
     struct alignas(64) Share
     {
         std::atomic<int64_t> usedBytes{0};
@@ -47,28 +34,53 @@ private:
         std::atomic<int64_t> peakSampledAt{0};
     };
 
+    HeapStatistics() = default;
+    HeapStatistics(const HeapStatistics&) = delete;
+    HeapStatistics& operator=(const HeapStatistics&) = delete;
+
+    void CountAllocation(size_t size) { Count(int64_t(size), 1); }
+    void CountDeallocation(size_t size) { Count(-int64_t(size), -1); }
+
+    // The calling thread's own share, marked as written, or null when the
+    // thread counts in the shared one. A caller that keeps it for the thread
+    // counts into it directly with the two calls below, which only that
+    // thread may make.
+    Share* GetThreadShare();
+    void CountAllocation(Share& share, size_t size) { CountInOwnShare(share, int64_t(size), 1); }
+    void CountDeallocation(Share& share, size_t size) { CountInOwnShare(share, -int64_t(size), -1); }
+
+    size_t GetUsedBytes() const;
+    size_t GetAllocationCount() const;
+    // At least the used bytes now.
+    size_t GetPeakUsedBytes() const;
+
+private:
     void Count(int64_t bytes, int64_t blocks)
     {
         const int slot = GetAllocatorThreadSlot();
         Share& share = m_Shares[slot];
-        int64_t used;
         if (slot == kSharedAllocatorThreadSlot)
         {
             m_SharedWritten.store(true, std::memory_order_relaxed);
-            used = share.usedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+            const int64_t used = share.usedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
             share.allocations.fetch_add(blocks, std::memory_order_relaxed);
+            if (bytes > 0 && used > share.peakSampledAt.load(std::memory_order_relaxed))
+                SamplePeak(share, used);
+            return;
         }
-        else
-        {
-            const uint64_t bit = uint64_t(1) << slot;
-            if ((m_Written.load(std::memory_order_relaxed) & bit) == 0)
-                m_Written.fetch_or(bit, std::memory_order_relaxed);
-            // Only this thread writes its share.
-            used = share.usedBytes.load(std::memory_order_relaxed) + bytes;
-            share.usedBytes.store(used, std::memory_order_relaxed);
-            share.allocations.store(share.allocations.load(std::memory_order_relaxed) + blocks,
-                                    std::memory_order_relaxed);
-        }
+        const uint64_t bit = uint64_t(1) << slot;
+        if ((m_Written.load(std::memory_order_relaxed) & bit) == 0)
+            m_Written.fetch_or(bit, std::memory_order_relaxed);
+        CountInOwnShare(share, bytes, blocks);
+    }
+
+    void CountInOwnShare(Share& share, int64_t bytes, int64_t blocks)
+    {
+        // Only this thread writes its share.
+        const int64_t used = share.usedBytes.load(std::memory_order_relaxed) + bytes;
+        share.usedBytes.store(used, std::memory_order_relaxed);
+        share.allocations.store(share.allocations.load(std::memory_order_relaxed) + blocks,
+                                std::memory_order_relaxed);
         if (bytes > 0 && used > share.peakSampledAt.load(std::memory_order_relaxed))
             SamplePeak(share, used);
     }

@@ -2,39 +2,6 @@
 
 #include "Runtime/Core/Allocator/LowLevelAllocator.h"
 
-namespace
-{
-// Interior levels from the top: shift of the level's index and its width.
-struct Level
-{
-    int shift;
-    int bits;
-};
-constexpr Level kLevels[] = {{36, 12}, {24, 12}, {13, 11}};
-constexpr int kLevelCount = sizeof(kLevels) / sizeof(kLevels[0]);
-constexpr uintptr_t kAddressLimit = uintptr_t(1) << 48;
-
-inline size_t IndexAt(uintptr_t address, int level)
-{
-    return (address >> kLevels[level].shift) & ((uintptr_t(1) << kLevels[level].bits) - 1);
-}
-
-inline size_t WordIndex(uintptr_t address)
-{
-    return (address >> 9) & 15;
-}
-
-inline uint32_t BitOf(uintptr_t address)
-{
-    return uint32_t(1) << ((address >> 4) & 31);
-}
-}
-
-struct MembershipTable::Leaf
-{
-    std::atomic<uint32_t> words[16];
-};
-
 MembershipTable::~MembershipTable()
 {
     // Walk depth first, freeing every node.
@@ -119,21 +86,6 @@ bool MembershipTable::InsertAddress(uintptr_t address)
     return true;
 }
 
-MembershipTable::Leaf* MembershipTable::FindLeaf(uintptr_t address) const
-{
-    if (address >= kAddressLimit)
-        return nullptr;
-    void* node = m_Root.load(std::memory_order_acquire);
-#pragma GCC unroll 4
-    for (int level = 0; level < kLevelCount; ++level)
-    {
-        if (node == nullptr)
-            return nullptr;
-        node = static_cast<Slot*>(node)[IndexAt(address, level)].load(std::memory_order_acquire);
-    }
-    return static_cast<Leaf*>(node);
-}
-
 bool MembershipTable::Remove(const void* ptr)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
@@ -146,13 +98,4 @@ bool MembershipTable::Remove(const void* ptr)
     if ((word.load(std::memory_order_relaxed) & bit) == 0)
         return false;
     return (word.fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0;
-}
-
-bool MembershipTable::Contains(const void* ptr) const
-{
-    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    const Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr)
-        return false;
-    return (leaf->words[WordIndex(address)].load(std::memory_order_acquire) & BitOf(address)) != 0;
 }
