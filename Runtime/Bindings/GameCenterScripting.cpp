@@ -28,10 +28,11 @@ MonoClass* FindClass(const char* name)
 
 MonoMethod* FindMethod(MonoClass* klass, const char* name, int parameters)
 {
-    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, name, parameters) : nullptr;
+    MonoMethod* method =
+        klass != nullptr ? mono_class_get_method_from_name(klass, name, parameters) : nullptr;
     if (method == nullptr)
-        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Game Center: no result method %s taking %d values",
-                         name, parameters);
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError,
+                         "Game Center: no result method %s taking %d values", name, parameters);
     return method;
 }
 
@@ -127,8 +128,11 @@ RecordBuilder Build(const GcAchievementDescriptionData& r)
 RecordBuilder Build(const GcAchievementData& r)
 {
     RecordBuilder record(FindClass("GcAchievementData"));
-    record.Reference(Text(r.identifier)).Value(r.percentCompleted).Value(r.completed).Value(r.hidden).Value(
-        r.lastReportedDate);
+    record.Reference(Text(r.identifier))
+        .Value(r.percentCompleted)
+        .Value(r.completed)
+        .Value(r.hidden)
+        .Value(r.lastReportedDate);
     return record;
 }
 
@@ -157,7 +161,8 @@ template <class Record> MonoArray* BuildArray(const char* className, const std::
     for (size_t i = 0; i < records.size(); ++i)
     {
         RecordBuilder record = Build(records[i]);
-        mono_gc_wbarrier_value_copy(mono_array_addr_with_size(array, elementSize, i), record.Unboxed(), 1, klass);
+        mono_gc_wbarrier_value_copy(mono_array_addr_with_size(array, elementSize, i), record.Unboxed(), 1,
+                                    klass);
     }
     return array;
 }
@@ -188,23 +193,18 @@ class GameCenterScripting : public IGameCenterScripting
 public:
     void Call(const char* method) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        if (MonoMethod* m = FindMethod(Platform(), method, 0))
-            Invoke(m, nullptr, nullptr);
+        CallOnPlatform(method, 0, [](MonoMethod* m) { Invoke(m, nullptr, nullptr); });
     }
     void Call(const char* method, int32_t argument) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        MonoMethod* m = FindMethod(Platform(), method, 1);
-        if (m == nullptr)
-            return;
-        uint8_t flag = argument != 0 ? 1 : 0;
-        void* arguments[1] = {FirstParameterIsBoolean(m) ? static_cast<void*>(&flag) : &argument};
-        Invoke(m, nullptr, arguments);
+        CallOnPlatform(method, 1,
+                       [&](MonoMethod* m)
+                       {
+                           uint8_t flag = argument != 0 ? 1 : 0;
+                           void* arguments[1] = {FirstParameterIsBoolean(m) ? static_cast<void*>(&flag)
+                                                                            : &argument};
+                           Invoke(m, nullptr, arguments);
+                       });
     }
     void Call(const char* method, const GcUserProfileData& record, int32_t index) override
     {
@@ -216,14 +216,12 @@ public:
     }
     void CallWithImage(const char* method, int32_t image, int32_t index) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        if (MonoMethod* m = FindMethod(Platform(), method, 2))
-        {
-            void* arguments[2] = {Image(image), &index};
-            Invoke(m, nullptr, arguments);
-        }
+        CallOnPlatform(method, 2,
+                       [&](MonoMethod* m)
+                       {
+                           void* arguments[2] = {Image(image), &index};
+                           Invoke(m, nullptr, arguments);
+                       });
     }
     void Call(const char* method, const std::vector<GcAchievementData>& records) override
     {
@@ -234,84 +232,88 @@ public:
         CallWithArray(method, records, "GcScoreData");
     }
 
-    void CallLeaderboard(void* leaderboard, const char* method, const std::vector<GcScoreData>& scores) override
+    void CallLeaderboard(void* leaderboard, const char* method,
+                         const std::vector<GcScoreData>& scores) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        MonoObject* target = LeaderboardObject(leaderboard);
-        MonoMethod* m = target != nullptr ? FindMethod(mono_object_get_class(target), method, 1) : nullptr;
-        if (m == nullptr)
-            return;
-        void* arguments[1] = {BuildArray("GcScoreData", scores)};
-        Invoke(m, target, arguments);
+        CallOnLeaderboard(leaderboard, method,
+                          [&](auto invoke) { invoke(BuildArray("GcScoreData", scores)); });
     }
     void CallLeaderboard(void* leaderboard, const char* method, const GcScoreData& score) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        MonoObject* target = LeaderboardObject(leaderboard);
-        MonoMethod* m = target != nullptr ? FindMethod(mono_object_get_class(target), method, 1) : nullptr;
-        if (m == nullptr)
-            return;
-        RecordBuilder record = Build(score);
-        void* arguments[1] = {record.Unboxed()};
-        Invoke(m, target, arguments);
+        CallOnLeaderboard(leaderboard, method,
+                          [&](auto invoke)
+                          {
+                              RecordBuilder record = Build(score);
+                              invoke(record.Unboxed());
+                          });
     }
     void CallLeaderboard(void* leaderboard, const char* method, uint32_t value) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        MonoObject* target = LeaderboardObject(leaderboard);
-        MonoMethod* m = target != nullptr ? FindMethod(mono_object_get_class(target), method, 1) : nullptr;
-        if (m == nullptr)
-            return;
-        void* arguments[1] = {&value};
-        Invoke(m, target, arguments);
+        CallOnLeaderboard(leaderboard, method, [&](auto invoke) { invoke(&value); });
     }
     void CallLeaderboard(void* leaderboard, const char* method, const std::string& text) override
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        MonoObject* target = LeaderboardObject(leaderboard);
-        MonoMethod* m = target != nullptr ? FindMethod(mono_object_get_class(target), method, 1) : nullptr;
-        if (m == nullptr)
-            return;
-        void* arguments[1] = {StdStringToScriptingString(text)};
-        Invoke(m, target, arguments);
+        CallOnLeaderboard(leaderboard, method,
+                          [&](auto invoke) { invoke(StdStringToScriptingString(text)); });
     }
     void ReleaseLeaderboard(void* leaderboard) override { ReleaseGcLeaderboard(leaderboard); }
 
 private:
     static MonoClass* Platform() { return FindClass("GameCenterPlatform"); }
 
-    template <class Make> void CallWithRecord(const char* method, Make make, int32_t index)
+    // The leaderboard's one-argument method, called with the value that
+    // withArgument hands to invoke; the value is made only once the method is
+    // found, and a leaderboard whose object is gone drops the call.
+    template <class WithArgument>
+    static void CallOnLeaderboard(void* leaderboard, const char* method, WithArgument withArgument)
     {
         AttachedCall attach;
         if (!attach.Ready())
             return;
-        MonoMethod* m = FindMethod(Platform(), method, 2);
+        MonoObject* target = LeaderboardObject(leaderboard);
+        MonoMethod* m = target != nullptr ? FindMethod(mono_object_get_class(target), method, 1) : nullptr;
         if (m == nullptr)
             return;
-        RecordBuilder record = make();
-        void* arguments[2] = {record.Unboxed(), &index};
-        Invoke(m, nullptr, arguments);
+        withArgument(
+            [&](void* argument)
+            {
+                void* arguments[1] = {argument};
+                Invoke(m, target, arguments);
+            });
+    }
+
+    // The platform class's static method taking that many values, handed to
+    // call on an attached thread; a missing method is logged and the call
+    // dropped.
+    template <class Body> static void CallOnPlatform(const char* method, int parameters, Body call)
+    {
+        AttachedCall attach;
+        if (!attach.Ready())
+            return;
+        if (MonoMethod* m = FindMethod(Platform(), method, parameters))
+            call(m);
+    }
+
+    template <class Make> static void CallWithRecord(const char* method, Make make, int32_t index)
+    {
+        CallOnPlatform(method, 2,
+                       [&](MonoMethod* m)
+                       {
+                           RecordBuilder record = make();
+                           void* arguments[2] = {record.Unboxed(), &index};
+                           Invoke(m, nullptr, arguments);
+                       });
     }
 
     template <class Record>
-    void CallWithArray(const char* method, const std::vector<Record>& records, const char* className)
+    static void CallWithArray(const char* method, const std::vector<Record>& records, const char* className)
     {
-        AttachedCall attach;
-        if (!attach.Ready())
-            return;
-        if (MonoMethod* m = FindMethod(Platform(), method, 1))
-        {
-            void* arguments[1] = {BuildArray(className, records)};
-            Invoke(m, nullptr, arguments);
-        }
+        CallOnPlatform(method, 1,
+                       [&](MonoMethod* m)
+                       {
+                           void* arguments[1] = {BuildArray(className, records)};
+                           Invoke(m, nullptr, arguments);
+                       });
     }
 };
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+typedef struct _MonoObject MonoObject;
+
 // What a script's on-screen keyboard object owns: the settings it was opened
 // with, so that it can be shown again.
 struct KeyboardRecord
@@ -16,3 +18,6 @@ struct KeyboardRecord
 
 KeyboardRecord* CreateKeyboardRecord();
 void DestroyKeyboardRecord(KeyboardRecord* record);
+// Frees the record a managed keyboard object owns and clears its pointer, so
+// that it is never freed twice; nothing for null or an object without one.
+void DestroyOwnedKeyboardRecord(MonoObject* self);

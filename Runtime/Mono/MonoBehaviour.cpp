@@ -445,16 +445,7 @@ void MonoBehaviour::WillDestroy()
     m_IsDestroying = true;
     if (GetInstance() == nullptr || !m_AwakeCalled)
         return;
-    if (IsAssetScript())
-    {
-        if (ScriptingMethod* disable = GetMethod(kScriptOnDisable))
-            CallMethodNoArgs(disable);
-        if (ScriptingMethod* disableInternal = GetMethod(kScriptOnDisableInternal))
-        {
-            if (IsBound())
-                CallMethodNoArgs(disableInternal);
-        }
-    }
+    CallAssetScriptDisable();
     if (IsBound())
     {
         if (ScriptingMethod* destroy = GetMethod(kScriptOnDestroy))
@@ -470,20 +461,24 @@ void MonoBehaviour::Deactivate(int reason)
     Super::Deactivate(reason);
 }
 
+void MonoBehaviour::CallAssetScriptDisable()
+{
+    if (!IsAssetScript())
+        return;
+    if (ScriptingMethod* disable = GetMethod(kScriptOnDisable))
+        CallMethodNoArgs(disable);
+    if (ScriptingMethod* disableInternal = GetMethod(kScriptOnDisableInternal))
+    {
+        if (IsBound())
+            CallMethodNoArgs(disableInternal);
+    }
+}
+
 bool MonoBehaviour::CallDisableForAssetScript()
 {
     if (GetInstance() == nullptr || m_ScriptCache == nullptr)
         return true;
-    if (IsAssetScript())
-    {
-        if (ScriptingMethod* disable = GetMethod(kScriptOnDisable))
-            CallMethodNoArgs(disable);
-        if (ScriptingMethod* disableInternal = GetMethod(kScriptOnDisableInternal))
-        {
-            if (IsBound())
-                CallMethodNoArgs(disableInternal);
-        }
-    }
+    CallAssetScriptDisable();
     return IsBound();
 }
 

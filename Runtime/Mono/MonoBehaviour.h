@@ -129,6 +129,9 @@ private:
     void SetScriptClass(MonoClass* klass, MonoObject* instance);
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
     void CallAwake();
+    // A script asset's OnDisable, then its OnDisableINTERNAL while the
+    // instance is still bound; nothing for a script component.
+    void CallAssetScriptDisable();
     void CallStart();
     void CallUpdateMethod(int callback);
     bool HasStartMethod() const;

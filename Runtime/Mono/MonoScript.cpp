@@ -104,10 +104,10 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass)
     return script;
 }
 
-MonoScript* FindMonoScriptForClass(MonoClass* klass)
+MonoScript* FindKnownMonoScript(const std::function<bool(const MonoScript&)>& accept)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
-    if (klass == nullptr || manager == nullptr)
+    if (manager == nullptr)
         return nullptr;
     std::vector<int> gone;
     MonoScript* found = nullptr;
@@ -120,7 +120,7 @@ MonoScript* FindMonoScriptForClass(MonoClass* klass)
             continue;
         }
         MonoScript* script = static_cast<MonoScript*>(object);
-        if (script->GetScriptClass() == klass)
+        if (accept(*script))
         {
             found = script;
             break;
@@ -129,4 +129,11 @@ MonoScript* FindMonoScriptForClass(MonoClass* klass)
     for (int instanceID : gone)
         manager->RemoveScript(instanceID);
     return found;
+}
+
+MonoScript* FindMonoScriptForClass(MonoClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindKnownMonoScript([klass](const MonoScript& script) { return script.GetScriptClass() == klass; });
 }

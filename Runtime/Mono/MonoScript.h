@@ -4,6 +4,7 @@
 // Behaviours point to one; it resolves the class through the script
 // assemblies and shares one method cache with every script of that class.
 
+#include <functional>
 #include <string>
 
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -59,6 +60,8 @@ private:
 
 // A new script object for a managed class no known script names.
 MonoScript* CreateMonoScriptForClass(MonoClass* klass);
-// The known script whose class is klass; scripts that no longer exist leave
-// the manager's set on the way. Null for null.
+// The first known script that accept takes, or null; scripts that no longer
+// exist leave the manager's set on the way.
+MonoScript* FindKnownMonoScript(const std::function<bool(const MonoScript&)>& accept);
+// The known script whose class is klass, as above. Null for null.
 MonoScript* FindMonoScriptForClass(MonoClass* klass);

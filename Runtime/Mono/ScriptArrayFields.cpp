@@ -39,44 +39,6 @@ char* ElementAddress(MonoArray* array, int index)
     return mono_array_addr_with_size(array, size, index);
 }
 
-// The element kind of an array's element class, as for single fields.
-ScriptValueKind ElementValueKind(int typeCode, MonoClass* elementClass, const CommonScriptingClasses& common,
-                                 bool& isEngineObject)
-{
-    isEngineObject = false;
-    switch (typeCode)
-    {
-    case MONO_TYPE_BOOLEAN:
-    case MONO_TYPE_U1:
-        return kScriptValueByte;
-    case MONO_TYPE_I4:
-        return kScriptValueInt32;
-    case MONO_TYPE_R4:
-        return kScriptValueFloat;
-    case MONO_TYPE_R8:
-        return kScriptValueDouble;
-    case MONO_TYPE_STRING:
-        return kScriptValueString;
-    default:
-        break;
-    }
-    const struct
-    {
-        int slot;
-        ScriptValueKind kind;
-    } classes[] = {{kCommonVector3, kScriptValueVector3},       {kCommonVector2, kScriptValueVector2},
-                   {kCommonVector4, kScriptValueVector4},       {kCommonRect, kScriptValueRect},
-                   {kCommonQuaternion, kScriptValueQuaternion}, {kCommonMatrix4x4, kScriptValueMatrix4x4},
-                   {kCommonBounds, kScriptValueBounds},         {kCommonColor, kScriptValueColor},
-                   {kCommonColor32, kScriptValueColor32},       {kCommonLayerMask, kScriptValueLayerMask}};
-    for (const auto& entry : classes)
-    {
-        if (common.GetClass(entry.slot) != nullptr && common.GetClass(entry.slot) == elementClass)
-            return entry.kind;
-    }
-    return kScriptValueNone;
-}
-
 void CollectInstanceIDs(const ScriptArrayHolder& holder, dynamic_array<int>& ids)
 {
     ids.resize(holder.count > 0 ? size_t(holder.count) : 0);
@@ -442,19 +404,7 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
     command.valueClass = elementClass;
     command.valueTypeCode = elementTypeCode;
 
-    bool isEngineObject = false;
-    ScriptValueKind valueKind = ElementValueKind(elementTypeCode, elementClass, common, isEngineObject);
-    if (valueKind == kScriptValueNone && elementTypeCode == MONO_TYPE_VALUETYPE &&
-        mono_class_is_enum(elementClass))
-    {
-        const int baseType = mono_type_get_type(mono_class_enum_basetype(elementClass));
-        if (baseType == MONO_TYPE_I4)
-            valueKind = kScriptValueInt32;
-        else if (baseType == MONO_TYPE_U1)
-            valueKind = kScriptValueByte;
-        else
-            ErrorString(FormatUnsupportedEnumTypeError(info.field));
-    }
+    const ScriptValueKind valueKind = GetScriptValueKind(elementTypeCode, elementClass, common, info.field);
     if (elementTypeCode == MONO_TYPE_BOOLEAN)
         info.metaFlags |= 0x100;
     command.metaFlags = info.metaFlags;
@@ -469,18 +419,9 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
         return;
     }
 
-    // Curves, gradients, offsets and styles hold their value natively; not
-    // stored yet.
-    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset,
-                                    kCommonGUIStyle};
-    for (int slot : nativeValueSlots)
-    {
-        if (common.GetClass(slot) != nullptr && common.GetClass(slot) == elementClass)
-            return;
-    }
-
-    if (elementTypeCode == MONO_TYPE_CLASS && common.GetClass(kCommonObject) != nullptr &&
-        mono_class_is_subclass_of(elementClass, common.GetClass(kCommonObject), false))
+    if (IsNativeValueScriptClass(elementClass, common))
+        return;
+    if (IsEngineObjectScriptClass(elementTypeCode, elementClass, common))
     {
         command.valueKind = kScriptValueObjectReference;
         command.elementCommand = kind->element[kScriptValueObjectReference];
@@ -494,20 +435,10 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
     // Arrays of nested classes.
     if (!IsSerializableScriptClass(elementClass))
         return;
-    ScriptFieldCommandList nested;
-    BuildScriptFieldCommands(elementClass, common, info.depth + 1, info.key, nested, false);
-    if (!info.key.referencesOnly || !nested.commands.empty())
-    {
-        command.function = kind->arrayField;
-        command.elementCommand = kind->nestedElements;
-        command.elementClassName = mono_class_get_name(elementClass);
-        command.commandCount = int(nested.commands.size());
-        output.commands.push_back(command);
-        for (const ScriptFieldCommand& element : nested.commands)
-            output.commands.push_back(element);
-    }
-    if (nested.depthLimitReached)
-        output.depthLimitReached = true;
+    command.function = kind->arrayField;
+    command.elementCommand = kind->nestedElements;
+    command.elementClassName = mono_class_get_name(elementClass);
+    AppendNestedScriptFieldCommands(elementClass, info, command, output);
 }
 
 template <class T> void FillScriptArrayCommands(ScriptFieldKindCommands& commands)

@@ -62,45 +62,6 @@ void FillValueCommand(const ScriptFieldInfo& info, ScriptFieldCommand& command)
     command.valueTypeCode = info.typeCode;
 }
 
-// The plain value kind of a type code or an engine math class; none for
-// anything else.
-ScriptValueKind PlainValueKind(int typeCode, MonoClass* klass, const CommonScriptingClasses& common)
-{
-    switch (typeCode)
-    {
-    case MONO_TYPE_BOOLEAN:
-    case MONO_TYPE_U1:
-        return kScriptValueByte;
-    case MONO_TYPE_I4:
-        return kScriptValueInt32;
-    case MONO_TYPE_R4:
-        return kScriptValueFloat;
-    case MONO_TYPE_R8:
-        return kScriptValueDouble;
-    case MONO_TYPE_STRING:
-        return kScriptValueString;
-    default:
-        break;
-    }
-    if (klass == nullptr)
-        return kScriptValueNone;
-    const struct
-    {
-        int slot;
-        ScriptValueKind kind;
-    } classes[] = {{kCommonVector3, kScriptValueVector3},       {kCommonVector2, kScriptValueVector2},
-                   {kCommonVector4, kScriptValueVector4},       {kCommonRect, kScriptValueRect},
-                   {kCommonQuaternion, kScriptValueQuaternion}, {kCommonMatrix4x4, kScriptValueMatrix4x4},
-                   {kCommonBounds, kScriptValueBounds},         {kCommonColor, kScriptValueColor},
-                   {kCommonColor32, kScriptValueColor32},       {kCommonLayerMask, kScriptValueLayerMask}};
-    for (const auto& entry : classes)
-    {
-        if (common.GetClass(entry.slot) == klass)
-            return entry.kind;
-    }
-    return kScriptValueNone;
-}
-
 template <class TransferFunction>
 void TransferScriptFieldsOfKind(TransferFunction& transfer, ScriptFieldCommandKey key, MonoObject* instance,
                                 MonoClass* klass, MonoScriptCache* scriptCache)
@@ -240,18 +201,7 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
         return;
     }
 
-    ScriptValueKind valueKind = PlainValueKind(info.typeCode, info.fieldClass, common);
-    if (valueKind == kScriptValueNone && info.typeCode == MONO_TYPE_VALUETYPE &&
-        mono_class_is_enum(info.fieldClass))
-    {
-        const int baseType = mono_type_get_type(mono_class_enum_basetype(info.fieldClass));
-        if (baseType == MONO_TYPE_I4)
-            valueKind = kScriptValueInt32;
-        else if (baseType == MONO_TYPE_U1)
-            valueKind = kScriptValueByte;
-        else
-            ErrorString(FormatUnsupportedEnumTypeError(info.field));
-    }
+    const ScriptValueKind valueKind = GetScriptValueKind(info.typeCode, info.fieldClass, common, info.field);
     if (valueKind != kScriptValueNone)
     {
         if (info.typeCode == MONO_TYPE_BOOLEAN)
@@ -266,18 +216,9 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
         return;
     }
 
-    // The curve, gradient, offset and style classes hold their value
-    // natively; they are not stored yet.
-    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset,
-                                    kCommonGUIStyle};
-    for (int slot : nativeValueSlots)
-    {
-        if (common.GetClass(slot) != nullptr && common.GetClass(slot) == info.fieldClass)
-            return;
-    }
-
-    if (info.typeCode == MONO_TYPE_CLASS && common.GetClass(kCommonObject) != nullptr &&
-        mono_class_is_subclass_of(info.fieldClass, common.GetClass(kCommonObject), false))
+    if (IsNativeValueScriptClass(info.fieldClass, common))
+        return;
+    if (IsEngineObjectScriptClass(info.typeCode, info.fieldClass, common))
     {
         ScriptFieldCommand command;
         FillValueCommand(info, command);
@@ -295,13 +236,19 @@ void AddNestedScriptFieldCommands(ScriptFieldInfo& info, ScriptFieldCommandList&
     if (!IsSerializableScriptClass(info.fieldClass))
         return;
     const ScriptFieldKindCommands* kind = GetScriptFieldKindCommands(info.key.kind);
+    ScriptFieldCommand header;
+    FillValueCommand(info, header);
+    header.function = kind->nestedHeader;
+    AppendNestedScriptFieldCommands(info.fieldClass, info, header, output);
+}
+
+void AppendNestedScriptFieldCommands(MonoClass* nestedClass, const ScriptFieldInfo& info,
+                                     ScriptFieldCommand& header, ScriptFieldCommandList& output)
+{
     ScriptFieldCommandList nested;
-    BuildScriptFieldCommands(info.fieldClass, *info.common, info.depth + 1, info.key, nested, false);
+    BuildScriptFieldCommands(nestedClass, *info.common, info.depth + 1, info.key, nested, false);
     if (!info.key.referencesOnly || !nested.commands.empty())
     {
-        ScriptFieldCommand header;
-        FillValueCommand(info, header);
-        header.function = kind->nestedHeader;
         header.commandCount = int(nested.commands.size());
         output.commands.push_back(header);
         for (const ScriptFieldCommand& command : nested.commands)

@@ -24,6 +24,12 @@ const ScriptFieldKindCommands* GetScriptFieldKindCommands(uint8_t kind);
 // nested classes, the element class's commands).
 void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output);
 
+// Builds the nested class's commands one level deeper and appends them behind
+// header, which takes their count; a references-only list leaves out a class
+// that holds no references. Carries the nested list's depth-limit flag over.
+void AppendNestedScriptFieldCommands(MonoClass* nestedClass, const ScriptFieldInfo& info,
+                                     ScriptFieldCommand& header, ScriptFieldCommandList& output);
+
 // Fill a kind's table: the single-field and header commands, and the array
 // commands. T is the kind's transfer record.
 template <class T>

@@ -8,10 +8,12 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldKindCommands.h"
 #include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 
 namespace
 {
@@ -122,6 +124,71 @@ bool IsSerializableScriptClass(MonoClass* klass)
         return false;
     MonoImage* image = mono_class_get_image(klass);
     return image != mono_get_corlib() && IsScriptAssemblyImage(image);
+}
+
+ScriptValueKind GetScriptValueKind(int typeCode, MonoClass* klass, const CommonScriptingClasses& common,
+                                   MonoClassField* field)
+{
+    switch (typeCode)
+    {
+    case MONO_TYPE_BOOLEAN:
+    case MONO_TYPE_U1:
+        return kScriptValueByte;
+    case MONO_TYPE_I4:
+        return kScriptValueInt32;
+    case MONO_TYPE_R4:
+        return kScriptValueFloat;
+    case MONO_TYPE_R8:
+        return kScriptValueDouble;
+    case MONO_TYPE_STRING:
+        return kScriptValueString;
+    default:
+        break;
+    }
+    if (klass == nullptr)
+        return kScriptValueNone;
+    const struct
+    {
+        int slot;
+        ScriptValueKind kind;
+    } classes[] = {{kCommonVector3, kScriptValueVector3},       {kCommonVector2, kScriptValueVector2},
+                   {kCommonVector4, kScriptValueVector4},       {kCommonRect, kScriptValueRect},
+                   {kCommonQuaternion, kScriptValueQuaternion}, {kCommonMatrix4x4, kScriptValueMatrix4x4},
+                   {kCommonBounds, kScriptValueBounds},         {kCommonColor, kScriptValueColor},
+                   {kCommonColor32, kScriptValueColor32},       {kCommonLayerMask, kScriptValueLayerMask}};
+    for (const auto& entry : classes)
+    {
+        if (common.GetClass(entry.slot) == klass)
+            return entry.kind;
+    }
+    if (typeCode == MONO_TYPE_VALUETYPE && mono_class_is_enum(klass))
+    {
+        const int baseType = mono_type_get_type(mono_class_enum_basetype(klass));
+        if (baseType == MONO_TYPE_I4)
+            return kScriptValueInt32;
+        if (baseType == MONO_TYPE_U1)
+            return kScriptValueByte;
+        ErrorString(FormatUnsupportedEnumTypeError(field));
+    }
+    return kScriptValueNone;
+}
+
+bool IsNativeValueScriptClass(MonoClass* klass, const CommonScriptingClasses& common)
+{
+    const int nativeValueSlots[] = {kCommonAnimationCurve, kCommonGradient, kCommonRectOffset,
+                                    kCommonGUIStyle};
+    for (int slot : nativeValueSlots)
+    {
+        if (common.GetClass(slot) != nullptr && common.GetClass(slot) == klass)
+            return true;
+    }
+    return false;
+}
+
+bool IsEngineObjectScriptClass(int typeCode, MonoClass* klass, const CommonScriptingClasses& common)
+{
+    return typeCode == MONO_TYPE_CLASS && common.GetClass(kCommonObject) != nullptr &&
+           mono_class_is_subclass_of(klass, common.GetClass(kCommonObject), false);
 }
 
 std::string MakeScriptPPtrTypeName(MonoClass* klass)

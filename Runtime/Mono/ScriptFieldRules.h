@@ -18,6 +18,17 @@ bool IsScriptList(MonoClass* klass);
 bool IsSerializableScriptClass(MonoClass* klass);
 // Whether the image is one of the assemblies the scripting manager loaded.
 bool IsScriptAssemblyImage(MonoImage* image);
+// The value kind a field or an array element of this type code and class is
+// stored as: the plain types, the engine's math classes and enums over int or
+// byte; none for anything else (an enum over another type is refused with an
+// error naming the field).
+ScriptValueKind GetScriptValueKind(int typeCode, MonoClass* klass, const CommonScriptingClasses& common,
+                                   MonoClassField* field);
+// The curve, gradient, offset and style classes, which hold their value
+// natively and are not stored.
+bool IsNativeValueScriptClass(MonoClass* klass, const CommonScriptingClasses& common);
+// A class type deriving from the engine's Object: stored as a reference.
+bool IsEngineObjectScriptClass(int typeCode, MonoClass* klass, const CommonScriptingClasses& common);
 // "PPtr<$Name>", or "PPtr<$>" without a class.
 std::string MakeScriptPPtrTypeName(MonoClass* klass);
 

@@ -258,28 +258,10 @@ MonoObject* GetComponentByName(GameObject& gameObject, const char* name)
     if (classID != -1 && IsDerivedFrom(classID, ClassID::Component))
         return ObjectToScriptingObject(gameObject.GetComponentOfClass(classID));
 
-    MonoClass* targetClass = nullptr;
-    if (ScriptingManager* manager = GetScriptingManagerPtr())
-    {
-        std::vector<int> gone;
-        for (int instanceID : manager->GetScriptInstanceIDs())
-        {
-            Object* object = FindObjectForInstanceID(instanceID);
-            if (object == nullptr || !IsDerivedFrom(object->GetStoredClassID(), ClassID::MonoScript))
-            {
-                gone.push_back(instanceID);
-                continue;
-            }
-            MonoScript* script = static_cast<MonoScript*>(object);
-            if (script->GetScriptClassName() == text && script->GetScriptClass() != nullptr)
-            {
-                targetClass = script->GetScriptClass();
-                break;
-            }
-        }
-        for (int instanceID : gone)
-            manager->RemoveScript(instanceID);
-    }
+    const MonoScript* named = FindKnownMonoScript(
+        [&text](const MonoScript& script)
+        { return script.GetScriptClassName() == text && script.GetScriptClass() != nullptr; });
+    MonoClass* targetClass = named != nullptr ? named->GetScriptClass() : nullptr;
     if (targetClass == nullptr)
     {
         if (text.empty())

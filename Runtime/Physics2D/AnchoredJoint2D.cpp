@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/AnchoredJoint2D.h"
 
+#include <box2d/b2_joint.h>
 #include <box2d/b2_math.h>
 
 #include "Runtime/Objects/GameObject.h"
@@ -58,6 +59,16 @@ void AnchoredJoint2D::ScaledAnchors(b2Vec2& outAnchorA, b2Vec2& outAnchorB)
     if (connected != nullptr && connected->GetGameObject() != nullptr)
         scaleB = connected->GetGameObject()->GetTransform()->GetWorldScaleLossy();
     outAnchorB.Set(m_ConnectedAnchor.x * scaleB.x, m_ConnectedAnchor.y * scaleB.y);
+}
+
+bool AnchoredJoint2D::PrepareCreate(b2JointDef& definition, b2Vec2& outAnchorA, b2Vec2& outAnchorB)
+{
+    if (!IsGameObjectActive() || ConnectedBodyUnusable())
+        return false;
+    if (!FindBodies(definition.bodyA, definition.bodyB))
+        return false;
+    ScaledAnchors(outAnchorA, outAnchorB);
+    return true;
 }
 
 template <class TransferFunction> void AnchoredJoint2D::Transfer(TransferFunction& transfer)

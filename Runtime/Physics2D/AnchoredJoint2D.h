@@ -27,7 +27,17 @@ protected:
     ~AnchoredJoint2D() override;
     // The two local anchors under the transforms' scales.
     void ScaledAnchors(b2Vec2& outAnchorA, b2Vec2& outAnchorB);
+    // The common start of creating the joint: false (no joint) while its game
+    // object or the connected body's is inactive, or without body A;
+    // otherwise the definition holds both bodies and the anchors, scaled.
+    template <class Definition> bool PrepareCreate(Definition& definition)
+    {
+        return PrepareCreate(definition, definition.localAnchorA, definition.localAnchorB);
+    }
 
     Vector2f m_Anchor;
     Vector2f m_ConnectedAnchor;
+
+private:
+    bool PrepareCreate(b2JointDef& definition, b2Vec2& outAnchorA, b2Vec2& outAnchorB);
 };

@@ -47,10 +47,9 @@ void DistanceJoint2D::SetMaxDistanceOnly(bool value)
 
 void DistanceJoint2D::Create()
 {
-    if (!IsGameObjectActive() || ConnectedBodyUnusable())
-        return;
     b2DistanceJointDef definition;
-    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    if (!PrepareCreate(definition))
+        return;
     definition.length = m_Distance;
     // A rope keeps the anchors from going farther apart than the distance;
     // otherwise the distance is held exactly.
@@ -58,11 +57,7 @@ void DistanceJoint2D::Create()
     definition.maxLength = m_Distance;
     definition.stiffness = 0.0f;
     definition.damping = 0.0f;
-    b2Body* bodyA;
-    b2Body* bodyB;
-    if (!FindBodies(bodyA, bodyB))
-        return;
-    FinishCreate(definition, bodyA, bodyB);
+    FinishCreate(definition);
 }
 
 template <class TransferFunction> void DistanceJoint2D::Transfer(TransferFunction& transfer)

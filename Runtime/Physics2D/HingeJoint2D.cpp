@@ -4,7 +4,7 @@
 #include <box2d/b2_revolute_joint.h>
 
 #include "Runtime/Objects/ImplementObjectClass.h"
-#include "Runtime/Physics2D/Physics2DMath.h"
+#include "Runtime/Physics2D/MotorizedJoint2D.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ b2RevoluteJoint* Revolute(b2Joint* joint)
 } // namespace
 
 HingeJoint2D::HingeJoint2D(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_UseMotor(false), m_Motor{0.0f, 10000.0f},
+    : Super(label, mode), m_UseMotor(false), m_Motor(kDefaultJointMotor2D),
       m_UseLimits(false), m_AngleLimits{0.0f, 359.0f}, m_SavedReferenceAngle(0.0f),
       m_SavedReferenceAngleValid(false)
 {
@@ -29,7 +29,7 @@ void HingeJoint2D::Reset()
 {
     Super::Reset();
     m_UseMotor = false;
-    m_Motor = JointMotor2D{0.0f, 10000.0f};
+    m_Motor = kDefaultJointMotor2D;
     m_UseLimits = false;
     m_AngleLimits = JointAngleLimits2D{0.0f, 359.0f};
 }
@@ -37,49 +37,34 @@ void HingeJoint2D::Reset()
 void HingeJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Motor = ClampJointMotor2D(m_Motor, JointMotor2D{0.0f, 10000.0f});
+    m_Motor = ClampJointMotor2D(m_Motor, kDefaultJointMotor2D);
     m_AngleLimits.lowerAngle = ClampFinite(m_AngleLimits.lowerAngle, -kRange, kRange, 0.0f);
     m_AngleLimits.upperAngle = ClampFinite(m_AngleLimits.upperAngle, -kRange, kRange, 359.0f);
 }
 
 void HingeJoint2D::Destroy(int reason)
 {
-    if (reason == kJointRecreated && m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = Revolute(m_Joint)->GetReferenceAngle();
-        m_SavedReferenceAngleValid = true;
-    }
-    else
-    {
-        m_SavedReferenceAngleValid = false;
-    }
+    KeepReferenceAngle2D<b2RevoluteJoint>(m_Joint, reason, m_SavedReferenceAngle, m_SavedReferenceAngleValid);
     Super::Destroy(reason);
 }
 
 void HingeJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (m_Joint != nullptr)
-        Revolute(m_Joint)->EnableMotor(use);
+    EnableJointMotor2D<b2RevoluteJoint>(m_Joint, use);
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampJointMotor2D(motor, m_Motor);
     m_UseMotor = true;
-    if (m_Joint == nullptr)
-        return;
-    b2RevoluteJoint* joint = Revolute(m_Joint);
-    joint->EnableMotor(true);
-    joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians2D);
-    joint->SetMaxMotorTorque(m_Motor.maximumMotorForce);
+    RunJointMotor2D(m_Joint, m_Motor, &b2RevoluteJoint::SetMaxMotorTorque);
 }
 
 void HingeJoint2D::SetUseLimits(bool use)
 {
     m_UseLimits = use;
-    if (m_Joint != nullptr)
-        Revolute(m_Joint)->EnableLimit(use);
+    EnableJointLimit2D<b2RevoluteJoint>(m_Joint, use);
 }
 
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits)
@@ -87,13 +72,9 @@ void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits)
     m_AngleLimits.lowerAngle = ClampFinite(limits.lowerAngle, -kRange, kRange, m_AngleLimits.lowerAngle);
     m_AngleLimits.upperAngle = ClampFinite(limits.upperAngle, -kRange, kRange, m_AngleLimits.upperAngle);
     m_UseLimits = true;
-    if (m_Joint == nullptr)
-        return;
-    b2RevoluteJoint* joint = Revolute(m_Joint);
-    joint->EnableLimit(true);
     // Passed as given: the library built without assertions keeps them.
-    joint->SetLimits(m_AngleLimits.lowerAngle * kDegreesToRadians2D,
-                     m_AngleLimits.upperAngle * kDegreesToRadians2D);
+    RunJointLimits2D<b2RevoluteJoint>(m_Joint, m_AngleLimits.lowerAngle * kDegreesToRadians2D,
+                                      m_AngleLimits.upperAngle * kDegreesToRadians2D);
 }
 
 float HingeJoint2D::GetJointAngle() const
@@ -108,14 +89,9 @@ float HingeJoint2D::GetJointSpeed() const
 
 void HingeJoint2D::Create()
 {
-    if (!IsGameObjectActive() || ConnectedBodyUnusable())
-        return;
-    b2Body* bodyA;
-    b2Body* bodyB;
-    if (!FindBodies(bodyA, bodyB))
-        return;
     b2RevoluteJointDef definition;
-    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    if (!PrepareCreate(definition))
+        return;
     definition.enableMotor = m_UseMotor;
     definition.motorSpeed = m_Motor.motorSpeed * kDegreesToRadians2D;
     definition.maxMotorTorque = m_Motor.maximumMotorForce;
@@ -127,8 +103,8 @@ void HingeJoint2D::Create()
     definition.lowerAngle = lower;
     definition.upperAngle = upper;
     definition.referenceAngle =
-        m_SavedReferenceAngleValid ? m_SavedReferenceAngle : bodyB->GetAngle() - bodyA->GetAngle();
-    FinishCreate(definition, bodyA, bodyB);
+        NewReferenceAngle2D(m_SavedReferenceAngle, m_SavedReferenceAngleValid, definition);
+    FinishCreate(definition);
 }
 
 template <class TransferFunction> void HingeJoint2D::Transfer(TransferFunction& transfer)

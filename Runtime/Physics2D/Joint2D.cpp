@@ -162,12 +162,12 @@ bool Joint2D::FindBodies(b2Body*& outBodyA, b2Body*& outBodyB)
     return outBodyA != nullptr && outBodyB != nullptr;
 }
 
-void Joint2D::FinishCreate(b2JointDef& definition, b2Body* bodyA, b2Body* bodyB)
+void Joint2D::FinishCreate(b2JointDef& definition)
 {
     b2World* world = GetPhysics2DWorld();
     if (world == nullptr)
         return;
-    if (bodyA == bodyB)
+    if (definition.bodyA == definition.bodyB)
     {
         char text[512];
         snprintf(text, sizeof(text), "Cannot create 2D joint on '%s' as it connects to itself.\n",
@@ -176,8 +176,6 @@ void Joint2D::FinishCreate(b2JointDef& definition, b2Body* bodyA, b2Body* bodyB)
         return;
     }
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    definition.bodyA = bodyA;
-    definition.bodyB = bodyB;
     definition.collideConnected = m_CollideConnected;
     m_Joint = world->CreateJoint(&definition);
 }

@@ -53,9 +53,9 @@ protected:
     // Body A (own Rigidbody2D, made on demand) and body B (the connected one,
     // made on demand, or the ground body). False without body A.
     bool FindBodies(b2Body*& outBodyA, b2Body*& outBodyB);
-    // Fills in bodies, user data and collide-connected and creates the joint,
-    // unless it would connect a body to itself.
-    void FinishCreate(b2JointDef& definition, b2Body* bodyA, b2Body* bodyB);
+    // Fills in user data and collide-connected and creates the joint between
+    // the definition's bodies, unless it would connect a body to itself.
+    void FinishCreate(b2JointDef& definition);
     // The connected Rigidbody2D is set but its game object is inactive.
     bool ConnectedBodyUnusable();
 

@@ -21,6 +21,9 @@ struct JointMotor2D
     }
 };
 
+// The motor of a new hinge, slider or wheel: still, with a force of 10000.
+const JointMotor2D kDefaultJointMotor2D = {0.0f, 10000.0f};
+
 // The motor given, with its speed in the value range and its force between 0
 // and the range; a value that is not finite takes the fallback's.
 inline JointMotor2D ClampJointMotor2D(const JointMotor2D& motor, const JointMotor2D& fallback)

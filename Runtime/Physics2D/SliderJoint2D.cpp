@@ -6,20 +6,15 @@
 #include <cmath>
 
 #include "Runtime/Objects/ImplementObjectClass.h"
-#include "Runtime/Physics2D/Physics2DMath.h"
+#include "Runtime/Physics2D/MotorizedJoint2D.h"
 
 namespace
 {
 const float kRange = kJointValueRange2D;
-
-b2PrismaticJoint* Prismatic(b2Joint* joint)
-{
-    return static_cast<b2PrismaticJoint*>(joint);
-}
 } // namespace
 
 SliderJoint2D::SliderJoint2D(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_Angle(0.0f), m_UseMotor(false), m_Motor{0.0f, 10000.0f},
+    : Super(label, mode), m_Angle(0.0f), m_UseMotor(false), m_Motor(kDefaultJointMotor2D),
       m_UseLimits(false), m_TranslationLimits{0.0f, 0.0f}, m_SavedReferenceAngle(0.0f),
       m_SavedReferenceAngleValid(false)
 {
@@ -32,7 +27,7 @@ void SliderJoint2D::Reset()
     Super::Reset();
     m_Angle = 0.0f;
     m_UseMotor = false;
-    m_Motor = JointMotor2D{0.0f, 10000.0f};
+    m_Motor = kDefaultJointMotor2D;
     m_UseLimits = false;
     m_TranslationLimits = JointTranslationLimits2D{0.0f, 0.0f};
 }
@@ -41,7 +36,7 @@ void SliderJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
     m_Angle = ClampFinite(m_Angle, -kRange, kRange, 0.0f);
-    m_Motor = ClampJointMotor2D(m_Motor, JointMotor2D{0.0f, 10000.0f});
+    m_Motor = ClampJointMotor2D(m_Motor, kDefaultJointMotor2D);
     m_TranslationLimits.lowerTranslation =
         ClampFinite(m_TranslationLimits.lowerTranslation, -kRange, kRange, 0.0f);
     m_TranslationLimits.upperTranslation =
@@ -50,15 +45,8 @@ void SliderJoint2D::CheckConsistency()
 
 void SliderJoint2D::Destroy(int reason)
 {
-    if (reason == kJointRecreated && m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = Prismatic(m_Joint)->GetReferenceAngle();
-        m_SavedReferenceAngleValid = true;
-    }
-    else
-    {
-        m_SavedReferenceAngleValid = false;
-    }
+    KeepReferenceAngle2D<b2PrismaticJoint>(m_Joint, reason, m_SavedReferenceAngle,
+                                           m_SavedReferenceAngleValid);
     Super::Destroy(reason);
 }
 
@@ -72,28 +60,20 @@ void SliderJoint2D::SetAngle(float degrees)
 void SliderJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (m_Joint != nullptr)
-        Prismatic(m_Joint)->EnableMotor(use);
+    EnableJointMotor2D<b2PrismaticJoint>(m_Joint, use);
 }
 
 void SliderJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampJointMotor2D(motor, m_Motor);
     m_UseMotor = true;
-    if (m_Joint == nullptr)
-        return;
-    b2PrismaticJoint* joint = Prismatic(m_Joint);
-    joint->EnableMotor(true);
-    // The same degree factor as the hinge, although this motor is linear.
-    joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians2D);
-    joint->SetMaxMotorForce(m_Motor.maximumMotorForce);
+    RunJointMotor2D(m_Joint, m_Motor, &b2PrismaticJoint::SetMaxMotorForce);
 }
 
 void SliderJoint2D::SetUseLimits(bool use)
 {
     m_UseLimits = use;
-    if (m_Joint != nullptr)
-        Prismatic(m_Joint)->EnableLimit(use);
+    EnableJointLimit2D<b2PrismaticJoint>(m_Joint, use);
 }
 
 void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits)
@@ -103,34 +83,26 @@ void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits)
     m_TranslationLimits.upperTranslation =
         ClampFinite(limits.upperTranslation, -kRange, kRange, m_TranslationLimits.upperTranslation);
     m_UseLimits = true;
-    if (m_Joint == nullptr)
-        return;
-    b2PrismaticJoint* joint = Prismatic(m_Joint);
-    joint->EnableLimit(true);
-    joint->SetLimits(m_TranslationLimits.lowerTranslation, m_TranslationLimits.upperTranslation);
+    RunJointLimits2D<b2PrismaticJoint>(m_Joint, m_TranslationLimits.lowerTranslation,
+                                       m_TranslationLimits.upperTranslation);
 }
 
 void SliderJoint2D::Create()
 {
-    if (!IsGameObjectActive() || ConnectedBodyUnusable())
-        return;
-    b2Body* bodyA;
-    b2Body* bodyB;
-    if (!FindBodies(bodyA, bodyB))
-        return;
     b2PrismaticJointDef definition;
-    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    if (!PrepareCreate(definition))
+        return;
     const float angle = m_Angle * kDegreesToRadians2D;
     definition.localAxisA.Set(std::cos(angle), std::sin(angle));
     definition.referenceAngle =
-        m_SavedReferenceAngleValid ? m_SavedReferenceAngle : bodyB->GetAngle() - bodyA->GetAngle();
+        NewReferenceAngle2D(m_SavedReferenceAngle, m_SavedReferenceAngleValid, definition);
     definition.enableLimit = m_UseLimits;
     definition.lowerTranslation = m_TranslationLimits.lowerTranslation;
     definition.upperTranslation = m_TranslationLimits.upperTranslation;
     definition.enableMotor = m_UseMotor;
     definition.maxMotorForce = m_Motor.maximumMotorForce;
     definition.motorSpeed = m_Motor.motorSpeed * kDegreesToRadians2D;
-    FinishCreate(definition, bodyA, bodyB);
+    FinishCreate(definition);
 }
 
 template <class TransferFunction> void SliderJoint2D::Transfer(TransferFunction& transfer)

@@ -57,20 +57,15 @@ void SpringJoint2D::SetFrequency(float frequency)
 
 void SpringJoint2D::Create()
 {
-    if (!IsGameObjectActive() || ConnectedBodyUnusable())
-        return;
-    b2Body* bodyA;
-    b2Body* bodyB;
-    if (!FindBodies(bodyA, bodyB))
-        return;
     b2DistanceJointDef definition;
-    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    if (!PrepareCreate(definition))
+        return;
     definition.length = m_Distance;
     if (m_Frequency > 0.0f)
     {
         // The library's own conversion of frequency and damping ratio.
-        b2LinearStiffness(definition.stiffness, definition.damping, m_Frequency, m_DampingRatio, bodyA,
-                          bodyB);
+        b2LinearStiffness(definition.stiffness, definition.damping, m_Frequency, m_DampingRatio,
+                          definition.bodyA, definition.bodyB);
         definition.minLength = 0.0f;
         definition.maxLength = b2_maxFloat;
     }
@@ -80,7 +75,7 @@ void SpringJoint2D::Create()
         definition.minLength = m_Distance;
         definition.maxLength = m_Distance;
     }
-    FinishCreate(definition, bodyA, bodyB);
+    FinishCreate(definition);
 }
 
 template <class TransferFunction> void SpringJoint2D::Transfer(TransferFunction& transfer)

@@ -5,21 +5,16 @@
 #include <cmath>
 
 #include "Runtime/Objects/ImplementObjectClass.h"
-#include "Runtime/Physics2D/Physics2DMath.h"
+#include "Runtime/Physics2D/MotorizedJoint2D.h"
 
 namespace
 {
 const float kRange = kJointValueRange2D;
 const JointSuspension2D kDefaultSuspension = {0.7f, 2.0f, 90.0f};
-
-b2WheelJoint* Wheel(b2Joint* joint)
-{
-    return static_cast<b2WheelJoint*>(joint);
-}
 } // namespace
 
 WheelJoint2D::WheelJoint2D(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_Suspension(kDefaultSuspension), m_UseMotor(false), m_Motor{0.0f, 10000.0f}
+    : Super(label, mode), m_Suspension(kDefaultSuspension), m_UseMotor(false), m_Motor(kDefaultJointMotor2D)
 {
 }
 
@@ -30,7 +25,7 @@ void WheelJoint2D::Reset()
     Super::Reset();
     m_Suspension = kDefaultSuspension;
     m_UseMotor = false;
-    m_Motor = JointMotor2D{0.0f, 10000.0f};
+    m_Motor = kDefaultJointMotor2D;
 }
 
 void WheelJoint2D::CheckConsistency()
@@ -40,7 +35,7 @@ void WheelJoint2D::CheckConsistency()
         ClampFinite(m_Suspension.dampingRatio, 0.0f, 1.0f, kDefaultSuspension.dampingRatio);
     m_Suspension.frequency = ClampFinite(m_Suspension.frequency, 0.0f, kRange, kDefaultSuspension.frequency);
     m_Suspension.angle = ClampFinite(m_Suspension.angle, -kRange, kRange, kDefaultSuspension.angle);
-    m_Motor = ClampJointMotor2D(m_Motor, JointMotor2D{0.0f, 10000.0f});
+    m_Motor = ClampJointMotor2D(m_Motor, kDefaultJointMotor2D);
 }
 
 void WheelJoint2D::SetSuspension(const JointSuspension2D& suspension)
@@ -55,41 +50,32 @@ void WheelJoint2D::SetSuspension(const JointSuspension2D& suspension)
 void WheelJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (m_Joint != nullptr)
-        Wheel(m_Joint)->EnableMotor(use);
+    EnableJointMotor2D<b2WheelJoint>(m_Joint, use);
 }
 
 void WheelJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampJointMotor2D(motor, m_Motor);
     m_UseMotor = true;
-    if (m_Joint == nullptr)
-        return;
-    b2WheelJoint* joint = Wheel(m_Joint);
-    joint->EnableMotor(true);
-    joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians2D);
-    joint->SetMaxMotorTorque(m_Motor.maximumMotorForce);
+    RunJointMotor2D(m_Joint, m_Motor, &b2WheelJoint::SetMaxMotorTorque);
 }
 
 void WheelJoint2D::Create()
 {
     // A wheel needs a body to turn on.
-    if (!IsGameObjectActive() || GetConnectedBody() == nullptr || ConnectedBodyUnusable())
-        return;
-    b2Body* bodyA;
-    b2Body* bodyB;
-    if (!FindBodies(bodyA, bodyB))
+    if (!IsGameObjectActive() || GetConnectedBody() == nullptr)
         return;
     b2WheelJointDef definition;
-    ScaledAnchors(definition.localAnchorA, definition.localAnchorB);
+    if (!PrepareCreate(definition))
+        return;
     const float angle = m_Suspension.angle / 360.0f * 2.0f * 3.1415927f;
     definition.localAxisA.Set(std::cos(angle), std::sin(angle));
     definition.enableMotor = m_UseMotor;
     definition.maxMotorTorque = m_Motor.maximumMotorForce;
     definition.motorSpeed = m_Motor.motorSpeed * kDegreesToRadians2D;
     b2LinearStiffness(definition.stiffness, definition.damping, m_Suspension.frequency,
-                      m_Suspension.dampingRatio, bodyA, bodyB);
-    FinishCreate(definition, bodyA, bodyB);
+                      m_Suspension.dampingRatio, definition.bodyA, definition.bodyB);
+    FinishCreate(definition);
 }
 
 template <class TransferFunction> void WheelJoint2D::Transfer(TransferFunction& transfer)

@@ -64,6 +64,12 @@ protected:
         // The suite's later tests find the classes as its main left them
         // (whatever the engine's shutdown did or, after a failed start, did
         // not do).
+        RegisterSuiteClasses();
+    }
+
+    // The classes as the suite's main registered them, made afresh.
+    static void RegisterSuiteClasses()
+    {
         RunClassCleanup();
         RegisterKeptClasses();
         RunClassRegistration();

@@ -208,11 +208,7 @@ protected:
         WriteText(JoinPath(content, "Scenes/Extra.json"), kExtraScene);
         m_DataFolder = JoinPath(m_Project, "Data");
         // The builder writes what the build's own class list can read.
-        RunClassCleanup();
-        RegisterKeptClasses();
-        RunClassRegistration();
-        InitializeManagerContext();
-        RunClassInitialization();
+        RegisterSuiteClasses();
         ASSERT_TRUE(BuildDataFolder(content, m_DataFolder));
         EngineTest::SetUp();
     }

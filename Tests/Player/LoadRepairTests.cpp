@@ -95,11 +95,8 @@ protected:
         WriteText(JoinPath(content, "Scenes/First.json"), firstScene);
         WriteText(JoinPath(content, "Scenes/Second.json"), secondScene);
         m_DataFolder = JoinPath(m_Project, "Data");
-        RunClassCleanup();
-        RegisterKeptClasses();
-        RunClassRegistration();
-        InitializeManagerContext();
-        RunClassInitialization();
+        // The builder writes what the build's own class list can read.
+        RegisterSuiteClasses();
         ContentBuildOptions options;
         options.refuseParentCycles = false;
         ASSERT_TRUE(BuildDataFolder(content, m_DataFolder, nullptr, options));

@@ -3,25 +3,15 @@
 #include "Runtime/Core/Log.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 #include "Tests/Player/PlayerTestSupport.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace
 {
 using PlayerTests::ObjectHandle;
-
-std::string gConsole;
-
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char text[1024];
-    vsnprintf(text, sizeof(text), format, args);
-    gConsole += text;
-    return 0;
-}
 
 TEST(PlayerSettings, TargetResolutionCodesOneAndTwoAreConverted)
 {
@@ -70,12 +60,10 @@ TEST(PlayerSettings, OrientationOutOfRangeLogsAnErrorAndIsRefused)
     PlayerSettings& settings = *handle;
     for (int orientation : {4, -1})
     {
-        gConsole.clear();
-        SetConsoleRedirect(CaptureConsole);
-        bool allowed = settings.IsOrientationAllowed(orientation);
-        SetConsoleRedirect(nullptr);
+        CapturedLog log;
+        const bool allowed = settings.IsOrientationAllowed(orientation);
         EXPECT_FALSE(allowed);
-        EXPECT_NE(std::string::npos, gConsole.find("orientation out of range")) << gConsole;
+        EXPECT_LE(1, log.Count("orientation out of range")) << orientation;
     }
 }
 

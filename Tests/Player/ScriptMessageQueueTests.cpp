@@ -7,24 +7,16 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Player/EngineTestFixture.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace
 {
-std::vector<std::string> gConsole;
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char text[1024];
-    vsnprintf(text, sizeof(text), format, args);
-    gConsole.push_back(text);
-    return 0;
-}
-
 // Stands for the script behaviours: objects named here have a receiver for
 // every method, and each delivery is written down.
 class ReceivingScripting : public IScripting
@@ -52,16 +44,16 @@ protected:
     {
         EngineTest::SetUp();
         SetIScripting(&scripting);
-        gConsole.clear();
-        SetConsoleRedirect(&CaptureConsole);
+        log = std::make_unique<CapturedLog>();
     }
     void TearDown() override
     {
-        SetConsoleRedirect(nullptr);
+        log.reset();
         SetIScripting(nullptr);
         EngineTest::TearDown();
     }
     ReceivingScripting scripting;
+    std::unique_ptr<CapturedLog> log;
 };
 
 TEST_F(ScriptMessageQueueTest, MessagesArriveInPostingOrderOncePerFrame)
@@ -110,7 +102,7 @@ TEST_F(ScriptMessageQueueTest, MissingInactiveAndDeafObjectsAreReported)
     queue.Post(nullptr, "Hello", "x");
     queue.Post("Receiver", "Hello", "still delivered");
     SendMessage(queue);
-    EXPECT_EQ(gConsole,
+    EXPECT_EQ(log->GetLines(),
               (std::vector<std::string>{
                   "SendMessage: object Nobody not found!\n", "SendMessage: object Sleeping not found!\n",
                   "SendMessage: object Deaf does not have receiver for function Hello!\n",

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,20 +11,12 @@
 #include "Runtime/Serialize/UnusedAssets.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializeTestClasses.h"
+#include "Tests/Support/CapturedLog.h"
 
 using namespace SerializeTests;
 
 namespace
 {
-std::vector<std::string> gConsole;
-int CaptureConsole(int, const char* format, va_list args)
-{
-    char text[1024];
-    vsnprintf(text, sizeof(text), format, args);
-    gConsole.push_back(text);
-    return 0;
-}
-
 bool Exists(int instanceID)
 {
     return GetInstanceIDMap().Lookup(instanceID) != nullptr;
@@ -47,14 +38,10 @@ public:
 class UnusedAssetsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        gConsole.clear();
-        SetConsoleRedirect(&CaptureConsole);
-    }
+    void SetUp() override { log = std::make_unique<CapturedLog>(); }
     void TearDown() override
     {
-        SetConsoleRedirect(nullptr);
+        log.reset();
         SetIScripting(nullptr);
     }
     // A material kept by its hide flags: it stands for what the scene holds.
@@ -64,6 +51,7 @@ protected:
         root->SetHideFlags(4);
         return root;
     }
+    std::unique_ptr<CapturedLog> log;
 };
 
 TEST_F(UnusedAssetsTest, ReferencedAssetsSurviveAndAreUnloadedOnceUnreferenced)
@@ -129,21 +117,23 @@ TEST_F(UnusedAssetsTest, WhatTheScriptsReachIsKeptOnlyWithTheManagedWalk)
 TEST_F(UnusedAssetsTest, TheCollectionReportsWhatItUnloaded)
 {
     UnloadUnusedAssets(false);
-    gConsole.clear();
+    log->Clear();
     CreateTestObject<Font>();
     CreateTestObject<Font>();
     const int loaded = int(GetInstanceIDMap().size()) - 2;
     UnloadUnusedAssets(false);
-    ASSERT_EQ(gConsole.size(), 2u);
-    EXPECT_EQ(gConsole[0], "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: " +
+    std::vector<std::string> lines = log->GetLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: " +
                                std::to_string(loaded) + ".\n");
-    EXPECT_EQ(gConsole[1].rfind("Total: ", 0), 0u) << gConsole[1];
-    EXPECT_NE(gConsole[1].find(" ms (FindLiveObjects: "), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("Total: ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" ms (FindLiveObjects: "), std::string::npos);
 
     // Nothing left to unload: both lines all the same.
-    gConsole.clear();
+    log->Clear();
     UnloadUnusedAssets(false);
-    ASSERT_EQ(gConsole.size(), 2u);
-    EXPECT_EQ(gConsole[0].find("\nUnloading 0 unused Assets"), 0u);
+    lines = log->GetLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("\nUnloading 0 unused Assets"), 0u);
 }
 } // namespace

@@ -25,6 +25,13 @@ public:
         return Lines();
     }
 
+    // Forgets what was printed so far.
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(Guard());
+        Lines().clear();
+    }
+
     // The number of printed lines that contain text.
     int Count(const std::string& text) const
     {

@@ -34,6 +34,17 @@ void DestroyKeyboardRecord(KeyboardRecord* record)
     ARDYN_DELETE(record, kMemDefault);
 }
 
+void DestroyOwnedKeyboardRecord(MonoObject* self)
+{
+    if (self == nullptr)
+        return;
+    KeyboardRecord** field = GetNativeRecordField<KeyboardRecord>(self);
+    if (*field == nullptr)
+        return;
+    DestroyKeyboardRecord(*field);
+    *field = nullptr;
+}
+
 void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(MonoObject* self,
                                                                        const KeyboardConstructorArguments* arguments,
                                                                        MonoString* text, MonoString* placeholder)
@@ -57,13 +68,7 @@ void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(MonoObjec
 
 void TouchScreenKeyboard_Destroy(MonoObject* self)
 {
-    if (self == nullptr)
-        return;
-    KeyboardRecord** field = GetNativeRecordField<KeyboardRecord>(self);
-    if (*field == nullptr)
-        return;
-    DestroyKeyboardRecord(*field);
-    *field = nullptr;
+    DestroyOwnedKeyboardRecord(self);
 }
 
 MonoString* TouchScreenKeyboard_get_text(MonoObject* self)

@@ -5,7 +5,6 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Bindings/KeyboardRecord.h"
-#include "Runtime/Bindings/NativeRecordWrapper.h"
 
 // The managed handler has logged the exception already. An exception nothing
 // caught on the main thread leaves the engine in an unknown state: the process
@@ -18,17 +17,10 @@ void UnhandledExceptionHandler_NativeUnhandledExceptionHandler()
     std::abort();
 }
 
-// The old keyboard object owns its record; the pointer is cleared so that it
-// is never freed twice.
+// The old keyboard object owns its record as the current one does.
 void iPhoneKeyboard_Destroy(MonoObject* self)
 {
-    if (self == nullptr)
-        return;
-    KeyboardRecord** field = GetNativeRecordField<KeyboardRecord>(self);
-    if (*field == nullptr)
-        return;
-    DestroyKeyboardRecord(*field);
-    *field = nullptr;
+    DestroyOwnedKeyboardRecord(self);
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "ArdynEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler")
