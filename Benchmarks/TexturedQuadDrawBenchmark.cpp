@@ -40,6 +40,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 
 namespace
@@ -71,17 +72,7 @@ void RunTexturedQuadDraws(benchmark::State& state, int quadsPerDraw)
     const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     const TextureID texture = GfxDevice::CreateTextureID();
     device.UploadTexture2D(texture, kTexDim2D, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
-    device.SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-    CombinerSetup setup;
-    setup.stageCount = 1;
-    const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
-    setup.stages[0] = {modulate, modulate};
-    TextureBinding binding;
-    binding.texID = texture;
-    binding.flags = kTexDim2D | 0x100;
-    binding.matrix.SetIdentity();
-    const float colors[1][4] = {{0, 0, 0, 0}};
-    device.ApplyCombinerStages(setup, &binding, colors);
+    UseModulatedTexture(device, texture);
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetProjectionMatrix(identity);

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -171,4 +172,37 @@ int UpdateDeferredLightingCapability(GpuCaps& caps, int physicalMemoryMB)
 std::string GetUnsupportedGpuReason(const GpuCaps& caps)
 {
     return std::string();
+}
+
+void InitTextureLimitCaps(GpuCaps& caps)
+{
+    caps.shaderLevel = 30;
+    caps.maxLights = 4;
+    caps.hasAnisoFilter = QueryExtension("GL_EXT_texture_filter_anisotropic");
+    caps.maxAnisoLevel = 1;
+    if (caps.hasAnisoFilter)
+        gGL.GetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.maxAnisoLevel);
+
+    // 16 when the query leaves the value as it was.
+    GLint units = 16;
+    gGL.GetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    units = std::clamp(units, 1, 16);
+    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
+    gGL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.maxTextureSize);
+    gGL.GetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &caps.maxCubeMapSize);
+    gGL.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &caps.maxRenderTextureSize);
+}
+
+void InitCompressedFormatCaps(GpuCaps& caps)
+{
+    const bool s3tc = QueryExtension("GL_EXT_texture_compression_s3tc");
+    caps.supportsTextureFormat[10] = s3tc || QueryExtension("GL_EXT_texture_compression_dxt1");
+    caps.supportsTextureFormat[11] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt3");
+    caps.supportsTextureFormat[12] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt5");
+    const bool pvrtc = QueryExtension("GL_IMG_texture_compression_pvrtc");
+    for (int code = 30; code <= 33; ++code)
+        caps.supportsTextureFormat[code] = pvrtc;
+    const bool atc =
+        QueryExtension("GL_AMD_compressed_ATC_texture") || QueryExtension("GL_ATI_texture_compression_atitc");
+    caps.supportsTextureFormat[35] = caps.supportsTextureFormat[36] = atc;
 }

@@ -131,6 +131,13 @@ GpuCaps& GetGpuCaps();
 // The shared step of both device setups: strings, driver version, video
 // memory, limits, vendor class, debug and alpha-test extensions, banner.
 void InitSharedCaps(GpuCaps& caps);
+// The other step both setups share: shader level, fixed-function lights,
+// anisotropic filtering, texture units and the texture, cube-map and
+// renderbuffer size limits.
+void InitTextureLimitCaps(GpuCaps& caps);
+// The compressed formats both devices take from the same extensions: DXT,
+// PVRTC and ATC.
+void InitCompressedFormatCaps(GpuCaps& caps);
 // The capability setup of each device kind, including the shared step and
 // the loading of the optional GL entry points.
 void InitGpuCapsGLES20(GpuCaps& caps);

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -43,22 +44,8 @@ protected:
     {
         m_GL = std::make_unique<HeadlessGL>(3, kSize, kSize);
         ASSERT_TRUE(m_GL->IsReady());
-        Device().SetViewport(0, 0, kSize, kSize);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        Device().SetProjectionMatrix(identity);
-        Device().SetViewMatrix(identity);
-        GfxDepthState depth;
-        depth.depthFunc = kFuncDisabled;
-        Device().SetDepthState(Device().CreateDepthState(depth));
-        GfxRasterState noCull;
-        noCull.cullMode = kCullOff;
-        Device().SetRasterState(Device().CreateRasterState(noCull));
-        Device().SetBlendState(Device().CreateBlendState(GfxBlendState()), 0.0f);
-        CombinerSetup none;
-        Device().ApplyCombinerStages(none, nullptr, nullptr);
-        m_Channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-        m_Channels.Bind(kShaderChannelColor, kVertexCompColor);
+        SetUnlitFullScreenDraw(Device(), kSize, kSize);
+        m_Channels = PositionAndColorChannels();
         ClearBlack();
     }
     GfxDeviceGLES30& Device() { return static_cast<GfxDeviceGLES30&>(m_GL->Device()); }
@@ -90,12 +77,7 @@ protected:
             index[i] =
                 mode == kDrawIndexedTriangleStrip ? (i < 4 ? strip[i] : 2) : (i < 6 ? triangles[i] : 0);
     }
-    std::vector<uint8_t> Read()
-    {
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
-        return pixels;
-    }
+    std::vector<uint8_t> Read() { return ReadScreen(Device(), kSize, kSize); }
     static void ExpectEveryPixel(const std::vector<uint8_t>& pixels, const uint8_t rgba[4], const char* what)
     {
         for (size_t i = 0; i < pixels.size(); i += 4)

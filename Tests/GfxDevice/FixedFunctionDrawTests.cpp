@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -31,11 +32,9 @@ protected:
     {
         m_GL = std::make_unique<HeadlessGL>(GetParam(), kSize, kSize);
         ASSERT_TRUE(m_GL->IsReady());
-        Device().SetViewport(0, 0, kSize, kSize);
+        SetFullScreenView(Device(), kSize, kSize);
         Matrix4x4f identity;
         identity.SetIdentity();
-        Device().SetProjectionMatrix(identity);
-        Device().SetViewMatrix(identity);
         Device().SetWorldMatrix(identity);
         Device().SetDepthState(Device().CreateDepthState(DepthOff()));
         GfxRasterState noCull;
@@ -83,25 +82,10 @@ protected:
     {
         const TextureID texture = GfxDevice::CreateTextureID();
         Device().UploadTexture2D(texture, kTexDim2D, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
-        Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-        CombinerSetup setup;
-        setup.stageCount = 1;
-        const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
-        setup.stages[0] = {modulate, modulate};
-        TextureBinding binding;
-        binding.texID = texture;
-        binding.flags = kTexDim2D | 0x100;
-        binding.matrix.SetIdentity();
-        const float colors[1][4] = {{0, 0, 0, 0}};
-        Device().ApplyCombinerStages(setup, &binding, colors);
+        UseModulatedTexture(Device(), texture);
     }
 
-    std::vector<uint8_t> Read()
-    {
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
-        return pixels;
-    }
+    std::vector<uint8_t> Read() { return ReadScreen(Device(), kSize, kSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
 };

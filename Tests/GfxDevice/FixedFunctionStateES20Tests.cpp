@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceProperties.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -175,18 +176,8 @@ TEST_F(FixedFunctionStateES20, CombinerSetupTakesTheStagesTextureAndColourFromTh
     sheet.texture = GfxDevice::CreateTextureID();
     Device().UploadTexture2D(sheet.texture, kTexDim2D, texel, 4, 1, 1, 4, 1, 0, 0, 0, 0);
     Device().SetTextureParams(sheet.texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    Device().SetViewport(0, 0, 8, 8);
-    Device().SetProjectionMatrix(identity);
-    Device().SetViewMatrix(identity);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncDisabled;
-    Device().SetDepthState(Device().CreateDepthState(depth));
-    GfxRasterState noCull;
-    noCull.cullMode = kCullOff;
-    Device().SetRasterState(Device().CreateRasterState(noCull));
-    Device().SetBlendState(Device().CreateBlendState(GfxBlendState()), 0.0f);
+    SetFullScreenView(Device(), 8, 8);
+    SetOpaqueWithoutDepth(Device());
 
     struct Case
     {

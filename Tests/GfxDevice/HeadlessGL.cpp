@@ -1,5 +1,7 @@
 #include "Tests/GfxDevice/HeadlessGL.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -86,4 +88,11 @@ HeadlessGL::~HeadlessGL()
     }
     m_Context.Destroy();
     ClearApplicationFoldersOverride();
+}
+
+std::vector<uint8_t> ReadScreen(GfxDevice& device, int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    EXPECT_TRUE(device.ReadPixelsRGBA(0, 0, width, height, pixels.data()));
+    return pixels;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Platform/GL/GLContextEGL.h"
 
@@ -32,3 +34,7 @@ std::string EndConsoleCapture();
 
 // Where the devices of this test process keep their caches.
 std::string TestCacheFolder();
+
+// The RGBA pixels of the (width x height) rectangle at the origin of the
+// current target, read through the device; a failed read fails the test.
+std::vector<uint8_t> ReadScreen(GfxDevice& device, int width, int height);

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -29,24 +30,10 @@ protected:
     {
         m_GL = std::make_unique<HeadlessGL>(2, kSize, kSize);
         ASSERT_TRUE(m_GL->IsReady());
-        Device().SetViewport(0, 0, kSize, kSize);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        Device().SetProjectionMatrix(identity);
-        Device().SetViewMatrix(identity);
-        GfxDepthState depth;
-        depth.depthFunc = kFuncDisabled;
-        Device().SetDepthState(Device().CreateDepthState(depth));
-        GfxRasterState noCull;
-        noCull.cullMode = kCullOff;
-        Device().SetRasterState(Device().CreateRasterState(noCull));
-        Device().SetBlendState(Device().CreateBlendState(GfxBlendState()), 0.0f);
-        CombinerSetup none;
-        Device().ApplyCombinerStages(none, nullptr, nullptr);
+        SetUnlitFullScreenDraw(Device(), kSize, kSize);
         const float black[4] = {0, 0, 0, 1};
         Device().Clear(kGfxClearAll, black, 1.0f, 0);
-        m_Channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-        m_Channels.Bind(kShaderChannelColor, kVertexCompColor);
+        m_Channels = PositionAndColorChannels();
     }
     GfxDeviceGLES20& Device() { return static_cast<GfxDeviceGLES20&>(m_GL->Device()); }
 
@@ -73,12 +60,7 @@ protected:
         vbo->UpdateIndexData(indices, 6);
         return vbo;
     }
-    std::vector<uint8_t> Read()
-    {
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
-        return pixels;
-    }
+    std::vector<uint8_t> Read() { return ReadScreen(Device(), kSize, kSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
     std::vector<Vertex> m_Vertices;

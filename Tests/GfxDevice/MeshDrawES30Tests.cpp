@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES30/GLES3VBO.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -23,20 +24,7 @@ struct Vertex
 GfxDeviceGLES30& UnlitDevice(HeadlessGL& gl, int size)
 {
     auto& device = static_cast<GfxDeviceGLES30&>(gl.Device());
-    device.SetViewport(0, 0, size, size);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(identity);
-    device.SetViewMatrix(identity);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncDisabled;
-    device.SetDepthState(device.CreateDepthState(depth));
-    GfxRasterState noCull;
-    noCull.cullMode = kCullOff;
-    device.SetRasterState(device.CreateRasterState(noCull));
-    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
-    CombinerSetup none;
-    device.ApplyCombinerStages(none, nullptr, nullptr);
+    SetUnlitFullScreenDraw(device, size, size);
     return device;
 }
 
@@ -72,36 +60,12 @@ TEST(MeshDrawES30, NineChannelAssignmentsMakeEightVertexArraysAndAllDraw)
     const int size = 8;
     HeadlessGL gl(3, size, size);
     ASSERT_TRUE(gl.IsReady());
-    auto& device = static_cast<GfxDeviceGLES30&>(gl.Device());
-    device.SetViewport(0, 0, size, size);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(identity);
-    device.SetViewMatrix(identity);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncDisabled;
-    device.SetDepthState(device.CreateDepthState(depth));
-    GfxRasterState noCull;
-    noCull.cullMode = kCullOff;
-    device.SetRasterState(device.CreateRasterState(noCull));
-    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
-    CombinerSetup none;
-    device.ApplyCombinerStages(none, nullptr, nullptr);
+    GfxDeviceGLES30& device = UnlitDevice(gl, size);
 
-    std::vector<Vertex> vertices = {{{-1, -1, 0}, {255, 0, 255, 255}},
-                                    {{1, -1, 0}, {255, 0, 255, 255}},
-                                    {{1, 1, 0}, {255, 0, 255, 255}},
-                                    {{-1, 1, 0}, {255, 0, 255, 255}}};
-    VertexBufferData data;
-    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 4};
-    data.streams[0].channelMask = (1 << kShaderChannelVertex) | (1 << kShaderChannelColor);
-    data.streams[0].stride = sizeof(Vertex);
-    data.buffer = reinterpret_cast<uint8_t*>(vertices.data());
-    data.bufferSize = int(vertices.size() * sizeof(Vertex));
-    data.vertexCount = 4;
+    const uint8_t magenta[4] = {255, 0, 255, 255};
+    std::vector<Vertex> vertices;
     auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
-    vbo->UpdateVertexData(data);
+    vbo->UpdateVertexData(QuadData(vertices, magenta));
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     vbo->UpdateIndexData(indices, 6);
 
@@ -109,9 +73,7 @@ TEST(MeshDrawES30, NineChannelAssignmentsMakeEightVertexArraysAndAllDraw)
     for (int variant = 0; variant < 9; ++variant)
     {
         // Position and colour always; the colour also feeds one more input.
-        ChannelBindings channels;
-        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-        channels.Bind(kShaderChannelColor, kVertexCompColor);
+        ChannelBindings channels = PositionAndColorChannels();
         if (variant > 0)
             channels.Bind(kShaderChannelColor, kVertexCompTexCoord0 + variant - 1);
         const float black[4] = {0, 0, 0, 1};
@@ -186,9 +148,7 @@ TEST(MeshDrawES30, AUnitGeneratingCoordinatesFromPositionsIsFedPositionsWithoutV
         EXPECT_EQ(pointer, address) << what;
     };
 
-    ChannelBindings channels;
-    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    ChannelBindings channels = PositionAndColorChannels();
     std::vector<Vertex> vertices = {{{-1, -1, 0}, {255, 255, 255, 255}},
                                     {{1, -1, 0}, {255, 255, 255, 255}},
                                     {{1, 1, 0}, {255, 255, 255, 255}}};
@@ -232,9 +192,7 @@ TEST(MeshDrawES30, MappingADynamicStreamTheGpuMayReadRotatesToTheNextBuffer)
     HeadlessGL gl(3, 8, 8);
     ASSERT_TRUE(gl.IsReady());
     GfxDeviceGLES30& device = UnlitDevice(gl, 8);
-    ChannelBindings channels;
-    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    ChannelBindings channels = PositionAndColorChannels();
     std::vector<Vertex> vertices;
     const uint8_t red[4] = {255, 0, 0, 255};
     auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
@@ -283,9 +241,7 @@ TEST(MeshDrawES30, EightQuadsDrawAsFortyEightTriangleIndicesFromATemporaryBuffer
     HeadlessGL gl(3, 8, 8);
     ASSERT_TRUE(gl.IsReady());
     GfxDeviceGLES30& device = UnlitDevice(gl, 8);
-    ChannelBindings channels;
-    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    ChannelBindings channels = PositionAndColorChannels();
     std::vector<Vertex> vertices;
     const uint8_t blue[4] = {0, 0, 255, 255};
     auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());

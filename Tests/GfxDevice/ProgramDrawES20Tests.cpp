@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -58,6 +59,23 @@ public:
     }
 };
 
+// A full-screen quad of positions alone, through the per-frame buffer, with
+// the channel assignment of the program drawing it.
+void DrawPositionQuad(GfxDevice& device, const ChannelBindings& channels)
+{
+    const float quad[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    void* vertexOut = nullptr;
+    void* indexOut = nullptr;
+    ASSERT_TRUE(vbo.GetChunk(1 << kShaderChannelVertex, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut));
+    std::memcpy(vertexOut, quad, sizeof(quad));
+    std::memcpy(indexOut, indices, sizeof(indices));
+    vbo.ReleaseChunk(4, 6);
+    vbo.DrawChunk(channels);
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+}
+
 // A program of no language this device draws with.
 class OtherProgram : public GpuProgram
 {
@@ -73,13 +91,7 @@ TEST(ProgramDrawES20, AGlslProgramInTheVertexStageIsDrawnWithAndNeedsNoTexGenInp
     ASSERT_TRUE(gl.IsReady());
     auto& device = static_cast<GfxDeviceGLES20&>(gl.Device());
     device.SetViewport(0, 0, kSize, kSize);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncDisabled;
-    device.SetDepthState(device.CreateDepthState(depth));
-    GfxRasterState noCull;
-    noCull.cullMode = kCullOff;
-    device.SetRasterState(device.CreateRasterState(noCull));
-    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
+    SetOpaqueWithoutDepth(device);
     // Unit 0 with eye-linear texgen on the fixed-function path.
     CombinerSetup setup;
     setup.stageCount = 1;
@@ -135,18 +147,8 @@ TEST(ProgramDrawES20, AGlslProgramInTheVertexStageIsDrawnWithAndNeedsNoTexGenInp
     device.SetWorldMatrix(half);
     const float blue[4] = {0, 0, 1, 1};
     device.Clear(kGfxClearAll, blue, 1.0f, 0);
-    const float quad[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    void* vertexOut = nullptr;
-    void* indexOut = nullptr;
-    ASSERT_TRUE(vbo.GetChunk(1 << kShaderChannelVertex, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut));
-    std::memcpy(vertexOut, quad, sizeof(quad));
-    std::memcpy(indexOut, indices, sizeof(indices));
-    vbo.ReleaseChunk(4, 6);
     ASSERT_NE(nullptr, output.GetChannels());
-    vbo.DrawChunk(*output.GetChannels());
-    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    ASSERT_NO_FATAL_FAILURE(DrawPositionQuad(device, *output.GetChannels()));
     std::vector<uint8_t> pixels(kSize * kSize * 4);
     ASSERT_TRUE(device.ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
     for (int y = 0; y < kSize; ++y)
@@ -169,13 +171,7 @@ TEST(ProgramDrawES20, ProgramsSeeTheTextureMatricesOfUnitsInUseAndIdentityBeyond
     ASSERT_TRUE(gl.IsReady());
     auto& device = static_cast<GfxDeviceGLES20&>(gl.Device());
     device.SetViewport(0, 0, 8, 8);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncDisabled;
-    device.SetDepthState(device.CreateDepthState(depth));
-    GfxRasterState noCull;
-    noCull.cullMode = kCullOff;
-    device.SetRasterState(device.CreateRasterState(noCull));
-    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
+    SetOpaqueWithoutDepth(device);
 
     // Two units with matrices of their own, then a pass of one unit: the
     // second keeps its matrix but is out of use.
@@ -207,17 +203,7 @@ TEST(ProgramDrawES20, ProgramsSeeTheTextureMatricesOfUnitsInUseAndIdentityBeyond
 
     const float black[4] = {0, 0, 0, 0};
     device.Clear(kGfxClearAll, black, 1.0f, 0);
-    const float quad[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    void* vertexOut = nullptr;
-    void* indexOut = nullptr;
-    ASSERT_TRUE(vbo.GetChunk(1 << kShaderChannelVertex, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut));
-    std::memcpy(vertexOut, quad, sizeof(quad));
-    std::memcpy(indexOut, indices, sizeof(indices));
-    vbo.ReleaseChunk(4, 6);
-    vbo.DrawChunk(*output.GetChannels());
-    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    ASSERT_NO_FATAL_FAILURE(DrawPositionQuad(device, *output.GetChannels()));
     uint8_t pixel[4] = {};
     ASSERT_TRUE(device.ReadPixelsRGBA(4, 4, 1, 1, pixel));
     // Unit 0's own 0.5; unit 1 the identity, not its 0.25 and 0.75.

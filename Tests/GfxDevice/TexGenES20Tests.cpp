@@ -249,12 +249,7 @@ protected:
         ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     }
 
-    std::vector<uint8_t> Read()
-    {
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
-        return pixels;
-    }
+    std::vector<uint8_t> Read() { return ReadScreen(Device(), kSize, kSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
     TextureID m_Grid = 0;

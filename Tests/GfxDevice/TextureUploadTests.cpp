@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -32,34 +33,14 @@ protected:
     {
         m_GL = std::make_unique<HeadlessGL>(GetParam(), kSize, kSize);
         ASSERT_TRUE(m_GL->IsReady());
-        Device().SetViewport(0, 0, kSize, kSize);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        Device().SetProjectionMatrix(identity);
-        Device().SetViewMatrix(identity);
-        GfxDepthState depth;
-        depth.depthFunc = kFuncDisabled;
-        Device().SetDepthState(Device().CreateDepthState(depth));
-        GfxRasterState noCull;
-        noCull.cullMode = kCullOff;
-        Device().SetRasterState(Device().CreateRasterState(noCull));
-        Device().SetBlendState(Device().CreateBlendState(GfxBlendState()), 0.0f);
+        SetFullScreenView(Device(), kSize, kSize);
+        SetOpaqueWithoutDepth(Device());
     }
     GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
 
     std::vector<uint8_t> DrawTexture(TextureID texture)
     {
-        Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-        CombinerSetup setup;
-        setup.stageCount = 1;
-        const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
-        setup.stages[0] = {modulate, modulate};
-        TextureBinding binding;
-        binding.texID = texture;
-        binding.flags = kTexDim2D | 0x100;
-        binding.matrix.SetIdentity();
-        const float colors[1][4] = {{0, 0, 0, 0}};
-        Device().ApplyCombinerStages(setup, &binding, colors);
+        UseModulatedTexture(Device(), texture);
         const float black[4] = {0, 0, 0, 0};
         Device().Clear(kGfxClearAll, black, 1.0f, 0);
         const Vertex quad[4] = {{{-1, -1, 0}, {255, 255, 255, 255}, {0, 0}},
@@ -81,9 +62,7 @@ protected:
         channels.Bind(kShaderChannelColor, kVertexCompColor);
         channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
         vbo.DrawChunk(channels);
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        EXPECT_TRUE(Device().ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
-        return pixels;
+        return ReadScreen(Device(), kSize, kSize);
     }
 
     std::unique_ptr<HeadlessGL> m_GL;

@@ -19,6 +19,17 @@ std::string Numbered(const char* name0, int j)
     return name + Num(j);
 }
 
+// The varying that carries a unit's coordinates from the vertex to the
+// fragment shader, declared alike in both (after the qualifier).
+std::string TexCoordVarying(const FixedFunctionKey& key, int j)
+{
+    if (key.IsCubeMap(j))
+        return "highp vec3 v_texCoord" + Num(j) + ";\n";
+    if (key.texGen[j] == 2)
+        return "highp vec4 v_texGenObjCoord" + Num(j) + ";\n";
+    return "mediump vec2 v_texCoord" + Num(j) + ";\n";
+}
+
 const char* kMVP = "glstate_matrix_mvp";
 const char* kMV = "glstate_matrix_modelview0";
 
@@ -93,13 +104,7 @@ std::string GenerateFixedFunctionVertexShader(const FixedFunctionKey& key, int v
     {
         s +=
             A + (key.TransformsCoords(j) ? "highp" : "mediump") + " vec4 _glesMultiTexCoord" + Num(j) + ";\n";
-        if (key.IsCubeMap(j))
-            s += V + "highp vec3 v_texCoord";
-        else if (key.texGen[j] == 2)
-            s += V + "highp vec4 v_texGenObjCoord";
-        else
-            s += V + "mediump vec2 v_texCoord";
-        s += Num(j) + ";\n";
+        s += V + TexCoordVarying(key, j);
         anyTransform = anyTransform || key.TransformsCoords(j);
     }
     if (anyTransform)
@@ -431,13 +436,7 @@ std::string GenerateFixedFunctionFragmentShader(const FixedFunctionKey& key, int
     for (int i = 0; i < key.unitCount; ++i)
     {
         const std::string n = Num(i);
-        if (key.IsCubeMap(i))
-            s += V + "highp vec3 v_texCoord";
-        else if (key.texGen[i] == 2)
-            s += V + "highp vec4 v_texGenObjCoord";
-        else
-            s += V + "mediump vec2 v_texCoord";
-        s += n + ";\n";
+        s += V + TexCoordVarying(key, i);
         s += std::string(key.IsCubeMap(i) ? "uniform samplerCube u_sampler" : "uniform sampler2D u_sampler") +
              n + ";\n";
         s += "uniform lowp vec4 _glesTextureEnvColor" + n + ";\n";

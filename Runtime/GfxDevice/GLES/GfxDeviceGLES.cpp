@@ -111,6 +111,29 @@ GLuint GetSystemFramebufferGLES()
     return gSystemFramebuffer;
 }
 
+GLuint EnsureTextureNameGLES(TextureID texture)
+{
+    GLuint name = TextureIdMap::QueryNativeTexture(texture);
+    if (name == 0)
+    {
+        gGL.GenTextures(1, &name);
+        TextureIdMap::UpdateTexture(texture, name);
+    }
+    return name;
+}
+
+bool ClipReadbackToImage(const ImageReference& image, int& x, int& y, int& width, int& height, int& destX,
+                         int& destY)
+{
+    if (destX < 0)
+        x -= destX, width += destX, destX = 0;
+    if (destY < 0)
+        y -= destY, height += destY, destY = 0;
+    width = std::min(width, image.width - destX);
+    height = std::min(height, image.height - destY);
+    return width > 0 && height > 0;
+}
+
 GfxDeviceGLES::GfxDeviceGLES(int renderer)
 {
     m_UniformVersion = renderer == kGfxRendererOpenGLES30 ? 300 : 200;
@@ -477,6 +500,12 @@ void GfxDeviceGLES::GetViewport(int values[4]) const
 
 void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
 {
+    EnableScissorRect(x, y, width, height);
+    gGL.Scissor(x, y, width, height);
+}
+
+void GfxDeviceGLES::EnableScissorRect(int x, int y, int width, int height)
+{
     if (m_State.scissorEnabled != 1)
     {
         gGL.Enable(GL_SCISSOR_TEST);
@@ -484,7 +513,6 @@ void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
     }
     m_State.scissorRect[0] = x, m_State.scissorRect[1] = y;
     m_State.scissorRect[2] = width, m_State.scissorRect[3] = height;
-    gGL.Scissor(x, y, width, height);
 }
 
 void GfxDeviceGLES::DisableScissor()

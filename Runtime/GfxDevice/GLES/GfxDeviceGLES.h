@@ -164,6 +164,9 @@ protected:
     // The system framebuffer the host registered (0: the window's own).
     virtual void BindDefaultFramebuffer();
     void ApplyFrontFace();
+    // Turns the scissor test on (once) and records the rectangle; sending
+    // the rectangle itself is the caller's.
+    void EnableScissorRect(int x, int y, int width, int height);
     // Whether the current target has a color attachment.
     virtual bool CurrentTargetHasColor() const { return true; }
     // Binds the render targets set last when they are not bound yet; runs
@@ -273,6 +276,17 @@ protected:
 // no window framebuffer, else 0. Set before the device is created.
 void SetSystemFramebufferGLES(GLuint framebuffer);
 GLuint GetSystemFramebufferGLES();
+
+// The GL texture name of a texture ID, generated and entered in the texture
+// map the first time the ID is uploaded to or rendered into.
+GLuint EnsureTextureNameGLES(TextureID texture);
+
+// Clips a readback of the rectangle (x, y, width, height) into the image at
+// (destX, destY) to what lands inside the image, so that a rectangle
+// reaching past an edge never writes past the image's memory. False when
+// nothing is left to read.
+bool ClipReadbackToImage(const ImageReference& image, int& x, int& y, int& width, int& height, int& destX,
+                         int& destY);
 
 // Name of a glCheckFramebufferStatus result for messages
 // ("INCOMPLETE_ATTACHMENT", ..., "unknown error").

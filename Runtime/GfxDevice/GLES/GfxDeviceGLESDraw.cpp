@@ -17,6 +17,20 @@
 
 namespace
 {
+// Of keys whose heads are equal (so the unit counts too): the first unit
+// that differs in its texgen mode or combiners decides.
+bool UnitsLess(const FixedFunctionKey& a, const FixedFunctionKey& b)
+{
+    for (int i = 0; i < a.unitCount; ++i)
+    {
+        const auto ua = std::make_tuple(uint32_t(a.texGen[i]), a.colorCombiners[i], a.alphaCombiners[i]);
+        const auto ub = std::make_tuple(uint32_t(b.texGen[i]), b.colorCombiners[i], b.alphaCombiners[i]);
+        if (ua != ub)
+            return ua < ub;
+    }
+    return false;
+}
+
 // Key orders of the three caches: only the fields each one depends on, and
 // only the first unit-count entries of the per-unit arrays.
 bool LessProgram(const FixedFunctionKey& a, const FixedFunctionKey& b)
@@ -28,14 +42,7 @@ bool LessProgram(const FixedFunctionKey& a, const FixedFunctionKey& b)
     };
     if (head(a) != head(b))
         return head(a) < head(b);
-    for (int i = 0; i < a.unitCount; ++i)
-    {
-        const auto ua = std::make_tuple(uint32_t(a.texGen[i]), a.colorCombiners[i], a.alphaCombiners[i]);
-        const auto ub = std::make_tuple(uint32_t(b.texGen[i]), b.colorCombiners[i], b.alphaCombiners[i]);
-        if (ua != ub)
-            return ua < ub;
-    }
-    return false;
+    return UnitsLess(a, b);
 }
 
 bool LessVertex(const FixedFunctionKey& a, const FixedFunctionKey& b)
@@ -59,14 +66,7 @@ bool LessFragment(const FixedFunctionKey& a, const FixedFunctionKey& b)
     { return std::make_tuple(k.cubeMapBits, k.unitCount, k.fogMode, k.alphaTest); };
     if (head(a) != head(b))
         return head(a) < head(b);
-    for (int i = 0; i < a.unitCount; ++i)
-    {
-        const auto ua = std::make_tuple(uint32_t(a.texGen[i]), a.colorCombiners[i], a.alphaCombiners[i]);
-        const auto ub = std::make_tuple(uint32_t(b.texGen[i]), b.colorCombiners[i], b.alphaCombiners[i]);
-        if (ua != ub)
-            return ua < ub;
-    }
-    return false;
+    return UnitsLess(a, b);
 }
 
 typedef bool (*KeyLess)(const FixedFunctionKey&, const FixedFunctionKey&);
@@ -339,12 +339,7 @@ bool GfxDeviceGLES::AnyUnitNeedsNormalTexGen() const
 
 FixedFunctionKey GfxDeviceGLES::BuildFixedFunctionKey() const
 {
-    FixedFunctionKey key;
-    std::memset(&key, 0xFF, sizeof(key));
-    std::memset(key.texGen, 0, sizeof(key.texGen));
-    key.cubeMapBits = 0;
-    key.flags = 0;
-    key.texCoordBits = 0;
+    FixedFunctionKey key = FixedFunctionKey::Empty();
     const FixedFunctionState& ff = m_FixedFunction;
     key.flags = ff.lighting ? FixedFunctionKey::kFlagLighting : 0;
     key.lightCount = uint8_t(ff.lighting ? ff.lightCount : 0);

@@ -110,20 +110,7 @@ void InitGpuCapsGLES20(GpuCaps& caps)
     caps.halfFloatTypeEnum = GL_HALF_FLOAT_OES;
     caps.hasBinaryShader = QueryExtension("GL_OES_get_program_binary") && InitProgramBinaryCache();
 
-    caps.shaderLevel = 30;
-    caps.maxLights = 4;
-    caps.hasAnisoFilter = QueryExtension("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = 1;
-    if (caps.hasAnisoFilter)
-        gGL.GetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.maxAnisoLevel);
-
-    GLint units = 0;
-    gGL.GetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
-    units = std::clamp(units, 1, 16);
-    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
-    gGL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.maxTextureSize);
-    gGL.GetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &caps.maxCubeMapSize);
-    gGL.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &caps.maxRenderTextureSize);
+    InitTextureLimitCaps(caps);
 
     caps.hasMipLevelBias = QueryExtension("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = QueryExtension("GL_APPLE_texture_max_level");
@@ -141,19 +128,10 @@ void InitGpuCapsGLES20(GpuCaps& caps)
 
     // Texture formats: 5, 8 and 9 have no GL format on this device.
     caps.supportsTextureFormat[5] = caps.supportsTextureFormat[8] = caps.supportsTextureFormat[9] = false;
-    const bool s3tc = QueryExtension("GL_EXT_texture_compression_s3tc");
     caps.supportsTextureFormat[14] = QueryExtension("GL_APPLE_texture_format_BGRA8888") ||
                                      QueryExtension("GL_EXT_texture_format_BGRA8888");
-    caps.supportsTextureFormat[10] = s3tc || QueryExtension("GL_EXT_texture_compression_dxt1");
-    caps.supportsTextureFormat[11] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt3");
-    caps.supportsTextureFormat[12] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt5");
-    const bool pvrtc = QueryExtension("GL_IMG_texture_compression_pvrtc");
-    for (int code = 30; code <= 33; ++code)
-        caps.supportsTextureFormat[code] = pvrtc;
+    InitCompressedFormatCaps(caps);
     caps.supportsTextureFormat[34] = QueryExtension("GL_OES_compressed_ETC1_RGB8_texture");
-    const bool atc =
-        QueryExtension("GL_AMD_compressed_ATC_texture") || QueryExtension("GL_ATI_texture_compression_atitc");
-    caps.supportsTextureFormat[35] = caps.supportsTextureFormat[36] = atc;
 
     // Render-texture formats.
     const bool rg = QueryExtension("GL_EXT_texture_rg");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GLES/GLIncludes.h"
+#include "Runtime/GfxDevice/GLES/RenderTargetSetGLES.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 
 // A colour or depth surface of the ES 2.0 device, backed by the GL texture
@@ -46,15 +47,7 @@ struct RenderTargetSetGLES20
     {
         return std::memcmp(this, &other, sizeof(*this)) == 0;
     }
-    bool Uses(const RenderSurfaceGLES20* surface) const
-    {
-        if (depth == surface)
-            return true;
-        for (int i = 0; i < colorCount && i < 4; ++i)
-            if (colors[i] == surface)
-                return true;
-        return false;
-    }
+    bool Uses(const RenderSurfaceGLES20* surface) const { return TargetSetUses(*this, surface); }
 };
 
 struct RenderTargetSetLessGLES20

@@ -29,15 +29,17 @@ GfxDeviceGLES20& Device()
     return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
 }
 
-GLuint EnsureTextureName(TextureID texture)
+// What a colour and a depth surface record alike: the texture, size,
+// format and flags asked for, the samples within what the GPU allows.
+void DescribeSurface(RenderSurfaceGLES20& surface, TextureID textureID, int width, int height, int samples,
+                     int format, unsigned flags)
 {
-    GLuint name = TextureIdMap::QueryNativeTexture(texture);
-    if (name == 0)
-    {
-        gGL.GenTextures(1, &name);
-        TextureIdMap::UpdateTexture(texture, name);
-    }
-    return name;
+    surface.textureID = textureID;
+    surface.width = width;
+    surface.height = height;
+    surface.samples = std::max(1, std::min(samples, std::max(1, GetGpuCaps().maxSamples)));
+    surface.flags = flags;
+    surface.format = format;
 }
 
 void RenderbufferStorage(GLenum internalFormat, int width, int height, int samples)
@@ -105,16 +107,11 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateColorSurface(TextureID textureID, int
         !caps.supportsRenderTextureFormat[format])
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* surface = NewSurface();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, std::min(samples, std::max(1, caps.maxSamples)));
+    DescribeSurface(*surface, textureID, width, height, samples, format, flags);
     surface->dimension = dimension;
-    surface->flags = flags;
-    surface->format = format;
     surface->colorSurface = true;
     if (textureID != 0)
-        EnsureTextureName(textureID);
+        EnsureTextureNameGLES(textureID);
     if (IsDepthRenderTextureFormat(format))
         return RenderSurfaceHandle(surface);
 
@@ -156,12 +153,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurface(TextureID textureID, int
     if (!caps.hasRenderToTexture)
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* surface = NewSurface();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, std::min(samples, std::max(1, caps.maxSamples)));
-    surface->flags = flags;
-    surface->format = depthFormat;
+    DescribeSurface(*surface, textureID, width, height, samples, depthFormat, flags);
     surface->colorSurface = false;
 
     GLenum internal = GL_DEPTH_COMPONENT16, textureFormat = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_SHORT;
@@ -180,7 +172,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurface(TextureID textureID, int
     else if (caps.hasNLZ)
         internal = GL_DEPTH_COMPONENT16_NONLINEAR_NV;
 
-    if (textureID != 0 && EnsureTextureName(textureID) != 0)
+    if (textureID != 0 && EnsureTextureNameGLES(textureID) != 0)
     {
         SetTexture(2, 0, 0, textureID, kTexDim2D, 0.0f);
         gGL.TexImage2D(GL_TEXTURE_2D, 0, GLint(textureFormat), width, height, 0, textureFormat, type, nullptr);
@@ -521,31 +513,13 @@ RenderSurfaceGLES20* GfxDeviceGLES20::ResolveForReading()
     return surface;
 }
 
-bool GfxDeviceGLES20::ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer)
-{
-    if (width <= 0 || height <= 0 || buffer == nullptr)
-        return false;
-    ApplyPendingRenderTargets();
-    gGL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gGL.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
-    return true;
-}
-
 bool GfxDeviceGLES20::ReadbackToImage(ImageReference& image, int x, int y, int width, int height, int destX,
                                       int destY)
 {
     const int bytesPerPixel = ReadbackBytesPerPixel(image.format);
     if (bytesPerPixel == 0 || image.data == nullptr)
         return false;
-    // Only what lands inside the image is read: a rectangle reaching past
-    // its edge would otherwise write past the image's memory.
-    if (destX < 0)
-        x -= destX, width += destX, destX = 0;
-    if (destY < 0)
-        y -= destY, height += destY, destY = 0;
-    width = std::min(width, image.width - destX);
-    height = std::min(height, image.height - destY);
-    if (width <= 0 || height <= 0)
+    if (!ClipReadbackToImage(image, x, y, width, height, destX, destY))
         return false;
 
     ApplyPendingRenderTargets();
@@ -637,13 +611,7 @@ void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
 
 void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
 {
-    if (m_State.scissorEnabled != 1)
-    {
-        gGL.Enable(GL_SCISSOR_TEST);
-        m_State.scissorEnabled = 1;
-    }
-    m_State.scissorRect[0] = x, m_State.scissorRect[1] = y;
-    m_State.scissorRect[2] = width, m_State.scissorRect[3] = height;
+    EnableScissorRect(x, y, width, height);
     if (m_TargetsApplied)
         gGL.Scissor(x, y, width, height);
 }
@@ -727,9 +695,13 @@ void GfxDeviceGLES20::SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSu
     m_TargetsApplied = false;
 }
 
-RenderSurfaceHandle CreateBackBufferColorSurfaceGLES20(RenderSurfaceHandle existing, GLuint texture,
-                                                       GLuint renderbuffer, int width, int height, bool is32Bit,
-                                                       int samples, bool backBuffer)
+namespace
+{
+// A host surface record (the one given, else a new one) over the host's own
+// texture or renderbuffer; the caller sets what differs between colour and
+// depth.
+RenderSurfaceGLES20* HostSurfaceRecord(RenderSurfaceHandle existing, GLuint texture, GLuint renderbuffer,
+                                       int width, int height, int samples, bool backBuffer)
 {
     RenderSurfaceGLES20* surface = AsSurface(existing);
     if (surface == nullptr)
@@ -742,11 +714,21 @@ RenderSurfaceHandle CreateBackBufferColorSurfaceGLES20(RenderSurfaceHandle exist
     surface->height = height;
     surface->samples = std::max(1, samples);
     surface->renderbuffer = renderbuffer;
+    surface->flags = 0;
+    surface->backBuffer = backBuffer;
+    return surface;
+}
+} // namespace
+
+RenderSurfaceHandle CreateBackBufferColorSurfaceGLES20(RenderSurfaceHandle existing, GLuint texture,
+                                                       GLuint renderbuffer, int width, int height,
+                                                       bool is32Bit, int samples, bool backBuffer)
+{
+    RenderSurfaceGLES20* surface =
+        HostSurfaceRecord(existing, texture, renderbuffer, width, height, samples, backBuffer);
     surface->format = is32Bit ? kRTFormatARGB32 : kRTFormatRGB565;
     surface->dimension = kTexDim2D;
-    surface->flags = 0;
     surface->colorSurface = true;
-    surface->backBuffer = backBuffer;
     return RenderSurfaceHandle(surface);
 }
 
@@ -754,21 +736,10 @@ RenderSurfaceHandle CreateBackBufferDepthSurfaceGLES20(RenderSurfaceHandle exist
                                                        GLuint renderbuffer, int width, int height, bool is24Bit,
                                                        int samples, bool backBuffer)
 {
-    RenderSurfaceGLES20* surface = AsSurface(existing);
-    if (surface == nullptr)
-        surface = ARDYN_NEW(RenderSurfaceGLES20, kMemGfxDevice)();
-    if (surface->textureID == 0)
-        surface->textureID = GfxDevice::CreateTextureID();
-    if (texture != 0)
-        TextureIdMap::UpdateTexture(surface->textureID, texture);
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, samples);
-    surface->renderbuffer = renderbuffer;
+    RenderSurfaceGLES20* surface =
+        HostSurfaceRecord(existing, texture, renderbuffer, width, height, samples, backBuffer);
     surface->format = is24Bit ? 2 : 1;
-    surface->flags = 0;
     surface->colorSurface = false;
-    surface->backBuffer = backBuffer;
     return RenderSurfaceHandle(surface);
 }
 

@@ -167,16 +167,6 @@ bool SendLevel(GLenum target, int level, int uploadFormat, bool srgb, const uint
     return true;
 }
 
-GLuint EnsureName(TextureID texture)
-{
-    GLuint name = TextureIdMap::QueryNativeTexture(texture);
-    if (name == 0)
-    {
-        gGL.GenTextures(1, &name);
-        TextureIdMap::UpdateTexture(texture, name);
-    }
-    return name;
-}
 } // namespace
 
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
@@ -190,7 +180,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     }
     int uploadFormat = format;
     const UploadPath path = ChooseUpload(format, uploadFormat);
-    EnsureName(texture);
+    EnsureTextureNameGLES(texture);
     SetTexture(2, 0, 0, texture, kTexDim2D, 0.0f);
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (GetGpuCaps().hasMipMaxLevel)
@@ -271,7 +261,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
         return;
     int uploadFormat = format;
     const UploadPath path = ChooseUpload(format, uploadFormat);
-    EnsureName(texture);
+    EnsureTextureNameGLES(texture);
     SetTexture(2, 0, 0, texture, kTexDimCUBE, 0.0f);
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool compressed = path == kUploadDirect && IsCompressed(format);

@@ -41,23 +41,10 @@ void InitGpuCapsGLES30(GpuCaps& caps)
     caps.hasUniformBuffers = true;
     caps.useHighpDefaultFSPrec = true;
 
-    caps.shaderLevel = 30;
-    caps.maxLights = 4;
-    caps.hasAnisoFilter = QueryExtension("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = 1;
-    if (caps.hasAnisoFilter)
-        gGL.GetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.maxAnisoLevel);
-
-    GLint units = 16;
-    gGL.GetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
-    units = std::clamp(units, 1, 16);
-    caps.maxTexUnits = caps.maxTexCoords = caps.maxTexImageUnits = units;
+    InitTextureLimitCaps(caps);
     GLint attachments = 1;
     gGL.GetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &attachments);
     caps.maxMRTs = std::clamp(attachments, 1, 4);
-    gGL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.maxTextureSize);
-    gGL.GetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &caps.maxCubeMapSize);
-    gGL.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &caps.maxRenderTextureSize);
 
     caps.hasMipLevelBias = caps.hasMipMaxLevel = caps.hasBlendMinMax = true;
     caps.hasBlendSrcColor = caps.hasSeparateAlphaBlend = caps.hasBlendSub = true;
@@ -70,17 +57,8 @@ void InitGpuCapsGLES30(GpuCaps& caps)
     caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
     caps.hasMipMappedRenderTextures = false;
 
-    const bool s3tc = QueryExtension("GL_EXT_texture_compression_s3tc");
     caps.supportsTextureFormat[14] = QueryExtension("GL_APPLE_texture_format_BGRA8888");
-    caps.supportsTextureFormat[10] = s3tc || QueryExtension("GL_EXT_texture_compression_dxt1");
-    caps.supportsTextureFormat[11] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt3");
-    caps.supportsTextureFormat[12] = s3tc || QueryExtension("GL_CHROMIUM_texture_compression_dxt5");
-    const bool pvrtc = QueryExtension("GL_IMG_texture_compression_pvrtc");
-    for (int code = 30; code <= 33; ++code)
-        caps.supportsTextureFormat[code] = pvrtc;
-    const bool atc =
-        QueryExtension("GL_AMD_compressed_ATC_texture") || QueryExtension("GL_ATI_texture_compression_atitc");
-    caps.supportsTextureFormat[35] = caps.supportsTextureFormat[36] = atc;
+    InitCompressedFormatCaps(caps);
     caps.supportsTextureFormat[34] = true;
     for (int code = 41; code <= 47; ++code)
         caps.supportsTextureFormat[code] = true;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/RenderTargetSetGLES.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -93,17 +94,6 @@ void TransferOf(GLenum internal, GLenum& format, GLenum& type)
         }
 }
 
-GLuint EnsureTextureName(TextureID texture)
-{
-    GLuint name = TextureIdMap::QueryNativeTexture(texture);
-    if (name == 0)
-    {
-        gGL.GenTextures(1, &name);
-        TextureIdMap::UpdateTexture(texture, name);
-    }
-    return name;
-}
-
 GfxDeviceGLES30& Device()
 {
     return static_cast<GfxDeviceGLES30&>(GetRealGfxDevice());
@@ -143,7 +133,7 @@ RenderSurfaceGLES30* MakeSurface(GfxDeviceGLES30& device, TextureID texture, int
             surface = NewSurface<RenderTextureCubeGLES30>(texture, width, height, 1, color, format);
             surface->kind = RenderSurfaceGLES30::kKindTextureCube;
             target = GL_TEXTURE_CUBE_MAP;
-            EnsureTextureName(texture);
+            EnsureTextureNameGLES(texture);
             device.SetTexture(2, 0, 0, texture, kTexDimCUBE, 0.0f);
             for (GLenum face : kCubeFaces)
                 gGL.TexImage2D(face, 0, GLint(format), width, height, 0, transferFormat, transferType, nullptr);
@@ -152,7 +142,7 @@ RenderSurfaceGLES30* MakeSurface(GfxDeviceGLES30& device, TextureID texture, int
         {
             surface = NewSurface<RenderTexture2DGLES30>(texture, width, height, 1, color, format);
             surface->kind = RenderSurfaceGLES30::kKindTexture2D;
-            EnsureTextureName(texture);
+            EnsureTextureNameGLES(texture);
             device.SetTexture(2, 0, 0, texture, kTexDim2D, 0.0f);
             gGL.TexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, transferFormat, transferType,
                            nullptr);
@@ -271,12 +261,7 @@ void RenderBufferCubeGLES30::AttachDepth(int face)
 
 bool FramebufferSetupGLES30::Uses(const RenderSurfaceGLES30* surface) const
 {
-    if (depth == surface)
-        return true;
-    for (int i = 0; i < colorCount && i < 4; ++i)
-        if (colors[i] == surface)
-            return true;
-    return false;
+    return TargetSetUses(*this, surface);
 }
 
 RenderSurfaceHandle GfxDeviceGLES30::CreateColorSurface(TextureID textureID, int width, int height, int samples,
@@ -679,14 +664,7 @@ bool GfxDeviceGLES30::ReadbackToImage(ImageReference& image, int x, int y, int w
 {
     if (image.data == nullptr)
         return false;
-    // Only what lands inside the image is read.
-    if (destX < 0)
-        x -= destX, width += destX, destX = 0;
-    if (destY < 0)
-        y -= destY, height += destY, destY = 0;
-    width = std::min(width, image.width - destX);
-    height = std::min(height, image.height - destY);
-    if (width <= 0 || height <= 0)
+    if (!ClipReadbackToImage(image, x, y, width, height, destX, destY))
         return false;
     if (image.format == 4 && destX == 0 && image.rowBytes == width * 4)
         return ReadPixelsRGBA(x, y, width, height, image.data + size_t(destY) * image.rowBytes);
@@ -742,6 +720,20 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     gGL.ReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
+namespace
+{
+// The texture ID of a host texture (the one given, else a new one, handed
+// back), mapped to the host's GL name.
+TextureID AdoptHostTexture(TextureID* textureID, GLuint texture)
+{
+    const TextureID id = textureID != nullptr && *textureID != 0 ? *textureID : GfxDevice::CreateTextureID();
+    if (textureID != nullptr)
+        *textureID = id;
+    TextureIdMap::UpdateTexture(id, texture);
+    return id;
+}
+} // namespace
+
 RenderSurfaceHandle CreateBackBufferColorSurfaceGLES30(TextureID* textureID, GLuint texture, GLuint renderbuffer,
                                                        int width, int height, bool is32Bit, int samples,
                                                        bool backBuffer)
@@ -750,10 +742,7 @@ RenderSurfaceHandle CreateBackBufferColorSurfaceGLES30(TextureID* textureID, GLu
     RenderSurfaceGLES30* surface = nullptr;
     if (texture != 0)
     {
-        TextureID id = textureID != nullptr && *textureID != 0 ? *textureID : GfxDevice::CreateTextureID();
-        if (textureID != nullptr)
-            *textureID = id;
-        TextureIdMap::UpdateTexture(id, texture);
+        const TextureID id = AdoptHostTexture(textureID, texture);
         surface = NewSurface<RenderTexture2DGLES30>(id, width, height, std::max(1, samples), true, format);
         surface->kind = RenderSurfaceGLES30::kKindTexture2D;
     }
@@ -775,10 +764,7 @@ RenderSurfaceHandle CreateBackBufferDepthSurfaceGLES30(TextureID* textureID, GLu
     RenderSurfaceGLES30* surface = nullptr;
     if (texture != 0)
     {
-        TextureID id = textureID != nullptr && *textureID != 0 ? *textureID : GfxDevice::CreateTextureID();
-        if (textureID != nullptr)
-            *textureID = id;
-        TextureIdMap::UpdateTexture(id, texture);
+        const TextureID id = AdoptHostTexture(textureID, texture);
         surface = NewSurface<RenderTexture2DGLES30>(id, width, height, std::max(1, samples), false,
                                                     GL_DEPTH24_STENCIL8);
         surface->kind = RenderSurfaceGLES30::kKindTexture2D;

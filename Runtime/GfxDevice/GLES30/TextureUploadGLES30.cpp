@@ -250,16 +250,6 @@ void RegisterTextureMemory(TextureID texture, size_t bytes)
     RegisterAllocation(uintptr_t(texture), bytes, nullptr, __FILE__, __LINE__);
 }
 
-GLuint EnsureName(TextureID texture)
-{
-    GLuint name = TextureIdMap::QueryNativeTexture(texture);
-    if (name == 0)
-    {
-        gGL.GenTextures(1, &name);
-        TextureIdMap::UpdateTexture(texture, name);
-    }
-    return name;
-}
 } // namespace
 
 void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
@@ -267,7 +257,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
                                       int skipMipLevels, int usageMode, int colorSpace)
 {
     LevelUploader uploader(format, colorSpace == 1 || colorSpace == 2);
-    EnsureName(texture);
+    EnsureTextureNameGLES(texture);
     SetTexture(2, 0, 0, texture, dimension, INFINITY);
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (data == nullptr)
@@ -305,7 +295,7 @@ void GfxDeviceGLES30::UploadTextureSubRect(TextureID texture, int mipLevel, int 
         return;
     }
     LevelUploader uploader(format, false);
-    EnsureName(texture);
+    EnsureTextureNameGLES(texture);
     SetTexture(2, 0, 0, texture, kTexDim2D, INFINITY);
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     uploader.UploadRect(mipLevel, x, y, width, height, data);
@@ -318,7 +308,7 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                      GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
                                      GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
     LevelUploader uploader(format, colorSpace == 1 || colorSpace == 2);
-    EnsureName(texture);
+    EnsureTextureNameGLES(texture);
     SetTexture(2, 0, 0, texture, kTexDimCUBE, INFINITY);
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (data == nullptr)
@@ -349,7 +339,7 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
                                       int format, int mipCount)
 {
     const FormatRowGLES30 row = GetFormatRow(format);
-    EnsureName(texture);
+    EnsureTextureNameGLES(texture);
     SetTexture(2, 0, 0, texture, kTexDim3D, INFINITY);
     gGL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (row.kind == kKindCompressed)

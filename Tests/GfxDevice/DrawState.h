@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Runtime/GfxDevice/ChannelBindings.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+
+// The device states the draw tests and the quad benchmark start from, set
+// through the device the way the engine sets them.
+
+// The viewport over the whole (width x height) target, identity projection
+// and view: positions are in clip space.
+inline void SetFullScreenView(GfxDevice& device, int width, int height)
+{
+    device.SetViewport(0, 0, width, height);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+}
+
+// No depth test, no culling, opaque blending: every triangle lands as
+// drawn, whatever its winding or depth.
+inline void SetOpaqueWithoutDepth(GfxDevice& device)
+{
+    GfxDepthState depth;
+    depth.depthFunc = kFuncDisabled;
+    device.SetDepthState(device.CreateDepthState(depth));
+    GfxRasterState noCull;
+    noCull.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(noCull));
+    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
+}
+
+// Full-screen drawing of vertex colours: the two above and no texture
+// stages.
+inline void SetUnlitFullScreenDraw(GfxDeviceGLES& device, int width, int height)
+{
+    SetFullScreenView(device, width, height);
+    SetOpaqueWithoutDepth(device);
+    CombinerSetup none;
+    device.ApplyCombinerStages(none, nullptr, nullptr);
+}
+
+// The channel assignment of vertex-colour draws: position and colour each
+// to their own input.
+inline ChannelBindings PositionAndColorChannels()
+{
+    ChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    return channels;
+}
+
+// One texture stage: the texture, point-sampled and clamped, modulated by
+// the vertex colour.
+inline void UseModulatedTexture(GfxDeviceGLES& device, TextureID texture)
+{
+    device.SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+    CombinerSetup setup;
+    setup.stageCount = 1;
+    const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
+    setup.stages[0] = {modulate, modulate};
+    TextureBinding binding;
+    binding.texID = texture;
+    binding.flags = kTexDim2D | 0x100;
+    binding.matrix.SetIdentity();
+    const float colors[1][4] = {{0, 0, 0, 0}};
+    device.ApplyCombinerStages(setup, &binding, colors);
+}
