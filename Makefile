@@ -33,6 +33,7 @@ bench: build
 # The sanitizer runs cover every suite that does not start the managed
 # runtime (a runtime that cannot restart in a process and is kept out of
 # instrumented builds), and the player run headless.
+# A narrower SANITIZED_SUITES on the command line builds and runs only those.
 SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests
 SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$

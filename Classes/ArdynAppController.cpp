@@ -401,11 +401,15 @@ void SetPlayerPaused(bool paused)
 void ShutdownPlayer()
 {
     PlayerCleanup(true, true);
-    // The displays' surfaces and contexts go while the engine's memory is
-    // still there.
+    // The displays' surfaces and contexts go with the engine's graphics.
     HideSplashScreen();
     DisplayManager::Destroy();
-    ShutdownEngineGlobals();
+    // The engine's globals, and its memory with them, go down later, from
+    // the exit handler that InitializeEngineGlobals registered: the host's
+    // own objects (the application, its run loop and window, this
+    // controller's view, display link, keyboard and sensors) live on until
+    // main returns, and a block freed after the memory teardown would be
+    // lost.
 }
 
 void TerminateOnUnhandledException()

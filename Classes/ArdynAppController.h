@@ -143,6 +143,8 @@ void LoadFirstScene();
 // Pauses (audio, time, OnApplicationPause) or resumes, then writes the
 // preferences.
 void SetPlayerPaused(bool paused);
+// The engine shutdown with the managed runtime, and the displays; the
+// engine's globals are taken down at exit, once the host's objects are gone.
 void ShutdownPlayer();
 // Ends the process at once (an unhandled managed exception on the main thread).
 [[noreturn]] void TerminateOnUnhandledException();

@@ -95,5 +95,8 @@ int main(int argc, char** argv)
         PrintToConsole("The player ran %llu frames headless (%.2f s of game time) and ended normally.\n",
                        static_cast<unsigned long long>(GetPlayerFrameCounter()), application.GetTime());
     }
+    // The engine's globals and its memory are taken down after main, by the
+    // exit handler the engine's start-up registered: after the controller and
+    // the application are gone, and the static objects made since start-up.
     return status;
 }

@@ -4,10 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <strings.h>
-#include <thread>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 
@@ -23,12 +24,23 @@ bool HasScheme(const std::string& url, const char* scheme)
     return url.size() > length && strncasecmp(url.c_str(), scheme, length) == 0;
 }
 
-void CollectOpenerExit(pid_t child)
+// Openers started and not yet collected. They are collected without
+// waiting, at the next open, instead of by a thread per opener: a thread
+// blocked on an opener that runs as long as the browser would still be
+// running when the player exits.
+std::mutex gOpenersMutex;
+std::vector<pid_t> gOpeners;
+
+void CollectEndedOpeners()
 {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    std::lock_guard<std::mutex> lock(gOpenersMutex);
+    gOpeners.erase(std::remove_if(gOpeners.begin(), gOpeners.end(),
+                                  [](pid_t child)
+                                  {
+                                      int status = 0;
+                                      return waitpid(child, &status, WNOHANG) != 0;
+                                  }),
+                   gOpeners.end());
 }
 } // namespace
 
@@ -53,6 +65,7 @@ bool OpenURLWithSystemOpener(const std::string& url)
         return false;
     }
 
+    CollectEndedOpeners();
     // The opener must not read the player's terminal.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -71,6 +84,7 @@ bool OpenURLWithSystemOpener(const std::string& url)
                          url.c_str(), std::strerror(result));
         return false;
     }
-    std::thread(CollectOpenerExit, child).detach();
+    std::lock_guard<std::mutex> lock(gOpenersMutex);
+    gOpeners.push_back(child);
     return true;
 }

@@ -10,7 +10,8 @@
 // Only http, https and mailto links without control characters are opened;
 // anything else, or an opener that cannot be started, is logged as an engine
 // error and answers false. Returns as soon as the opener is started; the
-// opener's exit is collected in the background.
+// exits of earlier openers are collected then, without waiting (no thread
+// waits for an opener).
 bool OpenURLWithSystemOpener(const std::string& url);
 
 // Whether the URL is one the opener accepts (the checks above).

@@ -275,10 +275,20 @@ int GameObject::GetComponentIndex(const Component* component)
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
-        if (m_Component[i].component.Resolve() == component)
+        if (ResolveComponentAt(i) == component)
             return int(i);
     }
     return -1;
+}
+
+Component* GameObject::ResolveComponentAt(size_t index)
+{
+    PPtr<Component> entry = m_Component[index].component;
+    const uintptr_t before = entry.GetWord();
+    Component* component = entry.Resolve();
+    if (index < m_Component.size() && m_Component[index].component.GetWord() == before)
+        m_Component[index].component = entry;
+    return component;
 }
 
 int GameObject::CountDerivedComponents(int classID) const
@@ -509,13 +519,13 @@ void GameObject::CheckConsistency()
     }
 
     for (size_t i = 0; i < m_Component.size(); ++i)
-        m_Component[i].component.Resolve();
+        ResolveComponentAt(i);
 
     // Components that failed to load or that belong elsewhere.
     for (size_t i = 0; i < m_Component.size();)
     {
         const std::string className = ClassIDToName(m_Component[i].classID);
-        Component* component = m_Component[i].component.Resolve();
+        Component* component = ResolveComponentAt(i);
         if (component == nullptr)
         {
             ErrorStringWithContext(("Failed to load component (" + className + ")! Removing it!").c_str(),

@@ -139,6 +139,11 @@ protected:
 
 private:
     void RemoveEntry(int index);
+    // The component of an entry, loaded if need be. Loading runs the
+    // component's own repairs, which may add to this list and move it, so the
+    // entry is resolved through a copy and written back only while it is
+    // still there.
+    Component* ResolveComponentAt(size_t index);
     void RepairTransforms();
 
     Container m_Component;

@@ -23,6 +23,12 @@
 
 namespace
 {
+// The player was cleaned up: no graphics, no managers.
+bool IsEngineDown()
+{
+    return !IsEngineGraphicsInitialized() && GetInputManagerPtr() == nullptr;
+}
+
 // Writes down the engine's pause state and the controller's pause flag
 // after every life-cycle call.
 class RecordingController : public ArdynAppController
@@ -51,7 +57,7 @@ public:
     void applicationWillTerminate(ShellApplication& application) override
     {
         ArdynAppController::applicationWillTerminate(application);
-        record.push_back(std::string("terminate") + (AreEngineGlobalsInitialized() ? " engine up" : " engine down"));
+        record.push_back(std::string("terminate") + (IsEngineDown() ? " engine down" : " engine up"));
     }
 
 private:
@@ -70,8 +76,10 @@ struct PlayerRun
     // Player-loop frames of the run.
     uint32_t frames;
     int frameInterval;
-    // The engine's globals were torn down when the run ended.
-    bool globalsDown;
+    // The engine was shut down when the run ended, and its globals (with its
+    // memory) were still up for the host's objects: they go down at exit.
+    bool engineDown;
+    bool globalsUp;
 };
 
 // Runs the player headless on the built data folder with the scripted input,
@@ -95,18 +103,20 @@ PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
     run.record = controller.record;
     run.frames = GetPlayerFrameCounter() - framesBefore;
     run.frameInterval = controller.ardynDisplayLink() != nullptr ? controller.ardynDisplayLink()->GetFrameInterval() : 0;
-    run.globalsDown = !AreEngineGlobalsInitialized();
+    run.engineDown = IsEngineDown();
+    run.globalsUp = AreEngineGlobalsInitialized();
     return run;
 }
 
 // The same run in a child process, whose result comes back through a pipe:
-// status, frames, interval, globals flag, then one record line each.
+// status, frames, interval, the engine and globals flags, then one record
+// line each.
 PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
                     const std::function<void(RecordingController&)>& onStart = nullptr)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return PlayerRun{-1, {"pipe failed"}, 0, 0, false};
+        return PlayerRun{-1, {"pipe failed"}, 0, 0, false, false};
     fflush(stdout);
     const pid_t child = fork();
     if (child == 0)
@@ -114,7 +124,8 @@ PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
         close(fds[0]);
         const PlayerRun run = RunPlayerHere(script, frameLimit, onStart);
         std::ostringstream out;
-        out << run.status << "\n" << run.frames << "\n" << run.frameInterval << "\n" << run.globalsDown << "\n";
+        out << run.status << "\n" << run.frames << "\n" << run.frameInterval << "\n" << run.engineDown << "\n"
+            << run.globalsUp << "\n";
         for (const std::string& line : run.record)
             out << line << "\n";
         const std::string text = out.str();
@@ -132,11 +143,11 @@ PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
     close(fds[0]);
     int childStatus = 0;
     waitpid(child, &childStatus, 0);
-    PlayerRun run{-1, {}, 0, 0, false};
+    PlayerRun run{-1, {}, 0, 0, false, false};
     std::istringstream in(text);
     std::string line;
-    if (!(in >> run.status >> run.frames >> run.frameInterval >> run.globalsDown))
-        return PlayerRun{-1, {"the child run ended without a result"}, 0, 0, false};
+    if (!(in >> run.status >> run.frames >> run.frameInterval >> run.engineDown >> run.globalsUp))
+        return PlayerRun{-1, {"the child run ended without a result"}, 0, 0, false, false};
     std::getline(in, line);
     while (std::getline(in, line))
         run.record.push_back(line);
@@ -178,7 +189,8 @@ TEST(AppControllerTest, LifeCycleEventsPauseAndResumeTheEngineOnlyOnceStarted)
         EXPECT_EQ(0, run.status) << c.what;
         EXPECT_EQ(c.expected, run.record) << c.what;
         EXPECT_EQ(c.frames, run.frames) << c.what;
-        EXPECT_TRUE(run.globalsDown) << c.what;
+        EXPECT_TRUE(run.engineDown) << c.what;
+        EXPECT_TRUE(run.globalsUp) << c.what;
     }
 }
 
@@ -195,7 +207,8 @@ TEST(AppControllerTest, AQuitRequestedInAFrameEndsTheRunAfterItWithStatusZero)
     EXPECT_EQ(0, run.status);
     // No termination: the frame shut the engine down itself.
     EXPECT_EQ((Record{"active not started pause 0"}), run.record);
-    EXPECT_TRUE(run.globalsDown);
+    EXPECT_TRUE(run.engineDown);
+    EXPECT_TRUE(run.globalsUp);
     // The two first frames and the first tick ran before the request; the
     // tick after it is the last.
     EXPECT_EQ(4u, run.frames);

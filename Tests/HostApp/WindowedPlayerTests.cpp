@@ -106,7 +106,7 @@ TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEnd
 
     EXPECT_EQ(0, application.Run(controller));
     EXPECT_TRUE(controller.terminated);
-    EXPECT_FALSE(AreEngineGlobalsInitialized());
+    EXPECT_FALSE(IsEngineGraphicsInitialized());
     EXPECT_TRUE(application.GetMainWindow().IsVisible());
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ(0, seen[0].fingerId);

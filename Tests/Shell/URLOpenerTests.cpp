@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,13 +21,16 @@ namespace
 class FakeOpener
 {
 public:
-    FakeOpener()
+    // A held opener keeps running after writing its file until Release.
+    explicit FakeOpener(bool held = false)
     {
         const std::string script = m_Folder / "xdg-open";
         std::ofstream out(script);
         out << "#!/bin/sh\n"
                "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
                "mv \"$0.tmp\" \"$0.args\"\n";
+        if (held)
+            out << "while [ ! -e \"$0.release\" ]; do sleep 0.01; done\n";
         out.close();
         chmod(script.c_str(), 0755);
         const char* path = std::getenv("PATH");
@@ -55,11 +59,49 @@ public:
     }
 
     bool Ran() const { return access((m_Folder / "xdg-open.args").c_str(), F_OK) == 0; }
+    void Release() { std::ofstream(m_Folder / "xdg-open.release").close(); }
 
 private:
     FilesTestFolder m_Folder;
     std::string m_SavedPath;
 };
+int CountThreads()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        closedir(tasks);
+    }
+    return count;
+}
+
+// Children of this process that ended and were not collected.
+int CountEndedChildren()
+{
+    int count = 0;
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr)
+        return -1;
+    while (dirent* entry = readdir(processes))
+    {
+        std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
+        std::string line;
+        bool ended = false;
+        bool ours = false;
+        while (std::getline(status, line))
+        {
+            if (line.rfind("State:", 0) == 0)
+                ended = line.find('Z') != std::string::npos;
+            else if (line.rfind("PPid:", 0) == 0)
+                ours = std::atoi(line.c_str() + 5) == int(getpid());
+        }
+        count += ended && ours ? 1 : 0;
+    }
+    closedir(processes);
+    return count;
+}
 } // namespace
 
 TEST(URLOpener, PassesTheURLAsOneArgumentThatNoShellReads)
@@ -106,4 +148,31 @@ TEST(URLOpener, AMissingOpenerIsLogged)
     EXPECT_FALSE(OpenURLWithSystemOpener("https://example.test/"));
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(log.Count("Could not start xdg-open to open 'https://example.test/'"), 1);
+}
+
+TEST(URLOpener, NoThreadWaitsForARunningOpenerAndEndedOnesDoNotPileUp)
+{
+    const int threadsBefore = CountThreads();
+    {
+        FakeOpener running(true);
+        ASSERT_TRUE(OpenURLWithSystemOpener("https://example.test/first"));
+        running.WaitForArguments();
+        // The opener runs on (as a browser started by it would); the player
+        // keeps no thread waiting for it that could outlive the player.
+        EXPECT_EQ(threadsBefore, CountThreads());
+        running.Release();
+        for (int attempt = 0; attempt < 500 && CountEndedChildren() < 1; ++attempt)
+            usleep(10000);
+    }
+    for (int open = 0; open < 3; ++open)
+    {
+        FakeOpener opener;
+        ASSERT_TRUE(OpenURLWithSystemOpener("https://example.test/next"));
+        opener.WaitForArguments();
+        for (int attempt = 0; attempt < 500 && CountEndedChildren() < 1; ++attempt)
+            usleep(10000);
+        // Each open collects the openers that ended before it: only the
+        // latest is left.
+        EXPECT_EQ(1, CountEndedChildren()) << "after open " << open;
+    }
 }
