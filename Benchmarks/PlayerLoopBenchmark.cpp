@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PlayerFrameTiming.h"
 
 #include <ctime>
 #include <string>
@@ -45,28 +46,12 @@ CallCounter gCallCounter;
 
 constexpr int kBehaviourCount = 10000;
 
-double ThreadCpuNanoseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 // CPU time of one empty frame in the latest Frame/Empty run, for the cost of
 // the behaviours beyond it.
 double gEmptyFrameNanoseconds = 0.0;
 
-double RunFrames(benchmark::State& state)
-{
-    double start = ThreadCpuNanoseconds();
-    for (auto _ : state)
-    {
-        TestSupport::ScriptedClock::Advance(0.02);
-        benchmark::DoNotOptimize(PlayerLoop());
-    }
-    state.SetItemsProcessed(state.iterations());
-    return (ThreadCpuNanoseconds() - start) / double(state.iterations());
-}
+using PlayerFrameTiming::RunFrames;
+using PlayerFrameTiming::ThreadCpuNanoseconds;
 
 void BM_EmptyFrame(benchmark::State& state)
 {

@@ -5,6 +5,8 @@
 // native behaviours (PlayerLoopBenchmark) are in Benchmarks/README.md.
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/PlayerFrameTiming.h"
+
 #include <ctime>
 #include <vector>
 
@@ -25,25 +27,13 @@ namespace
 {
 constexpr int kBehaviourCount = 10000;
 
-double ThreadCpuNanoseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 double gEmptyFrameNanoseconds = 0.0;
 
+// Frames with the loading manager's 1 ms integration sleep switched off.
 double RunFrames(benchmark::State& state)
 {
     GetPreloadManager().SetIntegrationSleepForBenchmarks(false);
-    const double start = ThreadCpuNanoseconds();
-    for (auto _ : state)
-    {
-        TestSupport::ScriptedClock::Advance(0.02);
-        benchmark::DoNotOptimize(PlayerLoop());
-    }
-    const double frame = (ThreadCpuNanoseconds() - start) / double(state.iterations());
+    const double frame = PlayerFrameTiming::RunFrames(state);
     GetPreloadManager().SetIntegrationSleepForBenchmarks(true);
     return frame;
 }

@@ -28,20 +28,6 @@ namespace
 {
 DisplayManager* gDisplayManager = nullptr;
 
-class ContextScope
-{
-public:
-    explicit ContextScope(GLContextEGL* context) : m_Previous(GLContextEGL::GetCurrent())
-    {
-        if (context != nullptr && context != m_Previous)
-            context->MakeCurrent();
-    }
-    ~ContextScope() { GLContextEGL::SetCurrent(m_Previous); }
-
-private:
-    GLContextEGL* m_Previous;
-};
-
 bool Use32BitDisplayBuffer()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -71,7 +57,7 @@ DisplayConnection::~DisplayConnection()
     if (surface.context != nullptr)
     {
         {
-            ContextScope scope(surface.context);
+            GLContextScope scope(surface.context);
             DestroySystemBuffers(&surface);
             DestroyTargetBuffers(&surface);
             DestroyDepthBuffer(&surface);
@@ -141,7 +127,7 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     }
     if (surface.context == nullptr)
         return;
-    ContextScope scope(surface.context);
+    GLContextScope scope(surface.context);
     UpdateScreenSizeFromView();
     const unsigned systemW = unsigned(screenSize[0]);
     const unsigned systemH = unsigned(screenSize[1]);
@@ -198,7 +184,7 @@ void DisplayConnection::present()
         return;
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     PreparePresentRenderingSurface(&surface, main != nullptr ? main->surface.context : surface.context);
-    ContextScope scope(surface.context);
+    GLContextScope scope(surface.context);
     gGL.BindRenderbuffer(GL_RENDERBUFFER, surface.systemColorRB);
     CheckGLError("Classes/Ardyn/DisplayManager", __LINE__);
     if (surface.layer != nullptr)

@@ -33,22 +33,6 @@ namespace
 {
 GLESExtensionFlags gExtensionFlags;
 
-// The surface's context is current for the scope; the previous one comes
-// back at its end.
-class ContextScope
-{
-public:
-    explicit ContextScope(GLContextEGL* context) : m_Previous(GLContextEGL::GetCurrent())
-    {
-        if (context != nullptr && context != m_Previous)
-            context->MakeCurrent();
-    }
-    ~ContextScope() { GLContextEGL::SetCurrent(m_Previous); }
-
-private:
-    GLContextEGL* m_Previous;
-};
-
 int SurfaceAPI(const ArdynRenderingSurface* surface)
 {
     return surface->context != nullptr ? surface->context->GetRequestedAPI() : 2;
@@ -349,7 +333,7 @@ unsigned RenderingFramebuffer(const ArdynRenderingSurface* surface)
 
 void CreateSystemBuffers(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     DestroySystemBuffers(surface);
     if (surface->layer != nullptr)
     {
@@ -370,7 +354,7 @@ void CreateSystemBuffers(ArdynRenderingSurface* surface)
 
 void DestroySystemBuffers(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, 0));
     GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, 0));
     if (surface->systemColorRB != 0)
@@ -394,7 +378,7 @@ void DestroySystemBuffers(ArdynRenderingSurface* surface)
 
 void CreateTargetBuffers(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     DestroyTargetBuffers(surface);
     if (surface->systemW != surface->targetW || surface->systemH != surface->targetH ||
         surface->useCVTextureCache)
@@ -445,7 +429,7 @@ void CreateTargetBuffers(ArdynRenderingSurface* surface)
 
 void DestroyTargetBuffers(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     if (surface->targetColorRT != 0 && surface->cvTextureCacheTexture == nullptr)
         GLES_CHK(gGL.DeleteTextures(1, &surface->targetColorRT));
     surface->targetColorRT = 0;
@@ -462,7 +446,7 @@ void DestroyTargetBuffers(ArdynRenderingSurface* surface)
 
 void CreateDepthBuffer(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     DestroyDepthBuffer(surface);
     surface->depthFormat = surface->use24bitDepth ? 0x81A6 : 0x81A5;
     if (surface->use24bitDepth && gExtensionFlags.packedDepthStencil)
@@ -480,7 +464,7 @@ void CreateDepthBuffer(ArdynRenderingSurface* surface)
 
 void DestroyDepthBuffer(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     if (surface->depthRB != 0)
         GLES_CHK(gGL.DeleteRenderbuffers(1, &surface->depthRB));
     surface->depthRB = 0;
@@ -488,7 +472,7 @@ void DestroyDepthBuffer(ArdynRenderingSurface* surface)
 
 void CreateEngineSurfaces(ArdynRenderingSurface* surface)
 {
-    ContextScope scope(surface->context);
+    GLContextScope scope(surface->context);
     const int api = SurfaceAPI(surface);
     unsigned colorTexture = 0;
     unsigned colorRenderbuffer = surface->systemColorRB;
@@ -550,7 +534,7 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
 {
     const int api = SurfaceAPI(surface);
     {
-        ContextScope scope(surface->context);
+        GLContextScope scope(surface->context);
         if (UsesMultisampling(surface))
         {
             const GLuint destination = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
@@ -575,7 +559,7 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
     SendToRenderDelegate(kRenderPluginOnFrameResolved);
     if (surface->targetColorRT != 0)
     {
-        ContextScope scope(mainContext);
+        GLContextScope scope(mainContext);
         if (!surface->systemColorBuffer.IsValid() || !surface->systemDepthBuffer.IsValid())
             AssertString("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
         MakeBackBuffer(api, surface->systemColorBuffer, surface->systemDepthBuffer);
@@ -584,7 +568,7 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
     }
     if (gExtensionFlags.discardFramebuffer)
     {
-        ContextScope scope(surface->context);
+        GLContextScope scope(surface->context);
         const GLenum all[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
         if (surface->msaaFB != 0)
         {

@@ -2,8 +2,8 @@ using System;
 
 namespace ArdynEngine
 {
-// A script field with this attribute is saved and loaded like any other;
-// only the tools that edit a script's values do not offer it.
+// Saving and loading ignore this attribute: the field it marks is stored
+// like any other. Value editors read it to keep the field off their list.
 [AttributeUsage(AttributeTargets.Field)]
 public sealed class HideInInspector : Attribute
 {

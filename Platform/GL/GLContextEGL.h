@@ -61,3 +61,21 @@ private:
     unsigned m_Framebuffer = 0;
     unsigned m_Renderbuffers[2] = {0, 0};
 };
+
+// Makes a context current for a scope (nothing for null or the one already
+// current); the context current before comes back at its end.
+class GLContextScope
+{
+public:
+    explicit GLContextScope(GLContextEGL* context) : m_Previous(GLContextEGL::GetCurrent())
+    {
+        if (context != nullptr && context != m_Previous)
+            context->MakeCurrent();
+    }
+    ~GLContextScope() { GLContextEGL::SetCurrent(m_Previous); }
+    GLContextScope(const GLContextScope&) = delete;
+    GLContextScope& operator=(const GLContextScope&) = delete;
+
+private:
+    GLContextEGL* m_Previous;
+};
