@@ -13,6 +13,7 @@
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -115,6 +116,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
+    RegisterRenderingClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();

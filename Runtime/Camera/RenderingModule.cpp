@@ -1,0 +1,8 @@
+#include "Runtime/Camera/RenderingModule.h"
+
+void RegisterRenderingClasses()
+{
+    // Each rendering class adds its registration here, in dependency order:
+    // textures and meshes, then shaders and materials, then cameras and
+    // renderers.
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The rendering library's one registration call: hands the callbacks of its
+// classes (meshes, textures, shaders, materials, cameras, renderers) to the
+// class registry, in a fixed order, before the engine runs class
+// registration, and installs its real objects into the seams the player
+// reaches.
+void RegisterRenderingClasses();
