@@ -144,6 +144,8 @@ struct Voice
     float previous[16] = {};
     float next[16] = {};
     bool primed = false;
+    // The ring ended: the last frame is being played out.
+    bool draining = false;
     uint32_t streamSeek = 0;
 };
 

@@ -314,6 +314,7 @@ bool MixStream(Voice& v, SoundObject* sound, float* out, unsigned begin, unsigne
         if (!PopFrame(st, v.next))
             std::fill(v.next, v.next + channels, 0.0f);
         v.primed = true;
+        v.draining = false;
         v.position = 0.0;
     }
     step = std::max(0.0, step);
@@ -334,7 +335,15 @@ bool MixStream(Voice& v, SoundObject* sound, float* out, unsigned begin, unsigne
             if (st->count == 0)
             {
                 if (st->atEnd)
-                    return false;
+                {
+                    if (v.draining)
+                        return false;
+                    v.draining = true;
+                    std::memcpy(v.previous, v.next, sizeof(float) * unsigned(channels));
+                    std::fill(v.next, v.next + channels, 0.0f);
+                    frac -= 1.0;
+                    continue;
+                }
                 // Starved: wait for the stream thread at this point.
                 v.position = std::min(frac, 1.0);
                 return true;

@@ -128,7 +128,11 @@ public:
                 ++waited;
                 continue;
             }
-            // End of file or a failure: what was read is all there is.
+            // A download answers "end of file" for a short read while more is
+            // still to come: ask again, and the next answer tells.
+            if (result == kResultEndOfFile && got > 0 && m_Position < m_Size)
+                continue;
+            // The end, or a failure: what was read is all there is.
             break;
         }
         return total;

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
 
 using namespace AudioKit;
 using namespace AudioKitTest;
@@ -404,5 +408,121 @@ TEST(AudioKitMemory, TheAllocatorSeesSamplesStreamsAndUnitsByType)
     }
     EXPECT_EQ(system->release(), kResultOK);
     EXPECT_EQ(InitializeMemory(nullptr, nullptr, nullptr, 0), kResultOK);
+}
+} // namespace
+
+namespace
+{
+// Bytes that arrive over time, as from a download: reads past what has
+// arrived answer "not ready".
+struct ArrivingFile
+{
+    std::vector<char> bytes;
+    std::atomic<size_t> arrived{0};
+    size_t position = 0;
+};
+
+Result ArrivingOpen(const char*, int, unsigned* size, void** handle, void** userData)
+{
+    ArrivingFile* file = static_cast<ArrivingFile*>(*userData);
+    *size = unsigned(file->bytes.size());
+    *handle = file;
+    return kResultOK;
+}
+Result ArrivingClose(void*, void*) { return kResultOK; }
+Result ArrivingRead(void* handle, void* buffer, unsigned size, unsigned* read, void*)
+{
+    ArrivingFile* file = static_cast<ArrivingFile*>(handle);
+    size_t arrived = file->arrived.load();
+    if (file->position >= arrived && arrived < file->bytes.size())
+    {
+        *read = 0;
+        return kResultNotReady;
+    }
+    size_t n = std::min<size_t>(size, arrived - file->position);
+    std::memcpy(buffer, file->bytes.data() + file->position, n);
+    file->position += n;
+    *read = unsigned(n);
+    return n < size ? kResultEndOfFile : kResultOK;
+}
+Result ArrivingSeek(void* handle, unsigned position, void*)
+{
+    ArrivingFile* file = static_cast<ArrivingFile*>(handle);
+    if (position > file->arrived.load())
+        return kResultCouldNotSeek;
+    file->position = position;
+    return kResultOK;
+}
+
+TEST(AudioKitRealTime, TheStreamThreadKeepsAStreamPlayingWhileItsBytesArrive)
+{
+    System* system = nullptr;
+    ASSERT_EQ(CreateSystem(&system), kResultOK);
+    ASSERT_EQ(system->setOutput(kOutputNoSound), kResultOK);
+    ASSERT_EQ(system->init(100, 0, nullptr), kResultOK);
+    static std::mutex heardLock;
+    static Recording heard;
+    heard.samples.clear();
+    system->setMasterTap(
+        [](const float* frames, unsigned count, int channels, void*) {
+            std::lock_guard<std::mutex> guard(heardLock);
+            heard.channels = channels;
+            heard.samples.insert(heard.samples.end(), frames, frames + size_t(count) * unsigned(channels));
+        },
+        nullptr);
+    ArrivingFile file;
+    file.bytes = ReadFile(Fixture("sine16.wav"));
+    file.arrived = 4096;
+    CreateSoundInfo info;
+    info.fileOpen = ArrivingOpen;
+    info.fileClose = ArrivingClose;
+    info.fileRead = ArrivingRead;
+    info.fileSeek = ArrivingSeek;
+    info.userData = &file;
+    Sound* stream = nullptr;
+    ASSERT_EQ(system->createSound("arriving", kModeCreateStream, &info, &stream), kResultOK);
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, stream, false, &channel), kResultOK);
+    channel.setPan(-1.0f);
+    // The rest arrives in pieces while the mixer runs.
+    while (file.arrived.load() < file.bytes.size())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        file.arrived = std::min(file.bytes.size(), file.arrived.load() + 4096);
+        system->update();
+    }
+    bool playing = true;
+    for (int i = 0; i < 300 && channel.isPlaying(&playing) == kResultOK; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        system->update();
+    }
+    EXPECT_EQ(channel.isPlaying(&playing), kResultInvalidHandle) << "the stream ended";
+    system->setMasterTap(nullptr, nullptr);
+    Recording copy;
+    {
+        std::lock_guard<std::mutex> guard(heardLock);
+        copy = heard;
+    }
+    // Every frame of the sine was heard, in order, with only silence
+    // where the bytes had not arrived yet.
+    std::vector<float> sound;
+    for (size_t f = 0; f < copy.Frames(); ++f)
+        if (copy.At(f, 0) != 0.0f)
+            sound.push_back(copy.At(f, 0));
+    Sound* sample = nullptr;
+    ASSERT_EQ(system->createSound(Fixture("sine16.wav").c_str(), 0, nullptr, &sample), kResultOK);
+    void *p1, *p2;
+    unsigned l1, l2;
+    ASSERT_EQ(sample->lock(0, 88200, &p1, &p2, &l1, &l2), kResultOK);
+    std::vector<float> expected;
+    for (unsigned i = 0; i < 44100; ++i)
+        if (int16_t v = static_cast<const int16_t*>(p1)[i])
+            expected.push_back(float(v) / 32768.0f);
+    sample->unlock(p1, p2, l1, l2);
+    ASSERT_EQ(sound.size(), expected.size());
+    for (size_t i = 0; i < sound.size(); ++i)
+        ASSERT_EQ(sound[i], expected[i]) << i;
+    EXPECT_EQ(system->release(), kResultOK);
 }
 } // namespace
