@@ -16,32 +16,26 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Support/RecordingGfxDevice.h"
 
 namespace CameraTests
 {
 namespace
 {
-// Remembers, for every viewport set, which camera was current, and the
-// render targets asked for.
-class ViewportRecordingDevice : public GfxDevice
+// Remembers, for every viewport set, which camera was current.
+class ViewportRecordingDevice : public RecordingGfxDevice
 {
 public:
     void SetViewport(int x, int y, int width, int height) override
     {
-        GfxDevice::SetViewport(x, y, width, height);
+        RecordingGfxDevice::SetViewport(x, y, width, height);
         Camera* current = GetCameraList().GetCurrentCamera();
         renderedCameras.push_back(current);
         if (onViewport)
             onViewport(current);
     }
-    void SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mip,
-                          int face) override
-    {
-        targetColors.push_back(count > 0 ? colors[0] : RenderSurfaceHandle());
-    }
 
     std::vector<Camera*> renderedCameras;
-    std::vector<RenderSurfaceHandle> targetColors;
     std::function<void(Camera*)> onViewport;
 };
 
@@ -73,7 +67,6 @@ class CameraRenderTest : public CameraTest
 protected:
     void SetUp() override
     {
-        SetGfxDevice(&m_Device);
         SetRenderTextureTargets(&m_Textures);
         RenderTextureTargetInfo info;
         info.width = 64;
@@ -88,7 +81,6 @@ protected:
     {
         CameraTest::TearDown();
         SetRenderTextureTargets(nullptr);
-        SetGfxDevice(nullptr);
     }
 
     void RenderFrame()
@@ -259,8 +251,8 @@ TEST_F(CameraRenderTest, ACameraWithATargetTextureAndNoFiltersDrawsIntoItsTarget
     camera.SetTargetTexture(kTextureID);
     camera.ApplyToDevice(Camera::kApplySetTargetAndViewport);
     EXPECT_EQ(kTextureID, camera.GetCurrentTargetTextureID());
-    ASSERT_FALSE(m_Device.targetColors.empty());
-    EXPECT_EQ(RenderSurfaceHandle(&m_ColorSurface), m_Device.targetColors.back());
+    ASSERT_FALSE(m_Device.targets.empty());
+    EXPECT_EQ(RenderSurfaceHandle(&m_ColorSurface), m_Device.targets.back().colors[0]);
     int viewport[4];
     m_Device.GetViewport(viewport);
     EXPECT_EQ(64, viewport[2]);
