@@ -208,6 +208,8 @@ struct SystemObject : System
     float* sourceBuffer = nullptr;
     float* reverbSend = nullptr;
     UnitProcessor* sharedReverb = nullptr;
+    // A 3D reverb weighs in this chunk.
+    bool reverbInReach = false;
 
     Output* output = nullptr;
     bool sdlAudio = false;

@@ -159,7 +159,8 @@ void ComputeMix(SystemObject* s, Voice& v, int index, int sourceChannels, VoiceM
         pan = pan * (1.0f - v.panLevel) + pan3D * v.panLevel;
     }
     PanGains(pan, sourceChannels, s->outputChannels, volume, mix);
-    mix.send = v.reverb.room <= -10000 ? 0.0f : MillibelsToGain(float(v.reverb.room));
+    // Only a reverb in reach of the listener takes a send.
+    mix.send = !s->reverbInReach || v.reverb.room <= -10000 ? 0.0f : MillibelsToGain(float(v.reverb.room));
 }
 
 template <int Format>
@@ -397,20 +398,20 @@ bool MixUnitVoice(SystemObject* s, Voice& v, float* out, unsigned begin, unsigne
     return true;
 }
 
-// One voice into `out` (zeroed by the caller); false when it produced
-// nothing.
-bool MixVoice(SystemObject* s, int index, float* out, unsigned frames, bool* ended)
+// One voice added into `bus`; a voice with a reverb send is mixed into the
+// scratch first so the send can take it.
+void MixVoice(SystemObject* s, int index, float* bus, unsigned frames, bool* ended)
 {
     Voice& v = s->voices[size_t(index)];
     *ended = false;
     if (v.paused)
-        return false;
+        return;
     const uint64_t clock = s->dspClock;
     unsigned begin = 0, end = frames;
     if (v.startClock > clock)
     {
         if (v.startClock >= clock + frames)
-            return false;
+            return;
         begin = unsigned(v.startClock - clock);
     }
     bool endsHere = false;
@@ -419,7 +420,7 @@ bool MixVoice(SystemObject* s, int index, float* out, unsigned frames, bool* end
         if (v.endClock <= clock + begin)
         {
             *ended = true;
-            return false;
+            return;
         }
         if (v.endClock <= clock + frames)
         {
@@ -433,6 +434,13 @@ bool MixVoice(SystemObject* s, int index, float* out, unsigned frames, bool* end
     VoiceMix mix;
     ComputeMix(s, v, index, std::min(sourceChannels, 16), mix);
     const double step = double(v.frequency) * double(mix.doppler) / double(s->rate);
+    const size_t samples = size_t(frames) * unsigned(s->outputChannels);
+    float* out = bus;
+    if (mix.send > 0.0f)
+    {
+        out = s->voiceBuffer;
+        std::memset(out, 0, sizeof(float) * samples);
+    }
     bool alive;
     if (v.unit != nullptr)
         alive = MixUnitVoice(s, v, out, begin, end, mix);
@@ -441,13 +449,12 @@ bool MixVoice(SystemObject* s, int index, float* out, unsigned frames, bool* end
     else
         alive = MixSample(v, v.sound, out, begin, end, s->outputChannels, step, mix);
     *ended = !alive || endsHere;
-    if (mix.send > 0.0f)
-    {
-        const size_t n = size_t(frames) * unsigned(s->outputChannels);
-        for (size_t i = 0; i < n; ++i)
+    if (out != bus)
+        for (size_t i = 0; i < samples; ++i)
+        {
+            bus[i] += out[i];
             s->reverbSend[i] += out[i] * mix.send;
-    }
-    return true;
+        }
 }
 
 void MixGroup(SystemObject* s, GroupObject* g, size_t depth, unsigned frames)
@@ -464,11 +471,8 @@ void MixGroup(SystemObject* s, GroupObject* g, size_t depth, unsigned frames)
     }
     for (int index : g->voices)
     {
-        std::memset(s->voiceBuffer, 0, sizeof(float) * samples);
         bool ended = false;
-        if (MixVoice(s, index, s->voiceBuffer, frames, &ended))
-            for (size_t i = 0; i < samples; ++i)
-                bus[i] += s->voiceBuffer[i];
+        MixVoice(s, index, bus, frames, &ended);
         if (ended)
             EndVoice(s, s->voices[size_t(index)]);
     }
@@ -570,12 +574,14 @@ void MixFrames(SystemObject* s, float* out, unsigned frames)
             if (v.used)
                 (v.group != nullptr ? v.group : s->master)->voices.push_back(int(i));
         }
-        std::memset(s->reverbSend, 0, sizeof(float) * n * unsigned(channels));
-        MixGroup(s, s->master, 0, n);
-        float* master = s->busBuffers[0];
         float parameters[14];
         float scale = 0.0f;
-        if (BlendReverbs(s, parameters, &scale))
+        s->reverbInReach = BlendReverbs(s, parameters, &scale);
+        if (s->reverbInReach)
+            std::memset(s->reverbSend, 0, sizeof(float) * n * unsigned(channels));
+        MixGroup(s, s->master, 0, n);
+        float* master = s->busBuffers[0];
+        if (s->reverbInReach)
         {
             s->sharedReverb->Process(s->reverbSend, n, channels, parameters);
             for (size_t i = 0; i < size_t(n) * unsigned(channels); ++i)

@@ -464,3 +464,64 @@ TEST(AudioKitPresets, PresetsAreTheEnvironmentsInMillibels)
     EXPECT_FALSE(GetReverbPreset(-1, &off));
 }
 } // namespace
+
+namespace
+{
+TEST_F(MixerTest, ReverbsInReachOfTheListenerShareOneSendWeightedByDistance)
+{
+    static bool clicked;
+    DSPDescription description;
+    description.read = [](DSPState*, float*, float* out, unsigned length, int, int channels) -> Result {
+        for (unsigned i = 0; i < length * unsigned(channels); ++i)
+            out[i] = 0.0f;
+        if (!clicked)
+            out[0] = out[1] = 1.0f;
+        clicked = true;
+        return kResultOK;
+    };
+    DSP* click;
+    ASSERT_EQ(system->createDSP(&description, &click), kResultOK);
+    Reverb* reverb;
+    ASSERT_EQ(system->createReverb(&reverb), kResultOK);
+    ReverbProperties cave;
+    ASSERT_TRUE(GetReverbPreset(9, &cave));
+    reverb->setProperties(cave);
+    Vector zone{0, 0, 0};
+    reverb->set3DAttributes(&zone, 5.0f, 15.0f);
+
+    struct Case
+    {
+        const char* what;
+        float listenerX;
+        int room;
+        bool tail;
+    } cases[] = {
+        {"a send of -10000 mB", 2.0f, -10000, false},
+        {"inside the minimum", 2.0f, 0, true},
+        {"half way out", 10.0f, 0, true},
+        {"beyond the maximum", 20.0f, 0, false},
+    };
+    double tails[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        const Case& c = cases[i];
+        heard.samples.clear();
+        clicked = false;
+        Vector listener{c.listenerX, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
+        system->set3DListenerAttributes(0, &listener, nullptr, &forward, &up);
+        Channel channel;
+        ASSERT_EQ(system->playDSP(-1, click, false, &channel), kResultOK);
+        ChannelReverbProperties send;
+        send.room = c.room;
+        channel.setReverbProperties(send);
+        MixSeconds(0.5);
+        channel.stop();
+        tails[i] = heard.Rms(0, 2000);
+        // What is left of an earlier tail after the settling is far below this.
+        EXPECT_EQ(tails[i] > 1e-4, c.tail) << c.what << " " << tails[i];
+        // Settle the shared unit before the next case.
+        MixSeconds(5.0);
+    }
+    EXPECT_GT(tails[1], tails[2] * 1.5) << "half the weight, a weaker tail";
+}
+} // namespace
