@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/ScriptAudioFilter.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Object.h"
@@ -96,6 +97,19 @@ public:
     bool IsStreamingSupported(const std::string& extension) override
     {
         return AudioClip::IsStreamingSupported(extension);
+    }
+
+    AudioKit::DSP* GetScriptFilterUnit(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? static_cast<ScriptAudioFilter*>(filter)->GetUnit() : nullptr;
+    }
+    AudioCustomFilter* CreateScriptFilter(MonoBehaviour* behaviour) override
+    {
+        return new ScriptAudioFilter(behaviour);
+    }
+    AudioKit::DSP* GetScriptFilterUnitIfAny(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? static_cast<ScriptAudioFilter*>(filter)->GetUnitIfAny() : nullptr;
     }
 
     void SetUnitBypass(AudioKit::DSP* unit, bool bypass) override

@@ -6,7 +6,9 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/ScriptAudioFilter.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
@@ -99,7 +101,7 @@ IMPLEMENT_ABSTRACT_OBJECT_CLASS(AudioBehaviour)
 AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_AudioClipID(0), m_StartValue(0.0), m_DryGroup(nullptr), m_WetGroup(nullptr),
       m_IgnoreListenerVolume(false), m_StartScheduled(false), m_EndScheduled(false), m_VelocityUpdateMode(0),
-      m_LastPosition(0.0f, 0.0f, 0.0f), m_StartSample(0), m_Paused(true)
+      m_LastPosition(0.0f, 0.0f, 0.0f), m_StartSample(0), m_Paused(true), m_SourceUnit(nullptr)
 {
     AudioSource::Reset();
 }
@@ -226,19 +228,36 @@ ChannelGroup* AudioSource::OutputGroup() const
     return m_IgnoreListenerVolume ? manager->GetFXIgnoreVolumeGroup() : manager->GetFXUseVolumeGroup();
 }
 
-std::vector<DSP*> AudioSource::FilterUnits()
+namespace
+{
+std::vector<DSP*> UnitsOfGameObject(Ardyn::GameObject* gameObject, bool make)
 {
     std::vector<DSP*> units;
-    Ardyn::GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr)
         return units;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i)))
-            if (DSP* unit = filter->GetUnit())
-                units.push_back(unit);
+        Component* component = gameObject->GetComponentAtIndex(i);
+        DSP* unit = nullptr;
+        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+            unit = make ? filter->GetUnit() : filter->GetUnitIfAny();
+        else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+        {
+            if (make)
+                unit = ScriptAudioFilter::UnitOfBehaviour(*behaviour);
+            else if (ScriptAudioFilter* script = static_cast<ScriptAudioFilter*>(behaviour->GetAudioCustomFilter()))
+                unit = script->GetUnitIfAny();
+        }
+        if (unit != nullptr)
+            units.push_back(unit);
     }
     return units;
+}
+} // namespace
+
+std::vector<DSP*> AudioSource::FilterUnits(bool make)
+{
+    return UnitsOfGameObject(GetGameObject(), make);
 }
 
 void AudioSource::ApplyRouting()
@@ -285,8 +304,10 @@ void AudioSource::ApplyFilters()
 {
     if (m_WetGroup == nullptr)
         return;
-    for (DSP* unit : FilterUnits())
+    for (DSP* unit : FilterUnits(true))
     {
+        if (unit == m_SourceUnit)
+            continue;
         unit->remove();
         Result result = m_WetGroup->addDSP(unit);
         if (result != kResultOK)
@@ -297,7 +318,7 @@ void AudioSource::ApplyFilters()
 
 void AudioSource::TakeFiltersOut()
 {
-    for (DSP* unit : FilterUnits())
+    for (DSP* unit : FilterUnits(false))
     {
         Result result = unit->remove();
         if (result != kResultOK)
@@ -471,15 +492,24 @@ void AudioSource::Play(double startValue)
         channel = clip->CreateChannel();
     else
     {
-        const std::vector<DSP*> units = FilterUnits();
+        const std::vector<DSP*> units = FilterUnits(true);
         if (units.empty())
             return;
-        // Only a script filter can be played as the source's sound.
-        Ardyn::GameObject* gameObject = GetGameObject();
-        WarningStringMsg("Only custom filters can be played. Please add a custom filter or an audioclip to the "
-                         "audiosource (%s).",
-                         gameObject != nullptr ? gameObject->GetName() : "");
-        return;
+        ScriptAudioFilter* owner = ScriptAudioFilter::OfUnit(units.front());
+        if (owner == nullptr)
+        {
+            Ardyn::GameObject* gameObject = GetGameObject();
+            WarningStringMsg("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                             "audiosource (%s).",
+                             gameObject != nullptr ? gameObject->GetName() : "");
+            return;
+        }
+        owner->SetPlayer(this);
+        m_SourceUnit = units.front();
+        m_SourceUnit->remove();
+        manager->GetSystem()->playDSP(-1, m_SourceUnit, true, &channel);
+        if (!channel.IsNull())
+            channel.setMode(kMode3D);
     }
     if (channel.IsNull())
         return;
@@ -535,6 +565,13 @@ void AudioSource::Stop(bool alsoOneShots)
     if (!m_Channel.IsNull())
         m_Channel.stop();
     m_Channel = Channel();
+    if (m_SourceUnit != nullptr)
+    {
+        m_SourceUnit->remove();
+        if (ScriptAudioFilter* owner = ScriptAudioFilter::OfUnit(m_SourceUnit))
+            owner->SetPlayer(nullptr);
+        m_SourceUnit = nullptr;
+    }
     if (alsoOneShots)
     {
         for (OneShot* shot : m_OneShots)
@@ -827,8 +864,14 @@ void AudioSource::ShutdownAll()
         source->Stop(true);
         if (Ardyn::GameObject* gameObject = source->GetGameObject())
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-                if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i)))
+            {
+                Component* component = gameObject->GetComponentAtIndex(i);
+                if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
                     filter->ReleaseUnit();
+                else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+                    if (ScriptAudioFilter* script = static_cast<ScriptAudioFilter*>(behaviour->GetAudioCustomFilter()))
+                        script->ReleaseUnit();
+            }
         source->ReleaseGroups();
     }
     AudioListener::ShutdownAll();
@@ -990,12 +1033,8 @@ void AudioListener::ApplyFilters()
     Ardyn::GameObject* gameObject = GetGameObject();
     if (manager == nullptr || manager->GetFXIgnoreVolumeGroup() == nullptr || gameObject == nullptr)
         return;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    for (DSP* unit : UnitsOfGameObject(gameObject, true))
     {
-        AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
-        DSP* unit = filter != nullptr ? filter->GetUnit() : nullptr;
-        if (unit == nullptr)
-            continue;
         unit->remove();
         Result result = manager->GetFXIgnoreVolumeGroup()->addDSP(unit);
         if (result != kResultOK)

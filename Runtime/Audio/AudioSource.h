@@ -145,7 +145,9 @@ private:
     void TakeFiltersOut();
     void ReleaseGroups();
     void ApplyPauseState(AudioKit::Channel channel);
-    std::vector<AudioKit::DSP*> FilterUnits();
+    // The built-in and script filter units of the game object in component
+    // order, made on demand when make is set.
+    std::vector<AudioKit::DSP*> FilterUnits(bool make);
 
     float m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume;
     int m_Priority;
@@ -167,6 +169,8 @@ private:
     Vector3f m_LastPosition;
     int m_StartSample;
     bool m_Paused;
+    // The script filter unit played as the sound when there is no clip.
+    AudioKit::DSP* m_SourceUnit;
 };
 
 // The ear of the scene: gives the kit its game object's position, velocity

@@ -48,12 +48,12 @@ MonoImage* ScriptImage()
 }
 
 // The text of the exception the case throws, or "" when it returns.
-std::string RunCase(const char* methodName)
+std::string RunCase(const char* methodName, const char* className = "AudioCases")
 {
     MonoImage* image = ScriptImage();
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "AudioScripts", "AudioCases") : nullptr;
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "AudioScripts", className) : nullptr;
     if (klass == nullptr)
-        return "no class AudioCases";
+        return std::string("no class ") + className;
     MonoMethod* method = mono_class_get_method_from_name(klass, methodName, 0);
     if (method == nullptr)
         return std::string("no method ") + methodName;
@@ -131,6 +131,14 @@ protected:
     {
         AudioSource::UpdateAll();
         GetAudioManager().GetSystem()->update(seconds);
+    }
+
+    float PeakOfSecondHalf() const
+    {
+        float peak = 0.0f;
+        for (size_t f = heard.size() / 2; f < heard.size(); ++f)
+            peak = std::max(peak, std::fabs(heard[f]));
+        return peak;
     }
 
     size_t FirstHeard() const
@@ -230,5 +238,46 @@ TEST_F(ManagedAudio, TheListenerVolumeIsTheMasterVolumeInEffect)
     EXPECT_EQ(RunCase("TheListenerReadsTheMasterVolume"), "");
     manager.SetVolume(1.0f);
     manager.OnLoaded(0);
+}
+TEST_F(ManagedAudio, AScriptFilterProcessesTheSourceUntilItIsDisabled)
+{
+    const float open = 0.5f * std::sqrt(0.5f);
+    EXPECT_EQ(RunCase("AddGain", "FilterCases"), "");
+    source->Play();
+    Mix(0.2);
+    EXPECT_NEAR(PeakOfSecondHalf(), 0.5f * open, 0.01f);
+    // A whole mix block of the output.
+    Mix(1024.0 / GetAudioManager().GetOutputSampleRate());
+    EXPECT_EQ(RunCase("TheBlockWasStereoOf1024Frames", "FilterCases"), "");
+    EXPECT_EQ(RunCase("DisableGain", "FilterCases"), "");
+    heard.clear();
+    Mix(0.2);
+    EXPECT_NEAR(PeakOfSecondHalf(), open, 0.01f);
+}
+
+TEST_F(ManagedAudio, AFilterThatThrowsIsLoggedAndItsBlockPassesAsTheKitGaveIt)
+{
+    EXPECT_EQ(RunCase("AddThrower", "FilterCases"), "");
+    EngineLogCapture log;
+    source->Play();
+    Mix(0.2);
+    EXPECT_GE(log.Count("the filter failed on purpose"), 1);
+    EXPECT_NEAR(PeakOfSecondHalf(), 0.5f * std::sqrt(0.5f), 0.01f);
+}
+
+TEST_F(ManagedAudio, ASourceWithoutAClipPlaysItsScriptFilter)
+{
+    source->SetAudioClip(nullptr);
+    EXPECT_EQ(RunCase("AddLevel", "FilterCases"), "");
+    EngineLogCapture log;
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    Mix(0.2);
+    EXPECT_EQ(log.Count("Only custom filters can be played"), 0);
+    EXPECT_NEAR(PeakOfSecondHalf(), 0.25f, 0.02f);
+    source->Stop(true);
+    heard.clear();
+    Mix(0.1);
+    EXPECT_EQ(PeakOfSecondHalf(), 0.0f);
 }
 } // namespace
