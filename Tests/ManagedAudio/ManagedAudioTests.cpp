@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -279,5 +280,27 @@ TEST_F(ManagedAudio, ASourceWithoutAClipPlaysItsScriptFilter)
     heard.clear();
     Mix(0.1);
     EXPECT_EQ(PeakOfSecondHalf(), 0.0f);
+}
+TEST_F(ManagedAudio, OnTheRealTimeOutputTheFilterRunsOnTheMixerThread)
+{
+    AudioManager& manager = GetAudioManager();
+    AudioManager::SetKitOutput(AudioKit::kOutputNoSound, "");
+    manager.ReinitializeKit();
+    ASSERT_NE(manager.GetSystem(), nullptr);
+    // A decoded clip keeps no bytes to be made again from: it is given them.
+    const std::vector<uint8_t> bytes = Level();
+    ASSERT_TRUE(clip->InitFromMemory(bytes.data(), bytes.size(), false, false, 0, false, AudioClip::kTypeWAV,
+                                     AudioKit::kFormatNone));
+    EXPECT_EQ(RunCase("AddGain", "FilterCases"), "");
+    EXPECT_EQ(RunCase("ForgetTheLastBlock", "FilterCases"), "");
+    source->Play();
+    // The output's own thread mixes while this one waits.
+    for (int i = 0; i < 200 && RunCase("ABlockWasFiltered", "FilterCases") != ""; ++i)
+        usleep(5000);
+    EXPECT_EQ(RunCase("ABlockWasFiltered", "FilterCases"), "");
+    source->Stop(true);
+    AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
+    manager.ReinitializeKit();
+    manager.GetSystem()->setMasterTap(Tap, this);
 }
 } // namespace

@@ -54,6 +54,10 @@ namespace AudioScripts
         public static void AddThrower() { Speaker().AddComponent<Thrower>(); }
         public static void AddLevel() { Speaker().AddComponent<Level>(); }
 
+        public static void ForgetTheLastBlock() { Gain.lastLength = 0; }
+
+        public static void ABlockWasFiltered() { Check.True(Gain.lastLength > 0, "a filtered block"); }
+
         public static void TheBlockWasStereoOf1024Frames()
         {
             Check.Equal(2, Gain.lastChannels, "channels");
