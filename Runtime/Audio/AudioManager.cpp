@@ -70,15 +70,6 @@ Result DeviceChanged(System* system, int type, void*, void*)
     return result;
 }
 
-template <class T>
-void ForEachObject(int classID, void (*function)(T&))
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(classID, &ids, true);
-    for (int id : ids)
-        if (T* object = static_cast<T*>(FindObjectForInstanceID(id)))
-            function(*object);
-}
 } // namespace
 
 MemoryLabel AudioManager::LabelOfKitMemory(unsigned type)
@@ -286,7 +277,7 @@ void AudioManager::ShutdownKit()
     if (hooks.shutdownComponents != nullptr)
         hooks.shutdownComponents();
     ReleaseGroups();
-    ForEachObject<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
+    ForEachObjectOfClass<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
     m_System->close();
 }
 
@@ -294,7 +285,7 @@ void AudioManager::ReinitializeKit()
 {
     ShutdownKit();
     InitializeKit();
-    ForEachObject<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) {
+    ForEachObjectOfClass<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) {
         // A sample gave its bytes to the kit: it is read from its file again.
         if (!clip.HasKeptData() && clip.IsPersistent())
             GetPersistentManager().ReloadFromDisk(clip);

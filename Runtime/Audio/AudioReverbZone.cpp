@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Audio/AudioHooks.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -212,10 +213,8 @@ void AudioReverbZone::UpdateAll()
 
 void AudioReverbZone::ShutdownAll()
 {
-    std::vector<Object*> zones;
-    Object::FindAllDerivedObjectPointers(ClassID::AudioReverbZone, &zones, true);
-    for (Object* zone : zones)
-        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+    ForEachObjectOfClass<AudioReverbZone>(ClassID::AudioReverbZone,
+                                          [](AudioReverbZone& zone) { zone.ReleaseReverb(); });
 }
 
 void AudioReverbZone::ReinitializeAll()

@@ -5,6 +5,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioHooks.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ScriptAudioFilter.h"
 #include "Runtime/Core/Log.h"
@@ -856,13 +857,9 @@ void AudioSource::FixedUpdateAll()
 
 void AudioSource::ShutdownAll()
 {
-    std::vector<Object*> sources;
-    Object::FindAllDerivedObjectPointers(ClassID::AudioSource, &sources, true);
-    for (Object* object : sources)
-    {
-        AudioSource* source = static_cast<AudioSource*>(object);
-        source->Stop(true);
-        if (Ardyn::GameObject* gameObject = source->GetGameObject())
+    ForEachObjectOfClass<AudioSource>(ClassID::AudioSource, [](AudioSource& source) {
+        source.Stop(true);
+        if (Ardyn::GameObject* gameObject = source.GetGameObject())
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
             {
                 Component* component = gameObject->GetComponentAtIndex(i);
@@ -872,17 +869,14 @@ void AudioSource::ShutdownAll()
                     if (ScriptAudioFilter* script = static_cast<ScriptAudioFilter*>(behaviour->GetAudioCustomFilter()))
                         script->ReleaseUnit();
             }
-        source->ReleaseGroups();
-    }
+        source.ReleaseGroups();
+    });
     AudioListener::ShutdownAll();
 }
 
 void AudioSource::ReinitializeAll()
 {
-    std::vector<Object*> sources;
-    Object::FindAllDerivedObjectPointers(ClassID::AudioSource, &sources, true);
-    for (Object* object : sources)
-        static_cast<AudioSource*>(object)->OnLoaded(0);
+    ForEachObjectOfClass<AudioSource>(ClassID::AudioSource, [](AudioSource& source) { source.OnLoaded(0); });
     AudioListener::ReinitializeAll();
 }
 
@@ -1066,10 +1060,8 @@ void AudioListener::FixedUpdateAll()
 
 void AudioListener::ShutdownAll()
 {
-    std::vector<Object*> listeners;
-    Object::FindAllDerivedObjectPointers(ClassID::AudioListener, &listeners, true);
-    for (Object* object : listeners)
-        static_cast<AudioListener*>(object)->ReleaseFilters();
+    ForEachObjectOfClass<AudioListener>(ClassID::AudioListener,
+                                        [](AudioListener& listener) { listener.ReleaseFilters(); });
 }
 
 void AudioListener::ReinitializeAll()
