@@ -2,12 +2,16 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 void RegisterRenderingClasses()
 {
     // Each rendering class adds its registration here, in dependency order:
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
+    Texture::RegisterKeptClass();
+    Texture2D::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
 }
