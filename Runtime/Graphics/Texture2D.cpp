@@ -418,10 +418,7 @@ void Texture2D::RebuildMipMap()
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 {
     if (makeNoLongerReadable)
-    {
-        m_IsReadable = false;
-        m_DataReleased = true;
-    }
+        MarkDataReleased();
     const int format = m_TextureFormat;
     if ((format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 38 && format <= 47))
         UpdateImageDataDontTouchMipmap();

@@ -85,6 +85,12 @@ public:
     TextureID GetUnscaledTextureIDRaw() const { return m_UnscaledTexID; }
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    // Not readable, and the pixels count as gone after the next upload.
+    void MarkDataReleased()
+    {
+        m_IsReadable = false;
+        m_DataReleased = true;
+    }
     bool IsUploaded() const { return m_TextureUploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
     int GetInitFlags() const { return m_InitFlags; }
