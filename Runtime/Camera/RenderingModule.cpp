@@ -1,8 +1,13 @@
 #include "Runtime/Camera/RenderingModule.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+
 void RegisterRenderingClasses()
 {
     // Each rendering class adds its registration here, in dependency order:
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
+    GraphicsSettings::RegisterKeptClass();
+    Camera::RegisterKeptClass();
 }
