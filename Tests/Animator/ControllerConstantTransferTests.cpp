@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Animator/movanta/TOS.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/Animator/MovantaTestSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -137,4 +138,36 @@ TEST(ControllerConstantTransfer, TypeTreesNameTheBlobNodes)
     const TypeTree* mode = TypeTree::FindByPath(layerRoot, "(int&)m_LayerBlendingMode");
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->m_TypeName, "int");
+}
+
+TEST(ControllerConstantTransfer, TheNameTableKeepsTheFirstTextOfAKeyStoredTwice)
+{
+    TOSVector table{{5, "Base Layer"}, {9, "Idle"}};
+    const dynamic_array<unsigned char> bytes = WriteStream(table);
+    // Count, then per entry the key, the text's length and bytes, padding.
+    EXPECT_EQ(Word(bytes, 0), 2u);
+    EXPECT_EQ(Word(bytes, 1), 5u);
+    EXPECT_EQ(Word(bytes, 2), 10u);
+
+    dynamic_array<unsigned char> twice(kMemTempAllocId);
+    twice.assign(bytes.begin(), bytes.end());
+    // Give the second entry the first one's key.
+    const uint32_t key = 5;
+    std::memcpy(twice.data() + 4 + 4 + 4 + 12, &key, 4);
+    MemoryCacheReader cacher(twice);
+    BinaryReadTransfer transfer(0);
+    transfer.SetInput(&cacher, 0, twice.size());
+    TOSVector read{{1, "stale"}};
+    transfer.Transfer(read, "m_TOS");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[5], "Base Layer");
+
+    TypeTree root;
+    TypeTreeTransfer typeTransfer(root, 0);
+    typeTransfer.Transfer(table, "m_TOS");
+    EXPECT_EQ(root.m_TypeName, "map");
+    const TypeTree* second = TypeTree::FindByPath(root, "Array.data.second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_TypeName, "string");
+    EXPECT_EQ(TypeTree::FindByPath(root, "Array.data.first")->m_TypeName, "unsigned int");
 }
