@@ -2,12 +2,14 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Mesh.h"
 
 void RegisterRenderingClasses()
 {
     // Each rendering class adds its registration here, in dependency order:
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
+    Mesh::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
 }
