@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
@@ -12,6 +13,7 @@ void RegisterRenderingClasses()
     // renderers.
     Texture::RegisterKeptClass();
     Texture2D::RegisterKeptClass();
+    Mesh::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Textures made the way the engine makes them (through the class registry,
-// reset, destroyed through the object model), over the engine started once
-// for the suite without the managed runtime.
+// reset, destroyed through the object model), over the engine the suite's
+// environment starts (MeshTestSupport.cpp).
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,6 @@
 
 namespace TextureTests
 {
-// Starts the engine's class registry and managers once per process.
-void EnsureEngine();
-
 struct ObjectDeleter
 {
     void operator()(Object* object) const;
@@ -27,7 +24,6 @@ ObjectPtr<Texture2D> MakeTexture2D();
 class TextureTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureEngine(); }
     RecordingCaps m_Caps;
 };
 } // namespace TextureTests
