@@ -1,6 +1,5 @@
 #include "Tests/Graphics/TextureTestSupport.h"
 
-
 namespace TextureTests
 {
 void ObjectDeleter::operator()(Object* object) const
