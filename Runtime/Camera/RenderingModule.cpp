@@ -1,8 +1,11 @@
 #include "Runtime/Camera/RenderingModule.h"
 
+#include "Runtime/Shaders/ShadersModule.h"
+
 void RegisterRenderingClasses()
 {
     // Each rendering class adds its registration here, in dependency order:
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
+    InstallShadersModule();
 }
