@@ -17,7 +17,8 @@ struct CompareNames
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
 
-typedef std::map<const char*, int, CompareNames, LabeledStlAllocator<std::pair<const char* const, int>, kMemNewDeleteId>>
+typedef std::map<const char*, int, CompareNames,
+                 LabeledStlAllocator<std::pair<const char* const, int>, kMemNewDeleteId>>
     NameTable;
 
 std::mutex gNamesLock;

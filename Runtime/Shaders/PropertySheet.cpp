@@ -147,7 +147,8 @@ void PropertySheet::SetTexture(const FastPropertyName& name, TexEnvTexture* text
     TextureEntry& entry = GetOrCreateTexEnv(name);
     if (texture != nullptr)
     {
-        entry.texEnv->SetTexture(texture->GetTextureID(), texture->GetDimension(), texture, entry.scaleOffset);
+        entry.texEnv->SetTexture(texture->GetTextureID(), texture->GetDimension(), texture,
+                                 entry.scaleOffset);
         SetTexelSize(entry, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
                                      float(texture->GetGLWidth()), float(texture->GetGLHeight())));
         CheckTextureDimension(name, *entry.texEnv, texture->GetDimension());
@@ -160,8 +161,8 @@ void PropertySheet::SetTexture(const FastPropertyName& name, TexEnvTexture* text
     RefreshScaleOffset(entry);
 }
 
-void PropertySheet::SetTextureWithPlacement(const FastPropertyName& name, TexEnvTexture* texture, float scaleX,
-                                            float scaleY, float offsetX, float offsetY)
+void PropertySheet::SetTextureWithPlacement(const FastPropertyName& name, TexEnvTexture* texture,
+                                            float scaleX, float scaleY, float offsetX, float offsetY)
 {
     SetTexture(name, texture);
     TextureEntry& entry = GetOrCreateTexEnv(name);

@@ -62,11 +62,11 @@ public:
     void SetVectorComponent(const FastPropertyName& name, int component, float value);
     void SetArray(const FastPropertyName& name, int count, const float* values);
     void SetTexture(const FastPropertyName& name, TexEnvTexture* texture);
-    void SetTextureWithPlacement(const FastPropertyName& name, TexEnvTexture* texture, float scaleX, float scaleY,
-                                 float offsetX, float offsetY);
+    void SetTextureWithPlacement(const FastPropertyName& name, TexEnvTexture* texture, float scaleX,
+                                 float scaleY, float offsetX, float offsetY);
     // For render targets and textures known only by their device ID.
-    void SetTextureByID(const FastPropertyName& name, TextureID textureID, int width, int height, float texelSizeX,
-                        float texelSizeY, float uvScaleX, float uvScaleY);
+    void SetTextureByID(const FastPropertyName& name, TextureID textureID, int width, int height,
+                        float texelSizeX, float texelSizeY, float uvScaleX, float uvScaleY);
     void SetTextureOffset(const FastPropertyName& name, float x, float y);
     void SetTextureScale(const FastPropertyName& name, float x, float y);
     void SetTexturePlacementComponent(const FastPropertyName& name, int index, float value);
@@ -104,7 +104,8 @@ protected:
 private:
     // Sets "_ST" from the environment's placement.
     void RefreshScaleOffset(TextureEntry& entry);
-    void CheckTextureDimension(const FastPropertyName& name, const TexEnv& texEnv, int textureDimension) const;
+    void CheckTextureDimension(const FastPropertyName& name, const TexEnv& texEnv,
+                               int textureDimension) const;
 
     Floats m_Floats;
     Vectors m_Vectors;

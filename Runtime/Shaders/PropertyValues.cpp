@@ -41,7 +41,8 @@ const float* SheetArray(const Quorvane::PropertySheet* sheet, const FastProperty
 }
 } // namespace
 
-const float* FindFloatValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name, ValueSource& source)
+const float* FindFloatValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                            ValueSource& source)
 {
     if (name.index == -1)
     {
@@ -68,7 +69,8 @@ const float* FindFloatValue(const Quorvane::PropertySheet& sheet, const FastProp
     return kZeroValue;
 }
 
-const float* FindVectorValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name, ValueSource& source)
+const float* FindVectorValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                             ValueSource& source)
 {
     if (name.index == -1)
     {
@@ -95,8 +97,8 @@ const float* FindVectorValue(const Quorvane::PropertySheet& sheet, const FastPro
     return kZeroValue;
 }
 
-const float* FindArrayValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name, int wantedCount,
-                            int& outCount, ValueSource& source)
+const float* FindArrayValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                            int wantedCount, int& outCount, ValueSource& source)
 {
     if (name.index == -1)
     {

@@ -11,16 +11,18 @@ ShaderKeywordSet GlobalShaderKeywords;
 
 namespace
 {
-typedef std::basic_string<char, std::char_traits<char>, LabeledStlAllocator<char, kMemShaderId>> KeywordString;
+typedef std::basic_string<char, std::char_traits<char>, LabeledStlAllocator<char, kMemShaderId>>
+    KeywordString;
 typedef std::map<KeywordString, int, std::less<KeywordString>,
                  LabeledStlAllocator<std::pair<const KeywordString, int>, kMemShaderId>>
     KeywordTable;
 
 const char* const kBuiltinKeywords[] = {
-    "SPOT",           "DIRECTIONAL",    "DIRECTIONAL_COOKIE", "POINT",           "POINT_COOKIE",
-    "SHADOWS_OFF",    "SHADOWS_DEPTH",  "SHADOWS_SCREEN",     "SHADOWS_CUBE",    "SHADOWS_SOFT",
-    "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE", "LIGHTMAP_OFF", "LIGHTMAP_ON",    "DIRLIGHTMAP_OFF",
-    "DIRLIGHTMAP_ON", "VERTEXLIGHT_ON", "SOFTPARTICLES_ON",   "HDR_LIGHT_PREPASS_ON",
+    "SPOT",           "DIRECTIONAL",      "DIRECTIONAL_COOKIE",    "POINT",
+    "POINT_COOKIE",   "SHADOWS_OFF",      "SHADOWS_DEPTH",         "SHADOWS_SCREEN",
+    "SHADOWS_CUBE",   "SHADOWS_SOFT",     "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
+    "LIGHTMAP_OFF",   "LIGHTMAP_ON",      "DIRLIGHTMAP_OFF",       "DIRLIGHTMAP_ON",
+    "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON",
 };
 
 // Materials read on the loading thread register their keywords too.

@@ -27,7 +27,7 @@ struct NamedQueue
 };
 
 const NamedQueue kNamedQueues[] = {
-    {"BACKGROUND", kBackgroundQueue}, {"GEOMETRY", kGeometryQueue},   {"ALPHATEST", kAlphaTestQueue},
+    {"BACKGROUND", kBackgroundQueue},   {"GEOMETRY", kGeometryQueue}, {"ALPHATEST", kAlphaTestQueue},
     {"TRANSPARENT", kTransparentQueue}, {"OVERLAY", kOverlayQueue},
 };
 } // namespace

@@ -38,8 +38,8 @@ TexEnv::TexEnv()
     : m_Dimension(kTexEnvDimNone), m_DeclaredDimension(kTexEnvDimAny), m_AssignedTextureID(0),
       m_EffectiveTextureID(0), m_Texture(nullptr), m_RegistrationIndex(0), m_OwningSheet(nullptr),
       m_ScaleOffsetTarget(nullptr), m_TexelScaleX(1.0f), m_TexelScaleY(1.0f), m_MipBias(0.0f),
-      m_MatrixPropertyID(-1), m_ScaleX(1.0f), m_ScaleY(1.0f), m_OffsetX(0.0f), m_OffsetY(0.0f), m_Identity(true),
-      m_TexGen(0), m_DefaultPropertyID(-1)
+      m_MatrixPropertyID(-1), m_ScaleX(1.0f), m_ScaleY(1.0f), m_OffsetX(0.0f), m_OffsetY(0.0f),
+      m_Identity(true), m_TexGen(0), m_DefaultPropertyID(-1)
 {
     m_Matrix.SetIdentity();
 }
@@ -104,7 +104,8 @@ TextureID TexEnv::DefaultTextureID() const
     return GetGfxDevice().GetBuiltinParamValues().GetTexEnvParam(defaultName.BuiltinIndex()).textureID;
 }
 
-void TexEnv::SetTexture(TextureID textureID, int dimension, TexEnvTexture* texture, Vector4f* scaleOffsetTarget)
+void TexEnv::SetTexture(TextureID textureID, int dimension, TexEnvTexture* texture,
+                        Vector4f* scaleOffsetTarget)
 {
     m_ScaleOffsetTarget = scaleOffsetTarget;
     m_AssignedTextureID = textureID;
@@ -129,8 +130,9 @@ void TexEnv::SetTexture(TextureID textureID, int dimension, TexEnvTexture* textu
         texture->AddTexEnvUser(this);
     }
     if (m_DeclaredDimension != kTexEnvDimAny && m_DeclaredDimension != texture->GetDimension())
-        LogMessageFormat("", 0, kLogModeError, "Error assigning %s texture to %s texture property: Dimensions must match",
-                         GetTexEnvDimensionName(texture->GetDimension()), GetTexEnvDimensionName(m_DeclaredDimension));
+        LogMessageFormat(
+            "", 0, kLogModeError, "Error assigning %s texture to %s texture property: Dimensions must match",
+            GetTexEnvDimensionName(texture->GetDimension()), GetTexEnvDimensionName(m_DeclaredDimension));
 }
 
 void TexEnv::SetTextureID(TextureID textureID, float texelScaleX, float texelScaleY)

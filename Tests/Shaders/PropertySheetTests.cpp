@@ -19,7 +19,10 @@ namespace
 class ListedTexture : public TexEnvTexture
 {
 public:
-    ListedTexture(TextureID id, int dimension, int width, int height) : m_ID(id), m_Dimension(dimension), m_Width(width), m_Height(height) {}
+    ListedTexture(TextureID id, int dimension, int width, int height)
+        : m_ID(id), m_Dimension(dimension), m_Width(width), m_Height(height)
+    {
+    }
     ~ListedTexture() override
     {
         while (!users.empty())
@@ -122,7 +125,8 @@ TEST_F(PropertySheetTest, ATextureGetsItsCompanionVectors)
 
     // A companion whose name is a built-in vector is the device's own.
     PropertySheet::TextureEntry& white = sheet.GetOrCreateTexEnv(FastPropertyName("white"));
-    EXPECT_EQ(&GetGfxDevice().GetBuiltinParamValues().GetWritableVectorParam(kShaderVecTexelSizeFirst), white.texelSize);
+    EXPECT_EQ(&GetGfxDevice().GetBuiltinParamValues().GetWritableVectorParam(kShaderVecTexelSizeFirst),
+              white.texelSize);
 }
 
 TEST_F(PropertySheetTest, ScaleAndOffsetNearTheIdentityKeepTheIdentity)
@@ -164,7 +168,8 @@ TEST_F(PropertySheetTest, ADimensionMismatchLogsBothMessagesAndStaysBound)
     sheet.SetTexture(name, &texture);
     const std::vector<EngineLogCapture::Entry> entries = log.GetEntries();
     ASSERT_EQ(2u, entries.size());
-    EXPECT_EQ("Error assigning 2D texture to cubemap texture property: Dimensions must match\n", entries[0].message);
+    EXPECT_EQ("Error assigning 2D texture to cubemap texture property: Dimensions must match\n",
+              entries[0].message);
     EXPECT_EQ("Error assigning 2D texture to cubemap texture property '_Cube': Dimensions must match\n",
               entries[1].message);
     EXPECT_TRUE(entries[1].mode & kLogModeError);
@@ -263,8 +268,9 @@ TEST_F(PropertySheetTest, BindingMatricesComeFromTheEnvironmentOrAnArrayProperty
 TEST_F(PropertySheetTest, AnEnvironmentWithoutATextureShowsItsDefaultProperty)
 {
     Quorvane::GetGlobalProperties()->SetTextureByID(FastPropertyName("_GlobalTex"), 21, 16, 16, 1.0f / 16,
-                                                      1.0f / 16, 1.0f, 1.0f);
-    EXPECT_EQ(Vector4f(1.0f / 16, 1.0f / 16, 16, 16), *Vector(*Quorvane::GetGlobalProperties(), "_GlobalTex_TexelSize"));
+                                                    1.0f / 16, 1.0f, 1.0f);
+    EXPECT_EQ(Vector4f(1.0f / 16, 1.0f / 16, 16, 16),
+              *Vector(*Quorvane::GetGlobalProperties(), "_GlobalTex_TexelSize"));
     TexEnv texEnv("_GlobalTex", "", kTexEnvDim2D, 0);
     texEnv.SetTexture(0, kTexEnvDim2D, nullptr, nullptr);
     EXPECT_EQ(21, texEnv.GetEffectiveTextureID());

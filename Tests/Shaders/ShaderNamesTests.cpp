@@ -43,11 +43,11 @@ TEST(FastPropertyName, BuiltinNamesTakeTheirTaggedIDsWithoutAdvancingTheCounter)
         const char* name;
         uint32_t id;
     } cases[] = {
-        {"ardyn_LightColor0", 0x40000000u},      {"_World2Shadow", 0x80000005u},
-        {"ardyn_World2Shadow", 0x80000005u},     {"white", 0xC0000000u},
+        {"ardyn_LightColor0", 0x40000000u},       {"_World2Shadow", 0x80000005u},
+        {"ardyn_World2Shadow", 0x80000005u},      {"white", 0xC0000000u},
         {"glstate_light3_position", 0x4000000Bu}, {"glstate_light1_position", 0x40000009u},
-        {"ardyn_LightPosition1", 0x40000009u},   {"ardyn_RandomRotation16", 0xC000000Du},
-        {"_LightMatrix0", 0x8000000Eu},          {"_glesFogParams", 0x40000075u},
+        {"ardyn_LightPosition1", 0x40000009u},    {"ardyn_RandomRotation16", 0xC000000Du},
+        {"_LightMatrix0", 0x8000000Eu},           {"_glesFogParams", 0x40000075u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(c.id), ID(c.name)) << c.name;
@@ -160,8 +160,8 @@ TEST(ShaderKeywords, BuiltinsComeFirstAndTheTableStopsAt64)
     {
         const char* keyword;
         int index;
-    } builtins[] = {{"SPOT", 0}, {"DIRECTIONAL", 1}, {"SHADOWS_NATIVE", 11}, {"LIGHTMAP_ON", 13},
-                    {"HDR_LIGHT_PREPASS_ON", 18}, {"MY_FIRST_KEYWORD", 19}};
+    } builtins[] = {{"SPOT", 0},         {"DIRECTIONAL", 1},           {"SHADOWS_NATIVE", 11},
+                    {"LIGHTMAP_ON", 13}, {"HDR_LIGHT_PREPASS_ON", 18}, {"MY_FIRST_KEYWORD", 19}};
     for (const auto& c : builtins)
         EXPECT_EQ(c.index, GetShaderKeywordIndex(c.keyword)) << c.keyword;
     for (int i = 20; i < 64; ++i)
@@ -213,12 +213,21 @@ TEST(ShaderTags, RenderQueueNames)
         bool parses;
         int queue;
     } cases[] = {
-        {"Overlay", true, 4000},       {"AlphaTest-50", true, 2400}, {"Transparent+1", true, 3001},
-        {"Background", true, 1000},    {"Geometry+1", true, 2001},   {"geometry+1", true, 2001},
-        {"GEOMETRY 1", true, 2001},    {"Geometry-1", true, 1999},   {"geometry-10", true, 1990},
+        {"Overlay", true, 4000},
+        {"AlphaTest-50", true, 2400},
+        {"Transparent+1", true, 3001},
+        {"Background", true, 1000},
+        {"Geometry+1", true, 2001},
+        {"geometry+1", true, 2001},
+        {"GEOMETRY 1", true, 2001},
+        {"Geometry-1", true, 1999},
+        {"geometry-10", true, 1990},
         {"Transparent+2trailing", true, 3002},
-        {"Transparent+x", false, 0},   {"3000", false, 0},           {"", false, 0},
-        {"Geometr", false, 0},         {"Geometryx", false, 0},
+        {"Transparent+x", false, 0},
+        {"3000", false, 0},
+        {"", false, 0},
+        {"Geometr", false, 0},
+        {"Geometryx", false, 0},
     };
     for (const auto& c : cases)
     {
