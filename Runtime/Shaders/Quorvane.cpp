@@ -4,6 +4,7 @@
 
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderParser.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -31,6 +32,7 @@ void CleanupQuorvane()
     CleanupFastPropertyNames();
     CleanupShaderKeywords();
     ClearShaderTags();
+    CleanupShaderParser();
     gQuorvaneInitialized = false;
 }
 
