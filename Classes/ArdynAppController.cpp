@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "Classes/Ardyn/CameraWindowRect.h"
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/GlesHelper.h"
 #include "Classes/Ardyn/HostServices.h"
@@ -292,6 +293,7 @@ void ArdynAppController::callbackGfxInited()
     main->surface.allowScreenshot = true;
     ActivateSurfaceBuffers(&main->surface);
     GetGfxDevice().SetViewport(0, 0, int(main->surface.targetW), int(main->surface.targetH));
+    UpdateCameraWindowRect();
 }
 
 void ArdynAppController::showGameUI()
@@ -341,6 +343,7 @@ void ArdynAppController::viewDidLayout()
         screen->UpdateScreenFromView(width, height, GetContentOrientation());
     else if (ScreenManager* plain = GetScreenManagerPtr())
         plain->SetScreenSize(width, height);
+    UpdateCameraWindowRect();
     ShellKeyboard::Shared().Relayout();
 }
 
@@ -361,6 +364,8 @@ void StartPlayerFromBundle(const std::string& bundlePath)
         if (const PlayerSettings* settings = GetPlayerSettingsPtr())
             ApplyDefaultOrientation(*screen, settings->defaultScreenOrientation);
     }
+    InstallCameraDisplayServices();
+    UpdateCameraWindowRect();
 }
 
 void StartPlayerGraphics()

@@ -12,7 +12,6 @@
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
-#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -123,7 +122,6 @@ void RegisterKeptClassesButScriptBehaviour()
     BuildSettings::RegisterKeptClass();
     PlayerSettings::RegisterKeptClass();
     QualitySettings::RegisterKeptClass();
-    GraphicsSettings::RegisterKeptClass();
     RegisterScriptAssetClasses();
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderingModule.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Shaders/ShadersModule.h"
 
 void RegisterRenderingClasses()
@@ -8,4 +10,6 @@ void RegisterRenderingClasses()
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
     InstallShadersModule();
+    GraphicsSettings::RegisterKeptClass();
+    Camera::RegisterKeptClass();
 }

@@ -17,8 +17,6 @@ DATA_ONLY_COMPONENT_DEFINITIONS(MeshRenderer)
 IMPLEMENT_OBJECT_CLASS(MeshRenderer)
 DATA_ONLY_COMPONENT_DEFINITIONS(MeshFilter)
 IMPLEMENT_OBJECT_CLASS(MeshFilter)
-DATA_ONLY_COMPONENT_DEFINITIONS(Camera)
-IMPLEMENT_OBJECT_CLASS(Camera)
 DATA_ONLY_COMPONENT_DEFINITIONS(Rigidbody)
 IMPLEMENT_OBJECT_CLASS(Rigidbody)
 DATA_ONLY_COMPONENT_DEFINITIONS(Collider)
@@ -38,7 +36,6 @@ void RegisterDataOnlyComponentClasses()
     // CapsuleCollider is not in the build.
     MeshRenderer::RegisterKeptClass();
     MeshFilter::RegisterKeptClass();
-    Camera::RegisterKeptClass();
     Rigidbody::RegisterKeptClass();
     BoxCollider::RegisterKeptClass();
     SphereCollider::RegisterKeptClass();
