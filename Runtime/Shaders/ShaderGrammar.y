@@ -261,6 +261,9 @@ Shader
             {
                 G().shader->properties = std::move(*$5);
                 Delete($5);
+                // The symbol stays on the stack until the rule ends; an
+                // error before then must not free the list again.
+                $5 = nullptr;
             }
         }
       ShaderItems '}'

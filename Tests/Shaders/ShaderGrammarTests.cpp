@@ -390,6 +390,10 @@ TEST_F(ShaderGrammarTest, FailuresReportTheirLineAndGiveNoTree)
         {"Shader \"S\" { } trailing", "Parse error: syntax error", 1},
         {"Shader \"S\" {\n SubShader { Pass { Color (1,1,1,1) } }", "Parse error: syntax error", 2},
         {"", "Parse error: syntax error", 1},
+        // The properties have been taken into the tree when the error comes.
+        {"Shader \"S\" { Properties { _F (\"F\", Float) = 1 } SubShader { } }", "Parse error: syntax error",
+         1},
+        {"Shader \"S\" { SubShader { Pass { } } #line 7", "Parse error: syntax error", 7},
     };
     for (const auto& c : cases)
     {

@@ -176,6 +176,9 @@ TEST_F(ShaderScannerTest, LinesCountThroughStringsCommentsAndDirectives)
         // Blanks between the digits are skipped; the character that ends
         // the number is consumed.
         {"#line 4 2 x y", 1, 42},
+        // A directive that meets the end ends the scan there.
+        {"a #line 12", 1, 12},
+        {"a #line", 1, 0},
     };
     for (const auto& c : cases)
     {
