@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlslFogPatch.h"
 #include "Runtime/Shaders/Quorvane.h"
 
 namespace
@@ -20,5 +21,6 @@ Shaders gShaders;
 void InstallShadersModule()
 {
     InstallFastPropertyNames();
+    InstallShaderFogPatch();
     SetIShaders(&gShaders);
 }
