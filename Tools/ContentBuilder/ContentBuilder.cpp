@@ -489,7 +489,8 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     if (!resources.empty())
         files.push_back(kResourcesFile);
 
-    if (std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent) && !LoadScriptAssemblies())
+    const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
+    if (withScripts && !LoadScriptAssemblies())
         return false;
     // Every object exists before any field is set, so references may point
     // anywhere.
@@ -498,7 +499,8 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!CreateObject(content))
             return false;
     }
-    const ContentObject* monoManager = FindByClass(ClassID::MonoManager, kMainData);
+    // The scripting manager's fields are set already when it loaded the scripts.
+    const ContentObject* monoManager = withScripts ? FindByClass(ClassID::MonoManager, kMainData) : nullptr;
     for (ContentObject& content : m_Objects)
     {
         if (&content != buildSettings && &content != monoManager && !IsScriptComponent(content) &&
