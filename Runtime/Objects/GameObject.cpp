@@ -332,7 +332,11 @@ void GameObject::AddComponentInternal(Component* component)
     m_Component.push_back(entry);
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
+    const int instanceID = GetInstanceID();
     component->OnLoaded(IsActive() ? kOnLoadedActivated : kOnLoadedDefault);
+    // The component's Awake may have destroyed the game object.
+    if (FindObjectForInstanceID(instanceID) != this)
+        return;
 
     MessageData data;
     data.SetPointer(component, ClassID::Component);
@@ -413,7 +417,9 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     if (table == nullptr || messageID < 0)
         return;
     // Entries added during delivery at the end still receive the message; a
-    // removal shifts the later entries down.
+    // removal shifts the later entries down. A receiver that destroyed the
+    // game object ends the delivery.
+    const int instanceID = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
@@ -422,7 +428,11 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         // Handlers cast to the class they were registered for.
         Component* component = m_Component[i].component.Resolve();
         if (component != nullptr && component->GetStoredClassID() == classID)
+        {
             table->HandleMessage(component, classID, messageID, data);
+            if (FindObjectForInstanceID(instanceID) != this)
+                return;
+        }
     }
 }
 
