@@ -272,7 +272,9 @@ void ArdynAppController::startArdyn()
     DisplayManager::Instance().updateDisplayListInArdyn();
     LoadFirstScene();
     showGameUI();
-    createDisplayLink();
+    // A quit asked for in the first frames ended the engine already.
+    if (!m_ShutDown)
+        createDisplayLink();
 }
 
 void ArdynAppController::callbackGfxInited()
@@ -307,8 +309,14 @@ void ArdynAppController::showGameUI()
     // would present is dropped.
     flags.forcedFrame = true;
     ActivateMainDisplayBuffers();
-    RunPlayerFrame();
+    const bool ended = RunPlayerFrame();
     flags.forcedFrame = false;
+    // The frame that asked to quit is the last.
+    if (ended)
+    {
+        endAfterQuit();
+        return;
+    }
     repaint();
 }
 
