@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,12 +60,20 @@ struct Player
             close(output);
     }
 
-    // Reads until the text appears or the output ends.
+    // Reads until the text appears or the output ends. A player silent for a
+    // minute is stuck: it is killed, so a hang fails the test instead of
+    // stalling it.
     bool ReadUntil(const std::string& wanted)
     {
         char buffer[4096];
         while (text.find(wanted) == std::string::npos)
         {
+            pollfd readable = {output, POLLIN, 0};
+            if (poll(&readable, 1, 60000) == 0)
+            {
+                text += "\n[the player hung and was killed]\n";
+                kill(pid, SIGKILL);
+            }
             const ssize_t got = read(output, buffer, sizeof(buffer));
             if (got <= 0)
                 return false;
@@ -136,6 +146,44 @@ TEST(PlayerProcessTest, SigtermAndSigintEndTheRunThroughCleanShutdown)
                                          "-> applicationWillTerminate()\n", "ended normally.\n"});
     }
 }
+
+#ifdef ARDYN_QUIT_SCENARIO_DATA_FOLDER
+TEST(PlayerProcessTest, AScriptThatNeverReturnsIsEndedByASecondSignalOrTheGracePeriod)
+{
+    struct Case
+    {
+        std::vector<int> signals;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{SIGTERM}, "The frame did not end within 5 seconds of the quit signal"},
+        {{SIGINT}, "The frame did not end within 5 seconds of the quit signal"},
+        {{SIGINT, SIGINT}, "A second quit signal arrived: the player ends now, without its clean-up"},
+        {{SIGTERM, SIGINT}, "A second quit signal arrived: the player ends now, without its clean-up"},
+    };
+    setenv("LOOP_IN", "3", 1);
+    for (const Case& test : cases)
+    {
+        Player player({"-batchmode", "-datafolder", ARDYN_QUIT_SCENARIO_DATA_FOLDER});
+        ASSERT_GT(player.pid, 0);
+        ASSERT_TRUE(player.ReadUntil("looping forever")) << player.text;
+        for (size_t i = 0; i < test.signals.size(); ++i)
+        {
+            // A second signal is sent once the player heard the first.
+            if (i > 0)
+            {
+                ASSERT_TRUE(player.ReadUntil("the player ends after the current frame")) << player.text;
+            }
+            kill(player.pid, test.signals[i]);
+        }
+        EXPECT_EQ(128 + test.signals.back(), player.Wait()) << player.text;
+        EXPECT_NE(std::string::npos, player.text.find(test.message)) << player.text;
+        // The clean-up would wait for the frame that never ends.
+        EXPECT_EQ(std::string::npos, player.text.find("applicationWillTerminate")) << player.text;
+    }
+    unsetenv("LOOP_IN");
+}
+#endif
 
 TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
 {

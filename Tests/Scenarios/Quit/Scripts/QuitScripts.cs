@@ -5,7 +5,8 @@ namespace Scenarios
 {
     // Asks to quit in the call the environment names ("QUIT_IN": Awake,
     // Start, Update, or a frame number for a later Update) and says which
-    // frames it saw.
+    // frames it saw; never returns from the Update of the frame "LOOP_IN"
+    // names.
     public class QuitProbe : MonoBehaviour
     {
         static string When { get { return Environment.GetEnvironmentVariable("QUIT_IN") ?? ""; } }
@@ -24,6 +25,13 @@ namespace Scenarios
             Console.WriteLine("update in frame " + Time.frameCount);
             if (When == "Update" || When == Time.frameCount.ToString())
                 Quit("Update");
+            if (Environment.GetEnvironmentVariable("LOOP_IN") == Time.frameCount.ToString())
+            {
+                Console.WriteLine("looping forever");
+                for (long turns = 0; turns >= 0; turns += 0)
+                {
+                }
+            }
         }
     }
 }
