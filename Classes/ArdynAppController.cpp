@@ -317,6 +317,9 @@ void ArdynAppController::showGameUI()
         endAfterQuit();
         return;
     }
+    // A run of one frame ("-frames 1") ends with the first.
+    if (m_Application != nullptr && m_Application->FrameLimitReached())
+        return;
     repaint();
 }
 

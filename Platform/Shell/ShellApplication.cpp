@@ -261,6 +261,12 @@ void ShellApplication::RunOnePass()
     m_RunLoop->RunPendingCalls();
     if (IsEnding())
         return;
+    // The start (run by a pending call) may have run the frames asked for.
+    if (FrameLimitReached())
+    {
+        RequestTerminate();
+        return;
+    }
     if (gQuitSignal != 0)
     {
         // The frame ended in time: the clean-up runs (a further signal still
@@ -276,12 +282,16 @@ void ShellApplication::RunOnePass()
     if (IsEnding())
         return;
     m_RunLoop->Refresh();
-    if (m_Options.frameLimit != 0)
-    {
-        const uint64_t frames = m_Options.frameCounter != nullptr ? m_Options.frameCounter() : GetTicks();
-        if (frames >= m_Options.frameLimit)
-            RequestTerminate();
-    }
+    if (FrameLimitReached())
+        RequestTerminate();
+}
+
+bool ShellApplication::FrameLimitReached() const
+{
+    if (m_Options.frameLimit == 0)
+        return false;
+    const uint64_t frames = m_Options.frameCounter != nullptr ? m_Options.frameCounter() : GetTicks();
+    return frames >= m_Options.frameLimit;
 }
 
 void ShellApplication::DeliverScriptedEvents()

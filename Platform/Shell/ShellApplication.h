@@ -106,6 +106,9 @@ public:
     // Display-link ticks of every link so far: the frame numbers of the
     // scripted input count these.
     uint64_t GetTicks() const { return m_RunLoop->GetTickCount(); }
+    // The frames of the frame limit have all run (never without a limit);
+    // a caller that runs several frames in a row stops at it.
+    bool FrameLimitReached() const;
 
     // One pass of the run loop: pending calls, events, a refresh. Public so
     // tests can step an application they drive themselves.
