@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,50 @@ TEST(PlayerProcessTest, AScriptThatNeverReturnsIsEndedByASecondSignalOrTheGraceP
         EXPECT_EQ(std::string::npos, player.text.find("applicationWillTerminate")) << player.text;
     }
     unsetenv("LOOP_IN");
+}
+
+TEST(PlayerProcessTest, DamagedMetadataOfAScriptAssemblyIsRefusedNamingTheFileAndNeverAbortsThePlayer)
+{
+    namespace fs = std::filesystem;
+    char folderTemplate[] = "/tmp/ardyn-damaged-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const fs::path data = fs::path(folderTemplate) / "Data";
+    fs::copy(ARDYN_QUIT_SCENARIO_DATA_FOLDER, data, fs::copy_options::recursive);
+    const fs::path assembly = data / "Managed" / "ScenarioScripts.dll";
+    std::ifstream input(assembly, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    input.close();
+    // The loader reads the metadata from its signature on.
+    const size_t metadata = good.find("BSJB");
+    ASSERT_NE(metadata, std::string::npos);
+
+    // Damage of every kind the metadata can take: bits flipped at places
+    // spread over the stream headers, the tables and the heaps (a fixed
+    // sequence, so every run damages the same places).
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    int refused = 0;
+    for (int variant = 0; variant < 40; ++variant)
+    {
+        std::string damaged = good;
+        for (int flip = 0; flip < 2; ++flip)
+            damaged[metadata + next() % (good.size() - metadata)] ^= char(1 << (next() % 8));
+        std::ofstream(assembly, std::ios::binary | std::ios::trunc) << damaged;
+        Player player({"-batchmode", "-frames", "3", "-datafolder", data.string()});
+        const int status = player.Wait();
+        EXPECT_TRUE(status == 0 || status == 1) << "variant " << variant << " ended with " << status << "\n"
+                                                << player.text;
+        // The log names each assembly before the runtime reads it.
+        EXPECT_NE(player.text.find("Loading " + assembly.string()), std::string::npos) << player.text;
+        if (player.text.find("The assembly \"Managed/ScenarioScripts.dll\" is damaged and is not loaded: ") !=
+            std::string::npos)
+            ++refused;
+    }
+    EXPECT_GT(refused, 0) << "no damage was found";
+    fs::remove_all(folderTemplate);
 }
 #endif
 
