@@ -29,6 +29,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -46,18 +47,6 @@ ArdynHostFlags gHostFlags;
     std::exit(1);
 }
 
-// A relative data folder names a place below the folder the player was
-// started in; it is resolved once, here, because the engine later reads its
-// files relative to the data folder itself.
-std::string ResolveAgainstWorkingDirectory(const std::string& folder)
-{
-    if (folder.empty() || folder[0] == '/')
-        return folder;
-    char buffer[4096];
-    if (getcwd(buffer, sizeof(buffer)) == nullptr)
-        return folder;
-    return JoinPath(buffer, folder);
-}
 } // namespace
 
 ArdynHostFlags& GetHostFlags()
@@ -360,6 +349,9 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
+    // A relative data folder names a place below the folder the player was
+    // started in; it is resolved once, here, because the engine later reads
+    // its files relative to the data folder itself.
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     if (!InitializeMono(dataFolder))
