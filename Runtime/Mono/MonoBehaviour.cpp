@@ -201,11 +201,24 @@ void MonoBehaviour::ResetFromContext()
         CallMethodByName("Reset");
 }
 
+std::string MonoBehaviour::DescribeMissingScript() const
+{
+    // Which behaviour, and which script it asked for, so a user can find it.
+    const Ardyn::GameObject* gameObject = GetGameObject();
+    std::string text = FormatString(" (game object '%s', ", gameObject != nullptr ? gameObject->GetName() : "");
+    if (const MonoScript* script = GetScript())
+        text += FormatString("script '%s' of \"%s\")", script->GetScriptFullClassName().c_str(),
+                             script->GetAssemblyName().c_str());
+    else
+        text += "no script asset)";
+    return text;
+}
+
 void MonoBehaviour::WarnMissingScript()
 {
     if (GetScriptClass() == nullptr && ReportsScriptProblems())
-        LogMessage("The referenced script on this Behaviour is missing!", 0, __FILE__, __LINE__, kLogModeWarning,
-                   GetInstanceID(), 0);
+        LogMessage("The referenced script on this Behaviour is missing!" + DescribeMissingScript(), 0, __FILE__,
+                   __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
 void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instance)
@@ -243,7 +256,9 @@ void MonoBehaviour::RebuildScriptInstance(MonoClass* klass, MonoObject* instance
     {
         if (ReportsScriptProblems())
         {
-            const std::string text = GetScriptTypeWarning(m_ScriptCache->scriptType, GetScriptFullClassName().c_str());
+            std::string text = GetScriptTypeWarning(m_ScriptCache->scriptType, GetScriptFullClassName().c_str());
+            if (m_ScriptCache->scriptType == kScriptTypeMissing)
+                text += DescribeMissingScript();
             LogMessage(text, 0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
         }
         return;

@@ -131,6 +131,9 @@ private:
     // whether the behaviour still exists, and nothing else of it is read
     // until it does.
     static bool StillExists(const MonoBehaviour* behaviour, int instanceID);
+    // " (game object '<name>', script '<class>' of "<assembly>")" for the
+    // missing-script warnings.
+    std::string DescribeMissingScript() const;
     void SetScriptClass(MonoClass* klass, MonoObject* instance);
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
     // False when Awake (or the OnDisable of a throwing Awake) destroyed it.

@@ -481,7 +481,9 @@ void GameObject::RepairTransforms()
         }
         if (IsPersistent())
         {
-            ErrorStringWithContext("Object has multiple transform components!", GetInstanceID());
+            ErrorStringWithContext(
+                FormatString("Object has multiple transform components! (game object '%s')", GetName()).c_str(),
+                GetInstanceID());
             ++i;
             continue;
         }
@@ -491,15 +493,20 @@ void GameObject::RepairTransforms()
         GameObject* orphan = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, GetMemoryLabel());
         orphan->SetName("!! ORPHAN TRANSFORM !!");
         orphan->AddComponentInternal(extra);
-        ErrorStringWithContext(
-            "Object has multiple transform components. Created dummy GameObject and added transform to it!",
-            GetInstanceID());
+        ErrorStringWithContext(FormatString("Object has multiple transform components. Created dummy GameObject and "
+                                            "added transform to it! (game object '%s')",
+                                            GetName())
+                                   .c_str(),
+                               GetInstanceID());
     }
 
     if (transforms == 0)
     {
-        ErrorStringWithContext("Transform component could not be found on game object. Adding one!",
-                               GetInstanceID());
+        ErrorStringWithContext(
+            FormatString("Transform component could not be found on game object. Adding one! (game object '%s')",
+                         GetName())
+                .c_str(),
+            GetInstanceID());
         std::string message;
         if (AddComponentWithRequirements(*this, ClassID::Transform, nullptr, &message) == nullptr)
             ErrorStringWithContext(message.c_str(), GetInstanceID());

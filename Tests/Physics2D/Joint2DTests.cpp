@@ -148,6 +148,7 @@ TEST_F(Joint2DTest, JointsAreMadeOnlyBetweenUsableDistinctBodies)
         ASSERT_EQ(capture.EntryCount(), 1);
         EXPECT_EQ(capture.GetEntries()[0].mode, unsigned(kLogModeWarning));
         EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, toItself.GetInstanceID());
+        EXPECT_EQ(capture.GetEntries()[0].file, "Runtime/Physics2D/Joint2D.cpp");
     }
 
     Ardyn::GameObject& hidden = Make("Hidden", Vector3f(1, 0, 0), "Rigidbody2D", nullptr);
