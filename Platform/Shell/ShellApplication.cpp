@@ -233,8 +233,12 @@ int ShellApplication::Run(ShellApplicationDelegate& delegate)
 {
     gShared = this;
     QuitSignalHandlers signals;
-    if (!m_Options.scriptedInputPath.empty())
-        m_Script.LoadFile(m_Options.scriptedInputPath);
+    // A run asked to replay input that cannot be read does not start.
+    if (!m_Options.scriptedInputPath.empty() && !m_Script.LoadFile(m_Options.scriptedInputPath))
+    {
+        gShared = nullptr;
+        return 1;
+    }
 
     m_Delegate = &delegate;
     delegate.applicationDidFinishLaunching(*this);

@@ -70,7 +70,8 @@ public:
     static ShellApplication* Shared();
 
     // Runs until the application ends; answers the exit status (0 after a
-    // termination, the status given to Exit otherwise).
+    // termination, the status given to Exit otherwise, 1 without starting
+    // when the scripted input cannot be read).
     int Run(ShellApplicationDelegate& delegate);
 
     ShellApplicationDelegate* GetDelegate() const { return m_Delegate; }

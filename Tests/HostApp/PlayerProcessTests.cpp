@@ -241,7 +241,7 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     char path[] = "/tmp/ardyn-script-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    const std::string script = "0 down 0 10 10\n1 up 0 10 10\n2 fly\n3 quit\n";
+    const std::string script = "0 down 0 10 10\n1 up 0 10 10\n2 fly\n2 \x1b[31mred\x01\xff\n3 quit\n";
     ASSERT_EQ(ssize_t(script.size()), write(fd, script.data(), script.size()));
     close(fd);
     Player scripted({"-batchmode", "-input", path});
@@ -249,7 +249,29 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     unlink(path);
     EXPECT_NE(std::string::npos, scripted.text.find(std::string(path) + " line 3 skipped: unknown event kind \"fly\""))
         << scripted.text;
-    // The quit of line 4 ends the run before tick 4: the two frames of the
+    // The file's bytes are quoted, never echoed raw.
+    EXPECT_NE(std::string::npos,
+              scripted.text.find(std::string(path) + " line 4 skipped: unknown event kind \"\\x1B[31mred\\x01\\xFF\""))
+        << scripted.text;
+    EXPECT_EQ(std::string::npos, scripted.text.find('\x1b')) << scripted.text;
+    // The quit of line 5 ends the run before tick 4: the two frames of the
     // start and three display-link ticks.
     EXPECT_NE(std::string::npos, scripted.text.find("The player ran 5 frames headless")) << scripted.text;
+
+    // Input that cannot be read is an error: the player does not start.
+    const struct
+    {
+        const char* path;
+        const char* message;
+    } unreadable[] = {
+        {"/tmp", "Scripted input \"/tmp\" is not a file"},
+        {"/nonexistent/input", "Scripted input \"/nonexistent/input\" cannot be read"},
+    };
+    for (const auto& test : unreadable)
+    {
+        Player player({"-batchmode", "-input", test.path});
+        EXPECT_EQ(1, player.Wait()) << player.text;
+        EXPECT_NE(std::string::npos, player.text.find(test.message)) << player.text;
+        EXPECT_EQ(std::string::npos, player.text.find("applicationDidFinishLaunching")) << player.text;
+    }
 }
