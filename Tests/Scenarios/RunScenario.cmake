@@ -18,6 +18,17 @@ set(ENV{XDG_DATA_HOME} ${WORK}/data)
 # fails the scenario. The variable receives standard output and error.
 function(run_player out)
     cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT" "ARGS" ${ARGN})
+#            [TIMEOUT <seconds>])
+# Runs the player headless for n frames, or WINDOWED in an SDL window on a
+# private X server (the variable stays empty when Xvfb is missing: the test
+# is skipped), or headless under valgrind's leak check; a status other than 0,
+# or a run longer than the time-out, fails the scenario. The variable receives standard output and error.
+function(run_player out)
+    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT" "" ${ARGN})
+    set(timeout)
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
     if(ARG_WINDOWED)
         # xvfb-run needs xauth as well as the server.
         set(missing)
@@ -51,6 +62,7 @@ function(run_player out)
     endif()
     list(APPEND command ${ARG_ARGS})
     execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORK}
+    execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORK} ${timeout}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     message("${output}${errors}")
     if(NOT status EQUAL 0)
