@@ -6,12 +6,14 @@
 #include "Classes/ArdynAppController.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,8 +87,11 @@ struct PlayerRun
 // Runs the player headless on the built data folder with the scripted input,
 // in this process.
 PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
-                        const std::function<void(RecordingController&)>& onStart)
+                        const std::function<void(RecordingController&)>& onStart,
+                        const std::function<void()>& beforeStart = nullptr)
 {
+    if (beforeStart)
+        beforeStart();
     const char* argv[] = {"ardyn-player", "-batchmode", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(4, const_cast<char**>(argv));
     GetHostFlags() = ArdynHostFlags();
@@ -112,7 +117,8 @@ PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
 // status, frames, interval, the engine and globals flags, then one record
 // line each.
 PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
-                    const std::function<void(RecordingController&)>& onStart = nullptr)
+                    const std::function<void(RecordingController&)>& onStart = nullptr,
+                    const std::function<void()>& beforeStart = nullptr)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -122,7 +128,7 @@ PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
     if (child == 0)
     {
         close(fds[0]);
-        const PlayerRun run = RunPlayerHere(script, frameLimit, onStart);
+        const PlayerRun run = RunPlayerHere(script, frameLimit, onStart, beforeStart);
         std::ostringstream out;
         out << run.status << "\n" << run.frames << "\n" << run.frameInterval << "\n" << run.engineDown << "\n"
             << run.globalsUp << "\n";
@@ -223,4 +229,39 @@ TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)
     EXPECT_EQ(3, changed.frameInterval);
     const PlayerRun zero = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(0); });
     EXPECT_EQ(1, zero.frameInterval);
+}
+
+TEST(AppControllerTest, TheJobWorkersAreSizedFromTheProcessorsTheProcessMayRunOn)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(allowed), &allowed));
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    // A process limited to n processors runs n - 1 workers beside its main
+    // thread, however many the machine has online.
+    for (int limit : {1, 2, 3})
+    {
+        if (limit > int(processors.size()))
+            break;
+        SCOPED_TRACE(limit);
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        for (int i = 0; i < limit; ++i)
+            CPU_SET(processors[size_t(i)], &mask);
+        const PlayerRun run = RunPlayer(
+            "", 3,
+            [](RecordingController& controller)
+            {
+                JobScheduler* scheduler = GetJobScheduler();
+                controller.record.push_back("workers " +
+                                            std::to_string(scheduler != nullptr ? scheduler->GetWorkerCount() : -1));
+            },
+            [mask] { sched_setaffinity(0, sizeof(mask), &mask); });
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ((Record{"active not started pause 0", "workers " + std::to_string(limit - 1), "terminate engine down"}),
+                  run.record);
+    }
 }
