@@ -7,14 +7,13 @@
 // run.
 //
 // Each benchmark runs the workload's steps from a freshly built world; the
-// counters give the median and the mean time of one step (the press
+// counters give the median and the mean processor time of one step (the press
 // switches and the world step).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "Benchmarks/RagdollWorkload.h"
@@ -143,14 +142,14 @@ void BM_RagdollBareStep(benchmark::State& state)
     steps.reserve(size_t(state.max_iterations));
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = W::ThreadSeconds();
         for (Player& player : scene.players)
         {
             if (random.Next() < W::kToggleChance)
                 Scene::Press(player, !player.pressed);
         }
         scene.world.Step(W::kStep, W::kVelocityIterations, W::kPositionIterations);
-        steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        steps.push_back(W::ThreadSeconds() - start);
     }
     double total = 0.0;
     for (double seconds : steps)

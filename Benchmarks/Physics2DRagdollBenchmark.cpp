@@ -13,11 +13,10 @@
 // table of Benchmarks/README.md.
 //
 // Each benchmark runs the workload's steps from a freshly built scene; the
-// counters give the median and the mean time of one step.
+// counters give the median and the mean processor time of one step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,10 +224,10 @@ void BM_RagdollFixedStep(benchmark::State& state)
     steps.reserve(size_t(state.max_iterations));
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = W::ThreadSeconds();
         GetFixedBehaviourManager().Update();
         manager.Step();
-        steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        steps.push_back(W::ThreadSeconds() - start);
     }
     double total = 0.0;
     for (double seconds : steps)
@@ -246,6 +245,8 @@ int main(int argc, char** argv)
     InitializeEngineGlobals();
     SetElapsedTimeSource(ReadClock);
     MonoBehaviour::SetObserver(&gPlayerScript);
+    // The player script has no collision methods.
+    MonoBehaviour::SetTakesCollisions2D(false);
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
     std::string error;

@@ -14,6 +14,7 @@
 // own path (the engine's components, or the library directly).
 
 #include <cstdint>
+#include <ctime>
 
 namespace RagdollWorkload
 {
@@ -63,6 +64,16 @@ inline float RagdollX(int index, int count)
 inline float Direction(int index)
 {
     return (index + 1) % 2 == 0 ? 1.0f : -1.0f;
+}
+
+// The processor time of the calling thread, in seconds: a step is timed
+// by what it costs its own thread, so that other programs sharing the
+// processor do not stretch it.
+inline double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // The press schedule's generator: one per run, drawn once per player per

@@ -32,6 +32,23 @@ b2Vec2 VelocityAt(const b2Body* body, const b2Vec2& point)
     return b2Vec2(v.x - w * r.y, v.y + w * r.x);
 }
 
+bool HasCollisionReceiver(const Ardyn::Component* component)
+{
+    if (component == nullptr)
+        return false;
+    const Ardyn::GameObject* gameObject = component->GetGameObject();
+    return gameObject != nullptr && (gameObject->GetEventMask() & Ardyn::GameObject::kCollision2DEventMask) != 0;
+}
+
+// Whether a delivery of the record could reach a script: the collision
+// messages go only to game objects whose behaviours take them, which their
+// event mask tells. Trigger messages have no such bit and always go.
+bool IsReadByAnyone(const ContactRecord2D& record)
+{
+    return record.isTrigger || HasCollisionReceiver(record.rigidbodyA) || HasCollisionReceiver(record.colliderA) ||
+           HasCollisionReceiver(record.rigidbodyB) || HasCollisionReceiver(record.colliderB);
+}
+
 bool BothAsleep(const ContactRecord2D& record)
 {
     return record.rigidbodyA != nullptr && record.rigidbodyB != nullptr && record.rigidbodyA->IsSleeping() &&
@@ -139,6 +156,11 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldMani
     if (record.state != ContactRecord2D::kEntered && record.state != ContactRecord2D::kStaying &&
         record.state != ContactRecord2D::kSuspended)
         return;
+    // The points and velocities are only ever read by a delivery; each
+    // step's pre-solve comes before its report, so a receiver that appears
+    // later still reads them fresh.
+    if (!IsReadByAnyone(record))
+        return;
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     record.pointCount = contact->GetManifold()->pointCount;
@@ -240,12 +262,15 @@ void CollisionListener2D::Report()
             record.state = ContactRecord2D::kExited;
             [[fallthrough]];
         case ContactRecord2D::kExited:
-            m_Pending.push_back(record);
+            if (IsReadByAnyone(record))
+                m_Pending.push_back(record);
             m_Pairs.EraseAt(slot);
             continue;
         default:
+            // A record nobody would read is not copied; the pair counts as
+            // reported all the same, so a receiver added later hears it stay.
             record.reported = 1;
-            if (!(record.state == ContactRecord2D::kStaying && BothAsleep(record)))
+            if (!(record.state == ContactRecord2D::kStaying && BothAsleep(record)) && IsReadByAnyone(record))
                 m_Pending.push_back(record);
             record.state = ContactRecord2D::kStaying;
         }
