@@ -145,9 +145,20 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
-    Collider2D* a = GetCollider2DOfFixture(contact->GetFixtureA());
-    Collider2D* b = GetCollider2DOfFixture(contact->GetFixtureB());
+    b2Fixture* fixtureA = contact->GetFixtureA();
+    b2Fixture* fixtureB = contact->GetFixtureB();
+    Collider2D* a = GetCollider2DOfFixture(fixtureA);
+    Collider2D* b = GetCollider2DOfFixture(fixtureB);
     if (a == nullptr || b == nullptr)
+        return;
+    // The points and velocities are only ever read by a delivery, which goes
+    // to the colliders and their bodies (the record's, for a fixture stays
+    // on its body): without a receiver there is nothing to look up. Each
+    // step's pre-solve comes before its report, so a receiver that appears
+    // later still reads them fresh. Sensors never get here.
+    if (!HasCollisionReceiver(a) && !HasCollisionReceiver(b) &&
+        !HasCollisionReceiver(GetRigidbody2DOfBody(fixtureA->GetBody())) &&
+        !HasCollisionReceiver(GetRigidbody2DOfBody(fixtureB->GetBody())))
         return;
     ContactRecord2D* found = m_Pairs.Find(PairKey(*a, *b));
     if (found == nullptr)
@@ -155,11 +166,6 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldMani
     ContactRecord2D& record = *found;
     if (record.state != ContactRecord2D::kEntered && record.state != ContactRecord2D::kStaying &&
         record.state != ContactRecord2D::kSuspended)
-        return;
-    // The points and velocities are only ever read by a delivery; each
-    // step's pre-solve comes before its report, so a receiver that appears
-    // later still reads them fresh.
-    if (!IsReadByAnyone(record))
         return;
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
