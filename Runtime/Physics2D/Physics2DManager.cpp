@@ -5,6 +5,7 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Math/Rotations.h"
@@ -147,6 +148,25 @@ Physics2DManager::Physics2DManager() : m_TransformMessagesEnabled(true), m_Inter
     CollectDerivedClassIDs(ClassID::Collider2D, classIDs, true);
     for (int classID : classIDs)
         m_ColliderClassIDs.push_back(classID);
+    std::vector<int> allClassIDs;
+    CollectDerivedClassIDs(ClassID::Collider2D, allClassIDs, false);
+    for (int classID : allClassIDs)
+        if (std::find(classIDs.begin(), classIDs.end(), classID) == classIDs.end())
+            m_OtherModuleReceiverClassIDs.push_back(classID);
+    m_OtherModuleReceiverClassIDs.push_back(ClassID::Rigidbody2D);
+}
+
+bool Physics2DManager::HasTransformReceiversOutsideModule()
+{
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table == nullptr)
+        return false;
+    for (int classID : m_OtherModuleReceiverClassIDs)
+        table->SetHandlerBit(classID, kTransformChanged.messageID, false);
+    const bool any = table->HasAnyHandler(kTransformChanged.messageID);
+    for (int classID : m_OtherModuleReceiverClassIDs)
+        table->SetHandlerBit(classID, kTransformChanged.messageID, true);
+    return any;
 }
 
 Physics2DManager::~Physics2DManager()
@@ -273,6 +293,11 @@ void Physics2DManager::Step()
     const bool rebuild = m_InterpolationListDirty;
     if (rebuild)
         m_InterpolationList.clear();
+    // With the collider and body classes silenced, does any class still take
+    // "OnTransformChanged"? If not, announcing a transform without children
+    // only drops its cached matrix.
+    const bool anyOtherReceiver = HasTransformReceiversOutsideModule();
+    bool bodiesSilenced = false;
     for (List<Rigidbody2D>& bucket : m_DepthBuckets)
     {
         // The bucket's poses are written first and announced together:
@@ -289,11 +314,28 @@ void Physics2DManager::Step()
         for (Rigidbody2D* body : m_WrittenBodies)
         {
             InterpolationRecord& record = body->GetInterpolationRecord();
+            Transform* transform = body->GetBodyTransform();
+            // The announcement of a transform without children reaches only
+            // its own game object, whose body ignores its own write: the
+            // body class is silenced for it, as the collider classes are.
+            const bool childless = transform->GetChildrenCount() == 0;
+            if (childless && !anyOtherReceiver)
+            {
+                transform->InvalidateHierarchyCache();
+                continue;
+            }
+            if (childless != bodiesSilenced)
+            {
+                SetMessageHandlerBit(ClassID::Rigidbody2D, !childless);
+                bodiesSilenced = childless;
+            }
             record.writingTransform = true;
-            body->GetBodyTransform()->SendTransformChanged(kPositionChanged | kRotationChanged);
+            transform->SendTransformChanged(kPositionChanged | kRotationChanged);
             record.writingTransform = false;
         }
     }
+    if (bodiesSilenced)
+        SetMessageHandlerBit(ClassID::Rigidbody2D, true);
     m_WrittenBodies.clear();
     m_InterpolationListDirty = false;
     SetColliderTransformMessages(true);

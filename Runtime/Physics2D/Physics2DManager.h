@@ -91,6 +91,8 @@ private:
     // Stores the body's simulated pose in its transform without announcing
     // it; true when it did (the body is awake).
     bool WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
+    // Whether a class outside the module takes "OnTransformChanged" now.
+    bool HasTransformReceiversOutsideModule();
 
     std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        LabeledStlAllocator<uint64_t, kMemPhysicsId>>
@@ -101,6 +103,10 @@ private:
     // announced; kept between steps so the write-back allocates nothing.
     dynamic_array<Rigidbody2D*> m_WrittenBodies;
     dynamic_array<int> m_ColliderClassIDs;
+    // The abstract collider classes and the body class: with the collider
+    // classes silenced, these are the rest of the module's receivers of
+    // "OnTransformChanged", which no write-back needs to reach.
+    dynamic_array<int> m_OtherModuleReceiverClassIDs;
     bool m_TransformMessagesEnabled;
     bool m_InterpolationListDirty;
 };
