@@ -43,10 +43,18 @@ bool HasCollisionReceiver(const Ardyn::Component* component)
 // Whether a delivery of the record could reach a script: the collision
 // messages go only to game objects whose behaviours take them, which their
 // event mask tells. Trigger messages have no such bit and always go.
+bool AnyoneTakesCollisions()
+{
+    return Ardyn::GameObject::CountObjectsWithEvent(Ardyn::GameObject::kCollision2DEventMask) != 0;
+}
+
 bool IsReadByAnyone(const ContactRecord2D& record)
 {
-    return record.isTrigger || HasCollisionReceiver(record.rigidbodyA) || HasCollisionReceiver(record.colliderA) ||
-           HasCollisionReceiver(record.rigidbodyB) || HasCollisionReceiver(record.colliderB);
+    if (record.isTrigger)
+        return true;
+    return AnyoneTakesCollisions() &&
+           (HasCollisionReceiver(record.rigidbodyA) || HasCollisionReceiver(record.colliderA) ||
+            HasCollisionReceiver(record.rigidbodyB) || HasCollisionReceiver(record.colliderB));
 }
 
 bool BothAsleep(const ContactRecord2D& record)
@@ -145,6 +153,8 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
+    if (!AnyoneTakesCollisions())
+        return;
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
     Collider2D* a = GetCollider2DOfFixture(fixtureA);
