@@ -6,21 +6,27 @@
 // behaviours' FixedUpdate, then the 2D physics step (the world step, the
 // transform write-back and the contact report).
 //
-// Its baselines, the bare library on the same workload, are the programs
-// Physics2DRagdollBareBenchmark (the engine's Box2D build) and
-// Physics2DRagdollBareDebianBenchmark (Debian's libbox2d);
-// Benchmarks/run-ragdoll-table runs the three in one run and writes the
-// table of Benchmarks/README.md.
-//
-// Each benchmark runs the workload's steps from a freshly built scene; the
-// counters give the median and the mean processor time of one step.
+// Its baselines run in the same process, in turns of a few steps with it:
+// the bare library on the same workload (RagdollBare/), compiled into this
+// program against the engine's Box2D build, and compiled against Debian's
+// libbox2d into the module "bench-modules/libragdoll_bare_debian.so" of the
+// build folder, which is loaded with its own symbol scope.
+// Every step is timed in its thread's processor time; the counters are the
+// medians per step and their ratios. Without the module the Debian
+// counters are 0.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "Benchmarks/RagdollBare/RagdollBareWorkload.h"
 #include "Benchmarks/RagdollWorkload.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -210,33 +216,103 @@ void DestroyScene(Scene& scene)
 
 double Median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0.0;
     std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
+// The workload on Debian's libbox2d, from the module in the build folder;
+// null when it is missing.
+const RagdollBareWorkload* DebianBareWorkload()
+{
+    static const RagdollBareWorkload* functions = []() -> const RagdollBareWorkload*
+    {
+        char self[4096];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        if (length <= 0)
+            return nullptr;
+        std::string path(self, size_t(length));
+        path = path.substr(0, path.rfind('/') + 1) + "../bench-modules/libragdoll_bare_debian.so";
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (module == nullptr)
+        {
+            fprintf(stderr, "Physics2DRagdollBenchmark: no Debian baseline: %s\n", dlerror());
+            return nullptr;
+        }
+        using Entry = const RagdollBareWorkload* (*)();
+        Entry entry = reinterpret_cast<Entry>(dlsym(module, RAGDOLL_BARE_WORKLOAD_ENTRY));
+        return entry != nullptr ? entry() : nullptr;
+    }();
+    return functions;
+}
+
+double EngineStep(Physics2DManager& manager)
+{
+    const double start = W::ThreadSeconds();
+    GetFixedBehaviourManager().Update();
+    manager.Step();
+    return W::ThreadSeconds() - start;
+}
+
 void BM_RagdollFixedStep(benchmark::State& state)
 {
+    const int count = int(state.range(0));
     gPlayerScript.random = W::Xorshift();
     Scene scene;
-    BuildScene(scene, int(state.range(0)));
+    BuildScene(scene, count);
     Physics2DManager& manager = *GetPhysics2DManager();
-    std::vector<double> steps;
-    steps.reserve(size_t(state.max_iterations));
+    const RagdollBareWorkload* bare = RagdollBareWorkloadFunctions();
+    const RagdollBareWorkload* debian = DebianBareWorkload();
+    void* bareWorld = bare->create(count);
+    void* debianWorld = debian != nullptr ? debian->create(count) : nullptr;
+
+    std::vector<double> engineSteps, bareSteps, debianSteps;
+    engineSteps.reserve(size_t(W::kSteps));
+    bareSteps.reserve(size_t(W::kSteps));
+    debianSteps.reserve(size_t(W::kSteps));
+    // The three run in turns of a few steps each, so that each finds its own
+    // data in the caches as it would alone, while a change in the machine's
+    // load falls on all three alike. Each goes first, second and third in
+    // turn.
+    int turnIndex = 0;
     for (auto _ : state)
     {
-        const double start = W::ThreadSeconds();
-        GetFixedBehaviourManager().Update();
-        manager.Step();
-        steps.push_back(W::ThreadSeconds() - start);
+        for (int turn = 0; turn < 3; ++turn)
+        {
+            const int which = (turnIndex + turn) % 3;
+            for (int step = 0; step < W::kStepsPerTurn; ++step)
+            {
+                if (which == 0)
+                    engineSteps.push_back(EngineStep(manager));
+                else if (which == 1)
+                    bareSteps.push_back(bare->step(bareWorld));
+                else if (debianWorld != nullptr)
+                    debianSteps.push_back(debian->step(debianWorld));
+            }
+        }
+        ++turnIndex;
     }
-    double total = 0.0;
-    for (double seconds : steps)
-        total += seconds;
-    state.counters["median_us"] = Median(steps) * 1e6;
-    state.counters["mean_us"] = total / double(steps.size()) * 1e6;
+    const double engineMedian = Median(engineSteps) * 1e6;
+    const double bareMedian = Median(bareSteps) * 1e6;
+    const double debianMedian = debianSteps.empty() ? 0.0 : Median(debianSteps) * 1e6;
+    state.counters["engine_us"] = engineMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["debian_us"] = debianMedian;
+    state.counters["engine/bare"] = engineMedian / bareMedian;
+    state.counters["engine/debian"] = debianMedian > 0.0 ? engineMedian / debianMedian : 0.0;
+    state.counters["bare/debian"] = debianMedian > 0.0 ? bareMedian / debianMedian : 0.0;
+    bare->destroy(bareWorld);
+    if (debianWorld != nullptr)
+        debian->destroy(debianWorld);
     DestroyScene(scene);
 }
-BENCHMARK(BM_RagdollFixedStep)->Arg(4)->Arg(100)->Iterations(W::kSteps)->Unit(benchmark::kMicrosecond);
+// An iteration is one turn of each of the three.
+BENCHMARK(BM_RagdollFixedStep)
+    ->Arg(4)
+    ->Arg(100)
+    ->Iterations(W::kSteps / W::kStepsPerTurn)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

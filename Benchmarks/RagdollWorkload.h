@@ -29,6 +29,9 @@ const float kCircleFriction = 0.2f;
 // Steps each benchmark runs from the same start, so that all of them time
 // the same stretch of the match.
 const int kSteps = 3000;
+// A benchmark that runs several worlds in one process runs each for this
+// many steps at a time.
+const int kStepsPerTurn = 30;
 
 // A box of full width w and height h whose centre is at (x, y).
 struct Box

@@ -1,21 +1,11 @@
-// The ragdoll workload (RagdollWorkload.h) on the bare Box2D library: the
-// baseline of Physics2DRagdollBenchmark. The same source is built twice, as
-// Physics2DRagdollBareBenchmark against the engine's own Box2D build and as
-// Physics2DRagdollBareDebianBenchmark against Debian's libbox2d, each a
-// program of its own because the two libraries define the same symbols.
-// Benchmarks/run-ragdoll-table runs them with the engine's benchmark in one
-// run.
-//
-// Each benchmark runs the workload's steps from a freshly built world; the
-// counters give the median and the mean processor time of one step (the press
-// switches and the world step).
-#include <benchmark/benchmark.h>
-
+// The bare library's side of the ragdoll workload (RagdollBareWorkload.h):
+// the same bodies, fixtures and joints made with the library's own calls,
+// and the same press schedule switching the motors directly.
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <vector>
 
+#include "Benchmarks/RagdollBare/RagdollBareWorkload.h"
 #include "Benchmarks/RagdollWorkload.h"
 
 namespace
@@ -39,6 +29,7 @@ struct Scene
 {
     b2World world{b2Vec2(0.0f, W::kGravityY)};
     std::vector<Player> players;
+    W::Xorshift random;
 
     b2Body* Box(const W::Box& box, float dx, bool dynamic)
     {
@@ -128,36 +119,33 @@ struct Scene
     }
 };
 
-double Median(std::vector<double> values)
+void* Create(int count)
 {
-    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-    return values[values.size() / 2];
+    return new Scene(count);
 }
 
-void BM_RagdollBareStep(benchmark::State& state)
+double Step(void* world)
 {
-    Scene scene(int(state.range(0)));
-    W::Xorshift random;
-    std::vector<double> steps;
-    steps.reserve(size_t(state.max_iterations));
-    for (auto _ : state)
+    Scene& scene = *static_cast<Scene*>(world);
+    const double start = W::ThreadSeconds();
+    for (Player& player : scene.players)
     {
-        const double start = W::ThreadSeconds();
-        for (Player& player : scene.players)
-        {
-            if (random.Next() < W::kToggleChance)
-                Scene::Press(player, !player.pressed);
-        }
-        scene.world.Step(W::kStep, W::kVelocityIterations, W::kPositionIterations);
-        steps.push_back(W::ThreadSeconds() - start);
+        if (scene.random.Next() < W::kToggleChance)
+            Scene::Press(player, !player.pressed);
     }
-    double total = 0.0;
-    for (double seconds : steps)
-        total += seconds;
-    state.counters["median_us"] = Median(steps) * 1e6;
-    state.counters["mean_us"] = total / double(steps.size()) * 1e6;
+    scene.world.Step(W::kStep, W::kVelocityIterations, W::kPositionIterations);
+    return W::ThreadSeconds() - start;
 }
-BENCHMARK(BM_RagdollBareStep)->Arg(4)->Arg(100)->Iterations(W::kSteps)->Unit(benchmark::kMicrosecond);
+
+void Destroy(void* world)
+{
+    delete static_cast<Scene*>(world);
+}
+
+const RagdollBareWorkload kFunctions = {Create, Step, Destroy};
 } // namespace
 
-BENCHMARK_MAIN();
+extern "C" const RagdollBareWorkload* RagdollBareWorkloadFunctions()
+{
+    return &kFunctions;
+}
