@@ -1,27 +1,59 @@
-// Start-up of the player: the wall time from starting the program to the end
-// of its first frame, headless (-batchmode -frames 1), on the game's data
-// folder and on the LifeCycle scenario's scripted scene. The end of the first
-// frame is the moment the player announces its termination, which a run of
-// one frame does right after that frame; the engine's shutdown that follows
-// is not counted. The player writes to a pseudo-terminal, so that its
-// announcements arrive line by line.
+// The built player as a process, headless (-batchmode):
+//   - start-up: the wall time from starting the program to the end of its
+//     first frame (-frames 1), on the game's data folder and on the
+//     LifeCycle scenario's scripted scene. The end of the first frame is the
+//     moment the player announces its termination, which a run of one frame
+//     does right after that frame; the engine's shutdown that follows is not
+//     counted. The player writes to a pseudo-terminal, so that its
+//     announcements arrive line by line;
+//   - a headless frame: the processor time (user and system, all threads) of
+//     a run of 301 frames less that of a run of 1 frame, per frame, on the
+//     game's data folder.
 //
-// Setting ARDYN_STARTUP_BASELINE to another player binary times it too, in
+// Setting ARDYN_PLAYER_BASELINE to another player binary measures it too, in
 // the same run, under the name "baseline".
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace
 {
 const char kFirstFrameEnded[] = "-> applicationWillTerminate()";
+
+const int kFrames = 300;
+
+// Processor seconds of a whole headless run of frames frames, or a negative
+// value when the run failed.
+double RunProcessorSeconds(const std::string& player, const std::string& data, int frames)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1.0;
+    if (child == 0)
+    {
+        const std::string count = std::to_string(frames);
+        if (freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(126);
+        execl(player.c_str(), player.c_str(), "-batchmode", "-frames", count.c_str(), "-datafolder", data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage;
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Seconds to the end of the first frame, or a negative value when the player
 // failed to get there.
@@ -72,8 +104,29 @@ void BM_PlayerStartToFirstFrameEnd(benchmark::State& state, const std::string& p
     }
 }
 
+void BM_PlayerHeadlessFrameProcessorTime(benchmark::State& state, const std::string& player,
+                                         const std::string& data)
+{
+    for (auto _ : state)
+    {
+        const double one = RunProcessorSeconds(player, data, 1);
+        const double many = RunProcessorSeconds(player, data, 1 + kFrames);
+        if (one < 0.0 || many < 0.0)
+        {
+            state.SkipWithError(("the player failed: " + player).c_str());
+            break;
+        }
+        state.SetIterationTime((many - one) / kFrames);
+    }
+}
+
 void Register(const std::string& name, const std::string& player)
 {
+    benchmark::RegisterBenchmark(("BM_PlayerHeadlessFrameProcessorTime/" + name).c_str(),
+                                 BM_PlayerHeadlessFrameProcessorTime, player, std::string(ARDYN_DATA_FOLDER))
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMicrosecond);
     const struct
     {
         const char* name;
@@ -91,7 +144,7 @@ void Register(const std::string& name, const std::string& player)
 int main(int argc, char** argv)
 {
     Register("player", ARDYN_PLAYER);
-    if (const char* baseline = std::getenv("ARDYN_STARTUP_BASELINE"))
+    if (const char* baseline = std::getenv("ARDYN_PLAYER_BASELINE"))
         Register("baseline", baseline);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
