@@ -10,7 +10,7 @@
 // the bare library on the same workload (RagdollBare/), compiled into this
 // program against the engine's Box2D build, and compiled against Debian's
 // libbox2d into the module "bench-modules/libragdoll_bare_debian.so" of the
-// build folder, which is loaded with its own symbol scope.
+// build folder, which is loaded in a link namespace of its own.
 // Every step is timed in its thread's processor time; the counters are the
 // medians per step and their ratios. Without the module the Debian
 // counters are 0.
@@ -234,7 +234,9 @@ const RagdollBareWorkload* DebianBareWorkload()
             return nullptr;
         std::string path(self, size_t(length));
         path = path.substr(0, path.rfind('/') + 1) + "../bench-modules/libragdoll_bare_debian.so";
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        // A namespace of its own: the module and its libraries see none of
+        // this program's symbols (its Box2D, its operator new).
+        void* module = dlmopen(LM_ID_NEWLM, path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr)
         {
             fprintf(stderr, "Physics2DRagdollBenchmark: no Debian baseline: %s\n", dlerror());

@@ -4,7 +4,7 @@
 // library, behind a table of plain functions so that one source serves two
 // libraries: Physics2DRagdollBenchmark compiles it against the engine's own
 // Box2D build, and the module "ragdoll_bare_debian" compiles it against
-// Debian's libbox2d, which the benchmark loads with its own symbol scope
+// Debian's libbox2d, which the benchmark loads in a link namespace of its own
 // (the two libraries define the same names).
 
 // Looked up by name in the module.
