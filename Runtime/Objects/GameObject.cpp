@@ -1,5 +1,6 @@
 #include "Runtime/Objects/GameObject.h"
 
+#include <atomic>
 #include <string>
 
 #include "Runtime/Core/EngineString.h"
@@ -38,6 +39,7 @@ GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
 // The components were destroyed beforehand by the destruction code.
 GameObject::~GameObject()
 {
+    StoreEventMask(0);
     m_ActiveListNode.RemoveFromList();
     m_Name.Release();
     m_Component.ClearAndFree();
@@ -377,10 +379,34 @@ void GameObject::WillDestroyGameObject()
     }
 }
 
+namespace
+{
+// Objects are loaded on the loading thread but their masks change on the
+// main thread; the counts are atomic all the same.
+std::atomic<int> gObjectsWithEvent[32];
+}
+
+int GameObject::CountObjectsWithEvent(EventMask bit)
+{
+    const int index = __builtin_ctz(uint32_t(bit));
+    return gObjectsWithEvent[index].load(std::memory_order_relaxed);
+}
+
+void GameObject::StoreEventMask(uint32_t mask)
+{
+    const uint32_t changed = mask ^ m_EventMask;
+    for (uint32_t bits = changed; bits != 0; bits &= bits - 1)
+    {
+        const int index = __builtin_ctz(bits);
+        gObjectsWithEvent[index].fetch_add((mask >> index) & 1u ? 1 : -1, std::memory_order_relaxed);
+    }
+    m_EventMask = mask;
+}
+
 void GameObject::UpdateEventMask()
 {
     const uint32_t old = m_EventMask;
-    m_EventMask = 0;
+    StoreEventMask(0);
     if (m_IsDestroying)
         return;
 
@@ -390,7 +416,7 @@ void GameObject::UpdateEventMask()
         if (Component* component = m_Component[i].component.Resolve())
             mask |= component->GetEventMask();
     }
-    m_EventMask = mask;
+    StoreEventMask(mask);
     if (mask == old)
         return;
     for (size_t i = 0; i < m_Component.size(); ++i)

@@ -269,10 +269,15 @@ TEST_F(GameObjectTest, ComponentQueriesCompareTheStoredClassIDs)
 
 TEST_F(GameObjectTest, EventMaskIsTheUnionOfTheComponentsAndStaysZeroDuringDestruction)
 {
+    const int rendering = GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask);
     GameObject& gameObject = MakeGameObject("Masked");
     Tree* tree = AddComponent<Tree>(gameObject);
     EXPECT_EQ(gameObject.GetEventMask(), uint32_t(GameObject::kWillRenderObjectEventMask));
     EXPECT_EQ(EventsOf("Tree"), (Strings{"Tree:Masked:mask 16"}));
+    GameObject& other = MakeGameObject("Other");
+    AddComponent<Tree>(other);
+    // The count of game objects with a bit follows their masks.
+    EXPECT_EQ(rendering + 2, GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask));
 
     // A component handling "OnTransformChanged" makes the transform announce.
     AddComponent<MeshRenderer>(gameObject);
@@ -284,6 +289,9 @@ TEST_F(GameObjectTest, EventMaskIsTheUnionOfTheComponentsAndStaysZeroDuringDestr
     gameObject.UpdateEventMask();
     EXPECT_EQ(gameObject.GetEventMask(), 0u);
     EXPECT_TRUE(EventsOf("Tree").empty());
+    EXPECT_EQ(rendering + 1, GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask));
+    other.RemoveComponentAtIndex(other.GetComponentCount() - 1);
+    EXPECT_EQ(rendering, GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask));
     (void)tree;
 }
 
