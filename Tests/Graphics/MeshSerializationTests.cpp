@@ -59,6 +59,20 @@ Bytes IndexBytes(const Mesh& mesh)
     return Bytes(first, first + mesh.GetTotalIndexCount() * 2);
 }
 
+// One node a line, as the fixture script writes them.
+void DumpTypeTree(const TypeTree& node, int depth, std::string& out)
+{
+    out += std::string(size_t(depth) * 2, ' ') + node.m_TypeName.c_str() + " " + node.m_FieldName.c_str() + " " +
+           std::to_string(node.m_ByteSize) + " " + std::to_string(node.m_Version);
+    if (node.m_IsArray)
+        out += " array";
+    if (node.m_MetaFlags & kMetaAligned)
+        out += " aligned";
+    out += "\n";
+    for (const TypeTree& child : node.m_Children)
+        DumpTypeTree(child, depth + 1, out);
+}
+
 class MeshSerialization : public testing::Test
 {
 protected:
@@ -359,6 +373,11 @@ TEST_F(MeshSerialization, TheTypeTreeFollowsTheFieldList)
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_CompressedMesh.m_Colors.m_Range"), nullptr);
     EXPECT_NE(TypeTree::FindByPath(tree, "m_CompressedMesh.m_UV.m_Range"), nullptr);
     EXPECT_NE(TypeTree::FindByPath(tree, "m_Shapes.channels.Array.data.nameHash"), nullptr);
+
+    // The whole tree against the one the fixture script builds.
+    std::string dump;
+    DumpTypeTree(tree, 0, dump);
+    EXPECT_EQ(dump, kMeshTypeTree);
     tree.DestroyChildren();
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes MeshBlobs.inc: the bytes two small meshes take in a binary write,
-built here from the mesh field list (name, submeshes, blend shapes, bind
-poses, bone name hashes, root hash, flags, index buffer, skin, vertex data,
-compressed form, bounds, usage flags) rather than by the engine, so that the
-tests compare the engine's writer and reader against an independent layout.
+and the type tree of Mesh, built here from the mesh field list (name,
+submeshes, blend shapes, bind poses, bone name hashes, root hash, flags,
+index buffer, skin, vertex data, compressed form, bounds, usage flags) rather
+than by the engine, so that the tests compare the engine's writer, reader and
+type tree against an independent layout.
 
 Run from this directory: python3 make_mesh_blobs.py > MeshBlobs.inc
 """
@@ -227,6 +228,111 @@ def compressed_triangle():
     return blob
 
 
+# The type tree of Mesh, one node a line: type, field name, byte size (-1:
+# variable), version, then "array" and "aligned" where they apply; children
+# indented by two spaces.
+class Node:
+    def __init__(self, type_name, name, size, children=(), version=1, array=False, aligned=False):
+        self.type_name, self.name, self.size = type_name, name, size
+        self.children, self.version, self.array, self.aligned = list(children), version, array, aligned
+
+    def lines(self, depth=0):
+        text = '%s%s %s %d %d' % ('  ' * depth, self.type_name, self.name, self.size, self.version)
+        text += ' array' if self.array else ''
+        text += ' aligned' if self.aligned else ''
+        out = [text]
+        for child in self.children:
+            out += child.lines(depth + 1)
+        return out
+
+
+def basic(type_name, name, aligned=False):
+    sizes = {'int': 4, 'unsigned int': 4, 'float': 4, 'UInt8': 1, 'bool': 1, 'char': 1, 'UInt16': 2}
+    return Node(type_name, name, sizes[type_name], aligned=aligned)
+
+
+def record(type_name, name, children, version=1, aligned=False):
+    sizes = [c.size for c in children]
+    size = -1 if -1 in sizes else sum(sizes)
+    return Node(type_name, name, size, children, version, aligned=aligned)
+
+
+def array_of(element, aligned=False):
+    return Node('Array', 'Array', -1, [basic('int', 'size'), element], array=True, aligned=aligned)
+
+
+def vector(name, element, aligned=False):
+    return Node('vector', name, -1, [array_of(element)], aligned=aligned)
+
+
+def string(name):
+    # The characters, then alignment to 4.
+    return Node('string', name, -1, [array_of(basic('char', 'data'), aligned=True)])
+
+
+def vector3(name):
+    return record('Vector3f', name, [basic('float', c) for c in 'xyz'])
+
+
+def packed(name, with_range):
+    fields = [basic('unsigned int', 'm_NumItems')]
+    if with_range:
+        fields += [basic('float', 'm_Range'), basic('float', 'm_Start')]
+    fields += [vector('m_Data', basic('UInt8', 'data'), aligned=True), basic('UInt8', 'm_BitSize', aligned=True)]
+    return record('PackedBitVector', name, fields)
+
+
+def mesh_type_tree():
+    aabb = lambda name: record('AABB', name, [vector3('m_Center'), vector3('m_Extent')])
+    submesh = record('SubMesh', 'data', [basic('unsigned int', 'firstByte'), basic('unsigned int', 'indexCount'),
+                                         basic('int', 'topology'), basic('unsigned int', 'firstVertex'),
+                                         basic('unsigned int', 'vertexCount'), aabb('localAABB')], version=2)
+    shapes = record('BlendShapeData', 'm_Shapes', [
+        vector('vertices', record('BlendShapeVertex', 'data', [vector3('vertex'), vector3('normal'),
+                                                               vector3('tangent'), basic('unsigned int', 'index')])),
+        vector('shapes', record('MeshBlendShape', 'data', [
+            basic('unsigned int', 'firstVertex'), basic('unsigned int', 'vertexCount'), basic('bool', 'hasNormals'),
+            basic('bool', 'hasTangents', aligned=True)])),
+        vector('channels', record('MeshBlendShapeChannel', 'data', [
+            string('name'), basic('unsigned int', 'nameHash'), basic('int', 'frameIndex'),
+            basic('int', 'frameCount')])),
+        vector('fullWeights', basic('float', 'data')),
+    ])
+    matrix = record('Matrix4x4f', 'data', [basic('float', 'e%d%d' % (r, c)) for r in range(4) for c in range(4)])
+    influence = record('BoneInfluence', 'data', [basic('float', 'weight[%d]' % i) for i in range(4)] +
+                       [basic('int', 'boneIndex[%d]' % i) for i in range(4)])
+    vertex_data = record('VertexData', 'm_VertexData', [
+        basic('unsigned int', 'm_CurrentChannels'), basic('unsigned int', 'm_VertexCount'),
+        vector('m_Channels', record('ChannelInfo', 'data', [basic('UInt8', n) for n in
+                                                            ('stream', 'offset', 'format', 'dimension')])),
+        vector('m_Streams', record('StreamInfo', 'data', [
+            basic('unsigned int', 'channelMask'), basic('unsigned int', 'offset'), basic('UInt8', 'stride'),
+            basic('UInt8', 'dividerOp'), basic('UInt16', 'frequency')])),
+        Node('TypelessData', 'm_DataSize', -1, [basic('int', 'size'), basic('UInt8', 'data')], array=True,
+             aligned=True),
+    ], aligned=True)  # alignment before m_CompressedMesh
+    compressed = record('CompressedMesh', 'm_CompressedMesh',
+                        [packed(n, True) for n in ('m_Vertices', 'm_UV', 'm_BindPoses', 'm_Normals', 'm_Tangents')] +
+                        [packed(n, False) for n in ('m_Weights', 'm_NormalSigns', 'm_TangentSigns', 'm_BoneIndices',
+                                                    'm_Triangles', 'm_Colors')])
+    return Node('Mesh', 'Base', -1, [
+        string('m_Name'),
+        vector('m_SubMeshes', submesh),
+        shapes,
+        vector('m_BindPose', matrix),
+        vector('m_BoneNameHashes', basic('unsigned int', 'data')),
+        basic('unsigned int', 'm_RootBoneNameHash'),
+        basic('UInt8', 'm_MeshCompression'), basic('UInt8', 'm_StreamCompression'), basic('bool', 'm_IsReadable'),
+        basic('bool', 'm_KeepVertices'), basic('bool', 'm_KeepIndices', aligned=True),
+        vector('m_IndexBuffer', basic('UInt8', 'data'), aligned=True),
+        vector('m_Skin', influence),
+        vertex_data,
+        compressed,
+        aabb('m_LocalAABB'),
+        basic('int', 'm_MeshUsageFlags'),
+    ], version=8)
+
+
 def emit(name, blob):
     print('const unsigned char %s[] = {' % name)
     for i in range(0, len(blob.data), 16):
@@ -239,3 +345,7 @@ def emit(name, blob):
 print('// Generated by make_mesh_blobs.py; do not edit.')
 emit('kUncompressedTriangleBlob', uncompressed_triangle())
 emit('kCompressedTriangleBlob', compressed_triangle())
+print('const char kMeshTypeTree[] =')
+for line in mesh_type_tree().lines():
+    print('    "%s\\n"' % line)
+print(';')
