@@ -15,6 +15,10 @@ const uint32_t kBits[3][3] = {
     {10, 8, 6},
 };
 
+const uint32_t kMaxCompressedVertices = 65535;
+const uint32_t kMaxBindPoses = 65535;
+const uint32_t kMaxCompressedIndices = 1u << 24;
+
 uint32_t LevelBits(int level, int kind)
 {
     return level >= 1 && level <= 3 ? kBits[level - 1][kind] : 0;
@@ -195,6 +199,15 @@ bool DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
          (compressed.m_Colors.m_NumItems != 0 && compressed.m_Colors.m_NumItems != n) ||
          compressed.m_BindPoses.m_NumItems % 16 != 0))
         problem = "its packed channels disagree on the vertex count";
+    // Items of 0 bits take no bytes, so the counts alone could ask for any
+    // amount of memory: they are bounded by what a mesh can hold (16-bit
+    // indices address 65535 vertices; a vertex stores at most three weights
+    // and four bone indices).
+    if (problem == nullptr &&
+        (n > kMaxCompressedVertices || compressed.m_Weights.m_NumItems > 3 * n ||
+         compressed.m_BoneIndices.m_NumItems > 4 * n || compressed.m_BindPoses.m_NumItems > 16 * kMaxBindPoses ||
+         compressed.m_Triangles.m_NumItems > kMaxCompressedIndices))
+        problem = "its packed channels hold more items than a mesh can";
 
     dynamic_array<BoneInfluence> influences(kMemVertexData);
     if (problem == nullptr && compressed.m_Weights.m_NumItems != 0)

@@ -19,9 +19,6 @@ namespace
 const uint32_t kVertexBit = 1u << kShaderChannelVertex;
 const uint32_t kNormalBit = 1u << kShaderChannelNormal;
 const uint32_t kColorBit = 1u << kShaderChannelColor;
-const uint32_t kTexCoord0Bit = 1u << kShaderChannelTexCoord0;
-const uint32_t kTexCoord1Bit = 1u << kShaderChannelTexCoord1;
-const uint32_t kTangentBit = 1u << kShaderChannelTangent;
 
 // A mesh's indices are 16-bit, so it addresses at most this many vertices.
 const uint32_t kMaxVertexCount = 65535;
@@ -185,7 +182,20 @@ bool Mesh::IsLoadedDataConsistent() const
 {
     const uint32_t vertexCount = GetVertexCount();
     const char* problem = nullptr;
-    if (m_IndexBuffer.size() % 2 != 0)
+    if (vertexCount > kMaxVertexCount)
+        problem = "it has more vertices than 16-bit indices address";
+    // Every layout the engine makes holds positions as three floats, and
+    // float normals and tangents as three and four: what reads them as such
+    // relies on it.
+    const ChannelInfo& position = m_VertexData.GetChannel(kShaderChannelVertex);
+    const ChannelInfo& normal = m_VertexData.GetChannel(kShaderChannelNormal);
+    const ChannelInfo& tangent = m_VertexData.GetChannel(kShaderChannelTangent);
+    if (problem == nullptr &&
+        ((position.IsValid() && (position.format != kChannelFormatFloat || position.dimension != 3)) ||
+         (normal.IsValid() && normal.format == kChannelFormatFloat && normal.dimension != 3) ||
+         (tangent.IsValid() && tangent.format == kChannelFormatFloat && tangent.dimension != 4)))
+        problem = "its positions, normals or tangents have another number of components";
+    if (problem == nullptr && m_IndexBuffer.size() % 2 != 0)
         problem = "its index buffer has an odd byte count";
     for (const SubMesh& submesh : m_SubMeshes)
         if (problem == nullptr &&
@@ -797,6 +807,13 @@ void Mesh::RecalculateNormals()
     if (m_StreamCompression != 0)
         return;
     const uint32_t vertexCount = GetVertexCount();
+    // Vertex data read from a file may have vertices without float positions.
+    if (vertexCount != 0 && ((GetAvailableChannels() & kVertexBit) == 0 ||
+                             m_VertexData.GetChannel(kShaderChannelVertex).format != kChannelFormatFloat))
+    {
+        ErrorStringMsg("Mesh '%s' has no float vertex positions to recalculate normals from.", GetName());
+        return;
+    }
     if (vertexCount != 0)
     {
         WaitOnRenderFence();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,9 @@ TEST_F(MeshSerialization, BadBlobsAreRefusedAndLeaveTheMeshEmpty)
              b.erase(b.begin() + at + 4 + 36, b.begin() + at + 4 + 60);
          },
          "but its layout needs 60"},
+        {"positions of two floats",
+         [](Bytes& b) { PutU32(b, kUncompressedTriangleBlobPositionDimension, 2); },
+         "have another number of components"},
         {"a negative bone index",
          [](Bytes& b) { PutU32(b, kUncompressedTriangleBlobLastVertexBoneIndex, ~0u); },
          "negative bone index"},
@@ -441,5 +445,28 @@ TEST_F(MeshSerialization, BadBlobsAreRefusedAndLeaveTheMeshEmpty)
     EXPECT_EQ(log.Count("Compressed mesh 'Packed' is refused and left empty"), 1);
     EXPECT_EQ(mesh->GetVertexCount(), 0u);
     EXPECT_EQ(mesh->GetTotalIndexCount(), 0u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MeshSerialization, VerticesWithoutPositionsAreKeptButNotTrusted)
+{
+    // Stream 0 (positions) emptied: the colours alone remain, over the same
+    // three vertices.
+    Bytes blob = BlobBytes(kUncompressedTriangleBlob);
+    PutU32(blob, kUncompressedTriangleBlobFirstStreamMask, 0);
+    Read(*mesh, blob);
+    ASSERT_EQ(mesh->GetVertexCount(), 3u);
+    EXPECT_EQ(mesh->GetAvailableChannels(), 1u << kShaderChannelColor);
+
+    EngineLogCapture log;
+    mesh->RecalculateNormals();
+    EXPECT_EQ(log.Count("Mesh 'Tri' has no float vertex positions to recalculate normals from."), 1);
+    EXPECT_EQ(mesh->GetAvailableChannels(), 1u << kShaderChannelColor);
+    mesh->RecalculateBounds();
+    EXPECT_EQ(mesh->GetBounds().m_Extent, Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetCachedBonesBounds().size(), 1u);
+    EXPECT_EQ(mesh->GetCachedBonesBounds()[0].m_Min.x, std::numeric_limits<float>::infinity());
 }
 } // namespace

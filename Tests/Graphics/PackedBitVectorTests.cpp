@@ -402,6 +402,28 @@ TEST_F(MeshCompression, InconsistentFormsAreRefusedAndLeaveTheMeshEmpty)
              const uint32_t weight = 10;
              PackInts32(c.m_Weights, &weight, 1);
          }},
+        {"more vertices than 16-bit indices address",
+         [](CompressedMesh& c)
+         {
+             // Items of 0 bits take no bytes: the count alone asks for them.
+             c = CompressedMesh();
+             c.m_Vertices.m_NumItems = 3 * 65536;
+         }},
+        {"more weights than three a vertex",
+         [](CompressedMesh& c)
+         {
+             c.m_Weights.m_NumItems = 10;
+             // Enough indices for ten weights: only the bound refuses them.
+             c.m_BoneIndices.m_NumItems = 12;
+         }},
+        {"bind poses past any bone count", [](CompressedMesh& c) { c.m_BindPoses.m_NumItems = 16 * 70000; }},
+        {"indices past any mesh",
+         [](CompressedMesh& c)
+         {
+             c.m_Triangles.m_NumItems = 1u << 30;
+             c.m_Triangles.m_BitSize = 0;
+             c.m_Triangles.m_Data.clear();
+         }},
         {"colours for another count",
          [](CompressedMesh& c)
          {
