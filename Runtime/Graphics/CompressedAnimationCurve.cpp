@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Log.h"
+
 namespace
 {
 const int kSlopeBits = 6;
@@ -56,20 +58,35 @@ void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const Quatern
     compressed.m_Path = curve.path;
 }
 
-void DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, QuaternionCurve& curve)
+bool DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, QuaternionCurve& curve)
 {
     const uint32_t count = compressed.m_Times.m_NumItems;
+    const uint32_t slopeCount = compressed.m_Slopes.m_NumItems;
+    // The values take 4 bytes a key, so a consistent form cannot ask for more
+    // keys than its bytes hold.
+    const char* problem = nullptr;
+    if (!compressed.m_Times.IsConsistent() || !compressed.m_Values.IsConsistent() ||
+        !compressed.m_Slopes.IsConsistent())
+        problem = "a packed vector holds fewer bytes than its items need";
+    else if (compressed.m_Values.m_NumItems != count ||
+             (slopeCount != 4 * uint64_t(count) && slopeCount != 8 * uint64_t(count)))
+        problem = "its times, values and slopes disagree on the key count";
+    curve.curve = AnimationCurveQuat();
+    curve.path = compressed.m_Path;
+    if (problem != nullptr)
+    {
+        ErrorStringMsg("Compressed rotation curve '%s' is refused and left empty: %s",
+                       compressed.m_Path.c_str(), problem);
+        return false;
+    }
     dynamic_array<uint32_t> times(count, kMemTempAllocId);
     UnpackInts32(compressed.m_Times, times.data());
-    // Values and slopes a file holds too few of read as zeros.
-    dynamic_array<Quaternionf> values(std::max(count, compressed.m_Values.m_NumItems), kMemTempAllocId);
+    dynamic_array<Quaternionf> values(count, kMemTempAllocId);
     UnpackQuaternions(compressed.m_Values, values.data());
-    const uint32_t slopeCount = compressed.m_Slopes.m_NumItems;
-    dynamic_array<float> slopes(std::max<size_t>(slopeCount, size_t(count) * 8), 0.0f, kMemTempAllocId);
+    dynamic_array<float> slopes(slopeCount, kMemTempAllocId);
     UnpackFloats(compressed.m_Slopes, slopes.data(), 1, 4);
-    const bool separateOut = slopeCount == count * 8;
+    const bool separateOut = slopeCount == 8 * uint64_t(count);
 
-    curve.curve = AnimationCurveQuat();
     uint32_t hundredths = 0;
     for (uint32_t k = 0; k < count; ++k)
     {
@@ -83,5 +100,5 @@ void DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, Quate
     }
     curve.curve.SetPreInfinity(compressed.m_PreInfinity);
     curve.curve.SetPostInfinity(compressed.m_PostInfinity);
-    curve.path = compressed.m_Path;
+    return true;
 }

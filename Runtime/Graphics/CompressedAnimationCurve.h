@@ -29,4 +29,7 @@ struct CompressedAnimationCurve
 };
 
 void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const QuaternionCurve& curve);
-void DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, QuaternionCurve& curve);
+// A form whose vectors hold fewer bytes than their items, or disagree on the
+// key count, is refused with an error: the curve is left without keys (the
+// path copied) and the result is false.
+bool DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, QuaternionCurve& curve);

@@ -547,3 +547,46 @@ TEST(CompressedRotationCurve, ValuesAndWrapModesComeBack)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(CompressedRotationCurve, InconsistentFormsAreRefusedAndLeaveNoKeys)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(CompressedAnimationCurve&);
+        const char* message;
+    };
+    const Case cases[] = {
+        // Times of 0 bits take no bytes: only the values bound the count.
+        {"more times than values",
+         [](CompressedAnimationCurve& c)
+         {
+             c.m_Times.m_NumItems = 1u << 30;
+             c.m_Times.m_BitSize = 0;
+             c.m_Times.m_Data.clear();
+         },
+         "disagree on the key count"},
+        {"values short of their bytes",
+         [](CompressedAnimationCurve& c) { c.m_Values.m_Data.resize_uninitialized(5); },
+         "fewer bytes than its items need"},
+        {"slopes for another count", [](CompressedAnimationCurve& c) { c.m_Slopes.m_NumItems = 5; },
+         "disagree on the key count"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CompressedAnimationCurve compressed;
+        CompressQuaternionCurve(compressed, CurveWithTimes({0.0f, 1.0f, 2.0f}));
+        c.spoil(compressed);
+        QuaternionCurve back = CurveWithTimes({5.0f});
+        EngineLogCapture log;
+        EXPECT_FALSE(DecompressQuaternionCurve(compressed, back));
+        EXPECT_EQ(log.Count("Compressed rotation curve 'Root/Spine' is refused and left empty"), 1);
+        EXPECT_EQ(log.Count(c.message), 1);
+        EXPECT_EQ(back.curve.GetKeyCount(), 0);
+        EXPECT_EQ(back.path, "Root/Spine");
+    }
+}
+} // namespace
