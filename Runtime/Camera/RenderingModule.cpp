@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/ShadersModule.h"
 
 void RegisterRenderingClasses()
 {
@@ -14,6 +15,7 @@ void RegisterRenderingClasses()
     Texture::RegisterKeptClass();
     Texture2D::RegisterKeptClass();
     Mesh::RegisterKeptClass();
+    InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
 }
