@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
@@ -80,6 +81,42 @@ TEST_P(TextureDraw, APngLoadedIntoATextureDrawsItsPixels)
             ASSERT_EQ(200, p[2]) << x << "," << y;
         }
     texture.reset();
+}
+
+TEST_P(TextureDraw, ARenderTextureHoldsWhatWasDrawnIntoItAndTheScreenComesBack)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    if (!gl.IsReady())
+        GTEST_SKIP() << "no OpenGL ES context through EGL";
+    GfxDeviceGLES& device = static_cast<GfxDeviceGLES&>(gl.Device());
+    ASSERT_TRUE(RenderTexture::IsEnabled());
+    ObjectPtr<RenderTexture> target = MakeObject<RenderTexture>();
+    target->SetWidth(16);
+    target->SetHeight(16);
+    target->OnLoaded(kOnLoadedCreatedOrCloned);
+    ASSERT_TRUE(RenderTexture::SetActive(target.get()));
+    const float red[4] = {1, 0, 0, 1};
+    device.Clear(kGfxClearAll, red, 1.0f, 0);
+    const std::vector<uint8_t> inside = ReadScreen(device, 16, 16);
+    ASSERT_EQ(size_t(16 * 16 * 4), inside.size());
+    for (size_t i = 0; i < inside.size(); i += 4)
+        ASSERT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), std::vector<uint8_t>(&inside[i], &inside[i + 4])) << i / 4;
+
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    const float blue[4] = {0, 0, 1, 1};
+    device.Clear(kGfxClearAll, blue, 1.0f, 0);
+    const std::vector<uint8_t> screen = ReadScreen(device, kSize, kSize);
+    for (size_t i = 0; i < screen.size(); i += 4)
+        ASSERT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), std::vector<uint8_t>(&screen[i], &screen[i + 4])) << i / 4;
+
+    // The texture samples as what was cleared into it.
+    SetFullScreenView(device, kSize, kSize);
+    SetOpaqueWithoutDepth(device);
+    const std::vector<uint8_t> drawn = DrawTextureFullScreen(device, target->GetTextureID(), kSize);
+    ASSERT_EQ(size_t(kSize * kSize * 4), drawn.size());
+    for (size_t i = 0; i < drawn.size(); i += 4)
+        ASSERT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), std::vector<uint8_t>(&drawn[i], &drawn[i + 4])) << i / 4;
+    target.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAPIs, TextureDraw, testing::Values(2, 3),
