@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -16,6 +17,7 @@ void RegisterRenderingClasses()
     Texture::RegisterKeptClass();
     Texture2D::RegisterKeptClass();
     RenderTexture::RegisterKeptClass();
+    Cubemap::RegisterKeptClass();
     Mesh::RegisterKeptClass();
     InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();
