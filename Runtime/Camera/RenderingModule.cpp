@@ -2,7 +2,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/ShadersModule.h"
@@ -14,6 +16,8 @@ void RegisterRenderingClasses()
     // renderers.
     Texture::RegisterKeptClass();
     Texture2D::RegisterKeptClass();
+    RenderTexture::RegisterKeptClass();
+    Cubemap::RegisterKeptClass();
     Mesh::RegisterKeptClass();
     InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();

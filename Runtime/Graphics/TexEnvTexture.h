@@ -5,9 +5,8 @@
 class TexEnv;
 
 // What a texture environment reads of the texture it shows, and the
-// texture's list of environments that show it. The texture base is not
-// built yet: textures implement this until it is, and no texture exists in
-// the engine so far, so every environment binds by ID or its default.
+// texture's list of environments that show it. Texture (Texture.h)
+// implements it for every engine texture.
 class TexEnvTexture
 {
 public:

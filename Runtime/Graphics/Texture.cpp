@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 namespace
 {
@@ -41,6 +43,8 @@ bool Texture::ReleaseNativeResources()
         GetUnderlyingGfxDevice().FreeTextureID(m_TexID);
         m_TexID = 0;
     }
+    for (size_t i = 0; i < m_TexEnvUsers.size(); ++i)
+        m_TexEnvUsers[i]->SetRegistration(nullptr, 0);
     m_TexEnvUsers.ClearAndFree();
     return true;
 }
@@ -65,6 +69,39 @@ int Texture::GetSRGBFlag() const
 void Texture::ApplySettings()
 {
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetSRGBFlag());
+    PropagateMipBias();
+}
+
+void Texture::AddTexEnvUser(TexEnv* texEnv)
+{
+    texEnv->SetRegistration(this, int(m_TexEnvUsers.size()));
+    m_TexEnvUsers.push_back(texEnv);
+}
+
+void Texture::RemoveTexEnvUser(TexEnv* texEnv, int index)
+{
+    if (index < 0 || size_t(index) >= m_TexEnvUsers.size() || m_TexEnvUsers[index] != texEnv)
+    {
+        ErrorStringWithContext("Texture environment is not registered with this texture", GetInstanceID());
+        return;
+    }
+    TexEnv* last = m_TexEnvUsers.back();
+    m_TexEnvUsers[index] = last;
+    last->SetRegistration(this, index);
+    m_TexEnvUsers.pop_back();
+    texEnv->SetRegistration(nullptr, 0);
+}
+
+void Texture::PropagateMipBias()
+{
+    for (size_t i = 0; i < m_TexEnvUsers.size(); ++i)
+        m_TexEnvUsers[i]->SetMipBias(m_TextureSettings.m_MipBias);
+}
+
+void Texture::PropagateUVScale()
+{
+    for (size_t i = 0; i < m_TexEnvUsers.size(); ++i)
+        m_TexEnvUsers[i]->SetTexelScale(m_UVScaleX, m_UVScaleY);
 }
 
 void Texture::SetFilterMode(int mode)

@@ -3,6 +3,7 @@
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/GLTextureSettings.h"
+#include "Runtime/Graphics/TexEnvTexture.h"
 #include "Runtime/Objects/NamedObject.h"
 
 class ImageView;
@@ -13,7 +14,7 @@ class TexEnv;
 // settings, the UV scale and texel size shaders read, and the engine-wide
 // texture settings: the master texture limit (top mip levels skipped at
 // upload) and the anisotropic filtering mode.
-class Texture : public NamedObject
+class Texture : public NamedObject, public TexEnvTexture
 {
     DECLARE_OBJECT_CLASS(Texture, NamedObject)
 
@@ -29,15 +30,15 @@ public:
     bool IsReferenceLeaf() const override { return true; }
 
     // Dimension code: 2 two-dimensional, 3 volume, 4 cube.
-    virtual int GetDimension() const = 0;
+    int GetDimension() const override = 0;
     // Copies one image into the view.
     virtual bool ExtractImage(const ImageView& destination, int imageIndex) const = 0;
     virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
     virtual bool CanUseNonPowerOfTwoSize() const { return false; }
-    virtual int GetGLWidth() const { return GetDataWidth(); }
-    virtual int GetGLHeight() const { return GetDataHeight(); }
+    int GetGLWidth() const override { return GetDataWidth(); }
+    int GetGLHeight() const override { return GetDataHeight(); }
     virtual bool HasMipMap() const = 0;
     virtual int CountMipmaps() const = 0;
     // Sends the sampling settings to the device and the mip bias to the
@@ -46,15 +47,27 @@ public:
     virtual void UnloadFromGfxDevice(bool forceUnloadAll) = 0;
     virtual void UploadToGfxDevice() = 0;
 
-    TextureID GetTextureID() const { return m_TexID; }
+    TextureID GetTextureID() const override { return m_TexID; }
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
     GLTextureSettings& GetSettings() { return m_TextureSettings; }
     int GetLightmapFormat() const { return m_LightmapFormat; }
     int GetStoredColorSpace() const { return m_ColorSpace; }
-    float GetTexelSizeX() const { return m_TexelSizeX; }
-    float GetTexelSizeY() const { return m_TexelSizeY; }
-    float GetUVScaleX() const { return m_UVScaleX; }
-    float GetUVScaleY() const { return m_UVScaleY; }
+    float GetTexelSizeX() const override { return m_TexelSizeX; }
+    float GetTexelSizeY() const override { return m_TexelSizeY; }
+    float GetUVScaleX() const override { return m_UVScaleX; }
+    float GetUVScaleY() const override { return m_UVScaleY; }
+    float GetMipBias() const override { return m_TextureSettings.m_MipBias; }
+
+    // The environments that show this texture. Adding sets the environment's
+    // back reference and its index (the list's previous length); removing
+    // moves the last entry into the index and clears the removed one's.
+    void AddTexEnvUser(TexEnv* texEnv) override;
+    void RemoveTexEnvUser(TexEnv* texEnv, int index) override;
+    int GetTexEnvUserCount() const { return int(m_TexEnvUsers.size()); }
+    TexEnv* GetTexEnvUser(int index) const { return m_TexEnvUsers[index]; }
+    // The mip bias, or the UV scale as texel scale, to every environment.
+    void PropagateMipBias();
+    void PropagateUVScale();
 
     // Each stores its value and applies the settings only when it changed.
     void SetFilterMode(int mode);

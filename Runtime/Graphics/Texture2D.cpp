@@ -182,6 +182,7 @@ void Texture2D::ApplySettings()
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), srgb);
     if (m_UnscaledTextureUploaded)
         m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), HasMipMap(), srgb);
+    PropagateMipBias();
 }
 
 void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)
