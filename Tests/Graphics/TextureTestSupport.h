@@ -1,0 +1,29 @@
+#pragma once
+
+// Textures made the way the engine makes them (through the class registry,
+// reset, destroyed through the object model), over the engine the suite's
+// environment starts (MeshTestSupport.cpp).
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/Support/RecordingGfxDevice.h"
+
+namespace TextureTests
+{
+struct ObjectDeleter
+{
+    void operator()(Object* object) const;
+};
+template <class T>
+using ObjectPtr = std::unique_ptr<T, ObjectDeleter>;
+
+ObjectPtr<Texture2D> MakeTexture2D();
+
+// A fixture with a recording device of the given capabilities.
+class TextureTest : public ::testing::Test
+{
+protected:
+    RecordingCaps m_Caps;
+};
+} // namespace TextureTests
