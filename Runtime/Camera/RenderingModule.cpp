@@ -2,6 +2,21 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+
+namespace
+{
+// Primitives get one material slot. Materials are not built yet, so the
+// default material is not stored in it.
+void SetUpPrimitiveRenderer(Ardyn::Component& component, Material* material)
+{
+    if (Renderer* renderer = dynamic_cast<Renderer*>(&component))
+        renderer->SetMaterialCount(1);
+}
+} // namespace
 
 void RegisterRenderingClasses()
 {
@@ -9,5 +24,8 @@ void RegisterRenderingClasses()
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
     GraphicsSettings::RegisterKeptClass();
+    SceneSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
+    MeshRenderer::RegisterKeptClass();
+    SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
 }
