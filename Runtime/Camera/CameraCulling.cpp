@@ -68,6 +68,9 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
     for (int group = 0; group < kCullGroupCount; ++group)
         results.visible[group].reserve(size_t(results.groups[group].count));
     BuildCullInput(camera, results.input);
+    // Without LOD groups no level is selected and the arrays stay empty.
+    results.input.lodMasks = results.lodMaskStorage.data();
+    results.input.lodGroupCount = int(results.lodMaskStorage.size());
     results.occlusionCulling = false;
     results.cullLights = (options & kCullFlagNeedsLighting) != 0;
     results.renderPath = camera.GetRenderingPath();

@@ -53,6 +53,9 @@ struct CullInput
     Vector3f lightDir;
     Matrix4x4f worldToClip;
     Vector3f sphereCenter;
+    // One selected-level mask per LOD group (the cull output's storage).
+    const uint8_t* lodMasks = nullptr;
+    int lodGroupCount = 0;
 };
 
 struct RendererGroup
@@ -80,6 +83,9 @@ struct CullOutput
     Array<int> visible[kCullGroupCount];
     Array<VisibleNode> nodes;
     CullInput input;
+    // Sized to the LOD group count; the LOD selection fills them.
+    Array<uint8_t> lodMaskStorage;
+    Array<float> lodFadeStorage;
     RendererGroup groups[kCullGroupCount];
     bool occlusionCulling = false;
     bool cullLights = false;

@@ -50,7 +50,7 @@ Renderer::~Renderer()
 void Renderer::InitializeClass()
 {
     RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
-    RegisterClassMessage(kClassID, kLayersChanged, HandleLayersChanged, MessageData::kMessageDataInt);
+    RegisterClassMessage(kClassID, kLayersChanged, HandleLayersChanged, 0);
 }
 
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)

@@ -26,6 +26,8 @@ void RegisterRenderingClasses()
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
+    // The renderer base has its own messages, which its kinds inherit.
+    Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
 }

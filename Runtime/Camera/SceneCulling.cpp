@@ -12,9 +12,13 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const CullInput& i
         return false;
     if (node.renderer == nullptr || node.pendingRemoval)
         return false;
-    // No LOD groups are built: a node in a group is never selected.
     if (node.lodMask != 0)
-        return false;
+    {
+        if (node.lodGroup < 0 || node.lodGroup >= input.lodGroupCount || input.lodMasks == nullptr)
+            return false;
+        if ((node.lodMask & input.lodMasks[node.lodGroup]) == 0)
+            return false;
+    }
     const float distance = input.layerFarDistances[layer];
     switch (input.layerCullMode)
     {
