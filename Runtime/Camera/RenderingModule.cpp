@@ -4,6 +4,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 
@@ -23,6 +24,7 @@ void RegisterRenderingClasses()
     // Each rendering class adds its registration here, in dependency order:
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
+    Mesh::RegisterKeptClass();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
