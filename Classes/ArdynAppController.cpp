@@ -354,6 +354,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
         dataFolder = JoinPath(bundlePath, "Data");
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    InstallOcclusionKit();
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CameraCulling.h"
 
+#include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
@@ -72,6 +73,15 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
     results.input.lodMasks = results.lodMaskStorage.data();
     results.input.lodGroupCount = int(results.lodMaskStorage.size());
     results.occlusionCulling = false;
+    if ((options & kCullFlagOcclusionCull) != 0 && GetOcclusionKit() != nullptr && scene != nullptr &&
+        scene->GetOcclusionQuery() != nullptr &&
+        scene->GetOcclusionData() != nullptr)
+    {
+        results.occlusionCulling = true;
+        results.occlusionQuery = scene->GetOcclusionQuery();
+        if (results.occlusionVisibility == nullptr)
+            results.occlusionVisibility = GetOcclusionKit()->CreateVisibility(*scene->GetOcclusionData());
+    }
     results.cullLights = (options & kCullFlagNeedsLighting) != 0;
     results.renderPath = camera.GetRenderingPath();
     results.needsPerObjectLights =

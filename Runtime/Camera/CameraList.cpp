@@ -192,6 +192,9 @@ void CameraList::RenderOnScreenCameras()
         m_CurrentCamera = PPtr<Camera>(camera);
         if (camera == nullptr || !camera->GetEnabled())
             continue;
+        // Occlusion objects dropped since the last camera are rebuilt.
+        if (Scene* scene = GetScenePtr())
+            scene->ApplyPendingRebuild();
         // Stereo cameras render each eye through the same cull and draw; no
         // device of this build reports a stereo mode.
         {

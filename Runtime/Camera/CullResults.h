@@ -15,6 +15,12 @@
 
 class BaseRenderer;
 
+namespace OcclusionKit
+{
+struct Query;
+struct Visibility;
+}
+
 enum
 {
     kMaxCullingPlanes = 10,
@@ -80,6 +86,12 @@ struct CullOutput
 {
     template <class T> using Array = std::vector<T, LabeledStlAllocator<T, kMemCullingId>>;
 
+    CullOutput() = default;
+    CullOutput(const CullOutput&) = delete;
+    CullOutput& operator=(const CullOutput&) = delete;
+    // Releases the occlusion visibility objects.
+    ~CullOutput();
+
     Array<int> visible[kCullGroupCount];
     Array<VisibleNode> nodes;
     CullInput input;
@@ -88,6 +100,10 @@ struct CullOutput
     Array<float> lodFadeStorage;
     RendererGroup groups[kCullGroupCount];
     bool occlusionCulling = false;
+    // The scene's query object and this cull's visibility objects, while
+    // occlusion culling is on.
+    OcclusionKit::Query* occlusionQuery = nullptr;
+    OcclusionKit::Visibility* occlusionVisibility = nullptr;
     bool cullLights = false;
     bool needsPerObjectLights = false;
     int renderPath = 1;
@@ -103,6 +119,9 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const CullInput& i
 // Keeps the visible indices in place, in order.
 void FilterVisibleNodes(CullOutput::Array<int>& indices, const SceneNode* nodes, const AABB* bounds, const CullInput& input);
 void CullGroupsFrustum(const CullInput& input, CullOutput& results);
+// Through the occlusion kit; a failed kit query falls back to the frustum
+// and turns occlusion off for these results.
+void CullGroupsOcclusion(const CullInput& input, CullOutput& results);
 // Visibility, visible nodes, the scene's became-visible calls,
 // "OnWillRenderObject" and the refreshed render state of every visible node.
 void CullRendererGroups(CullOutput& results);

@@ -14,6 +14,12 @@
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Core/Math/AABB.h"
 
+namespace OcclusionKit
+{
+struct Data;
+struct Query;
+}
+
 struct SceneNode
 {
     BaseRenderer* renderer = nullptr;
@@ -75,6 +81,20 @@ public:
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[handle]; }
     bool IsValidHandle(SceneHandle handle) const { return handle >= 0 && handle < GetNodeCount(); }
 
+    // Occlusion: the scene settings' data object, its query object and gate
+    // states; the first GetStaticCount() nodes are the data's objects in
+    // its order (placeholders without renderer for objects whose renderer
+    // is missing).
+    const OcclusionKit::Data* GetOcclusionData() const { return m_OcclusionData; }
+    OcclusionKit::Query* GetOcclusionQuery() const { return m_OcclusionQuery; }
+    const uint8_t* GetGateStates() const { return m_GateStates.empty() ? nullptr : m_GateStates.data(); }
+    // Drops everything built from the data; the next on-screen camera
+    // rebuilds it.
+    void RequestOcclusionRebuild();
+    bool NeedsOcclusionRebuild() const { return m_NeedsOcclusionRebuild; }
+    void ApplyPendingRebuild();
+    void BuildOcclusion();
+
     // The player loop's per-frame passes.
     void UpdateNodeStates() override {}
     void EndFrame() override { EndFrameVisibility(); }
@@ -83,6 +103,7 @@ private:
     template <class T> using Array = std::vector<T, LabeledStlAllocator<T, kMemRendererId>>;
 
     void RemoveNow(SceneHandle handle);
+    void ReleaseOcclusion();
 
     Array<SceneNode> m_Nodes;
     Array<AABB> m_Bounds;
@@ -92,6 +113,10 @@ private:
     Array<int> m_DirtyHandles;
     int m_StaticCount = 0;
     int m_Iterating = 0;
+    const OcclusionKit::Data* m_OcclusionData = nullptr;
+    OcclusionKit::Query* m_OcclusionQuery = nullptr;
+    Array<uint8_t> m_GateStates;
+    bool m_NeedsOcclusionRebuild = false;
 };
 
 // The registry from the scene settings' class initialisation to their

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CullResults.h"
 
+#include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
@@ -79,9 +80,78 @@ void CopyRenderState(BaseRenderer& renderer, VisibleNode& node)
 }
 } // namespace
 
+CullOutput::~CullOutput()
+{
+    if (occlusionVisibility != nullptr)
+        GetOcclusionKit()->ReleaseVisibility(occlusionVisibility);
+}
+
+void CullGroupsOcclusion(const CullInput& input, CullOutput& results)
+{
+    if (results.occlusionQuery == nullptr || results.occlusionVisibility == nullptr || GetOcclusionKit() == nullptr)
+    {
+        results.occlusionCulling = false;
+        CullGroupsFrustum(input, results);
+        return;
+    }
+    OcclusionKit::Frustum frustum;
+    const float position[3] = {input.lodPosition.x, input.lodPosition.y, input.lodPosition.z};
+    GetOcclusionKit()->SetupFrustum(frustum, input.worldToClip.GetPtr(), position);
+    for (int i = kPlaneFrustumCount; i < input.planeCount; ++i)
+    {
+        const float plane[4] = {input.planes[i].normal.x, input.planes[i].normal.y, input.planes[i].normal.z,
+                                input.planes[i].d};
+        GetOcclusionKit()->AddFrustumPlane(frustum, plane);
+    }
+    OcclusionKit::Query& query = *results.occlusionQuery;
+    OcclusionKit::Visibility& visibility = *results.occlusionVisibility;
+    GetOcclusionKit()->SetQueryOption(query, 0);
+    if (GetOcclusionKit()->QueryStaticObjects(query, 0 | 2, visibility, frustum, 0, -1.0f, 0, 0, 1) ==
+        OcclusionKit::kQueryError)
+    {
+        results.occlusionCulling = false;
+        CullGroupsFrustum(input, results);
+        return;
+    }
+
+    CullOutput::Array<int>& statics = results.visible[kCullGroupStatic];
+    const int* kitStatics = GetOcclusionKit()->GetVisibleStatics(visibility);
+    statics.clear();
+    for (int i = 0; i < GetOcclusionKit()->GetVisibleStaticCount(visibility); ++i)
+    {
+        // Only indices of the static group are taken.
+        if (kitStatics[i] >= 0 && kitStatics[i] < results.groups[kCullGroupStatic].count)
+            statics.push_back(kitStatics[i]);
+    }
+    const RendererGroup& staticGroup = results.groups[kCullGroupStatic];
+    FilterVisibleNodes(statics, staticGroup.nodes, staticGroup.bounds, input);
+    GetOcclusionKit()->SetVisibleStaticCount(visibility, int(statics.size()));
+
+    for (int group = kCullGroupDynamic; group < kCullGroupCount; ++group)
+    {
+        const RendererGroup& source = results.groups[group];
+        CullOutput::Array<int>& visible = results.visible[group];
+        visible.clear();
+        for (int k = 0; k < source.count; ++k)
+        {
+            const AABB& box = source.bounds[k];
+            const Vector3f low = box.m_Center - box.m_Extent;
+            const Vector3f high = box.m_Center + box.m_Extent;
+            const float minimum[3] = {low.x, low.y, low.z};
+            const float maximum[3] = {high.x, high.y, high.z};
+            if (GetOcclusionKit()->IsBoxVisible(visibility, minimum, maximum))
+                visible.push_back(k);
+        }
+        FilterVisibleNodes(visible, source.nodes, source.bounds, input);
+    }
+}
+
 void CullRendererGroups(CullOutput& results)
 {
-    CullGroupsFrustum(results.input, results);
+    if (results.occlusionCulling)
+        CullGroupsOcclusion(results.input, results);
+    else
+        CullGroupsFrustum(results.input, results);
 
     // Nodes are kept by place, not by renderer: a renderer destroyed by a
     // script below leaves its node marked for removal, never a pointer.

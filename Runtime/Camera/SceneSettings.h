@@ -1,12 +1,10 @@
 #pragma once
 
-// A scene's baked occlusion data (manager slot 17): the data bytes, the
-// renderers its objects stand for and the occlusion portals. Its class
-// initialisation makes the renderer scene and its clean-up destroys it.
-//
-// No occlusion kit is built in this player, so the bytes are kept (and
-// written back as they were read) but make no occlusion data: every camera
-// culls by frustum.
+// A scene's baked occlusion data (manager slot 17): the occlusion kit's data
+// object made from the stored bytes, the renderers its objects stand for
+// and the occlusion portals. Its class initialisation makes the renderer
+// scene and its clean-up destroys it. Bytes the kit refuses make no data
+// object, and every camera then culls by frustum.
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +15,11 @@
 #include "Runtime/Objects/ManagerContext.h"
 
 class Renderer;
+
+namespace OcclusionKit
+{
+struct Data;
+}
 
 class SceneSettings : public LevelGameManager
 {
@@ -31,8 +34,10 @@ public:
     static void CleanupClass();
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    void OnLoaded(int mode) override;
 
-    const Array<uint8_t>& GetPVSData() const { return m_PVSData; }
+    // None without usable data.
+    const OcclusionKit::Data* GetOcclusionData() const { return m_OcclusionData; }
     const Array<PPtr<Renderer>>& GetPVSObjects() const { return m_PVSObjectsArray; }
     const Array<OcclusionPortalReference>& GetPVSPortals() const { return m_PVSPortalsArray; }
 
@@ -40,7 +45,13 @@ protected:
     ~SceneSettings() override;
 
 private:
-    Array<uint8_t> m_PVSData;
+    // Releases the current data object, then makes one from the bytes.
+    void SetOcclusionBytes(const Array<uint8_t>& bytes);
+    void ReleaseOcclusionData();
+
+    OcclusionKit::Data* m_OcclusionData = nullptr;
+    // The bytes as read, kept for writing back when they made no data.
+    Array<uint8_t> m_StoredBytes;
     Array<PPtr<Renderer>> m_PVSObjectsArray;
     Array<OcclusionPortalReference> m_PVSPortalsArray;
 };

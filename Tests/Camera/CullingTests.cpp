@@ -30,7 +30,8 @@ protected:
         Ardyn::GameObject& gameObject = MakeGameObject(name);
         gameObject.SetLayer(layer);
         gameObject.GetTransform()->SetPosition(position);
-        MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
+        MeshRenderer* renderer =
+            static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
         Renderer::UpdateAllPendingRenderers();
         return *renderer;
     }
@@ -41,7 +42,8 @@ protected:
     {
         TestSupport::MonoBehaviour* script =
             static_cast<TestSupport::MonoBehaviour*>(AddComponentFromScript(gameObject, "MonoBehaviour"));
-        script->onMessage = [message, hook](const std::string& received) {
+        script->onMessage = [message, hook](const std::string& received)
+        {
             if (received == message)
                 hook();
         };
@@ -49,7 +51,10 @@ protected:
     }
 
     // Scripts on the renderer's game object hear "OnWillRenderObject".
-    void WantWillRender(MeshRenderer& renderer) { GetScenePtr()->GetNode(renderer.GetSceneHandle()).willRender = 1; }
+    void WantWillRender(MeshRenderer& renderer)
+    {
+        GetScenePtr()->GetNode(renderer.GetSceneHandle()).willRender = 1;
+    }
 
     static std::vector<const BaseRenderer*> Drawn(const CullOutput& results)
     {
@@ -95,7 +100,7 @@ TEST(SceneCulling, NodeTestsAndTheOrderKeepingFilter)
         bool visible;
     };
     const Case cases[] = {
-        {3, 2, 2, true}, {3, 2, 3, true},  {3, 2, 1, false}, {3, 2, 0, false},
+        {3, 2, 2, true}, {3, 2, 3, true},  {3, 2, 1, false},  {3, 2, 0, false},
         {0, 0, 0, true}, {7, 2, 2, false}, {-1, 2, 2, false},
     };
     for (const Case& c : cases)
@@ -222,9 +227,10 @@ TEST_F(CullingTest, LayerDistances)
         CullOutput results;
         CameraCullForRender(camera, results);
         EXPECT_EQ(c.visible, IsDrawn(results, renderer))
-            << (c.spherical ? "spherical " : "planar ") << c.distance << " at " << c.offset.x << "," << c.offset.y
-            << "," << c.offset.z;
-        EXPECT_EQ(c.spherical ? int(kLayerCullSpherical) : int(kLayerCullPlanar), results.input.layerCullMode);
+            << (c.spherical ? "spherical " : "planar ") << c.distance << " at " << c.offset.x << ","
+            << c.offset.y << "," << c.offset.z;
+        EXPECT_EQ(c.spherical ? int(kLayerCullSpherical) : int(kLayerCullPlanar),
+                  results.input.layerCullMode);
         DestroyObjectImmediate(renderer.GetGameObject());
     }
 }
@@ -242,7 +248,8 @@ TEST_F(CullingTest, PlanesOfImplicitAndExplicitViews)
     BuildCullInput(camera, input);
     ASSERT_EQ(6, input.planeCount);
     const Vector3f position(1, 2, 3);
-    const Vector3f forward = Normalize(camera.GetGameObject()->GetTransform()->TransformDirection(Vector3f(0, 0, 1)));
+    const Vector3f forward =
+        Normalize(camera.GetGameObject()->GetTransform()->TransformDirection(Vector3f(0, 0, 1)));
     const Plane& nearPlane = input.planes[kPlaneFrustumNear];
     const Plane& farPlane = input.planes[kPlaneFrustumFar];
     const struct
@@ -302,10 +309,12 @@ TEST_F(CullingTest, DisablingTheCameraBeforeCullingSkipsIt)
     Camera& camera = MakeCamera("Camera");
     MakeRenderer("Ahead", Vector3f(0, 0, 10));
     int heard = 0;
-    Listen(*camera.GetGameObject(), "OnPreCull", [&] {
-        ++heard;
-        camera.SetEnabled(false);
-    });
+    Listen(*camera.GetGameObject(), "OnPreCull",
+           [&]
+           {
+               ++heard;
+               camera.SetEnabled(false);
+           });
     CullOutput results;
     CameraCullForRender(camera, results);
     EXPECT_EQ(1, heard);
@@ -329,15 +338,17 @@ TEST_F(CullingTest, ScriptsInsideCullingMayCullAnotherCameraButNotTheSame)
     WantWillRender(renderer);
     CullOutput inner, innerOther;
     int depth = 0;
-    Listen(*renderer.GetGameObject(), "OnWillRenderObject", [&] {
-        // The other camera's cull sends the message again.
-        if (depth++ == 0)
-        {
-            CameraCull(camera, 0, inner);
-            CameraCull(other, 0, innerOther);
-        }
-        --depth;
-    });
+    Listen(*renderer.GetGameObject(), "OnWillRenderObject",
+           [&]
+           {
+               // The other camera's cull sends the message again.
+               if (depth++ == 0)
+               {
+                   CameraCull(camera, 0, inner);
+                   CameraCull(other, 0, innerOther);
+               }
+               --depth;
+           });
     CapturedLog log;
     CullOutput results;
     CameraCullForRender(camera, results);
@@ -372,7 +383,8 @@ TEST_F(CullingTest, ScriptsMayMoveOrDestroyRenderersBeforeTheyAreDrawn)
     {
         if (node.renderer == static_cast<const BaseRenderer*>(&moved))
         {
-            EXPECT_EQ(Vector3f(0, 4, 30), Vector3f(node.worldMatrix[12], node.worldMatrix[13], node.worldMatrix[14]));
+            EXPECT_EQ(Vector3f(0, 4, 30),
+                      Vector3f(node.worldMatrix[12], node.worldMatrix[13], node.worldMatrix[14]));
             EXPECT_EQ(Vector3f(0, 4, 30), node.worldAABB.m_Center);
         }
         else

@@ -40,7 +40,8 @@ protected:
     {
         Ardyn::GameObject& gameObject = MakeGameObject(name);
         gameObject.GetTransform()->SetPosition(position);
-        MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
+        MeshRenderer* renderer =
+            static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
         Renderer::UpdateAllPendingRenderers();
         return *renderer;
     }
@@ -160,8 +161,8 @@ TEST_F(RendererTest, MaterialsAndSubsetIndicesStayInStep)
     renderer.SetMaterialCount(1);
     renderer.SetSubsetIndex(0, 5);
     renderer.SetMaterialCount(3);
-    EXPECT_EQ((std::vector<uint32_t>{5, 1, 2}), std::vector<uint32_t>(renderer.GetSubsetIndices().begin(),
-                                                                       renderer.GetSubsetIndices().end()));
+    EXPECT_EQ((std::vector<uint32_t>{5, 1, 2}),
+              std::vector<uint32_t>(renderer.GetSubsetIndices().begin(), renderer.GetSubsetIndices().end()));
     EXPECT_EQ(5, renderer.GetSubsetIndex(0));
     EXPECT_EQ(2, renderer.GetSubsetIndex(2));
     EXPECT_EQ(0, renderer.GetMaterial(7).GetInstanceID());
@@ -173,8 +174,8 @@ TEST_F(RendererTest, MaterialsAndSubsetIndicesStayInStep)
 
     const ReferenceResolver none = [](const std::string&, int&) { return false; };
     std::string error;
-    ASSERT_TRUE(ApplyFields(renderer, nlohmann::json::parse(R"({"m_LightmapIndex": 3, "m_SortingOrder": 7})"), none,
-                            error))
+    ASSERT_TRUE(ApplyFields(renderer, nlohmann::json::parse(R"({"m_LightmapIndex": 3, "m_SortingOrder": 7})"),
+                            none, error))
         << error;
     renderer.OnLoaded(kOnLoadedReadFromFile);
     EXPECT_EQ(3, renderer.GetLightmapIndex());
