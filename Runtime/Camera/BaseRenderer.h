@@ -58,6 +58,8 @@ public:
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchIndex() const { return 0; }
     virtual uint32_t GetMeshSortKey() const { return 0; }
+    // The particle renderer's render mode; 0 for every other kind.
+    virtual int GetRenderMode() const { return 0; }
 
     // Refreshes the transform state when it is dirty.
     const AABB& GetWorldAABB();
