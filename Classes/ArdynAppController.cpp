@@ -357,6 +357,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     // its files relative to the data folder itself.
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    InstallOcclusionKit();
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

@@ -97,6 +97,16 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int h
     return gameObject;
 }
 
+namespace
+{
+PrimitiveRendererSetup* gPrimitiveRendererSetup = nullptr;
+}
+
+void SetPrimitiveRendererSetup(PrimitiveRendererSetup* setup)
+{
+    gPrimitiveRendererSetup = setup;
+}
+
 GameObject* CreatePrimitive(int type)
 {
     if (type < kPrimitiveSphere || type > kPrimitiveQuad)
@@ -114,8 +124,11 @@ GameObject* CreatePrimitive(int type)
         filter->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
     }
     SetUpPrimitiveCollider(*gameObject, type);
-    if (Renderer* renderer = dynamic_cast<Renderer*>(gameObject->GetComponentOfClass(ClassID::Renderer)))
-        renderer->SetMaterial(GetIShaders().GetDefaultMaterial(), 0);
+    if (Component* renderer = gameObject->GetComponentOfClass(ClassID::Renderer))
+    {
+        if (gPrimitiveRendererSetup != nullptr)
+            gPrimitiveRendererSetup(*renderer, GetIShaders().GetDefaultMaterial());
+    }
     return gameObject;
 }
 
