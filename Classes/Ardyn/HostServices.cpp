@@ -12,6 +12,7 @@
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -115,6 +116,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
+    RegisterAudioModule();
     RegisterRenderingClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();

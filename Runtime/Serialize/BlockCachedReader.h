@@ -47,6 +47,11 @@ public:
     // The next bulk value comes from image kind (ResourceImage::Kind).
     void SelectResourceImage(int kind) { m_SelectedImage = kind; }
     int GetSelectedResourceImage() const { return m_SelectedImage; }
+    // One of the companion images, or null.
+    const ResourceImage* GetResourceImage(int kind) const
+    {
+        return m_ResourceImages != nullptr && kind >= 0 && kind < 3 ? m_ResourceImages[kind] : nullptr;
+    }
     // The address of [offset, offset + size) in the selected image, which is
     // then deselected; null (and an error) without an image or when the
     // range does not lie in it.

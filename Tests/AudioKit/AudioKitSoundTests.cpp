@@ -1,4 +1,4 @@
-#include "Tests/Audio/AudioKitTestSupport.h"
+#include "Tests/AudioKit/AudioKitTestSupport.h"
 
 #include "Platform/AudioKit/SoundDecoder.h"
 

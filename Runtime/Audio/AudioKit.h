@@ -1,7 +1,9 @@
 #pragma once
 
-// The audio kit: a software mixer that the engine's audio drives through
-// System, ChannelGroup, Channel, Sound, DSP and Reverb. Sounds decode with
+// The audio kit as the engine's audio calls it: System, ChannelGroup,
+// Channel, Sound, DSP and Reverb. Platform/AudioKit implements it as a
+// software mixer (the engine links it, and never includes its insides).
+// Sounds decode with
 // libsndfile (WAV, AIFF, FLAC, Ogg Vorbis, MPEG) and libopenmpt (trackers);
 // the mix is heard through an SDL2 audio device, or goes nowhere (no sound),
 // or is made in step with System::update into nothing or into a WAV file.

@@ -3,7 +3,7 @@
 // A kit system on the in-step output whose master mix is kept for the test
 // to measure, and the measures.
 
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 #include <gtest/gtest.h>
 

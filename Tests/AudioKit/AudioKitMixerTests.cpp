@@ -1,4 +1,4 @@
-#include "Tests/Audio/AudioKitTestSupport.h"
+#include "Tests/AudioKit/AudioKitTestSupport.h"
 
 #include <cstdlib>
 #include <thread>
