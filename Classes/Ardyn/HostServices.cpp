@@ -12,6 +12,8 @@
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -116,6 +118,8 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
     RegisterRenderingClasses();
+    RegisterAnimationClasses();
+    RegisterAnimatorClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();
