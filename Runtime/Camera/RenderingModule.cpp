@@ -2,17 +2,16 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Shaders/ShadersModule.h"
-#include "Runtime/Camera/Renderer.h"
-#include "Runtime/Camera/SceneSettings.h"
-#include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Shaders/ShadersModule.h"
 
 namespace
 {
