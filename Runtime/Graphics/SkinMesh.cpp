@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Graphics/BlendShapeData.h"
 #include "Runtime/Graphics/Mesh.h"
 
@@ -254,21 +254,31 @@ void SkinMesh(SkinJob& job)
         std::memcpy(job.destinationVertices, job.sourceVertices, bytes);
         return;
     }
-    dynamic_array<uint8_t> buffer(kMemTempAllocId);
+    // The blended copy: 16-byte aligned, from the per-thread temporary
+    // allocator, freed at the end.
+    struct TemporaryBuffer
+    {
+        uint8_t* data = nullptr;
+        ~TemporaryBuffer()
+        {
+            if (data != nullptr)
+                FreeWithLabel(data, kMemTempAllocId);
+        }
+    } buffer;
     if (weights)
     {
-        buffer.resize_uninitialized(bytes);
-        ApplyBlendShapes(job, buffer.data());
+        buffer.data = static_cast<uint8_t*>(MallocWithLabel(bytes != 0 ? bytes : 16, 16, kMemTempAllocId));
+        ApplyBlendShapes(job, buffer.data);
         if (job.boneMatrices == nullptr)
         {
-            std::memcpy(job.destinationVertices, buffer.data(), bytes);
+            std::memcpy(job.destinationVertices, buffer.data, bytes);
             return;
         }
     }
     // The blended copy is the source while skinning runs.
     const void* source = job.sourceVertices;
     if (weights)
-        job.sourceVertices = buffer.data();
+        job.sourceVertices = buffer.data;
     if (!SkinVerticesNEON(job))
         SkinVerticesGeneric(job);
     job.sourceVertices = source;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Graphics/BlendShapeData.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -375,6 +376,60 @@ TEST(Skinning, NormalsAreBlendedButNotRenormalized)
     SkinMesh(job);
     EXPECT_EQ(destination.Position(0), Vector3f(1.5f, 0, 0));
     EXPECT_EQ(destination.Normal(0), Vector3f(0, 0, 1.5f));
+}
+
+TEST(Skinning, JobsOnWorkerThreadsGiveTheSameVertices)
+{
+    // Each job blends its own shapes into its own temporary copy.
+    const int n = 50, jobs = 8;
+    const std::vector<Matrix4x4f> bones = Bones();
+    std::vector<BoneInfluence> influences;
+    for (int v = 0; v < n; ++v)
+        influences.push_back(BoneInfluence{{0.5f, 0.25f, 0.25f, 0}, {v % 4, (v + 1) % 4, (v + 2) % 4, 0}});
+    const BlendShapeData shapes =
+        OneVertexShapes({25, 50, 100}, {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)}, true);
+    Stream source = Filled(n, 40, 3.0f);
+    std::vector<Stream> outputs(jobs, Stream(n, 40));
+    std::vector<float> weights(jobs);
+    std::vector<SkinJob> skinJobs;
+    for (int j = 0; j < jobs; ++j)
+    {
+        weights[j] = 15.0f * float(j);
+        SkinJob job = Job(source, outputs[j], n, true, true);
+        job.bonesPerVertex = 4;
+        job.boneInfluences = influences.data();
+        job.boneCount = 4;
+        job.boneMatrices = bones.data();
+        job.blendShapeData = &shapes;
+        job.blendShapeWeights = &weights[j];
+        job.blendShapeWeightCount = 1;
+        skinJobs.push_back(job);
+    }
+    JobScheduler scheduler(2);
+    const JobScheduler::JobGroupID group = scheduler.BeginGroup(jobs);
+    ASSERT_NE(group, -1);
+    for (SkinJob& job : skinJobs)
+        scheduler.SubmitJob(
+            group,
+            [](void* data) -> uintptr_t
+            {
+                SkinMesh(*static_cast<SkinJob*>(data));
+                return 0;
+            },
+            &job, nullptr);
+    scheduler.WaitForGroup(group);
+
+    for (int j = 0; j < jobs; ++j)
+    {
+        SCOPED_TRACE(j);
+        Stream alone(n, 40);
+        SkinJob job = skinJobs[j];
+        job.destinationVertices = alone.floats.data();
+        SkinMesh(job);
+        EXPECT_EQ(outputs[j].floats, alone.floats);
+    }
+    // The weights differ, so the shapes moved vertex 1 differently.
+    EXPECT_NE(outputs[1].Position(1), outputs[5].Position(1));
 }
 
 TEST(RecalculatedNormals, DegenerateTrianglesAddNothingAndUnusedVerticesStayZero)
