@@ -169,6 +169,11 @@ PassRenderState::PassRenderState() : m_DeviceStates(kMemDynamicArray), m_StatePr
 
 PassRenderState::~PassRenderState()
 {
+    ReleasePrograms();
+}
+
+void PassRenderState::ReleasePrograms()
+{
     for (Program*& program : m_Programs)
         if (program != nullptr)
         {

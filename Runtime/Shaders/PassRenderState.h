@@ -79,6 +79,8 @@ public:
     // an unusable one makes the state unsupported. Null does nothing.
     int SetProgram(int slot, Program* program);
     Program* GetProgram(int slot) const { return m_Programs[slot]; }
+    // Empties the six slots, releasing their references.
+    void ReleasePrograms();
 
     // Lists the plain properties the device states read, marks the state
     // per-draw when one is not a float of the shader's defaults, and adds
