@@ -99,6 +99,9 @@ public:
     const TagMap& GetTags() const { return m_Tags; }
     int GetGrabTextureName() const { return m_GrabTextureName; }
     void SetGrabTextureName(int id) { m_GrabTextureName = id; }
+    // The plain properties the pass's values, stages and programs read, and
+    // the bytes of their values.
+    GpuProgramParameters::PropertyUsage& GetPropertyUsage() { return m_PropertyUsage; }
 
 private:
     int FirstUVInput(int stage) const { return kVertexCompTexCoord0 + stage; }
@@ -114,6 +117,7 @@ private:
     int m_LightModeAndOptions = 0;
     TagMap m_Tags;
     int m_GrabTextureName = -1;
+    GpuProgramParameters::PropertyUsage m_PropertyUsage;
 };
 
 // A LIGHTMODE of SHADOWCASTER or SHADOWCOLLECTOR.
