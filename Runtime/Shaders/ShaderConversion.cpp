@@ -36,14 +36,6 @@ void Account(GpuProgramParameters::PropertyUsage& usage, int id, int bytes)
         usage.byteCount += bytes;
 }
 
-StateValue ToStateValue(const ParserValue& parsed)
-{
-    StateValue value;
-    value.ref = parsed.ref;
-    value.val = parsed.ref == -1 ? parsed.val : 0.0f;
-    return value;
-}
-
 // The device's record of a parsed stage: texture property, combiner words
 // and the constant colour (a whole property, or components that are
 // literals or properties). The device's record has no matrix property: a
@@ -63,13 +55,13 @@ TextureStageCombiners ConvertStage(const ParserTextureStage& parsed,
         Account(usage, parsed.constantColorRef, 16);
         const ParserValue* components[4] = {&parsed.constantR, &parsed.constantG, &parsed.constantB,
                                             &parsed.constantA};
-        for (int i = 0; i < 4; ++i)
+        // Components are kept only without a whole-colour property; a
+        // referenced component's literal is 0.
+        for (int i = 0; i < 4 && parsed.constantColorRef == -1; ++i)
         {
-            const StateValue value = ToStateValue(*components[i]);
-            stage.color[i].val = parsed.constantColorRef == -1 ? value.val : 0.0f;
-            stage.color[i].name = parsed.constantColorRef == -1 ? value.ref : -1;
-            if (parsed.constantColorRef == -1)
-                Account(usage, value.ref, 4);
+            stage.color[i].name = components[i]->ref;
+            stage.color[i].val = components[i]->ref == -1 ? components[i]->val : 0.0f;
+            Account(usage, components[i]->ref, 4);
         }
     }
     return stage;

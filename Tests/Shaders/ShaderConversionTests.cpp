@@ -183,6 +183,31 @@ TEST_F(ShaderConversionTest, AFallbackToItselfIsRefused)
     EXPECT_EQ("Other", other.shader->GetFallbackName());
 }
 
+TEST_F(ShaderConversionTest, TexturesStagesAndTheirPropertiesAreAccountedOnce)
+{
+    Built built("Shader \"S\" { SubShader { Pass { Color [_Tint] "
+                "SetTexture [_MainTex] { constantColor (1, [_Fade], 0, 1) combine texture * constant } "
+                "SetTexture [_MainTex] { combine previous * texture Matrix [_TexM] } "
+                "SetTexture [_Detail] { constantColor [_Tint] combine texture * previous } } } }",
+                8);
+    ASSERT_NE(nullptr, built.shader);
+    Quorvane::Pass* pass = built.shader->GetSubShader(0).GetPass(0);
+    const GpuProgramParameters::PropertyUsage& usage = pass->GetPropertyUsage();
+    // _Tint 16, _MainTex 80, _Fade 4, _TexM 64, _Detail 80.
+    EXPECT_EQ(16 + 80 + 4 + 64 + 80, usage.byteCount);
+    EXPECT_EQ(5u, usage.ids.size());
+    ASSERT_EQ(3u, pass->GetTextureStages().size());
+    const TextureStageCombiners& first = pass->GetTextureStages()[0];
+    EXPECT_EQ(FastPropertyName::IDOf("_MainTex"), first.textureProperty);
+    EXPECT_EQ(-1, first.colorProperty);
+    EXPECT_EQ(1.0f, first.color[0].val);
+    EXPECT_EQ(FastPropertyName::IDOf("_Fade"), first.color[1].name);
+    EXPECT_EQ(0.0f, first.color[1].val);
+    const TextureStageCombiners& third = pass->GetTextureStages()[2];
+    EXPECT_EQ(FastPropertyName::IDOf("_Tint"), third.colorProperty);
+    EXPECT_EQ(-1, third.color[0].name);
+}
+
 class ShaderConversionOnMesa : public testing::TestWithParam<int>
 {
 protected:
