@@ -13,6 +13,8 @@
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -118,6 +120,8 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterPhysics2DClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
+    RegisterAnimationClasses();
+    RegisterAnimatorClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();

@@ -41,6 +41,12 @@ public:
     // Whether count elements of at least elementBytes each can still follow;
     // a count that cannot is reported like any read past the range.
     bool CheckElementCount(size_t count, size_t elementBytes);
+    // The bytes of the range after the cursor (0 once past its end).
+    size_t GetRemainingBytes() const
+    {
+        const size_t position = GetPosition();
+        return m_RangeEnd > position ? m_RangeEnd - position : 0;
+    }
 
     // The companion images of the file being read (three, any may be null).
     void SetResourceImages(ResourceImage* const* images) { m_ResourceImages = images; }

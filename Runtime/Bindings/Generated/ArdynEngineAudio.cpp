@@ -14,27 +14,27 @@
 namespace
 {
 // The frames a float array holds for the clip.
-uint32_t FramesOf(MonoArray* data, const AudioClip& clip)
+uint32_t AudioFramesOf(MonoArray* data, const AudioClip& clip)
 {
     const int channels = clip.GetChannelCount();
     const int length = data != nullptr ? GetScriptingArrayLength(data) : 0;
     return channels > 0 ? uint32_t(length) / uint32_t(channels) : 0;
 }
 
-float* SamplesOf(MonoArray* data)
+float* AudioSamplesOf(MonoArray* data)
 {
     return GetScriptingArrayLength(data) > 0 ? static_cast<float*>(GetScriptingArrayElementAddress(data, 0, 4))
                                              : nullptr;
 }
 
-void WarnWithContext(const char* text, Object* context)
+void WarnWithAudioContext(const char* text, Object* context)
 {
     LogMessage(text, 0, "", __LINE__, kLogModeWarning, context != nullptr ? context->GetInstanceID() : 0, 0);
 }
 } // namespace
 
 // Unwraps this as the class; a null or destroyed one raises and returns.
-#define ARDYN_THIS(Class, name, self)                          \
+#define ARDYN_THIS_AUDIO(Class, name, self)                          \
     Class* name = ScriptingObjectToObjectOrRaise<Class>(self); \
     if (name == nullptr)                                       \
         return
@@ -73,10 +73,10 @@ bool AudioClip_get_isReadyToPlay(MonoObject* self)
 
 void AudioClip_GetData(MonoObject* self, MonoArray* data, int offsetSamples)
 {
-    ARDYN_THIS(AudioClip, clip, self);
-    const uint32_t frames = FramesOf(data, *clip);
+    ARDYN_THIS_AUDIO(AudioClip, clip, self);
+    const uint32_t frames = AudioFramesOf(data, *clip);
     if (frames > 0)
-        clip->GetData(SamplesOf(data), frames, offsetSamples);
+        clip->GetData(AudioSamplesOf(data), frames, offsetSamples);
 }
 
 void AudioClip_SetData(MonoObject* self, MonoArray* data, int offsetSamples)
@@ -86,7 +86,7 @@ void AudioClip_SetData(MonoObject* self, MonoArray* data, int offsetSamples)
         RaiseArgumentException("AudioClip.SetData failed; invalid offsetSamples");
         return;
     }
-    ARDYN_THIS(AudioClip, clip, self);
+    ARDYN_THIS_AUDIO(AudioClip, clip, self);
     if (uint32_t(offsetSamples) >= clip->GetSampleCount())
     {
         RaiseArgumentException("AudioClip.SetData failed; invalid offsetSamples");
@@ -97,7 +97,7 @@ void AudioClip_SetData(MonoObject* self, MonoArray* data, int offsetSamples)
         RaiseArgumentException("AudioClip.SetData failed; invalid data");
         return;
     }
-    clip->SetData(SamplesOf(data), FramesOf(data, *clip), offsetSamples);
+    clip->SetData(AudioSamplesOf(data), AudioFramesOf(data, *clip), offsetSamples);
 }
 
 // AudioListener
@@ -118,7 +118,7 @@ float AudioSource_get_volume(MonoObject* self)
 
 void AudioSource_set_volume(MonoObject* self, float value)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->SetVolume(value);
 }
 
@@ -126,17 +126,17 @@ void AudioSource_set_pitch(MonoObject* self, float value)
 {
     if (std::isinf(value))
     {
-        WarnWithContext("Attempt to set pitch to infinite value from script ignored!",
+        WarnWithAudioContext("Attempt to set pitch to infinite value from script ignored!",
                         ScriptingObjectToObject<AudioSource>(self));
         return;
     }
     if (std::isnan(value))
     {
-        WarnWithContext("Attempt to set pitch to NaN value from script ignored!",
+        WarnWithAudioContext("Attempt to set pitch to NaN value from script ignored!",
                         ScriptingObjectToObject<AudioSource>(self));
         return;
     }
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->SetPitch(value);
 }
 
@@ -148,29 +148,29 @@ MonoObject* AudioSource_get_clip(MonoObject* self)
 
 void AudioSource_set_clip(MonoObject* self, MonoObject* value)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->SetAudioClip(ScriptingObjectToObject<AudioClip>(value));
 }
 
 void AudioSource_Play(MonoObject* self, uint64_t delay)
 {
     if (delay != 0)
-        WarnWithContext("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
+        WarnWithAudioContext("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
                         ScriptingObjectToObject<AudioSource>(self));
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     // The delay counts samples at 44100 Hz.
     source->Play(double(delay) * (-1.0 / 44100.0));
 }
 
 void AudioSource_PlayDelayed(MonoObject* self, float delay)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->Play(delay < 0.0f ? 0.0 : -double(delay));
 }
 
 void AudioSource_Stop(MonoObject* self)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->Stop(true);
 }
 
@@ -182,22 +182,24 @@ bool AudioSource_get_isPlaying(MonoObject* self)
 
 void AudioSource_PlayOneShot(MonoObject* self, MonoObject* clip, float volumeScale)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     if (AudioClip* sound = ScriptingObjectToObject<AudioClip>(clip))
         source->PlayOneShot(*sound, volumeScale);
 }
 
 void AudioSource_set_loop(MonoObject* self, bool value)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->SetLoop(value);
 }
 
 void AudioSource_set_playOnAwake(MonoObject* self, bool value)
 {
-    ARDYN_THIS(AudioSource, source, self);
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
     source->SetPlayOnAwake(value);
 }
+
+#undef ARDYN_THIS_AUDIO
 
 ARDYN_REGISTER_INTERNAL_CALL(AudioClip_get_length, "ArdynEngine.AudioClip::get_length")
 ARDYN_REGISTER_INTERNAL_CALL(AudioClip_get_samples, "ArdynEngine.AudioClip::get_samples")
