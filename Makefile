@@ -35,7 +35,7 @@ bench: build
 # instrumented builds), and the player run headless.
 # A narrower SANITIZED_SUITES on the command line builds and runs only those.
 SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests
-SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup
+SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented
 # builds compile fast and still name source lines in their reports.
@@ -67,25 +67,24 @@ asan: deps
 	@cd build-asan && ASAN_OPTIONS="detect_stack_use_after_return=1" \
 		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
 
-# The web archive, serialized-file and script-field fuzzers (clang, libFuzzer, address sanitizer), FUZZ_SECONDS each;
-# what it finds is written to the build folder and becomes a fixture of a normal test.
-FUZZ_SECONDS ?= 60
+# Every fuzzer Tests/Fuzz/CMakeLists.txt registers (clang, libFuzzer, address
+# sanitizer) runs for its share of FUZZ_SECONDS over its seed corpus and a
+# working corpus in the build folder; what one finds is written to the build
+# folder as <Name>-crash-... and becomes a fixture of a normal test.
+FUZZ_SECONDS ?= 600
 FUZZ_BUILD ?= build-fuzz
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S Tests/Fuzz -B $(FUZZ_BUILD) -G Ninja $(if $(CI),-DARDYN_WERROR=ON) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@mkdir -p $(FUZZ_BUILD)/corpus
-	@$(FUZZ_BUILD)/WebArchiveFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
-		-max_len=300000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus \
-		Tests/Fuzz/WebArchiveCorpus
-	@mkdir -p $(FUZZ_BUILD)/serialized-corpus
-	@$(FUZZ_BUILD)/SerializedFileFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
-		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/serialized-corpus \
-		Tests/Fuzz/SerializedFileCorpus
-	@mkdir -p $(FUZZ_BUILD)/script-field-corpus
-	@$(FUZZ_BUILD)/ScriptFieldFuzzer -max_total_time=$(FUZZ_SECONDS) -detect_leaks=0 -rss_limit_mb=2560 \
-		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/script-field-corpus \
-		Tests/Fuzz/ScriptFieldCorpus
+	@count=$$(grep -c . $(FUZZ_BUILD)/fuzzers.txt); share=$$(( $(FUZZ_SECONDS) / count )); \
+	[ $$share -ge 1 ] || share=1; failed=""; \
+	while read -r name options; do \
+		echo "== $${name}Fuzzer, $$share s"; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		$(FUZZ_BUILD)/$${name}Fuzzer -max_total_time=$$share -rss_limit_mb=2560 -print_final_stats=1 \
+			$$options -artifact_prefix=$(FUZZ_BUILD)/$$name- $(FUZZ_BUILD)/corpus/$$name \
+			Tests/Fuzz/$${name}Corpus </dev/null || failed="$$failed $$name"; \
+	done < $(FUZZ_BUILD)/fuzzers.txt; \
+	if [ -n "$$failed" ]; then echo "Fuzzers that failed:$$failed"; exit 1; fi
 
 clean:
 	@rm -rf build build-tsan build-asan build-fuzz

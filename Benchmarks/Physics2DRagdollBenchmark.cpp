@@ -33,6 +33,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -327,6 +328,7 @@ int main(int argc, char** argv)
     MonoBehaviour::SetTakesCollisions2D(false);
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
+    SetCurrentDirectory(ARDYN_BENCHMARK_DATA_FOLDER);
     std::string error;
     LoadGlobalManagers(error, "mainData");
     if (!error.empty())

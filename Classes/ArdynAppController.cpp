@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "Classes/Ardyn/CameraWindowRect.h"
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/GlesHelper.h"
 #include "Classes/Ardyn/HostServices.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -46,18 +48,6 @@ ArdynHostFlags gHostFlags;
     std::exit(1);
 }
 
-// A relative data folder names a place below the folder the player was
-// started in; it is resolved once, here, because the engine later reads its
-// files relative to the data folder itself.
-std::string ResolveAgainstWorkingDirectory(const std::string& folder)
-{
-    if (folder.empty() || folder[0] == '/')
-        return folder;
-    char buffer[4096];
-    if (getcwd(buffer, sizeof(buffer)) == nullptr)
-        return folder;
-    return JoinPath(buffer, folder);
-}
 } // namespace
 
 ArdynHostFlags& GetHostFlags()
@@ -272,7 +262,9 @@ void ArdynAppController::startArdyn()
     DisplayManager::Instance().updateDisplayListInArdyn();
     LoadFirstScene();
     showGameUI();
-    createDisplayLink();
+    // A quit asked for in the first frames ended the engine already.
+    if (!m_ShutDown)
+        createDisplayLink();
 }
 
 void ArdynAppController::callbackGfxInited()
@@ -292,6 +284,7 @@ void ArdynAppController::callbackGfxInited()
     main->surface.allowScreenshot = true;
     ActivateSurfaceBuffers(&main->surface);
     GetGfxDevice().SetViewport(0, 0, int(main->surface.targetW), int(main->surface.targetH));
+    UpdateCameraWindowRect();
 }
 
 void ArdynAppController::showGameUI()
@@ -307,8 +300,17 @@ void ArdynAppController::showGameUI()
     // would present is dropped.
     flags.forcedFrame = true;
     ActivateMainDisplayBuffers();
-    RunPlayerFrame();
+    const bool ended = RunPlayerFrame();
     flags.forcedFrame = false;
+    // The frame that asked to quit is the last.
+    if (ended)
+    {
+        endAfterQuit();
+        return;
+    }
+    // A run of one frame ("-frames 1") ends with the first.
+    if (m_Application != nullptr && m_Application->FrameLimitReached())
+        return;
     repaint();
 }
 
@@ -341,6 +343,7 @@ void ArdynAppController::viewDidLayout()
         screen->UpdateScreenFromView(width, height, GetContentOrientation());
     else if (ScreenManager* plain = GetScreenManagerPtr())
         plain->SetScreenSize(width, height);
+    UpdateCameraWindowRect();
     ShellKeyboard::Shared().Relayout();
 }
 
@@ -349,8 +352,12 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
+    // A relative data folder names a place below the folder the player was
+    // started in; it is resolved once, here, because the engine later reads
+    // its files relative to the data folder itself.
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    InstallOcclusionKit();
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
@@ -361,6 +368,8 @@ void StartPlayerFromBundle(const std::string& bundlePath)
         if (const PlayerSettings* settings = GetPlayerSettingsPtr())
             ApplyDefaultOrientation(*screen, settings->defaultScreenOrientation);
     }
+    InstallCameraDisplayServices();
+    UpdateCameraWindowRect();
 }
 
 void StartPlayerGraphics()

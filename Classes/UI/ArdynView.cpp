@@ -1,5 +1,6 @@
 #include "Classes/UI/ArdynView.h"
 
+#include "Classes/Ardyn/CameraWindowRect.h"
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Classes/ArdynAppController.h"
@@ -124,6 +125,7 @@ void ArdynView::recreateGLESSurface()
         ActivateSurfaceBuffers(&main->surface);
         if (ScreenManager* screen = GetScreenManagerPtr())
             screen->SetScreenSize(int(main->surface.targetW), int(main->surface.targetH));
+        UpdateCameraWindowRect();
         SendToRenderDelegate(kRenderPluginOnAfterMainDisplaySurfaceRecreate);
         if (flags.engineStarted)
         {

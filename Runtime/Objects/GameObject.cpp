@@ -334,7 +334,11 @@ void GameObject::AddComponentInternal(Component* component)
     m_Component.push_back(entry);
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
+    const int instanceID = GetInstanceID();
     component->OnLoaded(IsActive() ? kOnLoadedActivated : kOnLoadedDefault);
+    // The component's Awake may have destroyed the game object.
+    if (FindObjectForInstanceID(instanceID) != this)
+        return;
 
     MessageData data;
     data.SetPointer(component, ClassID::Component);
@@ -439,7 +443,9 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     if (table == nullptr || messageID < 0)
         return;
     // Entries added during delivery at the end still receive the message; a
-    // removal shifts the later entries down.
+    // removal shifts the later entries down. A receiver that destroyed the
+    // game object ends the delivery.
+    const int instanceID = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
@@ -448,7 +454,11 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         // Handlers cast to the class they were registered for.
         Component* component = m_Component[i].component.Resolve();
         if (component != nullptr && component->GetStoredClassID() == classID)
+        {
             table->HandleMessage(component, classID, messageID, data);
+            if (FindObjectForInstanceID(instanceID) != this)
+                return;
+        }
     }
 }
 
@@ -497,7 +507,9 @@ void GameObject::RepairTransforms()
         }
         if (IsPersistent())
         {
-            ErrorStringWithContext("Object has multiple transform components!", GetInstanceID());
+            ErrorStringWithContext(
+                FormatString("Object has multiple transform components! (game object '%s')", GetName()).c_str(),
+                GetInstanceID());
             ++i;
             continue;
         }
@@ -507,15 +519,20 @@ void GameObject::RepairTransforms()
         GameObject* orphan = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, GetMemoryLabel());
         orphan->SetName("!! ORPHAN TRANSFORM !!");
         orphan->AddComponentInternal(extra);
-        ErrorStringWithContext(
-            "Object has multiple transform components. Created dummy GameObject and added transform to it!",
-            GetInstanceID());
+        ErrorStringWithContext(FormatString("Object has multiple transform components. Created dummy GameObject and "
+                                            "added transform to it! (game object '%s')",
+                                            GetName())
+                                   .c_str(),
+                               GetInstanceID());
     }
 
     if (transforms == 0)
     {
-        ErrorStringWithContext("Transform component could not be found on game object. Adding one!",
-                               GetInstanceID());
+        ErrorStringWithContext(
+            FormatString("Transform component could not be found on game object. Adding one! (game object '%s')",
+                         GetName())
+                .c_str(),
+            GetInstanceID());
         std::string message;
         if (AddComponentWithRequirements(*this, ClassID::Transform, nullptr, &message) == nullptr)
             ErrorStringWithContext(message.c_str(), GetInstanceID());

@@ -363,7 +363,8 @@ TEST_F(GameObjectRepairTest, ASecondTransformMovesToAnOrphanGameObject)
     EXPECT_EQ(
         LoggedMessages(capture),
         Strings{
-            "Object has multiple transform components. Created dummy GameObject and added transform to it!"});
+            "Object has multiple transform components. Created dummy GameObject and added transform to it! (game "
+            "object 'Twice')"});
     EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, gameObject.GetInstanceID());
 }
 
@@ -377,7 +378,7 @@ TEST_F(GameObjectRepairTest, APersistentGameObjectWithTwoTransformsOnlyLogs)
     EngineLogCapture capture;
     gameObject.CheckConsistency();
     EXPECT_EQ(gameObject.GetComponentCount(), 2);
-    EXPECT_EQ(capture.Count("Object has multiple transform components!"), 1);
+    EXPECT_EQ(capture.Count("Object has multiple transform components! (game object 'Asset')"), 1);
     EXPECT_EQ(capture.EntryCount(), 1);
 }
 
@@ -414,7 +415,7 @@ TEST_F(GameObjectRepairTest, MissingForeignAndUnlinkedComponentsAreRepaired)
                   "Component Rigidbody could not be loaded when loading game object. Cleaning up!",
                   "Failed to load component (Renderer)! Removing it!",
                   "Component (Animator) has a broken GameObject reference. Fixing!",
-                  "Transform component could not be found on game object. Adding one!",
+                  "Transform component could not be found on game object. Adding one! (game object 'Broken')",
               }));
     EXPECT_EQ(foreign->GetHideFlags(), 13);
     EXPECT_EQ(foreign->GetGameObject(), &other);
