@@ -30,6 +30,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -47,18 +48,6 @@ ArdynHostFlags gHostFlags;
     std::exit(1);
 }
 
-// A relative data folder names a place below the folder the player was
-// started in; it is resolved once, here, because the engine later reads its
-// files relative to the data folder itself.
-std::string ResolveAgainstWorkingDirectory(const std::string& folder)
-{
-    if (folder.empty() || folder[0] == '/')
-        return folder;
-    char buffer[4096];
-    if (getcwd(buffer, sizeof(buffer)) == nullptr)
-        return folder;
-    return JoinPath(buffer, folder);
-}
 } // namespace
 
 ArdynHostFlags& GetHostFlags()
@@ -273,7 +262,9 @@ void ArdynAppController::startArdyn()
     DisplayManager::Instance().updateDisplayListInArdyn();
     LoadFirstScene();
     showGameUI();
-    createDisplayLink();
+    // A quit asked for in the first frames ended the engine already.
+    if (!m_ShutDown)
+        createDisplayLink();
 }
 
 void ArdynAppController::callbackGfxInited()
@@ -309,8 +300,17 @@ void ArdynAppController::showGameUI()
     // would present is dropped.
     flags.forcedFrame = true;
     ActivateMainDisplayBuffers();
-    RunPlayerFrame();
+    const bool ended = RunPlayerFrame();
     flags.forcedFrame = false;
+    // The frame that asked to quit is the last.
+    if (ended)
+    {
+        endAfterQuit();
+        return;
+    }
+    // A run of one frame ("-frames 1") ends with the first.
+    if (m_Application != nullptr && m_Application->FrameLimitReached())
+        return;
     repaint();
 }
 
@@ -352,6 +352,9 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
+    // A relative data folder names a place below the folder the player was
+    // started in; it is resolved once, here, because the engine later reads
+    // its files relative to the data folder itself.
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InstallOcclusionKit();

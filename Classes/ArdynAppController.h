@@ -118,6 +118,9 @@ public:
 
 private:
     void PostNotification(const char* name, const ShellValue* userInfo);
+    // After the frame in which scripts asked to quit (the engine is shut
+    // down): the process ends with status 0.
+    void endAfterQuit();
 
     ShellApplication* m_Application = nullptr;
     std::unique_ptr<ArdynView> m_GLView;

@@ -83,14 +83,18 @@ void ArdynAppController::repaint()
     const bool ended = RunPlayerFrame();
     if (!ended && previous != nullptr)
         GLContextEGL::SetCurrent(previous);
-    if (ended && m_Application != nullptr)
-    {
-        // The engine is down: nothing more runs, and the application ends
-        // without another termination.
-        m_ShutDown = true;
-        m_DisplayLink.reset();
+    if (ended)
+        endAfterQuit();
+}
+
+void ArdynAppController::endAfterQuit()
+{
+    // The engine is down: nothing more runs, and the application ends
+    // without another termination.
+    m_ShutDown = true;
+    m_DisplayLink.reset();
+    if (m_Application != nullptr)
         m_Application->Exit(0);
-    }
 }
 
 void ArdynAppController::callbackPresent(const ArdynFrameStats* stats)

@@ -4,7 +4,10 @@
 // (integer, floating-point number, text) by key, held in memory and written to
 // one file when synchronised. The file is replaced atomically (a temporary
 // file, flushed and renamed over the old one), so a crash never leaves half a
-// file; a file that cannot be read is set aside and the store starts empty.
+// file. Of a damaged file every entry that reads correctly is kept, each
+// damaged line is reported, and the file is moved aside to the first free
+// "<file>.corrupt.<n>" (earlier copies stay) before the kept entries are
+// written back.
 
 #include <cstdint>
 #include <map>

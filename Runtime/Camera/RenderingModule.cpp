@@ -6,9 +6,14 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Shaders/ShadersModule.h"
 
 namespace
 {
@@ -26,7 +31,12 @@ void RegisterRenderingClasses()
     // Each rendering class adds its registration here, in dependency order:
     // textures and meshes, then shaders and materials, then cameras and
     // renderers.
+    Texture::RegisterKeptClass();
+    Texture2D::RegisterKeptClass();
+    RenderTexture::RegisterKeptClass();
+    Cubemap::RegisterKeptClass();
     Mesh::RegisterKeptClass();
+    InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();

@@ -1,12 +1,11 @@
 #pragma once
 
 // The camera half of what screen captures ask of rendering, answered from
-// the camera list; the texture half keeps the default answers until the
-// textures fill it in.
+// the camera list; the texture half comes from the textures.
 
-#include "Runtime/GfxDevice/ScreenCaptureScene.h"
+#include "Runtime/Graphics/ScreenCaptureTextures.h"
 
-class ScreenCaptureCameras : public ScreenCaptureScene
+class ScreenCaptureCameras : public ScreenCaptureTextures
 {
 public:
     Rectf GetWindowRect() override;

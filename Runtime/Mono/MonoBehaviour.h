@@ -126,13 +126,23 @@ private:
     // The instance still points back at this behaviour: a script call that
     // destroyed or released it ends every sequence of calls.
     bool IsBound() const;
+    // A script call may destroy its own behaviour (DestroyImmediate), which
+    // frees it: after each call only the instance ID taken before it tells
+    // whether the behaviour still exists, and nothing else of it is read
+    // until it does.
+    static bool StillExists(const MonoBehaviour* behaviour, int instanceID);
+    // " (game object '<name>', script '<class>' of "<assembly>")" for the
+    // missing-script warnings.
+    std::string DescribeMissingScript() const;
     void SetScriptClass(MonoClass* klass, MonoObject* instance);
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
-    void CallAwake();
+    // False when Awake (or the OnDisable of a throwing Awake) destroyed it.
+    bool CallAwake();
     // A script asset's OnDisable, then its OnDisableINTERNAL while the
     // instance is still bound; nothing for a script component.
     void CallAssetScriptDisable();
-    void CallStart();
+    // False when Main or Start destroyed the behaviour.
+    bool CallStart();
     void CallUpdateMethod(int callback);
     bool HasStartMethod() const;
     void WarnMissingScript();

@@ -69,7 +69,10 @@ void SetUpPrimitiveCollider(GameObject& gameObject, int type)
 void LogScriptAddComponentFailure(const std::string& message, int gameObjectInstanceID)
 {
     // Scripts see the refusal as a plain log line, with the game object as
-    // context only while it still exists.
+    // context only while it still exists. No message: the component's own
+    // Awake destroyed it, which is no refusal.
+    if (message.empty())
+        return;
     const int context = FindObjectForInstanceID(gameObjectInstanceID) != nullptr ? gameObjectInstanceID : 0;
     LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeLog, context);
 }

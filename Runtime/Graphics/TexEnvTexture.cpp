@@ -1,0 +1,6 @@
+#include "Runtime/Graphics/TexEnvTexture.h"
+
+TextureID GetDefaultTextureID(int)
+{
+    return 0;
+}
