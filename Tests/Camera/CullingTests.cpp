@@ -51,7 +51,8 @@ protected:
         return *script;
     }
 
-    // Scripts on the renderer's game object hear "OnWillRenderObject".
+    // Scripts on the renderer's game object hear "OnWillRenderObject"; after
+    // the scripts are added, whose arrival refreshes the flag.
     void WantWillRender(MeshRenderer& renderer)
     {
         GetScenePtr()->GetNode(renderer.GetSceneHandle()).willRender = 1;
@@ -389,7 +390,6 @@ TEST_F(CullingTest, ScriptsInsideCullingMayCullAnotherCameraButNotTheSame)
     Camera& camera = MakeCamera("Camera");
     Camera& other = MakeCamera("Other");
     MeshRenderer& renderer = MakeRenderer("Watched", Vector3f(0, 0, 10));
-    WantWillRender(renderer);
     CullOutput inner, innerOther;
     int depth = 0;
     Listen(*renderer.GetGameObject(), "OnWillRenderObject",
@@ -403,6 +403,7 @@ TEST_F(CullingTest, ScriptsInsideCullingMayCullAnotherCameraButNotTheSame)
                }
                --depth;
            });
+    WantWillRender(renderer);
     CapturedLog log;
     CullOutput results;
     CameraCullForRender(camera, results);
@@ -422,12 +423,12 @@ TEST_F(CullingTest, ScriptsMayMoveOrDestroyRenderersBeforeTheyAreDrawn)
     MeshRenderer& moved = MakeRenderer("Moved", Vector3f(0, 0, 10));
     MeshRenderer& doomed = MakeRenderer("Doomed", Vector3f(1, 0, 10));
     MeshRenderer& kept = MakeRenderer("Kept", Vector3f(-1, 0, 10));
-    WantWillRender(moved);
-    WantWillRender(doomed);
     Listen(*moved.GetGameObject(), "OnWillRenderObject",
            [&] { moved.GetGameObject()->GetTransform()->SetPosition(Vector3f(0, 4, 30)); });
     Ardyn::GameObject* doomedObject = doomed.GetGameObject();
     Listen(*doomedObject, "OnWillRenderObject", [doomedObject] { DestroyObjectImmediate(doomedObject); });
+    WantWillRender(moved);
+    WantWillRender(doomed);
 
     const int count = scene.GetNodeCount();
     CullOutput results;
