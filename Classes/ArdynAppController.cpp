@@ -27,6 +27,7 @@
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/FileUtilities.h"
@@ -386,6 +387,11 @@ void StartPlayerGraphics()
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
+    // The engine assembly is loaded now. Internal calls would corrupt a value
+    // whose managed layout differs from its native mirror: such an assembly
+    // does not run.
+    if (!VerifyManagedValueLayouts())
+        StartFailed("the engine assembly's value types do not match the player's");
     StartMotionSensors();
     ResetTouchTable();
 }
