@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptArrayFields.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -130,6 +131,88 @@ void DescribeNativeValueField(const ScriptFieldCommand& command, ScriptFieldRunC
     TransferOf<TypeTreeTransfer>(context).Transfer(value, command.name, command.metaFlags);
 }
 
+// Arrays: the count, then each element's native value. A count the
+// remaining bytes cannot hold is refused before anything is made, and the
+// field keeps what it had; elements that are null get new objects.
+template <ScriptNativeValueType Type>
+void ReadNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                             ScriptArrayHolder& holder)
+{
+    typedef typename NativeValueOf<Type>::Type Native;
+    BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
+    uint32_t count = 0;
+    transfer.GetReader().Read32(&count);
+    if (!transfer.GetReader().CheckElementCount(count, 4) || count > 0x7fffffff)
+    {
+        holder.count = -1;
+        return;
+    }
+    ResizeScriptArray(holder, command.valueClass, int(count));
+    for (int i = 0; i < holder.count; ++i)
+    {
+        Native value;
+        transfer.Transfer(value, "data");
+        if (transfer.GetReader().IsOutOfBounds())
+        {
+            holder.count = -1;
+            return;
+        }
+        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        if (element == nullptr)
+        {
+            element = NewDefaultObject(command.valueClass);
+            SetScriptingArrayObject(holder.array, i, element);
+        }
+        if (Native* native = static_cast<Native*>(NativeValueOfObject(element)))
+            *native = value;
+    }
+}
+
+template <ScriptNativeValueType Type>
+void WriteNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                              ScriptArrayHolder& holder)
+{
+    typedef typename NativeValueOf<Type>::Type Native;
+    BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
+    const int32_t count = holder.array != nullptr && holder.count > 0 ? holder.count : 0;
+    transfer.GetWriter().Write32(&count);
+    for (int i = 0; i < count; ++i)
+    {
+        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        if (element == nullptr)
+            element = NewDefaultObject(command.valueClass);
+        Native value;
+        if (const Native* native = static_cast<const Native*>(NativeValueOfObject(element)))
+            value = *native;
+        transfer.Transfer(value, "data");
+    }
+}
+
+template <ScriptNativeValueType Type>
+void DescribeNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                                 ScriptArrayHolder&)
+{
+    TypeTreeTransfer& transfer = TransferOf<TypeTreeTransfer>(context);
+    transfer.BeginTransfer(command.name, "vector", nullptr, command.metaFlags);
+    transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
+    typename NativeValueOf<Type>::Type value;
+    transfer.Transfer(value, "data");
+    transfer.EndArrayTransfer();
+    transfer.EndTransfer();
+}
+
+template <ScriptNativeValueType Type>
+ScriptArrayElementFunction ElementCommandFor(uint8_t transferKind)
+{
+    switch (transferKind)
+    {
+    case kScriptFieldRead: return &ReadNativeValueElements<Type>;
+    case kScriptFieldWrite: return &WriteNativeValueElements<Type>;
+    case kScriptFieldTypeTree: return &DescribeNativeValueElements<Type>;
+    default: return nullptr;
+    }
+}
+
 template <ScriptNativeValueType Type>
 ScriptFieldCommandFunction CommandFor(uint8_t transferKind)
 {
@@ -163,6 +246,17 @@ ScriptFieldCommandFunction GetScriptNativeValueCommand(uint8_t transferKind, Scr
     case kScriptNativeValueAnimationCurve: return CommandFor<kScriptNativeValueAnimationCurve>(transferKind);
     case kScriptNativeValueGradient: return CommandFor<kScriptNativeValueGradient>(transferKind);
     case kScriptNativeValueRectOffset: return CommandFor<kScriptNativeValueRectOffset>(transferKind);
+    default: return nullptr;
+    }
+}
+
+ScriptArrayElementFunction GetScriptNativeValueElementCommand(uint8_t transferKind, ScriptNativeValueType type)
+{
+    switch (type)
+    {
+    case kScriptNativeValueAnimationCurve: return ElementCommandFor<kScriptNativeValueAnimationCurve>(transferKind);
+    case kScriptNativeValueGradient: return ElementCommandFor<kScriptNativeValueGradient>(transferKind);
+    case kScriptNativeValueRectOffset: return ElementCommandFor<kScriptNativeValueRectOffset>(transferKind);
     default: return nullptr;
     }
 }

@@ -21,3 +21,5 @@ ScriptNativeValueType GetScriptNativeValueType(MonoClass* klass, const CommonScr
 // The command of the type in a transfer kind; null for the remap kind and
 // for no type.
 ScriptFieldCommandFunction GetScriptNativeValueCommand(uint8_t transferKind, ScriptNativeValueType type);
+// The element command of arrays and lists of the type, the same way.
+ScriptArrayElementFunction GetScriptNativeValueElementCommand(uint8_t transferKind, ScriptNativeValueType type);

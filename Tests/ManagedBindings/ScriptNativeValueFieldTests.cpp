@@ -259,3 +259,97 @@ TEST(ScriptFields, CurvesGradientsAndOffsetsTravelWithTheirNativeValues)
     ASSERT_NE(nullptr, remap);
     EXPECT_EQ(0u, remap->commands.size());
 }
+
+TEST(ScriptFields, ArraysAndListsOfCurvesGradientsAndOffsetsKeepEveryElement)
+{
+    MonoClass* curveClass = ManagedTestHost::FindClass("ArdynEngine", "AnimationCurve");
+    MonoClass* gradientClass = ManagedTestHost::FindClass("ArdynEngine", "Gradient");
+    MonoClass* offsetClass = ManagedTestHost::FindClass("ArdynEngine", "RectOffset");
+    MonoObject* object = New(Fixture("NativeValueArrays"));
+
+    // Two curves (the second left null), three gradients, a list of two
+    // offsets.
+    MonoArray* curves = mono_array_new(mono_domain_get(), curveClass, 2);
+    MonoObject* curve = New(curveClass);
+    NativeOf<AnimationCurve>(curve)->AddKey(AnimationCurve::Keyframe(1.0f, 4.0f));
+    mono_array_setref(curves, 0, curve);
+    SetReference(object, "curves", curves);
+    MonoArray* gradients = mono_array_new(mono_domain_get(), gradientClass, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        MonoObject* gradient = New(gradientClass);
+        const GradientAlphaKey alphas[3] = {{0.0f, 0.0f}, {float(i) / 4.0f, 0.5f}, {1.0f, 1.0f}};
+        NativeOf<GradientNEW>(gradient)->SetAlphaKeys(alphas, 3);
+        mono_array_setref(gradients, i, gradient);
+    }
+    SetReference(object, "gradients", gradients);
+    MonoObject* list = New(mono_class_from_mono_type(mono_field_get_type(FieldOf(object, "offsets"))));
+    MonoMethod* add = mono_class_get_method_from_name(mono_object_get_class(list), "Add", 1);
+    ASSERT_NE(nullptr, add);
+    for (int i = 0; i < 2; ++i)
+    {
+        MonoObject* offset = New(offsetClass);
+        *NativeOf<Offsets>(offset) = Offsets{i, 10 + i, 20 + i, 30 + i};
+        void* arguments[1] = {offset};
+        mono_runtime_invoke(add, list, arguments, nullptr);
+    }
+    SetReference(object, "offsets", list);
+    Set(object, "after", 99);
+
+    TypeTree root;
+    Describe(object, root);
+    struct Shape
+    {
+        const char* path;
+        const char* typeName;
+    };
+    const Shape shapes[] = {{"curves", "vector"},          {"curves.Array.data", "AnimationCurve"},
+                            {"gradients", "vector"},       {"gradients.Array.data", "GradientNEW"},
+                            {"offsets", "vector"},         {"offsets.Array.data", "RectOffset"},
+                            {"offsets.Array.data.m_Top", "int"}, {"after", "int"}};
+    for (const Shape& shape : shapes)
+    {
+        const TypeTree* node = TypeTree::FindByPath(root, shape.path);
+        ASSERT_NE(nullptr, node) << shape.path;
+        EXPECT_EQ(shape.typeName, std::string(node->m_TypeName.c_str())) << shape.path;
+    }
+
+    const Bytes data = Write(object);
+    MonoObject* copy = New(Fixture("NativeValueArrays"));
+    EXPECT_EQ(data.size(), Read(copy, data));
+    EXPECT_EQ(99, Get<int>(copy, "after"));
+    MonoArray* readCurves = Get<MonoArray*>(copy, "curves");
+    ASSERT_NE(nullptr, readCurves);
+    ASSERT_EQ(2u, mono_array_length(readCurves));
+    EXPECT_FLOAT_EQ(4.0f, NativeOf<AnimationCurve>(mono_array_get(readCurves, MonoObject*, 0))->GetKey(0).value);
+    EXPECT_EQ(0, NativeOf<AnimationCurve>(mono_array_get(readCurves, MonoObject*, 1))->GetKeyCount())
+        << "the null element was written as a default curve";
+    MonoArray* readGradients = Get<MonoArray*>(copy, "gradients");
+    ASSERT_NE(nullptr, readGradients);
+    ASSERT_EQ(3u, mono_array_length(readGradients));
+    for (int i = 0; i < 3; ++i)
+    {
+        const GradientNEW* original = NativeOf<GradientNEW>(mono_array_get(gradients, MonoObject*, i));
+        const GradientNEW* read = NativeOf<GradientNEW>(mono_array_get(readGradients, MonoObject*, i));
+        ASSERT_EQ(3, read->GetNumAlphaKeys()) << i;
+        EXPECT_EQ(original->GetKey(1).a, read->GetKey(1).a) << i;
+    }
+    MonoObject* readList = Get<MonoObject*>(copy, "offsets");
+    ASSERT_NE(nullptr, readList);
+    EXPECT_EQ(2, Get<int>(readList, "_size"));
+    MonoArray* items = Get<MonoArray*>(readList, "_items");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(30 + i, NativeOf<Offsets>(mono_array_get(items, MonoObject*, i))->bottom) << i;
+
+    // A count the data cannot hold is refused and the fields keep what they
+    // had.
+    Bytes damaged = data;
+    damaged[0] = 0xFF;
+    damaged[1] = 0xFF;
+    damaged[2] = 0xFF;
+    damaged[3] = 0x0F;
+    MonoObject* kept = New(Fixture("NativeValueArrays"));
+    SetReference(kept, "curves", curves);
+    Read(kept, damaged);
+    EXPECT_EQ(curves, Get<MonoArray*>(kept, "curves"));
+}

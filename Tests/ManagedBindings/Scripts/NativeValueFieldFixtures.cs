@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using ArdynEngine;
 
 // Script classes with fields of the engine types that hold a native value.
@@ -8,6 +9,14 @@ public class NativeValueFields : MonoBehaviour
     public AnimationCurve curve;
     public Gradient gradient;
     public RectOffset offset;
+    public int after;
+}
+
+public class NativeValueArrays : MonoBehaviour
+{
+    public AnimationCurve[] curves;
+    public Gradient[] gradients;
+    public List<RectOffset> offsets;
     public int after;
 }
 }
