@@ -384,3 +384,56 @@ TEST_F(RenderTextures, CamerasSeeRenderTexturesByInstanceID)
     EXPECT_EQ(3, device.targets.back().cubeFace);
     RenderTexture::SetActive(nullptr);
 }
+
+TEST_F(RenderTextures, AGrabCopiesTheClippedRegionIntoTheTexture)
+{
+    RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
+    ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
+    texture->SetWidth(64);
+    texture->SetHeight(32);
+    struct Case
+    {
+        int x, y, width, height;
+        std::vector<int64_t> copied;
+    };
+    const Case cases[] = {
+        {4, 5, 10, 12, {4, 5, 10, 12}},
+        {-2, 3, 100, 10, {0, 3, 64, 10}},
+        {1, -5, 20, 40, {1, 0, 20, 32}},
+    };
+    for (const Case& c : cases)
+    {
+        device.ClearRecords();
+        const int changes = device.GetFrameStats().GetDrawStats().renderTargetChanges;
+        texture->GrabScreenRegion(c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(texture->IsCreated());
+        const std::vector<RecordedCall> grabs = device.CallsNamed("GrabIntoRenderTexture");
+        ASSERT_EQ(1u, grabs.size()) << c.x << "," << c.y;
+        std::vector<int64_t> expected = {texture->GetTextureID()};
+        expected.insert(expected.end(), c.copied.begin(), c.copied.end());
+        EXPECT_EQ(expected, grabs[0].args) << c.x << "," << c.y;
+        EXPECT_EQ(changes + 1, device.GetFrameStats().GetDrawStats().renderTargetChanges);
+    }
+}
+
+TEST_F(RenderTextures, TheVerticalTexelSizeFollowsTheSamplingDirection)
+{
+    RecordingGfxDevice device(m_Caps);
+    ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
+    texture->SetHeight(32);
+    ASSERT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
+    if (device.UsesOpenGLTextureCoords())
+    {
+        // No correction: the flag comes back and the size stays.
+        EXPECT_TRUE(texture->CorrectVerticalTexelSize(true));
+        EXPECT_FALSE(texture->CorrectVerticalTexelSize(false));
+        EXPECT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
+        return;
+    }
+    EXPECT_FALSE(texture->CorrectVerticalTexelSize(false));
+    EXPECT_FLOAT_EQ(-1.0f / 32.0f, texture->GetTexelSizeY());
+    EXPECT_TRUE(texture->CorrectVerticalTexelSize(false));
+    EXPECT_FALSE(texture->CorrectVerticalTexelSize(true));
+    EXPECT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
+}
