@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Objects/Object.h"
 
 class AudioClip;
 
@@ -24,3 +27,14 @@ struct AudioHooks
 };
 
 AudioHooks& GetAudioHooks();
+
+// Calls function on every live object of the class (or derived), by
+// instance ID, each looked up again before its call.
+template <class T, class Function> void ForEachObjectOfClass(int classID, Function function)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(classID, &ids, true);
+    for (int id : ids)
+        if (T* object = static_cast<T*>(FindObjectForInstanceID(id)))
+            function(*object);
+}

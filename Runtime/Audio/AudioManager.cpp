@@ -19,9 +19,20 @@ using namespace AudioKit;
 
 namespace
 {
-int g_KitOutput = kOutputAutoDetect;
-std::string g_KitOutputFile;
-int g_KitSampleRate = 0;
+// The host's or a test's choices for the next set-up; usable from static
+// initialisation.
+struct KitChoices
+{
+    int output = kOutputAutoDetect;
+    std::string outputFile;
+    int sampleRate = 0;
+};
+
+KitChoices& Choices()
+{
+    static KitChoices choices;
+    return choices;
+}
 
 void* KitAllocate(unsigned size, unsigned type)
 {
@@ -59,15 +70,6 @@ Result DeviceChanged(System* system, int type, void*, void*)
     return result;
 }
 
-template <class T>
-void ForEachObject(int classID, void (*function)(T&))
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(classID, &ids, true);
-    for (int id : ids)
-        if (T* object = static_cast<T*>(FindObjectForInstanceID(id)))
-            function(*object);
-}
 } // namespace
 
 MemoryLabel AudioManager::LabelOfKitMemory(unsigned type)
@@ -98,13 +100,13 @@ AudioManager& GetAudioManager()
 
 void AudioManager::SetKitOutput(int output, const std::string& wavPath)
 {
-    g_KitOutput = output;
-    g_KitOutputFile = wavPath;
+    Choices().output = output;
+    Choices().outputFile = wavPath;
 }
 
 void AudioManager::SetKitSampleRate(int rate)
 {
-    g_KitSampleRate = rate;
+    Choices().sampleRate = rate;
 }
 
 AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
@@ -153,11 +155,11 @@ bool AudioManager::InitializeKit()
     }
     // The host's or a test's choice of output comes first; the device, or
     // none, is what the set-up below decides otherwise.
-    m_System->setOutput(g_KitOutput);
-    if (!g_KitOutputFile.empty())
-        m_System->setOutputFile(g_KitOutputFile.c_str());
-    if (g_KitSampleRate != 0)
-        m_System->setSoftwareFormat(g_KitSampleRate, 6);
+    m_System->setOutput(Choices().output);
+    if (!Choices().outputFile.empty())
+        m_System->setOutputFile(Choices().outputFile.c_str());
+    if (Choices().sampleRate != 0)
+        m_System->setSoftwareFormat(Choices().sampleRate, 6);
     if (!SetUpDriver())
         return false;
     if (!CheckKitResult(m_System->setStreamBufferSize(64000, kTimeUnitRawBytes), "FMOD failed to initialize ... "))
@@ -275,7 +277,7 @@ void AudioManager::ShutdownKit()
     if (hooks.shutdownComponents != nullptr)
         hooks.shutdownComponents();
     ReleaseGroups();
-    ForEachObject<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
+    ForEachObjectOfClass<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
     m_System->close();
 }
 
@@ -283,7 +285,7 @@ void AudioManager::ReinitializeKit()
 {
     ShutdownKit();
     InitializeKit();
-    ForEachObject<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) {
+    ForEachObjectOfClass<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) {
         // A sample gave its bytes to the kit: it is read from its file again.
         if (!clip.HasKeptData() && clip.IsPersistent())
             GetPersistentManager().ReloadFromDisk(clip);

@@ -4,7 +4,11 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioHooks.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/ScriptAudioFilter.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Object.h"
@@ -95,6 +99,19 @@ public:
         return AudioClip::IsStreamingSupported(extension);
     }
 
+    AudioKit::DSP* GetScriptFilterUnit(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? static_cast<ScriptAudioFilter*>(filter)->GetUnit() : nullptr;
+    }
+    AudioCustomFilter* CreateScriptFilter(MonoBehaviour* behaviour) override
+    {
+        return new ScriptAudioFilter(behaviour);
+    }
+    AudioKit::DSP* GetScriptFilterUnitIfAny(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? static_cast<ScriptAudioFilter*>(filter)->GetUnitIfAny() : nullptr;
+    }
+
     void SetUnitBypass(AudioKit::DSP* unit, bool bypass) override
     {
         if (unit != nullptr)
@@ -111,11 +128,33 @@ public:
 
 void RegisterAudioModule()
 {
+    AudioHooks& hooks = GetAudioHooks();
+    hooks.rolloff = AudioSource::Rolloff;
+    hooks.shutdownComponents = [] {
+        AudioSource::ShutdownAll();
+        AudioReverbZone::ShutdownAll();
+    };
+    hooks.reinitializeComponents = [] {
+        AudioSource::ReinitializeAll();
+        AudioReverbZone::ReinitializeAll();
+    };
+    hooks.pauseChanged = AudioSource::OnPauseChanged;
+    hooks.update = [] {
+        AudioSource::UpdateAll();
+        AudioReverbZone::UpdateAll();
+    };
+    hooks.fixedUpdate = AudioSource::FixedUpdateAll;
+    hooks.channelTakenBack = AudioSource::ChannelTakenBack;
+
     AudioManager::RegisterKeptClass();
+    AudioListener::RegisterKeptClass();
+    AudioSource::RegisterKeptClass();
     AudioClip::RegisterKeptClass();
+    AudioBehaviour::RegisterKeptClass();
     AudioReverbFilter::RegisterKeptClass();
     AudioHighPassFilter::RegisterKeptClass();
     AudioChorusFilter::RegisterKeptClass();
+    AudioReverbZone::RegisterKeptClass();
     AudioEchoFilter::RegisterKeptClass();
     AudioLowPassFilter::RegisterKeptClass();
     AudioDistortionFilter::RegisterKeptClass();

@@ -64,6 +64,26 @@
     X(AsyncOperation_set_priority) \
     X(AsyncOperation_get_allowSceneActivation) \
     X(AsyncOperation_set_allowSceneActivation) \
+    X(AudioClip_get_length) \
+    X(AudioClip_get_samples) \
+    X(AudioClip_get_channels) \
+    X(AudioClip_get_frequency) \
+    X(AudioClip_get_isReadyToPlay) \
+    X(AudioClip_GetData) \
+    X(AudioClip_SetData) \
+    X(AudioListener_get_volume) \
+    X(AudioSource_get_volume) \
+    X(AudioSource_set_volume) \
+    X(AudioSource_set_pitch) \
+    X(AudioSource_get_clip) \
+    X(AudioSource_set_clip) \
+    X(AudioSource_Play) \
+    X(AudioSource_PlayDelayed) \
+    X(AudioSource_Stop) \
+    X(AudioSource_get_isPlaying) \
+    X(AudioSource_PlayOneShot) \
+    X(AudioSource_set_loop) \
+    X(AudioSource_set_playOnAwake) \
     X(Behaviour_get_enabled) \
     X(Behaviour_set_enabled) \
     X(BoxCollider2D_INTERNAL_set_center) \

@@ -21,6 +21,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Serialize/RenameTables.h"
 
 namespace
@@ -62,6 +63,8 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    delete m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
     LockObjectTable();
     ReleaseScriptInstance();
     StopAllCoroutines();
@@ -414,8 +417,16 @@ void MonoBehaviour::OnLoaded(int mode)
     Super::OnLoaded(mode);
 }
 
+void MonoBehaviour::ApplyAudioFilterBypass(bool bypass)
+{
+    IAudio* audio = GetIAudio();
+    if (audio != nullptr && m_AudioCustomFilter != nullptr)
+        audio->SetUnitBypass(audio->GetScriptFilterUnitIfAny(m_AudioCustomFilter), bypass);
+}
+
 void MonoBehaviour::Enlist()
 {
+    ApplyAudioFilterBypass(false);
     if (GetInstance() == nullptr)
         return;
     if (HasStartMethod())
@@ -447,6 +458,7 @@ void MonoBehaviour::Enlist()
 
 void MonoBehaviour::Delist()
 {
+    ApplyAudioFilterBypass(true);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ListNode.h"
 
 class MonoScript;
+class AudioCustomFilter;
 struct MonoScriptCache;
 struct ScriptingMethod;
 struct Coroutine;
@@ -116,12 +117,19 @@ public:
     // The first delayed-call pass or update call runs Main and Start.
     static void DelayedStartCall(Object* object, void* userData);
 
+    // The audio filter of a behaviour whose class has OnAudioFilterRead,
+    // made by the audio module on demand; the behaviour owns it and keeps
+    // its unit bypassed while disabled.
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    void SetAudioCustomFilter(AudioCustomFilter* filter) { m_AudioCustomFilter = filter; }
+
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
     ~MonoBehaviour() override;
 
 private:
+    void ApplyAudioFilterBypass(bool bypass);
     bool IsActive() const;
     // The instance still points back at this behaviour: a script call that
     // destroyed or released it ends every sequence of calls.
@@ -158,4 +166,5 @@ private:
     bool m_StartCalled;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
 };

@@ -234,6 +234,8 @@ TEST_F(AudioClipTest, AQueueFedClipHasNoLengthAndPlaysWhatIsQueued)
     EXPECT_EQ(clip->GetLengthSeconds(), 0.0f);
     EXPECT_EQ(clip->GetSampleCount(), 0u);
     EXPECT_EQ(clip->GetFrequency(), 22050);
+    // Without a source a 3D channel has no owner to give it a gain.
+    clip->Set3D(false);
     std::vector<int16_t> level(22050, 16384);
     clip->QueueSamples(reinterpret_cast<const uint8_t*>(level.data()), level.size() * 2);
     Channel channel = Play(*clip);
@@ -296,6 +298,7 @@ TEST_F(AudioClipTest, ADownloadedClipIsReadyWhenTheDownloadEndsAndPlaysIt)
     ArrivingDownload* download = new ArrivingDownload("http://host/tone.wav");
     download->SetExpectedSize(wav.size());
     AudioClip* clip = New<AudioClip>();
+    clip->Set3D(false);
     ASSERT_TRUE(clip->InitFromDownload(download, false, false, 0));
     const size_t half = wav.size() / 2;
     download->Arrive(std::vector<uint8_t>(wav.begin(), wav.begin() + long(half)), false);
@@ -318,6 +321,7 @@ TEST_F(AudioClipTest, AClipStreamedWhileItDownloadsWaitsForTheBytesStillToCome)
     const size_t quarter = wav.size() / 4;
     download->Arrive(std::vector<uint8_t>(wav.begin(), wav.begin() + long(quarter)), false);
     AudioClip* clip = New<AudioClip>();
+    clip->Set3D(false);
     ASSERT_TRUE(clip->InitFromDownload(download, false, true, 0));
     ASSERT_TRUE(clip->IsReadyToPlay());
     Channel channel = Play(*clip);

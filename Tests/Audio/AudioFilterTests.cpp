@@ -48,13 +48,15 @@ public:
         ChannelGroup* group = Manager().GetFXIgnoreVolumeGroup();
         DSP* unit = filter.GetUnit();
         EXPECT_NE(unit, nullptr);
+        unit->remove();
         EXPECT_EQ(group->addDSP(unit), kResultOK);
         m_InChain.push_back(unit);
         return group;
     }
     template <class T> T& FilterOnGameObject(const char* className)
     {
-        Ardyn::GameObject* gameObject = CreateGameObject("filtered", "Transform", className, nullptr);
+        // A filter needs a source or a listener; the source does not play.
+        Ardyn::GameObject* gameObject = CreateGameObject("filtered", "Transform", "AudioSource", className, nullptr);
         Keep(gameObject);
         T* filter = gameObject->QueryComponent<T>();
         EXPECT_NE(filter, nullptr);

@@ -13,7 +13,13 @@ namespace AudioKit
 {
 class DSP;
 }
-class AudioCustomFilter;
+// A behaviour's script filter as the scripting host holds it; deleting it
+// releases its unit (and stops a source that plays it).
+class AudioCustomFilter
+{
+public:
+    virtual ~AudioCustomFilter() {}
+};
 
 class IAudio
 {
