@@ -272,17 +272,22 @@ namespace
 UserDefaults* gStandard = nullptr;
 std::string gStandardName = "ardyn-player";
 
-std::string StandardPath()
+std::string StandardPathFor(const std::string& name)
 {
-    if (!gStandardName.empty() && gStandardName[0] == '/')
-        return gStandardName;
+    if (!name.empty() && name[0] == '/')
+        return name;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string folder;
     if (config != nullptr && config[0] == '/')
         folder = config;
     else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         folder = JoinPath(home, ".config");
-    return folder.empty() ? std::string() : JoinPath(folder, gStandardName + ".prefs");
+    return folder.empty() ? std::string() : JoinPath(folder, name + ".prefs");
+}
+
+std::string StandardPath()
+{
+    return StandardPathFor(gStandardName);
 }
 } // namespace
 
@@ -303,6 +308,16 @@ void SetStandardUserDefaultsName(const std::string& nameOrPath)
         return;
     }
     gStandardName = nameOrPath;
+}
+
+void AdoptStandardUserDefaultsFile(const std::string& earlierName)
+{
+    const std::string earlier = StandardPathFor(earlierName);
+    const std::string current = StandardPath();
+    if (earlier.empty() || current.empty() || earlier == current || FileExists(current) || !FileExists(earlier))
+        return;
+    if (!RenameFile(earlier, current))
+        ErrorStringMsg("Player preferences: \"%s\" could not be moved to \"%s\"", earlier.c_str(), current.c_str());
 }
 
 void ResetStandardUserDefaults()

@@ -59,6 +59,10 @@ UserDefaults& GetStandardUserDefaults();
 // Chooses the name of the store's file before its first use (the application's
 // bundle identifier); a full path is used as it is.
 void SetStandardUserDefaultsName(const std::string& nameOrPath);
+// Before the store's first use: when its file does not exist yet but the one
+// of the earlier name does, that file becomes the store's, so a rename loses
+// no preferences.
+void AdoptStandardUserDefaultsFile(const std::string& earlierName);
 // Drops the in-memory store without writing it (tests, shutdown); the next use
 // reads the file again.
 void ResetStandardUserDefaults();

@@ -9,6 +9,8 @@
 // the engine's managed image: classes by name without regard to case, then
 // each class's calls in declaration order.
 #define ARDYN_INTERNAL_CALLS(X) \
+    X(AnimationCurve_Init) \
+    X(AnimationCurve_Cleanup) \
     X(Application_Quit) \
     X(Application_CancelQuit) \
     X(Application_get_loadedLevel) \
@@ -181,6 +183,8 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(Gradient_Init) \
+    X(Gradient_Cleanup) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \

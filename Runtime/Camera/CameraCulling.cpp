@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODSelection.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Log.h"
@@ -69,7 +70,15 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
     for (int group = 0; group < kCullGroupCount; ++group)
         results.visible[group].reserve(size_t(results.groups[group].count));
     BuildCullInput(camera, results.input);
-    // Without LOD groups no level is selected and the arrays stay empty.
+    // The LOD group manager chooses each group's level; without one there
+    // are no groups.
+    const LODSelection& lods = GetLODSelection();
+    const int lodGroupCount = lods.getGroupCount != nullptr ? lods.getGroupCount() : 0;
+    results.lodMaskStorage.assign(size_t(lodGroupCount > 0 ? lodGroupCount : 0), 0);
+    results.lodFadeStorage.assign(results.lodMaskStorage.size(), 0.0f);
+    if (lods.select != nullptr && !results.lodMaskStorage.empty())
+        lods.select(results.input, results.lodMaskStorage.data(), results.lodFadeStorage.data(),
+                    int(results.lodMaskStorage.size()));
     results.input.lodMasks = results.lodMaskStorage.data();
     results.input.lodGroupCount = int(results.lodMaskStorage.size());
     results.occlusionCulling = false;

@@ -94,6 +94,11 @@ struct CullOutput
 
     Array<int> visible[kCullGroupCount];
     Array<VisibleNode> nodes;
+    // Per-object lights: each visible node's run of light indices starts at
+    // its offset; a final offset closes the last run.
+    Array<int> objectLightIndices;
+    Array<int> objectLightOffsets;
+    Array<int> shadowLights;
     CullInput input;
     // Sized to the LOD group count; the LOD selection fills them.
     Array<uint8_t> lodMaskStorage;

@@ -2,7 +2,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -42,4 +44,5 @@ void RegisterRenderingClasses()
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
+    SetLocalBoundsCalculator(CalculateLocalAABB);
 }

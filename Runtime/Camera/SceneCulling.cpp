@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -201,4 +202,6 @@ void CullRendererGroups(CullOutput& results)
         CopyRenderState(*place.node->renderer, visible);
         results.nodes.push_back(visible);
     }
+    if (results.cullLights)
+        CullLightsAndObjectLights(results);
 }

@@ -20,8 +20,12 @@
 namespace
 {
 List<RenderTexture> gRenderTextureList;
-int64_t gTotalMemory = 0;
-int gGrabCount = 0;
+
+// The device's total of render-texture bytes.
+int64_t& TotalMemory()
+{
+    return GetGfxDevice().GetFrameStats().RenderTextureBytes();
+}
 
 bool IsPowerOfTwo(int value)
 {
@@ -142,12 +146,7 @@ int64_t RenderTexture::ComputeMemorySize() const
 
 int64_t RenderTexture::GetTotalMemory()
 {
-    return gTotalMemory;
-}
-
-int RenderTexture::GetGrabCount()
-{
-    return gGrabCount;
+    return TotalMemory();
 }
 
 bool RenderTexture::IsEnabled()
@@ -164,7 +163,7 @@ void RenderTexture::DestroySurfaces()
 {
     if (!IsCreated())
         return;
-    gTotalMemory -= m_RegisteredSize;
+    TotalMemory() -= m_RegisteredSize;
     m_RegisteredSize = 0;
     GfxDevice& device = GetGfxDevice();
     if (m_ColorHandle.IsValid())
@@ -305,7 +304,7 @@ bool RenderTexture::Create()
     }
 
     m_RegisteredSize = int(ComputeMemorySize());
-    gTotalMemory += m_RegisteredSize;
+    TotalMemory() += m_RegisteredSize;
     SetStoredColorSpaceNoDirty(m_SRGB ? 1 : 0);
     ApplySettings();
     UpdateTexelSize();
@@ -452,9 +451,9 @@ void RenderTexture::GrabScreenRegion(int x, int y, int width, int height)
         height += y;
         y = 0;
     }
-    GetGfxDevice().GrabIntoRenderTexture(target, m_DepthHandle, x, y, std::min(m_Width, width),
-                                         std::min(m_Height, height));
-    ++gGrabCount;
+    GfxDevice& device = GetGfxDevice();
+    device.GrabIntoRenderTexture(target, m_DepthHandle, x, y, std::min(m_Width, width), std::min(m_Height, height));
+    ++device.GetFrameStats().GetDrawStats().renderTargetChanges;
 }
 
 bool RenderTexture::CorrectVerticalTexelSize(bool upright)

@@ -55,6 +55,9 @@ public:
     static RenderTexture* ResolveActiveTarget(RenderTexture* texture);
     void ResolveAntiAliasing();
     static void DiscardContents(RenderTexture* texture, bool color, bool depth);
+    // Copies the region of the current target into the texture (creating
+    // its surfaces first), clipped to the origin and to the texture; counts
+    // as a target change in the device's statistics.
     void GrabScreenRegion(int x, int y, int width, int height);
     bool CorrectVerticalTexelSize(bool upright);
     // Sets the texture as a global shader texture with identity placement.
@@ -96,10 +99,9 @@ public:
 
     // Bytes of the surfaces the settings describe.
     int64_t ComputeMemorySize() const;
-    // The bytes of every created render texture.
+    // The bytes of every created render texture, kept in the device's
+    // statistics.
     static int64_t GetTotalMemory();
-    // Screen regions copied into render textures so far.
-    static int GetGrabCount();
 
     static bool IsDepthFormat(int format) { return format == kRTFormatDepth || format == kRTFormatShadowMap; }
     static bool FormatNeedsPointFilter(int format);

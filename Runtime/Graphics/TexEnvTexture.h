@@ -28,6 +28,7 @@ public:
 };
 
 // The texture a property of the given dimension code binds while it has
-// none (white for 2D and any, its counterparts otherwise). No built-in
-// texture exists yet: 0 for every dimension.
+// none: the grey defaults of the built-in textures (BuiltinTextures.h) for
+// 2D and any, volume (0 without volume textures) and cube; 0 before they are
+// made and for the other codes.
 TextureID GetDefaultTextureID(int dimension);

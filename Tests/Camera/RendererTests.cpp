@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -202,6 +204,39 @@ TEST_F(RendererTest, VisibilityIsReportedOncePerChange)
     EXPECT_EQ(1, counts[0]);
     EXPECT_EQ(1, counts[1]);
     renderer.RemoveEventCallback(callback, counts);
+}
+TEST_F(RendererTest, BoundsOfWhatAGameObjectDraws)
+{
+    MeshRenderer& renderer = MakeRenderer("Bounded", Vector3f(4, 5, 6));
+    Ardyn::GameObject& gameObject = *renderer.GetGameObject();
+    gameObject.GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    Ardyn::GameObject& bare = MakeGameObject("Bare");
+    enum Change
+    {
+        kNone,
+        kInactive,
+        kSwitchedOff,
+        kNoRenderer
+    };
+    struct Case
+    {
+        Change change;
+        bool has;
+    };
+    const Case cases[] = {{kNone, true}, {kInactive, false}, {kSwitchedOff, false}, {kNoRenderer, false}};
+    for (const Case& c : cases)
+    {
+        Ardyn::GameObject& subject = c.change == kNoRenderer ? bare : gameObject;
+        gameObject.SetActive(c.change != kInactive);
+        renderer.SetRenderSwitch(c.change != kSwitchedOff);
+        AABB world, local, seam;
+        EXPECT_EQ(c.has, CalculateWorldAABB(subject, world)) << c.change;
+        EXPECT_EQ(c.has, CalculateLocalAABB(subject, local)) << c.change;
+        EXPECT_EQ(c.has, CalculateLocalBounds(subject, seam)) << c.change;
+        EXPECT_EQ(c.has ? Vector3f(4, 5, 6) : Vector3f(0, 0, 0), world.m_Center) << c.change;
+        EXPECT_NEAR(0.0f, Magnitude(local.m_Center), 1e-5f) << c.change;
+        EXPECT_EQ(local.m_Center, seam.m_Center) << c.change;
+    }
 }
 } // namespace
 } // namespace CameraTests

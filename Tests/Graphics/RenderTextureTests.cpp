@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureTargets.h"
 #include "Tests/Graphics/TextureTestSupport.h"
@@ -15,6 +16,20 @@ namespace
 using RenderTextures = TextureTest;
 
 const char* kCreateFailed = "RenderTexture.Create failed";
+
+// The capabilities render textures read that the recording device leaves
+// as the last device set them.
+void PinRenderTextureCaps(bool sampledDepth = false)
+{
+    GpuCaps& caps = GetGpuCaps();
+    caps.hasDepthStencilTexture = sampledDepth;
+    caps.noDepthStencilForRenderTextures = false;
+    caps.hasMultiSampleAutoResolve = false;
+    caps.hasNativeShadowMap = false;
+    caps.hasHalfLinearFilter = false;
+    caps.noMipmapsOnCubeRenderTextures = false;
+    caps.noMipmapsOn3DRenderTextures = false;
+}
 
 const RecordedSurface* Surface(RenderSurfaceHandle handle)
 {
@@ -64,6 +79,7 @@ TEST_F(RenderTextures, CreateChecksTheSettingsAgainstTheDevice)
         caps.npotRenderTextureSupport = c.npot;
         caps.multisampling = c.multisampling;
         RecordingGfxDevice device(caps);
+        PinRenderTextureCaps();
         ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
         texture->SetWidth(c.width);
         texture->SetHeight(c.height);
@@ -112,22 +128,24 @@ TEST_F(RenderTextures, SurfacesTakeTheTextureIDsTheDeviceCanSample)
     {
         const char* name;
         int colorFormat, antiAliasing;
-        bool multisampling;
+        bool multisampling, sampledDepth;
         // Which ID each surface takes: 'T' texture, 'S' secondary, '0' none,
         // '-' no such surface.
         char color, resolve, depth;
         unsigned colorFlags, depthFlags;
     };
     const Case cases[] = {
-        {"colour", 0, 1, false, 'T', '-', '0', 0x80, 0},
-        {"depth texture", 1, 1, false, '0', '-', 'T', 0x80 | 0x40, 0},
-        {"multisampled", 0, 4, true, '0', 'T', '0', 0x80, 0},
+        {"colour", 0, 1, false, false, 'T', '-', '0', 0x80, 0},
+        {"colour with sampled depth", 0, 1, false, true, 'T', '-', 'S', 0x80, 0},
+        {"depth texture", 1, 1, false, true, '0', '-', 'T', 0x80 | 0x40, 0},
+        {"multisampled", 0, 4, true, true, '0', 'T', '0', 0x80, 0},
     };
     for (const Case& c : cases)
     {
         RecordingCaps caps = m_Caps;
         caps.multisampling = c.multisampling;
         RecordingGfxDevice device(caps);
+        PinRenderTextureCaps(c.sampledDepth);
         ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
         texture->SetColorFormat(c.colorFormat);
         texture->SetAntiAliasing(c.antiAliasing);
@@ -156,6 +174,7 @@ TEST_F(RenderTextures, SurfacesTakeTheTextureIDsTheDeviceCanSample)
 TEST_F(RenderTextures, SettersRefuseCreatedTexturesAndInvalidSamples)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
     {
         EngineLogCapture log;
@@ -205,6 +224,7 @@ TEST_F(RenderTextures, SettersRefuseCreatedTexturesAndInvalidSamples)
 TEST_F(RenderTextures, SetActiveBindsTheSurfacesOnceAndTheBackBufferAgain)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
     texture->SetWidth(64);
     texture->SetHeight(32);
@@ -241,6 +261,7 @@ TEST_F(RenderTextures, SetActiveBindsTheSurfacesOnceAndTheBackBufferAgain)
 TEST_F(RenderTextures, ReleasingTheActiveTextureReportsItAndReleaseAllDropsEverySurface)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     ObjectPtr<RenderTexture> a = MakeObject<RenderTexture>();
     ObjectPtr<RenderTexture> b = MakeObject<RenderTexture>();
     a->OnLoaded(kOnLoadedCreatedOrCloned);
@@ -272,6 +293,7 @@ TEST_F(RenderTextures, ReleasingTheActiveTextureReportsItAndReleaseAllDropsEvery
 TEST_F(RenderTextures, LoadedSettingsAreNormalised)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     ObjectPtr<RenderTexture> source = MakeObject<RenderTexture>();
     source->SetWidth(0);
     source->SetHeight(-3);
@@ -300,6 +322,7 @@ TEST_F(RenderTextures, LoadedSettingsAreNormalised)
 TEST_F(RenderTextures, TheStoredFieldsFollowTheTextureName)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
     texture->SetName("Target");
     texture->SetWidth(64);
@@ -341,6 +364,7 @@ TEST_F(RenderTextures, TheStoredFieldsFollowTheTextureName)
 TEST_F(RenderTextures, CamerasSeeRenderTexturesByInstanceID)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
     texture->SetWidth(32);
     texture->SetHeight(32);
@@ -359,4 +383,57 @@ TEST_F(RenderTextures, CamerasSeeRenderTexturesByInstanceID)
     ASSERT_FALSE(device.targets.empty());
     EXPECT_EQ(3, device.targets.back().cubeFace);
     RenderTexture::SetActive(nullptr);
+}
+
+TEST_F(RenderTextures, AGrabCopiesTheClippedRegionIntoTheTexture)
+{
+    RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
+    ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
+    texture->SetWidth(64);
+    texture->SetHeight(32);
+    struct Case
+    {
+        int x, y, width, height;
+        std::vector<int64_t> copied;
+    };
+    const Case cases[] = {
+        {4, 5, 10, 12, {4, 5, 10, 12}},
+        {-2, 3, 100, 10, {0, 3, 64, 10}},
+        {1, -5, 20, 40, {1, 0, 20, 32}},
+    };
+    for (const Case& c : cases)
+    {
+        device.ClearRecords();
+        const int changes = device.GetFrameStats().GetDrawStats().renderTargetChanges;
+        texture->GrabScreenRegion(c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(texture->IsCreated());
+        const std::vector<RecordedCall> grabs = device.CallsNamed("GrabIntoRenderTexture");
+        ASSERT_EQ(1u, grabs.size()) << c.x << "," << c.y;
+        std::vector<int64_t> expected = {texture->GetTextureID()};
+        expected.insert(expected.end(), c.copied.begin(), c.copied.end());
+        EXPECT_EQ(expected, grabs[0].args) << c.x << "," << c.y;
+        EXPECT_EQ(changes + 1, device.GetFrameStats().GetDrawStats().renderTargetChanges);
+    }
+}
+
+TEST_F(RenderTextures, TheVerticalTexelSizeFollowsTheSamplingDirection)
+{
+    RecordingGfxDevice device(m_Caps);
+    ObjectPtr<RenderTexture> texture = MakeObject<RenderTexture>();
+    texture->SetHeight(32);
+    ASSERT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
+    if (device.UsesOpenGLTextureCoords())
+    {
+        // No correction: the flag comes back and the size stays.
+        EXPECT_TRUE(texture->CorrectVerticalTexelSize(true));
+        EXPECT_FALSE(texture->CorrectVerticalTexelSize(false));
+        EXPECT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
+        return;
+    }
+    EXPECT_FALSE(texture->CorrectVerticalTexelSize(false));
+    EXPECT_FLOAT_EQ(-1.0f / 32.0f, texture->GetTexelSizeY());
+    EXPECT_TRUE(texture->CorrectVerticalTexelSize(false));
+    EXPECT_FALSE(texture->CorrectVerticalTexelSize(true));
+    EXPECT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/TemporaryRenderTextures.h"
 #include "Tests/Graphics/TextureTestSupport.h"
@@ -13,6 +14,17 @@ namespace
 {
 using TemporaryRenderTextures = TextureTest;
 
+// The capabilities render textures read that the recording device leaves
+// as the last device set them.
+void PinRenderTextureCaps()
+{
+    GpuCaps& caps = GetGpuCaps();
+    caps.hasDepthStencilTexture = false;
+    caps.hasMultiSampleAutoResolve = false;
+    caps.hasNativeShadowMap = false;
+    caps.hasHalfLinearFilter = false;
+}
+
 bool IsAlive(int instanceID)
 {
     return FindObjectForInstanceID(instanceID) != nullptr;
@@ -22,6 +34,7 @@ bool IsAlive(int instanceID)
 TEST_F(TemporaryRenderTextures, ReleasedTexturesAreReusedOldestFirst)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     RenderTexture* first = pool.GetTemporary(64, 64, 2, 0, 0, 1, 1);
     RenderTexture* second = pool.GetTemporary(64, 64, 2, 0, 0, 1, 1);
@@ -50,6 +63,7 @@ TEST_F(TemporaryRenderTextures, ReleasedTexturesAreReusedOldestFirst)
 TEST_F(TemporaryRenderTextures, AReusedTextureGetsClampedSettingsAndCanDiscard)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     RenderTexture* texture = pool.GetTemporary(32, 32, 2, 0, 0, 1, 1);
     ASSERT_TRUE(texture->Create());
@@ -70,6 +84,7 @@ TEST_F(TemporaryRenderTextures, AReusedTextureGetsClampedSettingsAndCanDiscard)
 TEST_F(TemporaryRenderTextures, SizesBelowOneFollowTheCurrentCamera)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     // Without a current camera a relative size cannot be met.
     GetCameraList().SetCurrentCamera(nullptr);
@@ -98,6 +113,7 @@ TEST_F(TemporaryRenderTextures, SizesBelowOneFollowTheCurrentCamera)
 TEST_F(TemporaryRenderTextures, RequestsThatCannotBeMetGiveNull)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     struct Case
     {
@@ -124,6 +140,7 @@ TEST_F(TemporaryRenderTextures, RequestsThatCannotBeMetGiveNull)
 TEST_F(TemporaryRenderTextures, AReleasedTextureLivesFifteenPurgesAndDiesInTheSixteenth)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     RenderTexture* texture = pool.GetTemporary(16, 16, 0, 0, 0, 1, 1);
     const int id = texture->GetInstanceID();
@@ -145,6 +162,7 @@ TEST_F(TemporaryRenderTextures, AReleasedTextureLivesFifteenPurgesAndDiesInTheSi
 TEST_F(TemporaryRenderTextures, ATextureDestroyedElsewhereIsNeitherReusedNorDestroyedAgain)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     RenderTexture* texture = pool.GetTemporary(16, 16, 0, 0, 0, 1, 1);
     pool.ReleaseTemporary(texture);
@@ -159,6 +177,7 @@ TEST_F(TemporaryRenderTextures, ATextureDestroyedElsewhereIsNeitherReusedNorDest
 TEST_F(TemporaryRenderTextures, ReleasingATextureThePoolDidNotGiveIsRefused)
 {
     RecordingGfxDevice device(m_Caps);
+    PinRenderTextureCaps();
     TemporaryRenderTexturePool pool;
     RenderTexture* texture = pool.GetTemporary(16, 16, 0, 0, 0, 1, 1);
     pool.ReleaseTemporary(nullptr);

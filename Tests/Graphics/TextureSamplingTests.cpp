@@ -160,7 +160,8 @@ TEST_F(TextureSampling, TheMasterTextureLimitReuploadsOnlyWhenItChanges)
             EXPECT_EQ(1u, upload.uploadFlags) << "storage made anew";
         }
     EXPECT_EQ(1, reuploads);
-    EXPECT_EQ(1, device.CountCalls("DeleteTexture"));
+    // Other live textures (the built-in ones) reload too: count this one.
+    EXPECT_EQ(1, std::count(device.deletedTextures.begin(), device.deletedTextures.end(), texture->GetTextureID()));
 }
 
 TEST_F(TextureSampling, LoadedSettingsAreBroughtIntoRange)

@@ -4,7 +4,12 @@
 // (the managed runtime starts once per process).
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/ScreenManagerIPhone.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ProgramEntry.h"
+#include "Classes/UI/ContentOrientation.h"
+#include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/StatusBar.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -346,4 +351,76 @@ TEST(AppControllerTest, AHeadlessFramePresentsNothingWhileAScreenshotHasWhatTheF
     EXPECT_EQ((Record{"active not started pause 0", "terminate engine down", "blits 0", "flushes 0", "clears some",
                       "screenshot 51 102 153"}),
               run.record);
+}
+TEST(AppControllerTest, ARequestedOrientationIsForcedOnTheViewOnceAndTheScreenFollows)
+{
+    struct Case
+    {
+        const char* what;
+        int requested;
+        Record expected;
+    } cases[] = {
+        // The window is 960x540: its own orientation is landscape left.
+        {"portrait turns a quarter and swaps the size",
+         ScreenManager::kPortrait,
+         {"active not started pause 0", "will rotate 1", "did rotate 1",
+          "status bar 1: view 540x960 turned 0,-1,1,0, screen 540x960, content 1", "terminate engine down"}},
+        {"upside down turns the other quarter",
+         ScreenManager::kPortraitUpsideDown,
+         {"active not started pause 0", "will rotate 2", "did rotate 2",
+          "status bar 2: view 540x960 turned 0,1,-1,0, screen 540x960, content 2", "terminate engine down"}},
+        {"landscape right turns half and keeps the size",
+         ScreenManager::kLandscapeRight,
+         {"active not started pause 0", "will rotate 4", "did rotate 4",
+          "status bar 4: view 960x540 turned -1,0,0,-1, screen 960x540, content 4", "terminate engine down"}},
+        {"the window's own orientation changes nothing",
+         ScreenManager::kLandscapeLeft,
+         {"active not started pause 0", "terminate engine down"}},
+        {"automatic rotation changes nothing",
+         ScreenManager::kAutoRotation,
+         {"active not started pause 0", "terminate engine down"}},
+        {"a value outside the orientations changes nothing",
+         9,
+         {"active not started pause 0", "terminate engine down"}},
+    };
+    for (const Case& c : cases)
+    {
+        const PlayerRun run = RunPlayer(
+            "8 quit\n", 0,
+            [&c](RecordingController& controller)
+            {
+                ShellNotificationCenter& center = ShellNotificationCenter::Default();
+                center.AddObserver(&controller, kArdynViewWillRotate, nullptr,
+                                   [&controller](const ShellNotification&) {
+                                       controller.record.push_back("will rotate " +
+                                                                   std::to_string(GetContentOrientation()));
+                                   });
+                center.AddObserver(&controller, kArdynViewDidRotate, nullptr,
+                                   [&controller](const ShellNotification&) {
+                                       controller.record.push_back("did rotate " +
+                                                                   std::to_string(GetContentOrientation()));
+                                   });
+                center.AddObserver(
+                    &controller, kShellWillChangeStatusBarOrientationNotification, nullptr,
+                    [&controller](const ShellNotification& notification)
+                    {
+                        const ShellValue* value =
+                            notification.userInfo != nullptr
+                                ? notification.userInfo->Find("UIApplicationStatusBarOrientationUserInfoKey")
+                                : nullptr;
+                        const ShellView& view = *controller.ardynView();
+                        const ShellView::Transform& t = view.GetTransform();
+                        std::ostringstream out;
+                        out << "status bar " << (value != nullptr ? value->AsInteger(-1) : -1) << ": view "
+                            << view.GetBoundsWidth() << "x" << view.GetBoundsHeight() << " turned " << t.a
+                            << "," << t.b << "," << t.c << "," << t.d << ", screen "
+                            << GetScreenManager().GetWidth() << "x" << GetScreenManager().GetHeight()
+                            << ", content " << GetContentOrientation();
+                        controller.record.push_back(out.str());
+                    });
+                GetScreenManager().RequestOrientation(c.requested);
+            });
+        EXPECT_EQ(0, run.status) << c.what;
+        EXPECT_EQ(c.expected, run.record) << c.what;
+    }
 }

@@ -220,6 +220,12 @@ void RecordingGfxDevice::SetRenderTargets(int count, const RenderSurfaceHandle* 
     m_ActiveDepth = depthHandle;
 }
 
+void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                                               int width, int height)
+{
+    Record("GrabIntoRenderTexture", {color.IsValid() ? color.object->textureID : -1, x, y, width, height});
+}
+
 void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
     Record("ResolveColorSurface", {});

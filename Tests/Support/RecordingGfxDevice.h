@@ -143,6 +143,8 @@ public:
                           int mipLevel, int cubeFace) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void DiscardSurfaceContents(RenderSurfaceHandle& handle) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
     RenderSurfaceHandle GetActiveColorSurface(int index) const override;
     RenderSurfaceHandle GetActiveDepthSurface() const override;
 

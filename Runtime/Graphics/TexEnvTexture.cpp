@@ -1,6 +1,0 @@
-#include "Runtime/Graphics/TexEnvTexture.h"
-
-TextureID GetDefaultTextureID(int)
-{
-    return 0;
-}
