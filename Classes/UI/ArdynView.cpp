@@ -1,5 +1,6 @@
 #include "Classes/UI/ArdynView.h"
 
+#include "Classes/Ardyn/CameraWindowRect.h"
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Classes/ArdynAppController.h"
@@ -86,7 +87,12 @@ void ArdynView::didRotate()
     if (_recreateView)
     {
         recreateGLESSurface();
-        RunPlayerFrame();
+        // The frame may be the one in which scripts asked to quit.
+        if (RunPlayerFrame())
+        {
+            if (ArdynAppController* controller = ArdynAppController::Get())
+                controller->endAfterQuit();
+        }
     }
     ShellNotificationCenter::Default().Post(kArdynViewDidRotate, this);
 }
@@ -124,6 +130,7 @@ void ArdynView::recreateGLESSurface()
         ActivateSurfaceBuffers(&main->surface);
         if (ScreenManager* screen = GetScreenManagerPtr())
             screen->SetScreenSize(int(main->surface.targetW), int(main->surface.targetH));
+        UpdateCameraWindowRect();
         SendToRenderDelegate(kRenderPluginOnAfterMainDisplaySurfaceRecreate);
         if (flags.engineStarted)
         {

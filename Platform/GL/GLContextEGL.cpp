@@ -251,6 +251,7 @@ void GLContextEGL::Destroy()
     }
     m_Display = m_Context = m_Surface = nullptr;
     m_Framebuffer = 0;
+    m_ShownFramebuffer = 0;
     m_Renderbuffers[0] = m_Renderbuffers[1] = 0;
     m_API = m_Width = m_Height = 0;
 }

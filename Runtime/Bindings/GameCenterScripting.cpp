@@ -10,6 +10,8 @@
 
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/IScripting.h"
@@ -257,6 +259,25 @@ public:
                           [&](auto invoke) { invoke(StdStringToScriptingString(text)); });
     }
     void ReleaseLeaderboard(void* leaderboard) override { ReleaseGcLeaderboard(leaderboard); }
+
+    int32_t CreateImage(int width, int height, const uint8_t* png, size_t pngLength) override
+    {
+        Object* object = Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (object == nullptr)
+            return 0;
+        Texture2D* texture = static_cast<Texture2D*>(object);
+        texture->Reset();
+        if (!texture->InitTexture(width, height, kTexFormatARGB32, 0, 1))
+        {
+            DeleteObject(texture);
+            return 0;
+        }
+        if (png != nullptr && pngLength != 0)
+            LoadImageIntoTexture(*texture, png, pngLength, false, false);
+        else
+            texture->OnLoaded(kOnLoadedCreatedOrCloned);
+        return texture->GetInstanceID();
+    }
 
 private:
     static MonoClass* Platform() { return FindClass("GameCenterPlatform"); }

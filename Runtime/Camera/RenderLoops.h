@@ -1,10 +1,12 @@
 #pragma once
 
-// What the player loop and level loading call of the renderer scene, the
-// render manager and the cameras. Cameras and render loops are not built yet:
-// the scene and render manager in use are the null ones, which hold no
-// renderer node, queue nothing as changed and render no camera. The render
-// loops install theirs with SetRendererScene and SetRenderManager.
+// What the player loop and level loading call of the renderer scene and the
+// render manager. The rendering library installs its render manager (the
+// camera list's rendering of off-screen and on-screen cameras) with
+// SetRenderManager while the graphics settings class is initialised; until
+// then, and in builds without rendering, the null one renders no camera. The
+// renderer scene is still the null one: it holds no renderer node and queues
+// nothing as changed.
 
 // The renderer scene and its two per-frame passes.
 class RendererScene
@@ -18,11 +20,6 @@ public:
     virtual void EndFrame() {}
 };
 
-// The on-screen cameras.
-class CameraList
-{
-};
-
 class RenderManager
 {
 public:
@@ -32,12 +29,8 @@ public:
     virtual void PreRender() {}
     // Cull and render every camera that targets a texture.
     virtual void RenderOffScreenCameras() {}
-    // Cull and render every camera of the list.
-    virtual void RenderOnScreenCameras(CameraList& cameras) {}
-    virtual CameraList& GetCameraList() { return m_Cameras; }
-
-private:
-    CameraList m_Cameras;
+    // Cull and render every on-screen camera.
+    virtual void RenderOnScreenCameras() {}
 };
 
 // The installed scene and render manager, or the null ones; null puts the
@@ -47,15 +40,11 @@ void SetRendererScene(RendererScene* scene);
 RenderManager& GetRenderManager();
 void SetRenderManager(RenderManager* manager);
 
-inline CameraList& GetCameraList()
-{
-    return GetRenderManager().GetCameraList();
-}
 inline void RenderOffScreenCameras()
 {
     GetRenderManager().RenderOffScreenCameras();
 }
-inline void RenderOnScreenCameras(CameraList& cameras)
+inline void RenderOnScreenCameras()
 {
-    GetRenderManager().RenderOnScreenCameras(cameras);
+    GetRenderManager().RenderOnScreenCameras();
 }

@@ -295,7 +295,16 @@ OrdinaryNames& Ordinary()
     static OrdinaryNames names;
     return names;
 }
+
+constinit ShaderPropertyIDFunction gInstalledIDFunction = nullptr;
+constinit ShaderPropertyNameFunction gInstalledNameFunction = nullptr;
 } // namespace
+
+void SetShaderPropertyNameTable(ShaderPropertyIDFunction idFunction, ShaderPropertyNameFunction nameFunction)
+{
+    gInstalledIDFunction = idFunction;
+    gInstalledNameFunction = nameFunction;
+}
 
 bool FindBuiltinPerObjectMatrix(const char* name, int& outIndex)
 {
@@ -344,6 +353,8 @@ const char* GetBuiltinTextureName(int index)
 
 int GetShaderPropertyID(const char* name)
 {
+    if (gInstalledIDFunction != nullptr)
+        return gInstalledIDFunction(name);
     int index = 0;
     if (FindBuiltinVector(name, index))
         return kShaderPropBuiltinVector + index;
@@ -363,6 +374,8 @@ int GetShaderPropertyID(const char* name)
 
 const char* GetShaderPropertyName(int propertyID)
 {
+    if (gInstalledNameFunction != nullptr)
+        return gInstalledNameFunction(propertyID);
     const int index = propertyID & ~kShaderPropBuiltinMask;
     switch (propertyID & kShaderPropBuiltinMask)
     {

@@ -47,3 +47,8 @@ enum
 int GetShaderPropertyID(const char* name);
 // The name of an ordinary or built-in property ID; null when unknown.
 const char* GetShaderPropertyName(int propertyID);
+// The shader module's property name table answers both calls once installed;
+// until then the device numbers ordinary names itself.
+typedef int (*ShaderPropertyIDFunction)(const char* name);
+typedef const char* (*ShaderPropertyNameFunction)(int propertyID);
+void SetShaderPropertyNameTable(ShaderPropertyIDFunction idFunction, ShaderPropertyNameFunction nameFunction);

@@ -122,6 +122,13 @@ public:
     void ForgetAllVBOBuffers();
     int GetRegisteredVBOCount() const;
 
+    // CPU fences over geometry the device reads after a call returns. Both
+    // GLES devices read client data before the call returns, so inserting
+    // does nothing, the next fence is 0 and waiting returns at once.
+    virtual void InsertCPUFence() {}
+    virtual uint32_t GetNextCPUFence() { return 0; }
+    virtual void WaitOnCPUFence(uint32_t fence) {}
+
     // Skinning on the GPU, where the device can: null when it cannot.
     virtual GPUSkinningInfo* CreateGPUSkinningInfo() { return nullptr; }
     virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) {}

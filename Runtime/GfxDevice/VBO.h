@@ -81,6 +81,10 @@ public:
     virtual void ForgetBuffers() {}
 
     int GetVertexStreamMode(unsigned stream) const { return m_StreamModes[stream]; }
+    // A byte the creator of the buffer sets once; the device gives it no
+    // meaning.
+    uint8_t GetTag() const { return m_Tag; }
+    void SetTag(uint8_t tag) { m_Tag = tag; }
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
 
     VBORegistryLink m_RegistryLink;
@@ -90,6 +94,7 @@ protected:
     uint8_t m_StreamModes[kMaxVertexStreams] = {0, 0, 0, 0};
     bool m_IsStreamMapped[kMaxVertexStreams] = {false, false, false, false};
     bool m_IndicesDynamic = false;
+    uint8_t m_Tag = 0;
 };
 
 // A vertex buffer that keeps a CPU copy of its vertex data: every stream

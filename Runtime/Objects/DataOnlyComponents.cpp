@@ -11,14 +11,8 @@
         Super::Transfer(transfer);                                                                           \
     }
 
-DATA_ONLY_COMPONENT_DEFINITIONS(Renderer)
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer)
-DATA_ONLY_COMPONENT_DEFINITIONS(MeshRenderer)
-IMPLEMENT_OBJECT_CLASS(MeshRenderer)
 DATA_ONLY_COMPONENT_DEFINITIONS(MeshFilter)
 IMPLEMENT_OBJECT_CLASS(MeshFilter)
-DATA_ONLY_COMPONENT_DEFINITIONS(Camera)
-IMPLEMENT_OBJECT_CLASS(Camera)
 DATA_ONLY_COMPONENT_DEFINITIONS(Rigidbody)
 IMPLEMENT_OBJECT_CLASS(Rigidbody)
 DATA_ONLY_COMPONENT_DEFINITIONS(Collider)
@@ -36,9 +30,7 @@ void RegisterDataOnlyComponentClasses()
 {
     // Abstract bases are registered by the classes that derive from them;
     // CapsuleCollider is not in the build.
-    MeshRenderer::RegisterKeptClass();
     MeshFilter::RegisterKeptClass();
-    Camera::RegisterKeptClass();
     Rigidbody::RegisterKeptClass();
     BoxCollider::RegisterKeptClass();
     SphereCollider::RegisterKeptClass();

@@ -92,15 +92,15 @@ void FindGameObjectsWithTag(uint32_t tag, dynamic_array<GameObject*>& result)
         });
 }
 
-Camera* FindMainCamera()
+Behaviour* FindMainCamera()
 {
-    Camera* found = nullptr;
+    Behaviour* found = nullptr;
     ForEachTaggedActiveGameObject(
         [&](GameObject& gameObject)
         {
             if (gameObject.GetTag() != kMainCameraTag)
                 return true;
-            Camera* camera = static_cast<Camera*>(gameObject.GetComponentOfExactClass(ClassID::Camera));
+            Behaviour* camera = static_cast<Behaviour*>(gameObject.GetComponentOfExactClass(ClassID::Camera));
             if (camera != nullptr && camera->GetEnabled())
                 found = camera;
             return found == nullptr;

@@ -10,7 +10,7 @@
 
 #include "Runtime/Core/dynamic_array.h"
 
-class Camera;
+class Behaviour;
 class MessageIdentifier;
 class Object;
 struct MessageData;
@@ -25,8 +25,9 @@ class GameObject;
 // active tagged game objects; never an untagged one.
 Ardyn::GameObject* FindGameObjectWithTag(uint32_t tag);
 void FindGameObjectsWithTag(uint32_t tag, dynamic_array<Ardyn::GameObject*>& result);
-// The enabled camera of the first game object tagged "MainCamera" that has one.
-Camera* FindMainCamera();
+// The enabled camera of the first game object tagged "MainCamera" that has
+// one, as the behaviour it is (cameras are built above the object model).
+Behaviour* FindMainCamera();
 
 // The first component of the class (or derived); for script components
 // (MonoBehaviour) the first whose script class is script's or derives from it.

@@ -142,7 +142,7 @@ void RenderFrameContents()
         }
     }
     RenderOffScreenCameras();
-    RenderOnScreenCameras(GetCameraList());
+    RenderOnScreenCameras();
     CallHook(gPlayerLoopHooks.canvasAfterCameras);
     GetGUIManager().Repaint();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/PPtr.h"
 
 BinaryReadTransfer::BinaryReadTransfer(uint32_t flags) : m_Flags(flags) {}
@@ -29,4 +30,25 @@ void BinaryReadTransfer::TransferPPtr(uintptr_t& word)
     const int instanceID =
         (m_Flags & kTransferFileReferences) != 0 ? FileAndPathIDToInstanceID(first, second) : first;
     word = PPtrWord::FromInstanceID(instanceID);
+}
+
+void* BinaryReadTransfer::TransferBlobArray(uint32_t& count)
+{
+    m_Reader.Read32(&count);
+    if (count == 0)
+        return nullptr;
+    ARDYN_ASSERT(m_Allocator != nullptr);
+    if (m_Allocator == nullptr || !m_Reader.CheckElementCount(count, 4))
+    {
+        count = 0;
+        return nullptr;
+    }
+    void* elements = m_Allocator->Allocate(size_t(count) * 4, 4);
+    if (elements == nullptr)
+    {
+        count = 0;
+        return nullptr;
+    }
+    m_Reader.ReadBytes(elements, size_t(count) * 4);
+    return elements;
 }

@@ -4,6 +4,7 @@
 
 #include "Runtime/Serialize/BlockCachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 class CacheReaderBase;
@@ -27,6 +28,9 @@ public:
     size_t End() { return m_Reader.End(); }
 
     uint32_t GetFlags() const { return m_Flags; }
+    // The allocator blob fields take their parts from (see TransferAllocator.h).
+    void SetAllocator(movanta::memory::Allocator* allocator) { m_Allocator = allocator; }
+    movanta::memory::Allocator* GetAllocator() const { return m_Allocator; }
     BlockCachedReader& GetReader() { return m_Reader; }
 
     void ReadDirect(void* destination, size_t n) { m_Reader.ReadBytes(destination, n); }
@@ -96,10 +100,17 @@ public:
         }
     }
 
+    // A blob array of 32-bit elements: the count, then for a count above 0 a
+    // new run of that many elements from the transfer's allocator (alignment
+    // 4) holding the stored bytes; count 0 gives null. A count the object's
+    // remaining bytes cannot hold is reported by the reader and read as 0.
+    void* TransferBlobArray(uint32_t& count);
+
     // The reference becomes the read instance ID marked with bit 0.
     void TransferPPtr(uintptr_t& word);
 
 private:
+    movanta::memory::Allocator* m_Allocator = nullptr;
     uint32_t m_Flags;
     BlockCachedReader m_Reader;
 };

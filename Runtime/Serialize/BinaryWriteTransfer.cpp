@@ -28,3 +28,10 @@ void BinaryWriteTransfer::TransferPPtr(uintptr_t& word)
     m_Writer.Write32(&first);
     m_Writer.Write32(&second);
 }
+
+void BinaryWriteTransfer::TransferBlobArray(uint32_t count, const void* elements)
+{
+    m_Writer.Write32(&count);
+    if (count != 0)
+        m_Writer.WriteBytes(elements, size_t(count) * 4);
+}

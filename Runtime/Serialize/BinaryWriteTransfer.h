@@ -4,6 +4,7 @@
 
 #include "Runtime/Serialize/BlockCachedWriter.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 class CacheWriterBase;
@@ -32,6 +33,9 @@ public:
     bool CompleteWriting() { return m_Writer.CompleteWriting(); }
 
     uint32_t GetFlags() const { return m_Flags; }
+    // The allocator blob fields take their parts from (see TransferAllocator.h).
+    void SetAllocator(movanta::memory::Allocator* allocator) { m_Allocator = allocator; }
+    movanta::memory::Allocator* GetAllocator() const { return m_Allocator; }
     int GetTargetPlatform() const { return m_TargetPlatform; }
     BlockCachedWriter& GetWriter() { return m_Writer; }
 
@@ -81,11 +85,15 @@ public:
         }
     }
 
+    // A blob array of 32-bit elements: the count, then each element.
+    void TransferBlobArray(uint32_t count, const void* elements);
+
     // The instance ID (and 0), or with kTransferFileReferences the file and
     // path ID of the referenced object.
     void TransferPPtr(uintptr_t& word);
 
 private:
+    movanta::memory::Allocator* m_Allocator = nullptr;
     uint32_t m_Flags;
     BlockCachedWriter m_Writer;
     int m_TargetPlatform;

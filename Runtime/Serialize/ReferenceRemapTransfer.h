@@ -5,6 +5,7 @@
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 // Visits every object reference of an object and hands its instance ID to a
@@ -20,6 +21,9 @@ public:
     ReferenceRemapTransfer(uint32_t flags, bool writeBack);
 
     uint32_t GetFlags() const { return m_Flags; }
+    // The allocator blob fields take their parts from (see TransferAllocator.h).
+    void SetAllocator(movanta::memory::Allocator* allocator) { m_Allocator = allocator; }
+    movanta::memory::Allocator* GetAllocator() const { return m_Allocator; }
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
     bool IsWriteBack() const { return m_WriteBack; }
@@ -82,6 +86,7 @@ public:
     void TransferPPtr(uintptr_t& word);
 
 private:
+    movanta::memory::Allocator* m_Allocator = nullptr;
     uint32_t m_Flags;
     GenerateIDFunctor* m_Functor;
     dynamic_array<TransferMetaFlags> m_MetaStack;

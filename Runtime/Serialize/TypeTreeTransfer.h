@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -22,6 +23,9 @@ public:
     TypeTreeTransfer(TypeTree& root, uint32_t flags, void* objectBase = nullptr, int objectSize = 0);
 
     uint32_t GetFlags() const { return m_Flags; }
+    // The allocator blob fields take their parts from (see TransferAllocator.h).
+    void SetAllocator(movanta::memory::Allocator* allocator) { m_Allocator = allocator; }
+    movanta::memory::Allocator* GetAllocator() const { return m_Allocator; }
 
     void BeginTransfer(const char* name, const char* typeName, void* data, TransferMetaFlags metaFlags);
     void EndTransfer();
@@ -67,6 +71,7 @@ public:
     void TransferPPtr(uintptr_t& word);
 
 private:
+    movanta::memory::Allocator* m_Allocator = nullptr;
     uint32_t m_Flags;
     TypeTree& m_Root;
     TypeTree* m_Current;

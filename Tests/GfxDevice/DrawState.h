@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstring>
+#include <vector>
+
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
 
 // The device states the draw tests and the quad benchmark start from, set
 // through the device the way the engine sets them.
@@ -65,4 +69,40 @@ inline void UseModulatedTexture(GfxDeviceGLES& device, TextureID texture)
     binding.matrix.SetIdentity();
     const float colors[1][4] = {{0, 0, 0, 0}};
     device.ApplyCombinerStages(setup, &binding, colors);
+}
+
+// Samples the texture over the whole (size x size) target, point-sampled and
+// untinted, and reads the pixels back: row y of the result is texture row y.
+// The target starts cleared to transparent black.
+inline std::vector<uint8_t> DrawTextureFullScreen(GfxDeviceGLES& device, TextureID texture, int size)
+{
+    struct Vertex
+    {
+        float position[3];
+        uint8_t color[4];
+        float uv[2];
+    };
+    UseModulatedTexture(device, texture);
+    const float black[4] = {0, 0, 0, 0};
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    const Vertex quad[4] = {{{-1, -1, 0}, {255, 255, 255, 255}, {0, 0}},
+                            {{1, -1, 0}, {255, 255, 255, 255}, {1, 0}},
+                            {{1, 1, 0}, {255, 255, 255, 255}, {1, 1}},
+                            {{-1, 1, 0}, {255, 255, 255, 255}, {0, 1}}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    void* vertexOut = nullptr;
+    void* indexOut = nullptr;
+    const uint32_t mask = (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
+    if (!vbo.GetChunk(mask, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut))
+        return {};
+    std::memcpy(vertexOut, quad, sizeof(quad));
+    std::memcpy(indexOut, indices, sizeof(indices));
+    vbo.ReleaseChunk(4, 6);
+    ChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    vbo.DrawChunk(channels);
+    return ReadScreen(device, size, size);
 }

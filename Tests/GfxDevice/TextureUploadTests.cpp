@@ -17,13 +17,6 @@ namespace
 {
 const int kSize = 8;
 
-struct Vertex
-{
-    float position[3];
-    uint8_t color[4];
-    float uv[2];
-};
-
 // Uploads through the device, then samples the texture over the whole
 // screen (point filtering, no tint) and reads the pixels back.
 class TextureUpload : public testing::TestWithParam<int>
@@ -38,32 +31,7 @@ protected:
     }
     GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
 
-    std::vector<uint8_t> DrawTexture(TextureID texture)
-    {
-        UseModulatedTexture(Device(), texture);
-        const float black[4] = {0, 0, 0, 0};
-        Device().Clear(kGfxClearAll, black, 1.0f, 0);
-        const Vertex quad[4] = {{{-1, -1, 0}, {255, 255, 255, 255}, {0, 0}},
-                                {{1, -1, 0}, {255, 255, 255, 255}, {1, 0}},
-                                {{1, 1, 0}, {255, 255, 255, 255}, {1, 1}},
-                                {{-1, 1, 0}, {255, 255, 255, 255}, {0, 1}}};
-        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-        DynamicVBO& vbo = Device().GetDynamicVBO();
-        void* vertexOut = nullptr;
-        void* indexOut = nullptr;
-        const uint32_t mask =
-            (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
-        EXPECT_TRUE(vbo.GetChunk(mask, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut));
-        std::memcpy(vertexOut, quad, sizeof(quad));
-        std::memcpy(indexOut, indices, sizeof(indices));
-        vbo.ReleaseChunk(4, 6);
-        ChannelBindings channels;
-        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-        channels.Bind(kShaderChannelColor, kVertexCompColor);
-        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
-        vbo.DrawChunk(channels);
-        return ReadScreen(Device(), kSize, kSize);
-    }
+    std::vector<uint8_t> DrawTexture(TextureID texture) { return DrawTextureFullScreen(Device(), texture, kSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
 };
@@ -107,11 +75,18 @@ TEST_P(TextureUpload, CompressedFormatTheGpuLacksIsDecodedAndSampled)
 
 TEST_P(TextureUpload, LevelsNarrowerThanABlockKeepTheirRows)
 {
-    // A 2x1 ATC level decodes into a 4x4 block of white (colour 0 of an
-    // index-0 block); only its own row and columns are uploaded.
-    const uint8_t block[8] = {0xFF, 0x7F, 0x00, 0x00, 0, 0, 0, 0};
+    // A 2x1 PVRTC level decodes from four white blocks (the format's
+    // minimum); only its own row and columns are uploaded.
+    const uint32_t white = 0xFFFFFFFFu;
+    std::vector<uint8_t> data;
+    for (int block = 0; block < 4; ++block)
+        for (uint32_t word : {0u, white})
+            for (int b = 0; b < 4; ++b)
+                data.push_back(uint8_t(word >> (8 * b)));
     const TextureID texture = GfxDevice::CreateTextureID();
-    Device().UploadTexture2D(texture, kTexDim2D, block, 8, 2, 1, 35, 1, 0, 0, 0, 0);
+    BeginConsoleCapture();
+    Device().UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), 2, 1, 32, 1, 0, 0, 0, 0);
+    EndConsoleCapture();
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     ExpectEveryPixel(DrawTexture(texture), {255, 255, 255, 255});
     Device().DeleteTexture(texture);
@@ -185,38 +160,24 @@ TEST_P(TextureUpload, FormatsWithoutADecoderAreNotUploaded)
     Device().DeleteTexture(texture);
 }
 
-TEST_P(TextureUpload, DxtDecodedOnTheCpuKeepsTheDecodersRGBAOrder)
+TEST_P(TextureUpload, CompressedFormatsTheCpuDoesNotDecodeAreNotUploadedWithoutGpuSupport)
 {
-    if (GetParam() == 3)
-        GTEST_SKIP() << "the ES 3.0 device has its own decode path";
-    // Mesa takes DXT natively; without the support bits the device decodes.
-    struct Case
-    {
-        const char* name;
-        int format;
-        std::vector<uint8_t> block;
-    };
-    // Opaque blue (5-6-5 colour 0x001F, every index 0); bytes in reverse
-    // order would read back as (255, 255, 0, 0).
-    const Case cases[] = {
-        {"DXT3", 11, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0}},
-        {"DXT5", 12, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0}},
-    };
+    // DXT, ETC1 and ATC are decoded by the GPU or not at all.
+    const std::vector<uint8_t> block(16, 0);
     GpuCaps& caps = GetGpuCaps();
-    for (const Case& c : cases)
+    for (int format : {10, 12, 34, 35})
     {
-        const bool supported = caps.supportsTextureFormat[c.format];
-        caps.supportsTextureFormat[c.format] = false;
+        const bool supported = caps.supportsTextureFormat[format];
+        caps.supportsTextureFormat[format] = false;
         const TextureID texture = GfxDevice::CreateTextureID();
+        EngineLogCapture log;
+        GLCallRecorder recorder;
         BeginConsoleCapture();
-        Device().UploadTexture2D(texture, kTexDim2D, c.block.data(), 16, 4, 4, c.format, 1, 0, 0, 0, 0);
-        const std::string console = EndConsoleCapture();
-        caps.supportsTextureFormat[c.format] = supported;
-        EXPECT_NE(std::string::npos,
-                  console.find("WARNING: DXT texture format is not supported, decompressing texture"))
-            << c.name << ": " << console;
-        EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError()) << c.name;
-        ExpectEveryPixel(DrawTexture(texture), {0, 0, 255, 255});
+        Device().UploadTexture2D(texture, kTexDim2D, block.data(), 16, 4, 4, format, 1, 0, 0, 0, 0);
+        EndConsoleCapture();
+        caps.supportsTextureFormat[format] = supported;
+        EXPECT_EQ(0, recorder.Count("glTexImage2D") + recorder.Count("glCompressedTexImage2D")) << format;
+        EXPECT_EQ(1, log.Count("Decompressing")) << format;
         Device().DeleteTexture(texture);
     }
 }
@@ -263,7 +224,7 @@ TEST(TextureUploadES30, UploadsRecordTheirGpuMemoryUnderTheTextureIdUntilDeleted
         {"4x4 RGBA with three levels", 0, 4, 4, 3, true, 64 + 16 + 4},
         {"the same texture again at 2x2, one level", 0, 2, 4, 1, true, 16},
         {"DXT1 8x8 uploaded as it is", 0, 8, 10, 1, true, 32},
-        {"DXT1 2x2 decoded into a padded 4x4 RGBA scratch", 0, 2, 10, 1, false, 64},
+        {"PVRTC 2x2 decoded into a padded 4x4 RGBA scratch", 0, 2, 32, 1, true, 64},
         {"RGB 2x2 cube, six faces", 1, 2, 3, 1, true, 6 * 12},
         {"RGBA 2x2x2 volume with two levels", 2, 2, 4, 2, true, 32 + 4},
     };

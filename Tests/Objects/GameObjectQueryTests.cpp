@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/DestroyObject.h"

@@ -1,5 +1,6 @@
 #include "Tests/Objects/ObjectTestClasses.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Objects/Physics2DStandIns.h"
@@ -50,6 +51,7 @@ void RegisterObjectTestClasses()
     // build's data-only classes are registered, whichever suite runs first.
     SceneTests::RegisterSceneStandInClasses();
     RegisterPhysics2DStandInClasses();
+    Camera::RegisterKeptClass();
     AudioSource::RegisterKeptClass();
     AudioListener::RegisterKeptClass();
     AudioClip::RegisterKeptClass();

@@ -3,371 +3,491 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/Image/PixelFormatDesc.h"
-
 namespace
 {
-struct RGBA
-{
-    int r, g, b, a;
-};
-
-uint16_t Read16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t Read32(const uint8_t* p)
+uint32_t ReadLittle32(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-RGBA From565(uint16_t c)
+uint64_t ReadBig64(const uint8_t* p)
 {
-    const int r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
-    return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2), 255};
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | p[i];
+    return value;
 }
 
-RGBA Mix(const RGBA& a, const RGBA& b, int wa, int wb, int divisor)
+uint8_t Clamp255(int value)
 {
-    return {(a.r * wa + b.r * wb) / divisor, (a.g * wa + b.g * wb) / divisor, (a.b * wa + b.b * wb) / divisor,
-            (a.a * wa + b.a * wb) / divisor};
+    return uint8_t(std::clamp(value, 0, 255));
 }
 
-void Put(uint8_t* destination, int pitch, int x, int y, const RGBA& c)
+// ---- ETC2 and EAC, as the OpenGL ES 3.0 specification defines them ----
+
+// Pixels of a block in rows: pixel (x, y) at y * 4 + x.
+struct BlockPixels
 {
-    uint8_t* p = destination + size_t(y) * pitch + size_t(x) * 4;
-    p[0] = uint8_t(std::clamp(c.r, 0, 255));
-    p[1] = uint8_t(std::clamp(c.g, 0, 255));
-    p[2] = uint8_t(std::clamp(c.b, 0, 255));
-    p[3] = uint8_t(std::clamp(c.a, 0, 255));
+    uint8_t rgba[16][4];
+};
+
+const int kEtcModifiers[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
+const int kEtcDistances[8] = {3, 6, 11, 16, 23, 32, 41, 64};
+
+int Extend4(int v)
+{
+    return (v << 4) | v;
+}
+int Extend5(int v)
+{
+    return (v << 3) | (v >> 2);
+}
+int Extend6(int v)
+{
+    return (v << 2) | (v >> 4);
+}
+int Extend7(int v)
+{
+    return (v << 1) | (v >> 6);
+}
+int Signed3(int v)
+{
+    return v >= 4 ? v - 8 : v;
 }
 
-// The colour part of a DXT block; fourColors forces the four-colour palette
-// (DXT3 and DXT5 blocks have no transparent entry).
-void DecodeColorBlock(const uint8_t* block, bool fourColors, RGBA out[16])
+void SetPixel(BlockPixels& out, int x, int y, int r, int g, int b, int a)
 {
-    const uint16_t c0 = Read16(block), c1 = Read16(block + 2);
-    RGBA palette[4] = {From565(c0), From565(c1), {}, {}};
-    if (c0 > c1 || fourColors)
-    {
-        palette[2] = Mix(palette[0], palette[1], 2, 1, 3);
-        palette[3] = Mix(palette[0], palette[1], 1, 2, 3);
-    }
-    else
-    {
-        palette[2] = Mix(palette[0], palette[1], 1, 1, 2);
-        palette[3] = {0, 0, 0, 0};
-    }
-    const uint32_t bits = Read32(block + 4);
-    for (int i = 0; i < 16; ++i)
-        out[i] = palette[(bits >> (2 * i)) & 3];
+    uint8_t* p = out.rgba[y * 4 + x];
+    p[0] = Clamp255(r);
+    p[1] = Clamp255(g);
+    p[2] = Clamp255(b);
+    p[3] = Clamp255(a);
 }
 
-// Eight alpha values and 3-bit indices, as in DXT5 (and ATC RGBA).
-void DecodeInterpolatedAlpha(const uint8_t* block, RGBA out[16])
+// The 2-bit index of pixel (x, y): its high bit from the upper half of the
+// low word, its low bit from the lower half; pixels are numbered by columns.
+int PixelIndex(uint32_t low, int x, int y)
 {
-    const int a0 = block[0], a1 = block[1];
-    int alphas[8] = {a0, a1};
-    if (a0 > a1)
-        for (int i = 1; i < 7; ++i)
-            alphas[i + 1] = (a0 * (7 - i) + a1 * i) / 7;
-    else
-    {
-        for (int i = 1; i < 5; ++i)
-            alphas[i + 1] = (a0 * (5 - i) + a1 * i) / 5;
-        alphas[6] = 0;
-        alphas[7] = 255;
-    }
-    uint64_t bits = 0;
-    for (int i = 0; i < 6; ++i)
-        bits |= uint64_t(block[2 + i]) << (8 * i);
-    for (int i = 0; i < 16; ++i)
-        out[i].a = alphas[(bits >> (3 * i)) & 7];
+    const int k = x * 4 + y;
+    return int(((low >> (16 + k)) & 1) << 1 | ((low >> k) & 1));
 }
 
-void DecodeDXT(int format, const uint8_t* block, RGBA out[16])
+// Individual and differential modes: two sub-blocks, each a base colour
+// shifted by its table's modifier. Without opaque (punch-through), index 2
+// is transparent and the small modifiers are 0.
+void DecodeEtcSubBlocks(uint32_t high, uint32_t low, const int base[2][3], bool opaque, BlockPixels& out)
 {
-    if (format == 10)
-    {
-        DecodeColorBlock(block, false, out);
-        return;
-    }
-    DecodeColorBlock(block + 8, true, out);
-    if (format == 11)
-        for (int i = 0; i < 16; ++i)
-        {
-            const int a = (block[i / 2] >> (4 * (i & 1))) & 15;
-            out[i].a = a * 17;
-        }
-    else
-        DecodeInterpolatedAlpha(block, out);
-}
-
-void DecodeATC(int format, const uint8_t* block, RGBA out[16])
-{
-    const uint8_t* color = format == 36 ? block + 8 : block;
-    const uint16_t c0 = Read16(color), c1 = Read16(color + 2);
-    const int r0 = (c0 >> 10) & 31, g0 = (c0 >> 5) & 31, b0 = c0 & 31;
-    const RGBA first = {(r0 << 3) | (r0 >> 2), (g0 << 3) | (g0 >> 2), (b0 << 3) | (b0 >> 2), 255};
-    const RGBA second = From565(c1);
-    RGBA palette[4];
-    if (c0 & 0x8000)
-    {
-        palette[0] = {0, 0, 0, 255};
-        palette[1] = {first.r - second.r / 4, first.g - second.g / 4, first.b - second.b / 4, 255};
-        palette[2] = first;
-        palette[3] = second;
-    }
-    else
-    {
-        palette[0] = first;
-        palette[1] = Mix(first, second, 2, 1, 3);
-        palette[2] = Mix(first, second, 1, 2, 3);
-        palette[3] = second;
-    }
-    const uint32_t bits = Read32(color + 4);
-    for (int i = 0; i < 16; ++i)
-        out[i] = palette[(bits >> (2 * i)) & 3];
-    if (format == 36)
-        DecodeInterpolatedAlpha(block, out);
-}
-
-void DecodeETC1(const uint8_t* block, RGBA out[16])
-{
-    static const int kModifiers[8][2] = {{2, 8},   {5, 17},  {9, 29},   {13, 42},
-                                         {18, 60}, {24, 80}, {33, 106}, {47, 183}};
-    const uint32_t high = (uint32_t(block[0]) << 24) | (uint32_t(block[1]) << 16) | (uint32_t(block[2]) << 8) |
-                          block[3];
-    const uint32_t low = (uint32_t(block[4]) << 24) | (uint32_t(block[5]) << 16) | (uint32_t(block[6]) << 8) |
-                         block[7];
-    const bool differential = (high & 2) != 0;
     const bool flip = (high & 1) != 0;
-    int base[2][3];
-    for (int channel = 0; channel < 3; ++channel)
-    {
-        const int shift = 24 - 8 * channel;
-        if (differential)
-        {
-            const int first = (high >> (shift + 3)) & 31;
-            int delta = (high >> shift) & 7;
-            if (delta >= 4)
-                delta -= 8;
-            const int second = std::clamp(first + delta, 0, 31);
-            base[0][channel] = (first << 3) | (first >> 2);
-            base[1][channel] = (second << 3) | (second >> 2);
-        }
-        else
-        {
-            base[0][channel] = ((high >> (shift + 4)) & 15) * 17;
-            base[1][channel] = ((high >> shift) & 15) * 17;
-        }
-    }
     const int tables[2] = {int((high >> 5) & 7), int((high >> 2) & 7)};
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y)
         {
-            const int index = x * 4 + y;
             const int sub = flip ? (y >= 2) : (x >= 2);
-            const int msb = (low >> (16 + index)) & 1, lsb = (low >> index) & 1;
-            const int magnitude = kModifiers[tables[sub]][lsb];
-            const int modifier = msb ? -magnitude : magnitude;
-            out[y * 4 + x] = {base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier, 255};
+            const int index = PixelIndex(low, x, y);
+            if (!opaque && index == 2)
+            {
+                SetPixel(out, x, y, 0, 0, 0, 0);
+                continue;
+            }
+            int modifier = kEtcModifiers[tables[sub]][index & 1];
+            if (!opaque && (index & 1) == 0)
+                modifier = 0;
+            if (index & 2)
+                modifier = -modifier;
+            SetPixel(out, x, y, base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier, 255);
         }
 }
 
-// PVRTC: blocks in Morton order, each with two low-resolution colours that
-// are upscaled bilinearly over the image and blended per pixel by the
-// block's modulation values.
-uint32_t MortonIndex(int x, int y, int blocksX, int blocksY)
+// T and H modes: four paint colours picked by the pixel index; without
+// opaque, index 2 is transparent.
+void DecodePaintColors(uint32_t low, const int paint[4][3], bool opaque, BlockPixels& out)
 {
-    const int minDim = std::min(blocksX, blocksY);
-    uint32_t index = 0;
-    int shift = 0, bit = 0;
-    for (; (1 << bit) < minDim; ++bit)
-    {
-        index |= uint32_t((y >> bit) & 1) << shift++;
-        index |= uint32_t((x >> bit) & 1) << shift++;
-    }
-    const int rest = blocksX > blocksY ? x >> bit : y >> bit;
-    index |= uint32_t(rest) << shift;
-    return index;
-}
-
-// Colour A (low) and colour B (high) of a block word in 8-bit channels.
-void PvrtcColors(uint32_t word, RGBA& a, RGBA& b)
-{
-    const uint32_t hi = word >> 16, lo = word & 0xFFFF;
-    if (hi & 0x8000)
-    {
-        const int r = (hi >> 10) & 31, g = (hi >> 5) & 31, bl = hi & 31;
-        b = {(r << 3) | (r >> 2), (g << 3) | (g >> 2), (bl << 3) | (bl >> 2), 255};
-    }
-    else
-    {
-        const int al = (hi >> 12) & 7, r = (hi >> 8) & 15, g = (hi >> 4) & 15, bl = hi & 15;
-        b = {r * 17, g * 17, bl * 17, (al << 5) | (al << 2) | (al >> 1)};
-    }
-    if (lo & 0x8000)
-    {
-        const int r = (lo >> 10) & 31, g = (lo >> 5) & 31, bl = (lo >> 1) & 15;
-        a = {(r << 3) | (r >> 2), (g << 3) | (g >> 2), bl * 17, 255};
-    }
-    else
-    {
-        const int al = (lo >> 12) & 7, r = (lo >> 8) & 15, g = (lo >> 4) & 15, bl = (lo >> 1) & 7;
-        a = {r * 17, g * 17, (bl << 5) | (bl << 2) | (bl >> 1), (al << 5) | (al << 2) | (al >> 1)};
-    }
-}
-
-bool DecodePVRTC(int format, int width, int height, const uint8_t* source, int pitch, uint8_t* destination)
-{
-    const bool twoBit = format == 30 || format == 31;
-    const int blockW = twoBit ? 8 : 4, blockH = 4;
-    const int w = std::max(width, twoBit ? 16 : 8), h = std::max(height, 8);
-    const int blocksX = w / blockW, blocksY = h / blockH;
-    auto word = [&](int bx, int by, int part)
-    {
-        bx = (bx % blocksX + blocksX) % blocksX;
-        by = (by % blocksY + blocksY) % blocksY;
-        return Read32(source + size_t(MortonIndex(bx, by, blocksX, blocksY)) * 8 + part * 4);
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
         {
-            // The four block centres around the pixel and its weights.
-            const int px = x - blockW / 2, py = y - blockH / 2;
-            const int bx = (px >= 0 ? px : px - blockW + 1) / blockW, by = (py >= 0 ? py : py - blockH + 1) / blockH;
-            const int fx = px - bx * blockW, fy = py - by * blockH;
-            RGBA corners[2][2][2];
-            for (int j = 0; j < 2; ++j)
-                for (int i = 0; i < 2; ++i)
-                    PvrtcColors(word(bx + i, by + j, 1), corners[j][i][0], corners[j][i][1]);
-            RGBA colors[2];
-            for (int k = 0; k < 2; ++k)
+            const int index = PixelIndex(low, x, y);
+            if (!opaque && index == 2)
+                SetPixel(out, x, y, 0, 0, 0, 0);
+            else
+                SetPixel(out, x, y, paint[index][0], paint[index][1], paint[index][2], 255);
+        }
+}
+
+void DecodeTMode(uint32_t high, uint32_t low, bool opaque, BlockPixels& out)
+{
+    const int r1 = Extend4(int(((high >> 27) & 3) << 2 | ((high >> 24) & 3)));
+    const int g1 = Extend4(int((high >> 20) & 15)), b1 = Extend4(int((high >> 16) & 15));
+    const int r2 = Extend4(int((high >> 12) & 15)), g2 = Extend4(int((high >> 8) & 15));
+    const int b2 = Extend4(int((high >> 4) & 15));
+    const int d = kEtcDistances[((high >> 2) & 3) << 1 | (high & 1)];
+    const int paint[4][3] = {{r1, g1, b1}, {r2 + d, g2 + d, b2 + d}, {r2, g2, b2}, {r2 - d, g2 - d, b2 - d}};
+    DecodePaintColors(low, paint, opaque, out);
+}
+
+void DecodeHMode(uint32_t high, uint32_t low, bool opaque, BlockPixels& out)
+{
+    const int r1 = Extend4(int((high >> 27) & 15));
+    const int g1 = Extend4(int(((high >> 24) & 7) << 1 | ((high >> 20) & 1)));
+    const int b1 = Extend4(int(((high >> 19) & 1) << 3 | ((high >> 15) & 7)));
+    const int r2 = Extend4(int((high >> 11) & 15)), g2 = Extend4(int((high >> 7) & 15));
+    const int b2 = Extend4(int((high >> 3) & 15));
+    const int first = (r1 << 16) | (g1 << 8) | b1, second = (r2 << 16) | (g2 << 8) | b2;
+    const int d = kEtcDistances[((high >> 2) & 1) << 2 | (high & 1) << 1 | (first >= second ? 1 : 0)];
+    const int paint[4][3] = {
+        {r1 + d, g1 + d, b1 + d}, {r1 - d, g1 - d, b1 - d}, {r2 + d, g2 + d, b2 + d}, {r2 - d, g2 - d, b2 - d}};
+    DecodePaintColors(low, paint, opaque, out);
+}
+
+void DecodePlanarMode(uint32_t high, uint32_t low, BlockPixels& out)
+{
+    const int ro = Extend6(int((high >> 25) & 63));
+    const int go = Extend7(int(((high >> 24) & 1) << 6 | ((high >> 17) & 63)));
+    const int bo = Extend6(int(((high >> 16) & 1) << 5 | ((high >> 11) & 3) << 3 | ((high >> 7) & 7)));
+    const int rh = Extend6(int(((high >> 2) & 31) << 1 | (high & 1)));
+    const int gh = Extend7(int((low >> 25) & 127)), bh = Extend6(int((low >> 19) & 63));
+    const int rv = Extend6(int((low >> 13) & 63)), gv = Extend7(int((low >> 6) & 127));
+    const int bv = Extend6(int(low & 63));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            SetPixel(out, x, y, (x * (rh - ro) + y * (rv - ro) + 4 * ro + 2) >> 2,
+                     (x * (gh - go) + y * (gv - go) + 4 * go + 2) >> 2,
+                     (x * (bh - bo) + y * (bv - bo) + 4 * bo + 2) >> 2, 255);
+}
+
+// One ETC2 colour block; punchThrough reads bit 33 as the opaque flag
+// (there is no individual mode then).
+void DecodeEtc2ColorBlock(uint64_t block, bool punchThrough, BlockPixels& out)
+{
+    const uint32_t high = uint32_t(block >> 32), low = uint32_t(block);
+    const bool flag = (high & 2) != 0;
+    const bool opaque = !punchThrough || flag;
+    int base[2][3];
+    if (!punchThrough && !flag)
+    {
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const int shift = 24 - 8 * channel;
+            base[0][channel] = Extend4(int((high >> (shift + 4)) & 15));
+            base[1][channel] = Extend4(int((high >> shift) & 15));
+        }
+        DecodeEtcSubBlocks(high, low, base, true, out);
+        return;
+    }
+    int second[3];
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        const int shift = 24 - 8 * channel;
+        const int first = int((high >> (shift + 3)) & 31);
+        second[channel] = first + Signed3(int((high >> shift) & 7));
+        base[0][channel] = Extend5(first);
+    }
+    if (second[0] < 0 || second[0] > 31)
+        DecodeTMode(high, low, opaque, out);
+    else if (second[1] < 0 || second[1] > 31)
+        DecodeHMode(high, low, opaque, out);
+    else if (second[2] < 0 || second[2] > 31)
+        DecodePlanarMode(high, low, out);
+    else
+    {
+        for (int channel = 0; channel < 3; ++channel)
+            base[1][channel] = Extend5(second[channel]);
+        DecodeEtcSubBlocks(high, low, base, opaque, out);
+    }
+}
+
+const int kEacModifiers[16][8] = {
+    {-3, -6, -9, -15, 2, 5, 8, 14}, {-3, -7, -10, -13, 2, 6, 9, 12}, {-2, -5, -8, -13, 1, 4, 7, 12},
+    {-2, -4, -6, -13, 1, 3, 5, 12}, {-3, -6, -8, -12, 2, 5, 7, 11},  {-3, -7, -9, -11, 2, 6, 8, 10},
+    {-4, -7, -8, -11, 3, 6, 7, 10}, {-3, -5, -8, -11, 2, 4, 7, 10},  {-2, -6, -8, -10, 1, 5, 7, 9},
+    {-2, -5, -8, -10, 1, 4, 7, 9},  {-2, -4, -8, -10, 1, 3, 7, 9},   {-2, -5, -7, -10, 1, 4, 6, 9},
+    {-3, -4, -7, -10, 2, 3, 6, 9},  {-1, -2, -3, -10, 0, 1, 2, 9},   {-4, -6, -8, -9, 3, 5, 7, 8},
+    {-3, -5, -7, -9, 2, 4, 6, 8}};
+
+// The EAC alpha block of ETC2 RGBA8: base + multiplier * modifier.
+void DecodeEacAlpha(uint64_t block, BlockPixels& out)
+{
+    const int base = int(block >> 56), multiplier = int((block >> 52) & 15);
+    const int* table = kEacModifiers[(block >> 48) & 15];
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+        {
+            const int k = x * 4 + y;
+            const int index = int((block >> (45 - 3 * k)) & 7);
+            out.rgba[y * 4 + x][3] = Clamp255(base + multiplier * table[index]);
+        }
+}
+
+void DecodeEtc2(int format, int width, int height, const uint8_t* source, int destinationWidth,
+                int destinationHeight, uint8_t* destination)
+{
+    const int blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
+    const size_t blockBytes = format == kTexFormatETC2_RGBA8 ? 16 : 8;
+    // Blocks past the level size (levels whose sides are not multiples of
+    // 4) are not in the data: they decode from zeros.
+    const size_t available = size_t(ComputeTextureLevelSize(width, height, format));
+    const uint8_t zeros[16] = {};
+    const size_t pitch = size_t(destinationWidth) * 4;
+    // Blocks that start outside the destination write nothing.
+    const int rows = std::min(blocksY, (destinationHeight + 3) / 4);
+    const int columns = std::min(blocksX, (destinationWidth + 3) / 4);
+    for (int by = 0; by < rows; ++by)
+        for (int bx = 0; bx < columns; ++bx)
+        {
+            const size_t offset = (size_t(by) * blocksX + bx) * blockBytes;
+            const uint8_t* block = offset + blockBytes <= available ? source + offset : zeros;
+            BlockPixels pixels;
+            if (format == kTexFormatETC2_RGBA8)
             {
-                const int area = blockW * blockH;
-                const RGBA top = Mix(corners[0][0][k], corners[0][1][k], blockW - fx, fx, 1);
-                const RGBA bottom = Mix(corners[1][0][k], corners[1][1][k], blockW - fx, fx, 1);
-                colors[k] = Mix(top, bottom, blockH - fy, fy, area);
-            }
-            // The modulation of the pixel's own block.
-            const int ox = x / blockW, oy = y / blockH;
-            const uint32_t modulation = word(ox, oy, 0);
-            const bool punchThrough = (word(ox, oy, 1) & 1) != 0;
-            const int lx = x % blockW, ly = y % blockH;
-            int weight8 = 0; // out of 8
-            bool transparent = false;
-            if (twoBit)
-            {
-                // One bit a pixel: colour A or B. The interpolated mode's
-                // checkerboard is read as the stored half with its neighbours
-                // taking the nearest stored value.
-                if (!punchThrough)
-                    weight8 = ((modulation >> (ly * 8 + lx)) & 1) ? 8 : 0;
-                else
-                {
-                    const int stored = ((lx + ly) & 1) == 0 ? lx : (lx > 0 ? lx - 1 : lx + 1);
-                    const int bits = (modulation >> (2 * ((ly * 8 + stored) / 2))) & 3;
-                    static const int kWeights[4] = {0, 3, 5, 8};
-                    weight8 = kWeights[bits];
-                }
+                DecodeEtc2ColorBlock(ReadBig64(block + 8), false, pixels);
+                DecodeEacAlpha(ReadBig64(block), pixels);
             }
             else
+                DecodeEtc2ColorBlock(ReadBig64(block), format == kTexFormatETC2_RGBA1, pixels);
+            for (int y = 0; y < 4; ++y)
             {
-                const int bits = (modulation >> (2 * (ly * 4 + lx))) & 3;
-                if (!punchThrough)
+                const int row = by * 4 + y;
+                if (row >= destinationHeight)
+                    break;
+                for (int x = 0; x < 4; ++x)
                 {
-                    static const int kWeights[4] = {0, 3, 5, 8};
-                    weight8 = kWeights[bits];
-                }
-                else
-                {
-                    static const int kWeights[4] = {0, 4, 4, 8};
-                    weight8 = kWeights[bits];
-                    transparent = bits == 2;
+                    const int column = bx * 4 + x;
+                    if (column >= destinationWidth)
+                        break;
+                    std::memcpy(destination + size_t(row) * pitch + size_t(column) * 4, pixels.rgba[y * 4 + x], 4);
                 }
             }
-            RGBA c = Mix(colors[0], colors[1], 8 - weight8, weight8, 8);
-            if (transparent)
-                c.a = 0;
-            if (format == 30 || format == 32)
-                c.a = 255;
-            Put(destination, pitch, x, y, c);
         }
-    return true;
+}
+
+// ---- PVRTC version 1 ----
+
+// The block index in the twiddled order: bits of y and x interleaved (y in
+// the lower bit) over the smaller dimension, the rest of the longer axis
+// above them.
+uint32_t TwiddleBlockIndex(uint32_t x, uint32_t y, uint32_t blocksX, uint32_t blocksY)
+{
+    const uint32_t minimum = std::min(blocksX, blocksY);
+    uint32_t rest = blocksY < blocksX ? x : y;
+    uint32_t index = 0;
+    int shift = 0;
+    for (uint32_t bit = 1; bit < minimum; bit <<= 1, ++shift)
+    {
+        if (y & bit)
+            index |= 1u << (2 * shift);
+        if (x & bit)
+            index |= 2u << (2 * shift);
+    }
+    return index | ((rest >> shift) << (2 * shift));
+}
+
+// A low-resolution colour: 5 bits for red, green and blue, 4 for alpha.
+struct PvrtcColor
+{
+    int r, g, b, a;
+};
+
+PvrtcColor PvrtcColorA(uint32_t word)
+{
+    if (word & 0x8000)
+        return {int((word >> 10) & 31), int((word >> 5) & 31), int((word & 0x1E) | ((word & 0x1E) >> 4)), 15};
+    const int r = int((word >> 8) & 15), g = int((word >> 4) & 15), b = int((word >> 1) & 7);
+    return {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (b << 2) | (b >> 1), int((word >> 12) & 7) << 1};
+}
+
+PvrtcColor PvrtcColorB(uint32_t word)
+{
+    if (word & 0x80000000u)
+        return {int((word >> 26) & 31), int((word >> 21) & 31), int((word >> 16) & 31), 15};
+    const int r = int((word >> 24) & 15), g = int((word >> 20) & 15), b = int((word >> 16) & 15);
+    return {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (b << 1) | (b >> 3), int((word >> 28) & 7) << 1};
+}
+
+// Modulation weights of a 2x2 group of blocks, in eighths; 14 and up marks
+// a punch-through pixel of weight value - 10.
+struct PvrtcModulation
+{
+    int values[8][16]; // [y][x] over the group
+    int modes[8][16];
+};
+
+const int kPvrtcWeights[4] = {0, 3, 5, 8};
+
+void UnpackModulation(uint32_t modulation, uint32_t colors, bool twoBit, int offsetX, int offsetY,
+                      PvrtcModulation& out)
+{
+    int mode = int(colors & 1);
+    if (twoBit)
+    {
+        const int blockW = 8;
+        if (mode)
+        {
+            // Bit 0 chooses between the horizontal-or-vertical modes (told
+            // apart by the centre pixel's low bit) and averaging all four.
+            if (modulation & 1)
+            {
+                mode = (modulation & (1u << 20)) ? 3 : 2;
+                if (modulation & (1u << 21))
+                    modulation |= 1u << 20;
+                else
+                    modulation &= ~(1u << 20);
+            }
+            if (modulation & 2)
+                modulation |= 1;
+            else
+                modulation &= ~1u;
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < blockW; ++x)
+                {
+                    out.modes[y + offsetY][x + offsetX] = mode;
+                    if (((x ^ y) & 1) == 0)
+                    {
+                        out.values[y + offsetY][x + offsetX] = int(modulation & 3);
+                        modulation >>= 2;
+                    }
+                }
+        }
+        else
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < blockW; ++x)
+                {
+                    out.modes[y + offsetY][x + offsetX] = 0;
+                    out.values[y + offsetY][x + offsetX] = (modulation & 1) ? 3 : 0;
+                    modulation >>= 1;
+                }
+        return;
+    }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const int bits = int(modulation & 3);
+            modulation >>= 2;
+            int value = kPvrtcWeights[bits];
+            if (mode)
+                value = bits == 0 ? 0 : bits == 1 ? 4 : bits == 2 ? 14 : 8;
+            out.values[y + offsetY][x + offsetX] = value;
+            out.modes[y + offsetY][x + offsetX] = mode;
+        }
+}
+
+int ModulationWeight(const PvrtcModulation& m, bool twoBit, int x, int y)
+{
+    if (!twoBit)
+        return m.values[y][x];
+    const int mode = m.modes[y][x];
+    if (mode == 0 || ((x ^ y) & 1) == 0)
+        return kPvrtcWeights[m.values[y][x]];
+    const int left = kPvrtcWeights[m.values[y][x - 1]], right = kPvrtcWeights[m.values[y][x + 1]];
+    const int up = kPvrtcWeights[m.values[y - 1][x]], down = kPvrtcWeights[m.values[y + 1][x]];
+    if (mode == 1)
+        return (up + down + left + right + 2) / 4;
+    if (mode == 2)
+        return (left + right + 1) / 2;
+    return (up + down + 1) / 2;
+}
+
+// Bilinear upscaling of the four block colours over the area from the centre
+// of block p to the centre of block s, then expansion to 8 bits.
+void UpscaleColors(const PvrtcColor& p, const PvrtcColor& q, const PvrtcColor& r, const PvrtcColor& s,
+                   bool twoBit, int x, int y, int out[4])
+{
+    const int w = twoBit ? 8 : 4, h = 4;
+    const int pw = (w - x) * (h - y), qw = x * (h - y), rw = (w - x) * y, sw = x * y;
+    const int sum[4] = {p.r * pw + q.r * qw + r.r * rw + s.r * sw, p.g * pw + q.g * qw + r.g * rw + s.g * sw,
+                        p.b * pw + q.b * qw + r.b * rw + s.b * sw, p.a * pw + q.a * qw + r.a * rw + s.a * sw};
+    // The sums are 16 (4 bpp) or 32 (2 bpp) times the colour.
+    for (int c = 0; c < 3; ++c)
+        out[c] = twoBit ? (sum[c] >> 7) + (sum[c] >> 2) : (sum[c] >> 6) + (sum[c] >> 1);
+    out[3] = twoBit ? (sum[3] >> 5) + (sum[3] >> 1) : (sum[3] >> 4) + sum[3];
+}
+
+void DecodePvrtc(int format, int width, int height, const uint8_t* source, int destinationWidth,
+                 int destinationHeight, uint8_t* destination)
+{
+    const bool twoBit = format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2;
+    const bool opaqueFormat = format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGB4;
+    const int blockW = twoBit ? 8 : 4, blockH = 4;
+    const int blocksX = std::max(width / blockW, 2), blocksY = std::max(height / blockH, 2);
+    const int gridW = blocksX * blockW, gridH = blocksY * blockH;
+    const uint32_t blockCount = uint32_t(blocksX) * uint32_t(blocksY);
+    const int areaW = std::min(width, destinationWidth), areaH = std::min(height, destinationHeight);
+    const size_t pitch = size_t(destinationWidth) * 4;
+    auto blockWords = [&](int bx, int by, uint32_t& modulation, uint32_t& colors)
+    {
+        bx = (bx + blocksX) % blocksX;
+        by = (by + blocksY) % blocksY;
+        uint32_t index = TwiddleBlockIndex(uint32_t(bx), uint32_t(by), uint32_t(blocksX), uint32_t(blocksY));
+        if (index >= blockCount)
+            index %= blockCount;
+        modulation = ReadLittle32(source + size_t(index) * 8);
+        colors = ReadLittle32(source + size_t(index) * 8 + 4);
+    };
+    // Each pass covers the area from the centre of block (bx, by) to the
+    // centre of block (bx + 1, by + 1), so every pixel is decoded once and
+    // the four blocks are unpacked once for the whole area.
+    for (int by = -1; by < blocksY - 1; ++by)
+        for (int bx = -1; bx < blocksX - 1; ++bx)
+        {
+            uint32_t modulation[4], colors[4];
+            PvrtcModulation mod;
+            for (int i = 0; i < 4; ++i)
+            {
+                blockWords(bx + (i & 1), by + (i >> 1), modulation[i], colors[i]);
+                UnpackModulation(modulation[i], colors[i], twoBit, (i & 1) * blockW, (i >> 1) * blockH, mod);
+            }
+            const PvrtcColor a[4] = {PvrtcColorA(colors[0]), PvrtcColorA(colors[1]), PvrtcColorA(colors[2]),
+                                     PvrtcColorA(colors[3])};
+            const PvrtcColor b[4] = {PvrtcColorB(colors[0]), PvrtcColorB(colors[1]), PvrtcColorB(colors[2]),
+                                     PvrtcColorB(colors[3])};
+            for (int y = 0; y < blockH; ++y)
+            {
+                const int row = (by * blockH + blockH / 2 + y + gridH) % gridH;
+                if (row >= areaH)
+                    continue;
+                for (int x = 0; x < blockW; ++x)
+                {
+                    const int column = (bx * blockW + blockW / 2 + x + gridW) % gridW;
+                    if (column >= areaW)
+                        continue;
+                    int colorA[4], colorB[4];
+                    UpscaleColors(a[0], a[1], a[2], a[3], twoBit, x, y, colorA);
+                    UpscaleColors(b[0], b[1], b[2], b[3], twoBit, x, y, colorB);
+                    int weight = ModulationWeight(mod, twoBit, x + blockW / 2, y + blockH / 2);
+                    const bool punchThrough = weight > 10;
+                    if (punchThrough)
+                        weight -= 10;
+                    uint8_t* p = destination + size_t(row) * pitch + size_t(column) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        p[c] = Clamp255((colorA[c] * 8 + (colorB[c] - colorA[c]) * weight) >> 3);
+                    if (punchThrough)
+                        p[3] = 0;
+                    if (opaqueFormat)
+                        p[3] = 255;
+                }
+            }
+        }
 }
 } // namespace
 
-int ComputeTextureLevelSize(int width, int height, int format)
+bool DecompressTextureImage(int format, int width, int height, const uint8_t* source, int destinationWidth,
+                            int destinationHeight, uint8_t* destination)
 {
-    const int blocks = ((width + 3) / 4) * ((height + 3) / 4);
-    switch (format)
-    {
-    case 10:
-    case 34:
-    case 35:
-    case 45:
-    case 46:
-    case 41:
-    case 42:
-        return blocks * 8;
-    case 11:
-    case 12:
-    case 36:
-    case 43:
-    case 44:
-    case 47:
-        return blocks * 16;
-    case 30:
-    case 31:
-        return (2 * std::max(width, 16) * std::max(height, 8) + 7) / 8;
-    case 32:
-    case 33:
-        return (4 * std::max(width, 8) * std::max(height, 8) + 7) / 8;
-    default:
-        break;
-    }
-    if ((format >= 48 && format <= 59))
-    {
-        static const int kBlock[6] = {4, 5, 6, 8, 10, 12};
-        const int b = kBlock[(format - 48) % 6];
-        return ((width + b - 1) / b) * ((height + b - 1) / b) * 16;
-    }
-    const int bytesPerPixel = GetPixelFormatDesc(format).GetBytesPerPixel();
-    return width * height * bytesPerPixel;
-}
-
-bool CanDecompressTextureFormat(int format)
-{
-    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36);
-}
-
-bool DecompressTextureImage(int format, int width, int height, const uint8_t* source, int paddedWidth,
-                            int paddedHeight, uint8_t* destination)
-{
-    if (!CanDecompressTextureFormat(format) || source == nullptr || destination == nullptr || width <= 0 ||
-        height <= 0 || paddedWidth < ((width + 3) & ~3) || paddedHeight < ((height + 3) & ~3))
+    const bool pvrtc = format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4;
+    const bool etc2 = format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8;
+    if (!pvrtc && !etc2)
         return false;
-    const int pitch = paddedWidth * 4;
-    if (format >= 30 && format <= 33)
-        return DecodePVRTC(format, width, height, source, pitch, destination);
-    const int blockBytes = format == 10 || format == 34 || format == 35 ? 8 : 16;
-    const int blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-    RGBA pixels[16];
-    for (int by = 0; by < blocksY; ++by)
-        for (int bx = 0; bx < blocksX; ++bx)
-        {
-            const uint8_t* block = source + size_t(by * blocksX + bx) * blockBytes;
-            if (format <= 12)
-                DecodeDXT(format, block, pixels);
-            else if (format == 34)
-                DecodeETC1(block, pixels);
-            else
-                DecodeATC(format, block, pixels);
-            for (int y = 0; y < 4; ++y)
-                for (int x = 0; x < 4; ++x)
-                    Put(destination, pitch, bx * 4 + x, by * 4 + y, pixels[y * 4 + x]);
-        }
+    if (source == nullptr || destination == nullptr || width <= 0 || height <= 0 || destinationWidth <= 0 ||
+        destinationHeight <= 0)
+        return false;
+    if (pvrtc)
+        DecodePvrtc(format, width, height, source, destinationWidth, destinationHeight, destination);
+    else
+        DecodeEtc2(format, width, height, source, destinationWidth, destinationHeight, destination);
     return true;
+}
+
+bool DecompressTextureImage(int format, int width, int height, int mipLevel, const uint8_t* source,
+                            int destinationWidth, int destinationHeight, uint8_t* destination)
+{
+    return DecompressTextureImage(format, width, height, source, destinationWidth, destinationHeight,
+                                  destination);
 }

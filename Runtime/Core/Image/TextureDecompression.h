@@ -2,21 +2,20 @@
 
 #include <cstdint>
 
-// Software decoders of the compressed texture formats, for GPUs that cannot
-// sample them: DXT1/3/5 (10-12), PVRTC RGB/RGBA at 2 and 4 bits a pixel
-// (30-33), ETC1 (34) and ATC RGB and RGBA (35, 36).
+#include "Runtime/Core/Image/TextureFormat.h"
 
-// Bytes of one level of a texture format of width x height pixels
-// (4x4-block formats, PVRTC minimum sizes, uncompressed pixel sizes); 0 for
-// an unknown format.
-int ComputeTextureLevelSize(int width, int height, int format);
-
-// Whether the format has a decoder here.
-bool CanDecompressTextureFormat(int format);
-
-// Decodes one level into 8-bit RGBA (bytes R, G, B, A), row by row, into a
-// destination of paddedWidth x paddedHeight pixels (both at least the level
-// size rounded up to 4, so whole blocks can be written). False for a format
-// without a decoder or padded sizes below the level's.
-bool DecompressTextureImage(int format, int width, int height, const uint8_t* source, int paddedWidth,
-                            int paddedHeight, uint8_t* destination);
+// Software decoding of the compressed formats a GPU may be unable to sample
+// (PVRTC 2 and 4 bits a pixel, 30-33) and of the ETC2 colour formats (45-47),
+// into 8-bit RGBA (bytes R, G, B, A), rows destinationWidth * 4 bytes apart.
+// Every other format answers false and nothing is written: DXT, ETC1, ATC,
+// EAC R and RG and ASTC are sampled by the GPU or not at all.
+//
+// The source holds ComputeTextureLevelSize(width, height, format) bytes; no
+// byte beyond that is read. ETC2 blocks are written whole where they fall
+// inside the destination; PVRTC writes the width x height area, clipped to
+// the destination.
+bool DecompressTextureImage(int format, int width, int height, const uint8_t* source, int destinationWidth,
+                            int destinationHeight, uint8_t* destination);
+// The same; the mip level is not needed to decode.
+bool DecompressTextureImage(int format, int width, int height, int mipLevel, const uint8_t* source,
+                            int destinationWidth, int destinationHeight, uint8_t* destination);

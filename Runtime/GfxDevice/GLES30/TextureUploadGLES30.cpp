@@ -173,8 +173,12 @@ public:
         case kPathDecompress:
         {
             const int paddedW = (w + 3) & ~3, paddedH = (h + 3) & ~3;
+            // A format without a decoder is not uploaded at all.
             if (!Decompress(data, w, h, paddedW, paddedH))
+            {
                 ErrorStringMsg("Decompressing level %d failed!", level);
+                return 0;
+            }
             // The scratch rows are the padded width apart; GL is told so, so
             // levels narrower than 4 pixels read their own rows.
             gGL.PixelStorei(GL_UNPACK_ROW_LENGTH, paddedW);
@@ -198,7 +202,10 @@ public:
         {
             const int paddedW = (w + 3) & ~3, paddedH = (h + 3) & ~3;
             if (!Decompress(data, w, h, paddedW, paddedH))
+            {
                 ErrorString("Decompressing texture data failed!");
+                break;
+            }
             gGL.PixelStorei(GL_UNPACK_ROW_LENGTH, paddedW);
             gGL.TexSubImage2D(GL_TEXTURE_2D, level, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_Scratch.data());
             gGL.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);

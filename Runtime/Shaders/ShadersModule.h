@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs the shader module's answers to what the object model and the
+// player ask of shaders (IShaders).
+void InstallShadersModule();

@@ -1,0 +1,74 @@
+#include "Tests/Camera/CameraTestEnvironment.h"
+
+#include <string>
+
+#include "Platform/OcclusionKit/OcclusionKit.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/OcclusionKitInterface.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Serialize/AwakeQueue.h"
+#include "Tests/Support/ScriptedClock.h"
+#include "Tests/Support/StandInHostServices.h"
+
+namespace CameraTests
+{
+namespace
+{
+class EngineEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        SetIHost(&TestSupport::GetStandInHostServices());
+        SetOcclusionKit(&OcclusionKit::GetStandInKit());
+        Thread::SetMainThreadID();
+        InitializeThreadMemory();
+        RunInitCallbacks();
+        TestSupport::ScriptedClock::Install(100.0);
+        ASSERT_TRUE(InitializeEngine());
+        ASSERT_TRUE(InitializeEngineGraphics());
+        std::string error;
+        LoadGlobalManagers(error, "mainData");
+        ASSERT_EQ("", error);
+        // The level's managers (the scene settings among them) from code.
+        AwakeQueue queue(kMemTempAllocId);
+        ResetManagersForLevel(queue);
+    }
+};
+
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+} // namespace
+
+void CameraTest::TearDown()
+{
+    for (int id : m_Created)
+    {
+        if (Object* object = FindObjectForInstanceID(id))
+            DestroyObjectImmediate(object);
+    }
+    m_Created.clear();
+    GetCameraList().SetWindowRect(Rectf(0, 0, 128, 128));
+}
+
+Ardyn::GameObject& CameraTest::MakeGameObject(const char* name)
+{
+    Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+    m_Created.push_back(gameObject->GetInstanceID());
+    return *gameObject;
+}
+
+Camera& CameraTest::MakeCamera(const char* name, const Vector3f& position)
+{
+    Ardyn::GameObject& gameObject = MakeGameObject(name);
+    gameObject.GetTransform()->SetPosition(position);
+    return *static_cast<Camera*>(AddComponentFromScript(gameObject, "Camera"));
+}
+} // namespace CameraTests

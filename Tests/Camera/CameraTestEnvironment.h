@@ -1,0 +1,34 @@
+#pragma once
+
+// The camera suite runs the engine without the managed runtime: the build's
+// classes (cameras, graphics settings and the camera list among them), the
+// global managers and a scripted clock. Fixtures make game objects with
+// cameras and destroy them afterwards.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+namespace Ardyn
+{
+class GameObject;
+}
+
+namespace CameraTests
+{
+class CameraTest : public ::testing::Test
+{
+protected:
+    void TearDown() override;
+
+    // An active game object at the position with a camera (added through
+    // the engine's component path, so it is reset and enlisted).
+    Camera& MakeCamera(const char* name, const Vector3f& position = Vector3f(0, 0, 0));
+    Ardyn::GameObject& MakeGameObject(const char* name);
+
+    std::vector<int> m_Created;
+};
+} // namespace CameraTests

@@ -1,0 +1,21 @@
+# The headless player on a 320 x 240 screen: the camera list's window rect
+# follows the screen, so a script's screenshot is the screen's size.
+run_player(shot FRAMES 10 ARGS -screen 320x240)
+expect_line("${shot}" "^screen ([0-9]+x[0-9]+)$" screen)
+if(NOT screen STREQUAL "320x240")
+    message(FATAL_ERROR "the screen is ${screen}")
+endif()
+set(file ${WORK}/data/ardyn/Documents/shot.png)
+if(NOT EXISTS ${file})
+    message(FATAL_ERROR "no screenshot at ${file}")
+endif()
+# The PNG header's width and height, big-endian, at bytes 16 and 20.
+file(READ ${file} size OFFSET 16 LIMIT 8 HEX)
+string(SUBSTRING "${size}" 0 8 width)
+string(SUBSTRING "${size}" 8 8 height)
+math(EXPR width "0x${width}")
+math(EXPR height "0x${height}")
+if(NOT width EQUAL 320 OR NOT height EQUAL 240)
+    message(FATAL_ERROR "the screenshot is ${width} x ${height}")
+endif()
+expect_no_line("${shot}" "\\(Filename: ")
