@@ -35,7 +35,7 @@ bench: build
 # instrumented builds), and the player run headless.
 # A narrower SANITIZED_SUITES on the command line builds and runs only those.
 SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests
-SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup
+SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented
 # builds compile fast and still name source lines in their reports.

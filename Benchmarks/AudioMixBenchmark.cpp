@@ -7,7 +7,7 @@
 // of 1,024 frames is 23.2 ms of sound at 44,100 Hz).
 
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 #include <cmath>
 #include <cstdint>

@@ -66,10 +66,10 @@ double StepsPerMicrosecond()
     return steps;
 }
 
+// The processors this run may use (a run pinned with taskset gets fewer).
 int ProcessorCount()
 {
-    unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : static_cast<int>(count);
+    return GetAvailableProcessorCount();
 }
 
 // A batch: state.range(0) nanoseconds per job, state.range(1) jobs.

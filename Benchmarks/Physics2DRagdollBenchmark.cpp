@@ -1,72 +1,58 @@
-// The engine's 2D fixed step on the game's workload: N ragdolls of 6 bodies
-// and 5 motor hinges each, a ball, ground and two walls, stepped at 0.017 s
-// with 8 velocity and 3 position iterations. Each iteration runs, in the
-// same run and on the same scene:
-//   - the engine's fixed step: a behaviour per ragdoll reading the input
-//     (the pressed state of the touch-emulated mouse button) and switching
-//     its hinge motors, the Box2D step, the transform write-back and the
-//     contact report;
-//   - the bare Box2D step of a copy of the same bodies, fixtures and joints
-//     in a second world of the same library build, with the same motor
-//     switches made on its joints directly.
-// The two take turns at going first. The counters give the mean and the
-// median time of each per step and their ratios (engine / bare).
+// The engine's 2D fixed step on the game's ragdoll workload
+// (RagdollWorkload.h), built from game objects with Rigidbody2D, box and
+// circle colliders and HingeJoint2D, and one player behaviour per ragdoll
+// that switches its motors in FixedUpdate on the workload's press schedule.
+// A step is what the player loop's fixed step runs for 2D physics: the
+// behaviours' FixedUpdate, then the 2D physics step (the world step, the
+// transform write-back and the contact report).
 //
-// Every body is kept awake (the players never rest in a match), so both worlds
-// do the same work on every step.
-//
-// Three runs on the shared 8-core development machine (RelWithDebInfo, load
-// average 15 to 19); the means swing with the load, the medians much less:
-//
-// | benchmark                 | median engine | median bare | median ratio | mean ratio  |
-// |---------------------------|---------------|-------------|--------------|-------------|
-// | BM_RagdollFixedStep/4     | 20.3-24.2 us  | 20.0-22.2 us| 1.02-1.09    | 0.93-1.22   |
-// | BM_RagdollFixedStep/100   | 690-765 us    | 661-696 us  | 1.04-1.10    | 1.04-1.12   |
-//
-// Inside the engine's step the world step costs what the bare one does; the
-// rest is the write-back of 25 transforms with their change messages (about
-// 2 us at 4 ragdolls), the contact report (about 1 us) and the scripts'
-// motor calls.
+// Its baselines run in the same process, in turns of a few steps with it:
+// the bare library on the same workload (RagdollBare/), compiled into this
+// program against the engine's Box2D build, and compiled against Debian's
+// libbox2d into the module "bench-modules/libragdoll_bare_debian.so" of the
+// build folder, which is loaded in a link namespace of its own.
+// Every step is timed in its thread's processor time; the counters are the
+// medians per step and their ratios. Without the module the Debian
+// counters are 0.
 #include <benchmark/benchmark.h>
 
-#include <box2d/b2_body.h>
-#include <box2d/b2_circle_shape.h>
-#include <box2d/b2_fixture.h>
-#include <box2d/b2_polygon_shape.h>
-#include <box2d/b2_revolute_joint.h>
-#include <box2d/b2_world.h>
+#include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Tests/Support/StandInHostServices.h"
+#include <unistd.h>
+
+#include "Benchmarks/RagdollBare/RagdollBareWorkload.h"
+#include "Benchmarks/RagdollWorkload.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DMath.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Support/MonoBehaviourStandIn.h"
+#include "Tests/Support/StandInHostServices.h"
 
 namespace
 {
-const float kStep = 0.017f;
-const int kVelocityIterations = 8;
-const int kPositionIterations = 3;
-const int kMouseButton0 = kFirstMouseButtonKeyCode;
+namespace W = RagdollWorkload;
+using TestSupport::MonoBehaviour;
 
 double gClock = 100.0;
 double ReadClock()
@@ -74,10 +60,17 @@ double ReadClock()
     return gClock;
 }
 
-// Stands in for the game's player script: while the button is held the
-// legs' motors swing one way, otherwise back. The tests' script stand-in
-// carries it; each player's hinges are kept here by behaviour.
-using TestSupport::MonoBehaviour;
+struct Player
+{
+    float direction = 1.0f;
+    bool pressed = false;
+    HingeJoint2D* hips[2] = {nullptr, nullptr};
+    HingeJoint2D* knees[2] = {nullptr, nullptr};
+};
+
+// Stands in for the game's player script: in FixedUpdate each player
+// draws from the schedule's generator and toggles its press, which drives
+// the hip motors one way or the other and switches the knee motors.
 class PlayerScript : public MonoBehaviour::Observer
 {
 public:
@@ -85,238 +78,244 @@ public:
     {
         if (pass != MonoBehaviour::kFixedUpdate)
             return;
-        const bool pressed = GetInputManager().GetMouseButton(0);
-        for (HingeJoint2D* hinge : hinges[&behaviour])
-            hinge->SetMotor(JointMotor2D{pressed ? 360.0f : -360.0f, 500.0f});
+        auto found = players.find(&behaviour);
+        if (found == players.end())
+            return;
+        Player& player = found->second;
+        if (random.Next() < W::kToggleChance)
+            Press(player, !player.pressed);
     }
-    std::map<MonoBehaviour*, std::vector<HingeJoint2D*>> hinges;
+
+    static void Press(Player& player, bool on)
+    {
+        player.pressed = on;
+        const float speed = (on ? W::kHipSpeed : -W::kHipSpeed) * player.direction * kRadiansToDegrees2D;
+        player.hips[0]->SetMotor(JointMotor2D{speed, W::kHipTorque});
+        player.hips[1]->SetMotor(JointMotor2D{-speed, W::kHipTorque});
+        for (HingeJoint2D* knee : player.knees)
+        {
+            knee->SetUseMotor(on);
+            if (on)
+                knee->SetMotor(JointMotor2D{W::kKneeSpeed * player.direction * kRadiansToDegrees2D, W::kKneeTorque});
+        }
+    }
+
+    std::map<MonoBehaviour*, Player> players;
+    W::Xorshift random;
 };
 PlayerScript gPlayerScript;
 
-Ardyn::GameObject& Body(const char* name, float x, float y, bool box, float w, float h)
+struct Scene
 {
-    Ardyn::GameObject* g = CreateGameObject(name, "Transform", "Rigidbody2D", nullptr);
+    std::vector<int> objects;
+    PhysicsMaterial2D* head = nullptr;
+    PhysicsMaterial2D* ball = nullptr;
+};
+
+PhysicsMaterial2D* Material(float friction, float bounciness)
+{
+    PhysicsMaterial2D* material = static_cast<PhysicsMaterial2D*>(
+        Object::CreateObjectByClassID(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    material->SetFriction(friction);
+    material->SetBounciness(bounciness);
+    return material;
+}
+
+Ardyn::GameObject& Make(Scene& scene, const char* name, float x, float y)
+{
+    Ardyn::GameObject* g = CreateGameObject(name, "Transform", nullptr);
     g->GetTransform()->SetPosition(Vector3f(x, y, 0.0f));
-    // Players never rest in a match; a sleeping pile would measure nothing.
-    g->QueryComponent<Rigidbody2D>()->SetSleepingMode(Rigidbody2D::kNeverSleep);
-    if (box)
-        static_cast<BoxCollider2D*>(AddComponentFromScript(*g, "BoxCollider2D"))->SetSize(Vector2f(w, h));
-    else
-        static_cast<CircleCollider2D*>(AddComponentFromScript(*g, "CircleCollider2D"))->SetRadius(w);
+    scene.objects.push_back(g->GetInstanceID());
     return *g;
 }
 
-HingeJoint2D& Hinge(Ardyn::GameObject& limb, Ardyn::GameObject& to, const Vector2f& anchor,
-                    const Vector2f& connected)
+// A body's mass is its density times its area, as the library computes it.
+void AddBody(Ardyn::GameObject& g, float mass)
 {
-    HingeJoint2D* hinge = static_cast<HingeJoint2D*>(AddComponentFromScript(limb, "HingeJoint2D"));
-    hinge->SetAnchor(anchor);
-    hinge->SetConnectedAnchor(connected);
-    hinge->SetConnectedBody(to.QueryComponent<Rigidbody2D>());
-    hinge->SetLimits(JointAngleLimits2D{-60.0f, 60.0f});
-    hinge->SetMotor(JointMotor2D{0.0f, 500.0f});
+    Rigidbody2D* body = static_cast<Rigidbody2D*>(AddComponentFromScript(g, "Rigidbody2D"));
+    body->SetMass(mass);
+    body->SetAngularDrag(0.0f);
+}
+
+Ardyn::GameObject& Box(Scene& scene, const char* name, const W::Box& box, float dx, bool dynamic)
+{
+    Ardyn::GameObject& g = Make(scene, name, box.x + dx, box.y);
+    if (dynamic)
+        AddBody(g, box.w * box.h);
+    static_cast<BoxCollider2D*>(AddComponentFromScript(g, "BoxCollider2D"))->SetSize(Vector2f(box.w, box.h));
+    return g;
+}
+
+Ardyn::GameObject& Circle(Scene& scene, const char* name, float x, float y, float radius, float density,
+                          PhysicsMaterial2D* material)
+{
+    Ardyn::GameObject& g = Make(scene, name, x, y);
+    AddBody(g, density * 3.14159265f * radius * radius);
+    CircleCollider2D* circle = static_cast<CircleCollider2D*>(AddComponentFromScript(g, "CircleCollider2D"));
+    circle->SetMaterial(material);
+    circle->SetRadius(radius);
+    return g;
+}
+
+// A hinge on a at the world point (x, y), connected to b, limited to
+// [lower, upper] radians, with its motor's torque and whether it runs.
+HingeJoint2D& Hinge(Ardyn::GameObject& a, Ardyn::GameObject& b, float x, float y, float lower, float upper,
+                    float torque, bool motor)
+{
+    HingeJoint2D* hinge = static_cast<HingeJoint2D*>(AddComponentFromScript(a, "HingeJoint2D"));
+    const Vector3f pa = a.GetTransform()->GetPosition();
+    const Vector3f pb = b.GetTransform()->GetPosition();
+    hinge->SetAnchor(Vector2f(x - pa.x, y - pa.y));
+    hinge->SetConnectedAnchor(Vector2f(x - pb.x, y - pb.y));
+    hinge->SetConnectedBody(b.QueryComponent<Rigidbody2D>());
+    hinge->SetLimits(JointAngleLimits2D{lower * kRadiansToDegrees2D, upper * kRadiansToDegrees2D});
+    hinge->SetMotor(JointMotor2D{0.0f, torque});
+    hinge->SetUseMotor(motor);
     return *hinge;
 }
 
-struct Scene
+// The bodies in the order the bare baseline creates them.
+void BuildScene(Scene& scene, int count)
 {
-    std::vector<int> gameObjects;
-    b2World* bare = nullptr;
-    std::vector<b2RevoluteJoint*> bareHinges;
-};
-
-// The ragdoll: torso, head, two upper and two lower legs; five hinges.
-void MakeRagdoll(Scene& scene, float x)
-{
-    Ardyn::GameObject& torso = Body("Torso", x, 2.0f, true, 0.5f, 1.0f);
-    Ardyn::GameObject& head = Body("Head", x, 2.8f, false, 0.3f, 0.0f);
-    Ardyn::GameObject& thighL = Body("ThighL", x - 0.15f, 1.2f, true, 0.2f, 0.6f);
-    Ardyn::GameObject& thighR = Body("ThighR", x + 0.15f, 1.2f, true, 0.2f, 0.6f);
-    Ardyn::GameObject& shinL = Body("ShinL", x - 0.15f, 0.6f, true, 0.2f, 0.6f);
-    Ardyn::GameObject& shinR = Body("ShinR", x + 0.15f, 0.6f, true, 0.2f, 0.6f);
-    MonoBehaviour* script = static_cast<MonoBehaviour*>(AddComponentFromScript(torso, "MonoBehaviour"));
-    gPlayerScript.hinges[script].push_back(&Hinge(head, torso, Vector2f(0, -0.3f), Vector2f(0, 0.5f)));
-    gPlayerScript.hinges[script].push_back(&Hinge(thighL, torso, Vector2f(0, 0.3f), Vector2f(-0.15f, -0.5f)));
-    gPlayerScript.hinges[script].push_back(&Hinge(thighR, torso, Vector2f(0, 0.3f), Vector2f(0.15f, -0.5f)));
-    gPlayerScript.hinges[script].push_back(&Hinge(shinL, thighL, Vector2f(0, 0.3f), Vector2f(0, -0.3f)));
-    gPlayerScript.hinges[script].push_back(&Hinge(shinR, thighR, Vector2f(0, 0.3f), Vector2f(0, -0.3f)));
-    for (Ardyn::GameObject* g : {&torso, &head, &thighL, &thighR, &shinL, &shinR})
-        scene.gameObjects.push_back(g->GetInstanceID());
-}
-
-Ardyn::GameObject& Static(Scene& scene, float x, float y, float w, float h)
-{
-    Ardyn::GameObject* g = CreateGameObject("Static", "Transform", "BoxCollider2D", nullptr);
-    g->GetTransform()->SetPosition(Vector3f(x, y, 0.0f));
-    g->QueryComponent<BoxCollider2D>()->SetSize(Vector2f(w, h));
-    scene.gameObjects.push_back(g->GetInstanceID());
-    return *g;
-}
-
-// The same bodies, fixtures and joints in a world of their own.
-void CopyWorld(Scene& scene)
-{
-    b2World& source = *GetPhysics2DWorld();
-    scene.bare = new b2World(source.GetGravity());
-    std::vector<std::pair<b2Body*, b2Body*>> bodies;
-    for (b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext())
+    scene.head = Material(W::kCircleFriction, 0.0f);
+    scene.ball = Material(W::kCircleFriction, W::kBallRestitution);
+    Box(scene, "Ground", W::kGround, 0.0f, false);
+    Box(scene, "LeftWall", W::kLeftWall, 0.0f, false);
+    Box(scene, "RightWall", W::kRightWall, 0.0f, false);
+    Circle(scene, "Ball", W::kBallX, W::kBallY, W::kBallRadius, W::kBallDensity, scene.ball);
+    for (int i = 0; i < count; ++i)
     {
-        b2BodyDef definition;
-        definition.type = body->GetType();
-        definition.position = body->GetPosition();
-        definition.angle = body->GetAngle();
-        definition.linearDamping = body->GetLinearDamping();
-        definition.angularDamping = body->GetAngularDamping();
-        definition.allowSleep = body->IsSleepingAllowed();
-        b2Body* copy = scene.bare->CreateBody(&definition);
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        const float x = W::RagdollX(i, count);
+        Ardyn::GameObject& torso = Box(scene, "Torso", W::kTorso, x, true);
+        MonoBehaviour* script = static_cast<MonoBehaviour*>(AddComponentFromScript(torso, "MonoBehaviour"));
+        Player& player = gPlayerScript.players[script];
+        player.direction = W::Direction(i);
+        Ardyn::GameObject& head = Circle(scene, "Head", x, W::kHeadY, W::kHeadRadius, W::kHeadDensity, scene.head);
+        Hinge(torso, head, x, W::kNeckY, W::kNeckLower, W::kNeckUpper, 0.0f, false);
+        for (int k = 0; k < 2; ++k)
         {
-            b2FixtureDef fixtureDefinition;
-            fixtureDefinition.shape = fixture->GetShape();
-            fixtureDefinition.density = fixture->GetDensity();
-            fixtureDefinition.friction = fixture->GetFriction();
-            fixtureDefinition.restitution = fixture->GetRestitution();
-            copy->CreateFixture(&fixtureDefinition);
+            const float dx = W::kLegOffsets[k];
+            Ardyn::GameObject& thigh = Box(scene, "Thigh", W::kThigh, x + dx, true);
+            player.hips[k] = &Hinge(torso, thigh, x + dx, W::kHipY, W::kHipLower, W::kHipUpper, W::kHipTorque, true);
+            Ardyn::GameObject& shin = Box(scene, "Shin", W::kShin, x + dx, true);
+            player.knees[k] =
+                &Hinge(thigh, shin, x + dx, W::kKneeY, W::kKneeLower, W::kKneeUpper, W::kKneeTorque, false);
         }
-        b2MassData mass;
-        body->GetMassData(&mass);
-        copy->SetMassData(&mass);
-        bodies.push_back({body, copy});
     }
-    auto copyOf = [&](b2Body* body)
-    {
-        for (auto& pair : bodies)
-            if (pair.first == body)
-                return pair.second;
-        return static_cast<b2Body*>(nullptr);
-    };
-    for (b2Joint* joint = source.GetJointList(); joint != nullptr; joint = joint->GetNext())
-    {
-        b2RevoluteJoint* revolute = static_cast<b2RevoluteJoint*>(joint);
-        b2RevoluteJointDef definition;
-        definition.bodyA = copyOf(joint->GetBodyA());
-        definition.bodyB = copyOf(joint->GetBodyB());
-        definition.localAnchorA = revolute->GetLocalAnchorA();
-        definition.localAnchorB = revolute->GetLocalAnchorB();
-        definition.referenceAngle = revolute->GetReferenceAngle();
-        definition.enableLimit = revolute->IsLimitEnabled();
-        definition.lowerAngle = revolute->GetLowerLimit();
-        definition.upperAngle = revolute->GetUpperLimit();
-        definition.enableMotor = revolute->IsMotorEnabled();
-        definition.maxMotorTorque = revolute->GetMaxMotorTorque();
-        scene.bareHinges.push_back(static_cast<b2RevoluteJoint*>(scene.bare->CreateJoint(&definition)));
-    }
-}
-
-void BuildScene(Scene& scene, int ragdolls)
-{
-    Static(scene, 0.0f, -0.5f, 400.0f, 1.0f);
-    Static(scene, -200.0f, 10.0f, 1.0f, 20.0f);
-    Static(scene, 200.0f, 10.0f, 1.0f, 20.0f);
-    Ardyn::GameObject& ball = Body("Ball", 0.0f, 5.0f, false, 0.4f, 0.0f);
-    scene.gameObjects.push_back(ball.GetInstanceID());
-    for (int i = 0; i < ragdolls; ++i)
-        MakeRagdoll(scene, -190.0f + 380.0f * (float(i) + 0.5f) / float(ragdolls));
-    CopyWorld(scene);
 }
 
 void DestroyScene(Scene& scene)
 {
-    for (int id : scene.gameObjects)
+    for (int id : scene.objects)
         if (Object* object = FindObjectForInstanceID(id))
             DestroyObjectImmediate(object);
-    gPlayerScript.hinges.clear();
-    delete scene.bare;
+    DestroyObjectImmediate(scene.head);
+    DestroyObjectImmediate(scene.ball);
+    gPlayerScript.players.clear();
 }
 
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double>& values)
+double Median(std::vector<double> values)
 {
     if (values.empty())
         return 0.0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
-// The engine's fixed step: the scripts, the world step, the write-back and
-// the contact report. Seconds.
-double EngineStep(Physics2DManager& manager)
+// The workload on Debian's libbox2d, from the module in the build folder;
+// null when it is missing.
+const RagdollBareWorkload* DebianBareWorkload()
 {
-    auto start = std::chrono::steady_clock::now();
-    GetFixedBehaviourManager().Update();
-    manager.Step();
-    return Seconds(std::chrono::steady_clock::now() - start);
+    static const RagdollBareWorkload* functions = []() -> const RagdollBareWorkload*
+    {
+        char self[4096];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        if (length <= 0)
+            return nullptr;
+        std::string path(self, size_t(length));
+        path = path.substr(0, path.rfind('/') + 1) + "../bench-modules/libragdoll_bare_debian.so";
+        // A namespace of its own: the module and its libraries see none of
+        // this program's symbols (its Box2D, its operator new).
+        void* module = dlmopen(LM_ID_NEWLM, path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr)
+        {
+            fprintf(stderr, "Physics2DRagdollBenchmark: no Debian baseline: %s\n", dlerror());
+            return nullptr;
+        }
+        using Entry = const RagdollBareWorkload* (*)();
+        Entry entry = reinterpret_cast<Entry>(dlsym(module, RAGDOLL_BARE_WORKLOAD_ENTRY));
+        return entry != nullptr ? entry() : nullptr;
+    }();
+    return functions;
 }
 
-// The same motor switches made on the copy's joints, and its world step.
-double BareStep(Scene& scene, bool pressed)
+double EngineStep(Physics2DManager& manager)
 {
-    auto start = std::chrono::steady_clock::now();
-    for (b2RevoluteJoint* hinge : scene.bareHinges)
-    {
-        hinge->EnableMotor(true);
-        hinge->SetMotorSpeed((pressed ? 360.0f : -360.0f) * 0.017453292f);
-        hinge->SetMaxMotorTorque(500.0f);
-    }
-    scene.bare->Step(kStep, kVelocityIterations, kPositionIterations);
-    return Seconds(std::chrono::steady_clock::now() - start);
+    const double start = W::ThreadSeconds();
+    GetFixedBehaviourManager().Update();
+    manager.Step();
+    return W::ThreadSeconds() - start;
 }
 
 void BM_RagdollFixedStep(benchmark::State& state)
 {
+    const int count = int(state.range(0));
+    gPlayerScript.random = W::Xorshift();
     Scene scene;
-    BuildScene(scene, int(state.range(0)));
+    BuildScene(scene, count);
     Physics2DManager& manager = *GetPhysics2DManager();
-    std::vector<double> engine;
-    std::vector<double> bare;
-    engine.reserve(size_t(state.max_iterations));
-    bare.reserve(size_t(state.max_iterations));
-    int step = 0;
+    const RagdollBareWorkload* bare = RagdollBareWorkloadFunctions();
+    const RagdollBareWorkload* debian = DebianBareWorkload();
+    void* bareWorld = bare->create(count);
+    void* debianWorld = debian != nullptr ? debian->create(count) : nullptr;
+
+    std::vector<double> engineSteps, bareSteps, debianSteps;
+    engineSteps.reserve(size_t(W::kSteps));
+    bareSteps.reserve(size_t(W::kSteps));
+    debianSteps.reserve(size_t(W::kSteps));
+    // The three run in turns of a few steps each, so that each finds its own
+    // data in the caches as it would alone, while a change in the machine's
+    // load falls on all three alike. Each goes first, second and third in
+    // turn.
+    int turnIndex = 0;
     for (auto _ : state)
     {
-        // The button is held for half a second, then let go for as long.
-        const bool pressed = (step / 30) % 2 == 0;
-        GetInputManager().SetKeyState(kMouseButton0, pressed);
-        ++step;
-
-        // The two steps take turns at going first, so that neither always
-        // finds the caches as the other left them.
-        if (step % 2 == 0)
+        for (int turn = 0; turn < 3; ++turn)
         {
-            engine.push_back(EngineStep(manager));
-            bare.push_back(BareStep(scene, pressed));
+            const int which = (turnIndex + turn) % 3;
+            for (int step = 0; step < W::kStepsPerTurn; ++step)
+            {
+                if (which == 0)
+                    engineSteps.push_back(EngineStep(manager));
+                else if (which == 1)
+                    bareSteps.push_back(bare->step(bareWorld));
+                else if (debianWorld != nullptr)
+                    debianSteps.push_back(debian->step(debianWorld));
+            }
         }
-        else
-        {
-            bare.push_back(BareStep(scene, pressed));
-            engine.push_back(EngineStep(manager));
-        }
+        ++turnIndex;
     }
-    // Means and medians: on a shared machine a step that loses its core now
-    // and then moves the means; the medians show the typical step.
-    double engineTotal = 0.0;
-    double bareTotal = 0.0;
-    for (double seconds : engine)
-        engineTotal += seconds;
-    for (double seconds : bare)
-        bareTotal += seconds;
-    const double engineMedian = Median(engine);
-    const double bareMedian = Median(bare);
-    const double steps = double(engine.size());
-    state.counters["engine_us"] = engineTotal / steps * 1e6;
-    state.counters["bare_us"] = bareTotal / steps * 1e6;
-    state.counters["ratio"] = bareTotal > 0.0 ? engineTotal / bareTotal : 0.0;
-    state.counters["engine_median_us"] = engineMedian * 1e6;
-    state.counters["bare_median_us"] = bareMedian * 1e6;
-    state.counters["median_ratio"] = bareMedian > 0.0 ? engineMedian / bareMedian : 0.0;
+    const double engineMedian = Median(engineSteps) * 1e6;
+    const double bareMedian = Median(bareSteps) * 1e6;
+    const double debianMedian = debianSteps.empty() ? 0.0 : Median(debianSteps) * 1e6;
+    state.counters["engine_us"] = engineMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["debian_us"] = debianMedian;
+    state.counters["engine/bare"] = engineMedian / bareMedian;
+    state.counters["engine/debian"] = debianMedian > 0.0 ? engineMedian / debianMedian : 0.0;
+    state.counters["bare/debian"] = debianMedian > 0.0 ? bareMedian / debianMedian : 0.0;
+    bare->destroy(bareWorld);
+    if (debianWorld != nullptr)
+        debian->destroy(debianWorld);
     DestroyScene(scene);
 }
-BENCHMARK(BM_RagdollFixedStep)->Arg(4)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RagdollFixedStep)->Arg(100)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+// An iteration is one turn of each of the three.
+BENCHMARK(BM_RagdollFixedStep)
+    ->Arg(4)
+    ->Arg(100)
+    ->Iterations(W::kSteps / W::kStepsPerTurn)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,15 +324,19 @@ int main(int argc, char** argv)
     InitializeEngineGlobals();
     SetElapsedTimeSource(ReadClock);
     MonoBehaviour::SetObserver(&gPlayerScript);
+    // The player script has no collision methods.
+    MonoBehaviour::SetTakesCollisions2D(false);
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
+    SetCurrentDirectory(ARDYN_BENCHMARK_DATA_FOLDER);
     std::string error;
     LoadGlobalManagers(error, "mainData");
     if (!error.empty())
         return 1;
     PlayerLoadFirstLevel();
-    GetTimeManager().SetFixedDeltaTime(kStep);
-    GetPhysics2DSettings()->SetIterations(kVelocityIterations, kPositionIterations);
+    GetTimeManager().SetFixedDeltaTime(W::kStep);
+    GetPhysics2DSettings()->SetIterations(W::kVelocityIterations, W::kPositionIterations);
+    GetPhysics2DSettings()->SetGravity(Vector2f(0.0f, W::kGravityY));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -22,6 +22,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
     TestSupport::ScriptedClock::Install(100.0);
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
-    // No data folder: every global manager is made from code.
+    SetCurrentDirectory(ARDYN_BENCHMARK_DATA_FOLDER);
     std::string error;
     LoadGlobalManagers(error, "mainData");
     if (!error.empty())

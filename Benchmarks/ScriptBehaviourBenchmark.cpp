@@ -15,6 +15,8 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
 
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -84,7 +86,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     TestSupport::ScriptedClock::Install(100.0);
-    if (!ManagedTestHost::Start(ARDYN_MANAGED_TEST_DATA_FOLDER,
+    // The engine assembly's internal calls, as the player registers them.
+    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    if (!ManagedTestHost::Start(ARDYN_BENCHMARK_DATA_FOLDER,
                                 {"ArdynEngine.dll", "NeverLoaded.dll", "BehaviourTestScripts.dll"}))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

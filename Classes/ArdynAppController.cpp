@@ -1,6 +1,7 @@
 #include "Classes/ArdynAppController.h"
 #include "Classes/Ardyn/MoviePlayerContext.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,12 +25,15 @@
 #include "Platform/GL/HostGfxDevice.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/ShellScreen.h"
+#include "Platform/Shell/StatusBar.h"
 #include "Platform/Shell/TextInput.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -47,18 +51,6 @@ ArdynHostFlags gHostFlags;
     std::exit(1);
 }
 
-// A relative data folder names a place below the folder the player was
-// started in; it is resolved once, here, because the engine later reads its
-// files relative to the data folder itself.
-std::string ResolveAgainstWorkingDirectory(const std::string& folder)
-{
-    if (folder.empty() || folder[0] == '/')
-        return folder;
-    char buffer[4096];
-    if (getcwd(buffer, sizeof(buffer)) == nullptr)
-        return folder;
-    return JoinPath(buffer, folder);
-}
 } // namespace
 
 ArdynHostFlags& GetHostFlags()
@@ -273,7 +265,9 @@ void ArdynAppController::startArdyn()
     DisplayManager::Instance().updateDisplayListInArdyn();
     LoadFirstScene();
     showGameUI();
-    createDisplayLink();
+    // A quit asked for in the first frames ended the engine already.
+    if (!m_ShutDown)
+        createDisplayLink();
 }
 
 void ArdynAppController::callbackGfxInited()
@@ -309,8 +303,17 @@ void ArdynAppController::showGameUI()
     // would present is dropped.
     flags.forcedFrame = true;
     ActivateMainDisplayBuffers();
-    RunPlayerFrame();
+    const bool ended = RunPlayerFrame();
     flags.forcedFrame = false;
+    // The frame that asked to quit is the last.
+    if (ended)
+    {
+        endAfterQuit();
+        return;
+    }
+    // A run of one frame ("-frames 1") ends with the first.
+    if (m_Application != nullptr && m_Application->FrameLimitReached())
+        return;
     repaint();
 }
 
@@ -333,10 +336,16 @@ void ArdynAppController::viewDidLayout()
                                   m_ArdynView->GetContentScale());
     // The view's shape decides between portrait and landscape; the view
     // marks itself for a new surface when its size changed.
-    const int orientation = width > height ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait;
+    int orientation = width > height ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait;
+    // A forced orientation of the same shape stays.
+    const int current = m_GLView != nullptr ? m_GLView->contentOrientation() : GetContentOrientation();
+    if ((orientation == ScreenManager::kLandscapeLeft && current == ScreenManager::kLandscapeRight) ||
+        (orientation == ScreenManager::kPortrait && current == ScreenManager::kPortraitUpsideDown))
+        orientation = current;
     if (m_GLView != nullptr && orientation != m_GLView->contentOrientation())
         m_GLView->willRotateTo(orientation);
     SetContentOrientation(orientation);
+    SetStatusBarOrientation(ConvertToInterfaceOrientation(orientation));
     if (m_GLView != nullptr && GetScreenManagerIPhone() != nullptr)
         m_GLView->layoutSubviews();
     else if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
@@ -347,13 +356,64 @@ void ArdynAppController::viewDidLayout()
     ShellKeyboard::Shared().Relayout();
 }
 
+void ArdynAppController::orientArdyn(int orientation)
+{
+    const ArdynHostFlags& flags = GetHostFlags();
+    if (flags.engineStarted && flags.graphicsReady && IsGfxDevicePresent())
+        GetGfxDevice().FinishRendering();
+    KeyboardDelegate::StartReorientation();
+    onForcedOrientation(orientation);
+    SetStatusBarOrientation(ConvertToInterfaceOrientation(orientation));
+    KeyboardDelegate::FinishReorientation();
+}
+
+void ArdynAppController::onForcedOrientation(int orientation)
+{
+    if (m_GLView == nullptr || m_ArdynView == nullptr)
+        return;
+    m_GLView->willRotateTo(orientation);
+    // The root controller stands in the window's own shape: the root view's
+    // size with its present turn undone.
+    const ShellView::Transform& turned = m_ArdynView->GetTransform();
+    const bool quarter = std::fabs(turned.b) > 0.5f;
+    const float windowWidth = quarter ? m_ArdynView->GetBoundsHeight() : m_ArdynView->GetBoundsWidth();
+    const float windowHeight = quarter ? m_ArdynView->GetBoundsWidth() : m_ArdynView->GetBoundsHeight();
+    const int controllerOrientation =
+        windowWidth > windowHeight ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait;
+    OrientedView view;
+    view.transform.a = turned.a;
+    view.transform.b = turned.b;
+    view.transform.c = turned.c;
+    view.transform.d = turned.d;
+    view.boundsWidth = m_ArdynView->GetBoundsWidth();
+    view.boundsHeight = m_ArdynView->GetBoundsHeight();
+    const OrientedView oriented = OrientViewForOrientation(controllerOrientation, view, orientation, true);
+    // Quarter turns only: the sines and cosines are whole numbers (and no
+    // negative zeros).
+    ShellView::Transform transform;
+    transform.a = std::round(oriented.transform.a) + 0.0f;
+    transform.b = std::round(oriented.transform.b) + 0.0f;
+    transform.c = std::round(oriented.transform.c) + 0.0f;
+    transform.d = std::round(oriented.transform.d) + 0.0f;
+    m_ArdynView->SetTransform(transform);
+    m_ArdynView->SetBounds(std::round(oriented.boundsWidth), std::round(oriented.boundsHeight));
+    ShellScreen::Main().SetBounds(m_ArdynView->GetBoundsWidth(), m_ArdynView->GetBoundsHeight(),
+                                  m_ArdynView->GetContentScale());
+    m_GLView->layoutSubviews();
+    m_GLView->didRotate();
+}
+
 void StartPlayerFromBundle(const std::string& bundlePath)
 {
     std::string dataFolder = GetFirstCommandLineValue("datafolder");
     if (dataFolder.empty())
         dataFolder = JoinPath(bundlePath, "Data");
+    // A relative data folder names a place below the folder the player was
+    // started in; it is resolved once, here, because the engine later reads
+    // its files relative to the data folder itself.
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    InstallOcclusionKit();
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
@@ -388,6 +448,11 @@ void StartPlayerGraphics()
     NotifyGfxInitedToHost();
     if (!PlayerInitEngineGraphics())
         StartFailed("gfx intialization failed");
+    // The engine assembly is loaded now. Internal calls would corrupt a value
+    // whose managed layout differs from its native mirror: such an assembly
+    // does not run.
+    if (!VerifyManagedValueLayouts())
+        StartFailed("the engine assembly's value types do not match the player's");
     StartMotionSensors();
     ResetTouchTable();
 }

@@ -79,6 +79,13 @@ public:
     // The view changed its size: the content orientation, the screen and
     // the keyboard follow.
     void viewDidLayout();
+    // Forces the content into orientation 1..4 (after the device finished
+    // rendering): the keyboard is hidden around it, the status bar follows.
+    void orientArdyn(int orientation);
+    // The view is told it rotates, the root view takes the transform and
+    // bounds of the orientation relative to the window's own shape (a
+    // quarter turn swaps its logical size), lays out and ends the rotation.
+    void onForcedOrientation(int orientation);
     // The window is shown with the launch screen (and the activity
     // indicator the bundle's settings ask for); releasing hides both.
     void createViewHierarchy();
@@ -115,6 +122,10 @@ public:
 
     // Main displays presented (for the render path and its tests).
     uint64_t GetPresentCount() const { return m_Presents; }
+
+    // After the frame in which scripts asked to quit (the engine is shut
+    // down): the process ends with status 0.
+    void endAfterQuit();
 
 private:
     void PostNotification(const char* name, const ShellValue* userInfo);

@@ -2,6 +2,7 @@
 #include "Classes/ArdynAppController.h"
 
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Platform/GL/GLContextEGL.h"
 
 #include "Classes/Input/MotionSensors.h"
@@ -77,20 +78,40 @@ void ArdynAppController::repaint()
     if (main != nullptr && main->surface.context != nullptr)
         main->surface.context->MakeCurrent();
     ActivateMainDisplayBuffers();
+    // A requested orientation other than automatic rotation is enforced.
+    if (ScreenManagerIPhone* screen = m_GLView != nullptr ? GetScreenManagerIPhone() : nullptr)
+    {
+        const int requested = screen->GetRequestedOrientation();
+        if (requested >= ScreenManager::kPortrait && requested <= ScreenManager::kLandscapeRight &&
+            requested != m_GLView->contentOrientation())
+            orientArdyn(requested);
+    }
     if (m_GLView != nullptr)
         m_GLView->recreateGLESSurfaceIfNeeded();
+    // A rotation that made a new surface ran a frame of its own: that frame
+    // may have ended the run, or been the last one asked for.
+    if (m_ShutDown || (m_Application != nullptr && m_Application->FrameLimitReached()))
+    {
+        if (!m_ShutDown && previous != nullptr)
+            GLContextEGL::SetCurrent(previous);
+        return;
+    }
     UpdateFrameInput();
     const bool ended = RunPlayerFrame();
     if (!ended && previous != nullptr)
         GLContextEGL::SetCurrent(previous);
-    if (ended && m_Application != nullptr)
-    {
-        // The engine is down: nothing more runs, and the application ends
-        // without another termination.
-        m_ShutDown = true;
-        m_DisplayLink.reset();
+    if (ended)
+        endAfterQuit();
+}
+
+void ArdynAppController::endAfterQuit()
+{
+    // The engine is down: nothing more runs, and the application ends
+    // without another termination.
+    m_ShutDown = true;
+    m_DisplayLink.reset();
+    if (m_Application != nullptr)
         m_Application->Exit(0);
-    }
 }
 
 void ArdynAppController::callbackPresent(const ArdynFrameStats* stats)

@@ -20,6 +20,31 @@ function(ardyn_library name dir)
     endif()
 endfunction()
 
+# How every test program compiles: against one precompiled header of
+# GoogleTest, GoogleMock and the standard headers the tests use most (parsing
+# them was a large part of a test file's compile time), built once by the
+# object library below and reused by each suite; and optimised lightly with
+# line tables only, which halves the test files' compile time. The engine's
+# libraries the tests link keep the build's own optimisation.
+set(ARDYN_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+function(ardyn_test_compile_settings target)
+    if(NOT TARGET ardyn_test_pch)
+        set(source ${PROJECT_BINARY_DIR}/ardyn_test_pch.cpp)
+        if(NOT EXISTS ${source})
+            file(WRITE ${source} "// The precompiled header of the test programs is made with this unit.\n")
+        endif()
+        add_library(ardyn_test_pch OBJECT ${source})
+        target_link_libraries(ardyn_test_pch PRIVATE GTest::gtest GTest::gmock)
+        target_compile_options(ardyn_test_pch PRIVATE ${ARDYN_TEST_COMPILE_OPTIONS})
+        target_precompile_headers(ardyn_test_pch PRIVATE
+            <gtest/gtest.h> <gmock/gmock.h>
+            <algorithm> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory> <mutex> <set>
+            <string> <thread> <unordered_map> <vector>)
+    endif()
+    target_compile_options(${target} PRIVATE ${ARDYN_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(${target} REUSE_FROM ardyn_test_pch)
+endfunction()
+
 # One GoogleTest executable per test area, registered with ctest test by test.
 function(ardyn_test_suite name dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -29,6 +54,7 @@ function(ardyn_test_suite name dir)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    ardyn_test_compile_settings(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${name} TIMEOUT 300)
 endfunction()

@@ -7,6 +7,7 @@
 #     all twelve while the engine runs;
 #   - NDEBUG is defined, so the library's assertions are off (the engine checks
 #     its inputs itself and tolerates what the assertions would abort on);
+#   - it is optimised with -O2 in every build type, as Debian builds libbox2d;
 #   - the library's allocations go through the engine's labelled memory
 #     (label Physics) and its log lines to the engine console.
 # The player links this library, never the distribution's libbox2d.
@@ -99,4 +100,7 @@ target_link_libraries(ardyn_box2d PUBLIC ardyn_core)
 target_include_directories(ardyn_box2d SYSTEM PUBLIC ${BOX2D_TUNED_DIR}/include)
 target_include_directories(ardyn_box2d PRIVATE ${BOX2D_SOURCE_DIR}/src)
 target_compile_definitions(ardyn_box2d PRIVATE NDEBUG)
-target_compile_options(ardyn_box2d PRIVATE -w)
+# Optimised as the distribution builds its package (-O2), whatever the
+# tree's build type, so that a debug build of the engine still steps the
+# world at the library's speed; the flag comes after the build type's own.
+target_compile_options(ardyn_box2d PRIVATE -w -O2)

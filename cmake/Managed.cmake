@@ -83,6 +83,7 @@ function(ardyn_managed_test_suite name dir)
     target_link_libraries(${name} PRIVATE ardyn_managed_test_host ${ARG_LIBRARIES} GTest::gtest GTest::gmock
                           Threads::Threads)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    ardyn_test_compile_settings(${name})
     target_compile_definitions(${name} PRIVATE
         ARDYN_MANAGED_TEST_DATA_FOLDER="${ARDYN_TEST_DATA_FOLDER}"
         "ARDYN_MANAGED_TEST_ASSEMBLIES=\"${names_text}\"")

@@ -1,8 +1,10 @@
 #include "Classes/Ardyn/CameraWindowRect.h"
 
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Player/ScreenManager.h"
 
 namespace
@@ -34,6 +36,11 @@ void UpdateCameraWindowRect()
     }
     if (width > 0 && height > 0)
         cameras->SetWindowRect(Rectf(0, 0, float(width), float(height)));
+}
+
+void InstallOcclusionKit()
+{
+    SetOcclusionKit(&OcclusionKit::GetStandInKit());
 }
 
 void InstallCameraDisplayServices()

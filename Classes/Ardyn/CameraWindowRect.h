@@ -9,3 +9,6 @@ void UpdateCameraWindowRect();
 
 // Hands the display count of the display manager to the cameras.
 void InstallCameraDisplayServices();
+
+// Gives the renderer scene the occlusion kit; before any scene loads.
+void InstallOcclusionKit();

@@ -12,6 +12,9 @@
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Classes/Input/TouchTable.h"
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -115,7 +118,10 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
+    RegisterAudioModule();
     RegisterRenderingClasses();
+    RegisterAnimationClasses();
+    RegisterAnimatorClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
     InputManager::RegisterKeptClass();

@@ -6,6 +6,8 @@
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace
 {
@@ -16,6 +18,28 @@ std::string ConvertKey(const std::string& key)
     return converted;
 }
 
+const char kTemplateBundleIdentifier[] = "com.Company.ProductName";
+
+// A name part of a bundle identifier: letters, digits and '-' only.
+std::string BundleIdentifierPart(const std::string& name)
+{
+    std::string part;
+    for (unsigned char c : name)
+        part += std::isalnum(c) || c == '-' ? char(c) : '-';
+    return part.empty() ? std::string("-") : part;
+}
+
+// The application's bundle identifier: the settings' own, or, while they
+// keep the template, the one their company and product names make.
+std::string BundleIdentifier(const PlayerSettings& settings)
+{
+    const std::string identifier = settings.iPhoneBundleIdentifier.c_str();
+    if (!identifier.empty() && identifier != kTemplateBundleIdentifier)
+        return identifier;
+    return "com." + BundleIdentifierPart(settings.companyName.c_str()) + "." +
+           BundleIdentifierPart(settings.productName.c_str());
+}
+
 // The store is named for the application's bundle identifier when the player
 // settings are known at its first use.
 UserDefaults& Store()
@@ -24,9 +48,12 @@ UserDefaults& Store()
     if (!named)
     {
         named = true;
-        const PlayerSettings* settings = GetPlayerSettingsPtr();
-        if (settings != nullptr && !settings->iPhoneBundleIdentifier.empty())
-            SetStandardUserDefaultsName(settings->iPhoneBundleIdentifier.c_str());
+        if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+        {
+            SetStandardUserDefaultsName(BundleIdentifier(*settings));
+            // Earlier runs stored them under the template's name.
+            AdoptStandardUserDefaultsFile(kTemplateBundleIdentifier);
+        }
     }
     return GetStandardUserDefaults();
 }

@@ -15,6 +15,7 @@
 #include "Platform/Shell/SystemVersion.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Thread.h"
 
 namespace
 {
@@ -112,8 +113,7 @@ int GetInternetReachability()
 
 int GetProcessorCount()
 {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count >= 1 ? int(count) : 1;
+    return GetAvailableProcessorCount();
 }
 
 bool IsSystemVersionInRange(const char* lowest, const char* limit)

@@ -87,7 +87,12 @@ void ArdynView::didRotate()
     if (_recreateView)
     {
         recreateGLESSurface();
-        RunPlayerFrame();
+        // The frame may be the one in which scripts asked to quit.
+        if (RunPlayerFrame())
+        {
+            if (ArdynAppController* controller = ArdynAppController::Get())
+                controller->endAfterQuit();
+        }
     }
     ShellNotificationCenter::Default().Post(kArdynViewDidRotate, this);
 }

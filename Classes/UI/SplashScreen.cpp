@@ -1,7 +1,5 @@
 #include "Classes/UI/SplashScreen.h"
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +9,7 @@
 #include "Platform/Shell/ShellWindow.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Image/PngDecoder.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 
@@ -58,27 +57,6 @@ AffineTransform Concat(const AffineTransform& first, const AffineTransform& seco
     r.tx = first.tx * second.a + first.ty * second.c + second.tx;
     r.ty = first.tx * second.b + first.ty * second.d + second.ty;
     return r;
-}
-
-bool ReadPNG(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGBA;
-    pixels.resize(PNG_IMAGE_SIZE(image));
-    // Rows bottom-up, as GL wants them.
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), -int(PNG_IMAGE_ROW_STRIDE(image)), nullptr))
-    {
-        png_image_free(&image);
-        pixels.clear();
-        ErrorStringMsg("Launch screen: \"%s\" is not a readable PNG image", path.c_str());
-        return false;
-    }
-    width = int(image.width);
-    height = int(image.height);
-    return true;
 }
 
 bool IsLandscape(int orientation)
@@ -227,7 +205,14 @@ void SplashScreen::updateOrientation(int orientation)
     if (file != nullptr)
     {
         std::fclose(file);
-        ReadPNG(m_ImagePath, m_Pixels, m_Width, m_Height);
+        // Rows bottom-up, as GL wants them.
+        PngPixels image;
+        if (ReadPNGFile(m_ImagePath, "Launch screen", true, image))
+        {
+            m_Pixels = std::move(image.rgba);
+            m_Width = image.width;
+            m_Height = image.height;
+        }
     }
     splashImageOrient = orientation;
 }

@@ -2,7 +2,7 @@
 
 // The built-in effect units, processing interleaved float blocks in place.
 
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 namespace AudioKit
 {

@@ -1,6 +1,6 @@
 #include "Platform/AudioKit/KitMemory.h"
 
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 #include <atomic>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // and the outputs. Everything here is guarded by SystemObject::lock unless a
 // field says otherwise.
 
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 #include "Platform/AudioKit/DSPUnits.h"
 #include "Platform/AudioKit/KitMemory.h"
 #include "Platform/AudioKit/SoundDecoder.h"

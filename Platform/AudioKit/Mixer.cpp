@@ -322,15 +322,8 @@ bool MixStream(Voice& v, SoundObject* sound, float* out, unsigned begin, unsigne
     double frac = v.position;
     for (unsigned i = begin; i < end; ++i)
     {
-        float* o = out + size_t(i) * unsigned(outChannels);
-        for (int c = 0; c < channels; ++c)
-        {
-            float sample = v.previous[c] + (v.next[c] - v.previous[c]) * float(frac);
-            o[0] += sample * mix.left[c];
-            if (outChannels > 1)
-                o[1] += sample * mix.right[c];
-        }
-        frac += step;
+        // Step to the frames around the position first, so a ring that is
+        // dry here leaves this output frame and the rest silent.
         while (frac >= 1.0)
         {
             if (st->count == 0)
@@ -346,13 +339,22 @@ bool MixStream(Voice& v, SoundObject* sound, float* out, unsigned begin, unsigne
                     continue;
                 }
                 // Starved: wait for the stream thread at this point.
-                v.position = std::min(frac, 1.0);
+                v.position = frac;
                 return true;
             }
             std::memcpy(v.previous, v.next, sizeof(float) * unsigned(channels));
             PopFrame(st, v.next);
             frac -= 1.0;
         }
+        float* o = out + size_t(i) * unsigned(outChannels);
+        for (int c = 0; c < channels; ++c)
+        {
+            float sample = v.previous[c] + (v.next[c] - v.previous[c]) * float(frac);
+            o[0] += sample * mix.left[c];
+            if (outChannels > 1)
+                o[1] += sample * mix.right[c];
+        }
+        frac += step;
     }
     v.position = frac;
     return true;

@@ -1,4 +1,4 @@
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 #include <AL/efx-presets.h>
 

@@ -105,13 +105,19 @@ public:
     int64_t Read(void* buffer, int64_t count) override
     {
         m_Starved = false;
-        int64_t total = 0;
+        uint8_t* out = static_cast<uint8_t*>(buffer);
+        int64_t total = std::min<int64_t>(count, int64_t(m_Pending.size()));
+        if (total > 0)
+        {
+            std::memcpy(out, m_Pending.data(), size_t(total));
+            m_Pending.erase(m_Pending.begin(), m_Pending.begin() + total);
+        }
         int waited = 0;
         while (total < count)
         {
             unsigned want = unsigned(std::min<int64_t>(count - total, 1 << 20));
             unsigned got = 0;
-            Result result = m_Info.fileRead(m_Handle, static_cast<uint8_t*>(buffer) + total, want, &got, m_UserData);
+            Result result = m_Info.fileRead(m_Handle, out + total, want, &got, m_UserData);
             got = std::min(got, want);
             total += got;
             m_Position += got;
@@ -135,6 +141,13 @@ public:
             // The end, or a failure: what was read is all there is.
             break;
         }
+        if (m_Starved && readAlignment > 1)
+        {
+            // Part of a unit arrived: it waits for the rest of its unit.
+            const int64_t whole = total - total % readAlignment;
+            m_Pending.insert(m_Pending.begin(), out + whole, out + total);
+            total = whole;
+        }
         return total;
     }
     bool Seek(int64_t position) override
@@ -142,13 +155,14 @@ public:
         if (position < 0 || position > 0xFFFFFFFFll)
             return false;
         if (m_Info.fileSeek == nullptr)
-            return position == m_Position;
+            return position == Tell();
         if (m_Info.fileSeek(m_Handle, unsigned(position), m_UserData) != kResultOK)
             return false;
         m_Position = position;
+        m_Pending.clear();
         return true;
     }
-    int64_t Tell() const override { return m_Position; }
+    int64_t Tell() const override { return m_Position - int64_t(m_Pending.size()); }
 
 private:
     CreateSoundInfo m_Info;
@@ -156,6 +170,7 @@ private:
     void* m_UserData;
     int64_t m_Size;
     int64_t m_Position = 0;
+    std::vector<uint8_t, KitAllocator<uint8_t>> m_Pending;
 };
 
 std::string Utf16ToUtf8(const char* bytes)
@@ -241,6 +256,30 @@ int TypeOfSndfileFormat(int format)
 
 // What a sample of this file decodes into: its own PCM width, or 16 bits for
 // compressed encodings.
+// Bytes of one sample of an uncompressed subtype; 0 for the others.
+int SampleBytesOfSndfile(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK)
+    {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 int SampleFormatOfSndfile(int format)
 {
     switch (format & SF_FORMAT_SUBMASK)
@@ -354,6 +393,10 @@ public:
             sf_close(file);
             return nullptr;
         }
+        // Sample data that arrives in parts is read a whole frame at a time.
+        const int width = SampleBytesOfSndfile(sfInfo.format);
+        if (width > 0)
+            source->readAlignment = int64_t(width) * sfInfo.channels;
         SndfileDecoder* decoder = KitNew<SndfileDecoder>(memoryType, file, source, sfInfo);
         decoder->m_MemoryType = memoryType;
         return decoder;

@@ -4,7 +4,7 @@
 // callbacks) and the decoders that turn them into frames. A source never
 // reads past the size it was given.
 
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +24,9 @@ public:
     bool Starved() const { return m_Starved; }
     // What it was allocated as.
     unsigned memoryType = kMemoryStreamFile;
+    // A read cut short by data still to come returns whole units of this
+    // many bytes (a decoder's frame), keeping the rest for the next read.
+    int64_t readAlignment = 1;
 
 protected:
     bool m_Starved = false;

@@ -7,6 +7,10 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <map>
 
 namespace
@@ -27,6 +31,26 @@ void* LookUpGLProc(const char* name)
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The leak checker names the code of a report only while its library is
+// loaded, and it reports at exit, after the last eglTerminate has unloaded
+// the driver: so in sanitized builds the driver libraries EGL loaded (Mesa's
+// "dri" folder) stay loaded until exit, and their reports can be suppressed
+// by library name.
+int PinDriverLibrary(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+void KeepDriverLoadedUntilExit()
+{
+    dl_iterate_phdr(PinDriverLibrary, nullptr);
+}
+#else
+void KeepDriverLoadedUntilExit() {}
+#endif
+
 EGLDisplay OpenDisplay(EGLenum platform, void* nativeDisplay)
 {
     auto getPlatformDisplay =
@@ -39,6 +63,7 @@ EGLDisplay OpenDisplay(EGLenum platform, void* nativeDisplay)
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor))
         return EGL_NO_DISPLAY;
+    KeepDriverLoadedUntilExit();
     return display;
 }
 
@@ -226,6 +251,7 @@ void GLContextEGL::Destroy()
     }
     m_Display = m_Context = m_Surface = nullptr;
     m_Framebuffer = 0;
+    m_ShownFramebuffer = 0;
     m_Renderbuffers[0] = m_Renderbuffers[1] = 0;
     m_API = m_Width = m_Height = 0;
 }

@@ -34,8 +34,8 @@ public:
     // Headless: gives the screen framebuffer a new size (its contents are
     // lost). On a window: reads the window's size again.
     bool Resize(int width, int height);
-    // The framebuffer a finished frame is copied into before Present: the
-    // screen framebuffer headless, the window's (0) otherwise.
+    // The framebuffer a finished frame is copied into before Present on a
+    // window (0, the window's); headless the screen framebuffer.
     unsigned GetDrawableFramebuffer() const { return m_Framebuffer; }
 
     int GetRequestedAPI() const { return m_API; }
@@ -45,6 +45,16 @@ public:
     // The framebuffer that stands for the screen: the context's own object
     // when headless, else 0 (the window's).
     unsigned GetSystemFramebuffer() const { return m_Framebuffer; }
+    // Headless nobody sees the screen, so a finished frame is not copied
+    // anywhere: presenting notes the framebuffer that holds it, and reading
+    // what the screen shows reads that one.
+    void ShowFramebuffer(unsigned framebuffer) { m_ShownFramebuffer = framebuffer; }
+    // What the screen shows: the window's framebuffer (0), or headless the
+    // framebuffer presented last (the screen framebuffer before any).
+    unsigned GetShownFramebuffer() const
+    {
+        return m_Surface == nullptr && m_ShownFramebuffer != 0 ? m_ShownFramebuffer : m_Framebuffer;
+    }
 
 private:
     bool OpenDisplayFor(int platform, void* nativeDisplay);
@@ -59,6 +69,7 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     unsigned m_Framebuffer = 0;
+    unsigned m_ShownFramebuffer = 0;
     unsigned m_Renderbuffers[2] = {0, 0};
 };
 

@@ -43,6 +43,12 @@ bool GLLayer::PresentFramebuffer(GLContextEGL& context, unsigned framebuffer)
 {
     if (m_StorageWidth <= 0 || m_StorageHeight <= 0)
         return false;
+    // Headless the frame stays where it was drawn: no copy, no flush.
+    if (context.IsHeadless())
+    {
+        context.ShowFramebuffer(framebuffer);
+        return true;
+    }
     // A window may have been resized since the last frame.
     context.Resize(m_StorageWidth, m_StorageHeight);
     GLint read = 0, draw = 0;

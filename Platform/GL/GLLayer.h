@@ -3,9 +3,9 @@
 // The drawable layer of a GL view: it gives a renderbuffer the storage of
 // the view's pixels and shows a finished frame. There is no compositor
 // here, so the storage is an ordinary renderbuffer of the view's size, and
-// presenting copies the framebuffer that holds it into the context's
-// drawable (the window's framebuffer, or the headless screen framebuffer)
-// and swaps.
+// presenting on a window copies the framebuffer that holds it into the
+// window's framebuffer and swaps; headless it only tells the context which
+// framebuffer holds the frame the screen shows.
 
 class GLContextEGL;
 class ShellView;
@@ -40,8 +40,9 @@ public:
     int GetStorageWidth() const { return m_StorageWidth; }
     int GetStorageHeight() const { return m_StorageHeight; }
 
-    // Copies colour attachment 0 of the framebuffer into the context's
-    // drawable and shows it. The framebuffer bindings are restored.
+    // On a window: copies colour attachment 0 of the framebuffer into the
+    // window's framebuffer and shows it, restoring the framebuffer bindings.
+    // Headless: makes the framebuffer the one the screen shows; no GL call.
     bool PresentFramebuffer(GLContextEGL& context, unsigned framebuffer);
 
 private:

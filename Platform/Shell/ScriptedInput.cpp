@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 
 namespace
 {
@@ -146,16 +149,43 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
 
 } // namespace
 
+namespace
+{
+// The file's own bytes quoted in a message: anything outside printable
+// ASCII is written as \xNN, so a binary file cannot put control codes into
+// the log.
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+    {
+        if (c < 0x20 || c > 0x7e)
+            out += FormatString("\\x%02X", c);
+        else
+            out += char(c);
+    }
+    return out;
+}
+} // namespace
+
 bool ScriptedInput::LoadFile(const std::string& path)
 {
-    std::ifstream file(path);
-    if (!file)
+    // A folder opens as a stream on this system but reads nothing.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    {
+        ErrorStringMsg("Scripted input \"%s\" is not a file", path.c_str());
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    if (file)
+        text << file.rdbuf();
+    if (!file || file.bad())
     {
         ErrorStringMsg("Scripted input \"%s\" cannot be read", path.c_str());
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     LoadText(text.str(), path);
     return true;
 }
@@ -192,7 +222,7 @@ void ScriptedInput::LoadText(const std::string& text, const std::string& sourceN
         const std::string problem = ParseLine(words, rest, event);
         if (!problem.empty())
         {
-            ErrorStringMsg("%s line %d skipped: %s", sourceName.c_str(), lineNumber, problem.c_str());
+            ErrorStringMsg("%s line %d skipped: %s", sourceName.c_str(), lineNumber, Printable(problem).c_str());
             continue;
         }
         events.push_back(event);

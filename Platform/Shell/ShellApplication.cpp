@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -15,35 +18,72 @@ namespace
 ShellApplication* gShared = nullptr;
 
 // SIGINT and SIGTERM only set this; the run loop turns it into a termination
-// at the end of the frame, so clean-up runs. A second signal of the same
-// kind gets the default action (SA_RESETHAND), so a hung clean-up can still
-// be interrupted.
+// at the end of the frame, so clean-up runs. A frame that never ends (a
+// script in an endless loop) never gets there: a second signal, or the grace
+// period running out, ends the process at once without the clean-up, saying
+// why (status 128 + the signal, as the default action would).
 volatile std::sig_atomic_t gQuitSignal = 0;
+volatile std::sig_atomic_t gQuitSignalsReceived = 0;
+constexpr unsigned kQuitGraceSeconds = 5;
+
+// Only async-signal-safe calls from here on.
+void WriteToStandardError(const char* text)
+{
+    const ssize_t written = write(STDERR_FILENO, text, std::strlen(text));
+    static_cast<void>(written);
+}
+
+[[noreturn]] void EndWithoutCleanUp(int signal, const char* why)
+{
+    WriteToStandardError(why);
+    _exit(128 + signal);
+}
 
 void OnQuitSignal(int signal)
 {
+    if (gQuitSignalsReceived != 0)
+        EndWithoutCleanUp(signal, "A second quit signal arrived: the player ends now, without its clean-up\n");
+    gQuitSignalsReceived = 1;
     gQuitSignal = signal;
+    alarm(kQuitGraceSeconds);
+    WriteToStandardError(signal == SIGINT ? "Received SIGINT: the player ends after the current frame\n"
+                                          : "Received SIGTERM: the player ends after the current frame\n");
+}
+
+void OnQuitGraceOver(int)
+{
+    const int signal = gQuitSignal != 0 ? int(gQuitSignal) : SIGTERM;
+    EndWithoutCleanUp(signal, "The frame did not end within 5 seconds of the quit signal (a script that never "
+                              "returns?): the player ends now, without its clean-up\n");
 }
 
 struct QuitSignalHandlers
 {
     struct sigaction previousInterrupt;
     struct sigaction previousTerminate;
+    struct sigaction previousAlarm;
 
     QuitSignalHandlers()
     {
         gQuitSignal = 0;
+        gQuitSignalsReceived = 0;
         struct sigaction action = {};
         action.sa_handler = OnQuitSignal;
-        action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        sigaddset(&action.sa_mask, SIGALRM);
         sigaction(SIGINT, &action, &previousInterrupt);
         sigaction(SIGTERM, &action, &previousTerminate);
+        action.sa_handler = OnQuitGraceOver;
+        sigaction(SIGALRM, &action, &previousAlarm);
     }
     ~QuitSignalHandlers()
     {
+        alarm(0);
         sigaction(SIGINT, &previousInterrupt, nullptr);
         sigaction(SIGTERM, &previousTerminate, nullptr);
+        sigaction(SIGALRM, &previousAlarm, nullptr);
     }
 };
 
@@ -193,8 +233,12 @@ int ShellApplication::Run(ShellApplicationDelegate& delegate)
 {
     gShared = this;
     QuitSignalHandlers signals;
-    if (!m_Options.scriptedInputPath.empty())
-        m_Script.LoadFile(m_Options.scriptedInputPath);
+    // A run asked to replay input that cannot be read does not start.
+    if (!m_Options.scriptedInputPath.empty() && !m_Script.LoadFile(m_Options.scriptedInputPath))
+    {
+        gShared = nullptr;
+        return 1;
+    }
 
     m_Delegate = &delegate;
     delegate.applicationDidFinishLaunching(*this);
@@ -221,8 +265,17 @@ void ShellApplication::RunOnePass()
     m_RunLoop->RunPendingCalls();
     if (IsEnding())
         return;
+    // The start (run by a pending call) may have run the frames asked for.
+    if (FrameLimitReached())
+    {
+        RequestTerminate();
+        return;
+    }
     if (gQuitSignal != 0)
     {
+        // The frame ended in time: the clean-up runs (a further signal still
+        // ends the process at once).
+        alarm(0);
         PrintToConsole("Quit requested by signal %d\n", int(gQuitSignal));
         gQuitSignal = 0;
         RequestTerminate();
@@ -233,12 +286,16 @@ void ShellApplication::RunOnePass()
     if (IsEnding())
         return;
     m_RunLoop->Refresh();
-    if (m_Options.frameLimit != 0)
-    {
-        const uint64_t frames = m_Options.frameCounter != nullptr ? m_Options.frameCounter() : GetTicks();
-        if (frames >= m_Options.frameLimit)
-            RequestTerminate();
-    }
+    if (FrameLimitReached())
+        RequestTerminate();
+}
+
+bool ShellApplication::FrameLimitReached() const
+{
+    if (m_Options.frameLimit == 0)
+        return false;
+    const uint64_t frames = m_Options.frameCounter != nullptr ? m_Options.frameCounter() : GetTicks();
+    return frames >= m_Options.frameLimit;
 }
 
 void ShellApplication::DeliverScriptedEvents()

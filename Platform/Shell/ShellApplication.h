@@ -70,7 +70,8 @@ public:
     static ShellApplication* Shared();
 
     // Runs until the application ends; answers the exit status (0 after a
-    // termination, the status given to Exit otherwise).
+    // termination, the status given to Exit otherwise, 1 without starting
+    // when the scripted input cannot be read).
     int Run(ShellApplicationDelegate& delegate);
 
     ShellApplicationDelegate* GetDelegate() const { return m_Delegate; }
@@ -106,6 +107,9 @@ public:
     // Display-link ticks of every link so far: the frame numbers of the
     // scripted input count these.
     uint64_t GetTicks() const { return m_RunLoop->GetTickCount(); }
+    // The frames of the frame limit have all run (never without a limit);
+    // a caller that runs several frames in a row stops at it.
+    bool FrameLimitReached() const;
 
     // One pass of the run loop: pending calls, events, a refresh. Public so
     // tests can step an application they drive themselves.

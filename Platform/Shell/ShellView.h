@@ -35,6 +35,16 @@ public:
     float GetContentScale() const { return m_ContentScale; }
     void SetContentScale(float scale) { m_ContentScale = scale; }
 
+    // How the view's content is turned in its window: the linear part
+    // (a, b, c, d) of an affine transform, the identity unless a forced
+    // orientation turned it.
+    struct Transform
+    {
+        float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
+    };
+    const Transform& GetTransform() const { return m_Transform; }
+    void SetTransform(const Transform& transform) { m_Transform = transform; }
+
     bool IsMultipleTouchEnabled() const { return m_MultipleTouchEnabled; }
     void SetMultipleTouchEnabled(bool enabled) { m_MultipleTouchEnabled = enabled; }
 
@@ -45,6 +55,7 @@ private:
     float m_Width;
     float m_Height;
     float m_ContentScale;
+    Transform m_Transform;
     bool m_MultipleTouchEnabled = true;
     ShellTouchResponder* m_Responder = nullptr;
 };

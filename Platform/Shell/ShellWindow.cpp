@@ -84,7 +84,13 @@ void ShellWindow::OnResized(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    m_RootView.SetBounds(float(width), float(height));
+    // A root view turned a quarter by a forced orientation keeps its
+    // logical size across the window's sides.
+    const ShellView::Transform& turned = m_RootView.GetTransform();
+    if (std::fabs(turned.b) > 0.5f)
+        m_RootView.SetBounds(float(height), float(width));
+    else
+        m_RootView.SetBounds(float(width), float(height));
     if (m_Window != nullptr)
     {
         int pixelsWide = width;

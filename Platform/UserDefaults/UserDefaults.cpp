@@ -53,17 +53,16 @@ bool Unescape(const std::string& text, std::string& out)
     return true;
 }
 
-bool ParseLine(const std::string& line, std::string& key, UserDefaultsValue& value)
+// Null when the line is a good entry, else why it is not.
+const char* ParseLine(const std::string& line, std::string& key, UserDefaultsValue& value)
 {
     // "<kind> <key>=<value>" with kind i, f or s.
-    if (line.size() < 3 || line[1] != ' ')
-        return false;
     const size_t equals = line.find('=', 2);
-    if (equals == std::string::npos)
-        return false;
+    if (line.size() < 3 || line[1] != ' ' || equals == std::string::npos)
+        return "it is not a \"<kind> <key>=<value>\" entry";
     std::string text;
     if (!Unescape(line.substr(2, equals - 2), key) || !Unescape(line.substr(equals + 1), text))
-        return false;
+        return "it holds a broken %XX escape";
     char* end = nullptr;
     switch (line[0])
     {
@@ -71,17 +70,31 @@ bool ParseLine(const std::string& line, std::string& key, UserDefaultsValue& val
         value.kind = UserDefaultsValue::kInteger;
         errno = 0;
         value.integer = std::strtoll(text.c_str(), &end, 10);
-        return !text.empty() && *end == '\0' && errno == 0;
+        if (text.empty() || *end != '\0')
+            return "its integer is not a whole number";
+        return errno == 0 ? nullptr : "its integer is out of range";
     case 'f':
         value.kind = UserDefaultsValue::kFloat;
         value.number = std::strtod(text.c_str(), &end);
-        return !text.empty() && *end == '\0';
+        return !text.empty() && *end == '\0' ? nullptr : "its number is malformed";
     case 's':
         value.kind = UserDefaultsValue::kText;
         value.text = text;
-        return true;
+        return nullptr;
     default:
-        return false;
+        return "its kind is not i, f or s";
+    }
+}
+
+// The first "<path>.corrupt.<n>" that does not exist yet, so that no earlier
+// copy is overwritten.
+std::string FreeCorruptCopyPath(const std::string& path)
+{
+    for (int number = 1;; ++number)
+    {
+        const std::string candidate = FormatString("%s.corrupt.%d", path.c_str(), number);
+        if (!FileExists(candidate))
+            return candidate;
     }
 }
 } // namespace
@@ -96,44 +109,71 @@ void UserDefaults::Load()
     if (m_Path.empty() || !FileExists(m_Path))
         return;
     std::string contents;
-    bool valid = ReadFileToString(m_Path, contents);
-    std::map<std::string, UserDefaultsValue> values;
-    size_t start = 0;
-    bool first = true;
-    while (valid && start < contents.size())
+    if (!ReadFileToString(m_Path, contents))
     {
-        const size_t end = contents.find('\n', start);
-        if (end == std::string::npos)
-        {
-            // Every line ends with a line break: a file cut short is not trusted.
-            valid = false;
-            break;
-        }
-        const std::string line = contents.substr(start, end - start);
-        start = end + 1;
-        if (first)
-        {
-            valid = line == kHeader;
-            first = false;
-            continue;
-        }
-        std::string key;
-        UserDefaultsValue value;
-        valid = ParseLine(line, key, value);
-        if (valid)
-            values[key] = value;
-    }
-    valid = valid && !first;
-    if (!valid)
-    {
-        const std::string aside = m_Path + ".corrupt";
+        // Set aside, so that the next write does not replace what it holds.
+        const std::string aside = FreeCorruptCopyPath(m_Path);
         RenameFile(ToAbsolutePath(m_Path), ToAbsolutePath(aside));
         ErrorStringMsg("Player preferences: \"%s\" could not be read and was moved to \"%s\"; starting with "
                        "empty preferences",
                        m_Path.c_str(), aside.c_str());
         return;
     }
-    m_Values.swap(values);
+
+    // Every entry that reads correctly is kept; each damaged line is reported
+    // once, by number (its bytes may be anything, so they are not logged).
+    int skipped = 0;
+    auto skip = [&](int number, const char* why) {
+        ErrorStringMsg("Player preferences: line %d of \"%s\" was skipped: %s", number, m_Path.c_str(), why);
+        ++skipped;
+    };
+    size_t start = 0;
+    int number = 0;
+    while (start < contents.size())
+    {
+        ++number;
+        const size_t end = contents.find('\n', start);
+        if (end == std::string::npos)
+        {
+            // Every line ends with a line break: a line cut short may have
+            // lost digits, so it is not trusted.
+            skip(number, "it is cut short");
+            break;
+        }
+        const std::string line = contents.substr(start, end - start);
+        start = end + 1;
+        if (number == 1)
+        {
+            if (line != kHeader)
+                skip(number, "it is not the header \"ArdynPrefs 1\"");
+            continue;
+        }
+        std::string key;
+        UserDefaultsValue value;
+        if (const char* why = ParseLine(line, key, value))
+            skip(number, why);
+        else
+            m_Values[key] = value;
+    }
+    if (number == 0)
+        skip(1, "the file is empty");
+    if (skipped == 0)
+        return;
+
+    // The damaged file is kept beside the store, numbered after any earlier
+    // copy, and the entries kept are written back at once.
+    const std::string aside = FreeCorruptCopyPath(m_Path);
+    if (!RenameFile(ToAbsolutePath(m_Path), ToAbsolutePath(aside)))
+    {
+        ErrorStringMsg("Player preferences: \"%s\" could not be moved to \"%s\"; it is left as it is",
+                       m_Path.c_str(), aside.c_str());
+        return;
+    }
+    ErrorStringMsg("Player preferences: \"%s\" was damaged: %zu entries were kept, and the damaged file was moved "
+                   "to \"%s\"",
+                   m_Path.c_str(), m_Values.size(), aside.c_str());
+    m_Dirty = true;
+    Synchronize();
 }
 
 const UserDefaultsValue* UserDefaults::Get(const std::string& key) const
@@ -232,17 +272,22 @@ namespace
 UserDefaults* gStandard = nullptr;
 std::string gStandardName = "ardyn-player";
 
-std::string StandardPath()
+std::string StandardPathFor(const std::string& name)
 {
-    if (!gStandardName.empty() && gStandardName[0] == '/')
-        return gStandardName;
+    if (!name.empty() && name[0] == '/')
+        return name;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string folder;
     if (config != nullptr && config[0] == '/')
         folder = config;
     else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         folder = JoinPath(home, ".config");
-    return folder.empty() ? std::string() : JoinPath(folder, gStandardName + ".prefs");
+    return folder.empty() ? std::string() : JoinPath(folder, name + ".prefs");
+}
+
+std::string StandardPath()
+{
+    return StandardPathFor(gStandardName);
 }
 } // namespace
 
@@ -263,6 +308,16 @@ void SetStandardUserDefaultsName(const std::string& nameOrPath)
         return;
     }
     gStandardName = nameOrPath;
+}
+
+void AdoptStandardUserDefaultsFile(const std::string& earlierName)
+{
+    const std::string earlier = StandardPathFor(earlierName);
+    const std::string current = StandardPath();
+    if (earlier.empty() || current.empty() || earlier == current || FileExists(current) || !FileExists(earlier))
+        return;
+    if (!RenameFile(earlier, current))
+        ErrorStringMsg("Player preferences: \"%s\" could not be moved to \"%s\"", earlier.c_str(), current.c_str());
 }
 
 void ResetStandardUserDefaults()

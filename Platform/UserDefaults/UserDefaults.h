@@ -4,7 +4,10 @@
 // (integer, floating-point number, text) by key, held in memory and written to
 // one file when synchronised. The file is replaced atomically (a temporary
 // file, flushed and renamed over the old one), so a crash never leaves half a
-// file; a file that cannot be read is set aside and the store starts empty.
+// file. Of a damaged file every entry that reads correctly is kept, each
+// damaged line is reported, and the file is moved aside to the first free
+// "<file>.corrupt.<n>" (earlier copies stay) before the kept entries are
+// written back.
 
 #include <cstdint>
 #include <map>
@@ -56,6 +59,10 @@ UserDefaults& GetStandardUserDefaults();
 // Chooses the name of the store's file before its first use (the application's
 // bundle identifier); a full path is used as it is.
 void SetStandardUserDefaultsName(const std::string& nameOrPath);
+// Before the store's first use: when its file does not exist yet but the one
+// of the earlier name does, that file becomes the store's, so a rename loses
+// no preferences.
+void AdoptStandardUserDefaultsFile(const std::string& earlierName);
 // Drops the in-memory store without writing it (tests, shutdown); the next use
 // reads the file again.
 void ResetStandardUserDefaults();

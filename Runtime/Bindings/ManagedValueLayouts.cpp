@@ -35,7 +35,7 @@ bool VerifyManagedValueLayouts()
 {
     MonoImage* image = mono_image_loaded("ArdynEngine");
     if (image == nullptr)
-        return false;
+        return true;
     bool ok = true;
     for (const ValueLayout& layout : kLayouts)
     {

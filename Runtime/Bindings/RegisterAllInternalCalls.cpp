@@ -9,6 +9,8 @@
 // the engine's managed image: classes by name without regard to case, then
 // each class's calls in declaration order.
 #define ARDYN_INTERNAL_CALLS(X) \
+    X(AnimationCurve_Init) \
+    X(AnimationCurve_Cleanup) \
     X(Application_Quit) \
     X(Application_CancelQuit) \
     X(Application_get_loadedLevel) \
@@ -62,6 +64,26 @@
     X(AsyncOperation_set_priority) \
     X(AsyncOperation_get_allowSceneActivation) \
     X(AsyncOperation_set_allowSceneActivation) \
+    X(AudioClip_get_length) \
+    X(AudioClip_get_samples) \
+    X(AudioClip_get_channels) \
+    X(AudioClip_get_frequency) \
+    X(AudioClip_get_isReadyToPlay) \
+    X(AudioClip_GetData) \
+    X(AudioClip_SetData) \
+    X(AudioListener_get_volume) \
+    X(AudioSource_get_volume) \
+    X(AudioSource_set_volume) \
+    X(AudioSource_set_pitch) \
+    X(AudioSource_get_clip) \
+    X(AudioSource_set_clip) \
+    X(AudioSource_Play) \
+    X(AudioSource_PlayDelayed) \
+    X(AudioSource_Stop) \
+    X(AudioSource_get_isPlaying) \
+    X(AudioSource_PlayOneShot) \
+    X(AudioSource_set_loop) \
+    X(AudioSource_set_playOnAwake) \
     X(Behaviour_get_enabled) \
     X(Behaviour_set_enabled) \
     X(BoxCollider2D_INTERNAL_set_center) \
@@ -161,6 +183,8 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(Gradient_Init) \
+    X(Gradient_Cleanup) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \

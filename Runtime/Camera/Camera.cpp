@@ -7,8 +7,10 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraUtilities.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/StoredReference.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -31,15 +33,6 @@ namespace
 {
 const ColorRGBAf kDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
 const TransferMetaFlags kMetaSceneViewSetting = 2048;
-
-// The stored target-texture reference; its type tree names the render
-// texture class.
-struct TargetTextureReference
-{
-    uintptr_t word;
-    static const char* GetTypeString() { return "PPtr<RenderTexture>"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(word); }
-};
 
 void HandleTransformChanged(Object* receiver, int messageID, MessageData& data)
 {
@@ -123,12 +116,10 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
     transfer.Transfer(m_Depth, "m_Depth");
     transfer.Transfer(m_CullingMask, "m_CullingMask");
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");
-    TargetTextureReference target{PPtrWord::FromInstanceID(m_TargetTextureID)};
-    if (m_TargetTextureID == 0)
-        target.word = 0;
+    RenderTextureReference target(m_TargetTextureID);
     transfer.Transfer(target, "m_TargetTexture");
     if (transfer.IsReading() || transfer.IsRemapPPtrTransfer())
-        m_TargetTextureID = PPtrWord::GetInstanceID(target.word);
+        m_TargetTextureID = target.GetInstanceID();
     transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
     transfer.Transfer(m_HDR, "m_HDR");
     transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling");
@@ -843,21 +834,11 @@ void Camera::WarnAboutHDR() const
                    0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
-// One frame. Culling of renderers and drawing of render objects come with the
-// scene registry and the render loops; until then a camera's frame sets up
-// the device and clears nothing.
-
-void Camera::Cull()
+// Drawing the render objects comes with the render loops; until then a
+// camera's frame sets up the device from its cull results and draws nothing.
+void Camera::Render(CullOutput& results, int flags)
 {
-    if (!CanRender() || m_IsCulling)
-        return;
-    m_IsCulling = true;
-    m_IsCulling = false;
-}
-
-void Camera::Render(int flags)
-{
-    if (!CanRender() || m_IsRendering)
+    if (!CanRender() || m_IsRendering || !results.isCulled)
         return;
     m_IsRendering = true;
     if (CameraList* cameras = GetCameraListPtr())

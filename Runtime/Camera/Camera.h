@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 
+struct CullOutput;
 class Transform;
 
 class Camera : public Behaviour
@@ -182,12 +183,12 @@ public:
     void PublishShaderValues();
     void WarnAboutHDR() const;
 
-    // One frame of this camera: culls (CameraCullForRender), then sets up
-    // the device and draws (CameraRender) with the flags above.
+    // One frame of this camera: culled into the results (CameraCulling.h),
+    // then set up on the device and drawn from them with the flags above.
     bool IsCulling() const { return m_IsCulling; }
+    void SetCulling(bool value) { m_IsCulling = value; }
     bool IsRendering() const { return m_IsRendering; }
-    void Cull();
-    void Render(int flags);
+    void Render(CullOutput& results, int flags);
 
 protected:
     ~Camera() override;

@@ -1,6 +1,8 @@
 #include "Runtime/Camera/CameraList.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -171,9 +173,10 @@ void CameraList::RenderOffScreenCameras()
         m_CurrentCamera = PPtr<Camera>(camera);
         if (camera == nullptr || !camera->GetEnabled())
             continue;
-        camera->Cull();
+        CullOutput results;
+        CameraCullForRender(*camera, results);
         if (camera->GetEnabled())
-            camera->Render(Camera::kRenderFlagSetRenderTarget);
+            camera->Render(results, Camera::kRenderFlagSetRenderTarget);
     }
     m_SurfaceRect = savedSurface;
     m_IsRendering = false;
@@ -189,11 +192,19 @@ void CameraList::RenderOnScreenCameras()
         m_CurrentCamera = PPtr<Camera>(camera);
         if (camera == nullptr || !camera->GetEnabled())
             continue;
+        // Occlusion objects dropped since the last camera are rebuilt.
+        if (Scene* scene = GetScenePtr())
+            scene->ApplyPendingRebuild();
         // Stereo cameras render each eye through the same cull and draw; no
         // device of this build reports a stereo mode.
-        camera->Cull();
-        if (camera->GetEnabled())
-            camera->Render(Camera::kRenderFlagSetRenderTarget);
+        {
+            CullOutput results;
+            CameraCullForRender(*camera, results);
+            if (camera->GetEnabled())
+                camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+        }
+        if (Scene* scene = GetScenePtr())
+            scene->ApplyPendingRemovals();
     }
     m_IsRendering = false;
     ProcessPendingChanges();

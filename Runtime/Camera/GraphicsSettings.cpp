@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ScreenCaptureCameras.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
@@ -11,6 +12,7 @@ namespace
 class CameraListRenderManager : public RenderManager
 {
 public:
+    void PreRender() override { Renderer::UpdateAllPendingRenderers(); }
     void RenderOffScreenCameras() override
     {
         if (CameraList* cameras = GetCameraListPtr())

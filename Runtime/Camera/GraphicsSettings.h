@@ -10,18 +10,7 @@
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/PPtr.h"
-
-// A stored shader reference. Its type tree names the shader class; the word
-// is a plain object reference until shaders are built.
-struct ShaderReference
-{
-    uintptr_t word = 0;
-
-    static const char* GetTypeString() { return "PPtr<Shader>"; }
-    int GetInstanceID() const { return PPtrWord::GetInstanceID(word); }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(word); }
-};
+#include "Runtime/Camera/StoredReference.h"
 
 class GraphicsSettings : public GlobalGameManager
 {

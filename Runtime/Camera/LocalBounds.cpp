@@ -1,6 +1,16 @@
 #include "Runtime/Camera/LocalBounds.h"
 
+namespace
+{
+LocalBoundsCalculator* gCalculator = nullptr;
+}
+
 bool CalculateLocalBounds(Ardyn::GameObject& gameObject, AABB& outBounds)
 {
-    return false;
+    return gCalculator != nullptr && gCalculator(gameObject, outBounds);
+}
+
+void SetLocalBoundsCalculator(LocalBoundsCalculator* calculator)
+{
+    gCalculator = calculator;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-// The local-space bounds of what a game object draws (its renderer's mesh or
-// sprite), used by components that size themselves to it when they are reset
-// from their context.
-//
-// Renderers do not compute bounds in this build yet: the call answers false
-// ("no bounds") for every game object, and callers use their defaults.
+// The local-space bounds of what a game object draws, used by components
+// that size themselves to it when they are reset from their context. The
+// rendering library installs the calculation at start-up; until then (and
+// for a game object that draws nothing) the call answers false and callers
+// use their defaults.
 
 #include "Runtime/Core/Math/AABB.h"
 
@@ -15,3 +14,6 @@ class GameObject;
 }
 
 bool CalculateLocalBounds(Ardyn::GameObject& gameObject, AABB& outBounds);
+
+typedef bool LocalBoundsCalculator(Ardyn::GameObject& gameObject, AABB& outBounds);
+void SetLocalBoundsCalculator(LocalBoundsCalculator* calculator);

@@ -2,12 +2,29 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LocalBounds.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererBounds.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Shaders/ShadersModule.h"
+
+namespace
+{
+// Primitives get one material slot. Materials are not built yet, so the
+// default material is not stored in it.
+void SetUpPrimitiveRenderer(Ardyn::Component& component, Material* material)
+{
+    if (Renderer* renderer = dynamic_cast<Renderer*>(&component))
+        renderer->SetMaterialCount(1);
+}
+} // namespace
 
 void RegisterRenderingClasses()
 {
@@ -21,5 +38,11 @@ void RegisterRenderingClasses()
     Mesh::RegisterKeptClass();
     InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();
+    SceneSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
+    // The renderer base has its own messages, which its kinds inherit.
+    Renderer::RegisterKeptClass();
+    MeshRenderer::RegisterKeptClass();
+    SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
+    SetLocalBoundsCalculator(CalculateLocalAABB);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.h"
 
 #include <cerrno>
+#include <ctime>
 
 namespace
 {
@@ -34,6 +35,36 @@ void Semaphore::WaitForSignal()
     while (result != 0 && errno == EINTR);
     if (result != 0)
         ReportSemaphoreFailure("wait on", errno, 56);
+}
+
+bool Semaphore::WaitForSignal(double seconds)
+{
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const long long nanoseconds = seconds > 0.0 ? (long long)(seconds * 1e9) : 0;
+    deadline.tv_sec += time_t(nanoseconds / 1000000000LL);
+    deadline.tv_nsec += long(nanoseconds % 1000000000LL);
+    if (deadline.tv_nsec >= 1000000000L)
+    {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    int result;
+    do
+        result = sem_clockwait(&m_Semaphore, CLOCK_MONOTONIC, &deadline);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return true;
+    if (errno != ETIMEDOUT)
+        ReportSemaphoreFailure("wait on", errno, 56);
+    return false;
+}
+
+void Semaphore::DropSignals()
+{
+    while (sem_trywait(&m_Semaphore) == 0)
+    {
+    }
 }
 
 void Semaphore::Signal()

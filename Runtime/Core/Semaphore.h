@@ -14,6 +14,10 @@ public:
 
     // Blocks until the count is above 0, then takes one.
     void WaitForSignal();
+    // Waits at most seconds; true when a signal was taken.
+    bool WaitForSignal(double seconds);
+    // Takes every signal already given without waiting.
+    void DropSignals();
     // Adds one to the count, waking one waiter.
     void Signal();
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <sched.h>
+#include <unistd.h>
 
 namespace
 {
@@ -197,4 +198,24 @@ int Thread::GetSchedulingPriority(ThreadPriority priority, int defaultPriority, 
         case kBelowNormalPriority: return minPriority + (defaultPriority - minPriority) / 2;
         default: return minPriority;
     }
+}
+
+int GetAvailableProcessorCount()
+{
+    // The mask is read in a set sized for the configured processors, so that
+    // machines with more than the default set's 1,024 are counted whole.
+    const long configured = sysconf(_SC_NPROCESSORS_CONF);
+    const int setSize = configured > 1024 ? int(configured) : 1024;
+    cpu_set_t* set = CPU_ALLOC(setSize);
+    if (set != nullptr)
+    {
+        const size_t bytes = CPU_ALLOC_SIZE(setSize);
+        CPU_ZERO_S(bytes, set);
+        const int count = sched_getaffinity(0, bytes, set) == 0 ? CPU_COUNT_S(bytes, set) : 0;
+        CPU_FREE(set);
+        if (count >= 1)
+            return count;
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online >= 1 ? int(online) : 1;
 }

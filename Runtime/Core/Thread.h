@@ -82,6 +82,12 @@ private:
     const char* m_Name;
 };
 
+// The processors the calling thread may run on (its affinity mask, which a
+// process started under taskset or in a limited container inherits), at
+// least 1. Worker pools size themselves from it: the online count would
+// start workers that only take turns on the same processors.
+int GetAvailableProcessorCount();
+
 namespace CurrentThread
 {
 // True on the thread that the engine start-up recorded with

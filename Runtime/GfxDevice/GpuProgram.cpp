@@ -10,7 +10,6 @@
 
 namespace
 {
-const ShaderPropertySource* gGlobalProperties = nullptr;
 GlslProgramFactory gGlslFactory = nullptr;
 
 bool StartsWith(const char* text, const char* prefix)
@@ -42,11 +41,6 @@ bool IsForeign(const char* source)
 }
 } // namespace
 
-void SetGlobalShaderProperties(const ShaderPropertySource* global)
-{
-    gGlobalProperties = global;
-}
-
 int FindPropertyValue(int propertyID, const ShaderPropertySource* sheet, float* out, int maxCount)
 {
     const int index = propertyID & ~kShaderPropBuiltinMask;
@@ -70,9 +64,6 @@ int FindPropertyValue(int propertyID, const ShaderPropertySource* sheet, float* 
     }
     if (sheet != nullptr)
         if (int count = sheet->GetFloats(propertyID, out, maxCount))
-            return count;
-    if (gGlobalProperties != nullptr)
-        if (int count = gGlobalProperties->GetFloats(propertyID, out, maxCount))
             return count;
     std::fill(out, out + std::min(4, maxCount), 0.0f);
     return 0;
@@ -234,9 +225,8 @@ uint8_t* GpuProgramParameters::WriteValues(const ShaderPropertySource* sheet, ui
         TextureBinding binding;
         binding.matrix.SetIdentity();
         binding.flags = uint16_t(param.m_Dim | 0x100);
-        if (sheet == nullptr || !sheet->GetTexture(param.m_Name, binding))
-            if (gGlobalProperties != nullptr)
-                gGlobalProperties->GetTexture(param.m_Name, binding);
+        if (sheet != nullptr)
+            sheet->GetTexture(param.m_Name, binding);
         std::memcpy(buffer, &binding, sizeof(binding));
         buffer += sizeof(binding);
     }

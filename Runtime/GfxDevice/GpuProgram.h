@@ -23,8 +23,10 @@ struct TextureBinding
 };
 static_assert(sizeof(TextureBinding) == 80, "texture bindings are 80 bytes in the value buffer");
 
-// The values a program's parameters read, by property ID: what a material's
-// property sheet answers. Built-in IDs are answered by the device first.
+// The values a program's parameters read, by property ID: what the draw's
+// property sheet answers (the shader module's sheets answer through their
+// whole lookup order, the global sheet included). Built-in IDs are answered
+// by the device first.
 class ShaderPropertySource
 {
 public:
@@ -32,15 +34,15 @@ public:
     // Copies up to maxCount floats of the property; the number copied (0
     // when the sheet has no such property).
     virtual int GetFloats(int propertyID, float* out, int maxCount) const = 0;
+    // The binding's dimension bits hold the dimension the program wants.
     virtual bool GetTexture(int propertyID, TextureBinding& out) const { return false; }
     virtual int GetBuffer(int propertyID) const { return 0; }
 };
 
 // Looks a property up the way programs resolve their values: built-in IDs
-// from the device's block, then the sheet, then the global sheet, else
-// zeros. The number of floats written (at least 4 zeros when unknown).
+// from the device's block, then the sheet, else zeros. The number of floats
+// written (at least 4 zeros when unknown).
 int FindPropertyValue(int propertyID, const ShaderPropertySource* sheet, float* out, int maxCount);
-void SetGlobalShaderProperties(const ShaderPropertySource* global);
 
 // The uniforms of one program, grouped by kind, and the layout of the value
 // buffer written for the device.

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/CompressedMesh.h"
 #include "Runtime/Graphics/MeshNormals.h"
 #include "Runtime/Graphics/TriangleStrips.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
@@ -18,9 +19,6 @@ namespace
 const uint32_t kVertexBit = 1u << kShaderChannelVertex;
 const uint32_t kNormalBit = 1u << kShaderChannelNormal;
 const uint32_t kColorBit = 1u << kShaderChannelColor;
-const uint32_t kTexCoord0Bit = 1u << kShaderChannelTexCoord0;
-const uint32_t kTexCoord1Bit = 1u << kShaderChannelTexCoord1;
-const uint32_t kTangentBit = 1u << kShaderChannelTangent;
 
 // A mesh's indices are 16-bit, so it addresses at most this many vertices.
 const uint32_t kMaxVertexCount = 65535;
@@ -74,7 +72,8 @@ const char* const kTrianglesOutOfBounds = "Failed getting triangles. Submesh ind
 } // namespace
 
 Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_IndexBuffer(kMemVertexData), m_SubMeshes(kMemGeometry), m_BoneWeights(kMemVertexData)
+    : Super(label, mode), m_IndexBuffer(kMemVertexData), m_SubMeshes(kMemGeometry),
+      m_BoneWeights(kMemVertexData), m_Bones2(label), m_Bones1(label), m_CachedBonesBounds(label)
 {
     m_SubMeshes.push_back(SubMesh());
 }
@@ -87,13 +86,161 @@ Mesh::~Mesh()
     m_IntermediateUsers.clear();
 }
 
+// Bind poses are stored as sixteen floats "e00" ... "e33", row by row.
+template <>
+struct SerializeTraits<Matrix4x4f>
+{
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMayContainReferences = false;
+    static constexpr size_t kMinimumByteSize = 64;
+
+    template <class TransferFunction>
+    static void Transfer(Matrix4x4f& matrix, TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(matrix.Get(row, column), kNames[4 * row + column]);
+    }
+};
+
 template <class TransferFunction>
 void Mesh::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(8);
+    // Files hold colours in stored order, which is also the order both
+    // devices take: colours in another order are brought back first.
+    if constexpr (TransferFunction::IsWriting())
+        if (m_ColorsInDeviceOrder)
+            MakeColorsDeviceOrder();
+
+    transfer.Transfer(m_SubMeshes, "m_SubMeshes");
+    transfer.Transfer(m_Shapes, "m_Shapes");
+    transfer.Transfer(m_BindPose, "m_BindPose");
+    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
+    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash");
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+    transfer.Transfer(m_StreamCompression, "m_StreamCompression");
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_KeepVertices, "m_KeepVertices");
+    transfer.Transfer(m_KeepIndices, "m_KeepIndices");
+    transfer.Align();
+
+    // Uncompressed, the mesh's own index buffer, weights and vertex data
+    // follow and the compressed form is empty; compressed, those three are
+    // empty and the compressed form holds the mesh.
+    const bool uncompressed = m_MeshCompression == 0 || (transfer.GetFlags() & kTransferCopyingObject) != 0 ||
+                              TransferFunction::IsTypeTreeTransfer() || TransferFunction::IsRemapPPtrTransfer();
+    if (uncompressed)
+    {
+        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer");
+        transfer.Align();
+        transfer.Transfer(m_BoneWeights, "m_Skin");
+        transfer.Transfer(m_VertexData, "m_VertexData");
+        transfer.Align();
+        CompressedMesh empty;
+        transfer.Transfer(empty, "m_CompressedMesh");
+    }
+    else
+    {
+        dynamic_array<uint8_t> indices(kMemTempAllocId);
+        transfer.Transfer(indices, "m_IndexBuffer");
+        transfer.Align();
+        dynamic_array<BoneInfluence> weights(kMemTempAllocId);
+        transfer.Transfer(weights, "m_Skin");
+        VertexData vertices;
+        transfer.Transfer(vertices, "m_VertexData");
+        transfer.Align();
+        CompressedMesh compressed;
+        if constexpr (TransferFunction::IsWriting())
+            CompressMesh(compressed, *this, m_MeshCompression);
+        transfer.Transfer(compressed, "m_CompressedMesh");
+        if constexpr (TransferFunction::IsReading())
+            DecompressMesh(compressed, *this);
+    }
+    transfer.Transfer(m_LocalAABB, "m_LocalAABB");
+    int32_t usageFlags = int32_t(m_MeshUsageFlags);
+    transfer.Transfer(usageFlags, "m_MeshUsageFlags");
+    m_MeshUsageFlags = uint32_t(usageFlags);
+
+    if constexpr (TransferFunction::IsReading())
+    {
+        m_ColorsInDeviceOrder = false;
+        m_VerticesDirty = m_IndicesDirty = true;
+        FreeSkinCaches();
+        if (!IsLoadedDataConsistent())
+            ClearLoadedData();
+    }
 }
 
 IMPLEMENT_OBJECT_CLASS(Mesh)
+
+bool Mesh::IsLoadedDataConsistent() const
+{
+    const uint32_t vertexCount = GetVertexCount();
+    const char* problem = nullptr;
+    if (vertexCount > kMaxVertexCount)
+        problem = "it has more vertices than 16-bit indices address";
+    // Every layout the engine makes holds positions as three floats, and
+    // float normals and tangents as three and four: what reads them as such
+    // relies on it.
+    const ChannelInfo& position = m_VertexData.GetChannel(kShaderChannelVertex);
+    const ChannelInfo& normal = m_VertexData.GetChannel(kShaderChannelNormal);
+    const ChannelInfo& tangent = m_VertexData.GetChannel(kShaderChannelTangent);
+    if (problem == nullptr &&
+        ((position.IsValid() && (position.format != kChannelFormatFloat || position.dimension != 3)) ||
+         (normal.IsValid() && normal.format == kChannelFormatFloat && normal.dimension != 3) ||
+         (tangent.IsValid() && tangent.format == kChannelFormatFloat && tangent.dimension != 4)))
+        problem = "its positions, normals or tangents have another number of components";
+    if (problem == nullptr && m_IndexBuffer.size() % 2 != 0)
+        problem = "its index buffer has an odd byte count";
+    for (const SubMesh& submesh : m_SubMeshes)
+        if (problem == nullptr &&
+            (uint64_t(submesh.firstByte) + 2 * uint64_t(submesh.indexCount) > m_IndexBuffer.size() ||
+             submesh.firstByte % 2 != 0 || unsigned(submesh.topology) > unsigned(kPrimitivePoints)))
+            problem = "a submesh reaches past its index buffer";
+    const uint16_t* indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data());
+    for (uint32_t i = 0; problem == nullptr && i < GetTotalIndexCount(); ++i)
+        if (indices[i] >= vertexCount)
+            problem = "an index names a vertex it does not have";
+    if (problem == nullptr && !m_BoneWeights.empty() && m_BoneWeights.size() != vertexCount)
+        problem = "its bone weights do not match its vertex count";
+    for (const BoneInfluence& influence : m_BoneWeights)
+        for (int b = 0; problem == nullptr && b < 4; ++b)
+            if (influence.boneIndex[b] < 0)
+                problem = "a bone weight names a negative bone index";
+    for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
+        if (problem == nullptr && shapeVertex.index >= vertexCount)
+            problem = "a blend-shape vertex names a vertex it does not have";
+    for (const MeshBlendShape& shape : m_Shapes.shapes)
+        if (problem == nullptr && uint64_t(shape.firstVertex) + shape.vertexCount > m_Shapes.vertices.size())
+            problem = "a blend-shape frame reaches past the blend-shape vertices";
+    for (const MeshBlendShapeChannel& channel : m_Shapes.channels)
+        if (problem == nullptr && (channel.frameIndex < 0 || channel.frameCount < 0 ||
+                                   int64_t(channel.frameIndex) + channel.frameCount > int64_t(m_Shapes.shapes.size())))
+            problem = "a blend-shape channel reaches past the frames";
+    if (problem == nullptr && m_Shapes.fullWeights.size() != m_Shapes.shapes.size())
+        problem = "its blend-shape full weights do not match its frames";
+    if (problem == nullptr)
+        return true;
+    ErrorStringMsg("Mesh '%s' is refused and left empty: %s", GetName(), problem);
+    return false;
+}
+
+void Mesh::ClearLoadedData()
+{
+    m_SubMeshes.clear();
+    m_SubMeshes.push_back(SubMesh());
+    m_IndexBuffer.clear();
+    m_BoneWeights.clear();
+    m_Shapes.Clear();
+    VertexData empty;
+    m_VertexData.Swap(empty);
+    m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+}
 
 uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, const StreamLayout& streams,
                               const ChannelFormatLayout& formats)
@@ -124,7 +271,7 @@ const StreamLayout& Mesh::GetStreamsLayout() const
 {
     // Skinning rewrites positions, normals and tangents: they get a stream of
     // their own.
-    return m_BoneWeights.empty() ? StreamLayoutSingle : StreamLayoutSplit;
+    return m_BoneWeights.empty() && m_Shapes.channels.empty() ? StreamLayoutSingle : StreamLayoutSplit;
 }
 
 const ChannelFormatLayout& Mesh::GetChannelsLayout() const
@@ -627,6 +774,23 @@ void Mesh::UpdateSubMeshBounds(SubMesh& submesh) const
 void Mesh::RecalculateBounds()
 {
     m_LocalAABB = ComputeBounds(nullptr, GetVertexCount());
+    // Blend shapes may move vertices out of the box.
+    StrideIterator<Vector3f> positions = m_VertexData.GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    if (!m_Shapes.vertices.empty() && !positions.IsNull() &&
+        m_VertexData.GetChannel(kShaderChannelVertex).format == kChannelFormatFloat)
+    {
+        Vector3f min = m_LocalAABB.m_Center - m_LocalAABB.m_Extent;
+        Vector3f max = m_LocalAABB.m_Center + m_LocalAABB.m_Extent;
+        for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
+        {
+            if (shapeVertex.index >= GetVertexCount())
+                continue;
+            const Vector3f p = positions[shapeVertex.index] + shapeVertex.vertex;
+            min = Vector3f(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+            max = Vector3f(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+        }
+        m_LocalAABB = BoxFromMinMax(min, max);
+    }
     for (SubMesh& submesh : m_SubMeshes)
         UpdateSubMeshBounds(submesh);
     SendBoundsChanged();
@@ -643,6 +807,13 @@ void Mesh::RecalculateNormals()
     if (m_StreamCompression != 0)
         return;
     const uint32_t vertexCount = GetVertexCount();
+    // Vertex data read from a file may have vertices without float positions.
+    if (vertexCount != 0 && ((GetAvailableChannels() & kVertexBit) == 0 ||
+                             m_VertexData.GetChannel(kShaderChannelVertex).format != kChannelFormatFloat))
+    {
+        ErrorStringMsg("Mesh '%s' has no float vertex positions to recalculate normals from.", GetName());
+        return;
+    }
     if (vertexCount != 0)
     {
         WaitOnRenderFence();
@@ -663,6 +834,7 @@ void Mesh::Clear(bool keepVertexLayout)
     const uint32_t oldMask = GetAvailableChannels();
     m_SubMeshes.clear();
     m_SubMeshes.push_back(SubMesh());
+    m_Shapes.Clear();
     m_IndexBuffer.clear();
     if (GetVertexCount() != 0 || oldMask != 0)
     {
@@ -687,15 +859,163 @@ void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged)
     if (indicesChanged)
         m_IndicesDirty = true;
     if ((channelMask & kVertexBit) != 0 || indicesChanged)
+    {
         m_CollisionData.MarkDirty();
+        m_CachedBonesBounds.ClearAndFree();
+    }
     NotifyUsers(kDidModifyMesh);
 }
 
 void Mesh::FreeSkinCaches()
 {
-    // The per-bone bounds and reduced-weight caches arrive with skinned
-    // meshes; the bone index bound is reset here already.
+    m_CachedBonesBounds.ClearAndFree();
+    m_Bones2.ClearAndFree();
+    m_Bones1.ClearAndFree();
     m_MaxBoneIndex = -1;
+}
+
+bool Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
+{
+    WaitOnRenderFence();
+    FreeSkinCaches();
+    if (count != 0 && count != GetVertexCount())
+    {
+        ErrorString("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                    "Mesh.vertices array.");
+        return false;
+    }
+    // Skinning indexes the bone matrices by these: a negative one would read
+    // before them.
+    for (uint32_t v = 0; v < count; ++v)
+        for (int b = 0; b < 4; ++b)
+            if (weights[v].boneIndex[b] < 0)
+            {
+                ErrorStringMsg("Mesh.boneWeights of vertex %u names the negative bone index %d; the bone weights "
+                               "are left as they were.",
+                               v, weights[v].boneIndex[b]);
+                return false;
+            }
+    if (count != 0)
+    {
+        m_BoneWeights.assign(weights, weights + count);
+        NotifyUsers(kDidModifyMesh);
+    }
+    else
+        m_BoneWeights.ClearAndFree();
+    RefreshVertexLayout();
+    return true;
+}
+
+int Mesh::GetMaxBoneIndex()
+{
+    if (m_MaxBoneIndex == -1)
+    {
+        m_MaxBoneIndex = 0;
+        for (const BoneInfluence& influence : m_BoneWeights)
+            for (int b = 0; b < 4; ++b)
+                m_MaxBoneIndex = std::max(m_MaxBoneIndex, int(influence.boneIndex[b]));
+    }
+    return m_MaxBoneIndex;
+}
+
+const void* Mesh::GetBoneWeights(int bonesPerVertex)
+{
+    if (m_BoneWeights.empty())
+        return nullptr;
+    if (bonesPerVertex == 4)
+        return m_BoneWeights.data();
+    if (bonesPerVertex == 2)
+    {
+        if (m_Bones2.empty())
+        {
+            m_Bones2.resize_uninitialized(m_BoneWeights.size());
+            for (size_t v = 0; v < m_BoneWeights.size(); ++v)
+            {
+                const BoneInfluence& from = m_BoneWeights[v];
+                BoneInfluence2& to = m_Bones2[v];
+                const float sum = from.weight[0] + from.weight[1];
+                // Two zero weights would divide by zero: the first bone
+                // takes the vertex whole.
+                to.weight[0] = sum != 0.0f ? from.weight[0] / sum : 1.0f;
+                to.weight[1] = sum != 0.0f ? from.weight[1] / sum : 0.0f;
+                to.boneIndex[0] = from.boneIndex[0];
+                to.boneIndex[1] = from.boneIndex[1];
+            }
+        }
+        return m_Bones2.data();
+    }
+    if (bonesPerVertex == 1)
+    {
+        if (m_Bones1.empty())
+        {
+            m_Bones1.resize_uninitialized(m_BoneWeights.size());
+            for (size_t v = 0; v < m_BoneWeights.size(); ++v)
+                m_Bones1[v] = m_BoneWeights[v].boneIndex[0];
+        }
+        return m_Bones1.data();
+    }
+    return nullptr;
+}
+
+const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesBounds()
+{
+    if (m_CachedBonesBounds.size() == m_BindPose.size())
+        return m_CachedBonesBounds;
+    m_CachedBonesBounds.resize_uninitialized(m_BindPose.size());
+    for (MinMaxAABB& box : m_CachedBonesBounds)
+        box.Init();
+    const uint32_t count = GetVertexCount();
+    if (m_BoneWeights.size() != count || (GetAvailableChannels() & kVertexBit) == 0 ||
+        m_VertexData.GetChannel(kShaderChannelVertex).format != kChannelFormatFloat)
+        return m_CachedBonesBounds;
+
+    // Per vertex the smallest and largest position any blend shape gives it.
+    const bool shapes = !m_Shapes.vertices.empty();
+    const size_t bytes = shapes ? size_t(count) * 2 * sizeof(Vector3f) : 0;
+    Vector3f stackRange[2 * 165];
+    dynamic_array<Vector3f> heapRange(kMemTempAllocId);
+    Vector3f* range = stackRange;
+    if (bytes > sizeof(stackRange))
+    {
+        heapRange.resize_uninitialized(size_t(count) * 2);
+        range = heapRange.data();
+    }
+    StrideIterator<Vector3f> positions = m_VertexData.GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    if (shapes)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            range[2 * v] = range[2 * v + 1] = positions[v];
+        for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
+        {
+            if (shapeVertex.index >= count)
+                continue;
+            const Vector3f p = positions[shapeVertex.index] + shapeVertex.vertex;
+            Vector3f& low = range[2 * shapeVertex.index];
+            Vector3f& high = range[2 * shapeVertex.index + 1];
+            low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+    }
+    const int32_t bones = int32_t(m_BindPose.size());
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const BoneInfluence& influence = m_BoneWeights[v];
+        for (int b = 0; b < 4; ++b)
+        {
+            const int32_t bone = influence.boneIndex[b];
+            if (!(influence.weight[b] > 0.0f) || bone < 0 || bone >= bones)
+                continue;
+            const Matrix4x4f& pose = m_BindPose[bone];
+            if (shapes)
+            {
+                m_CachedBonesBounds[bone].Encapsulate(pose.MultiplyPoint3(range[2 * v]));
+                m_CachedBonesBounds[bone].Encapsulate(pose.MultiplyPoint3(range[2 * v + 1]));
+            }
+            else
+                m_CachedBonesBounds[bone].Encapsulate(pose.MultiplyPoint3(positions[v]));
+        }
+    }
+    return m_CachedBonesBounds;
 }
 
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)

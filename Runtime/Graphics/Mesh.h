@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Color.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/BlendShapeData.h"
 #include "Runtime/Graphics/MeshCollisionData.h"
 #include "Runtime/Graphics/VertexData.h"
 #include "Runtime/Objects/ListNode.h"
@@ -23,6 +25,7 @@
 
 class MessageIdentifier;
 class VBO;
+struct CompressedMesh;
 struct VertexBufferData;
 
 // One range of the index buffer drawn with one topology. The topology is the
@@ -38,6 +41,21 @@ struct SubMesh
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        int32_t storedTopology = int32_t(topology);
+        transfer.Transfer(storedTopology, "topology");
+        topology = GfxPrimitiveType(storedTopology);
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
 };
 
 // Four bone weights and indices of one vertex.
@@ -45,6 +63,25 @@ struct BoneInfluence
 {
     float weight[4];
     int32_t boneIndex[4];
+
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kWeights[4] = {"weight[0]", "weight[1]", "weight[2]", "weight[3]"};
+        static const char* const kIndices[4] = {"boneIndex[0]", "boneIndex[1]", "boneIndex[2]", "boneIndex[3]"};
+        for (int i = 0; i < 4; ++i)
+            transfer.Transfer(weight[i], kWeights[i]);
+        for (int i = 0; i < 4; ++i)
+            transfer.Transfer(boneIndex[i], kIndices[i]);
+    }
+};
+
+// The first two influences of a vertex, their weights scaled to sum to 1.
+struct BoneInfluence2
+{
+    float weight[2];
+    int32_t boneIndex[2];
 };
 
 // What the device receives to upload indices.
@@ -152,8 +189,34 @@ public:
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
     void RefreshVertexLayout();
 
-    // Skinning data (bone weights appear with skinned meshes).
+    // Skinning data.
     const dynamic_array<BoneInfluence>& GetBoneWeights() const { return m_BoneWeights; }
+    // One influence per vertex, or none (count 0). Another count is refused
+    // with the size message, and weights naming a negative bone are refused
+    // too; the old weights stay then and the result is false.
+    bool SetBoneWeights(const BoneInfluence* weights, uint32_t count);
+    // Bones per vertex 4: the BoneInfluence array; 2: BoneInfluence2 records;
+    // 1: the first bone index of each vertex (int32_t). Null for another
+    // count or a mesh without weights. The reduced forms are built once.
+    const void* GetBoneWeights(int bonesPerVertex);
+    // The largest bone index the weights name, 0 without weights.
+    int GetMaxBoneIndex();
+    // Per bind pose, the box of the bind-pose-space positions of the vertices
+    // the bone moves with a positive weight (blend-shape deltas included);
+    // empty boxes for bones that move none.
+    const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
+    const dynamic_array<Matrix4x4f>& GetBindposes() const { return m_BindPose; }
+    void SetBindposes(const Matrix4x4f* poses, uint32_t count) { m_BindPose.assign(poses, poses + count); }
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+
+    // Blend shapes.
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    BlendShapeData& GetWriteBlendShapeData() { return m_Shapes; }
+    int GetBlendShapeChannelCount() const { return int(m_Shapes.channels.size()); }
+
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
 
     // Users: components that hold the mesh link their node here and hear
     // "OnDidModifyMesh", "OnDidModifyMeshBounds" and "OnDidModifyMeshDelete".
@@ -191,6 +254,13 @@ protected:
     ~Mesh() override;
 
 private:
+    friend void CompressMesh(CompressedMesh& compressed, const Mesh& mesh, int level);
+    friend bool DecompressMesh(const CompressedMesh& compressed, Mesh& mesh);
+
+    // Checks what a file gave against itself; false (after the error) when
+    // something reaches past the data.
+    bool IsLoadedDataConsistent() const;
+    void ClearLoadedData();
     template <class T>
     bool SetChannel(int channel, const T* values, uint32_t count, const char* name);
     void SendBoundsChanged();
@@ -209,7 +279,14 @@ private:
     // 16-bit indices of every submesh back to back.
     dynamic_array<uint8_t> m_IndexBuffer;
     dynamic_array<SubMesh> m_SubMeshes;
+    BlendShapeData m_Shapes;
+    dynamic_array<Matrix4x4f> m_BindPose;
+    dynamic_array<uint32_t> m_BoneNameHashes;
+    uint32_t m_RootBoneNameHash = 0;
     dynamic_array<BoneInfluence> m_BoneWeights;
+    dynamic_array<BoneInfluence2> m_Bones2;
+    dynamic_array<int32_t> m_Bones1;
+    dynamic_array<MinMaxAABB> m_CachedBonesBounds;
     int m_MaxBoneIndex = -1;
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 

@@ -138,7 +138,8 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
     invocation.logContext = coroutine->behaviour;
     MonoException* exception = nullptr;
     MonoObject* yielded = invocation.Invoke(&exception);
-    if (exception != nullptr)
+    // A getter that destroyed the behaviour stopped the coroutine.
+    if (exception != nullptr || coroutine->behaviour == nullptr)
         return;
     if (yielded == nullptr)
     {

@@ -21,6 +21,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Runtime/Serialize/RenameTables.h"
 
 namespace
@@ -62,6 +63,8 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    delete m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
     LockObjectTable();
     ReleaseScriptInstance();
     StopAllCoroutines();
@@ -113,6 +116,11 @@ bool MonoBehaviour::IsBound() const
 {
     MonoObject* instance = GetInstance();
     return instance != nullptr && GetCachedPtrFromScriptingObject(instance) == this;
+}
+
+bool MonoBehaviour::StillExists(const MonoBehaviour* behaviour, int instanceID)
+{
+    return instanceID != 0 && FindObjectForInstanceID(instanceID) == behaviour;
 }
 
 bool MonoBehaviour::IsActive() const
@@ -196,11 +204,24 @@ void MonoBehaviour::ResetFromContext()
         CallMethodByName("Reset");
 }
 
+std::string MonoBehaviour::DescribeMissingScript() const
+{
+    // Which behaviour, and which script it asked for, so a user can find it.
+    const Ardyn::GameObject* gameObject = GetGameObject();
+    std::string text = FormatString(" (game object '%s', ", gameObject != nullptr ? gameObject->GetName() : "");
+    if (const MonoScript* script = GetScript())
+        text += FormatString("script '%s' of \"%s\")", script->GetScriptFullClassName().c_str(),
+                             script->GetAssemblyName().c_str());
+    else
+        text += "no script asset)";
+    return text;
+}
+
 void MonoBehaviour::WarnMissingScript()
 {
     if (GetScriptClass() == nullptr && ReportsScriptProblems())
-        LogMessage("The referenced script on this Behaviour is missing!", 0, __FILE__, __LINE__, kLogModeWarning,
-                   GetInstanceID(), 0);
+        LogMessage("The referenced script on this Behaviour is missing!" + DescribeMissingScript(), 0, __FILE__,
+                   __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
 void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instance)
@@ -238,7 +259,9 @@ void MonoBehaviour::RebuildScriptInstance(MonoClass* klass, MonoObject* instance
     {
         if (ReportsScriptProblems())
         {
-            const std::string text = GetScriptTypeWarning(m_ScriptCache->scriptType, GetScriptFullClassName().c_str());
+            std::string text = GetScriptTypeWarning(m_ScriptCache->scriptType, GetScriptFullClassName().c_str());
+            if (m_ScriptCache->scriptType == kScriptTypeMissing)
+                text += DescribeMissingScript();
             LogMessage(text, 0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
         }
         return;
@@ -335,12 +358,19 @@ MonoArray* MonoBehaviour::GetRequiredComponents() const
     return reinterpret_cast<MonoArray*>(invocation.InvokeChecked());
 }
 
-void MonoBehaviour::CallAwake()
+bool MonoBehaviour::CallAwake()
 {
     m_AwakeCalled = true;
     ScriptingMethod* awake = GetMethod(kScriptAwake);
-    if (awake != nullptr && !CallMethodNoArgs(awake))
+    if (awake == nullptr)
+        return true;
+    const int instanceID = GetInstanceID();
+    const bool succeeded = CallMethodNoArgs(awake);
+    if (!StillExists(this, instanceID))
+        return false;
+    if (!succeeded)
         SetEnabled(false);
+    return StillExists(this, instanceID);
 }
 
 void MonoBehaviour::OnLoaded(int mode)
@@ -352,12 +382,17 @@ void MonoBehaviour::OnLoaded(int mode)
         Super::OnLoaded(mode);
         return;
     }
+    const int instanceID = GetInstanceID();
     if ((mode & kOnLoadedAnimationProperties) != 0 && IsActive())
     {
         if (ScriptingMethod* applied = GetMethod(kScriptOnDidApplyAnimationProperties))
         {
             if (IsActive())
+            {
                 CallMethodNoArgs(applied);
+                if (!StillExists(this, instanceID))
+                    return;
+            }
         }
     }
     if (GetEnabled() && IsActive())
@@ -367,15 +402,14 @@ void MonoBehaviour::OnLoaded(int mode)
     }
     if (!m_AwakeCalled && (IsActive() || IsAssetScript()))
     {
-        CallAwake();
-        if (!IsBound())
+        if (!CallAwake() || !IsBound())
             return;
         if (IsAssetScript())
         {
             if (ScriptingMethod* enable = GetMethod(kScriptOnEnable))
             {
                 CallMethodNoArgs(enable);
-                if (!IsBound())
+                if (!StillExists(this, instanceID) || !IsBound())
                     return;
             }
         }
@@ -383,8 +417,16 @@ void MonoBehaviour::OnLoaded(int mode)
     Super::OnLoaded(mode);
 }
 
+void MonoBehaviour::ApplyAudioFilterBypass(bool bypass)
+{
+    IAudio* audio = GetIAudio();
+    if (audio != nullptr && m_AudioCustomFilter != nullptr)
+        audio->SetUnitBypass(audio->GetScriptFilterUnitIfAny(m_AudioCustomFilter), bypass);
+}
+
 void MonoBehaviour::Enlist()
 {
+    ApplyAudioFilterBypass(false);
     if (GetInstance() == nullptr)
         return;
     if (HasStartMethod())
@@ -401,34 +443,42 @@ void MonoBehaviour::Enlist()
 
     if (!m_AwakeCalled)
     {
-        CallAwake();
-        if (!IsBound() || !GetEnabled())
+        if (!CallAwake() || !IsBound() || !GetEnabled())
             return;
     }
     if (ScriptingMethod* enable = GetMethod(kScriptOnEnable))
     {
+        const int instanceID = GetInstanceID();
         if (IsActive())
             CallMethodNoArgs(enable);
-        if (!IsBound() || !GetEnabled())
+        if (!StillExists(this, instanceID) || !IsBound() || !GetEnabled())
             return;
     }
 }
 
 void MonoBehaviour::Delist()
 {
+    ApplyAudioFilterBypass(true);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     if (GetInstance() == nullptr)
         return;
+    const int instanceID = GetInstanceID();
     if (IsBound() && m_AwakeCalled)
     {
         if (ScriptingMethod* disable = GetMethod(kScriptOnDisable))
+        {
             CallMethodNoArgs(disable);
+            if (!StillExists(this, instanceID))
+                return;
+        }
         if (ScriptingMethod* disableInternal = GetMethod(kScriptOnDisableInternal))
         {
             if (IsBound())
                 CallMethodNoArgs(disableInternal);
+            if (!StillExists(this, instanceID))
+                return;
         }
     }
     if (IsBound() && HasStartMethod())
@@ -445,8 +495,9 @@ void MonoBehaviour::WillDestroy()
     m_IsDestroying = true;
     if (GetInstance() == nullptr || !m_AwakeCalled)
         return;
+    const int instanceID = GetInstanceID();
     CallAssetScriptDisable();
-    if (IsBound())
+    if (StillExists(this, instanceID) && IsBound())
     {
         if (ScriptingMethod* destroy = GetMethod(kScriptOnDestroy))
             CallMethodNoArgs(destroy);
@@ -465,8 +516,13 @@ void MonoBehaviour::CallAssetScriptDisable()
 {
     if (!IsAssetScript())
         return;
+    const int instanceID = GetInstanceID();
     if (ScriptingMethod* disable = GetMethod(kScriptOnDisable))
+    {
         CallMethodNoArgs(disable);
+        if (!StillExists(this, instanceID))
+            return;
+    }
     if (ScriptingMethod* disableInternal = GetMethod(kScriptOnDisableInternal))
     {
         if (IsBound())
@@ -478,22 +534,29 @@ bool MonoBehaviour::CallDisableForAssetScript()
 {
     if (GetInstance() == nullptr || m_ScriptCache == nullptr)
         return true;
+    const int instanceID = GetInstanceID();
     CallAssetScriptDisable();
-    return IsBound();
+    return StillExists(this, instanceID) && IsBound();
 }
 
-void MonoBehaviour::CallStart()
+bool MonoBehaviour::CallStart()
 {
     if (m_StartCalled)
-        return;
+        return true;
     m_StartCalled = true;
+    const int instanceID = GetInstanceID();
     if (ScriptingMethod* main = GetMethod(kScriptCoroutineMain))
+    {
         CallMethodOrStartCoroutine(main, nullptr);
+        if (!StillExists(this, instanceID))
+            return false;
+    }
     if (ScriptingMethod* start = GetMethod(kScriptCoroutineStart))
     {
         if (IsBound())
             CallMethodOrStartCoroutine(start, nullptr);
     }
+    return StillExists(this, instanceID);
 }
 
 void MonoBehaviour::DelayedStartCall(Object* object, void*)
@@ -507,7 +570,8 @@ void MonoBehaviour::CallUpdateMethod(int callback)
 {
     if (GetInstance() == nullptr)
         return;
-    CallStart();
+    if (!CallStart())
+        return;
     ScriptingMethod* method = GetMethod(callback);
     if (method != nullptr && IsBound() && IsActive())
         CallMethodNoArgs(method);

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ListNode.h"
 
 class MonoScript;
+class AudioCustomFilter;
 struct MonoScriptCache;
 struct ScriptingMethod;
 struct Coroutine;
@@ -116,23 +117,40 @@ public:
     // The first delayed-call pass or update call runs Main and Start.
     static void DelayedStartCall(Object* object, void* userData);
 
+    // The audio filter of a behaviour whose class has OnAudioFilterRead,
+    // made by the audio module on demand; the behaviour owns it and keeps
+    // its unit bypassed while disabled.
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    void SetAudioCustomFilter(AudioCustomFilter* filter) { m_AudioCustomFilter = filter; }
+
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
     ~MonoBehaviour() override;
 
 private:
+    void ApplyAudioFilterBypass(bool bypass);
     bool IsActive() const;
     // The instance still points back at this behaviour: a script call that
     // destroyed or released it ends every sequence of calls.
     bool IsBound() const;
+    // A script call may destroy its own behaviour (DestroyImmediate), which
+    // frees it: after each call only the instance ID taken before it tells
+    // whether the behaviour still exists, and nothing else of it is read
+    // until it does.
+    static bool StillExists(const MonoBehaviour* behaviour, int instanceID);
+    // " (game object '<name>', script '<class>' of "<assembly>")" for the
+    // missing-script warnings.
+    std::string DescribeMissingScript() const;
     void SetScriptClass(MonoClass* klass, MonoObject* instance);
     void RebuildScriptInstance(MonoClass* klass, MonoObject* instance);
-    void CallAwake();
+    // False when Awake (or the OnDisable of a throwing Awake) destroyed it.
+    bool CallAwake();
     // A script asset's OnDisable, then its OnDisableINTERNAL while the
     // instance is still bound; nothing for a script component.
     void CallAssetScriptDisable();
-    void CallStart();
+    // False when Main or Start destroyed the behaviour.
+    bool CallStart();
     void CallUpdateMethod(int callback);
     bool HasStartMethod() const;
     void WarnMissingScript();
@@ -148,4 +166,5 @@ private:
     bool m_StartCalled;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
 };

@@ -104,11 +104,13 @@ bool MonoBehaviour::CallMethodNoArgs(ScriptingMethod* method)
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
         return false;
+    // The script may destroy this behaviour: its ID is taken before the call.
+    const int instanceID = GetInstanceID();
     MonoException* exception = nullptr;
     InvokeScriptingMethod(*method, instance, nullptr, &exception);
     if (exception == nullptr)
         return true;
-    LogScriptingException(reinterpret_cast<MonoObject*>(exception), this);
+    LogScriptingExceptionWithContextID(reinterpret_cast<MonoObject*>(exception), instanceID);
     return false;
 }
 
@@ -213,14 +215,15 @@ MonoObject* MonoBehaviour::CallMethodWithOptionalArgument(ScriptingMethod* metho
 
 Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod* method, MonoObject* argument)
 {
+    const int instanceID = GetInstanceID();
     MonoException* exception = nullptr;
     MonoObject* result = CallMethodWithOptionalArgument(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogScriptingException(reinterpret_cast<MonoObject*>(exception), this);
+        LogScriptingExceptionWithContextID(reinterpret_cast<MonoObject*>(exception), instanceID);
         return nullptr;
     }
-    if (result == nullptr)
+    if (result == nullptr || !StillExists(this, instanceID))
         return nullptr;
     return TryStartCoroutineFromResult(method, result);
 }
@@ -300,9 +303,10 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageID, Message
         break;
     }
     invocation.AdjustArgumentCount();
+    const int instanceID = behaviour.GetInstanceID();
     MonoException* exception = nullptr;
     MonoObject* result = invocation.Invoke(&exception);
-    if (exception == nullptr && result != nullptr)
+    if (exception == nullptr && result != nullptr && StillExists(&behaviour, instanceID))
         behaviour.TryStartCoroutineFromResult(method, result);
 }
 

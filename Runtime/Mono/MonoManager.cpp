@@ -14,6 +14,8 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Mono/AssemblyMetadataCheck.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -209,9 +211,22 @@ MonoImage* MonoManager::LoadAssemblyImage(const std::string& name)
 {
     const std::string relativePath = JoinPath("Managed", name);
     const std::string absolutePath = ToAbsolutePath(relativePath);
+    // Named before the runtime reads it, so that any failure is attributable.
+    PrintToConsole("Loading %s into Ardyn Child Domain\n", absolutePath.c_str());
     std::string data;
     if (!ReadFileToString(absolutePath, data))
     {
+        PrintToConsole("Failed loading assembly %s\n", relativePath.c_str());
+        return nullptr;
+    }
+    // The runtime trusts the metadata it is given: a damaged file would end
+    // the process inside it.
+    std::string problem;
+    if (!CheckAssemblyMetadata(reinterpret_cast<const unsigned char*>(data.data()), data.size(), problem))
+    {
+        LogMessage(FormatString("The assembly \"%s\" is damaged and is not loaded: %s", relativePath.c_str(),
+                                problem.c_str()),
+                   0, "", 0, kLogModeError);
         PrintToConsole("Failed loading assembly %s\n", relativePath.c_str());
         return nullptr;
     }
@@ -224,7 +239,6 @@ MonoImage* MonoManager::LoadAssemblyImage(const std::string& name)
         PrintToConsole("Failed loading assembly %s\n", relativePath.c_str());
         return nullptr;
     }
-    PrintToConsole("Loading %s into Ardyn Child Domain\n", absolutePath.c_str());
     MonoAssembly* assembly = mono_assembly_load_from_full(opened, absolutePath.c_str(), &status, false);
     if (assembly == nullptr)
     {

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptFieldKindCommands.h"
 #include "Runtime/Mono/ScriptFieldRules.h"
+#include "Runtime/Mono/ScriptNativeValueFields.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -420,7 +421,17 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
     }
 
     if (IsNativeValueScriptClass(elementClass, common))
+    {
+        // They hold no references: remap lists leave them out.
+        const ScriptNativeValueType native = GetScriptNativeValueType(elementClass, common);
+        ScriptArrayElementFunction element = GetScriptNativeValueElementCommand(info.key.kind, native);
+        if (info.key.referencesOnly || element == nullptr)
+            return;
+        command.elementCommand = element;
+        command.function = kind->arrayField;
+        output.commands.push_back(command);
         return;
+    }
     if (IsEngineObjectScriptClass(elementTypeCode, elementClass, common))
     {
         command.valueKind = kScriptValueObjectReference;

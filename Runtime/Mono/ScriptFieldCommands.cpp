@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/ScriptNativeValueFields.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
@@ -217,7 +218,18 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
     }
 
     if (IsNativeValueScriptClass(info.fieldClass, common))
+    {
+        // They hold no references: remap lists leave them out.
+        const ScriptNativeValueType native = GetScriptNativeValueType(info.fieldClass, common);
+        ScriptFieldCommandFunction function = GetScriptNativeValueCommand(info.key.kind, native);
+        if (info.key.referencesOnly || function == nullptr)
+            return;
+        ScriptFieldCommand command;
+        FillValueCommand(info, command);
+        command.function = function;
+        output.commands.push_back(command);
         return;
+    }
     if (IsEngineObjectScriptClass(info.typeCode, info.fieldClass, common))
     {
         ScriptFieldCommand command;

@@ -168,12 +168,14 @@ bool ScriptingInvocationNoArgs::Check()
 MonoObject* ScriptingInvocationNoArgs::InvokeWithArguments(void** arguments, MonoException** exceptionOut)
 {
     *exceptionOut = nullptr;
+    // The script may destroy the context object; only its ID is kept.
+    const int contextID = ContextID(logContext);
     MonoObject* result = InvokeScriptingMethod(*method, object, arguments, exceptionOut);
     if (*exceptionOut == nullptr)
         return result;
     exception = *exceptionOut;
     if (logException)
-        LogScriptingException(reinterpret_cast<MonoObject*>(exception), logContext);
+        LogScriptingExceptionWithContextID(reinterpret_cast<MonoObject*>(exception), contextID);
     return nullptr;
 }
 
@@ -337,11 +339,16 @@ bool ExtractScriptingExceptionInfo(MonoObject* exception, ScriptingExceptionInfo
 
 void LogScriptingException(MonoObject* exception, Object* context, const char* prefix)
 {
+    LogScriptingExceptionWithContextID(exception, ContextID(context), prefix);
+}
+
+void LogScriptingExceptionWithContextID(MonoObject* exception, int contextInstanceID, const char* prefix)
+{
     ScriptingExceptionInfo info;
     if (!ExtractScriptingExceptionInfo(exception, info))
         return;
     if (prefix != nullptr && prefix[0] != '\0')
         info.message = prefix + info.message;
     LogMessageCore(info.message.c_str(), info.processedStackTrace.c_str(), info.stackTrace.c_str(), 0,
-                   info.file.c_str(), info.line, 0x20104, ContextID(context), 0);
+                   info.file.c_str(), info.line, 0x20104, contextInstanceID, 0);
 }

@@ -135,5 +135,8 @@ struct ScriptingExceptionInfo
 bool ExtractScriptingExceptionInfo(MonoObject* exception, ScriptingExceptionInfo& info);
 // Logs the exception once, as an exception entry with its file and line.
 void LogScriptingException(MonoObject* exception, Object* context, const char* prefix = "");
+// The same with the context's instance ID taken before the call that threw:
+// the call may have destroyed the context object.
+void LogScriptingExceptionWithContextID(MonoObject* exception, int contextInstanceID, const char* prefix = "");
 // Leaves text unchanged when the manager or the managed method is missing.
 void PostprocessScriptStackTrace(const char* text, std::string& processed);

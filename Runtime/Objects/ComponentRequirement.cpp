@@ -464,12 +464,18 @@ Component* AddComponentWithRequirements(GameObject& gameObject, int classID, Mon
 
     // The requirements are added even when one of them fails, so the
     // requested component is still attempted.
+    // The Awake of an added script may destroy the game object, which ends
+    // the additions.
+    const int gameObjectID = gameObject.GetInstanceID();
     for (size_t i = 0; i + 1 < result.size(); ++i)
     {
         std::string ownMessage;
         if (ProduceComponent(gameObject, result[i].classID, result[i].scriptClass, nullptr, &ownMessage) ==
-            nullptr)
-            ErrorStringWithContext(ownMessage.c_str(), gameObject.GetInstanceID());
+                nullptr &&
+            !ownMessage.empty())
+            ErrorStringWithContext(ownMessage.c_str(), gameObjectID);
+        if (FindObjectForInstanceID(gameObjectID) != &gameObject)
+            return nullptr;
     }
     const PlanEntry& requested = result.back();
     return ProduceComponent(gameObject, requested.classID, requested.scriptClass, nullptr, message);
@@ -548,7 +554,11 @@ Component* ProduceComponent(GameObject& gameObject, int classID, MonoClass* scri
     // defaults from its neighbours.
     component->Reset();
     component->ResetFromContext();
+    const int instanceID = component->GetInstanceID();
     component->OnLoaded(kOnLoadedCreatedOrCloned);
+    // Its Awake may have destroyed it, or its game object.
+    if (FindObjectForInstanceID(instanceID) != component)
+        return nullptr;
     return component;
 }
 

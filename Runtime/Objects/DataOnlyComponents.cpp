@@ -11,10 +11,6 @@
         Super::Transfer(transfer);                                                                           \
     }
 
-DATA_ONLY_COMPONENT_DEFINITIONS(Renderer)
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer)
-DATA_ONLY_COMPONENT_DEFINITIONS(MeshRenderer)
-IMPLEMENT_OBJECT_CLASS(MeshRenderer)
 DATA_ONLY_COMPONENT_DEFINITIONS(MeshFilter)
 IMPLEMENT_OBJECT_CLASS(MeshFilter)
 DATA_ONLY_COMPONENT_DEFINITIONS(Rigidbody)
@@ -34,7 +30,6 @@ void RegisterDataOnlyComponentClasses()
 {
     // Abstract bases are registered by the classes that derive from them;
     // CapsuleCollider is not in the build.
-    MeshRenderer::RegisterKeptClass();
     MeshFilter::RegisterKeptClass();
     Rigidbody::RegisterKeptClass();
     BoxCollider::RegisterKeptClass();

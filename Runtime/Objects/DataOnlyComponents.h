@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for component classes whose subsystems are not built yet
-// (renderers, 3D physics). Each is registered under its own
+// (mesh filters, 3D physics). Each is registered under its own
 // class ID, name and base with a factory, so game objects can hold them, the
 // requirement tables see their rules and primitives can be assembled; none
 // stores, draws or simulates anything. The subsystem that builds a class
@@ -11,7 +11,6 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/PPtr.h"
 
-class Material;
 class Mesh;
 
 #define DATA_ONLY_COMPONENT_BODY(Name)                                                                       \
@@ -21,22 +20,6 @@ public:                                                                         
                                                                                                              \
 protected:                                                                                                   \
     ~Name() override;
-
-class Renderer : public Ardyn::Component
-{
-    DECLARE_OBJECT_CLASS(Renderer, Ardyn::Component)
-    DATA_ONLY_COMPONENT_BODY(Renderer)
-public:
-    // The material at an index of the renderer's materials; nothing is drawn
-    // in this build, so it is not kept.
-    void SetMaterial(Material* material, int index) {}
-};
-
-class MeshRenderer : public Renderer
-{
-    DECLARE_OBJECT_CLASS(MeshRenderer, Renderer)
-    DATA_ONLY_COMPONENT_BODY(MeshRenderer)
-};
 
 class MeshFilter : public Ardyn::Component
 {

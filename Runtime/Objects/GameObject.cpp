@@ -1,5 +1,6 @@
 #include "Runtime/Objects/GameObject.h"
 
+#include <atomic>
 #include <string>
 
 #include "Runtime/Core/EngineString.h"
@@ -38,6 +39,7 @@ GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
 // The components were destroyed beforehand by the destruction code.
 GameObject::~GameObject()
 {
+    StoreEventMask(0);
     m_ActiveListNode.RemoveFromList();
     m_Name.Release();
     m_Component.ClearAndFree();
@@ -332,7 +334,11 @@ void GameObject::AddComponentInternal(Component* component)
     m_Component.push_back(entry);
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
+    const int instanceID = GetInstanceID();
     component->OnLoaded(IsActive() ? kOnLoadedActivated : kOnLoadedDefault);
+    // The component's Awake may have destroyed the game object.
+    if (FindObjectForInstanceID(instanceID) != this)
+        return;
 
     MessageData data;
     data.SetPointer(component, ClassID::Component);
@@ -373,10 +379,34 @@ void GameObject::WillDestroyGameObject()
     }
 }
 
+namespace
+{
+// Objects are loaded on the loading thread but their masks change on the
+// main thread; the counts are atomic all the same.
+std::atomic<int> gObjectsWithEvent[32];
+}
+
+int GameObject::CountObjectsWithEvent(EventMask bit)
+{
+    const int index = __builtin_ctz(uint32_t(bit));
+    return gObjectsWithEvent[index].load(std::memory_order_relaxed);
+}
+
+void GameObject::StoreEventMask(uint32_t mask)
+{
+    const uint32_t changed = mask ^ m_EventMask;
+    for (uint32_t bits = changed; bits != 0; bits &= bits - 1)
+    {
+        const int index = __builtin_ctz(bits);
+        gObjectsWithEvent[index].fetch_add((mask >> index) & 1u ? 1 : -1, std::memory_order_relaxed);
+    }
+    m_EventMask = mask;
+}
+
 void GameObject::UpdateEventMask()
 {
     const uint32_t old = m_EventMask;
-    m_EventMask = 0;
+    StoreEventMask(0);
     if (m_IsDestroying)
         return;
 
@@ -386,7 +416,7 @@ void GameObject::UpdateEventMask()
         if (Component* component = m_Component[i].component.Resolve())
             mask |= component->GetEventMask();
     }
-    m_EventMask = mask;
+    StoreEventMask(mask);
     if (mask == old)
         return;
     for (size_t i = 0; i < m_Component.size(); ++i)
@@ -413,7 +443,9 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     if (table == nullptr || messageID < 0)
         return;
     // Entries added during delivery at the end still receive the message; a
-    // removal shifts the later entries down.
+    // removal shifts the later entries down. A receiver that destroyed the
+    // game object ends the delivery.
+    const int instanceID = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
@@ -422,7 +454,11 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         // Handlers cast to the class they were registered for.
         Component* component = m_Component[i].component.Resolve();
         if (component != nullptr && component->GetStoredClassID() == classID)
+        {
             table->HandleMessage(component, classID, messageID, data);
+            if (FindObjectForInstanceID(instanceID) != this)
+                return;
+        }
     }
 }
 
@@ -471,7 +507,9 @@ void GameObject::RepairTransforms()
         }
         if (IsPersistent())
         {
-            ErrorStringWithContext("Object has multiple transform components!", GetInstanceID());
+            ErrorStringWithContext(
+                FormatString("Object has multiple transform components! (game object '%s')", GetName()).c_str(),
+                GetInstanceID());
             ++i;
             continue;
         }
@@ -481,15 +519,20 @@ void GameObject::RepairTransforms()
         GameObject* orphan = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, GetMemoryLabel());
         orphan->SetName("!! ORPHAN TRANSFORM !!");
         orphan->AddComponentInternal(extra);
-        ErrorStringWithContext(
-            "Object has multiple transform components. Created dummy GameObject and added transform to it!",
-            GetInstanceID());
+        ErrorStringWithContext(FormatString("Object has multiple transform components. Created dummy GameObject and "
+                                            "added transform to it! (game object '%s')",
+                                            GetName())
+                                   .c_str(),
+                               GetInstanceID());
     }
 
     if (transforms == 0)
     {
-        ErrorStringWithContext("Transform component could not be found on game object. Adding one!",
-                               GetInstanceID());
+        ErrorStringWithContext(
+            FormatString("Transform component could not be found on game object. Adding one! (game object '%s')",
+                         GetName())
+                .c_str(),
+            GetInstanceID());
         std::string message;
         if (AddComponentWithRequirements(*this, ClassID::Transform, nullptr, &message) == nullptr)
             ErrorStringWithContext(message.c_str(), GetInstanceID());

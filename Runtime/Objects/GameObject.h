@@ -119,6 +119,9 @@ public:
 
     uint32_t GetEventMask() const { return m_EventMask; }
     void UpdateEventMask();
+    // How many game objects have the event bit in their mask now: while none
+    // has, a module that would ask each object for it can skip the asking.
+    static int CountObjectsWithEvent(EventMask bit);
     // Joins list 0 (tagged) or 1 (untagged) of the active game objects
     // exactly while active.
     void UpdateActiveList();
@@ -139,6 +142,8 @@ protected:
 
 private:
     void RemoveEntry(int index);
+    // Stores the mask and keeps the per-bit counts of all game objects.
+    void StoreEventMask(uint32_t mask);
     // The component of an entry, loaded if need be. Loading runs the
     // component's own repairs, which may add to this list and move it, so the
     // entry is resolved through a copy and written back only while it is

@@ -69,7 +69,10 @@ void SetUpPrimitiveCollider(GameObject& gameObject, int type)
 void LogScriptAddComponentFailure(const std::string& message, int gameObjectInstanceID)
 {
     // Scripts see the refusal as a plain log line, with the game object as
-    // context only while it still exists.
+    // context only while it still exists. No message: the component's own
+    // Awake destroyed it, which is no refusal.
+    if (message.empty())
+        return;
     const int context = FindObjectForInstanceID(gameObjectInstanceID) != nullptr ? gameObjectInstanceID : 0;
     LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeLog, context);
 }
@@ -94,6 +97,16 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int h
     return gameObject;
 }
 
+namespace
+{
+PrimitiveRendererSetup* gPrimitiveRendererSetup = nullptr;
+}
+
+void SetPrimitiveRendererSetup(PrimitiveRendererSetup* setup)
+{
+    gPrimitiveRendererSetup = setup;
+}
+
 GameObject* CreatePrimitive(int type)
 {
     if (type < kPrimitiveSphere || type > kPrimitiveQuad)
@@ -111,8 +124,11 @@ GameObject* CreatePrimitive(int type)
         filter->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
     }
     SetUpPrimitiveCollider(*gameObject, type);
-    if (Renderer* renderer = dynamic_cast<Renderer*>(gameObject->GetComponentOfClass(ClassID::Renderer)))
-        renderer->SetMaterial(GetIShaders().GetDefaultMaterial(), 0);
+    if (Component* renderer = gameObject->GetComponentOfClass(ClassID::Renderer))
+    {
+        if (gPrimitiveRendererSetup != nullptr)
+            gPrimitiveRendererSetup(*renderer, GetIShaders().GetDefaultMaterial());
+    }
     return gameObject;
 }
 

@@ -36,6 +36,12 @@ enum PrimitiveType
 // collider and a mesh renderer with the default material; null (and nothing
 // created) for an unknown type.
 Ardyn::GameObject* CreatePrimitive(int type);
+// Gives a primitive's renderer its material; renderers are built above the
+// object model, which installs the set-up at start-up. Without one the
+// renderer is left as it was made.
+class Material;
+typedef void PrimitiveRendererSetup(Ardyn::Component& renderer, Material* material);
+void SetPrimitiveRendererSetup(PrimitiveRendererSetup* setup);
 
 // Runs the component's reset and wake-up again, so that a component added
 // before its neighbours were set up takes its defaults from them.

@@ -267,6 +267,26 @@ void MessageHandlerTable::SetHandlerBit(int classID, int messageID, bool enabled
         m_HandlerBits[bit >> 5] &= ~(1u << (bit & 31));
 }
 
+bool MessageHandlerTable::HasAnyHandler(int messageID) const
+{
+    if (unsigned(messageID) >= unsigned(m_MessageCount) || m_ClassCount <= 0)
+        return false;
+    // The message's bits are one run of m_ClassCount bits.
+    const unsigned first = unsigned(messageID) * unsigned(m_ClassCount);
+    const unsigned end = first + unsigned(m_ClassCount);
+    for (unsigned word = first >> 5; word <= (end - 1) >> 5; ++word)
+    {
+        uint32_t bits = m_HandlerBits[word];
+        if (word == first >> 5)
+            bits &= ~0u << (first & 31);
+        if (word == (end - 1) >> 5 && (end & 31) != 0)
+            bits &= ~(~0u << (end & 31));
+        if (bits != 0)
+            return true;
+    }
+    return false;
+}
+
 bool MessageHandlerTable::HasNativeHandler(int classID, int messageID) const
 {
     if (unsigned(classID) >= m_Classes.size() || m_Classes[classID] == nullptr)

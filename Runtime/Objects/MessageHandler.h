@@ -50,6 +50,10 @@ public:
     // has a native handler. Modules silence whole classes while they move
     // objects themselves.
     void SetHandlerBit(int classID, int messageID, bool enabled);
+    // Whether any class handles the message now (silenced classes do not):
+    // a module that silenced the classes it knows of learns whether a send
+    // could still reach anyone.
+    bool HasAnyHandler(int messageID) const;
     // Calls the class's native handler of the message, else its catch-all.
     // The caller has tested HasHandler.
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -11,6 +12,13 @@
 
 namespace
 {
+// A repair message with the game object it concerns, so the user can find it.
+std::string NamingGameObject(const char* text, const Transform& transform)
+{
+    const Ardyn::GameObject* gameObject = transform.GetGameObject();
+    return FormatString("%s (game object '%s')", text, gameObject != nullptr ? gameObject->GetName() : "");
+}
+
 // Deeper nested path searches give up.
 const int kMaxFindDepth = 2000;
 int gFindByPathDepth = 0;
@@ -364,7 +372,9 @@ void Transform::BreakParentCycle()
     while (closing->GetParent() != start)
         closing = closing->GetParent();
     ErrorStringWithContext(
-        "CheckConsistency: Transform is its own ancestor; moved it to the root of the hierarchy",
+        NamingGameObject("CheckConsistency: Transform is its own ancestor; moved it to the root of the hierarchy",
+                         *closing)
+            .c_str(),
         closing->GetInstanceID());
     closing->RemoveFromParent();
     closing->m_Father = PPtr<Transform>();
@@ -399,15 +409,17 @@ void Transform::CheckConsistency()
         Transform* child = m_Children[i].Resolve();
         if (child == nullptr)
         {
-            ErrorStringWithContext("CheckConsistency: Transform child can't be loaded", GetInstanceID());
+            ErrorStringWithContext(NamingGameObject("CheckConsistency: Transform child can't be loaded", *this).c_str(),
+                                   GetInstanceID());
             m_Children.erase(m_Children.begin() + i);
             continue;
         }
         if (child->GetParent() != this)
         {
             m_Children.erase(m_Children.begin() + i);
-            ErrorStringWithContext("CheckConsistency: Transform child has another parent",
-                                   child->GetInstanceID());
+            ErrorStringWithContext(
+                NamingGameObject("CheckConsistency: Transform child has another parent", *child).c_str(),
+                child->GetInstanceID());
             continue;
         }
         bool removedLinks = false;
@@ -423,10 +435,11 @@ void Transform::CheckConsistency()
         }
         if (removedLinks)
         {
-            ErrorStringWithContext(
-                "CheckConsistency: Transform child is linked multiple times to parent; removed "
-                "extraneous links from parent",
-                child->GetInstanceID());
+            ErrorStringWithContext(NamingGameObject("CheckConsistency: Transform child is linked multiple times to "
+                                                    "parent; removed extraneous links from parent",
+                                                    *child)
+                                       .c_str(),
+                                   child->GetInstanceID());
         }
         ++i;
     }

@@ -3,11 +3,29 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_math.h>
 
+#include <cmath>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/JointValues2D.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+// A finite anchor far outside the world still overflows the joint solver,
+// which then makes every body the joint reaches non-finite: anchors stay
+// within the joint value range.
+bool IsUsableAnchor(const Vector2f& anchor)
+{
+    return IsFinite2D(anchor) && std::fabs(anchor.x) <= kJointValueRange2D &&
+           std::fabs(anchor.y) <= kJointValueRange2D;
+}
+} // namespace
 
 AnchoredJoint2D::AnchoredJoint2D(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_Anchor(0.0f, 0.0f), m_ConnectedAnchor(0.0f, 0.0f)
@@ -30,12 +48,37 @@ void AnchoredJoint2D::CheckConsistency()
         m_Anchor = Vector2f(0.0f, 0.0f);
     if (!IsFinite2D(m_ConnectedAnchor))
         m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+    if (!IsUsableAnchor(m_Anchor))
+    {
+        RefuseAnchor("anchor", m_Anchor, "it is set to (0, 0)");
+        m_Anchor = Vector2f(0.0f, 0.0f);
+    }
+    if (!IsUsableAnchor(m_ConnectedAnchor))
+    {
+        RefuseAnchor("connected anchor", m_ConnectedAnchor, "it is set to (0, 0)");
+        m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+    }
+}
+
+void AnchoredJoint2D::RefuseAnchor(const char* which, const Vector2f& anchor, const char* outcome) const
+{
+    const Ardyn::GameObject* gameObject = GetGameObject();
+    ErrorStringWithContext(FormatString("%s on '%s': the %s (%g, %g) is outside -1000000 to 1000000; %s",
+                                        ClassIDToName(GetClassID()), gameObject != nullptr ? gameObject->GetName() : "",
+                                        which, anchor.x, anchor.y, outcome)
+                               .c_str(),
+                           GetInstanceID());
 }
 
 void AnchoredJoint2D::SetAnchor(const Vector2f& anchor)
 {
     if (!IsFinite2D(anchor))
         return;
+    if (!IsUsableAnchor(anchor))
+    {
+        RefuseAnchor("anchor", anchor, "it stays as it was");
+        return;
+    }
     m_Anchor = anchor;
     if (m_Joint != nullptr)
         Recreate();
@@ -45,6 +88,11 @@ void AnchoredJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 {
     if (!IsFinite2D(anchor))
         return;
+    if (!IsUsableAnchor(anchor))
+    {
+        RefuseAnchor("connected anchor", anchor, "it stays as it was");
+        return;
+    }
     m_ConnectedAnchor = anchor;
     if (m_Joint != nullptr)
         Recreate();

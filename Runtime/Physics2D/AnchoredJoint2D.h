@@ -40,4 +40,6 @@ protected:
 
 private:
     bool PrepareCreate(b2JointDef& definition, b2Vec2& outAnchorA, b2Vec2& outAnchorB);
+    // Logs why an anchor is refused, naming the joint's game object.
+    void RefuseAnchor(const char* which, const Vector2f& anchor, const char* outcome) const;
 };

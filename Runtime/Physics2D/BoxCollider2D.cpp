@@ -4,6 +4,8 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "Runtime/Camera/LocalBounds.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Physics2D/ConvexPolygon2D.h"
@@ -61,7 +63,19 @@ void BoxCollider2D::SetSize(const Vector2f& size)
     if (size == m_Size || !IsFinite2D(size))
         return;
     m_Size = RaiseSize(size);
+    m_NoSizeReported = false;
     Recreate(kRecreateKeepsContacts, nullptr);
+}
+
+void BoxCollider2D::ReportNoSize()
+{
+    if (m_NoSizeReported)
+        return;
+    m_NoSizeReported = true;
+    LogMessage(FormatString("BoxCollider2D on '%s' has no size (%g, %g) at the scale of its transform: it makes no "
+                            "fixture, so nothing collides with it",
+                            GetGameObject()->GetName(), m_Size.x, m_Size.y),
+               0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
 void BoxCollider2D::SetCenter(const Vector2f& center)
@@ -76,6 +90,13 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
 {
     if (!IsGameObjectActive())
         return;
+    // A zero or negative size was raised to the floor, too small to collide.
+    if (m_Size.x <= kMinSize || m_Size.y <= kMinSize)
+    {
+        ReportNoSize();
+        SetShapeInvalid();
+        return;
+    }
     b2Body* body = nullptr;
     Matrix4x4f matrix;
     FindBodyAndShapeMatrix(ignoredBody, body, matrix);
@@ -93,6 +114,7 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     b2PolygonShape shape;
     if (!MakeConvexPolygonShape(points, 4, shape))
     {
+        ReportNoSize();
         SetShapeInvalid();
         return;
     }

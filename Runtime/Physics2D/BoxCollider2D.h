@@ -26,6 +26,10 @@ protected:
     ~BoxCollider2D() override;
 
 private:
+    // A collider without size makes no fixture; that is said once until the
+    // size changes.
+    void ReportNoSize();
+    bool m_NoSizeReported = false;
     Vector2f m_Size;
     Vector2f m_Center;
 };

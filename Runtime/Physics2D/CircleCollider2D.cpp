@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "Runtime/Camera/LocalBounds.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/Transform.h"
@@ -61,7 +63,19 @@ void CircleCollider2D::SetRadius(float radius)
     if (clamped == m_Radius)
         return;
     m_Radius = clamped;
+    m_NoSizeReported = false;
     Recreate(kRecreateKeepsContacts, nullptr);
+}
+
+void CircleCollider2D::ReportNoSize()
+{
+    if (m_NoSizeReported)
+        return;
+    m_NoSizeReported = true;
+    LogMessage(FormatString("CircleCollider2D on '%s' has no size (radius %g at the scale of its transform): it "
+                            "makes no fixture, so nothing collides with it",
+                            GetGameObject()->GetName(), m_Radius),
+               0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
 void CircleCollider2D::SetCenter(const Vector2f& center)
@@ -85,6 +99,14 @@ void CircleCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     b2CircleShape shape;
     shape.m_p.Set(centre.x, centre.y);
     shape.m_radius = ClampFinite(m_Radius * largest, kMinRadius, kMaxRadius, kMinRadius);
+    // A zero or negative radius (or scale) was raised to the floor, too
+    // small to collide.
+    if (!(m_Radius * largest > kMinRadius))
+    {
+        ReportNoSize();
+        SetShapeInvalid();
+        return;
+    }
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
     {
         SetShapeInvalid();

@@ -26,6 +26,10 @@ protected:
     ~CircleCollider2D() override;
 
 private:
+    // A collider without size makes no fixture; that is said once until the
+    // size changes.
+    void ReportNoSize();
+    bool m_NoSizeReported = false;
     float m_Radius;
     Vector2f m_Center;
 };

@@ -32,6 +32,31 @@ b2Vec2 VelocityAt(const b2Body* body, const b2Vec2& point)
     return b2Vec2(v.x - w * r.y, v.y + w * r.x);
 }
 
+bool HasCollisionReceiver(const Ardyn::Component* component)
+{
+    if (component == nullptr)
+        return false;
+    const Ardyn::GameObject* gameObject = component->GetGameObject();
+    return gameObject != nullptr && (gameObject->GetEventMask() & Ardyn::GameObject::kCollision2DEventMask) != 0;
+}
+
+// Whether a delivery of the record could reach a script: the collision
+// messages go only to game objects whose behaviours take them, which their
+// event mask tells. Trigger messages have no such bit and always go.
+bool AnyoneTakesCollisions()
+{
+    return Ardyn::GameObject::CountObjectsWithEvent(Ardyn::GameObject::kCollision2DEventMask) != 0;
+}
+
+bool IsReadByAnyone(const ContactRecord2D& record)
+{
+    if (record.isTrigger)
+        return true;
+    return AnyoneTakesCollisions() &&
+           (HasCollisionReceiver(record.rigidbodyA) || HasCollisionReceiver(record.colliderA) ||
+            HasCollisionReceiver(record.rigidbodyB) || HasCollisionReceiver(record.colliderB));
+}
+
 bool BothAsleep(const ContactRecord2D& record)
 {
     return record.rigidbodyA != nullptr && record.rigidbodyB != nullptr && record.rigidbodyA->IsSleeping() &&
@@ -128,9 +153,22 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
-    Collider2D* a = GetCollider2DOfFixture(contact->GetFixtureA());
-    Collider2D* b = GetCollider2DOfFixture(contact->GetFixtureB());
+    if (!AnyoneTakesCollisions())
+        return;
+    b2Fixture* fixtureA = contact->GetFixtureA();
+    b2Fixture* fixtureB = contact->GetFixtureB();
+    Collider2D* a = GetCollider2DOfFixture(fixtureA);
+    Collider2D* b = GetCollider2DOfFixture(fixtureB);
     if (a == nullptr || b == nullptr)
+        return;
+    // The points and velocities are only ever read by a delivery, which goes
+    // to the colliders and their bodies (the record's, for a fixture stays
+    // on its body): without a receiver there is nothing to look up. Each
+    // step's pre-solve comes before its report, so a receiver that appears
+    // later still reads them fresh. Sensors never get here.
+    if (!HasCollisionReceiver(a) && !HasCollisionReceiver(b) &&
+        !HasCollisionReceiver(GetRigidbody2DOfBody(fixtureA->GetBody())) &&
+        !HasCollisionReceiver(GetRigidbody2DOfBody(fixtureB->GetBody())))
         return;
     ContactRecord2D* found = m_Pairs.Find(PairKey(*a, *b));
     if (found == nullptr)
@@ -240,12 +278,15 @@ void CollisionListener2D::Report()
             record.state = ContactRecord2D::kExited;
             [[fallthrough]];
         case ContactRecord2D::kExited:
-            m_Pending.push_back(record);
+            if (IsReadByAnyone(record))
+                m_Pending.push_back(record);
             m_Pairs.EraseAt(slot);
             continue;
         default:
+            // A record nobody would read is not copied; the pair counts as
+            // reported all the same, so a receiver added later hears it stay.
             record.reported = 1;
-            if (!(record.state == ContactRecord2D::kStaying && BothAsleep(record)))
+            if (!(record.state == ContactRecord2D::kStaying && BothAsleep(record)) && IsReadByAnyone(record))
                 m_Pending.push_back(record);
             record.state = ContactRecord2D::kStaying;
         }

@@ -172,7 +172,7 @@ void Joint2D::FinishCreate(b2JointDef& definition)
         char text[512];
         snprintf(text, sizeof(text), "Cannot create 2D joint on '%s' as it connects to itself.\n",
                  GetGameObject()->GetName());
-        LogMessage(text, 0, "", __LINE__, kLogModeWarning, GetInstanceID());
+        LogMessage(text, 0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID());
         return;
     }
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);

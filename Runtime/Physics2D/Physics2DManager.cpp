@@ -5,6 +5,7 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Math/Rotations.h"
@@ -147,6 +148,25 @@ Physics2DManager::Physics2DManager() : m_TransformMessagesEnabled(true), m_Inter
     CollectDerivedClassIDs(ClassID::Collider2D, classIDs, true);
     for (int classID : classIDs)
         m_ColliderClassIDs.push_back(classID);
+    std::vector<int> allClassIDs;
+    CollectDerivedClassIDs(ClassID::Collider2D, allClassIDs, false);
+    for (int classID : allClassIDs)
+        if (std::find(classIDs.begin(), classIDs.end(), classID) == classIDs.end())
+            m_OtherModuleReceiverClassIDs.push_back(classID);
+    m_OtherModuleReceiverClassIDs.push_back(ClassID::Rigidbody2D);
+}
+
+bool Physics2DManager::HasTransformReceiversOutsideModule()
+{
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table == nullptr)
+        return false;
+    for (int classID : m_OtherModuleReceiverClassIDs)
+        table->SetHandlerBit(classID, kTransformChanged.messageID, false);
+    const bool any = table->HasAnyHandler(kTransformChanged.messageID);
+    for (int classID : m_OtherModuleReceiverClassIDs)
+        table->SetHandlerBit(classID, kTransformChanged.messageID, true);
+    return any;
 }
 
 Physics2DManager::~Physics2DManager()
@@ -248,7 +268,9 @@ void Physics2DManager::Step()
             record.poseValid = false;
             continue;
         }
-        Transform* transform = body.GetGameObject()->GetTransform();
+        Transform* transform = body.GetBodyTransform();
+        if (transform == nullptr)
+            continue;
         const b2Vec2& position = body.GetBody()->GetPosition();
         Vector3f worldPosition = transform->GetPosition();
         record.previousPosition = Vector3f(position.x, position.y, worldPosition.z);
@@ -271,17 +293,50 @@ void Physics2DManager::Step()
     const bool rebuild = m_InterpolationListDirty;
     if (rebuild)
         m_InterpolationList.clear();
+    // With the collider and body classes silenced, does any class still take
+    // "OnTransformChanged"? If not, announcing a transform without children
+    // only drops its cached matrix.
+    const bool anyOtherReceiver = HasTransformReceiversOutsideModule();
+    bool bodiesSilenced = false;
     for (List<Rigidbody2D>& bucket : m_DepthBuckets)
     {
-        for (ListNode<Rigidbody2D>* node = bucket.front(); node != nullptr && node != bucket.end();)
+        // The bucket's poses are written first and announced together:
+        // bodies of one depth are never each other's ancestors, so no write
+        // of the bucket depends on another's announcement, while every
+        // deeper body hears its parent's before its own write.
+        m_WrittenBodies.clear();
+        for (ListNode<Rigidbody2D>* node = bucket.front(); node != nullptr && node != bucket.end();
+             node = node->GetNext())
         {
-            // Writing a transform never unlinks bodies, but read the next link
-            // first all the same.
-            ListNode<Rigidbody2D>* next = node->GetNext();
-            WriteBackBody(*node->GetOwner(), rebuild);
-            node = next;
+            if (WriteBackBody(*node->GetOwner(), rebuild))
+                m_WrittenBodies.push_back(node->GetOwner());
+        }
+        for (Rigidbody2D* body : m_WrittenBodies)
+        {
+            InterpolationRecord& record = body->GetInterpolationRecord();
+            Transform* transform = body->GetBodyTransform();
+            // The announcement of a transform without children reaches only
+            // its own game object, whose body ignores its own write: the
+            // body class is silenced for it, as the collider classes are.
+            const bool childless = transform->GetChildrenCount() == 0;
+            if (childless && !anyOtherReceiver)
+            {
+                transform->InvalidateHierarchyCache();
+                continue;
+            }
+            if (childless != bodiesSilenced)
+            {
+                SetMessageHandlerBit(ClassID::Rigidbody2D, !childless);
+                bodiesSilenced = childless;
+            }
+            record.writingTransform = true;
+            transform->SendTransformChanged(kPositionChanged | kRotationChanged);
+            record.writingTransform = false;
         }
     }
+    if (bodiesSilenced)
+        SetMessageHandlerBit(ClassID::Rigidbody2D, true);
+    m_WrittenBodies.clear();
     m_InterpolationListDirty = false;
     SetColliderTransformMessages(true);
 
@@ -292,10 +347,10 @@ void Physics2DManager::Step()
     SetDestroyImmediateForbidden(wasForbidden);
 }
 
-void Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)
+bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)
 {
     if (!IsBodyLive(body))
-        return;
+        return false;
     InterpolationRecord& record = body.GetInterpolationRecord();
     if (record.angularVelocitySaved)
         body.RestoreSavedAngularVelocity();
@@ -306,7 +361,10 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
     }
     b2Body* b2body = body.GetBody();
     if (!b2body->IsAwake())
-        return;
+        return false;
+    Transform* transform = body.GetBodyTransform();
+    if (transform == nullptr)
+        return false;
     b2Vec2 position = b2body->GetPosition();
     float angle = b2body->GetAngle();
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(angle))
@@ -315,7 +373,6 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
         position = b2body->GetPosition();
         angle = b2body->GetAngle();
     }
-    Transform* transform = body.GetGameObject()->GetTransform();
     Vector3f worldPosition;
     Quaternionf worldRotation;
     transform->GetPositionAndRotation(worldPosition, worldRotation);
@@ -333,9 +390,9 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
         euler.z = angle;
         EulerToQuaternion(euler, rotation);
     }
-    record.writingTransform = true;
-    transform->SetPositionAndRotationNormalized(Vector3f(position.x, position.y, worldPosition.z), rotation);
-    record.writingTransform = false;
+    transform->SetPositionAndRotationWithoutNotification(Vector3f(position.x, position.y, worldPosition.z),
+                                                         rotation);
+    return true;
 }
 
 void Physics2DManager::Interpolate()
@@ -365,7 +422,9 @@ void Physics2DManager::Interpolate()
             body.GetInterpolation() == Rigidbody2D::kInterpolateNone || !body.GetBody()->IsAwake())
             continue;
         b2Body* b2body = body.GetBody();
-        Transform* transform = body.GetGameObject()->GetTransform();
+        Transform* transform = body.GetBodyTransform();
+        if (transform == nullptr)
+            continue;
         const Vector3f worldPosition = transform->GetPosition();
         const Vector3f current(b2body->GetPosition().x, b2body->GetPosition().y, worldPosition.z);
         const Quaternionf currentRotation = RotationAboutZ(b2body->GetAngle());

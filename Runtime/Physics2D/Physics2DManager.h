@@ -88,14 +88,25 @@ public:
 
 private:
     static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
-    void WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
+    // Stores the body's simulated pose in its transform without announcing
+    // it; true when it did (the body is awake).
+    bool WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
+    // Whether a class outside the module takes "OnTransformChanged" now.
+    bool HasTransformReceiversOutsideModule();
 
     std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        LabeledStlAllocator<uint64_t, kMemPhysicsId>>
         m_IgnoredPairs;
     List<Rigidbody2D> m_DepthBuckets[kDepthBucketCount];
     List<Rigidbody2D> m_InterpolationList;
+    // The bodies of one bucket whose poses were written and are yet to be
+    // announced; kept between steps so the write-back allocates nothing.
+    dynamic_array<Rigidbody2D*> m_WrittenBodies;
     dynamic_array<int> m_ColliderClassIDs;
+    // The abstract collider classes and the body class: with the collider
+    // classes silenced, these are the rest of the module's receivers of
+    // "OnTransformChanged", which no write-back needs to reach.
+    dynamic_array<int> m_OtherModuleReceiverClassIDs;
     bool m_TransformMessagesEnabled;
     bool m_InterpolationListDirty;
 };

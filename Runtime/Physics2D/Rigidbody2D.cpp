@@ -68,7 +68,8 @@ Rigidbody2D* GetRigidbody2DOfBody(const b2Body* body)
 }
 
 Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_Body(nullptr), m_Interpolation(this), m_DepthBucketLink(this),
+    : Super(label, mode), m_Body(nullptr), m_BodyTransform(nullptr), m_Interpolation(this),
+      m_DepthBucketLink(this),
       m_CenterOfMass(0.0f, 0.0f), m_CenterOfMassSet(false), m_Mass(1.0f), m_LinearDrag(0.0f),
       m_AngularDrag(0.05f), m_GravityScale(1.0f), m_FixedAngle(false), m_IsKinematic(false),
       m_Interpolate(kInterpolateNone), m_SleepingMode(kStartAwake), m_CollisionDetection(0)
@@ -184,6 +185,7 @@ void Rigidbody2D::CreateBody()
         }
     }
     m_Body = world->CreateBody(&definition);
+    m_BodyTransform = nullptr;
     UpdateMassData();
     m_Interpolation.poseValid = false;
     if (Physics2DManager* manager = GetPhysics2DManager())
@@ -213,13 +215,24 @@ void Rigidbody2D::DestroyBody()
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
+    m_BodyTransform = nullptr;
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveRigidbody(*this);
+}
+
+Transform* Rigidbody2D::FindBodyTransform()
+{
+    Ardyn::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (m_Body != nullptr)
+        m_BodyTransform = transform;
+    return transform;
 }
 
 void Rigidbody2D::ForgetBody()
 {
     m_Body = nullptr;
+    m_BodyTransform = nullptr;
     m_DepthBucketLink.RemoveFromList();
     m_Interpolation.link.RemoveFromList();
 }

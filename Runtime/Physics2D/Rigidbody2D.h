@@ -10,6 +10,7 @@
 
 class b2Body;
 class Rigidbody2D;
+class Transform;
 struct MessageData;
 
 // What the fixed step keeps per body to interpolate it between steps, and
@@ -66,6 +67,14 @@ public:
     void CreateBody();
     void DestroyBody();
     b2Body* GetBody() const { return m_Body; }
+    // The game object's transform, kept while the body exists: a game
+    // object's transform stays for its whole life and the body goes when
+    // the game object stops being active, before any of its components is
+    // destroyed. Null without a game object or transform.
+    Transform* GetBodyTransform()
+    {
+        return m_BodyTransform != nullptr ? m_BodyTransform : FindBodyTransform();
+    }
 
     float GetMass() const { return m_Mass; }
     void SetMass(float mass);
@@ -139,10 +148,12 @@ protected:
 
 private:
     bool IsGameObjectActive() const;
+    Transform* FindBodyTransform();
     void RecreateAttachedJoints();
     void DestroyAttachedJoints();
 
     b2Body* m_Body;
+    Transform* m_BodyTransform;
     InterpolationRecord m_Interpolation;
     ListNode<Rigidbody2D> m_DepthBucketLink;
     Vector2f m_CenterOfMass;

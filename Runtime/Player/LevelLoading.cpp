@@ -238,7 +238,7 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
     }
 
     if (IAudio* audio = GetIAudio())
-        audio->OnLevelLoaded();
+        audio->PauseVideoTextures();
     UnloadLevelObjects();
 
     for (int instanceID : marked)

@@ -119,13 +119,11 @@ bool BlockCachedReader::CheckElementCount(size_t count, size_t elementBytes)
 {
     if (elementBytes == 0)
         elementBytes = 1;
-    const size_t position = GetPosition();
-    const size_t available = m_RangeEnd > position ? m_RangeEnd - position : 0;
-    if (count <= available / elementBytes)
+    if (count <= GetRemainingBytes() / elementBytes)
         return true;
     // Report as the read the count asks for; the product cannot wrap for a
     // 32-bit count.
-    CheckBounds(position, count * elementBytes);
+    CheckBounds(GetPosition(), count * elementBytes);
     return false;
 }
 

@@ -41,12 +41,23 @@ public:
     // Whether count elements of at least elementBytes each can still follow;
     // a count that cannot is reported like any read past the range.
     bool CheckElementCount(size_t count, size_t elementBytes);
+    // The bytes of the range after the cursor (0 once past its end).
+    size_t GetRemainingBytes() const
+    {
+        const size_t position = GetPosition();
+        return m_RangeEnd > position ? m_RangeEnd - position : 0;
+    }
 
     // The companion images of the file being read (three, any may be null).
     void SetResourceImages(ResourceImage* const* images) { m_ResourceImages = images; }
     // The next bulk value comes from image kind (ResourceImage::Kind).
     void SelectResourceImage(int kind) { m_SelectedImage = kind; }
     int GetSelectedResourceImage() const { return m_SelectedImage; }
+    // One of the companion images, or null.
+    const ResourceImage* GetResourceImage(int kind) const
+    {
+        return m_ResourceImages != nullptr && kind >= 0 && kind < 3 ? m_ResourceImages[kind] : nullptr;
+    }
     // The address of [offset, offset + size) in the selected image, which is
     // then deselected; null (and an error) without an image or when the
     // range does not lie in it.

@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/MemoryPool.h"
 #include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/Semaphore.h"
 #include "Runtime/Serialize/InstanceIDRemapper.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -118,6 +119,10 @@ public:
     bool IsLoadingOrQueued(int instanceID);
     bool HasObjectsToIntegrate();
     bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(); }
+    // Given by the loading thread whenever the main thread has something to
+    // do for it (integrate objects, a level, finish an operation), so that a
+    // main thread waiting for a load wakes at once.
+    Semaphore& GetLoadingProgress() { return m_LoadingProgress; }
 
     // The clock integration measures its budget with (seconds); tests replace
     // it to count time deterministically. Null restores the system clock.
@@ -187,6 +192,9 @@ private:
     ActivationMap m_ActivationMap;
     std::atomic<bool> m_IntegrationAllowed;
     std::set<int> m_InProgress;
+    Semaphore m_LoadingProgress;
+    // Given when an integration step empties the activation queue.
+    Semaphore m_QueueIntegrated;
 };
 
 // Knows files by their path names.

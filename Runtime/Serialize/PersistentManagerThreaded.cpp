@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/Thread.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -224,8 +223,10 @@ void PersistentManager::WaitForIntegration()
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         m_IntegrationAllowed = true;
     }
+    m_LoadingProgress.Signal();
     for (;;)
     {
+        m_QueueIntegrated.DropSignals();
         bool empty;
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
@@ -233,7 +234,8 @@ void PersistentManager::WaitForIntegration()
         }
         if (empty)
             break;
-        Thread::Sleep(kIntegrationPollSeconds);
+        // The pause between looks ends as soon as a step empties the queue.
+        m_QueueIntegrated.WaitForSignal(kIntegrationPollSeconds);
     }
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     m_IntegrationAllowed = false;
@@ -279,7 +281,13 @@ void PersistentManager::IntegrateStep(double timeLimit)
 
         if (!m_IntegrationAllowed.load() || !m_IntegrationMutex.TryLock())
             return;
-        if (m_ActivationQueue.empty() || gIntegrationClock() - start > timeLimit)
+        if (m_ActivationQueue.empty())
+        {
+            m_IntegrationMutex.Unlock();
+            m_QueueIntegrated.Signal();
+            return;
+        }
+        if (gIntegrationClock() - start > timeLimit)
         {
             m_IntegrationMutex.Unlock();
             return;
@@ -289,15 +297,18 @@ void PersistentManager::IntegrateStep(double timeLimit)
 
 void PersistentManager::MoveLoadedToAwakeQueue(AwakeQueue& queue)
 {
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    queue.Reserve(int(m_ActivationQueue.size()));
-    for (const ActivationEntry& entry : m_ActivationQueue)
     {
-        if (entry.object != nullptr)
-            queue.Add(*entry.object);
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        queue.Reserve(int(m_ActivationQueue.size()));
+        for (const ActivationEntry& entry : m_ActivationQueue)
+        {
+            if (entry.object != nullptr)
+                queue.Add(*entry.object);
+        }
+        m_ActivationMap.clear();
+        m_ActivationQueue.clear();
     }
-    m_ActivationMap.clear();
-    m_ActivationQueue.clear();
+    m_QueueIntegrated.Signal();
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()

@@ -216,6 +216,7 @@ void PreloadManager::RunLoadingThread()
         {
             m_AwaitingIntegration.store(operation);
             m_IntegrationMutex.Unlock();
+            GetPersistentManager().GetLoadingProgress().Signal();
             WaitOnSemaphore(m_IntegrationDone);
             m_IntegrationMutex.Lock();
         }
@@ -224,6 +225,7 @@ void PreloadManager::RunLoadingThread()
         m_Current = nullptr;
         m_QueueMutex.Unlock();
         m_IntegrationMutex.Unlock();
+        GetPersistentManager().GetLoadingProgress().Signal();
     }
     GetIScripting().DetachCurrentThread();
 }
@@ -329,9 +331,13 @@ void PreloadManager::WaitForAllOperations()
         return;
     do
     {
+        // Progress signalled before this step is seen by the step itself.
+        GetPersistentManager().GetLoadingProgress().DropSignals();
         IntegrationStep(false);
-        if (!GetPersistentManager().HasObjectsToIntegrate())
-            Thread::Sleep(0.02);
+        // The 20 ms pause between steps ends early when the loading thread
+        // waits for integration, hands over a level or finishes an operation.
+        if (!GetPersistentManager().HasObjectsToIntegrate() && IsBusy())
+            GetPersistentManager().GetLoadingProgress().WaitForSignal(0.02);
     } while (IsBusy());
 }
 

@@ -57,6 +57,40 @@ WWW* WWW::Create(const char* url, const void* postData, int postLength, const WW
     return gWWWFactory(url, postData, postLength, copy, cached, cacheVersion, expectedCRC);
 }
 
+namespace
+{
+class RefusedWWW : public WWW
+{
+public:
+    RefusedWWW(const char* url, const std::string& error) : WWW(false, 0, 0), m_Url(url) { m_Error = error; }
+    const uint8_t* GetData() override { return nullptr; }
+    const uint8_t* GetPartialData() const override { return nullptr; }
+    int32_t GetSize() override { return 0; }
+    int32_t GetPartialSize() const override { return 0; }
+    double GetETA() const override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() const override { return 1.0f; }
+    float GetUploadProgress() const override { return 1.0f; }
+    const char* GetUrl() const override { return m_Url.c_str(); }
+    bool IsDataComplete() const override { return true; }
+    void StopStream() override {}
+    int GetType() const override { return kPlainDownload; }
+    bool IsRequestDone() const override { return true; }
+    void Feed(bool) override {}
+    int32_t GetEstimatedSize() const override { return 0; }
+
+private:
+    std::string m_Url;
+};
+} // namespace
+
+WWW* WWW::CreateRefused(const char* url, const std::string& error)
+{
+    return ARDYN_NEW(RefusedWWW, kMemNetworkId)(url != nullptr ? url : "", error);
+}
+
 WWW::WWW(bool cached, int cacheVersion, uint32_t expectedCRC)
     : m_WebStream(nullptr), m_StreamChecked(false), m_BytesFed(0), m_Cached(cached),
       m_CacheVersion(cacheVersion), m_ExpectedCRC(expectedCRC), m_ThreadPriority(kNormalPriority),

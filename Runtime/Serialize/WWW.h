@@ -32,6 +32,10 @@ public:
     // engine version header. postLength -1 or 0 means no body.
     static WWW* Create(const char* url, const void* postData, int postLength, const WWWHeaders& headers,
                        bool cached = false, int cacheVersion = 0, uint32_t expectedCRC = 0);
+    // A request that never starts: done at once, with the error given (a URL
+    // or header refused before any transfer), so scripts read that error
+    // instead of a missing request.
+    static WWW* CreateRefused(const char* url, const std::string& error);
     static void Retain(WWW* request);
     // The last release deletes the request (a transfer still running is cancelled).
     static void Release(WWW* request);

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TexEnvTexture.h"
+#include "Runtime/Shaders/PropertyValues.h"
 #include "Runtime/Shaders/TexEnv.h"
 
 namespace Quorvane
@@ -122,6 +123,17 @@ PropertySheet::TextureEntry& PropertySheet::GetOrCreateTexEnv(const FastProperty
     TextureEntry& stored = m_TexEnvs.emplace(name, entry).first->second;
     LinkTextureCompanions(name, stored);
     return stored;
+}
+
+PropertySheet::TextureEntry& PropertySheet::InsertTexEnv(const FastPropertyName& name, TexEnv* texEnv)
+{
+    texEnv->SetOwningSheet(this);
+    TextureEntry& entry = m_TexEnvs[name];
+    if (entry.texEnv != texEnv)
+        ARDYN_DELETE(entry.texEnv, kMemShader);
+    entry.texEnv = texEnv;
+    LinkTextureCompanions(name, entry);
+    return entry;
 }
 
 void PropertySheet::RefreshScaleOffset(TextureEntry& entry)
@@ -278,6 +290,46 @@ int PropertySheet::GetMemorySize() const
     return int(sizeof(PropertySheet)) + 8 * int(m_Floats.size()) + 20 * int(m_Vectors.size()) +
            12 * int(m_Arrays.size()) + 16 * int(m_TexEnvs.size()) + 8 * int(m_ColorProperties.size()) +
            8 * int(m_Buffers.size()) + int(m_FloatPool.size());
+}
+
+int PropertySheet::GetFloats(int propertyID, float* out, int maxCount) const
+{
+    const FastPropertyName name(propertyID);
+    ValueSource source;
+    if (maxCount <= 4)
+    {
+        const float* vector = FindVectorValue(*this, name, source);
+        if (source != kValueNotFound && source != kValueNoProperty)
+        {
+            std::memcpy(out, vector, sizeof(float) * size_t(maxCount));
+            return maxCount;
+        }
+        const float* value = FindFloatValue(*this, name, source);
+        if (source == kValueNotFound || source == kValueNoProperty || maxCount < 1)
+            return 0;
+        out[0] = *value;
+        return 1;
+    }
+    int count = 0;
+    const float* values = FindArrayValue(*this, name, maxCount, count, source);
+    std::memcpy(out, values, sizeof(float) * size_t(count));
+    return count;
+}
+
+bool PropertySheet::GetTexture(int propertyID, TextureBinding& out) const
+{
+    ValueSource source;
+    const int wantedDimension = out.flags & 0xF;
+    const int unit = out.reserved;
+    TexEnv* texEnv = FindTexEnvForProgram(*this, FastPropertyName(propertyID), wantedDimension, source);
+    texEnv->FillTextureBinding(unit, -1, this, out);
+    return true;
+}
+
+int PropertySheet::GetBuffer(int propertyID) const
+{
+    ValueSource source;
+    return int(*FindBufferValue(*this, FastPropertyName(propertyID), source));
 }
 
 void PropertySheet::MarkOwnerChanged()

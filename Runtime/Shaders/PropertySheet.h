@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ThreadSharedObject.h"
 
@@ -22,8 +23,11 @@ namespace Quorvane
 // The current values of shader properties by ID: floats, four-float vectors
 // (colours included), float arrays (a matrix is an array of 16) in one pool,
 // and textures, each in its environment with its "_ST" and "_TexelSize"
-// companion vectors in the same sheet.
-class PropertySheet : public ThreadSharedObject
+// companion vectors in the same sheet. The device reads a draw's values
+// from it through the whole lookup order (built-ins, this sheet, the global
+// sheet, defaults). Made with ARDYN_NEW under the Shader label when it is
+// released by reference count.
+class PropertySheet : public ThreadSharedObject, public ShaderPropertySource
 {
 public:
     struct TextureEntry
@@ -75,6 +79,9 @@ public:
     TexEnv* FindTexEnv(const FastPropertyName& name) const;
     const TextureEntry* FindTexEnvEntry(const FastPropertyName& name) const;
     TextureEntry& GetOrCreateTexEnv(const FastPropertyName& name);
+    // Takes the environment (made with ARDYN_NEW under the Shader label) as
+    // the property's, replacing any it had, and links its companions.
+    TextureEntry& InsertTexEnv(const FastPropertyName& name, TexEnv* texEnv);
     // Null when absent.
     const float* GetArray(const FastPropertyName& name, int& outCount) const;
     // A shared zero handle when absent.
@@ -92,6 +99,11 @@ public:
     const dynamic_array<float>& GetFloatPool() const { return m_FloatPool; }
     const float* FindFloat(const FastPropertyName& name) const;
     const Vector4f* FindVector(const FastPropertyName& name) const;
+
+    // What the device's program parameters and texture stages read.
+    int GetFloats(int propertyID, float* out, int maxCount) const override;
+    bool GetTexture(int propertyID, TextureBinding& out) const override;
+    int GetBuffer(int propertyID) const override;
 
     Ardyn::Material* GetOwner() const { return m_Owner; }
     void SetOwner(Ardyn::Material* owner) { m_Owner = owner; }

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 namespace
 {
@@ -153,4 +154,101 @@ const uint32_t* FindBufferValue(const Quorvane::PropertySheet& sheet, const Fast
     }
     source = kValueNotFound;
     return &kZeroBuffer;
+}
+
+TexEnv* GetBuiltinTexEnv(int index)
+{
+    if (index < 0 || index >= kBuiltinTexEnvCount)
+        return nullptr;
+    // The device keeps its built-in environments in its own record; the
+    // lookups hand out environments, so each is mirrored on demand.
+    static TexEnv mirrors[kBuiltinTexEnvCount];
+    const BuiltinTexEnv& builtin = GetGfxDevice().GetBuiltinParamValues().GetTexEnvParam(index);
+    TexEnv& mirror = mirrors[index];
+    mirror.SetTexture(builtin.textureID, builtin.dimension, nullptr, nullptr);
+    mirror.SetDeclaredDimension(builtin.dimension);
+    mirror.SetTexGen(builtin.texGen);
+    if (builtin.identityMatrix)
+        mirror.SetIdentityMatrix();
+    else
+        mirror.SetMatrix(builtin.matrix.GetPtr());
+    return &mirror;
+}
+
+namespace
+{
+bool Fits(const TexEnv* texEnv, int wantedDimension)
+{
+    return texEnv != nullptr && texEnv->GetAssignedTextureID() != 0 &&
+           (wantedDimension == kTexEnvDimAny || texEnv->GetDimension() == wantedDimension);
+}
+
+TexEnv* GlobalTexEnv(const FastPropertyName& name)
+{
+    const Quorvane::PropertySheet* global = Quorvane::GetGlobalProperties();
+    return global != nullptr ? global->FindTexEnv(name) : nullptr;
+}
+} // namespace
+
+TexEnv* FindTexEnvForProgram(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                             int wantedDimension, ValueSource& source)
+{
+    if (IsTagged(name) && name.index != -1)
+    {
+        source = kValueFromBuiltin;
+        TexEnv* builtin = GetBuiltinTexEnv(name.BuiltinIndex());
+        if (Fits(builtin, wantedDimension))
+            return builtin;
+    }
+    if (TexEnv* own = sheet.FindTexEnv(name))
+    {
+        source = kValueFromSheet;
+        if (Fits(own, wantedDimension))
+            return own;
+        const FastPropertyName defaultName(own->GetDefaultPropertyID());
+        if (defaultName.index != -1)
+        {
+            if (!IsTagged(defaultName))
+            {
+                source = kValueFromGlobalSheet;
+                TexEnv* global = GlobalTexEnv(defaultName);
+                if (Fits(global, wantedDimension))
+                    return global;
+            }
+            else
+            {
+                source = kValueFromBuiltin;
+                TexEnv* builtin = GetBuiltinTexEnv(defaultName.BuiltinIndex());
+                if (Fits(builtin, wantedDimension))
+                    return builtin;
+            }
+        }
+    }
+    source = kValueFromGlobalSheet;
+    TexEnv* global = GlobalTexEnv(name);
+    if (Fits(global, wantedDimension))
+        return global;
+    source = kValueNotFound;
+    TexEnv* fallback = GetDefaultTexEnv(wantedDimension);
+    // Outside the runtime's lifetime the defaults do not exist; an
+    // environment of its own keeps the answer non-null.
+    static TexEnv none;
+    return fallback != nullptr ? fallback : &none;
+}
+
+void GetTexEnvDimensionAndTexGen(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                                 int& outDimension, int& outTexGen)
+{
+    const TexEnv* texEnv = nullptr;
+    if (IsTagged(name) && name.index != -1)
+        texEnv = GetBuiltinTexEnv(name.BuiltinIndex());
+    else if ((texEnv = sheet.FindTexEnv(name)) == nullptr)
+        texEnv = GlobalTexEnv(name);
+    if (texEnv == nullptr)
+    {
+        outDimension = outTexGen = -1;
+        return;
+    }
+    outDimension = texEnv->GetDimension();
+    outTexGen = texEnv->GetTexGen();
 }

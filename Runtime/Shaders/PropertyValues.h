@@ -4,6 +4,7 @@
 
 #include "Runtime/Shaders/FastPropertyName.h"
 
+class TexEnv;
 namespace Quorvane
 {
 class PropertySheet;
@@ -31,3 +32,14 @@ const float* FindArrayValue(const Quorvane::PropertySheet& sheet, const FastProp
                             int wantedCount, int& outCount, ValueSource& source);
 const uint32_t* FindBufferValue(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
                                 ValueSource& source);
+// The environment a program binds for a texture property of the wanted
+// dimension (5: any): the first that holds a texture of that dimension of the
+// device's built-in one, the sheet's, its default property's and the global
+// sheet's; else the default environment of the dimension. Never null.
+TexEnv* FindTexEnvForProgram(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                             int wantedDimension, ValueSource& source);
+// -1 for both when no environment has the property.
+void GetTexEnvDimensionAndTexGen(const Quorvane::PropertySheet& sheet, const FastPropertyName& name,
+                                 int& outDimension, int& outTexGen);
+// The device's built-in texture environment at the index as a TexEnv.
+TexEnv* GetBuiltinTexEnv(int index);

@@ -52,6 +52,13 @@ public:
     // 0, 1: scale x, y; 2, 3: offset x, y.
     void SetScaleOffsetComponent(int index, float value);
     void SetMatrix(const float matrix[16]);
+    // Back to the environment's own identity matrix.
+    void SetIdentityMatrix()
+    {
+        m_MatrixPropertyID = -1;
+        m_Matrix.SetIdentity();
+        m_Identity = true;
+    }
     void SetTexGen(int mode) { m_TexGen = mode; }
     // Binds a built-in texture of the device: its texel size goes to outTexelSize
     // when given and to the device's built-in vector builtinVectorIndex unless -1.

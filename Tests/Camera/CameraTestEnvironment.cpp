@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Serialize/AwakeQueue.h"
 #include "Tests/Support/ScriptedClock.h"
 #include "Tests/Support/StandInHostServices.h"
 
@@ -25,6 +28,7 @@ public:
     void SetUp() override
     {
         SetIHost(&TestSupport::GetStandInHostServices());
+        SetOcclusionKit(&OcclusionKit::GetStandInKit());
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
@@ -34,6 +38,9 @@ public:
         std::string error;
         LoadGlobalManagers(error, "mainData");
         ASSERT_EQ("", error);
+        // The level's managers (the scene settings among them) from code.
+        AwakeQueue queue(kMemTempAllocId);
+        ResetManagersForLevel(queue);
     }
 };
 

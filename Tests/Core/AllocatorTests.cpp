@@ -572,7 +572,8 @@ TEST(ArdynDefaultAllocator, FreedBlockWaitingForReuseIsNotLiveAndServesALaterReq
         size_t size;
         size_t laterSize; // a later request of the same size class
     };
-    const Case cases[] = {{0, 0}, {16, 9}, {100, 90}, {256, 250}, {512, 500}, {513, 513}, {4096, 4096}};
+    const Case cases[] = {{0, 0},       {16, 9},      {100, 90},    {256, 250},   {512, 500},  {513, 513},
+                          {640, 520},   {1025, 1280}, {3000, 2600}, {4096, 3585}, {4097, 4097}, {9000, 9000}};
     for (const Case& c : cases)
     {
         void* block = heap.Allocate(c.size, 16);
@@ -603,12 +604,24 @@ TEST(ArdynDefaultAllocator, FreedBlockWaitingForReuseIsNotLiveAndServesALaterReq
 
 namespace
 {
-// Sizes of every class of small blocks a thread keeps for reuse, from 16 to
-// 512 bytes, forty blocks each: more than the thread keeps.
-std::vector<size_t> SizesOfEveryReusedClass()
+// The largest size of every class of blocks a thread keeps for reuse: each
+// 16 bytes up to 512, then four steps per doubling up to 4096.
+std::vector<size_t> LargestSizeOfEveryReusedClass()
 {
     std::vector<size_t> sizes;
     for (size_t size = 16; size <= 512; size += 16)
+        sizes.push_back(size);
+    for (size_t base = 512; base < 4096; base *= 2)
+        for (size_t step = 1; step <= 4; ++step)
+            sizes.push_back(base + step * base / 4);
+    return sizes;
+}
+
+// Those sizes, forty blocks each: more than the thread keeps.
+std::vector<size_t> SizesOfEveryReusedClass()
+{
+    std::vector<size_t> sizes;
+    for (size_t size : LargestSizeOfEveryReusedClass())
         for (int i = 0; i < 40; ++i)
             sizes.push_back(size);
     return sizes;
@@ -644,7 +657,7 @@ TEST(ArdynDefaultAllocator, BlocksFreedOnAnotherThreadAreReusedThereAndGoBackToT
         // The worker's next requests of those sizes get blocks it freed.
         const std::set<void*> freedBlocks(blocks.begin(), blocks.end());
         std::vector<void*> again;
-        for (size_t size = 16; size <= 512; size += 16)
+        for (size_t size : LargestSizeOfEveryReusedClass())
             again.push_back(heap.Allocate(size, 16));
         for (void* block : again)
         {

@@ -192,9 +192,10 @@ TEST_F(LogTest, PrintLongTextCutsLinesAtWidth)
     std::string text(3000, 'x');
     PrintLongText(text.c_str());
     ASSERT_EQ(gConsole.size(), 3u);
-    EXPECT_EQ(gConsole[0].text, std::string(1023, 'x') + "\n");
-    EXPECT_EQ(gConsole[1].text, std::string(1023, 'x') + "\n");
-    EXPECT_EQ(gConsole[2].text, std::string(954, 'x') + "\n");
+    const std::string fullLine = std::string(1023, 'x').append(1, '\n');
+    EXPECT_EQ(gConsole[0].text, fullLine);
+    EXPECT_EQ(gConsole[1].text, fullLine);
+    EXPECT_EQ(gConsole[2].text, std::string(954, 'x').append(1, '\n'));
     for (const ConsoleLine& line : gConsole)
     {
         EXPECT_EQ(line.level, 5);

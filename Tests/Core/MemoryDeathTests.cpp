@@ -28,8 +28,13 @@ void FailTextureAllocation(size_t align)
 // more than it keeps of each.
 int FreeBlocksOfEveryReusedSize(void*)
 {
-    std::vector<void*> blocks;
+    std::vector<size_t> sizes;
     for (size_t size = 16; size <= 512; size += 16)
+        sizes.push_back(size);
+    for (size_t size = 640; size <= 4096; size += 128)
+        sizes.push_back(size);
+    std::vector<void*> blocks;
+    for (size_t size : sizes)
         for (int i = 0; i < 40; ++i)
             blocks.push_back(MallocWithLabel(size, 16, kMemDefault));
     for (void* block : blocks)

@@ -5,7 +5,7 @@
 // must end with a result code and no sound, or a sound that plays; never a
 // crash, a read past the data or a hang.
 
-#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKit.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -65,6 +66,8 @@ extern "C" const char* __asan_default_options()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::SetMainThreadID();
+    // The engine assembly's internal calls, as the player registers them.
+    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InitializeThreadMemory();
     RunInitCallbacks();
     RegisterObjectModelClasses();

@@ -2,7 +2,8 @@
 // header and metadata checks, the object table, external references, and
 // every object's read transfer through the persistent manager, on the main
 // thread and as a scene read for the loading thread. The scene classes are
-// the build's own (GameObject, Transform and the data-only components), so
+// the build's own (GameObject, Transform, the data-only components, the 2D
+// physics bodies, colliders and joints, and script behaviours), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
@@ -20,13 +21,16 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -113,9 +117,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RunInitCallbacks();
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
+    RegisterPhysics2DClasses();
+    RegisterScriptingClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();
     RunClassRegistration();
+    CreateMessageHandlerTable();
     InitializeManagerContext();
     RunClassInitialization();
     // Refusals are logged for every broken input; they are not the output.

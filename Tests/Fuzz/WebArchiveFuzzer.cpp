@@ -9,6 +9,7 @@
 #include "Runtime/Core/Streams/FileStream.h"
 #include "Runtime/Core/Streams/WebArchive.h"
 #include "Runtime/Core/Thread.h"
+#include "Tests/Fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::SetMainThreadID();
     InitializeThreadMemory();
+    QuietFuzzConsole();
     return 0;
 }
 

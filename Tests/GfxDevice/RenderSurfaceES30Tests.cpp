@@ -229,3 +229,131 @@ TEST_F(RenderSurfacesES30, ReadbackToImageKeepsOnlyWhatLandsInsideTheImage)
     ToScreen();
     Device().DestroySurface(color);
 }
+
+namespace
+{
+// The depth values of the (width x height) rectangle at the origin of the
+// bound framebuffer, from 0 to 1, read with the depth-and-stencil read of
+// Mesa's ES contexts; empty when the context cannot read depth.
+std::vector<float> ReadDepth(int width, int height)
+{
+    std::vector<GLuint> packed(size_t(width) * height, 0);
+    gGL.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gGL.ReadPixels(0, 0, width, height, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, packed.data());
+    if (gGL.GetError() != GL_NO_ERROR)
+        return {};
+    std::vector<float> depth;
+    for (GLuint value : packed)
+        depth.push_back(float(value >> 8) / float(0xFFFFFF));
+    return depth;
+}
+} // namespace
+
+TEST_F(RenderSurfacesES30, GrabCopiesTheRectangleOfAnyScreenOrTargetWithItsDepth)
+{
+    enum Source
+    {
+        kMultisampledTarget,
+        kMultisampledScreen,
+        kScreen,
+    };
+    struct Case
+    {
+        Source source;
+        int x, y;
+        bool withDepth;
+    };
+    // The rectangle at the origin resolves straight into the destination,
+    // one elsewhere through an intermediate; the screen's depth comes along.
+    const Case cases[] = {
+        {kMultisampledTarget, 0, 0, false}, {kMultisampledTarget, 5, 3, false}, {kMultisampledTarget, 5, 3, true},
+        {kMultisampledScreen, 0, 0, false}, {kMultisampledScreen, 6, 9, false}, {kMultisampledScreen, 6, 9, true},
+        {kScreen, 0, 0, true},              {kScreen, 7, 2, true},
+    };
+    const char* const names[] = {"multisampled target", "multisampled screen", "screen"};
+    const int size = 8;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << names[c.source] << " at " << c.x << "," << c.y
+                                        << (c.withDepth ? " with depth" : ""));
+        m_GL.reset();
+        m_GL = std::make_unique<HeadlessGL>(3, 32, 32);
+        ASSERT_TRUE(m_GL->IsReady());
+        GLuint screenDepth = 0;
+        RenderSurfaceHandle sourceColor, sourceDepth;
+        if (c.source == kMultisampledTarget)
+        {
+            sourceColor =
+                Device().CreateColorSurface(GfxDevice::CreateTextureID(), 32, 32, 4, 0, kTexDim2D, kRTFormatARGB32, 0);
+            sourceDepth = Device().CreateDepthSurface(0, 32, 32, 4, kTexDim2D, 2, 0);
+            ASSERT_GT(sourceColor.object->samples, 1);
+            Target(sourceColor, sourceDepth);
+        }
+        else if (c.source == kMultisampledScreen)
+        {
+            gGL.GenRenderbuffers(1, &screenDepth);
+            gGL.BindRenderbuffer(GL_RENDERBUFFER, screenDepth);
+            gGL.RenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, 32, 32);
+            sourceColor = CreateBackBufferColorSurfaceGLES30(nullptr, 0, 0, 32, 32, true, 4, true);
+            sourceDepth = CreateBackBufferDepthSurfaceGLES30(nullptr, 0, screenDepth, 32, 32, true, 4, true);
+            CreateDefaultFramebufferGLES30(sourceColor, sourceDepth);
+            ToScreen();
+            GLint samples = 0;
+            gGL.GetIntegerv(GL_SAMPLES, &samples);
+            ASSERT_GT(samples, 1) << "the screen is multisampled";
+        }
+        else
+            ToScreen();
+
+        // Red at depth 0.25 everywhere, green at depth 0.75 in the rectangle.
+        Device().SetViewport(0, 0, 32, 32);
+        ClearTo(1, 0, 0, 1);
+        gGL.ClearDepthf(0.25f);
+        gGL.Clear(GL_DEPTH_BUFFER_BIT);
+        gGL.Enable(GL_SCISSOR_TEST);
+        gGL.Scissor(c.x, c.y, size, size);
+        gGL.ClearColor(0, 1, 0, 1);
+        gGL.ClearDepthf(0.75f);
+        gGL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gGL.Disable(GL_SCISSOR_TEST);
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+
+        RenderSurfaceHandle color = NewColor(size);
+        RenderSurfaceHandle depth =
+            c.withDepth ? Device().CreateDepthSurface(0, size, size, 1, kTexDim2D, 2, 0) : RenderSurfaceHandle();
+        Device().GrabIntoRenderTexture(color, depth, c.x, c.y, size, size);
+        EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        GLint read = 0;
+        gGL.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        GLint draw = 0;
+        gGL.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        EXPECT_EQ(read, draw) << "the source is bound again for both";
+
+        Target(color, depth);
+        std::vector<uint8_t> pixels(size * size * 4);
+        ASSERT_TRUE(Device().ReadPixelsRGBA(0, 0, size, size, pixels.data()));
+        for (size_t i = 0; i < pixels.size(); i += 4)
+        {
+            ASSERT_EQ(0, pixels[i]) << "pixel " << i / 4;
+            ASSERT_EQ(255, pixels[i + 1]) << "pixel " << i / 4;
+        }
+        if (c.withDepth)
+        {
+            const std::vector<float> values = ReadDepth(size, size);
+            ASSERT_FALSE(values.empty()) << "the context reads depth";
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_NEAR(0.75f, values[i], 0.01f) << "depth " << i;
+        }
+        ToScreen();
+        Device().DestroySurface(color);
+        if (depth.IsValid())
+            Device().DestroySurface(depth);
+        if (c.source == kMultisampledTarget)
+        {
+            Device().DestroySurface(sourceColor);
+            Device().DestroySurface(sourceDepth);
+        }
+        // The screen's own surfaces and buffers go with the context.
+        m_GL.reset();
+    }
+}

@@ -90,10 +90,10 @@ public:
         m_Main->present();
     }
 
-    // The pixel of the screen's drawable (the context's own framebuffer).
+    // The pixel the screen shows.
     std::vector<uint8_t> ShownPixel(int x, int y)
     {
-        return PixelOf(Surface().context->GetDrawableFramebuffer(), x, y);
+        return PixelOf(Surface().context->GetShownFramebuffer(), x, y);
     }
 
     std::vector<uint8_t> PixelOf(unsigned framebuffer, int x, int y)

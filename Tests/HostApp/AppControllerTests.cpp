@@ -4,18 +4,34 @@
 // (the managed runtime starts once per process).
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/ScreenManagerIPhone.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ProgramEntry.h"
+#include "Classes/UI/ContentOrientation.h"
+#include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/StatusBar.h"
 #include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Core/Files/ApplicationPaths.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/JobScheduler.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ScreenCaptureScene.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/ScreenCapture.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -85,8 +101,12 @@ struct PlayerRun
 // Runs the player headless on the built data folder with the scripted input,
 // in this process.
 PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
-                        const std::function<void(RecordingController&)>& onStart)
+                        const std::function<void(RecordingController&)>& onStart,
+                        const std::function<void()>& beforeStart = nullptr,
+                        const std::function<void(std::vector<std::string>&)>& afterRun = nullptr)
 {
+    if (beforeStart)
+        beforeStart();
     const char* argv[] = {"ardyn-player", "-batchmode", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(4, const_cast<char**>(argv));
     GetHostFlags() = ArdynHostFlags();
@@ -105,6 +125,8 @@ PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
     run.frameInterval = controller.ardynDisplayLink() != nullptr ? controller.ardynDisplayLink()->GetFrameInterval() : 0;
     run.engineDown = IsEngineDown();
     run.globalsUp = AreEngineGlobalsInitialized();
+    if (afterRun)
+        afterRun(run.record);
     return run;
 }
 
@@ -112,7 +134,9 @@ PlayerRun RunPlayerHere(const std::string& script, uint64_t frameLimit,
 // status, frames, interval, the engine and globals flags, then one record
 // line each.
 PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
-                    const std::function<void(RecordingController&)>& onStart = nullptr)
+                    const std::function<void(RecordingController&)>& onStart = nullptr,
+                    const std::function<void()>& beforeStart = nullptr,
+                    const std::function<void(std::vector<std::string>&)>& afterRun = nullptr)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -122,7 +146,7 @@ PlayerRun RunPlayer(const std::string& script, uint64_t frameLimit = 0,
     if (child == 0)
     {
         close(fds[0]);
-        const PlayerRun run = RunPlayerHere(script, frameLimit, onStart);
+        const PlayerRun run = RunPlayerHere(script, frameLimit, onStart, beforeStart, afterRun);
         std::ostringstream out;
         out << run.status << "\n" << run.frames << "\n" << run.frameInterval << "\n" << run.engineDown << "\n"
             << run.globalsUp << "\n";
@@ -223,4 +247,180 @@ TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)
     EXPECT_EQ(3, changed.frameInterval);
     const PlayerRun zero = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(0); });
     EXPECT_EQ(1, zero.frameInterval);
+}
+
+TEST(AppControllerTest, TheJobWorkersAreSizedFromTheProcessorsTheProcessMayRunOn)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(allowed), &allowed));
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    // A process limited to n processors runs n - 1 workers beside its main
+    // thread, however many the machine has online.
+    for (int limit : {1, 2, 3})
+    {
+        if (limit > int(processors.size()))
+            break;
+        SCOPED_TRACE(limit);
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        for (int i = 0; i < limit; ++i)
+            CPU_SET(processors[size_t(i)], &mask);
+        const PlayerRun run = RunPlayer(
+            "", 3,
+            [](RecordingController& controller)
+            {
+                JobScheduler* scheduler = GetJobScheduler();
+                controller.record.push_back("workers " +
+                                            std::to_string(scheduler != nullptr ? scheduler->GetWorkerCount() : -1));
+            },
+            [mask] { sched_setaffinity(0, sizeof(mask), &mask); });
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ((Record{"active not started pause 0", "workers " + std::to_string(limit - 1), "terminate engine down"}),
+                  run.record);
+    }
+}
+
+namespace
+{
+GLCallRecorder* gPresentRecorder = nullptr;
+std::string gScreenshotPath;
+
+// The camera list the capture asks for its window is not built yet: this
+// one gives the screen's lower left 16 by 16 pixels.
+class CornerWindow : public ScreenCaptureScene
+{
+public:
+    Rectf GetWindowRect() override { return Rectf(0, 0, 16, 16); }
+};
+CornerWindow gCornerWindow;
+
+// What the frame draws: after the cameras, the device clears the screen to
+// a colour of its own.
+void ClearToMarkerColour()
+{
+    const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, colour, 1.0f, 0);
+}
+
+// The centre pixel of an RGB(A) PNG, as "r g b", or why there is none.
+std::string CentrePixelOf(const std::string& path)
+{
+    png_image image;
+    memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return "no image at " + path;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return "unreadable image";
+    const uint8_t* p = &pixels[(size_t(image.height / 2) * image.width + image.width / 2) * 3];
+    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+}
+} // namespace
+
+TEST(AppControllerTest, AHeadlessFramePresentsNothingWhileAScreenshotHasWhatTheFrameDrew)
+{
+    const PlayerRun run = RunPlayer(
+        "", 6,
+        [](RecordingController&)
+        {
+            GetPlayerLoopHooks().canvasAfterCameras = ClearToMarkerColour;
+            gScreenshotPath = JoinPath(GetDocumentsDirectory(), "headless-present.png");
+            unlink(gScreenshotPath.c_str());
+            SetScreenCaptureScene(&gCornerWindow);
+            RequestScreenshot("headless-present.png", 0);
+            gPresentRecorder = new GLCallRecorder();
+        },
+        nullptr,
+        [](std::vector<std::string>& record)
+        {
+            WaitForScreenshotWriter();
+            // Presenting a headless frame copied it with a blit and flushed.
+            record.push_back("blits " + std::to_string(gPresentRecorder->Count("glBlitFramebuffer")));
+            record.push_back("flushes " + std::to_string(gPresentRecorder->Count("glFlush")));
+            record.push_back("clears " + std::string(gPresentRecorder->Count("glClear") > 0 ? "some" : "none"));
+            record.push_back("screenshot " + CentrePixelOf(gScreenshotPath));
+            unlink(gScreenshotPath.c_str());
+        });
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ((Record{"active not started pause 0", "terminate engine down", "blits 0", "flushes 0", "clears some",
+                      "screenshot 51 102 153"}),
+              run.record);
+}
+TEST(AppControllerTest, ARequestedOrientationIsForcedOnTheViewOnceAndTheScreenFollows)
+{
+    struct Case
+    {
+        const char* what;
+        int requested;
+        Record expected;
+    } cases[] = {
+        // The window is 960x540: its own orientation is landscape left.
+        {"portrait turns a quarter and swaps the size",
+         ScreenManager::kPortrait,
+         {"active not started pause 0", "will rotate 1", "did rotate 1",
+          "status bar 1: view 540x960 turned 0,-1,1,0, screen 540x960, content 1", "terminate engine down"}},
+        {"upside down turns the other quarter",
+         ScreenManager::kPortraitUpsideDown,
+         {"active not started pause 0", "will rotate 2", "did rotate 2",
+          "status bar 2: view 540x960 turned 0,1,-1,0, screen 540x960, content 2", "terminate engine down"}},
+        {"landscape right turns half and keeps the size",
+         ScreenManager::kLandscapeRight,
+         {"active not started pause 0", "will rotate 4", "did rotate 4",
+          "status bar 4: view 960x540 turned -1,0,0,-1, screen 960x540, content 4", "terminate engine down"}},
+        {"the window's own orientation changes nothing",
+         ScreenManager::kLandscapeLeft,
+         {"active not started pause 0", "terminate engine down"}},
+        {"automatic rotation changes nothing",
+         ScreenManager::kAutoRotation,
+         {"active not started pause 0", "terminate engine down"}},
+        {"a value outside the orientations changes nothing",
+         9,
+         {"active not started pause 0", "terminate engine down"}},
+    };
+    for (const Case& c : cases)
+    {
+        const PlayerRun run = RunPlayer(
+            "8 quit\n", 0,
+            [&c](RecordingController& controller)
+            {
+                ShellNotificationCenter& center = ShellNotificationCenter::Default();
+                center.AddObserver(&controller, kArdynViewWillRotate, nullptr,
+                                   [&controller](const ShellNotification&) {
+                                       controller.record.push_back("will rotate " +
+                                                                   std::to_string(GetContentOrientation()));
+                                   });
+                center.AddObserver(&controller, kArdynViewDidRotate, nullptr,
+                                   [&controller](const ShellNotification&) {
+                                       controller.record.push_back("did rotate " +
+                                                                   std::to_string(GetContentOrientation()));
+                                   });
+                center.AddObserver(
+                    &controller, kShellWillChangeStatusBarOrientationNotification, nullptr,
+                    [&controller](const ShellNotification& notification)
+                    {
+                        const ShellValue* value =
+                            notification.userInfo != nullptr
+                                ? notification.userInfo->Find("UIApplicationStatusBarOrientationUserInfoKey")
+                                : nullptr;
+                        const ShellView& view = *controller.ardynView();
+                        const ShellView::Transform& t = view.GetTransform();
+                        std::ostringstream out;
+                        out << "status bar " << (value != nullptr ? value->AsInteger(-1) : -1) << ": view "
+                            << view.GetBoundsWidth() << "x" << view.GetBoundsHeight() << " turned " << t.a
+                            << "," << t.b << "," << t.c << "," << t.d << ", screen "
+                            << GetScreenManager().GetWidth() << "x" << GetScreenManager().GetHeight()
+                            << ", content " << GetContentOrientation();
+                        controller.record.push_back(out.str());
+                    });
+                GetScreenManager().RequestOrientation(c.requested);
+            });
+        EXPECT_EQ(0, run.status) << c.what;
+        EXPECT_EQ(c.expected, run.record) << c.what;
+    }
 }

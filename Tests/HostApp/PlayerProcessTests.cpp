@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,12 +63,20 @@ struct Player
             close(output);
     }
 
-    // Reads until the text appears or the output ends.
+    // Reads until the text appears or the output ends. A player silent for a
+    // minute is stuck: it is killed, so a hang fails the test instead of
+    // stalling it.
     bool ReadUntil(const std::string& wanted)
     {
         char buffer[4096];
         while (text.find(wanted) == std::string::npos)
         {
+            pollfd readable = {output, POLLIN, 0};
+            if (poll(&readable, 1, 60000) == 0)
+            {
+                text += "\n[the player hung and was killed]\n";
+                kill(pid, SIGKILL);
+            }
             const ssize_t got = read(output, buffer, sizeof(buffer));
             if (got <= 0)
                 return false;
@@ -137,6 +150,88 @@ TEST(PlayerProcessTest, SigtermAndSigintEndTheRunThroughCleanShutdown)
     }
 }
 
+#ifdef ARDYN_QUIT_SCENARIO_DATA_FOLDER
+TEST(PlayerProcessTest, AScriptThatNeverReturnsIsEndedByASecondSignalOrTheGracePeriod)
+{
+    struct Case
+    {
+        std::vector<int> signals;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{SIGTERM}, "The frame did not end within 5 seconds of the quit signal"},
+        {{SIGINT}, "The frame did not end within 5 seconds of the quit signal"},
+        {{SIGINT, SIGINT}, "A second quit signal arrived: the player ends now, without its clean-up"},
+        {{SIGTERM, SIGINT}, "A second quit signal arrived: the player ends now, without its clean-up"},
+    };
+    setenv("LOOP_IN", "3", 1);
+    for (const Case& test : cases)
+    {
+        Player player({"-batchmode", "-datafolder", ARDYN_QUIT_SCENARIO_DATA_FOLDER});
+        ASSERT_GT(player.pid, 0);
+        ASSERT_TRUE(player.ReadUntil("looping forever")) << player.text;
+        for (size_t i = 0; i < test.signals.size(); ++i)
+        {
+            // A second signal is sent once the player heard the first.
+            if (i > 0)
+            {
+                ASSERT_TRUE(player.ReadUntil("the player ends after the current frame")) << player.text;
+            }
+            kill(player.pid, test.signals[i]);
+        }
+        EXPECT_EQ(128 + test.signals.back(), player.Wait()) << player.text;
+        EXPECT_NE(std::string::npos, player.text.find(test.message)) << player.text;
+        // The clean-up would wait for the frame that never ends.
+        EXPECT_EQ(std::string::npos, player.text.find("applicationWillTerminate")) << player.text;
+    }
+    unsetenv("LOOP_IN");
+}
+
+TEST(PlayerProcessTest, DamagedMetadataOfAScriptAssemblyIsRefusedNamingTheFileAndNeverAbortsThePlayer)
+{
+    namespace fs = std::filesystem;
+    char folderTemplate[] = "/tmp/ardyn-damaged-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const fs::path data = fs::path(folderTemplate) / "Data";
+    fs::copy(ARDYN_QUIT_SCENARIO_DATA_FOLDER, data, fs::copy_options::recursive);
+    const fs::path assembly = data / "Managed" / "ScenarioScripts.dll";
+    std::ifstream input(assembly, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    input.close();
+    // The loader reads the metadata from its signature on.
+    const size_t metadata = good.find("BSJB");
+    ASSERT_NE(metadata, std::string::npos);
+
+    // Damage of every kind the metadata can take: bits flipped at places
+    // spread over the stream headers, the tables and the heaps (a fixed
+    // sequence, so every run damages the same places).
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    int refused = 0;
+    for (int variant = 0; variant < 40; ++variant)
+    {
+        std::string damaged = good;
+        for (int flip = 0; flip < 2; ++flip)
+            damaged[metadata + next() % (good.size() - metadata)] ^= char(1 << (next() % 8));
+        std::ofstream(assembly, std::ios::binary | std::ios::trunc) << damaged;
+        Player player({"-batchmode", "-frames", "3", "-datafolder", data.string()});
+        const int status = player.Wait();
+        EXPECT_TRUE(status == 0 || status == 1) << "variant " << variant << " ended with " << status << "\n"
+                                                << player.text;
+        // The log names each assembly before the runtime reads it.
+        EXPECT_NE(player.text.find("Loading " + assembly.string()), std::string::npos) << player.text;
+        if (player.text.find("The assembly \"Managed/ScenarioScripts.dll\" is damaged and is not loaded: ") !=
+            std::string::npos)
+            ++refused;
+    }
+    EXPECT_GT(refused, 0) << "no damage was found";
+    fs::remove_all(folderTemplate);
+}
+#endif
+
 TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
 {
     Player frames({"-batchmode", "-frames", "ten"});
@@ -146,7 +241,7 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     char path[] = "/tmp/ardyn-script-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    const std::string script = "0 down 0 10 10\n1 up 0 10 10\n2 fly\n3 quit\n";
+    const std::string script = "0 down 0 10 10\n1 up 0 10 10\n2 fly\n2 \x1b[31mred\x01\xff\n3 quit\n";
     ASSERT_EQ(ssize_t(script.size()), write(fd, script.data(), script.size()));
     close(fd);
     Player scripted({"-batchmode", "-input", path});
@@ -154,7 +249,29 @@ TEST(PlayerProcessTest, BadSwitchesAndScriptLinesAreReported)
     unlink(path);
     EXPECT_NE(std::string::npos, scripted.text.find(std::string(path) + " line 3 skipped: unknown event kind \"fly\""))
         << scripted.text;
-    // The quit of line 4 ends the run before tick 4: the two frames of the
+    // The file's bytes are quoted, never echoed raw.
+    EXPECT_NE(std::string::npos,
+              scripted.text.find(std::string(path) + " line 4 skipped: unknown event kind \"\\x1B[31mred\\x01\\xFF\""))
+        << scripted.text;
+    EXPECT_EQ(std::string::npos, scripted.text.find('\x1b')) << scripted.text;
+    // The quit of line 5 ends the run before tick 4: the two frames of the
     // start and three display-link ticks.
     EXPECT_NE(std::string::npos, scripted.text.find("The player ran 5 frames headless")) << scripted.text;
+
+    // Input that cannot be read is an error: the player does not start.
+    const struct
+    {
+        const char* path;
+        const char* message;
+    } unreadable[] = {
+        {"/tmp", "Scripted input \"/tmp\" is not a file"},
+        {"/nonexistent/input", "Scripted input \"/nonexistent/input\" cannot be read"},
+    };
+    for (const auto& test : unreadable)
+    {
+        Player player({"-batchmode", "-input", test.path});
+        EXPECT_EQ(1, player.Wait()) << player.text;
+        EXPECT_NE(std::string::npos, player.text.find(test.message)) << player.text;
+        EXPECT_EQ(std::string::npos, player.text.find("applicationDidFinishLaunching")) << player.text;
+    }
 }

@@ -154,6 +154,10 @@ TEST(WindowedPlayerTest, ResizingTheWindowResizesTheViewAndTheScreenReportsItNex
             {
                 sizes.push_back(size);
                 surfaces.push_back(built);
+                // The content asks for landscape left, which is forced on a
+                // window made portrait: the view follows the window freely
+                // under automatic rotation.
+                GetScreenManager().RequestOrientation(ScreenManager::kAutoRotation);
                 SDL_SetWindowSize(application.GetMainWindow().GetSDLWindow(), 300, 500);
                 step = 1;
             }

@@ -343,6 +343,11 @@ TEST_F(ManagedPhysics2D, CollisionRecordsShowTheOtherSideFromEachReceiver)
     Ardyn::GameObject& ball = Make("Ball", Vector3f(0, 0.6f, 0), "Rigidbody2D", "CircleCollider2D", nullptr);
     Get<CircleCollider2D>(ball).SetRadius(0.5f);
     Get<Rigidbody2D>(ball).SetVelocity(Vector2f(0.0f, -3.0f));
+    // A behaviour of the ball takes its collisions: only then are the
+    // contact's points worked out for a record.
+    MonoClass* taker = mono_class_from_name(ScriptImage(), "Physics2DScripts", "CollisionTaker");
+    ASSERT_NE(taker, nullptr);
+    ASSERT_NE(AddComponentWithTypeFromScript(ball, taker), nullptr);
     Collider2D& ballCollider = Get<CircleCollider2D>(ball);
     Collider2D& groundCollider = Get<BoxCollider2D>(ground);
 

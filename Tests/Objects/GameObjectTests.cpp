@@ -269,10 +269,15 @@ TEST_F(GameObjectTest, ComponentQueriesCompareTheStoredClassIDs)
 
 TEST_F(GameObjectTest, EventMaskIsTheUnionOfTheComponentsAndStaysZeroDuringDestruction)
 {
+    const int rendering = GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask);
     GameObject& gameObject = MakeGameObject("Masked");
     Tree* tree = AddComponent<Tree>(gameObject);
     EXPECT_EQ(gameObject.GetEventMask(), uint32_t(GameObject::kWillRenderObjectEventMask));
     EXPECT_EQ(EventsOf("Tree"), (Strings{"Tree:Masked:mask 16"}));
+    GameObject& other = MakeGameObject("Other");
+    AddComponent<Tree>(other);
+    // The count of game objects with a bit follows their masks.
+    EXPECT_EQ(rendering + 2, GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask));
 
     // A component handling "OnTransformChanged" makes the transform announce.
     AddComponent<MeshRenderer>(gameObject);
@@ -284,6 +289,9 @@ TEST_F(GameObjectTest, EventMaskIsTheUnionOfTheComponentsAndStaysZeroDuringDestr
     gameObject.UpdateEventMask();
     EXPECT_EQ(gameObject.GetEventMask(), 0u);
     EXPECT_TRUE(EventsOf("Tree").empty());
+    EXPECT_EQ(rendering + 1, GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask));
+    other.RemoveComponentAtIndex(other.GetComponentCount() - 1);
+    EXPECT_EQ(rendering, GameObject::CountObjectsWithEvent(GameObject::kWillRenderObjectEventMask));
     (void)tree;
 }
 
@@ -355,7 +363,8 @@ TEST_F(GameObjectRepairTest, ASecondTransformMovesToAnOrphanGameObject)
     EXPECT_EQ(
         LoggedMessages(capture),
         Strings{
-            "Object has multiple transform components. Created dummy GameObject and added transform to it!"});
+            "Object has multiple transform components. Created dummy GameObject and added transform to it! (game "
+            "object 'Twice')"});
     EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, gameObject.GetInstanceID());
 }
 
@@ -369,7 +378,7 @@ TEST_F(GameObjectRepairTest, APersistentGameObjectWithTwoTransformsOnlyLogs)
     EngineLogCapture capture;
     gameObject.CheckConsistency();
     EXPECT_EQ(gameObject.GetComponentCount(), 2);
-    EXPECT_EQ(capture.Count("Object has multiple transform components!"), 1);
+    EXPECT_EQ(capture.Count("Object has multiple transform components! (game object 'Asset')"), 1);
     EXPECT_EQ(capture.EntryCount(), 1);
 }
 
@@ -406,7 +415,7 @@ TEST_F(GameObjectRepairTest, MissingForeignAndUnlinkedComponentsAreRepaired)
                   "Component Rigidbody could not be loaded when loading game object. Cleaning up!",
                   "Failed to load component (Renderer)! Removing it!",
                   "Component (Animator) has a broken GameObject reference. Fixing!",
-                  "Transform component could not be found on game object. Adding one!",
+                  "Transform component could not be found on game object. Adding one! (game object 'Broken')",
               }));
     EXPECT_EQ(foreign->GetHideFlags(), 13);
     EXPECT_EQ(foreign->GetGameObject(), &other);

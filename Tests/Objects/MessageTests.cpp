@@ -140,6 +140,40 @@ TEST_F(MessageTest, AHandlerRegisteredWithTheWrongParameterKindIsReportedAndNeve
     EXPECT_TRUE(table.HasHandler(ClassID::Canvas, kDidModifyMeshDelete.messageID));
 }
 
+TEST_F(MessageTest, WhetherAnyClassHandlesAMessageFollowsItsHandlersAndTheirSilencing)
+{
+    const struct
+    {
+        const MessageIdentifier& message;
+        int classID;
+    } cases[] = {{kForceRecreateCollider, ClassID::Rigidbody},
+                 {kTransformChanged, ClassID::MeshRenderer},
+                 {kRecreateRigidBodyDependencies2D, ClassID::Canvas}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message.messageName);
+        MessageHandlerTable table;
+        table.Initialize();
+        table.RegisterClassMessage(c.classID, c.message, IgnoreMessage, 0);
+        table.BuildHandlers();
+        const int id = c.message.messageID;
+        EXPECT_TRUE(table.HasAnyHandler(id));
+        // The neighbouring runs of bits are not the message's.
+        if (id > 0)
+        {
+            EXPECT_FALSE(table.HasAnyHandler(id - 1));
+        }
+        if (id + 1 < table.GetMessageCount())
+        {
+            EXPECT_FALSE(table.HasAnyHandler(id + 1));
+        }
+        table.SetHandlerBit(c.classID, id, false);
+        EXPECT_FALSE(table.HasAnyHandler(id));
+        table.SetHandlerBit(c.classID, id, true);
+        EXPECT_TRUE(table.HasAnyHandler(id));
+    }
+}
+
 TEST_F(MessageTest, ClassesInheritTheHandlersOfTheirBases)
 {
     GameObject& gameObject = MakeActiveGameObject("Rendered");

@@ -342,10 +342,10 @@ TEST_F(TransformTest, ALoadedHierarchyWithBrokenLinksIsRepaired)
     EXPECT_EQ(p.GetChild(0), &TransformOf(child));
     EXPECT_EQ(capture.Count(
                   "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
-                  "links from parent"),
+                  "links from parent (game object 'Child')"),
               1);
-    EXPECT_EQ(capture.Count("CheckConsistency: Transform child can't be loaded"), 1);
-    EXPECT_EQ(capture.Count("CheckConsistency: Transform child has another parent"), 1);
+    EXPECT_EQ(capture.Count("CheckConsistency: Transform child can't be loaded (game object 'Parent')"), 1);
+    EXPECT_EQ(capture.Count("CheckConsistency: Transform child has another parent (game object 'Stranger')"), 1);
     EXPECT_EQ(capture.EntryCount(), 3);
 
     // A child whose parent does not list it is added to the parent.

@@ -20,6 +20,7 @@
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tests/Physics2D/Physics2DTestEnvironment.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace Physics2DTests
 {
@@ -98,6 +99,48 @@ TEST_F(Collider2DShapeTest, ABoxScaledBelowTheWeldDistanceGetsNoFixtureAndIsMark
     EXPECT_FALSE(box.IsShapeInvalid());
 }
 
+TEST_F(Collider2DShapeTest, CollidersWithoutSizeMakeNoFixtureAndSaySoOnce)
+{
+    const struct
+    {
+        const char* name;
+        const char* collider;
+        Vector3f scale;
+        Vector2f size; // a box's size, or a circle's radius in x
+        const char* message;
+    } cases[] = {
+        {"Flat", "BoxCollider2D", {1, 1, 1}, {0, 0}, "BoxCollider2D on 'Flat' has no size (0.0001, 0.0001)"},
+        {"Inside out", "BoxCollider2D", {1, 1, 1}, {-1, 2}, "BoxCollider2D on 'Inside out' has no size (0.0001, 2)"},
+        {"Squashed", "BoxCollider2D", {0, 0, 1}, {1, 1}, "BoxCollider2D on 'Squashed' has no size (1, 1)"},
+        {"Dot", "CircleCollider2D", {1, 1, 1}, {0, 0}, "CircleCollider2D on 'Dot' has no size (radius 0.0001"},
+        {"Negative", "CircleCollider2D", {1, 1, 1}, {-2, 0}, "CircleCollider2D on 'Negative' has no size (radius 0.0001"},
+        {"Unscaled", "CircleCollider2D", {0, 0, 1}, {0.5f, 0}, "CircleCollider2D on 'Unscaled' has no size (radius 0.5"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ardyn::GameObject& g = Make(c.name, Vector3f(0, 0, 0), "Rigidbody2D", nullptr);
+        TransformOf(g).SetLocalScale(c.scale);
+        EngineLogCapture capture;
+        Collider2D* collider = static_cast<Collider2D*>(AddComponentForTest(g, c.collider));
+        BoxCollider2D* box = dynamic_cast<BoxCollider2D*>(collider);
+        CircleCollider2D* circle = dynamic_cast<CircleCollider2D*>(collider);
+        if (box != nullptr)
+            box->SetSize(c.size);
+        else
+            circle->SetRadius(c.size.x);
+        EXPECT_EQ(collider->GetFixtureCount(), 0);
+        EXPECT_TRUE(collider->IsShapeInvalid());
+        // Re-made without a size change: nothing more is said.
+        TransformOf(g).SetPosition(Vector3f(1, 0, 0));
+        Step(1);
+        ASSERT_EQ(capture.EntryCount(), 1);
+        EXPECT_NE(capture.GetEntries()[0].message.find(c.message), std::string::npos) << capture.GetEntries()[0].message;
+        EXPECT_NE(capture.GetEntries()[0].message.find("it makes no fixture"), std::string::npos);
+        EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, collider->GetInstanceID());
+    }
+}
+
 TEST_F(Collider2DShapeTest, CirclesTakeTheLargerScaleAndTheirCentreThroughTheShapeMatrix)
 {
     const struct
@@ -111,7 +154,6 @@ TEST_F(Collider2DShapeTest, CirclesTakeTheLargerScaleAndTheirCentreThroughTheSha
     } cases[] = {
         {"scale 1 x 4", {1, 4, 1}, 0.5f, {0, 0}, 2.0f, {0, 0}},
         {"negative scale", {-3, 1, 1}, 0.5f, {1, 0}, 1.5f, {-3, 0}},
-        {"tiny radius is kept at the minimum", {1, 1, 1}, 0.0f, {0, 0}, 0.0001f, {0, 0}},
     };
     for (const auto& c : cases)
     {

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -240,6 +241,36 @@ TEST_F(ContactTest, EachSideSeesTheNormalTowardsItselfAndItsOwnRelativeVelocity)
     EXPECT_FLOAT_EQ(onGround->collision.relativeVelocity.y, -onBall->collision.relativeVelocity.y);
     EXPECT_NEAR(onGround->collision.contacts[0].point.y, onBall->collision.contacts[0].point.y, 1e-6f);
 }
+TEST_F(ContactTest, AContactNobodyTakesIsNotReportedYetCountsAsReportedForAReceiverAddedLater)
+{
+    Ardyn::GameObject& ground = Make("Ground", Vector3f(0, -0.5f, 0), "BoxCollider2D", nullptr);
+    Get<BoxCollider2D>(ground).SetSize(Vector2f(20.0f, 1.0f));
+    Ardyn::GameObject& ball = Make("Ball", Vector3f(0, 0.45f, 0), "Rigidbody2D", "CircleCollider2D", nullptr);
+    // A behaviour that does not take the collision messages leaves its game
+    // object's event mask without the bit, like a script without the methods.
+    MonoBehaviour::SetTakesCollisions2D(false);
+    AddComponentForTest(ground, "MonoBehaviour");
+    MonoBehaviour::SetTakesCollisions2D(true);
+    EXPECT_EQ(Strings{}, StepAndTake(3));
+    const ContactRecord2D* record =
+        GetPhysics2DCollisionListener()->FindRecord(Get<CircleCollider2D>(ball), Get<BoxCollider2D>(ground));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(1, record->reported);
+
+    // A receiver joining while the ball rests makes the pair's report go to
+    // both sides again: a stay, with the contact's points of this step.
+    AddComponentForTest(ball, "MonoBehaviour");
+    Strings events = StepAndTake();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ((Strings{"Ball:OnCollisionStay2D:Ground", "Ground:OnCollisionStay2D:Ball"}), events);
+    for (const CollisionMessages::Event& event : CollisionMessages::Events())
+    {
+        SCOPED_TRACE(event.text);
+        ASSERT_GE(event.collision.contactCount, 1);
+        EXPECT_NEAR(event.collision.contacts[0].point.y, 0.0f, 0.02f);
+    }
+}
+
 TEST_F(ContactTest, ScriptsInsideMessagesCannotDestroyAtOnceAndADisabledColliderStopsItsDeliveries)
 {
     Ardyn::GameObject& ground = Ground();

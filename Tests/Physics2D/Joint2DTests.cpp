@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -147,6 +148,7 @@ TEST_F(Joint2DTest, JointsAreMadeOnlyBetweenUsableDistinctBodies)
         ASSERT_EQ(capture.EntryCount(), 1);
         EXPECT_EQ(capture.GetEntries()[0].mode, unsigned(kLogModeWarning));
         EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, toItself.GetInstanceID());
+        EXPECT_EQ(capture.GetEntries()[0].file, "Runtime/Physics2D/Joint2D.cpp");
     }
 
     Ardyn::GameObject& hidden = Make("Hidden", Vector3f(1, 0, 0), "Rigidbody2D", nullptr);
@@ -193,5 +195,54 @@ TEST_F(Joint2DTest, MovingAHingedBodyByScriptRecreatesTheHingeWithItsReferenceAn
     knee.SetEnabled(true);
     EXPECT_NEAR(Revolute(knee).GetReferenceAngle(), 0.0f, 1e-5f);
 }
+
+TEST_F(Joint2DTest, AnchorsBeyondTheValueRangeAreRefusedNamingTheJointsGameObject)
+{
+    Ardyn::GameObject& ground = Make("Ground", Vector3f(0, -1, 0), "BoxCollider2D", nullptr);
+    Get<BoxCollider2D>(ground).SetSize(Vector2f(20, 1));
+    // The ball rests against the leg, in the hinge's island.
+    Ardyn::GameObject& ball = Make("Ball", Vector3f(0.95f, 1, 0), "Rigidbody2D", "CircleCollider2D", nullptr);
+    Ardyn::GameObject& arm = Make("Arm", Vector3f(0, 2, 0), "Rigidbody2D", "CircleCollider2D", nullptr);
+    Ardyn::GameObject& leg = Make("Leg", Vector3f(0, 1, 0), "Rigidbody2D", "CircleCollider2D", nullptr);
+    HingeJoint2D& hinge = *static_cast<HingeJoint2D*>(AddComponentForTest(arm, "HingeJoint2D"));
+    hinge.SetConnectedBody(&Get<Rigidbody2D>(leg));
+    const struct
+    {
+        Vector2f anchor;
+        bool connected;
+        const char* message;
+    } refused[] = {
+        {Vector2f(1e20f, 0), false, "HingeJoint2D on 'Arm': the anchor (1e+20, 0) is outside -1000000 to 1000000; "
+                                    "it stays as it was"},
+        {Vector2f(0, -2e6f), false, "HingeJoint2D on 'Arm': the anchor (0, -2e+06) is outside -1000000 to 1000000; "
+                                    "it stays as it was"},
+        {Vector2f(3e7f, 3e7f), true, "HingeJoint2D on 'Arm': the connected anchor (3e+07, 3e+07) is outside "
+                                     "-1000000 to 1000000; it stays as it was"},
+    };
+    for (const auto& test : refused)
+    {
+        EngineLogCapture capture;
+        if (test.connected)
+            hinge.SetConnectedAnchor(test.anchor);
+        else
+            hinge.SetAnchor(test.anchor);
+        EXPECT_EQ(capture.Count(test.message), 1) << test.message;
+        ASSERT_EQ(capture.EntryCount(), 1);
+        EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, hinge.GetInstanceID());
+    }
+    EXPECT_EQ(hinge.GetAnchor(), Vector2f(0, 0));
+    EXPECT_EQ(hinge.GetConnectedAnchor(), Vector2f(0, 0));
+    // The largest anchor allowed is kept.
+    hinge.SetAnchor(Vector2f(1e6f, -1e6f));
+    EXPECT_EQ(hinge.GetAnchor(), Vector2f(1e6f, -1e6f));
+    hinge.SetAnchor(Vector2f(0, 0));
+
+    Step(10);
+    // Nothing went non-finite: nobody was put back at the origin.
+    EXPECT_NEAR(Get<Rigidbody2D>(ball).GetPosition().x, 0.95f, 0.5f);
+    EXPECT_GT(Get<Rigidbody2D>(arm).GetPosition().y, 0.5f);
+
+}
+
 } // namespace
 } // namespace Physics2DTests

@@ -179,6 +179,14 @@ TEST_F(Rigidbody2DTest, FreeFallFollowsTheSemiImplicitEulerSumAndIsWrittenToTheT
     EXPECT_NEAR(TransformOf(g).GetPosition().y, y, 1e-3);
     EXPECT_EQ(TransformOf(g).GetPosition().x, 0.0f);
     EXPECT_EQ(TransformOf(g).GetPosition().z, 3.0f) << "depth is kept";
+
+    // Each write-back drops the transform's cached matrix and marks it
+    // changed, as an announcement does.
+    TransformOf(g).GetLocalToWorldMatrix();
+    TransformOf(g).SetHasChanged(false);
+    Step();
+    EXPECT_TRUE(TransformOf(g).GetHasChanged());
+    EXPECT_FLOAT_EQ(TransformOf(g).GetLocalToWorldMatrix().Get(1, 3), TransformOf(g).GetPosition().y);
 }
 
 TEST_F(Rigidbody2DTest, BodiesAreWrittenBackParentsFirstThroughTheDepthBuckets)

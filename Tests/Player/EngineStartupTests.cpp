@@ -77,7 +77,7 @@ public:
     void Update() override {}
     void StopVideoTextures() override { Calls().push_back("stopVideo"); }
     void UpdateVideoTextures() override {}
-    void OnLevelLoaded() override {}
+    void PauseVideoTextures() override {}
 };
 
 class EngineStartupTest : public EngineTests::EngineTest

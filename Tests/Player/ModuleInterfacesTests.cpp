@@ -20,7 +20,7 @@ public:
     void Update() override {}
     void StopVideoTextures() override {}
     void UpdateVideoTextures() override {}
-    void OnLevelLoaded() override {}
+    void PauseVideoTextures() override {}
 };
 
 class NullAnimation : public IAnimation

@@ -96,7 +96,7 @@ public:
     void Update() override { Record("audio.Update"); }
     void StopVideoTextures() override { Record("audio.StopVideoTextures"); }
     void UpdateVideoTextures() override { Record("audio.UpdateVideoTextures"); }
-    void OnLevelLoaded() override { Record("audio.OnLevelLoaded"); }
+    void PauseVideoTextures() override { Record("audio.PauseVideoTextures"); }
 };
 
 // Records the frame calls; can be lost, and can refuse to recover a number

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/Preferences.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Player/IntegerPreferences.h"
 #include "Tests/Core/FilesTestFolder.h"
 
@@ -167,29 +168,109 @@ TEST_F(PlayerPrefsTest, AnInterruptedSyncLeavesTheOldFileIntact)
     EXPECT_NE(gConsole[0].find("could not write"), std::string::npos) << gConsole[0];
 }
 
-TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsSetAsideAndThePlayerStartsEmpty)
+TEST_F(PlayerPrefsTest, ADamagedFileKeepsEveryGoodEntryAndReportsEachSkippedLineOnce)
+{
+    PlayerPrefs::TrySetInt("kept", 1);
+    PlayerPrefs::TrySetString("name", "Ada");
+    PlayerPrefs::Sync();
+    const std::string good = Read(path);
+    struct Case
+    {
+        std::string contents;
+        std::vector<int> skippedLines;
+        std::vector<std::string> reasons;
+        bool goodEntriesKept;
+    };
+    const Case cases[] = {
+        {"not a preferences file\n", {1}, {"not the header"}, false},
+        {"", {1}, {"the file is empty"}, false},
+        {good.substr(0, good.size() - 1), {3}, {"cut short"}, false},
+        {good + "i broken-line-without-value\n", {4}, {"not a \"<kind> <key>=<value>\" entry"}, true},
+        {good + "i number=12abc\n", {4}, {"not a whole number"}, true},
+        {good + "i big=99999999999999999999\n", {4}, {"out of range"}, true},
+        {good + "f ratio=1.5x\n", {4}, {"number is malformed"}, true},
+        {good + "x kind=1\n", {4}, {"kind is not i, f or s"}, true},
+        {good + "s bad=%4\n", {4}, {"broken %XX escape"}, true},
+        {"ArdynPrefs 2\n" + good.substr(good.find('\n') + 1) + "\x01\xff\x1b[31m\n",
+         {1, 4},
+         {"not the header", "not a \"<kind> <key>=<value>\" entry"},
+         true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.contents);
+        ASSERT_TRUE(WriteBytesToFile(test.contents.data(), test.contents.size(), path));
+        DeleteFileOrDirectory(path + ".corrupt.1");
+        gConsole.clear();
+        Restart();
+        // A file cut short loses only its unterminated last line.
+        const bool cutShort = test.reasons[0] == "cut short";
+        EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), test.goodEntriesKept || cutShort ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetString("name", ""), test.goodEntriesKept ? "Ada" : "");
+        std::string log;
+        for (const std::string& line : gConsole)
+            log += line;
+        for (size_t i = 0; i < test.skippedLines.size(); ++i)
+        {
+            const std::string report = FormatString("line %d of \"%s\" was skipped: ", test.skippedLines[i], path.c_str());
+            const size_t at = log.find(report);
+            ASSERT_NE(at, std::string::npos) << report << " in\n" << log;
+            EXPECT_NE(log.find(test.reasons[i], at), std::string::npos) << log;
+        }
+        // The damaged file is kept as it was; the store holds the kept entries.
+        EXPECT_EQ(Read(path + ".corrupt.1"), test.contents);
+        ASSERT_TRUE(FileExists(path));
+        gConsole.clear();
+        Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), test.goodEntriesKept || cutShort ? 1 : 0);
+        EXPECT_TRUE(gConsole.empty()) << "the rewritten file is clean";
+    }
+}
+
+TEST_F(PlayerPrefsTest, EachSkippedLineIsReportedOnceWithoutItsBytes)
 {
     PlayerPrefs::TrySetInt("kept", 1);
     PlayerPrefs::Sync();
-    const std::string good = Read(path);
-    const std::string cases[] = {
-        "not a preferences file\n",
-        good.substr(0, good.size() - 1),        // the last line cut short
-        good + "i broken-line-without-value\n", // a malformed entry
-        good + "i number=12abc\n",
-        good + "x kind=1\n",
-    };
-    for (const std::string& contents : cases)
+    const std::string contents = Read(path) + "i big=99999999999999999999\n\x01\xff\x1b[31m\n";
+    ASSERT_TRUE(WriteBytesToFile(contents.data(), contents.size(), path));
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), 1);
+    std::string log;
+    for (const std::string& line : gConsole)
+        log += line;
+    const std::string reports[] = {"line 3 of \"" + path + "\" was skipped: its integer is out of range",
+                                   "line 4 of \"" + path + "\" was skipped: it is not a",
+                                   "was damaged: 1 entries were kept, and the damaged file was moved to \"" + path +
+                                       ".corrupt.1\""};
+    for (const std::string& report : reports)
     {
-        ASSERT_TRUE(WriteBytesToFile(contents.data(), contents.size(), path));
-        DeleteFileOrDirectory(path + ".corrupt");
-        gConsole.clear();
-        Restart();
-        EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), 0) << contents;
-        EXPECT_FALSE(FileExists(path)) << contents;
-        EXPECT_EQ(Read(path + ".corrupt"), contents);
-        ASSERT_EQ(gConsole.size(), 1u);
-        EXPECT_NE(gConsole[0].find("could not be read and was moved to"), std::string::npos) << gConsole[0];
+        const size_t at = log.find(report);
+        ASSERT_NE(at, std::string::npos) << report << " in\n" << log;
+        EXPECT_EQ(log.find(report, at + 1), std::string::npos) << "reported twice: " << report;
     }
+    EXPECT_EQ(log.find("\x1b"), std::string::npos);
+    EXPECT_EQ(log.find("\xff"), std::string::npos);
+    // Reading the store again reports nothing more.
+    gConsole.clear();
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), 1);
+    EXPECT_TRUE(gConsole.empty());
 }
+
+TEST_F(PlayerPrefsTest, ASecondDamagedFileKeepsTheFirstCopy)
+{
+    const std::string first = "damaged once\n";
+    const std::string second = "damaged twice\n";
+    PlayerPrefs::TrySetInt("kept", 1);
+    PlayerPrefs::Sync();
+    ASSERT_TRUE(WriteBytesToFile(first.data(), first.size(), path));
+    Restart();
+    PlayerPrefs::GetInt("kept", 0);
+    ASSERT_TRUE(WriteBytesToFile(second.data(), second.size(), path));
+    Restart();
+    PlayerPrefs::GetInt("kept", 0);
+    EXPECT_EQ(Read(path + ".corrupt.1"), first);
+    EXPECT_EQ(Read(path + ".corrupt.2"), second);
+}
+
 } // namespace

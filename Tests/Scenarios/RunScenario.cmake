@@ -11,13 +11,18 @@ set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
 
 # run_player(<output variable> FRAMES <n> [INPUT <file in the scenario folder>] [WINDOWED] [VALGRIND]
-#            [ARGS <further switches>...])
+#            [TIMEOUT <seconds>] [ARGS <further switches>...])
 # Runs the player headless for n frames, or WINDOWED in an SDL window on a
 # private X server (the variable stays empty when xvfb-run, Xvfb or xauth is
-# missing: the test is skipped), or headless under valgrind's leak check; a status other than 0
-# fails the scenario. The variable receives standard output and error.
+# missing: the test is skipped), or headless under valgrind's leak check; a
+# status other than 0, or a run longer than the time-out, fails the scenario.
+# The variable receives standard output and error.
 function(run_player out)
-    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT" "ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT" "ARGS" ${ARGN})
+    set(timeout)
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
     if(ARG_WINDOWED)
         # xvfb-run needs xauth as well as the server.
         set(missing)
@@ -50,7 +55,7 @@ function(run_player out)
         list(APPEND command -input ${SCENARIO}/${ARG_INPUT})
     endif()
     list(APPEND command ${ARG_ARGS})
-    execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORK}
+    execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORK} ${timeout}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     message("${output}${errors}")
     if(NOT status EQUAL 0)

@@ -1,6 +1,7 @@
 #include "Tests/Support/MonoBehaviourStandIn.h"
 
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
 
@@ -9,6 +10,7 @@ namespace TestSupport
 namespace
 {
 MonoBehaviour::Observer* gObserver = nullptr;
+bool gTakesCollisions2D = true;
 
 void ReceiveMessage(Object* receiver, int messageID, MessageData& data)
 {
@@ -54,6 +56,16 @@ MonoBehaviour::~MonoBehaviour() = default;
 void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesHandler(kClassID, ReceiveMessage, TakesEveryMessage);
+}
+
+uint32_t MonoBehaviour::GetEventMask() const
+{
+    return gTakesCollisions2D ? uint32_t(Ardyn::GameObject::kCollision2DEventMask) : 0u;
+}
+
+void MonoBehaviour::SetTakesCollisions2D(bool takes)
+{
+    gTakesCollisions2D = takes;
 }
 
 void MonoBehaviour::Update()

@@ -54,6 +54,12 @@ public:
     void Delist() override;
     void OnLoaded(int mode) override;
     void Deactivate(int reason) override;
+    // It takes every message, the 2D collision messages included, and says
+    // so in its game object's event mask like a script with those methods;
+    // a suite standing in for scripts without them switches that off
+    // before it makes its behaviours.
+    uint32_t GetEventMask() const override;
+    static void SetTakesCollisions2D(bool takes);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -76,6 +76,7 @@ private:
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
     bool ApplyContentFields(ContentObject& content, const json& fields);
+    bool LoadScriptAssemblies();
     bool ApplyScriptComponents();
     bool CheckParentChains();
     void DestroyObjects();
@@ -303,23 +304,18 @@ bool IsScriptComponent(const ContentObject& content)
     return IsDerivedFrom(content.classID, ClassID::MonoBehaviour);
 }
 
-// A script component's stored fields are its own and then its script class's,
-// which exist only once the component has its script's managed instance: the
-// script assemblies are loaded, the scripts resolve their classes, the
-// component's own fields (with its script) are set, and then the script's
-// fields, through the same transfers the player reads them with.
-bool Builder::ApplyScriptComponents()
+// The script assemblies load before any script or script component exists,
+// as in the player, whose first load finds none: the scripting manager (with
+// its assembly names) is made first, the managed runtime starts on the data
+// folder's "Managed" folder, which the build fills before it writes the data,
+// and the assemblies load.
+bool Builder::LoadScriptAssemblies()
 {
-    std::vector<ContentObject*> components;
-    for (ContentObject& content : m_Objects)
-    {
-        if (IsScriptComponent(content))
-            components.push_back(&content);
-    }
-    if (components.empty())
-        return true;
-    // The runtime runs on the data folder's "Managed" folder, which the build
-    // fills before it writes the data.
+    ContentObject* monoManager = FindByClass(ClassID::MonoManager, kMainData);
+    if (monoManager == nullptr)
+        return Fail("script components need the scripting manager");
+    if (!CreateObject(*monoManager) || !ApplyContentFields(*monoManager))
+        return false;
     const std::string dataFolder = ToAbsolutePath(m_Output);
     if (!IsScriptingRuntimeStarted() && !InitializeMono(dataFolder))
         return Fail("script components need the managed runtime, which did not start");
@@ -335,6 +331,24 @@ bool Builder::ApplyScriptComponents()
         SetCurrentDirectory(previousDirectory);
     if (manager->GetLoadResult() != MonoManager::kReloadSucceeded)
         return Fail("the script assemblies the scripting manager names did not load");
+    return true;
+}
+
+// A script component's stored fields are its own and then its script class's,
+// which exist only once the component has its script's managed instance: the
+// scripts resolve their classes in the loaded assemblies, the component's own
+// fields (with its script) are set, and then the script's fields, through the
+// same transfers the player reads them with.
+bool Builder::ApplyScriptComponents()
+{
+    std::vector<ContentObject*> components;
+    for (ContentObject& content : m_Objects)
+    {
+        if (IsScriptComponent(content))
+            components.push_back(&content);
+    }
+    if (components.empty())
+        return true;
     for (ContentObject& content : m_Objects)
     {
         if (content.classID == ClassID::MonoScript)
@@ -475,6 +489,9 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     if (!resources.empty())
         files.push_back(kResourcesFile);
 
+    const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
+    if (withScripts && !LoadScriptAssemblies())
+        return false;
     // Every object exists before any field is set, so references may point
     // anywhere.
     for (ContentObject& content : m_Objects)
@@ -482,9 +499,12 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!CreateObject(content))
             return false;
     }
+    // The scripting manager's fields are set already when it loaded the scripts.
+    const ContentObject* monoManager = withScripts ? FindByClass(ClassID::MonoManager, kMainData) : nullptr;
     for (ContentObject& content : m_Objects)
     {
-        if (&content != buildSettings && !IsScriptComponent(content) && !ApplyContentFields(content))
+        if (&content != buildSettings && &content != monoManager && !IsScriptComponent(content) &&
+            !ApplyContentFields(content))
             return false;
     }
     if (!ApplyScriptComponents())

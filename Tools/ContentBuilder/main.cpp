@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -36,7 +37,10 @@ int main(int argc, char** argv)
     RunClassInitialization();
     CreatePersistentManager(2);
 
-    const bool built = BuildDataFolder(argv[1], argv[2]);
+    // Relative folders are the builder's current folder's: the engine's own
+    // current folder moves to the data folder while scripts load.
+    const bool built =
+        BuildDataFolder(ResolveAgainstWorkingDirectory(argv[1]), ResolveAgainstWorkingDirectory(argv[2]));
 
     DestroyPersistentManager();
     // Script components started the managed runtime.

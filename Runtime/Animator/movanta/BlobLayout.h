@@ -130,7 +130,11 @@ BlobMeasure MeasureBlob(BlobLayoutKind layout)
             BlobLayoutTransfer transfer(static_cast<BlobLayoutKind>(kind));
             T local{};
             local.Transfer(transfer);
-            result.of[kind] = transfer.Result();
+            BlobMeasure measure = transfer.Result();
+            // Structures declared 16-aligned are so in every layout.
+            if (alignof(T) >= 16 && measure.alignment < 16)
+                measure = {AlignSize(measure.size, 16), 16};
+            result.of[kind] = measure;
         }
         return result;
     }();

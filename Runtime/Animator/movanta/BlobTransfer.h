@@ -185,10 +185,11 @@ void TransferBlobArray(TransferFunction& transfer, uint32_t& count, OffsetPtr<E>
         }
         else
         {
-            uint32_t stored = elements.IsNull() ? 0 : count;
+            E* data = elements.Get();
+            uint32_t stored = data != nullptr ? count : 0;
             transfer.Transfer(stored, "size");
             for (uint32_t i = 0; i < stored; ++i)
-                detail::TransferElement(transfer, elements.Get()[i], elementMetaFlags);
+                detail::TransferElement(transfer, data[i], elementMetaFlags);
         }
     }
 }

@@ -234,3 +234,33 @@ bool AcceptLoadedControllerConstant(const ControllerConstant& constant, const ch
 }
 } // namespace animation
 } // namespace movanta
+
+namespace movanta
+{
+namespace animation
+{
+uint32_t CountReferencedClips(const ControllerConstant& constant)
+{
+    uint32_t count = 0;
+    for (uint32_t m = 0; m < constant.m_StateMachineCount; ++m)
+    {
+        const statemachine::StateMachineConstant* machine = constant.m_StateMachineArray[m].Get();
+        for (uint32_t s = 0; machine != nullptr && s < machine->m_StateConstantCount; ++s)
+        {
+            const statemachine::StateConstant* state = machine->m_StateConstantArray[s].Get();
+            for (uint32_t t = 0; state != nullptr && t < state->m_BlendTreeCount; ++t)
+            {
+                const BlendTreeConstant* tree = state->m_BlendTreeConstantArray[t].Get();
+                for (uint32_t n = 0; tree != nullptr && n < tree->m_NodeCount; ++n)
+                {
+                    const BlendTreeNodeConstant* node = tree->m_NodeArray[n].Get();
+                    if (node != nullptr && node->m_ClipIndex != 0xFFFFFFFFu && node->m_ClipIndex >= count)
+                        count = node->m_ClipIndex + 1;
+                }
+            }
+        }
+    }
+    return count;
+}
+} // namespace animation
+} // namespace movanta

@@ -8,27 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Animator/movanta/Human.h"
 #include "Runtime/Animator/movanta/ValueArray.h"
 
 namespace movanta
 {
-namespace human
-{
-// Two words of body-part bits.
-struct HumanPoseMask
-{
-    uint32_t word0 = 0;
-    uint32_t word1 = 0;
-
-    static const char* GetTypeString() { return "HumanPoseMask"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(word0, "word0");
-        transfer.Transfer(word1, "word1");
-    }
-};
-} // namespace human
 
 namespace skeleton
 {
@@ -373,5 +357,8 @@ namespace animation
 // The check a controller runs on the constant it has just read: logs which
 // field is out of range and answers false, so the constant is not used.
 bool AcceptLoadedControllerConstant(const ControllerConstant& constant, const char* controllerName);
+// How long the clip list must be for every blend tree leaf's clip index: the
+// largest index plus one (leaves without a clip do not count).
+uint32_t CountReferencedClips(const ControllerConstant& constant);
 } // namespace animation
 } // namespace movanta

@@ -13,7 +13,7 @@ namespace
 const int kUsed = 12;
 
 // The event's record, or null after raising "GetRef".
-InputEvent* GetRecordOrRaise(MonoObject* self)
+InputEvent* GetEventOrRaise(MonoObject* self)
 {
     InputEvent* record = GetNativeRecord<InputEvent>(self);
     if (record == nullptr)
@@ -45,7 +45,7 @@ void Event_Cleanup(MonoObject* self)
 
 void Event_InitCopy(MonoObject* self, MonoObject* other)
 {
-    InputEvent* source = GetRecordOrRaise(other);
+    InputEvent* source = GetEventOrRaise(other);
     if (source == nullptr)
         return;
     if (self == nullptr)
@@ -77,31 +77,31 @@ void Event_InitPtr(MonoObject* self, void* pointer)
 
 int Event_get_rawType(MonoObject* self)
 {
-    InputEvent* record = GetRecordOrRaise(self);
+    InputEvent* record = GetEventOrRaise(self);
     return record != nullptr ? int(record->type) : 0;
 }
 
 int Event_get_type(MonoObject* self)
 {
-    InputEvent* record = GetRecordOrRaise(self);
+    InputEvent* record = GetEventOrRaise(self);
     return record != nullptr ? GetCurrentGUIState().GetEventType(int(record->type)) : 0;
 }
 
 void Event_set_type(MonoObject* self, int type)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
         record->type = uint32_t(type);
 }
 
 int Event_GetTypeForControl(MonoObject* self, int controlID)
 {
-    InputEvent* record = GetRecordOrRaise(self);
+    InputEvent* record = GetEventOrRaise(self);
     return record != nullptr ? GetCurrentGUIState().GetEventTypeForControl(int(record->type), controlID) : 0;
 }
 
 void Event_INTERNAL_CALL_Internal_SetMousePosition(MonoObject* self, const Vector2f* value)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
     {
         record->mousePosition[0] = value->x;
         record->mousePosition[1] = value->y;
@@ -110,13 +110,13 @@ void Event_INTERNAL_CALL_Internal_SetMousePosition(MonoObject* self, const Vecto
 
 void Event_Internal_GetMousePosition(MonoObject* self, Vector2f* value)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
         *value = Vector2f(record->mousePosition[0], record->mousePosition[1]);
 }
 
 void Event_INTERNAL_CALL_Internal_SetMouseDelta(MonoObject* self, const Vector2f* value)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
     {
         record->delta[0] = value->x;
         record->delta[1] = value->y;
@@ -125,19 +125,19 @@ void Event_INTERNAL_CALL_Internal_SetMouseDelta(MonoObject* self, const Vector2f
 
 void Event_Internal_GetMouseDelta(MonoObject* self, Vector2f* value)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
         *value = Vector2f(record->delta[0], record->delta[1]);
 }
 
 #define ARDYN_EVENT_FIELD(Name, field, Type)                                                                    \
     Type Event_get_##Name(MonoObject* self)                                                                     \
     {                                                                                                           \
-        InputEvent* record = GetRecordOrRaise(self);                                                           \
+        InputEvent* record = GetEventOrRaise(self);                                                           \
         return record != nullptr ? Type(record->field) : Type();                                               \
     }                                                                                                           \
     void Event_set_##Name(MonoObject* self, Type value)                                                         \
     {                                                                                                           \
-        if (InputEvent* record = GetRecordOrRaise(self))                                                       \
+        if (InputEvent* record = GetEventOrRaise(self))                                                       \
             record->field = static_cast<decltype(record->field)>(value);                                       \
     }
 ARDYN_EVENT_FIELD(button, button, int)
@@ -152,7 +152,7 @@ ARDYN_EVENT_FIELD(keyCode, keyCode, int)
 
 MonoString* Event_get_commandName(MonoObject* self)
 {
-    InputEvent* record = GetRecordOrRaise(self);
+    InputEvent* record = GetEventOrRaise(self);
     if (record == nullptr)
         return nullptr;
     return CStringToScriptingString(record->commandName != nullptr ? record->commandName : "");
@@ -160,7 +160,7 @@ MonoString* Event_get_commandName(MonoObject* self)
 
 void Event_set_commandName(MonoObject* self, MonoString* name)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
         record->SetCommandName(ScriptingStringToStdString(name).c_str());
 }
 
@@ -178,13 +178,13 @@ void Event_Internal_SetNativeEvent(void* pointer)
 
 void Event_Use(MonoObject* self)
 {
-    if (InputEvent* record = GetRecordOrRaise(self))
+    if (InputEvent* record = GetEventOrRaise(self))
         record->type = kUsed;
 }
 
 ScriptingBool Event_PopEvent(MonoObject* outEvent)
 {
-    InputEvent* record = GetRecordOrRaise(outEvent);
+    InputEvent* record = GetEventOrRaise(outEvent);
     if (record == nullptr)
         return 0;
     return BoolToScriptingBool(PopInputEvent(GetInputEventQueue(), *record));

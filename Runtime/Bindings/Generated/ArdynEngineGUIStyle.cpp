@@ -10,7 +10,7 @@ namespace
 // Which of a style's offsets a RectOffset stands for.
 const int kPadding = 1;
 
-GUIStyleRecord* GetRecordOrRaise(MonoObject* self)
+GUIStyleRecord* GetStyleOrRaise(MonoObject* self)
 {
     GUIStyleRecord* record = GetNativeRecord<GUIStyleRecord>(self);
     if (record == nullptr)
@@ -41,32 +41,32 @@ void GUIStyle_Cleanup(MonoObject* self)
 
 float GUIStyle_get_fixedWidth(MonoObject* self)
 {
-    GUIStyleRecord* record = GetRecordOrRaise(self);
+    GUIStyleRecord* record = GetStyleOrRaise(self);
     return record != nullptr ? record->fixedWidth : 0.0f;
 }
 
 void GUIStyle_set_fixedWidth(MonoObject* self, float value)
 {
-    if (GUIStyleRecord* record = GetRecordOrRaise(self))
+    if (GUIStyleRecord* record = GetStyleOrRaise(self))
         record->fixedWidth = value;
 }
 
 float GUIStyle_get_fixedHeight(MonoObject* self)
 {
-    GUIStyleRecord* record = GetRecordOrRaise(self);
+    GUIStyleRecord* record = GetStyleOrRaise(self);
     return record != nullptr ? record->fixedHeight : 0.0f;
 }
 
 void GUIStyle_set_fixedHeight(MonoObject* self, float value)
 {
-    if (GUIStyleRecord* record = GetRecordOrRaise(self))
+    if (GUIStyleRecord* record = GetStyleOrRaise(self))
         record->fixedHeight = value;
 }
 
 // The address of one of the style's own offsets, for a RectOffset over it.
 void* GUIStyle_GetRectOffsetPtr(MonoObject* self, int which)
 {
-    GUIStyleRecord* record = GetRecordOrRaise(self);
+    GUIStyleRecord* record = GetStyleOrRaise(self);
     if (record == nullptr)
         return nullptr;
     return which == kPadding ? &record->padding : nullptr;
@@ -76,7 +76,7 @@ void* GUIStyle_GetRectOffsetPtr(MonoObject* self, int which)
 // yet: drawing shows nothing.
 void GUIStyle_INTERNAL_CALL_Internal_Draw(MonoObject* self, const Rectf* position, MonoObject* content, int controlID)
 {
-    GetRecordOrRaise(self);
+    GetStyleOrRaise(self);
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(GUIStyle_Init, "ArdynEngine.GUIStyle::Init")

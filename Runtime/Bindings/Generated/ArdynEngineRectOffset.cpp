@@ -6,7 +6,7 @@
 
 namespace
 {
-RectOffsetRecord* GetRecordOrRaise(MonoObject* self)
+RectOffsetRecord* GetRectOffsetOrRaise(MonoObject* self)
 {
     RectOffsetRecord* record = GetNativeRecord<RectOffsetRecord>(self);
     if (record == nullptr)
@@ -39,12 +39,12 @@ void RectOffset_Cleanup(MonoObject* self)
 #define ARDYN_RECT_OFFSET_FIELD(name)                                                                          \
     int RectOffset_get_##name(MonoObject* self)                                                                \
     {                                                                                                          \
-        RectOffsetRecord* record = GetRecordOrRaise(self);                                                    \
+        RectOffsetRecord* record = GetRectOffsetOrRaise(self);                                                    \
         return record != nullptr ? record->name : 0;                                                          \
     }                                                                                                          \
     void RectOffset_set_##name(MonoObject* self, int value)                                                    \
     {                                                                                                          \
-        if (RectOffsetRecord* record = GetRecordOrRaise(self))                                                \
+        if (RectOffsetRecord* record = GetRectOffsetOrRaise(self))                                                \
             record->name = value;                                                                              \
     }
 ARDYN_RECT_OFFSET_FIELD(left)
@@ -55,13 +55,13 @@ ARDYN_RECT_OFFSET_FIELD(bottom)
 
 int RectOffset_get_horizontal(MonoObject* self)
 {
-    RectOffsetRecord* record = GetRecordOrRaise(self);
+    RectOffsetRecord* record = GetRectOffsetOrRaise(self);
     return record != nullptr ? record->left + record->right : 0;
 }
 
 int RectOffset_get_vertical(MonoObject* self)
 {
-    RectOffsetRecord* record = GetRecordOrRaise(self);
+    RectOffsetRecord* record = GetRectOffsetOrRaise(self);
     return record != nullptr ? record->top + record->bottom : 0;
 }
 

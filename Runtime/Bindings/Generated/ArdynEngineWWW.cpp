@@ -21,8 +21,21 @@ WWW* RequestOrRaise(MonoObject* self)
 }
 }
 
-// A refused URL or header leaves the object without a request: every later
-// call raises as for a disposed one, and the reason is in the log.
+namespace
+{
+// A refused URL or header is logged once; the object then holds a request
+// that is done with that error, so later calls read the error rather than
+// raising as for a disposed object.
+void RefuseRequest(MonoObject* self, const std::string& url, const std::string& error)
+{
+    LogMessage(error.c_str(), 0, __FILE__, __LINE__, kLogModeError);
+    WWW** field = GetNativeRecordField<WWW>(self);
+    if (*field != nullptr)
+        WWW::Release(*field);
+    *field = WWW::CreateRefused(url.c_str(), error);
+}
+} // namespace
+
 void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, MonoArray* monoHeaders)
 {
     if (self == nullptr)
@@ -30,8 +43,7 @@ void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, Mon
     std::string url = ScriptingStringToStdString(monoURL);
     if (!IsWWWSchemeAllowed(url))
     {
-        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "WWW: only http and https URLs are requested, not '%s'",
-                         url.c_str());
+        RefuseRequest(self, url, "WWW: only http and https URLs are requested, not '" + url + "'");
         return;
     }
     std::vector<std::string> flattened;
@@ -43,7 +55,7 @@ void WWW_InitWWW(MonoObject* self, MonoString* monoURL, MonoArray* postData, Mon
     std::string error;
     if (!BuildWWWHeaders(flattened, url, headers, error))
     {
-        LogMessage(error.c_str(), 0, __FILE__, __LINE__, kLogModeError);
+        RefuseRequest(self, url, error);
         return;
     }
     const void* body = nullptr;

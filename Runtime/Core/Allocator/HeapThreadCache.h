@@ -33,27 +33,61 @@ namespace HeapThreadCache
 constexpr int kSlots = 8;
 // An allocator without a slot caches nothing.
 constexpr int kNoSlot = kSlots;
-// Blocks up to this size are cached. Class k holds blocks of up to 16 k
-// bytes (class 0 those of 0), whose system blocks take at least
-// CapacityOf(k) bytes: enough for any request of the class with the
-// alignment of 16 (size + 19), in a size the system heap hands out without
-// rounding further.
-constexpr size_t kMaxCachedSize = 512;
-constexpr int kClasses = int(kMaxCachedSize / 16) + 1;
-// The header word of a cached block: the size field all ones (a size no
-// block may have), bit 0 still telling whether a pad word is present.
-constexpr uint32_t kCachedMark = 0xFFFFFFFEu;
-constexpr uint32_t kMaxCachedSizeField = 0x7FFFFFFFu;
+// Blocks up to this size are cached. Classes 0 to 32 hold blocks of up to
+// 16 k bytes (class 0 those of 0); above 512 bytes each doubling of the
+// size has four classes (up to 640, 768, 896, 1024, 1280, ... 4096 bytes).
+// A class's system blocks take at least CapacityOf(k) bytes: enough for any
+// request of the class with the alignment of 16 (size + 19), in a size the
+// system heap hands out without rounding further.
+constexpr size_t kMaxCachedSize = 4096;
+constexpr size_t kFineClassLimit = 512;
+constexpr int kFineClasses = int(kFineClassLimit / 16) + 1;
+constexpr int kClasses = kFineClasses + 4 * 3;
+
+constexpr int Log2Floor(size_t value)
+{
+    int bits = -1;
+    while (value != 0)
+    {
+        value >>= 1;
+        ++bits;
+    }
+    return bits;
+}
 
 constexpr int ClassOf(size_t size)
 {
-    return int((size + 15) >> 4);
+    if (size <= kFineClassLimit)
+        return int((size + 15) >> 4);
+    // size - 1 lies in [2^e, 2^(e+1)), cut into four steps of 2^(e-2).
+    const size_t last = size - 1;
+    const int e = Log2Floor(last);
+    return kFineClasses + 4 * (e - 9) + int(last >> (e - 2)) - 4;
+}
+
+// The largest request of a class.
+constexpr size_t ClassSize(int sizeClass)
+{
+    if (sizeClass < kFineClasses)
+        return 16 * size_t(sizeClass);
+    const int coarse = sizeClass - kFineClasses;
+    const int e = 9 + coarse / 4;
+    return size_t(coarse % 4 + 5) << (e - 2);
 }
 
 constexpr size_t CapacityOf(int sizeClass)
 {
-    return 16 * size_t(sizeClass > 1 ? sizeClass : 1) + 24;
+    return (sizeClass > 1 ? ClassSize(sizeClass) : 16) + 24;
 }
+
+static_assert(ClassOf(513) == kFineClasses && ClassSize(kFineClasses) == 640, "first coarse class");
+static_assert(ClassOf(4096) == kClasses - 1 && ClassSize(kClasses - 1) == 4096, "last coarse class");
+static_assert(ClassOf(1024) + 1 == ClassOf(1025), "classes break at their sizes");
+
+// The header word of a cached block: the size field all ones (a size no
+// block may have), bit 0 still telling whether a pad word is present.
+constexpr uint32_t kCachedMark = 0xFFFFFFFEu;
+constexpr uint32_t kMaxCachedSizeField = 0x7FFFFFFFu;
 
 // The system bytes a heap block of size takes when the layout asks for
 // rawSize: a block small enough to be cached gets at least its class's
@@ -83,6 +117,8 @@ struct alignas(512) Bins
     void* heads[kClasses];
     uint8_t counts[kClasses];
 };
+
+static_assert(sizeof(Bins) == 512, "a slot's bins are found with a shift");
 
 namespace Detail
 {

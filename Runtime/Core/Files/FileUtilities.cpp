@@ -26,6 +26,16 @@ std::string ToAbsolutePath(const std::string& path)
     return JoinPath(CurrentDirectory(), path);
 }
 
+std::string ResolveAgainstWorkingDirectory(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) == nullptr)
+        return path;
+    return JoinPath(buffer, path);
+}
+
 std::string ConvertToPlatformPath(const std::string& path)
 {
     return path;

@@ -10,6 +10,9 @@
 
 // Paths beginning with "/" are kept; others are joined to the current folder.
 std::string ToAbsolutePath(const std::string& path);
+// A path given on a command line, made full against the folder the process
+// was started in (not the engine's current folder, which may change).
+std::string ResolveAgainstWorkingDirectory(const std::string& path);
 // Paths handed to scripts; unchanged on this platform.
 std::string ConvertToPlatformPath(const std::string& path);
 

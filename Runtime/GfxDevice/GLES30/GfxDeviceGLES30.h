@@ -96,6 +96,7 @@ private:
     // A single-sample framebuffer of the formats and size for resolves.
     FramebufferGLES30* ResolveFramebuffer(GLenum colorFormat, GLenum depthFormat, int width, int height);
     GLenum DefaultColorFormat() const;
+    GLenum DefaultDepthFormat() const;
     bool DefaultIsMultisampled() const;
 
     UniformBufferCacheGLES m_ConstantBuffers;

@@ -594,6 +594,20 @@ GLenum GfxDeviceGLES30::DefaultColorFormat() const
     return 0;
 }
 
+GLenum GfxDeviceGLES30::DefaultDepthFormat() const
+{
+    GLint depthBits = 0, stencilBits = 0;
+    gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits);
+    gGL.GetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (depthBits == 16)
+        return GL_DEPTH_COMPONENT16;
+    if (depthBits == 24)
+        return stencilBits > 0 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    if (depthBits == 32)
+        return stencilBits > 0 ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F;
+    return 0;
+}
+
 bool GfxDeviceGLES30::DefaultIsMultisampled() const
 {
     GLint buffers = 0, samples = 0;
@@ -692,7 +706,12 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         ErrorString("GrabIntoRenderTexture(): Grabbing to MSAA RenderSurfaces is not supported");
         return;
     }
-    if (depth == nullptr && color->kind == RenderSurfaceGLES30::kKindTexture2D && m_CurrentFramebuffer == nullptr)
+    if (depth != nullptr && depth->kind == RenderSurfaceGLES30::kKindPlaceholder)
+        depth = nullptr;
+    // A texture copy cannot read a multisampled framebuffer, so a
+    // multisampled screen goes through the blits below.
+    if (depth == nullptr && color->kind == RenderSurfaceGLES30::kKindTexture2D && m_CurrentFramebuffer == nullptr &&
+        !DefaultIsMultisampled())
     {
         SetTexture(2, 0, 0, color->textureID, kTexDim2D, 0.0f);
         gGL.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
@@ -703,19 +722,82 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     setup.colors[0] = color;
     setup.depth = depth;
     FramebufferGLES30* target = FindOrCreateFramebuffer(setup);
-    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+
+    // The source: the current framebuffer's first colour surface and its
+    // depth surface, or the screen's buffers as their bit counts tell.
+    bool sourceHasColor = true;
+    GLenum sourceColorFormat = 0, sourceDepthFormat = 0;
+    bool colorMultisampled = false, depthMultisampled = false;
+    int sourceWidth = x + width, sourceHeight = y + height;
     GLenum readBuffer = GL_COLOR_ATTACHMENT0;
     if (m_CurrentFramebuffer != nullptr)
     {
         const FramebufferSetupGLES30& source = m_CurrentFramebuffer->setup;
-        if (depth != nullptr && source.depth != nullptr && source.depth->kind != RenderSurfaceGLES30::kKindPlaceholder)
-            mask |= GL_DEPTH_BUFFER_BIT;
+        int index = -1;
+        for (int i = 0; i < source.colorCount && index < 0; ++i)
+            if (source.colors[i] != nullptr && source.colors[i]->kind != RenderSurfaceGLES30::kKindPlaceholder)
+                index = i;
+        sourceHasColor = index >= 0;
+        if (sourceHasColor)
+        {
+            const RenderSurfaceGLES30* sourceColor = source.colors[index];
+            sourceColorFormat = sourceColor->glFormat;
+            colorMultisampled = sourceColor->samples > 1;
+            sourceWidth = sourceColor->width;
+            sourceHeight = sourceColor->height;
+            readBuffer = GL_COLOR_ATTACHMENT0 + index;
+        }
+        if (source.depth != nullptr && source.depth->kind != RenderSurfaceGLES30::kKindPlaceholder)
+        {
+            sourceDepthFormat = source.depth->glFormat;
+            depthMultisampled = source.depth->samples > 1;
+            if (!sourceHasColor)
+            {
+                sourceWidth = source.depth->width;
+                sourceHeight = source.depth->height;
+            }
+        }
     }
+    else
+    {
+        sourceColorFormat = DefaultColorFormat();
+        sourceDepthFormat = DefaultDepthFormat();
+        colorMultisampled = depthMultisampled = DefaultIsMultisampled();
+    }
+    const bool copyColor = sourceHasColor;
+    const bool copyDepth = depth != nullptr && sourceDepthFormat != 0;
+    GLbitfield mask = 0;
+    if (copyColor)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if (copyDepth)
+        mask |= GL_DEPTH_BUFFER_BIT;
+
+    // A multisampled buffer resolves only 1:1 into one of its own format.
+    const bool atOrigin = x == 0 && y == 0;
+    const bool colorDirect = !copyColor || !colorMultisampled || (atOrigin && sourceColorFormat == color->glFormat);
+    const bool depthDirect = !copyDepth || !depthMultisampled || (atOrigin && sourceDepthFormat == depth->glFormat);
     const GLenum attachment = GL_COLOR_ATTACHMENT0;
-    gGL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
-    gGL.DrawBuffers(1, &attachment);
-    gGL.ReadBuffer(readBuffer);
-    gGL.BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, mask, GL_NEAREST);
+    if (mask != 0 && colorDirect && depthDirect)
+    {
+        gGL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
+        gGL.DrawBuffers(1, &attachment);
+        gGL.ReadBuffer(readBuffer);
+        gGL.BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, mask, GL_NEAREST);
+    }
+    else if (mask != 0)
+    {
+        FramebufferGLES30* resolve = ResolveFramebuffer(copyColor ? sourceColorFormat : 0,
+                                                        copyDepth ? sourceDepthFormat : 0, sourceWidth, sourceHeight);
+        gGL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve->name);
+        gGL.DrawBuffers(1, &attachment);
+        gGL.ReadBuffer(readBuffer);
+        gGL.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, sourceWidth, sourceHeight, mask, GL_NEAREST);
+        gGL.BindFramebuffer(GL_READ_FRAMEBUFFER, resolve->name);
+        gGL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
+        gGL.ReadBuffer(GL_COLOR_ATTACHMENT0);
+        gGL.DrawBuffers(1, &attachment);
+        gGL.BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, mask, GL_NEAREST);
+    }
     BindCurrent();
     gGL.ReadBuffer(GL_COLOR_ATTACHMENT0);
 }

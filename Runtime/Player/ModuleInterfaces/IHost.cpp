@@ -1,8 +1,7 @@
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 
-#include <unistd.h>
-
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
 #include "Runtime/Player/ScreenManager.h"
 
 namespace
@@ -18,8 +17,7 @@ ScreenManager* IHost::CreateScreenManager()
 
 int IHost::GetProcessorCount()
 {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count >= 1 ? int(count) : 1;
+    return GetAvailableProcessorCount();
 }
 
 IHost& GetIHost()

@@ -45,7 +45,7 @@ public:
     virtual int SendHardwareStats() { return 0; }
     virtual void ReleaseHardwareStatsRequest(int handle) {}
 
-    // The number of processors of the device; at least 1.
+    // The number of processors the process may run on; at least 1.
     virtual int GetProcessorCount();
 };
 

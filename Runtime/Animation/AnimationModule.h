@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the animation classes the engine keeps (motions and clips).
+void RegisterAnimationClasses();

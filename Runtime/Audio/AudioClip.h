@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Objects/NamedObject.h"
+
+class WWW;
+
+// Sound data as an asset: encoded bytes kept in the asset (or a resource file
+// beside it for streamed clips), a download, a sample queue or a script's
+// reader; the clip makes the kit sound and the channels sources play.
+class AudioClip : public NamedObject
+{
+    DECLARE_OBJECT_CLASS(AudioClip, NamedObject)
+public:
+    // The kit's sound types.
+    enum
+    {
+        kTypeUnknown = 0,
+        kTypeAIFF = 2,
+        kTypeIT = 10,
+        kTypeMOD = 12,
+        kTypeMPEG = 13,
+        kTypeOggVorbis = 14,
+        kTypeRaw = 16,
+        kTypeS3M = 17,
+        kTypeWAV = 20,
+        kTypeXM = 21,
+        kTypeAudioQueue = 24
+    };
+    // Load states.
+    enum
+    {
+        kLoaded = 0,
+        kUnloaded = 3
+    };
+
+    AudioClip(MemoryLabel label, ObjectCreationMode mode);
+
+    // Makes the sound unless the mode says a loading thread already did.
+    void OnLoaded(int mode) override;
+    void ThreadAwake() override;
+
+    bool CreateSound();
+    void ReleaseSounds();
+    bool IsReadyToPlay();
+    // A paused channel for a source or one-shot; null without one.
+    AudioKit::Channel CreateChannel();
+    void Set3D(bool is3D);
+    bool Is3D() const { return m_3D; }
+    float GetLengthSeconds() const;
+    uint32_t GetSampleCount() const;
+    int GetChannelCount() const { return m_Channels; }
+    int GetFrequency() const { return m_Frequency; }
+    int GetBitsPerSample() const { return m_BitsPerSample; }
+    int GetType() const { return m_Type; }
+    int GetFormat() const { return m_Format; }
+    int GetLoadState() const { return m_LoadState; }
+    AudioKit::Sound* GetSound() const { return m_Sound; }
+    bool IsQueueFed() const { return m_QueueFed; }
+    bool HasKeptData() const { return !m_AudioData.empty(); }
+    size_t GetStreamInstanceCount() const { return m_StreamInstances.size(); }
+
+    // count frames of all channels from offsetSamples; nothing outside the clip.
+    void GetData(float* data, uint32_t count, int offsetSamples);
+    void SetData(const float* data, uint32_t count, int offsetSamples);
+
+    bool InitFromDownload(WWW* download, bool queueFed, bool stream, int type);
+    bool InitFromMemory(const uint8_t* bytes, size_t size, bool is3D, bool useHardware, int loadType,
+                        bool downloadBacked, int type, int format);
+
+    // Bytes for a queue-fed clip's reader (16-bit samples).
+    void QueueSamples(const uint8_t* bytes, size_t size);
+
+    // The type of a file extension, compared in lower case (0 unknown).
+    static int TypeOfExtension(const std::string& extension);
+    static bool IsStreamingSupported(const std::string& extension);
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // The kit callbacks of download-backed streams and queue-fed clips.
+    static AudioKit::Result DownloadOpen(const char* name, int unicode, unsigned* size, void** handle,
+                                         void** userData);
+    static AudioKit::Result DownloadClose(void* handle, void* userData);
+    static AudioKit::Result DownloadRead(void* handle, void* buffer, unsigned size, unsigned* read, void* userData);
+    static AudioKit::Result DownloadSeek(void* handle, unsigned position, void* userData);
+    static AudioKit::Result QueueRead(AudioKit::Sound* sound, void* data, unsigned bytes);
+
+protected:
+    ~AudioClip() override;
+
+private:
+    // Locks count frames from offsetSamples; length gets their bytes.
+    AudioKit::Result LockFrames(int offsetSamples, uint32_t count, int64_t* length, void** part1, void** part2,
+                                unsigned* length1, unsigned* length2);
+    unsigned SoundMode() const;
+    AudioKit::Sound* MakeDownloadStream();
+    AudioKit::Sound* MakeQueueStream();
+    // Creation through the manager with the type fallback and loop-off.
+    AudioKit::Sound* MakeSound(const char* nameOrData, unsigned mode, AudioKit::CreateSoundInfo& info);
+    AudioKit::Sound* MakeSoundOfThisClip();
+    void ReadBackFormat();
+
+    int m_Format;
+    int m_Type;
+    bool m_3D;
+    bool m_UseHardware;
+    int m_Stream;
+    dynamic_array<uint8_t> m_AudioData;
+    std::string m_ResourcePath;
+    uint32_t m_ResourceOffset;
+    uint32_t m_ResourceSize;
+
+    AudioKit::Sound* m_Sound;
+    int m_LoadState;
+    int m_Channels;
+    int m_Frequency;
+    int m_BitsPerSample;
+
+    WWW* m_Download;
+    bool m_DownloadBacked;
+    bool m_StreamsFromDownload;
+    bool m_QueueFed;
+    Mutex m_QueueMutex;
+    dynamic_array<uint8_t> m_SampleQueue;
+
+    std::vector<std::pair<AudioKit::Sound*, AudioKit::Channel>> m_StreamInstances;
+};

@@ -1,0 +1,7 @@
+#include "Runtime/Audio/AudioHooks.h"
+
+AudioHooks& GetAudioHooks()
+{
+    static AudioHooks hooks;
+    return hooks;
+}

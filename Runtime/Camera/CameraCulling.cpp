@@ -1,0 +1,154 @@
+#include "Runtime/Camera/CameraCulling.h"
+
+#include "Runtime/Camera/OcclusionKitInterface.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+
+void CameraCullForRender(Camera& camera, CullOutput& results)
+{
+    CameraCull(camera, kCullFlagNeedsLighting | (camera.GetOcclusionCulling() ? kCullFlagOcclusionCull : 0), results);
+}
+
+void CameraCull(Camera& camera, int options, CullOutput& results)
+{
+    if (camera.IsCulling())
+    {
+        LogMessage("Recursive culling with the same camera is not possible.", 0, __FILE__, __LINE__, kLogModeError,
+                   camera.GetInstanceID(), 0);
+        return;
+    }
+    if (!camera.CanRender())
+        return;
+    // The renderers changed since the last camera take their places first.
+    Renderer::UpdateAllPendingRenderers();
+    const int cameraID = camera.GetInstanceID();
+    if (Ardyn::GameObject* gameObject = camera.GetGameObject())
+    {
+        MessageData data;
+        gameObject->SendMessage(kPreCull, data);
+    }
+    // A script may have destroyed the camera.
+    if (FindObjectForInstanceID(cameraID) != &camera)
+        return;
+    Ardyn::GameObject* gameObject = camera.GetGameObject();
+    const bool active = gameObject != nullptr && gameObject->IsActive() && camera.GetEnabled();
+    if (!active && (options & kCullFlagForceEvenIfCameraIsNotActive) == 0)
+        return;
+
+    camera.SetCulling(true);
+    Scene* scene = GetScenePtr();
+    if (scene != nullptr)
+        scene->UpdateDirtyBounds();
+    PrepareCullOutput(camera, options, results);
+    CullRendererGroups(results);
+    results.isCulled = true;
+    camera.SetCulling(false);
+}
+
+void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
+{
+    Scene* scene = GetScenePtr();
+    for (RendererGroup& group : results.groups)
+        group = RendererGroup();
+    if (scene != nullptr)
+    {
+        // No occlusion data: every node after the static part is dynamic.
+        RendererGroup& statics = results.groups[kCullGroupStatic];
+        statics.nodes = scene->GetNodes();
+        statics.bounds = scene->GetBounds();
+        statics.count = scene->GetStaticCount();
+        RendererGroup& dynamics = results.groups[kCullGroupDynamic];
+        dynamics.nodes = scene->GetNodes() + scene->GetStaticCount();
+        dynamics.bounds = scene->GetBounds() + scene->GetStaticCount();
+        dynamics.count = scene->GetDynamicCount();
+    }
+    for (int group = 0; group < kCullGroupCount; ++group)
+        results.visible[group].reserve(size_t(results.groups[group].count));
+    BuildCullInput(camera, results.input);
+    // The LOD group manager chooses each group's level; without one there
+    // are no groups.
+    const LODSelection& lods = GetLODSelection();
+    const int lodGroupCount = lods.getGroupCount != nullptr ? lods.getGroupCount() : 0;
+    results.lodMaskStorage.assign(size_t(lodGroupCount > 0 ? lodGroupCount : 0), 0);
+    results.lodFadeStorage.assign(results.lodMaskStorage.size(), 0.0f);
+    if (lods.select != nullptr && !results.lodMaskStorage.empty())
+        lods.select(results.input, results.lodMaskStorage.data(), results.lodFadeStorage.data(),
+                    int(results.lodMaskStorage.size()));
+    results.input.lodMasks = results.lodMaskStorage.data();
+    results.input.lodGroupCount = int(results.lodMaskStorage.size());
+    results.occlusionCulling = false;
+    if ((options & kCullFlagOcclusionCull) != 0 && GetOcclusionKit() != nullptr && scene != nullptr &&
+        scene->GetOcclusionQuery() != nullptr &&
+        scene->GetOcclusionData() != nullptr)
+    {
+        results.occlusionCulling = true;
+        results.occlusionQuery = scene->GetOcclusionQuery();
+        if (results.occlusionVisibility == nullptr)
+            results.occlusionVisibility = GetOcclusionKit()->CreateVisibility(*scene->GetOcclusionData());
+    }
+    results.cullLights = (options & kCullFlagNeedsLighting) != 0;
+    results.renderPath = camera.GetRenderingPath();
+    results.needsPerObjectLights =
+        results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex;
+    results.replacementShaderID = camera.GetReplacementShaderID();
+    results.replacementTagSet = !camera.GetReplacementTag().empty();
+}
+
+void FillCullInput(Camera& camera, const Plane* planes, int planeCount, CullInput& input)
+{
+    const Vector3f position = camera.GetPosition();
+    input.lodPosition = position;
+    input.sphereCenter = position;
+    input.fieldOfView = camera.GetFieldOfView();
+    input.orthoSize = camera.GetOrthographicSize();
+    input.pixelHeight = int(camera.GetPixelRect(false).height);
+    input.planeCount = planeCount < kMaxCullingPlanes ? planeCount : int(kMaxCullingPlanes);
+    for (int i = 0; i < input.planeCount; ++i)
+        input.planes[i] = planes[i];
+    input.cullingMask = camera.GetCullingMask();
+    input.isOrthographic = camera.GetOrthographic();
+    input.worldToClip = camera.GetWorldToClipMatrix();
+    input.layerCullMode = kLayerCullNone;
+}
+
+void BuildCullInput(Camera& camera, CullInput& input)
+{
+    Plane planes[kPlaneFrustumCount];
+    MatrixToFrustumPlanes(camera.GetWorldToClipMatrix(), planes);
+
+    // With the camera's own view the near and far planes are rebuilt exactly
+    // from its position and axis; an explicit view keeps the matrix planes.
+    float base = 0.0f;
+    if (!camera.IsImplicitWorldToCamera())
+        base = planes[kPlaneFrustumFar].d - camera.GetFar();
+    else
+    {
+        const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+        Vector3f axis(cameraToWorld[8], cameraToWorld[9], cameraToWorld[10]);
+        const float length = Magnitude(axis);
+        axis = length > 1e-5f ? axis / length : Vector3f(0, 0, 0);
+        const Vector3f position(cameraToWorld[12], cameraToWorld[13], cameraToWorld[14]);
+        const float along = Dot(axis, position);
+        planes[kPlaneFrustumNear] = Plane(-axis.x, -axis.y, -axis.z, along - camera.GetNear());
+        planes[kPlaneFrustumFar] = Plane(axis.x, axis.y, axis.z, camera.GetFar() - along);
+        base = -along;
+    }
+    FillCullInput(camera, planes, kPlaneFrustumCount, input);
+
+    const float* distances = camera.GetLayerCullDistances();
+    if (camera.GetLayerCullSpherical())
+    {
+        for (int layer = 0; layer < kCullingLayerCount; ++layer)
+            input.layerFarDistances[layer] = distances[layer];
+        input.layerCullMode = kLayerCullSpherical;
+        return;
+    }
+    for (int layer = 0; layer < kCullingLayerCount; ++layer)
+        input.layerFarDistances[layer] = base + (distances[layer] != 0.0f ? distances[layer] : camera.GetFar());
+    input.layerCullMode = kLayerCullPlanar;
+}

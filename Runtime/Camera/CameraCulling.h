@@ -1,0 +1,23 @@
+#pragma once
+
+// Culling one camera: the recursion guard, "OnPreCull", the renderer
+// groups and culling parameters of the camera, and the scene culling.
+
+#include "Runtime/Camera/CullResults.h"
+
+class Camera;
+
+enum CullOptions
+{
+    // Cull even when the camera is disabled or its game object inactive.
+    kCullFlagForceEvenIfCameraIsNotActive = 1,
+    kCullFlagOcclusionCull = 2,
+    kCullFlagNeedsLighting = 4
+};
+
+void CameraCullForRender(Camera& camera, CullOutput& results);
+void CameraCull(Camera& camera, int options, CullOutput& results);
+void PrepareCullOutput(Camera& camera, int options, CullOutput& results);
+void BuildCullInput(Camera& camera, CullInput& input);
+// The planes and count given; the rest from the camera.
+void FillCullInput(Camera& camera, const Plane* planes, int planeCount, CullInput& input);

@@ -1,0 +1,16 @@
+#include "Runtime/Camera/LODSelection.h"
+
+namespace
+{
+LODSelection gSelection;
+}
+
+void SetLODSelection(const LODSelection& selection)
+{
+    gSelection = selection;
+}
+
+const LODSelection& GetLODSelection()
+{
+    return gSelection;
+}

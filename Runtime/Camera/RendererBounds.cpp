@@ -1,0 +1,43 @@
+#include "Runtime/Camera/RendererBounds.h"
+
+#include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+Renderer* DrawingRenderer(Ardyn::GameObject& gameObject)
+{
+    Renderer* renderer = gameObject.QueryComponent<Renderer>();
+    if (renderer == nullptr || !gameObject.IsActive() || !renderer->GetRenderSwitch())
+        return nullptr;
+    return renderer;
+}
+
+const AABB kEmpty(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+} // namespace
+
+bool CalculateWorldAABB(Ardyn::GameObject& gameObject, AABB& outBounds)
+{
+    outBounds = kEmpty;
+    Renderer* renderer = DrawingRenderer(gameObject);
+    if (renderer == nullptr)
+        return false;
+    outBounds = renderer->GetWorldAABB();
+    return true;
+}
+
+bool CalculateLocalAABB(Ardyn::GameObject& gameObject, AABB& outBounds)
+{
+    outBounds = kEmpty;
+    Renderer* renderer = DrawingRenderer(gameObject);
+    Transform* transform = gameObject.GetTransform();
+    if (renderer == nullptr || transform == nullptr)
+        return false;
+    renderer->RefreshIfDirty();
+    Matrix4x4f toLocal = transform->GetWorldToLocalMatrix();
+    toLocal *= renderer->GetWorldMatrix();
+    outBounds = TransformAABB(renderer->GetLocalAABB(), toLocal);
+    return true;
+}

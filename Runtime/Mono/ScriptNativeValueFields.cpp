@@ -1,0 +1,262 @@
+#include "Runtime/Mono/ScriptNativeValueFields.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptArrayFields.h"
+#include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+namespace
+{
+// The four offsets of a managed RectOffset's native record, in its order.
+struct ScriptRectOffset
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+
+    static const char* GetTypeString() { return "RectOffset"; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(left, "m_Left");
+        transfer.Transfer(right, "m_Right");
+        transfer.Transfer(top, "m_Top");
+        transfer.Transfer(bottom, "m_Bottom");
+    }
+};
+
+template <ScriptNativeValueType Type>
+struct NativeValueOf;
+template <>
+struct NativeValueOf<kScriptNativeValueAnimationCurve>
+{
+    typedef AnimationCurve Type;
+};
+template <>
+struct NativeValueOf<kScriptNativeValueGradient>
+{
+    typedef GradientNEW Type;
+};
+template <>
+struct NativeValueOf<kScriptNativeValueRectOffset>
+{
+    typedef ScriptRectOffset Type;
+};
+
+template <class T>
+T& TransferOf(ScriptFieldRunContext& context)
+{
+    return *static_cast<T*>(context.transfer);
+}
+
+// The native value a managed object of the class holds in its "m_Ptr".
+void* NativeValueOfObject(MonoObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), "m_Ptr");
+    if (field == nullptr)
+        return nullptr;
+    void* pointer = nullptr;
+    mono_field_get_value(object, field, &pointer);
+    return pointer;
+}
+
+// A new managed object of the class, its native value made by its
+// parameterless constructor.
+MonoObject* NewDefaultObject(MonoClass* klass)
+{
+    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    if (object != nullptr)
+        CallScriptingDefaultConstructor(object);
+    return object;
+}
+
+MonoObject* FieldObject(const char* address)
+{
+    return address != nullptr ? *reinterpret_cast<MonoObject* const*>(address) : nullptr;
+}
+
+// Reads a temporary native value and copies it into the field's object,
+// which a null field gets new.
+template <ScriptNativeValueType Type>
+void ReadNativeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
+{
+    typedef typename NativeValueOf<Type>::Type Native;
+    BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
+    Native value;
+    transfer.Transfer(value, command.name, command.metaFlags);
+    char* address = GetScriptFieldAddress(command, context);
+    if (address == nullptr || transfer.GetReader().IsOutOfBounds())
+        return;
+    MonoObject* object = FieldObject(address);
+    if (object == nullptr)
+    {
+        object = NewDefaultObject(command.klass);
+        StoreScriptingReference(address, object);
+    }
+    if (Native* native = static_cast<Native*>(NativeValueOfObject(object)))
+        *native = value;
+}
+
+// Writes the field object's native value; a null field writes the value of
+// a new default object, which the field does not keep.
+template <ScriptNativeValueType Type>
+void WriteNativeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
+{
+    typedef typename NativeValueOf<Type>::Type Native;
+    BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
+    MonoObject* object = FieldObject(GetScriptFieldAddress(command, context));
+    if (object == nullptr)
+        object = NewDefaultObject(command.klass);
+    Native value;
+    if (const Native* native = static_cast<const Native*>(NativeValueOfObject(object)))
+        value = *native;
+    transfer.Transfer(value, command.name, command.metaFlags);
+}
+
+// The shape only, from a temporary value.
+template <ScriptNativeValueType Type>
+void DescribeNativeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
+{
+    typename NativeValueOf<Type>::Type value;
+    TransferOf<TypeTreeTransfer>(context).Transfer(value, command.name, command.metaFlags);
+}
+
+// Arrays: the count, then each element's native value. A count the
+// remaining bytes cannot hold is refused before anything is made, and the
+// field keeps what it had; elements that are null get new objects.
+template <ScriptNativeValueType Type>
+void ReadNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                             ScriptArrayHolder& holder)
+{
+    typedef typename NativeValueOf<Type>::Type Native;
+    BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
+    uint32_t count = 0;
+    transfer.GetReader().Read32(&count);
+    if (!transfer.GetReader().CheckElementCount(count, 4) || count > 0x7fffffff)
+    {
+        holder.count = -1;
+        return;
+    }
+    ResizeScriptArray(holder, command.valueClass, int(count));
+    for (int i = 0; i < holder.count; ++i)
+    {
+        Native value;
+        transfer.Transfer(value, "data");
+        if (transfer.GetReader().IsOutOfBounds())
+        {
+            holder.count = -1;
+            return;
+        }
+        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        if (element == nullptr)
+        {
+            element = NewDefaultObject(command.valueClass);
+            SetScriptingArrayObject(holder.array, i, element);
+        }
+        if (Native* native = static_cast<Native*>(NativeValueOfObject(element)))
+            *native = value;
+    }
+}
+
+template <ScriptNativeValueType Type>
+void WriteNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                              ScriptArrayHolder& holder)
+{
+    typedef typename NativeValueOf<Type>::Type Native;
+    BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
+    const int32_t count = holder.array != nullptr && holder.count > 0 ? holder.count : 0;
+    transfer.GetWriter().Write32(&count);
+    for (int i = 0; i < count; ++i)
+    {
+        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        if (element == nullptr)
+            element = NewDefaultObject(command.valueClass);
+        Native value;
+        if (const Native* native = static_cast<const Native*>(NativeValueOfObject(element)))
+            value = *native;
+        transfer.Transfer(value, "data");
+    }
+}
+
+template <ScriptNativeValueType Type>
+void DescribeNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                                 ScriptArrayHolder&)
+{
+    TypeTreeTransfer& transfer = TransferOf<TypeTreeTransfer>(context);
+    transfer.BeginTransfer(command.name, "vector", nullptr, command.metaFlags);
+    transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
+    typename NativeValueOf<Type>::Type value;
+    transfer.Transfer(value, "data");
+    transfer.EndArrayTransfer();
+    transfer.EndTransfer();
+}
+
+template <ScriptNativeValueType Type>
+ScriptArrayElementFunction ElementCommandFor(uint8_t transferKind)
+{
+    switch (transferKind)
+    {
+    case kScriptFieldRead: return &ReadNativeValueElements<Type>;
+    case kScriptFieldWrite: return &WriteNativeValueElements<Type>;
+    case kScriptFieldTypeTree: return &DescribeNativeValueElements<Type>;
+    default: return nullptr;
+    }
+}
+
+template <ScriptNativeValueType Type>
+ScriptFieldCommandFunction CommandFor(uint8_t transferKind)
+{
+    switch (transferKind)
+    {
+    case kScriptFieldRead: return &ReadNativeValueField<Type>;
+    case kScriptFieldWrite: return &WriteNativeValueField<Type>;
+    case kScriptFieldTypeTree: return &DescribeNativeValueField<Type>;
+    default: return nullptr;
+    }
+}
+} // namespace
+
+ScriptNativeValueType GetScriptNativeValueType(MonoClass* klass, const CommonScriptingClasses& common)
+{
+    if (klass == nullptr)
+        return kScriptNativeValueNone;
+    if (klass == common.GetClass(kCommonAnimationCurve))
+        return kScriptNativeValueAnimationCurve;
+    if (klass == common.GetClass(kCommonGradient))
+        return kScriptNativeValueGradient;
+    if (klass == common.GetClass(kCommonRectOffset))
+        return kScriptNativeValueRectOffset;
+    return kScriptNativeValueNone;
+}
+
+ScriptFieldCommandFunction GetScriptNativeValueCommand(uint8_t transferKind, ScriptNativeValueType type)
+{
+    switch (type)
+    {
+    case kScriptNativeValueAnimationCurve: return CommandFor<kScriptNativeValueAnimationCurve>(transferKind);
+    case kScriptNativeValueGradient: return CommandFor<kScriptNativeValueGradient>(transferKind);
+    case kScriptNativeValueRectOffset: return CommandFor<kScriptNativeValueRectOffset>(transferKind);
+    default: return nullptr;
+    }
+}
+
+ScriptArrayElementFunction GetScriptNativeValueElementCommand(uint8_t transferKind, ScriptNativeValueType type)
+{
+    switch (type)
+    {
+    case kScriptNativeValueAnimationCurve: return ElementCommandFor<kScriptNativeValueAnimationCurve>(transferKind);
+    case kScriptNativeValueGradient: return ElementCommandFor<kScriptNativeValueGradient>(transferKind);
+    case kScriptNativeValueRectOffset: return ElementCommandFor<kScriptNativeValueRectOffset>(transferKind);
+    default: return nullptr;
+    }
+}

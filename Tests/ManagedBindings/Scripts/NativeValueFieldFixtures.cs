@@ -1,0 +1,22 @@
+using System.Collections.Generic;
+using ArdynEngine;
+
+// Script classes with fields of the engine types that hold a native value.
+namespace BindingTests
+{
+public class NativeValueFields : MonoBehaviour
+{
+    public AnimationCurve curve;
+    public Gradient gradient;
+    public RectOffset offset;
+    public int after;
+}
+
+public class NativeValueArrays : MonoBehaviour
+{
+    public AnimationCurve[] curves;
+    public Gradient[] gradients;
+    public List<RectOffset> offsets;
+    public int after;
+}
+}

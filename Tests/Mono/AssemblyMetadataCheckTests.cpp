@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Mono/AssemblyMetadataCheck.h"
+
+namespace
+{
+std::vector<std::string> AssembliesIn(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0)
+                paths.push_back(JoinPath(folder, name));
+        }
+        closedir(directory);
+    }
+    return paths;
+}
+
+bool Check(const std::string& bytes, std::string& problem)
+{
+    return CheckAssemblyMetadata(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), problem);
+}
+
+// Every assembly the runtime ships and every one this build compiles passes:
+// the check refuses only damage.
+TEST(AssemblyMetadataCheckTest, AcceptsTheClassLibrariesAndTheBuiltAssemblies)
+{
+    std::vector<std::string> paths = AssembliesIn("/usr/lib/mono/4.5");
+    const std::vector<std::string> built = AssembliesIn(JoinPath(ARDYN_MANAGED_TEST_DATA_FOLDER, "Managed"));
+    paths.insert(paths.end(), built.begin(), built.end());
+    ASSERT_GT(paths.size(), 9u);
+    for (const std::string& path : paths)
+    {
+        std::string bytes;
+        ASSERT_TRUE(ReadFileToString(path, bytes)) << path;
+        std::string problem;
+        EXPECT_TRUE(Check(bytes, problem)) << path << ": " << problem;
+    }
+}
+
+TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithItsReason)
+{
+    std::string good;
+    ASSERT_TRUE(ReadFileToString(JoinPath(ARDYN_MANAGED_TEST_DATA_FOLDER, "Managed/ArdynEngine.dll"), good));
+    const size_t metadata = good.find("BSJB");
+    const size_t guid = good.find("#GUID", metadata);
+    ASSERT_NE(guid, std::string::npos);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    auto with = [&good](size_t at, const std::string& replacement) {
+        std::string bytes = good;
+        bytes.replace(at, replacement.size(), replacement);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a PE file"},
+        {"cut short", good.substr(0, 200), "optional header is cut short"},
+        {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
+        {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},
+        {"the file ends inside the metadata", good.substr(0, metadata + 64), "a section reaches past the end"},
+    };
+    for (const Case& test : cases)
+    {
+        std::string problem;
+        EXPECT_FALSE(Check(test.bytes, problem)) << test.name;
+        EXPECT_NE(problem.find(test.reason), std::string::npos) << test.name << ": " << problem;
+    }
+}
+} // namespace
