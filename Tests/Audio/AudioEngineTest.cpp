@@ -85,7 +85,10 @@ std::vector<uint8_t> MakeFloatWav(int channels, int rate, const std::vector<floa
 
 std::vector<uint8_t> ReadFixture(const char* name)
 {
-    std::ifstream in(std::string(ARDYN_AUDIO_FIXTURES) + "/" + name, std::ios::binary);
+    std::string path = ARDYN_AUDIO_FIXTURES;
+    path += '/';
+    path += name;
+    std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(bytes.empty()) << name;
     return bytes;

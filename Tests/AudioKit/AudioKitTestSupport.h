@@ -16,7 +16,13 @@
 
 namespace AudioKitTest
 {
-inline std::string Fixture(const char* name) { return std::string(ARDYN_AUDIO_FIXTURES) + "/" + name; }
+inline std::string Fixture(const char* name)
+{
+    std::string path = ARDYN_AUDIO_FIXTURES;
+    path += '/';
+    path += name;
+    return path;
+}
 
 inline std::vector<char> ReadFile(const std::string& path)
 {
