@@ -1,9 +1,10 @@
 #pragma once
 
-// The pool of temporary render textures. Textures are not built yet: the pool
-// in use is the null one, which never holds a texture, so purging and
-// releasing do nothing. The texture module installs its pool with
-// SetRenderTexturePool.
+// What the player reaches of the pool of temporary render textures. The
+// render-texture class installs the engine's pool (TemporaryRenderTextures.h)
+// with SetRenderTexturePool at its class initialisation; until then, and in
+// builds without rendering, the null pool holds nothing, so purging and
+// releasing do nothing.
 class RenderTexturePool
 {
 public:

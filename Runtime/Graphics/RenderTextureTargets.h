@@ -1,10 +1,10 @@
 #pragma once
 
 // What cameras use of render textures, with textures named by instance ID.
-// Render textures are not built yet: the null answers know no render
-// texture (every target is the back buffer) and activate nothing. The
-// render-texture code installs its answers with SetRenderTextureTargets and
-// replaces this seam with the class itself.
+// RenderTexture (RenderTexture.h) installs its answers with
+// SetRenderTextureTargets at its class initialisation; the null answers,
+// in place before that, know no render texture (every target is the back
+// buffer) and activate nothing.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 

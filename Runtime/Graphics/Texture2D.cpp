@@ -548,8 +548,14 @@ void Texture2D::CopyCompressedLevel(uint8_t* destination, int width, int height,
     const int level = SourceLevelFor(width, height);
     const uint8_t* levelData = m_ImageData + LevelOffset(m_Width, m_Height, m_TextureFormat, level) +
                                size_t(std::clamp(imageIndex, 0, std::max(m_ImageCount - 1, 0))) * m_CompleteImageSize;
-    BlitCompressedBlocks(m_TextureFormat, levelData, std::min(LevelSide(m_Width, level), width),
-                         std::min(LevelSide(m_Height, level), height), destination, width, height, true);
+    // The level sizes of some formats (ETC at sides that are not multiples
+    // of 4) hold fewer block rows than the sides cover: only the rows the
+    // level's bytes hold are copied, the rest stays 0.
+    const int levelW = LevelSide(m_Width, level), levelH = LevelSide(m_Height, level);
+    const int64_t sourceRow = int64_t((levelW + 3) / 4) * ComputeTextureLevelSize(4, 4, m_TextureFormat);
+    const int64_t heldRows = sourceRow > 0 ? ComputeTextureLevelSize(levelW, levelH, m_TextureFormat) / sourceRow : 0;
+    const int sourceH = int(std::min<int64_t>(levelH, heldRows * 4));
+    BlitCompressedBlocks(m_TextureFormat, levelData, levelW, sourceH, destination, width, height, true);
 }
 
 template <class TransferFunction>
@@ -579,7 +585,8 @@ void Texture2D::Transfer(TransferFunction& transfer)
         const bool sane = IsValidTextureFormat(m_TextureFormat) && m_Width >= 0 && m_Height >= 0 &&
                           m_Width <= kMaxSide && m_Height <= kMaxSide && m_ImageCount >= 0 && m_CompleteImageSize >= 0;
         const int64_t chain = sane ? ImageSize(m_Width, m_Height, m_TextureFormat, m_MipMap) : 0;
-        const int64_t expected = int64_t(m_CompleteImageSize) * m_ImageCount;
+        // The uploads take at least one image whatever the count says.
+        const int64_t expected = int64_t(m_CompleteImageSize) * std::max(m_ImageCount, 1);
         const bool fits = transfer.GetReader().CheckElementCount(storedSize, 1);
         if (!sane || m_CompleteImageSize < chain || int64_t(storedSize) < expected || !fits)
         {

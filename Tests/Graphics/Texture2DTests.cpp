@@ -165,6 +165,44 @@ TEST_F(Texture2DTest, TheScaledCopyIsFilteredAndTheUnscaledOnePadded)
     EXPECT_EQ(2 * 99, Pixel(unscaled, 127, 63)[0]);
 }
 
+TEST_F(Texture2DTest, TheUnscaledBlockCopyTakesOnlyTheBlockRowsTheLevelHolds)
+{
+    m_Caps.npotSupport = 0;
+    struct Case
+    {
+        int format, width, height;
+    };
+    // Level sizes of ETC and EAC at sides that are not multiples of 4 are
+    // smaller than the blocks the sides cover.
+    const Case cases[] = {{kTexFormatETC_RGB4, 14, 5}, {kTexFormatEAC_R, 14, 5}, {kTexFormatDXT1, 14, 5},
+                          {kTexFormatETC2_RGBA8, 6, 6}};
+    for (const Case& c : cases)
+    {
+        RecordingGfxDevice device(m_Caps);
+        ObjectPtr<Texture2D> texture = MakeTexture2D();
+        ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, 0, 1)) << c.format;
+        const int levelBytes = ComputeTextureLevelSize(c.width, c.height, c.format);
+        for (int i = 0; i < levelBytes; ++i)
+            texture->GetRawImageData()[i] = uint8_t(1 + i % 250);
+        texture->UploadTexture(false);
+        ASSERT_EQ(2u, device.uploads.size()) << c.format;
+        const RecordedUpload& unscaled = device.uploads[1];
+        ASSERT_EQ(c.format, unscaled.format);
+        const int blockBytes = ComputeTextureLevelSize(4, 4, c.format);
+        const int sourceRow = (c.width + 3) / 4 * blockBytes;
+        const int destinationRow = unscaled.width / 4 * blockBytes;
+        const int heldRows = std::min((c.height + 3) / 4, levelBytes / sourceRow);
+        for (int row = 0; row < unscaled.height / 4; ++row)
+            for (int i = 0; i < destinationRow; ++i)
+            {
+                const uint8_t expected =
+                    row < heldRows && i < sourceRow ? texture->GetRawImageData()[row * sourceRow + i] : 0;
+                ASSERT_EQ(expected, unscaled.data[row * destinationRow + i])
+                    << "format " << c.format << " block row " << row << " byte " << i;
+            }
+    }
+}
+
 TEST_F(Texture2DTest, ApplyWithoutReadabilityUploadsOnceAndFreesThePixels)
 {
     RecordingGfxDevice device(m_Caps);

@@ -52,7 +52,8 @@ struct Blob
 };
 
 // A 2x2 RGB24 texture with mips named "Bricks".
-std::vector<uint8_t> GoldenBlob(const std::vector<uint8_t>& pixels, int completeSize, int dataBytes)
+std::vector<uint8_t> GoldenBlob(const std::vector<uint8_t>& pixels, int completeSize, int dataBytes,
+                                int imageCount = 1)
 {
     Blob b;
     b.String("Bricks");
@@ -64,7 +65,7 @@ std::vector<uint8_t> GoldenBlob(const std::vector<uint8_t>& pixels, int complete
     b.Byte(1);           // m_IsReadable
     b.Byte(1);           // m_ReadAllowed
     b.Align();
-    b.Int(1);    // m_ImageCount
+    b.Int(imageCount); // m_ImageCount
     b.Int(2);    // m_TextureDimension
     b.Int(2);    // m_FilterMode
     b.Int(4);    // m_Aniso
@@ -143,18 +144,20 @@ TEST_F(Texture2DTransfer, ShortImageDataIsRefusedAtLoad)
     struct Case
     {
         const char* name;
-        int completeSize, dataBytes;
+        int completeSize, dataBytes, imageCount;
     };
     const Case cases[] = {
-        {"data shorter than the complete size", 15, 12},
-        {"complete size below the mip chain", 12, 12},
+        {"data shorter than the complete size", 15, 12, 1},
+        {"complete size below the mip chain", 12, 12, 1},
+        // The uploads take one image even when the count says none.
+        {"no images but a complete size", 15, 0, 0},
     };
     for (const Case& c : cases)
     {
         RecordingGfxDevice device(m_Caps);
         ObjectPtr<Texture2D> texture = MakeTexture2D();
         EngineLogCapture log;
-        Read(GoldenBlob(Pixels(), c.completeSize, c.dataBytes), *texture);
+        Read(GoldenBlob(Pixels(), c.completeSize, c.dataBytes, c.imageCount), *texture);
         EXPECT_EQ(1, log.Count("the texture has no pixels")) << c.name;
         EXPECT_EQ(nullptr, texture->GetRawImageData()) << c.name;
         EXPECT_EQ(0, texture->GetCompleteImageSize()) << c.name;
