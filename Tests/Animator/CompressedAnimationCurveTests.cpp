@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "Runtime/Animation/CompressedAnimationCurve.h"
@@ -149,6 +150,91 @@ TEST(CompressedRotationCurve, InconsistentFormsAreRefusedAndLeaveNoKeys)
         EXPECT_EQ(log.Count(c.message), 1);
         EXPECT_EQ(back.curve.GetKeyCount(), 0);
         EXPECT_EQ(back.path, "Root/Spine");
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(CompressedRotationCurve, AnEmptyCurvePacksToNothing)
+{
+    QuaternionCurve curve;
+    curve.path = "Root";
+    curve.curve.SetPreInfinity(2);
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(curve);
+    EXPECT_EQ(compressed.m_Times.m_NumItems, 0u);
+    EXPECT_EQ(compressed.m_Times.m_BitSize, 0);
+    EXPECT_EQ(compressed.m_Values.m_NumItems, 0u);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 0u);
+    EXPECT_EQ(compressed.m_Slopes.m_Range, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(compressed.m_Slopes.m_Start, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(compressed.m_Slopes.m_Data.empty());
+    // Wrap rules are stored as the curve stores them.
+    EXPECT_EQ(compressed.m_PreInfinity, curve.curve.GetStoredPreInfinity());
+    QuaternionCurve back = CurveWithTimes({1.0f});
+    EXPECT_TRUE(compressed.DecompressQuatCurve(back));
+    EXPECT_EQ(back.curve.GetKeyCount(), 0);
+    EXPECT_EQ(back.path, "Root");
+}
+
+TEST(CompressedRotationCurve, TimesAreTruncatedToHundredthsAndKeptInStoredOrder)
+{
+    struct Case
+    {
+        std::vector<float> times;
+        int bitSize;
+        std::vector<float> decoded;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.5f, 1.0f}, 6, {0.0f, 0.5f, 1.0f}},
+        {{0.015f}, 1, {0.01f}},
+        // Out of order: the second difference wraps around 32 bits.
+        {{0.5f, 0.25f}, 32, {0.5f, 0.25f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.times.size());
+        QuaternionCurve curve = CurveWithTimes({});
+        dynamic_array<AnimationCurveQuat::Keyframe> keys(kMemTempAllocId);
+        for (float time : c.times)
+            keys.push_back(AnimationCurveQuat::Keyframe(time, Quaternionf(0, 0, 0, 1)));
+        curve.curve.AssignKeys(keys.data(), keys.size());
+        CompressedAnimationCurve compressed;
+        compressed.CompressQuatCurve(curve);
+        EXPECT_EQ(compressed.m_Times.m_BitSize, c.bitSize);
+        QuaternionCurve back;
+        ASSERT_TRUE(compressed.DecompressQuatCurve(back));
+        ASSERT_EQ(back.curve.GetKeyCount(), int(c.decoded.size()));
+        for (size_t k = 0; k < c.decoded.size(); ++k)
+            EXPECT_EQ(back.curve.GetKey(int(k)).time, c.decoded[k]) << k;
+    }
+}
+
+TEST(CompressedRotationCurve, TheLargestComponentIsDroppedAndTiesKeepTheFirst)
+{
+    struct Case
+    {
+        Quaternionf value;
+        uint8_t header;
+    };
+    const Case cases[] = {
+        {Quaternionf(0, 0, 0, 1), 3},
+        {Quaternionf(0.5f, 0.5f, 0.5f, 0.5f), 0},
+        {Quaternionf(0, -0.8f, 0.6f, 0), 4 + 1},
+    };
+    for (const Case& c : cases)
+    {
+        PackedQuatVector packed;
+        PackQuaternions(packed, &c.value, 1);
+        ASSERT_EQ(packed.m_Data.size(), 4u);
+        EXPECT_EQ(packed.m_Data[0] & 7, c.header);
+        Quaternionf back;
+        UnpackQuaternions(packed, &back);
+        EXPECT_NEAR(back.x, c.value.x, 4e-3f);
+        EXPECT_NEAR(back.y, c.value.y, 4e-3f);
+        EXPECT_NEAR(back.z, c.value.z, 4e-3f);
+        EXPECT_NEAR(back.w, c.value.w, 4e-3f);
     }
 }
 } // namespace
