@@ -307,6 +307,28 @@ void AnimationClip::AddEvent(const AnimationEvent& event)
     ClipWasModified(false);
 }
 
+void AnimationClip::FireAnimationEvents(float from, float to, Component& component)
+{
+    if (from == to || m_Events.empty())
+        return;
+    // By index: a called method may add events to this clip.
+    if (from < to)
+    {
+        if (from == 0.0f && m_Events[0].time == 0.0f)
+            FireEvent(m_Events[0], nullptr, component);
+        for (size_t i = 0; i < m_Events.size(); ++i)
+            if (m_Events[i].time > from && m_Events[i].time <= to)
+                FireEvent(m_Events[i], nullptr, component);
+        return;
+    }
+    for (size_t i = 0; i < m_Events.size(); ++i)
+        if (m_Events[i].time > from)
+            FireEvent(m_Events[i], nullptr, component);
+    for (size_t i = 0; i < m_Events.size(); ++i)
+        if (m_Events[i].time < to)
+            FireEvent(m_Events[i], nullptr, component);
+}
+
 ClipMuscleConstant* AnimationClip::GetRuntimeAsset()
 {
     return m_MuscleClip != nullptr && m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;

@@ -19,6 +19,11 @@
 #include "Runtime/Objects/ListNode.h"
 
 class AnimationState;
+namespace Ardyn
+{
+class Component;
+}
+using Ardyn::Component;
 namespace movanta
 {
 namespace animation
@@ -69,6 +74,10 @@ public:
     void ClipWasModified(bool clearAnimatorData = false);
 
     bool HasAnimationEvents() const { return !m_Events.empty(); }
+    // Fires the events in the window (from, to] (an event at exactly 0 too
+    // when from is 0); from > to is a window that wrapped from the end back
+    // to the start: (from, end], then [start, to).
+    void FireAnimationEvents(float from, float to, Component& component);
 
     float GetSampleRate() const { return m_SampleRate; }
     // Keeps the cached range.

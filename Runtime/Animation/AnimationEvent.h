@@ -35,3 +35,14 @@ struct AnimationEvent
         transfer.Transfer(messageOptions, "messageOptions");
     }
 };
+
+namespace Ardyn
+{
+class Component;
+}
+using Ardyn::Component;
+
+// Calls the event's method on every script of the component's game object
+// that has one, with the argument its parameter type asks for; false (and
+// nothing called) when the game object is not active.
+bool FireEvent(AnimationEvent& event, AnimationState* state, Component& component);
