@@ -21,6 +21,7 @@ struct QuaternionCurve
     uint32_t hash = 0;
 
     static const char* GetTypeString() { return "QuaternionCurve"; }
+    static constexpr size_t kMinimumStoredSize = 16;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -36,6 +37,7 @@ struct Vector3Curve
     uint32_t hash = 0;
 
     static const char* GetTypeString() { return "Vector3Curve"; }
+    static constexpr size_t kMinimumStoredSize = 16;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -54,6 +56,7 @@ struct FloatCurve
     uint32_t hash = 0;
 
     static const char* GetTypeString() { return "FloatCurve"; }
+    static constexpr size_t kMinimumStoredSize = 32;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -71,6 +74,7 @@ struct PPtrKeyframe
     PPtr<Object> value;
 
     static const char* GetTypeString() { return "PPtrKeyframe"; }
+    static constexpr size_t kMinimumStoredSize = 12;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -88,6 +92,7 @@ struct PPtrCurve
     PPtr<MonoScript> script;
 
     static const char* GetTypeString() { return "PPtrCurve"; }
+    static constexpr size_t kMinimumStoredSize = 24;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -23,6 +23,7 @@ struct AnimationEvent
     AnimationState* stateSender = nullptr;
 
     static const char* GetTypeString() { return "AnimationEvent"; }
+    static constexpr size_t kMinimumStoredSize = 32;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

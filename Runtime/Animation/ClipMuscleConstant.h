@@ -78,6 +78,7 @@ struct ValueDelta
     float m_Stop = 0;
 
     static const char* GetTypeString() { return "ValueDelta"; }
+    static constexpr size_t kMinimumStoredSize = 8;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

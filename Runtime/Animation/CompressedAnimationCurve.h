@@ -29,6 +29,7 @@ struct CompressedAnimationCurve
     bool DecompressQuatCurve(QuaternionCurve& curve) const;
 
     static const char* GetTypeString() { return "CompressedAnimationCurve"; }
+    static constexpr size_t kMinimumStoredSize = 52;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

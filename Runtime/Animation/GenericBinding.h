@@ -18,6 +18,7 @@ struct GenericBinding
     uint8_t isPPtrCurve = 0;
 
     static const char* GetTypeString() { return "GenericBinding"; }
+    static constexpr size_t kMinimumStoredSize = 20;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

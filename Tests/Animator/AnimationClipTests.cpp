@@ -421,3 +421,29 @@ TEST(AnimationClip, AFixedArrayStoredOverCapacityKeepsTheFieldsAfterItInStep)
     DestroyObjectImmediate(clip);
 }
 } // namespace
+
+namespace
+{
+TEST(AnimationClip, ListCountsPastTheObjectsBytesAreRefusedBeforeAnythingIsMade)
+{
+    AnimationClip* clip = NewClip("Clip");
+    dynamic_array<unsigned char> bytes = Written(*clip);
+    // After the name (8 bytes), the type, the two flags with their padding
+    // and the two empty rotation lists comes the position list's count:
+    // more curves than the remaining bytes could hold at 16 bytes each.
+    const size_t positionCount = 24;
+    uint32_t count;
+    std::memcpy(&count, &bytes[positionCount], 4);
+    ASSERT_EQ(count, 0u);
+    count = uint32_t(bytes.size() / 8);
+    std::memcpy(&bytes[positionCount], &count, 4);
+    AnimationClip* copy = NewClip("");
+    EngineLogCapture log;
+    LoadFromRecord(*copy, bytes);
+    // Refused at the count, as the read of count stored records would be.
+    EXPECT_EQ(log.Count("[Position out of bounds! " + std::to_string(positionCount + 4 + size_t(count) * 16) + " >"), 1);
+    EXPECT_TRUE(copy->GetPositionCurves().empty());
+    DestroyObjectImmediate(copy);
+    DestroyObjectImmediate(clip);
+}
+} // namespace
