@@ -447,3 +447,24 @@ TEST(AnimationClip, ListCountsPastTheObjectsBytesAreRefusedBeforeAnythingIsMade)
     DestroyObjectImmediate(clip);
 }
 } // namespace
+
+namespace
+{
+TEST(AnimationClip, ADestroyedClipTellsItsUsersAndLeavesNoLinkBehind)
+{
+    AnimationClip* clip = NewClip();
+    RecordingUser first;
+    RecordingUser second;
+    clip->AddUser(first.Links());
+    clip->AddUser(second.Links());
+    MessageLog().clear();
+    DestroyObjectImmediate(clip);
+    EXPECT_EQ(MotionMessagesTo(first), 1);
+    EXPECT_EQ(MotionMessagesTo(second), 1);
+    // The latest linked hears it first.
+    ASSERT_EQ(MessageLog().size(), 2u);
+    EXPECT_EQ(MessageLog()[0].first, second.GetInstanceID());
+    EXPECT_EQ(first.Links().GetCount(), 0);
+    EXPECT_EQ(second.Links().GetCount(), 0);
+}
+} // namespace
