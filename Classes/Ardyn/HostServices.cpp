@@ -120,7 +120,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterPhysics2DClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
-    RegisterAnimationClasses();
+    RegisterAnimationModule();
     RegisterAnimatorClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();
