@@ -67,6 +67,16 @@ bool RemoveFirst(std::string& name, const char* part)
     return true;
 }
 
+// The built-in "Arial.ttf", or null; a build without one is quiet.
+Font* GetBuiltinFont()
+{
+    BuiltinResources& resources = GetBuiltinResources();
+    for (const BuiltinResources::Entry& entry : resources.GetEntries())
+        if (entry.classID == ClassID::Font && std::strcmp(entry.name, "Arial.ttf") == 0)
+            return static_cast<Font*>(resources.Get(ClassID::Font, "Arial.ttf"));
+    return nullptr;
+}
+
 // Sizes beyond this render nothing useful and only cost time and memory.
 const int kMaximumGlyphSize = 500;
 } // namespace
@@ -276,7 +286,7 @@ const uint8_t* Font::RenderGlyph(uint32_t& width, uint32_t& rows, uint32_t& pitc
     FT_Face face = FindFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, style, unsigned(code));
     if (face == nullptr)
     {
-        Font* builtin = static_cast<Font*>(GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
+        Font* builtin = GetBuiltinFont();
         if (builtin != nullptr && builtin != this)
             face = FindFaceForCharacter(builtin->m_FaceCache, m_FontNames, builtin->m_FallbackFonts, style,
                                         unsigned(code));

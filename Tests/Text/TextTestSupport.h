@@ -31,5 +31,5 @@ std::string MakeTempFolder(const std::string& name);
 bool RunFontTools(const std::string& program);
 
 // A dynamic font whose data is the file, loaded as the engine loads it.
-ObjectPtr<Font> MakeDynamicFont(const std::string& path, int fontSize, std::vector<std::string> names = {});
+ObjectPtr<Font> MakeDynamicFont(const std::string& path, int fontSize, std::vector<std::string> names = {"Fixture"});
 } // namespace TextTests
