@@ -106,7 +106,8 @@ bool RunFontTools(const std::string& program)
 {
     std::string path = MakeTempFolder("script") + "/make.py";
     std::ofstream(path) << program;
-    std::string command = "python3 '" + path + "'";
+    // Debian's interpreter, which has the packaged fontTools.
+    std::string command = "/usr/bin/python3 '" + path + "'";
     return std::system(command.c_str()) == 0;
 }
 
