@@ -577,8 +577,27 @@ int Transform::GetWorldScaleMatrix(Matrix4x4f& out)
     return type;
 }
 
+namespace
+{
+// Hierarchy walks number themselves so a transform met twice in one walk (a
+// damaged file's cycle) ends it. Main thread only, like every hierarchy change.
+uint32_t NextHierarchyWalk()
+{
+    static uint32_t walkCount = 0;
+    return ++walkCount;
+}
+} // namespace
+
 void Transform::SendTransformChanged(int flags)
 {
+    SendTransformChangedInWalk(flags, NextHierarchyWalk());
+}
+
+void Transform::SendTransformChangedInWalk(int flags, uint32_t walk)
+{
+    if (m_LastWalk == walk)
+        return;
+    m_LastWalk = walk;
     m_CachedMatrixValid = false;
     m_HasChanged = true;
     if (m_SendsTransformChanged || (flags & kParentChanged))
@@ -602,17 +621,28 @@ void Transform::SendTransformChanged(int flags)
     for (size_t i = 0; i < count && i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i].Resolve())
-            child->SendTransformChanged(flags | kPositionChanged);
+            child->SendTransformChangedInWalk(flags | kPositionChanged, walk);
     }
 }
 
 void Transform::InvalidateHierarchyCache()
 {
-    m_CachedMatrixValid = false;
-    m_HasChanged = true;
-    for (size_t i = 0; i < m_Children.size(); ++i)
+    const uint32_t walk = NextHierarchyWalk();
+    dynamic_array<Transform*> pending(kMemTempAllocId);
+    pending.push_back(this);
+    while (!pending.empty())
     {
-        if (Transform* child = m_Children[i].Resolve())
-            child->InvalidateHierarchyCache();
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (transform->m_LastWalk == walk)
+            continue;
+        transform->m_LastWalk = walk;
+        transform->m_CachedMatrixValid = false;
+        transform->m_HasChanged = true;
+        for (size_t i = 0; i < transform->m_Children.size(); ++i)
+        {
+            if (Transform* child = transform->m_Children[i].Resolve())
+                pending.push_back(child);
+        }
     }
 }

@@ -177,6 +177,12 @@ private:
     uint8_t m_CachedScaleType;
     bool m_CachedMatrixValid;
     bool m_HasChanged;
+    // The last hierarchy walk that visited this transform: a damaged file can
+    // make a transform its own descendant, and a walk that meets a transform
+    // twice stops there.
+    uint32_t m_LastWalk = 0;
+
+    void SendTransformChangedInWalk(int flags, uint32_t walk);
     uint8_t m_ScaleType;
     bool m_SendsTransformChanged;
     // Resolving caches pointers, also through const access.

@@ -3,7 +3,8 @@
 // every object's read transfer through the persistent manager, on the main
 // thread and as a scene read for the loading thread. The scene classes are
 // the build's own (GameObject, Transform, the data-only components, the 2D
-// physics bodies, colliders and joints, and script behaviours), so
+// physics bodies, colliders and joints, script behaviours, and the
+// animator's avatars and controllers over their clips), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -119,6 +122,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
     RegisterScriptingClasses();
+    RegisterAnimationClasses();
+    RegisterAnimatorClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();
     RunClassRegistration();
