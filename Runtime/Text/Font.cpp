@@ -148,7 +148,7 @@ int Font::GetCharacterIndex(int code) const
     return code - m_AsciiStartOffset;
 }
 
-CharacterInfo* Font::FindEntry(int code, int size, int style)
+void Font::NormalizeRequest(int& size, int& style) const
 {
     if (size == m_FontSize)
         size = 0;
@@ -158,9 +158,10 @@ CharacterInfo* Font::FindEntry(int code, int size, int style)
         size = 0;
         style = 0;
     }
-    int index = GetCharacterIndex(code);
-    if (IsTableKey(index, size, style))
-        return &m_CharacterTable[index];
+}
+
+CharacterInfo* Font::FindCachedEntry(int index, int size, int style)
+{
     CharacterInfo key;
     key.index = index;
     key.size = size;
@@ -170,6 +171,15 @@ CharacterInfo* Font::FindEntry(int code, int size, int style)
     if (found == end || CacheKeyLess(key, *found))
         return nullptr;
     return found;
+}
+
+CharacterInfo* Font::FindEntry(int code, int size, int style)
+{
+    NormalizeRequest(size, style);
+    int index = GetCharacterIndex(code);
+    if (IsTableKey(index, size, style))
+        return &m_CharacterTable[index];
+    return FindCachedEntry(index, size, style);
 }
 
 bool Font::GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Rectf& uv, bool& flipped)
@@ -190,29 +200,12 @@ bool Font::GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Re
 
 bool Font::HasCharacterInTexture(int code, int size, int style)
 {
-    if (size == m_FontSize)
-        size = 0;
-    if (!IsDynamic() && (size != 0 || style != 0))
-    {
-        ErrorString("Font size and style overrides are only supported for dynamic fonts.");
-        size = 0;
-        style = 0;
-    }
+    NormalizeRequest(size, style);
     int index = GetCharacterIndex(code);
-    CharacterInfo* entry = nullptr;
-    if (IsTableKey(index, size, style) && m_CharacterTable[index].width != 0.0f)
-        entry = &m_CharacterTable[index];
-    else
-    {
-        CharacterInfo key;
-        key.index = index;
-        key.size = size;
-        key.style = style;
-        CharacterInfo* end = m_CharacterCache.end();
-        CharacterInfo* found = std::lower_bound(m_CharacterCache.begin(), end, key, CacheKeyLess);
-        if (found != end && !CacheKeyLess(key, *found))
-            entry = found;
-    }
+    // A table slot counts only once it holds a character.
+    CharacterInfo* entry = IsTableKey(index, size, style) && m_CharacterTable[index].width != 0.0f
+                               ? &m_CharacterTable[index]
+                               : FindCachedEntry(index, size, style);
     if (entry == nullptr)
         return false;
     int frame = CurrentFrame();

@@ -166,6 +166,9 @@ protected:
 
 private:
     // Size equal to the font's own counts as 0; a fixed font takes no
-    // overrides. Null on a cache miss.
+    // overrides (and says so).
+    void NormalizeRequest(int& size, int& style) const;
+    // Null on a miss.
     CharacterInfo* FindEntry(int code, int size, int style);
+    CharacterInfo* FindCachedEntry(int index, int size, int style);
 };

@@ -25,6 +25,7 @@ const int kAlphaFormat = 1;
 const uint32_t kMaximumFontTextureSize = 4096;
 // Larger sizes make glyphs no tile could hold; clamped before packing.
 const int kMaximumCachedSize = 500;
+const int kMaximumCellMargin = 1024;
 
 uint32_t NextPowerOfTwo(uint32_t x)
 {
@@ -155,8 +156,9 @@ bool Font::ResetCachedTexture()
                                             zeros.data, int(bytes), kAlphaFormat, UploadColorSpace(*texture));
     ResetPacker();
     m_PackingTile = 0;
-    m_PackingAreaSize =
-        std::min(m_TexWidth, std::max(m_PackingAreaSize, NextPowerOfTwo(uint32_t(std::max(8 * m_FontSize, 0)))));
+    // A stored font size can be anything: the product is formed wide.
+    uint64_t wanted = std::min<uint64_t>(8ull * uint64_t(std::max(m_FontSize, 0)), 0x80000000ull);
+    m_PackingAreaSize = std::min(m_TexWidth, std::max(m_PackingAreaSize, NextPowerOfTwo(uint32_t(wanted))));
     return true;
 }
 
@@ -196,13 +198,16 @@ bool Font::AddCharacterToTexture(int code, int size, int style)
         pixels = shaped.data;
     }
 
-    int d = m_CharacterPadding;
+    // Stored spacing and padding are kept to what a cell can hold, so the
+    // cell arithmetic cannot overflow.
+    int d = std::clamp(m_CharacterPadding, 0, kMaximumCellMargin);
+    int spacing = std::clamp(m_CharacterSpacing, 0, kMaximumCellMargin);
     vert.x -= float(d);
     vert.y += float(d);
     vert.width += float(2 * d);
     vert.height -= float(2 * d);
-    int cw = int(width) + m_CharacterSpacing + 2 * d;
-    int ch = int(rows) + m_CharacterSpacing + 2 * d;
+    int cw = int(width) + spacing + 2 * d;
+    int ch = int(rows) + spacing + 2 * d;
 
     uint32_t tilesAcross = m_TexWidth / m_PackingAreaSize;
     uint32_t tileCount = tilesAcross * (m_TexHeight / m_PackingAreaSize);
