@@ -28,6 +28,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
+#include "Runtime/Text/Font.h"
 
 void HostServices::RegisterKeptClasses()
 {
@@ -120,6 +121,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterPhysics2DClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
+    Font::RegisterKeptClass();
     RegisterAnimationModule();
     RegisterAnimatorClasses();
     RegisterSerializeClasses();
