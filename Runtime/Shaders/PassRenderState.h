@@ -7,7 +7,7 @@
 #include "Runtime/Shaders/GpuPrograms.h"
 
 class GfxDevice;
-struct ChannelBindings;
+class ChannelBindings;
 struct DeviceBlendState;
 struct DeviceDepthState;
 struct DeviceRasterState;
