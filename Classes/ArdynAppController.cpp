@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Classes/Ardyn/CameraWindowRect.h"
+#include "Classes/Ardyn/SystemFontFolder.h"
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/GlesHelper.h"
 #include "Classes/Ardyn/HostServices.h"
@@ -414,6 +415,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InstallOcclusionKit();
+    InstallSystemFontFolder();
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

@@ -28,6 +28,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
+#include "Runtime/Text/Font.h"
 
 void HostServices::RegisterKeptClasses()
 {
@@ -120,7 +121,8 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterPhysics2DClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
-    RegisterAnimationClasses();
+    Font::RegisterKeptClass();
+    RegisterAnimationModule();
     RegisterAnimatorClasses();
     RegisterSerializeClasses();
     TimeManager::RegisterKeptClass();

@@ -8,12 +8,12 @@ public sealed class Font : Object
     event Action m_FontTextureRebuildCallback;
 
     // Called by the engine after it rebuilt a font's texture.
-    static void InvokeFontTextureRebuildCallback_Internal(Font font)
+    void InvokeFontTextureRebuildCallback_Internal()
     {
         if (textureRebuilt != null)
-            textureRebuilt(font);
-        if (font.m_FontTextureRebuildCallback != null)
-            font.m_FontTextureRebuildCallback();
+            textureRebuilt(this);
+        if (m_FontTextureRebuildCallback != null)
+            m_FontTextureRebuildCallback();
     }
 }
 }

@@ -1,9 +1,32 @@
 #include "Runtime/Animation/AnimationModule.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Objects/ClassRegistry.h"
 
-void RegisterAnimationClasses()
+namespace
 {
-    Motion::RegisterKeptClass();
+void RegisterNoInternalCalls() {}
+} // namespace
+
+void RegisterAnimationModule()
+{
+    // The module list runs only the internal-call half of its records, so the
+    // classes are registered here as well; the record is added once.
+    static bool listed = false;
+    if (!listed)
+    {
+        GetModuleInitList().Register({&RegisterAnimationModuleClasses, &RegisterNoInternalCalls});
+        listed = true;
+    }
+    RegisterAnimationModuleClasses();
+}
+
+void RegisterAnimationModuleClasses()
+{
+    // Animation (111) comes first once the legacy component exists.
     AnimationClip::RegisterKeptClass();
+    // RuntimeAnimatorController, AnimatorController, Animator and Avatar
+    // register with the animator module.
+    Motion::RegisterKeptClass();
+    // AnimatorOverrideController registers with the animator module.
 }

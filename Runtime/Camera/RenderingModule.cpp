@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererBounds.h"
@@ -39,6 +40,7 @@ void RegisterRenderingClasses()
     InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
+    LightmapSettings::RegisterKeptClass();
     Camera::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();

@@ -123,6 +123,9 @@ struct GpuCaps
     bool useBoneMatricesInUniformBlocks = false;
     bool adrenoDynamicBufferPath = false;
     bool isEmulator = false;
+    // Rules out sub-rectangle texture uploads: textures that change in parts
+    // are kept in memory and applied whole.
+    bool disableSubTextureUpload = false;
 };
 
 // The process-wide record.

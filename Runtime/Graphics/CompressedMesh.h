@@ -3,7 +3,7 @@
 // A mesh stored with a compression level: every channel as a packed bit
 // vector.
 
-#include "Runtime/Graphics/PackedBitVector.h"
+#include "Runtime/Core/PackedBitVector.h"
 
 class Mesh;
 

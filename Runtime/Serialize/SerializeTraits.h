@@ -28,8 +28,14 @@ struct SerializeTraits
     static constexpr bool kIsBasicType = false;
     static constexpr bool kMayContainReferences = true;
     // Every stored element takes at least this many bytes; bounds the element
-    // counts a reader accepts.
-    static constexpr size_t kMinimumByteSize = 1;
+    // counts a reader accepts. A record may state its own as
+    // kMinimumStoredSize.
+    static constexpr size_t kMinimumByteSize = [] {
+        if constexpr (requires { T::kMinimumStoredSize; })
+            return size_t(T::kMinimumStoredSize);
+        else
+            return size_t(1);
+    }();
 
     template <class TransferFunction>
     static void Transfer(T& data, TransferFunction& transfer)

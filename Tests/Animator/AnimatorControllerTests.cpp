@@ -151,12 +151,12 @@ TEST_F(ControllerTest, AChangedClipReachesTheControllersUsersLatestFirst)
     first.Links().Link(controller->GetUsers());
     second.Links().Link(controller->GetUsers());
     MessageLog().clear();
-    C->NotifyModified();
+    C->ClipWasModified();
     const std::vector<std::pair<int, std::string>> expected = {
         {second.GetInstanceID(), "OnDidModifyAnimatorController"},
         {first.GetInstanceID(), "OnDidModifyAnimatorController"}};
     EXPECT_EQ(MessageLog(), expected);
-    B->NotifyModified();
+    B->ClipWasModified();
     EXPECT_EQ(MessageLog().size(), 2u) << "an unlisted clip tells nobody";
 }
 
@@ -170,7 +170,7 @@ TEST_F(ControllerTest, AnOverrideHearsItsBaseAndClipsButDoesNotForward)
     // Building the set linked the override to its clips: B and C.
     EXPECT_EQ(override->GetClipLinks().GetCount(), 2);
     MessageLog().clear();
-    B->NotifyModified();
+    B->ClipWasModified();
     EXPECT_TRUE(MessageLog().empty());
 
     Destroy(base);

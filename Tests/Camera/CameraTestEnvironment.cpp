@@ -4,6 +4,9 @@
 
 #include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -63,6 +66,24 @@ Ardyn::GameObject& CameraTest::MakeGameObject(const char* name)
     Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
     m_Created.push_back(gameObject->GetInstanceID());
     return *gameObject;
+}
+
+MeshRenderer& CameraTest::MakeRenderer(const char* name, const Vector3f& position, int layer)
+{
+    Ardyn::GameObject& gameObject = MakeGameObject(name);
+    gameObject.SetLayer(layer);
+    gameObject.GetTransform()->SetPosition(position);
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
+    Renderer::UpdateAllPendingRenderers();
+    return *renderer;
+}
+
+bool CameraTest::IsDrawn(const CullOutput& results, const MeshRenderer& renderer)
+{
+    for (const VisibleNode& node : results.nodes)
+        if (node.renderer == static_cast<const BaseRenderer*>(&renderer))
+            return true;
+    return false;
 }
 
 Camera& CameraTest::MakeCamera(const char* name, const Vector3f& position)

@@ -12,6 +12,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Math/Vector3.h"
 
+class MeshRenderer;
+struct CullOutput;
+
 namespace Ardyn
 {
 class GameObject;
@@ -28,6 +31,11 @@ protected:
     // the engine's component path, so it is reset and enlisted).
     Camera& MakeCamera(const char* name, const Vector3f& position = Vector3f(0, 0, 0));
     Ardyn::GameObject& MakeGameObject(const char* name);
+    // An active game object at the position, on the layer, with a mesh
+    // renderer that has taken its place in the renderer scene.
+    MeshRenderer& MakeRenderer(const char* name, const Vector3f& position = Vector3f(0, 0, 0), int layer = 0);
+    // Whether the cull gave the renderer a visible node.
+    static bool IsDrawn(const CullOutput& results, const MeshRenderer& renderer);
 
     std::vector<int> m_Created;
 };

@@ -18,6 +18,7 @@
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/MonoBehaviourStandIn.h"
+#include "Tests/Support/TestRendererKinds.h"
 
 namespace CameraTests
 {
@@ -26,17 +27,6 @@ namespace
 class CullingTest : public CameraTest
 {
 protected:
-    MeshRenderer& MakeRenderer(const char* name, const Vector3f& position, int layer = 0)
-    {
-        Ardyn::GameObject& gameObject = MakeGameObject(name);
-        gameObject.SetLayer(layer);
-        gameObject.GetTransform()->SetPosition(position);
-        MeshRenderer* renderer =
-            static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
-        Renderer::UpdateAllPendingRenderers();
-        return *renderer;
-    }
-
     // A script stand-in on the game object that runs the hook for one message.
     TestSupport::MonoBehaviour& Listen(Ardyn::GameObject& gameObject, const std::string& message,
                                        std::function<void()> hook)
@@ -65,30 +55,11 @@ protected:
             drawn.push_back(node.renderer);
         return drawn;
     }
-    static bool IsDrawn(const CullOutput& results, const MeshRenderer& renderer)
-    {
-        for (const VisibleNode& node : results.nodes)
-            if (node.renderer == static_cast<const BaseRenderer*>(&renderer))
-                return true;
-        return false;
-    }
-};
-
-// A stand-in renderer for node tests that never touch it.
-class UntouchedRenderer : public BaseRenderer
-{
-public:
-    UntouchedRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int, const ChannelBindings&) override {}
-    void RefreshTransform() override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 0; }
-    MaterialReference GetMaterial(int) const override { return MaterialReference(); }
 };
 
 TEST(SceneCulling, NodeTestsAndTheOrderKeepingFilter)
 {
-    UntouchedRenderer renderer;
+    TestSupport::TestRendererKind renderer(kRendererMesh, "node");
     CullInput input;
     input.cullingMask = 0xFFFFFFFFu;
     uint8_t masks[5] = {0, 0, 0, 0, 0};

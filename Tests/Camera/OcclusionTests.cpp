@@ -65,29 +65,11 @@ protected:
         Settings().OnLoaded(kOnLoadedReadFromFile);
     }
 
-    MeshRenderer& MakeRenderer(const char* name, const Vector3f& position)
-    {
-        Ardyn::GameObject& gameObject = MakeGameObject(name);
-        gameObject.GetTransform()->SetPosition(position);
-        MeshRenderer* renderer =
-            static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
-        Renderer::UpdateAllPendingRenderers();
-        return *renderer;
-    }
-
     Camera& MakeOcclusionCamera()
     {
         Camera& camera = MakeCamera("Camera");
         camera.SetOcclusionCulling(true);
         return camera;
-    }
-
-    static bool IsDrawn(const CullOutput& results, const MeshRenderer& renderer)
-    {
-        for (const VisibleNode& node : results.nodes)
-            if (node.renderer == static_cast<const BaseRenderer*>(&renderer))
-                return true;
-        return false;
     }
 };
 

@@ -35,19 +35,7 @@ public:
     using BaseRenderer::SetSortingKey;
 };
 
-class RendererTest : public CameraTest
-{
-protected:
-    MeshRenderer& MakeRenderer(const char* name, const Vector3f& position = Vector3f(0, 0, 0))
-    {
-        Ardyn::GameObject& gameObject = MakeGameObject(name);
-        gameObject.GetTransform()->SetPosition(position);
-        MeshRenderer* renderer =
-            static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
-        Renderer::UpdateAllPendingRenderers();
-        return *renderer;
-    }
-};
+using RendererTest = CameraTest;
 
 TEST(BaseRenderer, LightmapIndicesAndSortingKeys)
 {

@@ -277,8 +277,8 @@ struct CurveReader
     std::vector<std::string> names;
 
     void SetVersion(int v) { version = v; }
-    void Transfer(dynamic_array<Keyframe>& value, const char* name) { value = keys; names.push_back(name); }
-    void Transfer(int& value, const char* name)
+    void Transfer(dynamic_array<Keyframe>& value, const char* name, uint32_t) { value = keys; names.push_back(name); }
+    void Transfer(int& value, const char* name, uint32_t)
     {
         value = names.size() == 1 ? preInfinity : postInfinity;
         names.push_back(name);

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
     RegisterScriptingClasses();
-    RegisterAnimationClasses();
+    RegisterAnimationModuleClasses();
     RegisterAnimatorClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();

@@ -65,5 +65,6 @@ std::vector<std::string> CollisionMessages::EventTexts()
 void CollisionMessages::Listen()
 {
     MonoBehaviour::SetObserver(&gRecorder);
+    MonoBehaviour::SetTakesCollisions2D(true);
 }
 } // namespace Physics2DTests

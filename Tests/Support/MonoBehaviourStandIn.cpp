@@ -10,7 +10,7 @@ namespace TestSupport
 namespace
 {
 MonoBehaviour::Observer* gObserver = nullptr;
-bool gTakesCollisions2D = true;
+bool gTakesCollisions2D = false;
 
 void ReceiveMessage(Object* receiver, int messageID, MessageData& data)
 {

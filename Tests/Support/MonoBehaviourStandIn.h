@@ -54,10 +54,11 @@ public:
     void Delist() override;
     void OnLoaded(int mode) override;
     void Deactivate(int reason) override;
-    // It takes every message, the 2D collision messages included, and says
-    // so in its game object's event mask like a script with those methods;
-    // a suite standing in for scripts without them switches that off
-    // before it makes its behaviours.
+    // It takes every message. Only a suite that stands in for scripts with
+    // the 2D collision methods switches on saying so in its game object's
+    // event mask, before it makes its behaviours: a changed mask reaches
+    // every component of the game object (a renderer, for one, then reads
+    // its own bit from it).
     uint32_t GetEventMask() const override;
     static void SetTakesCollisions2D(bool takes);
 

@@ -80,6 +80,22 @@ public:
     void SetPostInfinity(int scriptWrapMode);
     int GetPreInfinity() const;
     int GetPostInfinity() const;
+    // The wrap rules as stored (kInternal...), for records that store them.
+    int GetStoredPreInfinity() const { return m_PreInfinity; }
+    int GetStoredPostInfinity() const { return m_PostInfinity; }
+    void SetStoredInfinity(int pre, int post)
+    {
+        m_PreInfinity = pre;
+        m_PostInfinity = post;
+        InvalidateCache();
+    }
+    // Replaces the keys by count keys taken as they are (the caller keeps
+    // them in time order).
+    void AssignKeys(const Keyframe* keys, size_t count)
+    {
+        m_Curve.assign(keys, keys + count);
+        InvalidateCache();
+    }
 
     // Every key time times factor, both slopes divided by it: the same shape
     // on a stretched time axis.
@@ -101,9 +117,10 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        transfer.Transfer(m_Curve, "m_Curve");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
+        // Meta flag 1 (hidden in editors) on the three fields.
+        transfer.Transfer(m_Curve, "m_Curve", 1);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
         // Keys that were just read must not be answered from an old cache.
         InvalidateCache();
     }

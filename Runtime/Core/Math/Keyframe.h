@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
@@ -18,6 +20,8 @@ struct KeyframeTpl
     KeyframeTpl(float inTime, const T& inValue);
 
     static const char* GetTypeString() { return "Keyframe"; }
+    // Time and three values, back to back.
+    static constexpr size_t kMinimumStoredSize = 4 + 3 * sizeof(T);
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

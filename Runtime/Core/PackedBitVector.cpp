@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/PackedBitVector.h"
+#include "Runtime/Core/PackedBitVector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +242,7 @@ void UnpackQuaternions(const PackedQuatVector& vector, Quaternionf* data)
             if (i == largest)
                 continue;
             const uint32_t bits = i == (largest + 1) % 4 ? 9 : 10;
-            c[i] = float(reader.Read(bits)) / (float(Mask(bits)) * 0.5f) - 1.0f;
+            c[i] = float(double(reader.Read(bits)) / (double(Mask(bits)) * 0.5) - 1.0);
             sum += c[i] * c[i];
         }
         c[largest] = std::sqrt(std::max(0.0f, 1.0f - sum));

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/CompressedAnimationCurve.h"
+#include "Runtime/Animation/CompressedAnimationCurve.h"
 
 #include <algorithm>
 
@@ -14,11 +14,10 @@ bool SameQuaternion(const Quaternionf& a, const Quaternionf& b)
 }
 } // namespace
 
-void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const QuaternionCurve& curve)
+void CompressedAnimationCurve::CompressTimes(const QuaternionCurve& curve)
 {
     const AnimationCurveQuat::KeyframeContainer& keys = curve.curve.GetKeys();
     const uint32_t count = uint32_t(keys.size());
-
     float firstTime = 0.0f;
     for (const auto& key : keys)
         firstTime = std::min(firstTime, key.time);
@@ -31,7 +30,25 @@ void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const Quatern
         times[k] = hundredths - previous;
         previous = hundredths;
     }
-    PackInts32(compressed.m_Times, times.data(), count);
+    PackInts32(m_Times, times.data(), count);
+}
+
+void CompressedAnimationCurve::DecompressTimes(uint32_t* hundredths) const
+{
+    UnpackInts32(m_Times, hundredths);
+    uint32_t sum = 0;
+    for (uint32_t k = 0; k < m_Times.m_NumItems; ++k)
+    {
+        sum += hundredths[k];
+        hundredths[k] = sum;
+    }
+}
+
+void CompressedAnimationCurve::CompressQuatCurve(const QuaternionCurve& curve)
+{
+    const AnimationCurveQuat::KeyframeContainer& keys = curve.curve.GetKeys();
+    const uint32_t count = uint32_t(keys.size());
+    CompressTimes(curve);
 
     dynamic_array<Quaternionf> values(count, kMemTempAllocId);
     bool slopesMatch = true;
@@ -40,7 +57,7 @@ void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const Quatern
         values[k] = keys[k].value;
         slopesMatch = slopesMatch && SameQuaternion(keys[k].inSlope, keys[k].outSlope);
     }
-    PackQuaternions(compressed.m_Values, values.data(), count);
+    PackQuaternions(m_Values, values.data(), count);
 
     dynamic_array<float> slopes(kMemTempAllocId);
     slopes.reserve(size_t(count) * 8);
@@ -51,54 +68,56 @@ void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const Quatern
         for (const auto& key : keys)
             for (float c : {key.outSlope.x, key.outSlope.y, key.outSlope.z, key.outSlope.w})
                 slopes.push_back(c);
-    PackFloats(compressed.m_Slopes, slopes.data(), 1, 4, int(slopes.size()), kSlopeBits, false);
+    PackFloats(m_Slopes, slopes.data(), 1, 4, int(slopes.size()), kSlopeBits, false);
 
-    compressed.m_PreInfinity = curve.curve.GetPreInfinity();
-    compressed.m_PostInfinity = curve.curve.GetPostInfinity();
-    compressed.m_Path = curve.path;
+    m_PreInfinity = curve.curve.GetStoredPreInfinity();
+    m_PostInfinity = curve.curve.GetStoredPostInfinity();
+    m_Path = curve.path;
 }
 
-bool DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, QuaternionCurve& curve)
+bool CompressedAnimationCurve::DecompressQuatCurve(QuaternionCurve& curve) const
 {
-    const uint32_t count = compressed.m_Times.m_NumItems;
-    const uint32_t slopeCount = compressed.m_Slopes.m_NumItems;
+    const uint32_t count = m_Times.m_NumItems;
+    const uint32_t slopeCount = m_Slopes.m_NumItems;
     // The values take 4 bytes a key, so a consistent form cannot ask for more
     // keys than its bytes hold.
     const char* problem = nullptr;
-    if (!compressed.m_Times.IsConsistent() || !compressed.m_Values.IsConsistent() ||
-        !compressed.m_Slopes.IsConsistent())
+    if (!m_Times.IsConsistent() || !m_Values.IsConsistent() ||
+        !m_Slopes.IsConsistent())
         problem = "a packed vector holds fewer bytes than its items need";
-    else if (compressed.m_Values.m_NumItems != count ||
+    else if (m_Values.m_NumItems != count ||
              (slopeCount != 4 * uint64_t(count) && slopeCount != 8 * uint64_t(count)))
         problem = "its times, values and slopes disagree on the key count";
     curve.curve = AnimationCurveQuat();
-    curve.path = compressed.m_Path;
+    curve.path = m_Path;
     if (problem != nullptr)
     {
         ErrorStringMsg("Compressed rotation curve '%s' is refused and left empty: %s",
-                       compressed.m_Path.c_str(), problem);
+                       m_Path.c_str(), problem);
         return false;
     }
     dynamic_array<uint32_t> times(count, kMemTempAllocId);
-    UnpackInts32(compressed.m_Times, times.data());
+    DecompressTimes(times.data());
     dynamic_array<Quaternionf> values(count, kMemTempAllocId);
-    UnpackQuaternions(compressed.m_Values, values.data());
+    UnpackQuaternions(m_Values, values.data());
     dynamic_array<float> slopes(slopeCount, kMemTempAllocId);
-    UnpackFloats(compressed.m_Slopes, slopes.data(), 1, 4);
+    UnpackFloats(m_Slopes, slopes.data(), 1, 4);
     const bool separateOut = slopeCount == 8 * uint64_t(count);
 
-    uint32_t hundredths = 0;
+    // Keys are taken in stored order: times out of order come back as they
+    // were encoded rather than re-sorted against their values.
+    dynamic_array<AnimationCurveQuat::Keyframe> decoded(count, kMemTempAllocId);
     for (uint32_t k = 0; k < count; ++k)
     {
-        hundredths += times[k];
-        AnimationCurveQuat::Keyframe key(float(hundredths) * 0.01f, values[k]);
+        AnimationCurveQuat::Keyframe& key = decoded[k];
+        key.time = float(double(times[k]) * 0.01);
+        key.value = values[k];
         const float* in = &slopes[size_t(k) * 4];
         const float* out = separateOut ? &slopes[size_t(count + k) * 4] : in;
         key.inSlope = Quaternionf(in[0], in[1], in[2], in[3]);
         key.outSlope = Quaternionf(out[0], out[1], out[2], out[3]);
-        curve.curve.AddKey(key);
     }
-    curve.curve.SetPreInfinity(compressed.m_PreInfinity);
-    curve.curve.SetPostInfinity(compressed.m_PostInfinity);
+    curve.curve.AssignKeys(decoded.data(), count);
+    curve.curve.SetStoredInfinity(m_PreInfinity, m_PostInfinity);
     return true;
 }

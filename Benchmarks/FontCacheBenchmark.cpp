@@ -1,0 +1,113 @@
+// A dynamic font asked to cache a text whose characters are all in its
+// texture already (what text layout does for every string it draws), against
+// a bare lookup of the same characters' render rectangles. Results of a run
+// are in Benchmarks/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextFormat.h"
+#include "Tests/Support/StandInHostServices.h"
+
+namespace
+{
+const char kText[] = "The quick brown fox jumps over the lazy dog, 0123456789 times; THE QUICK BROWN FOX!";
+
+struct CachedFont
+{
+    Texture2D* texture = nullptr;
+    Font* font = nullptr;
+    std::vector<uint16_t> text;
+    dynamic_array<TextFormatChange> changes{kMemTempAllocId};
+
+    CachedFont()
+    {
+        SetIHost(&TestSupport::GetStandInHostServices());
+        Thread::SetMainThreadID();
+        InitializeThreadMemory();
+        RunInitCallbacks();
+        InitializeEngine();
+        InitializeEngineGraphics();
+        GetGpuCaps().maxTextureSize = 4096;
+        if (GetManagerPtrByIndex(kTimeManagerSlot) == nullptr)
+        {
+            Object* time = Object::CreateObjectByClassID(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
+            time->Reset();
+            SetManagerByIndex(kTimeManagerSlot, static_cast<GameManager*>(time));
+        }
+        texture = static_cast<Texture2D*>(
+            Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
+        font->Reset();
+        font->m_Texture = PPtr<Texture>(texture);
+        font->m_ConvertCase = Font::kDynamicFont;
+        font->m_FontSize = 16;
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        font->m_FontData.assign(bytes.begin(), bytes.end());
+        font->m_FontNames.push_back("DejaVu Sans");
+        font->OnLoaded(0);
+        for (const char* c = kText; *c != 0; ++c)
+            text.push_back(uint8_t(*c));
+        font->CacheFontForText(text.data(), int(text.size()), 0, 0, changes);
+    }
+};
+
+CachedFont& Shared()
+{
+    static CachedFont shared;
+    return shared;
+}
+
+void BM_CacheFontForText(benchmark::State& state)
+{
+    CachedFont& cached = Shared();
+    for (auto _ : state)
+    {
+        bool ok = cached.font->CacheFontForText(cached.text.data(), int(cached.text.size()), 0, 0, cached.changes);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(cached.text.size()));
+}
+
+void BM_BareLookup(benchmark::State& state)
+{
+    CachedFont& cached = Shared();
+    for (auto _ : state)
+    {
+        float sum = 0;
+        for (uint16_t code : cached.text)
+        {
+            Rectf vert, uv;
+            bool flipped;
+            cached.font->GetCharacterRenderInfo(code, 0, 0, vert, uv, flipped);
+            sum += uv.x;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(cached.text.size()));
+}
+} // namespace
+
+BENCHMARK(BM_CacheFontForText);
+BENCHMARK(BM_BareLookup);
+
+int main(int argc, char** argv)
+{
+    return BenchmarkRatios::Run(argc, argv, {{"BM_CacheFontForText", "BM_BareLookup", BenchmarkRatios::kCpuTime}});
+}

@@ -1,0 +1,95 @@
+// A dynamic font's texture rebuild told to C#: the managed font's rebuild
+// callback runs in the embedded runtime, once per rebuilt texture.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextFormat.h"
+#include "Tests/ManagedHost/ManagedTestHost.h"
+
+namespace
+{
+const bool gBindingsInstalled = (SetEngineInternalCallRegistration(RegisterAllInternalCalls), true);
+
+MonoObject* RunCase(const char* methodName)
+{
+    static MonoImage* image = nullptr;
+    if (image == nullptr)
+    {
+        std::string path = ManagedTestHost::GetDataFolder() + "/Managed/TextScripts.dll";
+        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
+        image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+    }
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "TextScripts", "FontCases") : nullptr;
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, 0) : nullptr;
+    EXPECT_NE(nullptr, method) << methodName;
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    EXPECT_EQ(nullptr, exception) << methodName;
+    return result;
+}
+
+int Rebuilds()
+{
+    MonoObject* boxed = RunCase("Rebuilds");
+    return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
+}
+} // namespace
+
+TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Texture2D* texture = static_cast<Texture2D*>(
+        Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    Font* font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->m_Texture = PPtr<Texture>(texture);
+    font->m_ConvertCase = Font::kDynamicFont;
+    font->m_FontSize = 16;
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    font->m_FontData.assign(bytes.begin(), bytes.end());
+    font->m_FontNames.push_back("DejaVu Sans");
+    font->OnLoaded(0);
+    // A 32 x 32 texture cannot hold the text: it is rebuilt and grown.
+    font->m_TexWidth = 32;
+    font->m_TexHeight = 32;
+    ASSERT_TRUE(font->ResetCachedTexture());
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+
+    RunCase("Listen");
+    std::vector<uint16_t> text;
+    for (const char* c = "ABCDEFGHIJKLMNOP"; *c != 0; ++c)
+        text.push_back(uint8_t(*c));
+    dynamic_array<TextFormatChange> changes(kMemTempAllocId);
+    ASSERT_TRUE(font->CacheFontForText(text.data(), int(text.size()), 0, 0, changes));
+    EXPECT_GT(font->m_TexWidth * font->m_TexHeight, 32u * 32u);
+    EXPECT_EQ(1, Rebuilds());
+    EXPECT_EQ(managed, RunCase("LastRebuilt"));
+    // Text that is already there rebuilds nothing.
+    ASSERT_TRUE(font->CacheFontForText(text.data(), int(text.size()), 0, 0, changes));
+    EXPECT_EQ(1, Rebuilds());
+    RunCase("StopListening");
+    DestroyObjectImmediate(font);
+    DestroyObjectImmediate(texture);
+}
