@@ -191,6 +191,14 @@ TEST_F(FontTexture, RichTextChangesSetSizeAndStyleAndSkipTheirMarkup)
     EXPECT_TRUE(m_Font->HasCharacterInTexture('a', 0, 0));
     EXPECT_TRUE(m_Font->HasCharacterInTexture('b', 30, kStyleBold));
     EXPECT_FALSE(m_Font->HasCharacterInTexture('<', 0, 0));
+
+    // A stray closing keeps the request's own format.
+    dynamic_array<TextFormatChange> stray(kMemTempAllocId);
+    stray.push_back(close);
+    stray.back().start = 0;
+    stray.back().length = 0;
+    ASSERT_TRUE(Cache(*m_Font, Utf16("c"), 0, 0, stray));
+    EXPECT_TRUE(m_Font->HasCharacterInTexture('c', 0, 0));
 }
 
 class FontTextureOnMesa : public testing::TestWithParam<bool>
