@@ -23,10 +23,12 @@ endfunction()
 # How every test program compiles: against one precompiled header of
 # GoogleTest, GoogleMock and the standard headers the tests use most (parsing
 # them was a large part of a test file's compile time), built once by the
-# object library below and reused by each suite; and optimised lightly with
-# line tables only, which halves the test files' compile time. The engine's
-# libraries the tests link keep the build's own optimisation.
-set(ARDYN_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+# object library below and reused by each suite; and not optimised, with
+# line tables only, which more than halves the test files' compile time (and
+# keeps gcc 12's false array-bounds warnings about inlined string copies out
+# of test code). The engine's libraries the tests link keep the build's own
+# optimisation.
+set(ARDYN_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
 function(ardyn_test_compile_settings target)
     if(NOT TARGET ardyn_test_pch)
         set(source ${PROJECT_BINARY_DIR}/ardyn_test_pch.cpp)
