@@ -237,13 +237,13 @@ int SDLDeviceCount(SystemObject* system)
 
 int SDLDriverSpeakerMode(int driver, int* rate)
 {
-    SDL_AudioSpec spec = {};
+    SDL_AudioSpec format = {};
     int channels = 2;
-    if (SDL_GetAudioDeviceSpec(driver, 0, &spec) == 0)
+    if (SDL_GetAudioDeviceSpec(driver, 0, &format) == 0)
     {
-        channels = spec.channels;
-        if (rate != nullptr && spec.freq > 0)
-            *rate = spec.freq;
+        channels = format.channels;
+        if (rate != nullptr && format.freq > 0)
+            *rate = format.freq;
     }
     switch (channels)
     {

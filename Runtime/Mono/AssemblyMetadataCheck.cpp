@@ -65,28 +65,28 @@ const CodedIndex kCodedIndices[kCodedKindCount] = {
     {1, 2, {0x02, 0x06}},
 };
 
-struct ColumnSpec
+struct ColumnKind
 {
     Column kind;
     int argument; // the table of kTable and kList, the coded kind of kCoded
 };
 
-struct TableSpec
+struct TableLayout
 {
     int count;
-    ColumnSpec columns[9];
+    ColumnKind columns[9];
 };
 
-constexpr ColumnSpec C2{k2, 0};
-constexpr ColumnSpec C4{k4, 0};
-constexpr ColumnSpec S{kString, 0};
-constexpr ColumnSpec G{kGuid, 0};
-constexpr ColumnSpec B{kBlob, 0};
-constexpr ColumnSpec T(int table) { return ColumnSpec{kTable, table}; }
-constexpr ColumnSpec L(int table) { return ColumnSpec{kList, table}; }
-constexpr ColumnSpec X(CodedKind kind) { return ColumnSpec{kCoded, kind}; }
+constexpr ColumnKind C2{k2, 0};
+constexpr ColumnKind C4{k4, 0};
+constexpr ColumnKind S{kString, 0};
+constexpr ColumnKind G{kGuid, 0};
+constexpr ColumnKind B{kBlob, 0};
+constexpr ColumnKind T(int table) { return ColumnKind{kTable, table}; }
+constexpr ColumnKind L(int table) { return ColumnKind{kList, table}; }
+constexpr ColumnKind X(CodedKind kind) { return ColumnKind{kCoded, kind}; }
 
-const TableSpec kTables[kTableCount] = {
+const TableLayout kTables[kTableCount] = {
     {5, {C2, S, G, G, G}},                                      // 0x00 Module
     {3, {X(kResolutionScope), S, S}},                           // 0x01 TypeRef
     {6, {C4, S, S, X(kTypeDefOrRef), L(0x04), L(0x06)}},        // 0x02 TypeDef
@@ -290,7 +290,7 @@ private:
         return largest < (1u << (16 - coded.tagBits)) ? 2 : 4;
     }
 
-    int ColumnSize(const ColumnSpec& column) const
+    int ColumnSize(const ColumnKind& column) const
     {
         switch (column.kind)
         {
@@ -365,10 +365,10 @@ private:
             at += 4;
         for (int table = 0; table < kTableCount; ++table)
         {
-            const TableSpec& spec = kTables[table];
+            const TableLayout& layout = kTables[table];
             int rowSize = 0;
-            for (int c = 0; c < spec.count; ++c)
-                rowSize += ColumnSize(spec.columns[c]);
+            for (int c = 0; c < layout.count; ++c)
+                rowSize += ColumnSize(layout.columns[c]);
             m_RowSize[table] = rowSize;
             m_TableData[table] = stream.data + at;
             const uint64_t bytes = uint64_t(rowSize) * m_Rows[table];
@@ -378,14 +378,14 @@ private:
         }
         for (int table = 0; table < kTableCount; ++table)
         {
-            const TableSpec& spec = kTables[table];
+            const TableLayout& layout = kTables[table];
             for (uint32_t row = 0; row < m_Rows[table]; ++row)
             {
                 const unsigned char* cell = m_TableData[table] + size_t(row) * size_t(m_RowSize[table]);
-                for (int c = 0; c < spec.count; ++c)
+                for (int c = 0; c < layout.count; ++c)
                 {
-                    const int size = ColumnSize(spec.columns[c]);
-                    if (!CheckCell(spec.columns[c], ReadColumn(cell, size)))
+                    const int size = ColumnSize(layout.columns[c]);
+                    if (!CheckCell(layout.columns[c], ReadColumn(cell, size)))
                         return Fail(FormatString("row %u of its table 0x%02X holds an index out of range (column %d)",
                                                  row + 1, table, c + 1));
                     cell += size;
@@ -397,7 +397,7 @@ private:
         return true;
     }
 
-    bool CheckCell(const ColumnSpec& column, uint32_t value) const
+    bool CheckCell(const ColumnKind& column, uint32_t value) const
     {
         switch (column.kind)
         {

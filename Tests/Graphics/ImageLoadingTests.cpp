@@ -19,9 +19,9 @@ using namespace TextureTests;
 namespace
 {
 // Fixtures are made with the libraries' own encoders.
-struct PngSpec
+struct PngFixtureImage
 {
-    PngSpec(int w, int h, int depth, int type, std::vector<std::vector<uint8_t>> r)
+    PngFixtureImage(int w, int h, int depth, int type, std::vector<std::vector<uint8_t>> r)
         : width(w), height(h), bitDepth(depth), colorType(type), rows(std::move(r))
     {
     }
@@ -40,7 +40,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-std::vector<uint8_t> EncodePngFixture(const PngSpec& spec)
+std::vector<uint8_t> EncodePngFixture(const PngFixtureImage& image)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -52,18 +52,18 @@ std::vector<uint8_t> EncodePngFixture(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
-    if (spec.gamma > 0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (!image.palette.empty())
+        png_set_PLTE(png, info, image.palette.data(), int(image.palette.size()));
+    if (!image.transparency.empty())
+        png_set_tRNS(png, info, image.transparency.data(), int(image.transparency.size()), nullptr);
+    if (image.gamma > 0)
+        png_set_gAMA(png, info, image.gamma);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const std::vector<uint8_t>& row : spec.rows)
+    for (const std::vector<uint8_t>& row : image.rows)
         rows.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, rows.data());
     png_write_end(png, info);
@@ -192,18 +192,18 @@ TEST_F(ImageLoading, PngKindsBecomeArgbWithTheLowestLineInRowZero)
     struct Case
     {
         const char* name;
-        PngSpec spec;
+        PngFixtureImage image;
         // ARGB of texture row 0 (the image's last row) and row 1, column 0.
         uint8_t lowest[4], upper[4];
         int tolerance;
     };
-    PngSpec palette{2, 2, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1}, {2, 0}}};
+    PngFixtureImage palette{2, 2, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1}, {2, 0}}};
     palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     palette.transparency = {128, 255, 0};
-    PngSpec grey4{2, 2, 4, PNG_COLOR_TYPE_GRAY, {{0x3F}, {0xA0}}};
-    PngSpec rgb16{1, 2, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {0xFE, 0x01, 0x80, 0x00, 0x00, 0xFF}}};
-    PngSpec greyAlpha{1, 2, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{10, 20}, {30, 40}}};
-    PngSpec interlaced{8, 8, 8, PNG_COLOR_TYPE_RGB, {}};
+    PngFixtureImage grey4{2, 2, 4, PNG_COLOR_TYPE_GRAY, {{0x3F}, {0xA0}}};
+    PngFixtureImage rgb16{1, 2, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {0xFE, 0x01, 0x80, 0x00, 0x00, 0xFF}}};
+    PngFixtureImage greyAlpha{1, 2, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{10, 20}, {30, 40}}};
+    PngFixtureImage interlaced{8, 8, 8, PNG_COLOR_TYPE_RGB, {}};
     for (int y = 0; y < 8; ++y)
     {
         std::vector<uint8_t> row;
@@ -212,9 +212,9 @@ TEST_F(ImageLoading, PngKindsBecomeArgbWithTheLowestLineInRowZero)
         interlaced.rows.push_back(row);
     }
     interlaced.interlaced = true;
-    PngSpec linearGamma{1, 2, 8, PNG_COLOR_TYPE_GRAY, {{64}, {64}}};
+    PngFixtureImage linearGamma{1, 2, 8, PNG_COLOR_TYPE_GRAY, {{64}, {64}}};
     linearGamma.gamma = 1.0;
-    PngSpec screenGamma{1, 2, 8, PNG_COLOR_TYPE_GRAY, {{64}, {64}}};
+    PngFixtureImage screenGamma{1, 2, 8, PNG_COLOR_TYPE_GRAY, {{64}, {64}}};
     screenGamma.gamma = 0.5;
     const Case cases[] = {
         // Palette entry 2 (blue) has alpha 0, entry 0 (red) 128.
@@ -229,14 +229,14 @@ TEST_F(ImageLoading, PngKindsBecomeArgbWithTheLowestLineInRowZero)
     };
     for (const Case& c : cases)
     {
-        const std::vector<uint8_t> bytes = EncodePngFixture(c.spec);
+        const std::vector<uint8_t> bytes = EncodePngFixture(c.image);
         ObjectPtr<Texture2D> texture = MakeTexture2D();
         EngineLogCapture log;
         ASSERT_TRUE(LoadImageIntoTexture(*texture, bytes.data(), bytes.size(), false, false)) << c.name;
         EXPECT_EQ(0, log.Count("placeholder")) << c.name;
         EXPECT_EQ(kTexFormatARGB32, texture->GetTextureFormat()) << c.name;
-        EXPECT_EQ(c.spec.width, texture->GetDataWidth()) << c.name;
-        EXPECT_EQ(c.spec.height, texture->GetDataHeight()) << c.name;
+        EXPECT_EQ(c.image.width, texture->GetDataWidth()) << c.name;
+        EXPECT_EQ(c.image.height, texture->GetDataHeight()) << c.name;
         for (int ch = 0; ch < 4; ++ch)
         {
             EXPECT_NEAR(c.lowest[ch], TexturePixel(*texture, 0, 0)[ch], c.tolerance) << c.name << " channel " << ch;
@@ -283,7 +283,7 @@ TEST_F(ImageLoading, JpegBecomesRgbAtItsOwnSizeKeepingTheMipSetting)
 TEST_F(ImageLoading, AnImageTheTextureCannotTakeIsRefusedBeforeDecoding)
 {
     // A downloaded 20000x1 PNG into a 2x2 texture.
-    PngSpec wide{20000, 1, 8, PNG_COLOR_TYPE_GRAY, {std::vector<uint8_t>(20000, 9)}};
+    PngFixtureImage wide{20000, 1, 8, PNG_COLOR_TYPE_GRAY, {std::vector<uint8_t>(20000, 9)}};
     const std::vector<uint8_t> bytes = EncodePngFixture(wide);
     ObjectPtr<Texture2D> texture = MakeTexture2D();
     ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatARGB32, 0, 1));

@@ -23,7 +23,7 @@ uint8_t Clamp255(int value)
     return uint8_t(std::clamp(value, 0, 255));
 }
 
-// ---- ETC2 and EAC, as the OpenGL ES 3.0 specification defines them ----
+// ---- ETC2 and EAC, the block formats of OpenGL ES 3.0 ----
 
 // Pixels of a block in rows: pixel (x, y) at y * 4 + x.
 struct BlockPixels
