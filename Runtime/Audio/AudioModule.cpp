@@ -159,6 +159,9 @@ void RegisterAudioModule()
     AudioLowPassFilter::RegisterKeptClass();
     AudioDistortionFilter::RegisterKeptClass();
     AudioFilter::RegisterKeptClass();
+    // The module holds no state of its own, so one instance serves every
+    // start of the engine (and nothing is left behind at exit).
+    static AudioModule module;
     if (GetIAudio() == nullptr)
-        SetIAudio(new AudioModule);
+        SetIAudio(&module);
 }
