@@ -1,3 +1,4 @@
+#include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -184,4 +185,57 @@ TEST(ContentFields, AnIntegerFieldRefusesFractionsAndNumbersItCannotHold)
     EXPECT_TRUE(ApplyFields(*texture, nlohmann::json::parse(R"({"m_Width": 7})"), resolve, error)) << error;
     EXPECT_EQ(7, texture->m_Width);
     DeleteObject(texture);
+}
+
+TEST_F(PersistentManagerTest, AFieldNamingAFileHoldsItsBytesFromTheContentOrTheGeneratedFolder)
+{
+    auto write = [this](const std::string& name, const std::string& text) {
+        WriteBytes(PathOf(name), std::vector<unsigned char>(text.begin(), text.end()));
+    };
+    write("Project.json", R"({"scenes": ["S.json"], "resources": ["R.json"]})");
+    write("S.json", R"({"objects": []})");
+    write("name.txt", "Ball");
+    CreateDirectoryRecursive(PathOf("Generated/Made"));
+    write("Generated/Made/pixels.bin", std::string("\x00\x01\xff\x07", 4));
+    ContentBuildOptions options;
+    options.generatedFolder = PathOf("Generated");
+
+    write("R.json", R"({"objects": [{"class": "Texture2D", "path": "t",
+        "fields": {"m_Name": {"file": "name.txt"}, "m_Pixels": {"file": "Made/pixels.bin"}}}]})");
+    std::vector<BuiltFile> files;
+    ASSERT_TRUE(BuildDataFolder(PathOf(""), PathOf("Data"), &files, options));
+    DestroyFileObjects();
+    DestroyPersistentManager();
+    CreatePersistentManager(2);
+    PersistentManager& manager = GetPersistentManager();
+    for (const BuiltFile& file : files)
+        manager.SetPathRemap(file.name, file.path);
+    Texture2D* texture = nullptr;
+    for (int pathID = 1; pathID < 8 && texture == nullptr; ++pathID)
+        texture = dynamic_cast<Texture2D*>(
+            DereferencePPtr(manager.GetInstanceIDFromPathAndPathID("resources.assets", pathID)));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_STREQ("Ball", texture->GetName());
+    EXPECT_EQ((std::vector<unsigned char>{0, 1, 255, 7}), texture->m_Pixels);
+
+    const struct
+    {
+        const char* fields;
+        const char* error;
+    } mistakes[] = {
+        {R"({"m_Pixels": {"file": "../name.txt"}})", "must be a relative path inside the content"},
+        {R"({"m_Pixels": {"file": "Made/../../name.txt"}})", "must be a relative path inside the content"},
+        {R"({"m_Pixels": {"file": "/etc/hostname"}})", "must be a relative path inside the content"},
+        {R"({"m_Pixels": {"file": "Made/missing.bin"}})", "can not read the file 'Made/missing.bin'"},
+        {R"({"m_Pixels": {"file": 3}})", "a \"file\" names a path"},
+        {R"({"m_Width": {"file": "name.txt"}})", "m_Width needs a number"},
+    };
+    for (const auto& mistake : mistakes)
+    {
+        write("R.json", std::string(R"({"objects": [{"class": "Texture2D", "path": "t", "fields": )") +
+                            mistake.fields + "}]}");
+        CapturedLog log;
+        EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data2"), nullptr, options)) << mistake.fields;
+        EXPECT_EQ(1, log.Count(mistake.error)) << mistake.fields;
+    }
 }

@@ -76,6 +76,8 @@ private:
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
     bool ApplyContentFields(ContentObject& content, const json& fields);
+    // Replaces every {"file": path} in value by the file's bytes.
+    bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
     bool ApplyScriptComponents();
     bool CheckParentChains();
@@ -290,8 +292,11 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
         instanceID = m_Objects[it->second].object->GetInstanceID();
         return true;
     };
+    json withFiles = fields;
+    if (!ReadFileFields(withFiles, content.source))
+        return false;
     std::string error;
-    if (!ApplyFields(*content.object, fields, resolve, error))
+    if (!ApplyFields(*content.object, withFiles, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);
@@ -404,6 +409,45 @@ void Builder::DestroyObjects()
         DeleteObject(content.object);
         content.object = nullptr;
     }
+}
+
+bool Builder::ReadFileFields(json& value, const std::string& source)
+{
+    if (value.is_array())
+    {
+        for (json& item : value)
+            if (!ReadFileFields(item, source))
+                return false;
+        return true;
+    }
+    if (!value.is_object())
+        return true;
+    if (value.size() != 1 || !value.contains("file"))
+    {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!ReadFileFields(it.value(), source))
+                return false;
+        return true;
+    }
+    if (!value["file"].is_string())
+        return Fail(source + ": a \"file\" names a path");
+    const std::string relative = value["file"].get<std::string>();
+    bool climbs = relative.empty() || relative[0] == '/';
+    for (size_t start = 0; start <= relative.size() && !climbs;)
+    {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        climbs = relative.compare(start, end - start, "..") == 0 && end - start == 2;
+        start = end + 1;
+    }
+    if (climbs)
+        return Fail(source + ": the file '" + relative + "' must be a relative path inside the content");
+    std::string bytes;
+    if (!ReadFileToString(JoinPath(m_Content, relative), bytes) &&
+        (m_Options.generatedFolder.empty() ||
+         !ReadFileToString(JoinPath(m_Options.generatedFolder, relative), bytes)))
+        return Fail(source + ": can not read the file '" + relative + "'");
+    value = json::binary(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return true;
 }
 
 bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* written)

@@ -16,7 +16,10 @@
 // the id of another object of the project. A game object lists its
 // "components" and "children" (game objects) in place, which fills its
 // component list, its components' owner and its transform's place in the
-// tree. A scene's "objects" are its scene objects, its "assets" the assets it
+// tree. A field given as {"file": "Sounds/kick.wav"} holds that file's bytes
+// (a text, or an array of bytes such as an audio clip's data); the path is
+// relative, without "..", and is looked up in the content folder, then in
+// the folder of files the build generated. A scene's "objects" are its scene objects, its "assets" the assets it
 // brings along; a resource object's "path" makes it loadable by that path.
 //
 // The data folder: "mainData" (the global managers and the first scene, with
@@ -38,6 +41,9 @@ struct ContentBuildOptions
     // content sets) is refused. Only the tests of the player's load-time
     // repairs turn this off, to write such broken data.
     bool refuseParentCycles = true;
+    // Where files made by the build (rendered sounds, rasterised art) are
+    // found when the content folder lacks them; empty for none.
+    std::string generatedFolder;
 };
 
 // The classes content names must be registered (the build's class list) and

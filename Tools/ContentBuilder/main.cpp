@@ -1,5 +1,6 @@
-// ardyn-content-builder CONTENT_FOLDER DATA_FOLDER: writes the player's data
-// folder from the project's content.
+// ardyn-content-builder CONTENT_FOLDER DATA_FOLDER [GENERATED_FOLDER]: writes
+// the player's data folder from the project's content; files the content
+// names are also looked for in GENERATED_FOLDER (what the build made).
 
 #include <cstdio>
 
@@ -18,9 +19,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: %s CONTENT_FOLDER DATA_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONTENT_FOLDER DATA_FOLDER [GENERATED_FOLDER]\n", argv[0]);
         return 2;
     }
     Thread::SetMainThreadID();
@@ -39,8 +40,11 @@ int main(int argc, char** argv)
 
     // Relative folders are the builder's current folder's: the engine's own
     // current folder moves to the data folder while scripts load.
-    const bool built =
-        BuildDataFolder(ResolveAgainstWorkingDirectory(argv[1]), ResolveAgainstWorkingDirectory(argv[2]));
+    ContentBuildOptions options;
+    if (argc == 4)
+        options.generatedFolder = ResolveAgainstWorkingDirectory(argv[3]);
+    const bool built = BuildDataFolder(ResolveAgainstWorkingDirectory(argv[1]),
+                                       ResolveAgainstWorkingDirectory(argv[2]), nullptr, options);
 
     DestroyPersistentManager();
     // Script components started the managed runtime.
