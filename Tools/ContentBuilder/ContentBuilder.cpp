@@ -20,6 +20,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
@@ -32,6 +33,8 @@ namespace
 {
 const char kMainData[] = "mainData";
 const char kResourcesFile[] = "resources.assets";
+// The engine's own assets, each at the place the engine looks for it.
+const char kBuiltinFile[] = "ardyn default resources";
 
 struct ContentObject
 {
@@ -43,6 +46,8 @@ struct ContentObject
     // Where it was described, for messages.
     std::string source;
     std::string resourcePath;
+    // The fixed place of a built-in asset in its file; 0 elsewhere.
+    int pathID = 0;
     Object* object = nullptr;
 };
 
@@ -126,7 +131,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "components", "children"};
+        static const char* const kKeys[] = {"id", "class", "fields", "path", "builtin", "components", "children"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -160,6 +165,19 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         if (!resources || !entry["path"].is_string())
             return Fail(source + ": only resources have a \"path\", and it is a text");
         object.resourcePath = entry["path"].get<std::string>();
+    }
+    if (entry.contains("builtin") != (file == kBuiltinFile))
+        return Fail(source + ": " + object.id + ": the built-in assets, and only they, are named by \"builtin\"");
+    if (file == kBuiltinFile)
+    {
+        const std::string name = entry["builtin"].is_string() ? entry["builtin"].get<std::string>() : "";
+        object.pathID = BuiltinResources::PathIDOf(name.c_str(), className.c_str());
+        if (object.pathID == 0)
+            return Fail(source + ": " + object.id + ": the engine has no built-in " + className + " named '" + name +
+                        "'");
+        for (const ContentObject& other : m_Objects)
+            if (other.file == kBuiltinFile && other.pathID == object.pathID)
+                return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -487,6 +505,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             return Fail("Project.json: every scene must name a file");
         levels.push_back(scene.get<std::string>());
     }
+    const json builtin = project.value("builtin", json::array());
+    if (!builtin.is_array())
+        return Fail("Project.json: \"builtin\" must be an array");
+    for (const json& part : builtin)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every built-in part must name a file");
+    }
     const json resources = project.value("resources", json::array());
     if (!resources.is_array())
         return Fail("Project.json: \"resources\" must be an array");
@@ -532,6 +558,13 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     }
     if (!resources.empty())
         files.push_back(kResourcesFile);
+    for (const json& part : builtin)
+    {
+        if (!AddFile(part.get<std::string>(), kBuiltinFile, "", false))
+            return false;
+    }
+    if (!builtin.empty())
+        files.push_back(kBuiltinFile);
 
     const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
     if (withScripts && !LoadScriptAssemblies())
@@ -589,7 +622,10 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         int pathID = 1;
         for (ContentObject& content : m_Objects)
         {
-            if (content.file == file && !writers.back().AddObject(*content.object, pathID++))
+            if (content.file != file)
+                continue;
+            const int place = content.pathID != 0 ? content.pathID : pathID++;
+            if (!writers.back().AddObject(*content.object, place))
                 return Fail("can not place the objects of " + file);
         }
     }

@@ -8,7 +8,8 @@
 // Content/Project.json names the parts of the project:
 //     { "settings": "ProjectSettings.json",
 //       "scenes": ["Scenes/Main.json", ...],
-//       "resources": ["Resources/Ball.json", ...] }
+//       "resources": ["Resources/Ball.json", ...],
+//       "builtin": ["Builtin/Font.json", ...] }
 // Every content file holds objects:
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
 //       "assets": [ ... ] }
@@ -24,7 +25,10 @@
 //
 // The data folder: "mainData" (the global managers and the first scene, with
 // its assets in "sharedassets0.assets"), the later scenes in the build's
-// level files with their "sharedassets%d.assets", and "resources.assets".
+// level files with their "sharedassets%d.assets", "resources.assets", and
+// "ardyn default resources": the engine's own assets, each named by
+// "builtin" (its name in the engine's table, such as "Arial.ttf") and placed
+// where the engine looks for that name and class.
 
 #include <string>
 #include <vector>
