@@ -227,6 +227,53 @@
     X(MonoBehaviour_StartCoroutine) \
     X(MonoBehaviour_StopAllCoroutines) \
     X(Matrix4x4_INTERNAL_CALL_TRS) \
+    X(Mesh_Internal_Create) \
+    X(Mesh_Clear) \
+    X(Mesh_get_isReadable) \
+    X(Mesh_get_canAccess) \
+    X(Mesh_get_vertices) \
+    X(Mesh_set_vertices) \
+    X(Mesh_get_normals) \
+    X(Mesh_set_normals) \
+    X(Mesh_get_tangents) \
+    X(Mesh_set_tangents) \
+    X(Mesh_get_uv) \
+    X(Mesh_set_uv) \
+    X(Mesh_get_uv2) \
+    X(Mesh_set_uv2) \
+    X(Mesh_INTERNAL_get_bounds) \
+    X(Mesh_INTERNAL_set_bounds) \
+    X(Mesh_get_colors) \
+    X(Mesh_set_colors) \
+    X(Mesh_get_colors32) \
+    X(Mesh_set_colors32) \
+    X(Mesh_RecalculateBounds) \
+    X(Mesh_RecalculateNormals) \
+    X(Mesh_Optimize) \
+    X(Mesh_get_triangles) \
+    X(Mesh_set_triangles) \
+    X(Mesh_GetTriangles) \
+    X(Mesh_SetTriangles) \
+    X(Mesh_GetIndices) \
+    X(Mesh_SetIndices) \
+    X(Mesh_GetTopology) \
+    X(Mesh_get_vertexCount) \
+    X(Mesh_get_subMeshCount) \
+    X(Mesh_set_subMeshCount) \
+    X(Mesh_SetTriangleStrip) \
+    X(Mesh_GetTriangleStrip) \
+    X(Mesh_get_boneWeights) \
+    X(Mesh_set_boneWeights) \
+    X(Mesh_get_bindposes) \
+    X(Mesh_set_bindposes) \
+    X(Mesh_MarkDynamic) \
+    X(Mesh_UploadMeshData) \
+    X(Mesh_get_blendShapeCount) \
+    X(Mesh_GetBlendShapeName) \
+    X(Mesh_GetBlendShapeIndex) \
+    X(MeshFilter_set_mesh) \
+    X(MeshFilter_get_sharedMesh) \
+    X(MeshFilter_set_sharedMesh) \
     X(Object_CompareBaseObjectsInternal) \
     X(Object_Internal_CloneSingle) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle) \
