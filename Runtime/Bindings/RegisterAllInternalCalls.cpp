@@ -312,6 +312,14 @@
     X(RectOffset_set_bottom) \
     X(RectOffset_get_horizontal) \
     X(RectOffset_get_vertical) \
+    X(Renderer_set_material) \
+    X(Renderer_get_sharedMaterial) \
+    X(Renderer_set_sharedMaterials) \
+    X(Renderer_set_materials) \
+    X(Renderer_get_bounds) \
+    X(Renderer_set_sortingLayerName) \
+    X(Renderer_get_sortingOrder) \
+    X(Renderer_set_sortingOrder) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(Screen_get_width) \

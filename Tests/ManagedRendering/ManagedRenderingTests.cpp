@@ -21,6 +21,8 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CapturedLog.h"
 
@@ -162,5 +164,53 @@ TEST(ManagedRenderingEngine, AFilterHandsItsMeshToTheMeshRenderer)
     EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), mesh->GetInstanceID());
     EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), mesh->GetInstanceID());
     DestroyObjectImmediate(gameObject);
+}
+class ManagedRenderer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gameObject = CreateGameObject("Drawn", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        ASSERT_NE(gameObject, nullptr);
+        renderer = gameObject->QueryComponent<MeshRenderer>();
+    }
+    void TearDown() override { DestroyObjectImmediate(gameObject); }
+
+    Ardyn::GameObject* gameObject = nullptr;
+    MeshRenderer* renderer = nullptr;
+};
+
+TEST_F(ManagedRenderer, SortingOrderAndLayerName)
+{
+    TagManager& tags = GetTagManager();
+    tags.ResetSortingLayers();
+    ASSERT_EQ(RunCase("RendererCases", "SortingOrderIsKeptInSixteenBits"), "");
+    EXPECT_EQ(renderer->GetSortingOrder(), 5);
+    // "Front" is no layer: the default one.
+    EXPECT_EQ(renderer->GetSortingLayerID(), tags.GetSortingLayers()[size_t(tags.GetDefaultSortingLayerIndex())].uniqueID);
+}
+
+TEST_F(ManagedRenderer, MaterialArraysSetTheSlotCount)
+{
+    renderer->SetMaterialCount(0);
+    ASSERT_EQ(RunCase("RendererCases", "MaterialSlotsFollowTheArrays"), "");
+    // The null array changed nothing; three slots stay after slot 0 is set.
+    EXPECT_EQ(renderer->GetMaterialCount(), 3);
+    ASSERT_EQ(RunCase("RendererCases", "SettingOneMaterialMakesOneSlot"), "");
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+}
+
+TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
+{
+    ASSERT_EQ(RunCase("MeshCases", "ANewMeshHasEmptyChannels"), "");
+    Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    Mesh* mesh = static_cast<Mesh*>(object);
+    mesh->Reset();
+    mesh->SetBounds(AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)));
+    gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh->GetInstanceID()));
+    gameObject->GetTransform()->SetPosition(Vector3f(10, 0, 0));
+    renderer->SetEnabled(false);
+    EXPECT_EQ(RunCase("RendererCases", "BoundsComeBackThroughTheHiddenResult"), "");
+    DestroyObjectImmediate(mesh);
 }
 } // namespace
