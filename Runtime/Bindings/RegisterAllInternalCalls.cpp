@@ -89,6 +89,34 @@
     X(BoxCollider2D_INTERNAL_set_center) \
     X(BoxCollider2D_INTERNAL_get_size) \
     X(BoxCollider2D_INTERNAL_set_size) \
+    X(Camera_get_fieldOfView) \
+    X(Camera_set_fieldOfView) \
+    X(Camera_get_nearClipPlane) \
+    X(Camera_get_farClipPlane) \
+    X(Camera_get_orthographicSize) \
+    X(Camera_set_orthographicSize) \
+    X(Camera_get_orthographic) \
+    X(Camera_set_orthographic) \
+    X(Camera_set_transparencySortMode) \
+    X(Camera_get_depth) \
+    X(Camera_get_aspect) \
+    X(Camera_get_cullingMask) \
+    X(Camera_get_eventMask) \
+    X(Camera_INTERNAL_get_rect) \
+    X(Camera_INTERNAL_set_rect) \
+    X(Camera_INTERNAL_get_pixelRect) \
+    X(Camera_get_targetTexture) \
+    X(Camera_get_pixelWidth) \
+    X(Camera_get_pixelHeight) \
+    X(Camera_INTERNAL_get_projectionMatrix) \
+    X(Camera_INTERNAL_set_projectionMatrix) \
+    X(Camera_INTERNAL_CALL_ResetProjectionMatrix) \
+    X(Camera_get_clearFlags) \
+    X(Camera_INTERNAL_CALL_ScreenToWorldPoint) \
+    X(Camera_INTERNAL_CALL_ScreenPointToRay) \
+    X(Camera_get_main) \
+    X(Camera_get_allCamerasCount) \
+    X(Camera_GetAllCameras) \
     X(Collider2D_get_attachedRigidbody) \
     X(Collider2D_get_sharedMaterial) \
     X(Collider2D_set_sharedMaterial) \
@@ -100,6 +128,11 @@
     X(Component_get_tag) \
     X(Coroutine_ReleaseCoroutine) \
     X(Debug_Internal_Log) \
+    X(Display_GetSystemExtImpl) \
+    X(Display_GetRenderingExtImpl) \
+    X(Display_GetRenderingBuffersImpl) \
+    X(Display_SetRenderingResolutionImpl) \
+    X(Display_ActivateDisplayImpl) \
     X(Event_Init) \
     X(Event_Cleanup) \
     X(Event_InitCopy) \

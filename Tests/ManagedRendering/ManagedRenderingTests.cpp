@@ -14,9 +14,15 @@
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -212,5 +218,66 @@ TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
     renderer->SetEnabled(false);
     EXPECT_EQ(RunCase("RendererCases", "BoundsComeBackThroughTheHiddenResult"), "");
     DestroyObjectImmediate(mesh);
+}
+class ManagedCamera : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetCameraList().SetWindowRect(Rectf(0, 0, 300, 200));
+        eye = Make("Eye", false, true);
+    }
+    void TearDown() override
+    {
+        for (int id : m_Created)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+    }
+
+    Camera* Make(const char* name, bool tagged, bool enabled)
+    {
+        Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", "Camera", nullptr);
+        m_Created.push_back(gameObject->GetInstanceID());
+        if (tagged)
+            gameObject->SetTag(5); // "MainCamera"
+        Camera* camera = gameObject->QueryComponent<Camera>();
+        camera->SetEnabled(enabled);
+        return camera;
+    }
+
+    Camera* eye = nullptr;
+    std::vector<int> m_Created;
+};
+
+TEST_F(ManagedCamera, ConversionsRectsAndProjections)
+{
+    EXPECT_EQ(RunCase("CameraCases", "OrthographicScreenToWorld"), "");
+    EXPECT_EQ(RunCase("CameraCases", "RectsRoundTrip"), "");
+    EXPECT_EQ(RunCase("CameraCases", "ExplicitProjectionsStayUntilReset"), "");
+    EXPECT_EQ(RunCase("CameraCases", "AllCamerasFillAnArrayOfTheCount"), "");
+    EXPECT_EQ(RunCase("CameraCases", "DeadCamerasRaise"), "");
+}
+
+TEST_F(ManagedCamera, MainSkipsADisabledTaggedCamera)
+{
+    EXPECT_EQ(RunCase("CameraCases", "NoTaggedCameraMeansNoMain"), "");
+    Make("First", true, false);
+    Make("Second", true, true);
+    EXPECT_EQ(RunCase("CameraCases", "MainIsTheFirstEnabledTaggedCamera"), "");
+}
+
+TEST(ManagedDisplay, TheHostRecreatesTheListAndFiresTheEvent)
+{
+    ASSERT_EQ(RunCase("CameraCases", "DisplaysBeforeTheHostRecreatesThem"), "");
+    CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    MonoArray* handles = mono_array_new(mono_domain_get(), common.GetClass(kCommonIntPtr), 2);
+    mono_array_set(handles, void*, 0, reinterpret_cast<void*>(0x10));
+    mono_array_set(handles, void*, 1, reinterpret_cast<void*>(0x20));
+    ScriptingInvocation recreate(common.GetMethod(kCommonDisplayRecreateDisplayList));
+    recreate.Arguments().AddArray(handles);
+    InvokeScriptingInvocation(recreate);
+    ScriptingInvocation fire(common.GetMethod(kCommonDisplayFireDisplaysUpdated));
+    InvokeScriptingInvocation(fire);
+    EXPECT_EQ(RunCase("CameraCases", "DisplaysAfterTheHostRecreatedThem"), "");
 }
 } // namespace
