@@ -218,6 +218,12 @@
     X(GcLeaderboard_Dispose) \
     X(Gradient_Init) \
     X(Gradient_Cleanup) \
+    X(Gradient_Evaluate) \
+    X(Gradient_get_colorKeys) \
+    X(Gradient_set_colorKeys) \
+    X(Gradient_get_alphaKeys) \
+    X(Gradient_set_alphaKeys) \
+    X(Gradient_SetKeys) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
@@ -353,6 +359,8 @@
     X(Renderer_set_sortingLayerName) \
     X(Renderer_get_sortingOrder) \
     X(Renderer_set_sortingOrder) \
+    X(RenderTexture_Internal_GetWidth) \
+    X(RenderTexture_Internal_GetHeight) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(Screen_get_width) \
@@ -371,6 +379,14 @@
     X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
+    X(Texture_Internal_GetWidth) \
+    X(Texture_Internal_GetHeight) \
+    X(Texture_set_filterMode) \
+    X(Texture_set_wrapMode) \
+    X(Texture_GetNativeTextureID) \
+    X(Texture2D_Internal_Create) \
+    X(Texture2D_LoadImage) \
+    X(Texture2D_Apply) \
     X(Time_get_time) \
     X(Time_get_deltaTime) \
     X(Time_get_fixedDeltaTime) \
