@@ -71,6 +71,8 @@
     X(AudioClip_get_isReadyToPlay) \
     X(AudioClip_GetData) \
     X(AudioClip_SetData) \
+    X(AudioClip_Construct_Internal) \
+    X(AudioClip_Init_Internal) \
     X(AudioListener_get_volume) \
     X(AudioSource_get_volume) \
     X(AudioSource_set_volume) \
