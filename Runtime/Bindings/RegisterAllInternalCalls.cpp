@@ -218,6 +218,10 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube) \
+    X(Gizmos_INTERNAL_CALL_DrawCube) \
+    X(Gizmos_INTERNAL_set_color) \
+    X(Gizmos_INTERNAL_set_matrix) \
     X(Gradient_Init) \
     X(Gradient_Cleanup) \
     X(Gradient_Evaluate) \
@@ -370,6 +374,7 @@
     X(Screen_get_orientation) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
+    X(Shader_PropertyToID) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
     X(Rigidbody2D_INTERNAL_set_velocity) \
     X(Rigidbody2D_set_mass) \

@@ -153,6 +153,8 @@ const LoggedCase kCases[] = {
       {"Max number of alpha keys is 8 (given 10)", 1},
       {"SetKeys: Invalid input ColorKey array", 3},
       {"SetKeys: Invalid input AlphaKey array", 1}}},
+    {"ShaderCases", "PropertyNamesBecomeStableIDs", {}},
+    {"ShaderCases", "GizmosReturnAtOnce", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManagedRendering, ::testing::ValuesIn(kCases),
