@@ -307,6 +307,7 @@
     X(Mesh_set_subMeshCount) \
     X(Mesh_SetTriangleStrip) \
     X(Mesh_GetTriangleStrip) \
+    X(Mesh_CombineMeshes) \
     X(Mesh_get_boneWeights) \
     X(Mesh_set_boneWeights) \
     X(Mesh_get_bindposes) \

@@ -153,6 +153,13 @@ const LoggedCase kCases[] = {
       {"Max number of alpha keys is 8 (given 10)", 1},
       {"SetKeys: Invalid input ColorKey array", 3},
       {"SetKeys: Invalid input AlphaKey array", 1}}},
+    {"CombineCases", "MergingOffsetsEachInstancesIndices", {{"Combine", 0}, {"Submesh index", 0}}},
+    {"CombineCases", "MirroredInstancesKeepTheirWinding", {{"Combine", 0}}},
+    {"CombineCases",
+     "RefusalsLeaveTheTarget",
+     {{"Cannot combine into a mesh that is also in the CombineInstances input: Target", 1},
+      {"Combine mesh instance 1 is null.", 1},
+      {"Submesh index 3 is invalid for mesh Part.", 1}}},
     {"ShaderCases", "PropertyNamesBecomeStableIDs", {}},
     {"ShaderCases", "GizmosReturnAtOnce", {}},
 };
