@@ -129,6 +129,21 @@ namespace ArdynEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern int[] GetTriangleStrip(int submesh);
 
+        // The instances' vertices one after another; their triangles in one
+        // submesh when merging, else one submesh each.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes, bool useMatrices);
+
+        public void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes)
+        {
+            CombineMeshes(combine, mergeSubMeshes, true);
+        }
+
+        public void CombineMeshes(CombineInstance[] combine)
+        {
+            CombineMeshes(combine, true, true);
+        }
+
         public extern BoneWeight[] boneWeights
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;

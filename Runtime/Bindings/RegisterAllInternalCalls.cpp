@@ -218,8 +218,18 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube) \
+    X(Gizmos_INTERNAL_CALL_DrawCube) \
+    X(Gizmos_INTERNAL_set_color) \
+    X(Gizmos_INTERNAL_set_matrix) \
     X(Gradient_Init) \
     X(Gradient_Cleanup) \
+    X(Gradient_Evaluate) \
+    X(Gradient_get_colorKeys) \
+    X(Gradient_set_colorKeys) \
+    X(Gradient_get_alphaKeys) \
+    X(Gradient_set_alphaKeys) \
+    X(Gradient_SetKeys) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
@@ -297,6 +307,7 @@
     X(Mesh_set_subMeshCount) \
     X(Mesh_SetTriangleStrip) \
     X(Mesh_GetTriangleStrip) \
+    X(Mesh_CombineMeshes) \
     X(Mesh_get_boneWeights) \
     X(Mesh_set_boneWeights) \
     X(Mesh_get_bindposes) \
@@ -355,6 +366,8 @@
     X(Renderer_set_sortingLayerName) \
     X(Renderer_get_sortingOrder) \
     X(Renderer_set_sortingOrder) \
+    X(RenderTexture_Internal_GetWidth) \
+    X(RenderTexture_Internal_GetHeight) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(Screen_get_width) \
@@ -362,6 +375,7 @@
     X(Screen_get_orientation) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
+    X(Shader_PropertyToID) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
     X(Rigidbody2D_INTERNAL_set_velocity) \
     X(Rigidbody2D_set_mass) \
@@ -373,6 +387,14 @@
     X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
+    X(Texture_Internal_GetWidth) \
+    X(Texture_Internal_GetHeight) \
+    X(Texture_set_filterMode) \
+    X(Texture_set_wrapMode) \
+    X(Texture_GetNativeTextureID) \
+    X(Texture2D_Internal_Create) \
+    X(Texture2D_LoadImage) \
+    X(Texture2D_Apply) \
     X(Time_get_time) \
     X(Time_get_deltaTime) \
     X(Time_get_fixedDeltaTime) \

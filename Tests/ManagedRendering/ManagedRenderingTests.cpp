@@ -12,12 +12,15 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Bindings/DeviceMatrices.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -139,6 +142,26 @@ const LoggedCase kCases[] = {
       {"Not allowed to access triangles on mesh 'Locked'", 1},
       {"Not allowed to call RecalculateBounds() on mesh 'Locked'", 1},
       {"Not allowed", 5}}},
+    {"TextureCases", "ATextureOfSixteenBySixteen", {}},
+    {"TextureCases", "GarbageLeavesThePlaceholder", {}},
+    {"TextureCases", "InvalidTexturesAndUnreadableApplies", {}},
+    {"TextureCases", "ANewGradientIsWhite", {}},
+    {"TextureCases", "RedToBlueIsEvaluatedInFixedPoint", {{"SetKeys", 0}, {"Max number", 0}}},
+    {"TextureCases",
+     "BadKeyArraysAreRefused",
+     {{"Max number of color keys is 8 (given 9)", 1},
+      {"Max number of alpha keys is 8 (given 10)", 1},
+      {"SetKeys: Invalid input ColorKey array", 3},
+      {"SetKeys: Invalid input AlphaKey array", 1}}},
+    {"CombineCases", "MergingOffsetsEachInstancesIndices", {{"Combine", 0}, {"Submesh index", 0}}},
+    {"CombineCases", "MirroredInstancesKeepTheirWinding", {{"Combine", 0}}},
+    {"CombineCases",
+     "RefusalsLeaveTheTarget",
+     {{"Cannot combine into a mesh that is also in the CombineInstances input: Target", 1},
+      {"Combine mesh instance 1 is null.", 1},
+      {"Submesh index 3 is invalid for mesh Part.", 1}}},
+    {"ShaderCases", "PropertyNamesBecomeStableIDs", {}},
+    {"ShaderCases", "GizmosReturnAtOnce", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManagedRendering, ::testing::ValuesIn(kCases),
@@ -219,6 +242,37 @@ TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
     EXPECT_EQ(RunCase("RendererCases", "BoundsComeBackThroughTheHiddenResult"), "");
     DestroyObjectImmediate(mesh);
 }
+// The first texture of that name, or null.
+Texture2D* FindTexture(const std::string& name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(ClassID::Texture2D, &ids, true);
+    for (int id : ids)
+    {
+        Object* object = FindObjectForInstanceID(id);
+        if (object != nullptr && object->GetName() == name)
+            return static_cast<Texture2D*>(object);
+    }
+    return nullptr;
+}
+
+TEST(ManagedTexture, ScriptTexturesAreARGB32WithMipmapsInSRGB)
+{
+    ASSERT_EQ(RunCase("TextureCases", "ATextureOfSixteenBySixteen"), "");
+    Texture2D* texture = FindTexture("Sixteen");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_TRUE(texture->HasMipMap());
+    EXPECT_EQ(texture->GetStoredColorSpace(), 1);
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 1);
+    ASSERT_EQ(RunCase("TextureCases", "GarbageLeavesThePlaceholder"), "");
+    Texture2D* garbage = FindTexture("Garbage");
+    ASSERT_NE(garbage, nullptr);
+    EXPECT_EQ(garbage->GetDataWidth(), 8);
+    EXPECT_EQ(garbage->GetTextureFormat(), kTexFormatRGB24);
+}
+
 class ManagedCamera : public ::testing::Test
 {
 protected:
@@ -281,3 +335,26 @@ TEST(ManagedDisplay, TheHostRecreatesTheListAndFiresTheEvent)
     EXPECT_EQ(RunCase("CameraCases", "DisplaysAfterTheHostRecreatedThem"), "");
 }
 } // namespace
+
+TEST(DeviceMatrices, InvalidatingTheDeviceStateKeepsItsMatrices)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f world, view, projection;
+    world.SetTranslate(Vector3f(1, 2, 3));
+    view.SetTranslate(Vector3f(0, 0, -5));
+    projection.SetIdentity();
+    projection.Get(0, 0) = 2.0f;
+    // Setting the view resets the world matrix: the view comes first.
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+    device.SetProjectionMatrix(projection);
+    CapturedLog log;
+    InvalidateDeviceStateKeepMatrices();
+    EXPECT_EQ(device.GetWorldMatrix().Get(1, 3), 2.0f);
+    EXPECT_EQ(device.GetViewMatrix().Get(2, 3), -5.0f);
+    EXPECT_EQ(device.GetProjectionMatrix().Get(0, 0), 2.0f);
+    // Sixteen pairs in a row never fill the stacks.
+    for (int i = 0; i < 16; ++i)
+        InvalidateDeviceStateKeepMatrices();
+    EXPECT_EQ(log.Count("Matrix stack"), 0);
+}
