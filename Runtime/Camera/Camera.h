@@ -212,6 +212,8 @@ public:
     // Clears the current target rect by the clear flags (only colour when
     // asked), with the background colour in the active colour space.
     void Clear(bool colorOnly);
+    // The background colour, converted to linear for colour space 1.
+    ColorRGBAf GetClearColor(int colorSpace) const;
     // The skybox, when the camera clears with it and a material is found.
     void RenderSkybox();
     bool GetSkyboxMaterial(LoopMaterial& out);

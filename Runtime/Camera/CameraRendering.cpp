@@ -142,16 +142,26 @@ void Camera::Clear(bool colorOnly)
     if (bits == 0)
         return;
 
-    float color[4] = {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a};
-    if (GetActiveColorSpace() == 1)
-        for (int i = 0; i < 3; ++i)
-            color[i] = GammaToLinearSpace(color[i]);
+    const ColorRGBAf background = GetClearColor(GetActiveColorSpace());
+    const float color[4] = {background.r, background.g, background.b, background.a};
 
     const RectInt rect = FlipRectForDevice(RectfToRectInt(GetCurrentTargetRect()));
     GfxDevice& device = GetGfxDevice();
     device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
     device.Clear(bits, color, 1.0f, 0);
     device.DisableScissor();
+}
+
+ColorRGBAf Camera::GetClearColor(int colorSpace) const
+{
+    ColorRGBAf color = m_BackGroundColor;
+    if (colorSpace == 1)
+    {
+        color.r = GammaToLinearSpace(color.r);
+        color.g = GammaToLinearSpace(color.g);
+        color.b = GammaToLinearSpace(color.b);
+    }
+    return color;
 }
 
 bool Camera::GetSkyboxMaterial(LoopMaterial& out)
