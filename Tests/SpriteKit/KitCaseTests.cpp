@@ -36,6 +36,13 @@ const KitCase kCases[] = {
     { "CameraCases", "ZoomHalvesEveryBound" },
     { "CameraCases", "HalfTexelShiftOnlyOnItsPlatforms" },
     { "CameraCases", "SettingsSourcesResolveToTheEndOfTheChain" },
+    { "SystemCases", "VariantRuleFallsBackToTheFirstGuid" },
+    { "SystemCases", "TableLookupsTakeTheFirstRowAndSkipNullRows" },
+    { "SystemCases", "SystemAssetIsMadeOnlyWhenAskedFor" },
+    { "SizeRuleCases", "PixelSizesOfTheRules" },
+    { "SizeRuleCases", "RulesFromAKitCamera" },
+    { "AtlasTextCases", "EntriesOfAnAtlasText" },
+    { "AtlasTextCases", "MalformedTextFailsWithFormatOrIndexErrors" },
 };
 
 INSTANTIATE_TEST_SUITE_P(SpriteKit, KitCases, ::testing::ValuesIn(kCases),
