@@ -30,21 +30,50 @@ MonoImage* CaseImage()
 }
 } // namespace
 
-std::string RunKitCase(const char* className, const char* methodName)
+namespace
 {
+MonoObject* Invoke(const char* className, const char* methodName, std::string& failure)
+{
+    failure.clear();
     if (!gBindingsInstalled)
-        return "the bindings were not installed";
+    {
+        failure = "the bindings were not installed";
+        return nullptr;
+    }
     MonoImage* image = CaseImage();
     MonoClass* klass = image != nullptr ? mono_class_from_name(image, "SpriteKitTests", className) : nullptr;
     if (klass == nullptr)
-        return std::string("no class ") + className;
+    {
+        failure = std::string("no class ") + className;
+        return nullptr;
+    }
     MonoMethod* method = mono_class_get_method_from_name(klass, methodName, 0);
     if (method == nullptr)
-        return std::string("no method ") + methodName;
+    {
+        failure = std::string("no method ") + methodName;
+        return nullptr;
+    }
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, nullptr, &exception);
-    if (exception == nullptr)
-        return std::string();
-    MonoObject* inner = nullptr;
-    return ScriptingStringToStdString(mono_object_to_string(exception, &inner));
+    MonoObject* result = mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    if (exception != nullptr)
+    {
+        MonoObject* inner = nullptr;
+        failure = ScriptingStringToStdString(mono_object_to_string(exception, &inner));
+        return nullptr;
+    }
+    return result;
+}
+} // namespace
+
+std::string RunKitCase(const char* className, const char* methodName)
+{
+    std::string failure;
+    Invoke(className, methodName, failure);
+    return failure;
+}
+
+int RunKitCaseForInt(const char* className, const char* methodName, std::string& failure)
+{
+    MonoObject* boxed = Invoke(className, methodName, failure);
+    return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : 0;
 }

@@ -1,4 +1,5 @@
 using System;
+using Object = ArdynEngine.Object;
 using ArdynEngine;
 
 namespace SpriteKitTests
@@ -299,11 +300,16 @@ namespace SpriteKitTests
         public static void SettingsSourcesResolveToTheEndOfTheChain()
         {
             using (Scene scene = new Scene())
-            using (KitLog log = new KitLog())
             {
                 lumoCamera a = KitCamera(scene, 960, 640);
                 lumoCamera b = KitCamera(scene, 960, 640);
                 lumoCamera c = KitCamera(scene, 960, 640);
+                lumoCamera d = KitCamera(scene, 960, 640);
+                lumoCamera e = KitCamera(scene, 960, 640);
+                lumoCamera f = KitCamera(scene, 960, 640);
+                // Without engine cameras the cameras have told their errors;
+                // what follows is counted from here.
+                KitLog log = new KitLog();
                 a.SettingsSource = b;
                 b.SettingsSource = c;
                 c.SettingsSource = c;
@@ -320,9 +326,6 @@ namespace SpriteKitTests
 
                 // A cycle of three: the first camera asked keeps its own
                 // settings with one error; the others end at it.
-                lumoCamera d = KitCamera(scene, 960, 640);
-                lumoCamera e = KitCamera(scene, 960, 640);
-                lumoCamera f = KitCamera(scene, 960, 640);
                 d.SettingsSource = e;
                 e.SettingsSource = f;
                 f.SettingsSource = d;
@@ -330,6 +333,7 @@ namespace SpriteKitTests
                 Check.True(ReferenceEquals(d, e.SettingsCamera), "e in a cycle");
                 Check.True(ReferenceEquals(d, f.SettingsCamera), "f in a cycle");
                 Check.Equal(1, log.Errors.Count, "errors of a cycle");
+                log.Dispose();
             }
         }
     }

@@ -24,4 +24,24 @@ namespace SpriteKitTests
             }
         }
     }
+
+    // A scene that outlives its case, for checks of the native side.
+    static class Held
+    {
+        static Scene held;
+
+        public static Scene Scene()
+        {
+            Release();
+            held = new Scene();
+            return held;
+        }
+
+        public static void Release()
+        {
+            if (held != null)
+                held.Dispose();
+            held = null;
+        }
+    }
 }

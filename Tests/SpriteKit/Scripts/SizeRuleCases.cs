@@ -1,4 +1,5 @@
 using System;
+using Object = ArdynEngine.Object;
 using ArdynEngine;
 
 namespace SpriteKitTests
