@@ -88,6 +88,10 @@
     X(AudioSource_set_playOnAwake) \
     X(Behaviour_get_enabled) \
     X(Behaviour_set_enabled) \
+    X(BoxCollider_INTERNAL_get_center) \
+    X(BoxCollider_INTERNAL_set_center) \
+    X(BoxCollider_INTERNAL_get_size) \
+    X(BoxCollider_INTERNAL_set_size) \
     X(BoxCollider2D_INTERNAL_set_center) \
     X(BoxCollider2D_INTERNAL_get_size) \
     X(BoxCollider2D_INTERNAL_set_size) \
@@ -320,6 +324,12 @@
     X(MeshFilter_set_mesh) \
     X(MeshFilter_get_sharedMesh) \
     X(MeshFilter_set_sharedMesh) \
+    X(MeshCollider_get_sharedMesh) \
+    X(MeshCollider_set_sharedMesh) \
+    X(MeshCollider_get_convex) \
+    X(MeshCollider_set_convex) \
+    X(MeshCollider_get_smoothSphereCollisions) \
+    X(MeshCollider_set_smoothSphereCollisions) \
     X(Object_CompareBaseObjectsInternal) \
     X(Object_Internal_CloneSingle) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle) \
@@ -376,6 +386,8 @@
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
     X(Shader_PropertyToID) \
+    X(Rigidbody_INTERNAL_get_centerOfMass) \
+    X(Rigidbody_INTERNAL_set_centerOfMass) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
     X(Rigidbody2D_INTERNAL_set_velocity) \
     X(Rigidbody2D_set_mass) \
