@@ -47,4 +47,5 @@ void RegisterRenderingClasses()
     MeshRenderer::RegisterKeptClass();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);
+    InstallRenderingGUIDeviceSetup();
 }
