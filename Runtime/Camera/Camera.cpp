@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUILayerStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -849,6 +850,7 @@ void Camera::Render(CullOutput& results, int flags)
     m_LastPosition = position;
     ApplyToDevice((flags & kRenderFlagSetRenderTarget) != 0 ? (kApplySetTargetAndViewport | kApplyPrepareImageFilters)
                                                             : kApplyPrepareImageFilters);
+    RenderCameraGUILayer(*this);
     m_IsRendering = false;
 }
 
