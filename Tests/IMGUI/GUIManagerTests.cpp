@@ -127,6 +127,30 @@ TEST_F(GUIDispatch, BehavioursWithoutGUILayoutRunFirstOnceWithoutALayoutPass)
     EXPECT_EQ(log, (Calls{"direct:key(direct)", "layout:layout"}));
 }
 
+TEST_F(GUIDispatch, ABehaviourThatRemovesOthersDuringItsGUIBreaksNothing)
+{
+    struct Remover
+    {
+        static bool Call(void* target, bool, int)
+        {
+            static_cast<GUIBehaviourListNode*>(target)->RemoveFromList();
+            return false;
+        }
+        static GUIOwnerState* Owner(void*) { return nullptr; }
+        static bool Layout(void*) { return false; }
+    };
+    Add("before", 1);
+    GUIBehaviour remover{GUIDispatchEntry{nullptr, Remover::Call, Remover::Owner}, Remover::Layout};
+    GUIBehaviourListNode removerNode(&remover);
+    manager.AddGUIScript(removerNode);
+    FakeGUITarget& removed = Add("removed", 1);
+    Add("after", 1);
+    remover.entry.target = &removed.node;
+    Send(InputEvent::kMouseDown);
+    EXPECT_EQ(EventCalls(), (Calls{"windows-begin", "before:down", "windows-end", "after:down"}));
+    EXPECT_EQ(manager.m_GUIBehaviours.size(), 3);
+}
+
 TEST_F(GUIDispatch, WithoutGUIBehavioursEveryEventReturnsAtOnce)
 {
     manager.m_MouseUsed = true;
