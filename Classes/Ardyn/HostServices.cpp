@@ -1,4 +1,6 @@
 #include "Classes/Ardyn/HostServices.h"
+
+#include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/DeferredPlatformEvents.h"
 #include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
@@ -107,6 +109,39 @@ void HostServices::SetTargetFrameRate(int frameRate)
 void HostServices::SyncPlayerPrefs()
 {
     PlayerPrefs::Sync();
+}
+
+namespace
+{
+// Handle 0 is the main screen's display.
+ShellScreen* DisplayScreen(void* display)
+{
+    if (display != nullptr)
+        return static_cast<ShellScreen*>(display);
+    DisplayConnection* main = DisplayManager::Exists() ? DisplayManager::Instance().mainDisplay() : nullptr;
+    return main != nullptr ? main->screen : nullptr;
+}
+} // namespace
+
+void HostServices::GetDisplaySystemExtent(void* display, int& width, int& height)
+{
+    if (ShellScreen* screen = DisplayScreen(display))
+        GetDisplaySystemSize(screen, &width, &height);
+}
+
+bool HostServices::GetDisplayRenderingBuffers(void* display, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+{
+    ShellScreen* screen = DisplayScreen(display);
+    if (screen == nullptr || !IsDisplayAvailable(screen))
+        return false;
+    ::GetDisplayRenderingBuffers(screen, &color, &depth);
+    return true;
+}
+
+void HostServices::SetDisplayRenderingResolution(void* display, int width, int height)
+{
+    if (ShellScreen* screen = DisplayScreen(display))
+        ::SetDisplayRenderingResolution(screen, width, height);
 }
 
 HostServices& GetHostServices()

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for component classes whose subsystems are not built yet
-// (mesh filters, 3D physics). Each is registered under its own
+// (3D physics), and the mesh filter. Each is registered under its own
 // class ID, name and base with a factory, so game objects can hold them, the
 // requirement tables see their rules and primitives can be assembled; none
 // stores, draws or simulates anything. The subsystem that builds a class
@@ -21,14 +21,38 @@ public:                                                                         
 protected:                                                                                                   \
     ~Name() override;
 
+// Names the mesh of its game object. It stores the reference ("m_Mesh") and
+// hands it to the game object's mesh renderer through the hook rendering
+// installs (SetMeshFilterMeshHandOver), whenever it changes, after loading
+// and when a component is added; the renderer's drawing is rendering's.
 class MeshFilter : public Ardyn::Component
 {
     DECLARE_OBJECT_CLASS(MeshFilter, Ardyn::Component)
-    DATA_ONLY_COMPONENT_BODY(MeshFilter)
 public:
-    // Meshes are not built: there is nothing to store or pass on.
-    void SetSharedMesh(PPtr<Mesh> mesh) {}
+    MeshFilter(MemoryLabel label, ObjectCreationMode mode);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    static void InitializeClass();
+    void OnLoaded(int mode) override;
+
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    // The stored reference, unresolved.
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    // Gives the renderer the filter's reference when its own differs.
+    void AssignMeshToRenderer();
+
+protected:
+    ~MeshFilter() override;
+
+private:
+    PPtr<Mesh> m_Mesh;
 };
+
+// Passes a filter's mesh reference to the renderer of its game object;
+// force false hands it over only when the renderer's own reference differs.
+// Until rendering installs one, nothing is handed over.
+typedef void MeshFilterMeshHandOver(MeshFilter& filter, bool force);
+void SetMeshFilterMeshHandOver(MeshFilterMeshHandOver* handOver);
 
 class Rigidbody : public Ardyn::Component
 {
