@@ -18,6 +18,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/RenderingModule.h"
+#include "Runtime/GUIElements/GUILayer.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -156,6 +157,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterPhysics2DClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
+    RegisterGUIElementClasses();
     Font::RegisterKeptClass();
     RegisterAnimationModule();
     RegisterAnimatorClasses();

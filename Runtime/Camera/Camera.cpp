@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUILayerStep.h"
 
 #include <algorithm>
 #include <cmath>

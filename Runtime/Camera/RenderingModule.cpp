@@ -49,4 +49,5 @@ void RegisterRenderingClasses()
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
     SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);
+    InstallRenderingGUIDeviceSetup();
 }
