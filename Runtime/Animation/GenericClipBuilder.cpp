@@ -1,6 +1,7 @@
 #include "Runtime/Animation/GenericClipBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -50,29 +51,9 @@ void AppendWord(std::vector<uint32_t>& words, float value)
 }
 } // namespace
 
-void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty>& properties, float startTime,
-                      float stopTime, bool loop)
+void BuildStreamedCurves(Clip& clip, const std::vector<const AnimationCurve*>& streamedCurves,
+                         memory::Allocator& allocator)
 {
-    clip.ClipWasModified(true);
-    // Streamed properties first, then the constant ones: the binding table
-    // follows the curve numbering.
-    std::vector<const GenericClipProperty*> streamed, constant;
-    for (const GenericClipProperty& property : properties)
-    {
-        bool flat = true;
-        for (const AnimationCurve& curve : property.curves)
-            flat = flat && IsFlat(curve);
-        (flat ? constant : streamed).push_back(&property);
-    }
-    std::vector<const AnimationCurve*> streamedCurves;
-    for (const GenericClipProperty* property : streamed)
-        for (const AnimationCurve& curve : property->curves)
-            streamedCurves.push_back(&curve);
-    std::vector<float> constants;
-    for (const GenericClipProperty* property : constant)
-        for (const AnimationCurve& curve : property->curves)
-            constants.push_back(FirstValue(curve));
-
     // One key per Hermite segment at its first key's time, and a flat key at
     // the last key so the curve holds its end value.
     std::map<float, std::vector<Key>> frames;
@@ -107,6 +88,51 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
         }
     }
 
+    clip.m_StreamedClip.data.Set(Copy(allocator, words));
+    clip.m_StreamedClip.dataSize = uint32_t(words.size());
+    clip.m_StreamedClip.curveCount = uint32_t(streamedCurves.size());
+}
+
+void BuildDenseCurves(Clip& clip, const std::vector<const AnimationCurve*>& curves, float sampleRate,
+                      float beginTime, float endTime, memory::Allocator& allocator)
+{
+    const int32_t frames = int32_t(std::ceil((endTime - beginTime) * sampleRate)) + 1;
+    std::vector<float> samples;
+    samples.reserve(size_t(frames) * curves.size());
+    for (int32_t f = 0; f < frames; ++f)
+        for (const AnimationCurve* curve : curves)
+            samples.push_back(curve->Evaluate(beginTime + float(f) / sampleRate));
+    clip.m_DenseClip.m_FrameCount = frames;
+    clip.m_DenseClip.m_CurveCount = uint32_t(curves.size());
+    clip.m_DenseClip.m_SampleRate = sampleRate;
+    clip.m_DenseClip.m_BeginTime = beginTime;
+    clip.m_DenseClip.m_SampleArray.Set(Copy(allocator, samples));
+    clip.m_DenseClip.m_SampleArraySize = uint32_t(samples.size());
+}
+
+void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty>& properties, float startTime,
+                      float stopTime, bool loop)
+{
+    clip.ClipWasModified(true);
+    // Streamed properties first, then the constant ones: the binding table
+    // follows the curve numbering.
+    std::vector<const GenericClipProperty*> streamed, constant;
+    for (const GenericClipProperty& property : properties)
+    {
+        bool flat = true;
+        for (const AnimationCurve& curve : property.curves)
+            flat = flat && IsFlat(curve);
+        (flat ? constant : streamed).push_back(&property);
+    }
+    std::vector<const AnimationCurve*> streamedCurves;
+    for (const GenericClipProperty* property : streamed)
+        for (const AnimationCurve& curve : property->curves)
+            streamedCurves.push_back(&curve);
+    std::vector<float> constants;
+    for (const GenericClipProperty* property : constant)
+        for (const AnimationCurve& curve : property->curves)
+            constants.push_back(FirstValue(curve));
+
     std::vector<ValueDelta> deltas;
     for (const AnimationCurve* curve : streamedCurves)
         deltas.push_back({curve->Evaluate(startTime), curve->Evaluate(stopTime)});
@@ -116,9 +142,7 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
     memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
     ClipMuscleConstant& muscle = clip.GetOrCreateMuscleClip();
     Clip* curves = memory::NewBlob<Clip>(allocator);
-    curves->m_StreamedClip.data.Set(Copy(allocator, words));
-    curves->m_StreamedClip.dataSize = uint32_t(words.size());
-    curves->m_StreamedClip.curveCount = uint32_t(streamedCurves.size());
+    BuildStreamedCurves(*curves, streamedCurves, allocator);
     curves->m_ConstantClip.data.Set(Copy(allocator, constants));
     curves->m_ConstantClip.dataSize = uint32_t(constants.size());
     muscle.m_Clip.Set(curves);
@@ -136,7 +160,7 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
         bindings.genericBindings.push_back(property->binding);
     clip.SetAnimationType(AnimationClip::kGeneric);
     // A reservation for the reader: the blob and its arrays.
-    clip.SetMuscleClipSize(uint32_t(sizeof(ClipMuscleConstant) + sizeof(Clip) + 4 * words.size() +
+    clip.SetMuscleClipSize(uint32_t(sizeof(ClipMuscleConstant) + sizeof(Clip) + 4 * curves->m_StreamedClip.dataSize +
                                     4 * constants.size() + sizeof(ValueDelta) * deltas.size() + 256));
     clip.ClipWasModified(false);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/movanta/ClipMuscleConstant.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 
 struct GenericClipProperty
@@ -22,3 +23,11 @@ struct GenericClipProperty
 // startTime to stopTime and loops when loop is set.
 void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty>& properties, float startTime,
                       float stopTime, bool loop);
+
+// The streamed part of a clip from keyed curves: one cubic per Hermite
+// segment, and a flat key at each curve's last key.
+void BuildStreamedCurves(movanta::animation::Clip& clip, const std::vector<const AnimationCurve*>& curves,
+                         movanta::memory::Allocator& allocator);
+// The dense part: every curve sampled at sampleRate from beginTime through endTime.
+void BuildDenseCurves(movanta::animation::Clip& clip, const std::vector<const AnimationCurve*>& curves,
+                      float sampleRate, float beginTime, float endTime, movanta::memory::Allocator& allocator);
