@@ -11,6 +11,9 @@
 #define ARDYN_INTERNAL_CALLS(X) \
     X(AnimationCurve_Init) \
     X(AnimationCurve_Cleanup) \
+    X(Animator_set_speed) \
+    X(Animator_Play) \
+    X(Animator_StringToHash) \
     X(Application_Quit) \
     X(Application_CancelQuit) \
     X(Application_get_loadedLevel) \
