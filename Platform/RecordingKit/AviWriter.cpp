@@ -37,7 +37,7 @@ bool AviWriter::Open(FILE* file, int w, int h, int framesPerSecond)
     frames = 0;
     bytes = 0;
     m_Index.clear();
-    return WriteHeader();
+    return WriteHeader() && std::fflush(m_File) == 0;
 }
 
 // RIFF "AVI ", the header list, and the start of the "movi" list; the sizes

@@ -66,7 +66,7 @@ void RemoveTree(const std::string& path)
 // A new file only the user can read and write; links are not followed.
 FILE* OpenPrivateFile(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
         LogError("Recording: could not make the file '%s': %s", path);
@@ -75,7 +75,10 @@ FILE* OpenPrivateFile(const std::string& path)
     fchmod(fd, 0600);
     FILE* file = fdopen(fd, "w+b");
     if (file == nullptr)
+    {
+        LogError("Recording: could not write the file '%s': %s", path);
         close(fd);
+    }
     return file;
 }
 

@@ -36,6 +36,13 @@ namespace Scenarios
                     if (Slot(i).clip != null)
                         ++clips;
                 Console.WriteLine("sound sources " + GetComponentCount() + " clips " + clips);
+                Console.WriteLine("sound device " + Screen.width + "x" + Screen.height +
+                                  " platform " + GamePrefs.Get(GamePrefs.PlatformFlag) +
+                                  " tablet " + GamePrefs.Get(GamePrefs.TabletScreen) +
+                                  " 960 " + GamePrefs.Get(GamePrefs.Screen960) +
+                                  " 1136 " + GamePrefs.Get(GamePrefs.Screen1136) +
+                                  " legacy " + GamePrefs.Get(GamePrefs.LegacyDevice) +
+                                  " frame rate " + Application.targetFrameRate);
             }
             if (m_Case == "musicoff" && m_Frame == 100)
                 Console.WriteLine("sound music " + Slot(6).isPlaying + " start " + Slot(13).isPlaying);
