@@ -8,6 +8,7 @@
 // folder (default "Data" beside the executable; a relative path is taken
 // from the folder the player was started in), "-screen WxH[@S]" gives the
 // main screen's size in points and, headless, its pixels per point,
+// "-seed N" seeds the scripts' random numbers (so that a seeded run repeats),
 // "-recording-dir <path>" lets the game record clips into that folder (see
 // Classes/Ardyn/RecordingBridge.h). Without a display, or with
 // "-batchmode", the player runs headless in virtual time.
