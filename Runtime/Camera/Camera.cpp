@@ -1,5 +1,4 @@
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraGUILayerStep.h"
 
 #include <algorithm>
 #include <cmath>
