@@ -144,6 +144,14 @@ Object* BuiltinResources::Get(int classID, const char* name)
     return nullptr;
 }
 
+int FindBuiltinResourcePathID(const char* name, const char* className)
+{
+    for (const NamedEntry& entry : kEntries)
+        if (std::strcmp(entry.name, name) == 0 && std::strcmp(entry.className, className) == 0)
+            return entry.pathID;
+    return 0;
+}
+
 BuiltinResources& GetBuiltinResources()
 {
     static BuiltinResources resources;

@@ -45,5 +45,8 @@ private:
 };
 
 BuiltinResources& GetBuiltinResources();
+// The path ID the built-in resource file keeps the named object of the class
+// under (what the content builder writes it with); 0 for no such resource.
+int FindBuiltinResourcePathID(const char* name, const char* className);
 // Fills the table once graphics are up.
 void BuildBuiltinResourceTable();
