@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 
@@ -14,12 +15,14 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
@@ -32,6 +35,7 @@ namespace
 {
 const char kMainData[] = "mainData";
 const char kResourcesFile[] = "resources.assets";
+const char kBuiltinResourcesFile[] = "ardyn default resources";
 
 struct ContentObject
 {
@@ -43,8 +47,44 @@ struct ContentObject
     // Where it was described, for messages.
     std::string source;
     std::string resourcePath;
+    // A text asset's text, read from this file of the content.
+    std::string scriptFile;
+    // Where the built-in resource file keeps it; 0: the next free path ID.
+    int builtinPathID = 0;
     Object* object = nullptr;
 };
+
+// The name a shader's text gives it: the string after its leading "Shader"
+// keyword, past blanks and comments; empty when the text does not start so.
+std::string FindShaderName(const std::string& text)
+{
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    auto skip = [&]() {
+        for (;;)
+        {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+            if (text.compare(at, 2, "//") == 0)
+                at = std::min(text.find('\n', at), text.size());
+            else if (text.compare(at, 2, "/*") == 0)
+            {
+                const size_t close = text.find("*/", at + 2);
+                at = close == std::string::npos ? text.size() : close + 2;
+            }
+            else
+                return;
+        }
+    };
+    skip();
+    if (text.size() - at < 6 || CompareIgnoreCase(text.substr(at, 6), "Shader") != 0)
+        return std::string();
+    at += 6;
+    skip();
+    if (at >= text.size() || text[at] != '"')
+        return std::string();
+    const size_t end = text.find('"', at + 1);
+    return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
+}
 
 class Builder
 {
@@ -77,6 +117,7 @@ private:
     bool ApplyContentFields(ContentObject& content);
     bool ApplyContentFields(ContentObject& content, const json& fields);
     bool LoadScriptAssemblies();
+    bool ApplyScriptTexts();
     bool ApplyScriptComponents();
     bool CheckParentChains();
     void DestroyObjects();
@@ -88,6 +129,8 @@ private:
     std::map<std::string, size_t> m_ByID;
     // The transform of each game object, by the game object's id.
     std::map<std::string, std::string> m_ChildTransform;
+    // Objects being added go to the built-in resource file.
+    bool m_AddingBuiltins = false;
 };
 
 bool Builder::LoadJson(const std::string& relativePath, json& value)
@@ -124,7 +167,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "components", "children"};
+        static const char* const kKeys[] = {"id", "class", "fields", "path", "script", "components", "children"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -153,11 +196,26 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     object.fields = entry.contains("fields") ? entry["fields"] : json::object();
     if (!object.fields.is_object())
         return Fail(source + ": " + object.id + ": \"fields\" must be an object");
-    if (entry.contains("path"))
+    if (m_AddingBuiltins)
+    {
+        // A built-in resource is found by its name and class at a fixed place.
+        if (!entry.contains("path") || !entry["path"].is_string())
+            return Fail(source + ": a built-in resource has its name as \"path\"");
+        object.builtinPathID = FindBuiltinResourcePathID(entry["path"].get<std::string>().c_str(), className.c_str());
+        if (object.builtinPathID == 0)
+            return Fail(source + ": '" + entry["path"].get<std::string>() + "' is no built-in " + className);
+    }
+    else if (entry.contains("path"))
     {
         if (!resources || !entry["path"].is_string())
             return Fail(source + ": only resources have a \"path\", and it is a text");
         object.resourcePath = entry["path"].get<std::string>();
+    }
+    if (entry.contains("script"))
+    {
+        if (!IsDerivedFrom(object.classID, ClassID::TextAsset) || !entry["script"].is_string())
+            return Fail(source + ": only text assets have a \"script\", and it names a file");
+        object.scriptFile = entry["script"].get<std::string>();
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -373,6 +431,35 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
+// Text assets take their text from their file; shaders are registered in the
+// ScriptMapper under the name their text gives them.
+bool Builder::ApplyScriptTexts()
+{
+    json shaderNames = json::array();
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.scriptFile.empty())
+            continue;
+        std::string text;
+        const std::string path = JoinPath(m_Content, content.scriptFile);
+        if (!ReadFileToString(path, text))
+            return Fail(content.source + ": can not read " + path);
+        static_cast<TextAsset*>(content.object)->SetScriptTextDirect(text);
+        if (!IsDerivedFrom(content.classID, ClassID::Shader))
+            continue;
+        const std::string name = FindShaderName(text);
+        if (name.empty())
+            return Fail(content.scriptFile + " does not begin with Shader \"name\"");
+        shaderNames.push_back(json{{"first", content.id}, {"second", name}});
+    }
+    if (shaderNames.empty())
+        return true;
+    ContentObject* mapper = FindByClass(ClassID::ScriptMapper, kMainData);
+    if (mapper == nullptr)
+        return Fail("shaders need the ScriptMapper");
+    return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+}
+
 bool Builder::CheckParentChains()
 {
     // A chain longer than the number of objects has passed one twice.
@@ -486,8 +573,26 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!AddFile(resource.get<std::string>(), kResourcesFile, "", true))
             return false;
     }
-    if (!resources.empty())
+    // Shaders that Shader.Find answers; nothing loads them by path.
+    const json shaders = project.value("shaders", json());
+    if (!shaders.is_null() && !shaders.is_string())
+        return Fail("Project.json: \"shaders\" must name a file");
+    if (shaders.is_string() && !AddFile(shaders.get<std::string>(), kResourcesFile, "", false))
+        return false;
+    if (!resources.empty() || shaders.is_string())
         files.push_back(kResourcesFile);
+    const json builtins = project.value("builtinResources", json());
+    if (!builtins.is_null() && !builtins.is_string())
+        return Fail("Project.json: \"builtinResources\" must name a file");
+    if (builtins.is_string())
+    {
+        m_AddingBuiltins = true;
+        const bool added = AddFile(builtins.get<std::string>(), kBuiltinResourcesFile, "", false);
+        m_AddingBuiltins = false;
+        if (!added)
+            return false;
+        files.push_back(kBuiltinResourcesFile);
+    }
 
     const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
     if (withScripts && !LoadScriptAssemblies())
@@ -507,7 +612,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents())
+    if (!ApplyScriptComponents() || !ApplyScriptTexts())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
@@ -545,7 +650,10 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         int pathID = 1;
         for (ContentObject& content : m_Objects)
         {
-            if (content.file == file && !writers.back().AddObject(*content.object, pathID++))
+            if (content.file != file)
+                continue;
+            const int place = content.builtinPathID != 0 ? content.builtinPathID : pathID++;
+            if (!writers.back().AddObject(*content.object, place))
                 return Fail("can not place the objects of " + file);
         }
     }
