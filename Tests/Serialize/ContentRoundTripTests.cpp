@@ -14,7 +14,11 @@ using namespace FileTests;
 TEST_F(PersistentManagerTest, TheDataFolderBuiltFromContentReadsBackAndWritesAgainToTheSameBytes)
 {
     std::vector<BuiltFile> files;
-    ASSERT_TRUE(BuildDataFolder(ARDYN_CONTENT_FOLDER, PathOf("Data"), &files));
+    // This suite's Shader is a stand-in without text: the engine's own
+    // shaders are left out.
+    ContentBuildOptions options;
+    options.writeBuiltinResources = false;
+    ASSERT_TRUE(BuildDataFolder(ARDYN_CONTENT_FOLDER, PathOf("Data"), &files, options));
     ASSERT_FALSE(files.empty());
     EXPECT_EQ("mainData", files[0].name);
 

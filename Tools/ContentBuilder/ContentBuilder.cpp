@@ -584,7 +584,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     const json builtins = project.value("builtinResources", json());
     if (!builtins.is_null() && !builtins.is_string())
         return Fail("Project.json: \"builtinResources\" must name a file");
-    if (builtins.is_string())
+    if (builtins.is_string() && m_Options.writeBuiltinResources)
     {
         m_AddingBuiltins = true;
         const bool added = AddFile(builtins.get<std::string>(), kBuiltinResourcesFile, "", false);

@@ -8,7 +8,9 @@
 // Content/Project.json names the parts of the project:
 //     { "settings": "ProjectSettings.json",
 //       "scenes": ["Scenes/Main.json", ...],
-//       "resources": ["Resources/Ball.json", ...] }
+//       "resources": ["Resources/Ball.json", ...],
+//       "shaders": "Shaders.json",
+//       "builtinResources": "BuiltinResources.json" }
 // Every content file holds objects:
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
 //       "assets": [ ... ] }
@@ -18,6 +20,11 @@
 // component list, its components' owner and its transform's place in the
 // tree. A scene's "objects" are its scene objects, its "assets" the assets it
 // brings along; a resource object's "path" makes it loadable by that path.
+// The "shaders" file's objects go to "resources.assets" and are found by
+// name through the ScriptMapper; the "builtinResources" file's objects go to
+// "ardyn default resources", each at the place the engine's table of
+// built-in resources gives its "path" (its built-in name). A text asset's
+// "script" names the file of the content its text is read from.
 //
 // The data folder: "mainData" (the global managers and the first scene, with
 // its assets in "sharedassets0.assets"), the later scenes in the build's
@@ -38,6 +45,10 @@ struct ContentBuildOptions
     // content sets) is refused. Only the tests of the player's load-time
     // repairs turn this off, to write such broken data.
     bool refuseParentCycles = true;
+    // The engine's built-in resources ("builtinResources" of Project.json)
+    // are written too. Suites whose shader class is a stand-in that holds no
+    // text build the game's content without them.
+    bool writeBuiltinResources = true;
 };
 
 // The classes content names must be registered (the build's class list) and
