@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererBounds.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/ShadersModule.h"
 
 namespace
@@ -40,7 +42,9 @@ void RegisterRenderingClasses()
     InstallShadersModule();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
+    RenderSettings::RegisterKeptClass();
     LightmapSettings::RegisterKeptClass();
+    SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
     Camera::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();
