@@ -232,7 +232,10 @@ size_t SelectForwardLights(LightStream& stream, const int* lightIndices, int cou
         const CulledLight& light = lights.lights[size_t(sorted[size_t(j)].index)];
         const int mode = light.renderMode;
         const bool realtimeOnly = options.lightmapped && light.lightmapKind == 0;
-        if (sorted[size_t(j)].index == 0 && set.mainLight != nullptr && !realtimeOnly)
+        // The main light lights the object once: it is never an additive or
+        // vertex light as well, whether or not it is in the object's
+        // lightmaps.
+        if (&light == set.mainLight)
             continue;
         if (set.mainLight == nullptr && light.type == kLightKindDirectional && mode != kLightRenderNotImportant &&
             !light.hasCookie && !realtimeOnly)

@@ -36,9 +36,12 @@ const FastPropertyName& HaloFalloffName()
     return name;
 }
 
-bool IsLinearColorSpace()
+// r, g, b through the sRGB curve in linear colour space; alpha as it is.
+ColorRGBAf InColorSpace(const ColorRGBAf& color, int colorSpace)
 {
-    return GetActiveColorSpace() == 1;
+    if (colorSpace != 1)
+        return color;
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }
 
 Texture2D* FindTexture2D(int instanceID)
@@ -135,6 +138,11 @@ void RenderSettings::OnLoaded(int mode)
 
 void RenderSettings::ApplyFog() const
 {
+    ApplyFog(GetActiveColorSpace());
+}
+
+void RenderSettings::ApplyFog(int colorSpace) const
+{
     SetSceneFogMode(m_Fog ? m_FogMode : 0);
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     const float start = m_Fog ? m_LinearFogStart : 10000.0f;
@@ -143,31 +151,23 @@ void RenderSettings::ApplyFog() const
     values.SetVectorParam(kShaderVecFogStart, Vector4f(start, start, start, start));
     values.SetVectorParam(kShaderVecFogEnd, Vector4f(end, end, end, end));
     values.SetVectorParam(kShaderVecFogDensity, Vector4f(density, density, density, density));
-    ColorRGBAf color = m_FogColor;
-    if (IsLinearColorSpace())
-    {
-        color.r = GammaToLinearSpace(color.r);
-        color.g = GammaToLinearSpace(color.g);
-        color.b = GammaToLinearSpace(color.b);
-    }
+    const ColorRGBAf color = InColorSpace(m_FogColor, colorSpace);
     values.SetVectorParam(kShaderVecFogColor, Vector4f(color.r, color.g, color.b, color.a));
 }
 
 ColorRGBAf RenderSettings::GetAmbientLightInActiveColorSpace() const
 {
-    ColorRGBAf color = m_AmbientLight;
-    if (IsLinearColorSpace())
-    {
-        color.r = GammaToLinearSpace(color.r);
-        color.g = GammaToLinearSpace(color.g);
-        color.b = GammaToLinearSpace(color.b);
-    }
-    return color;
+    return InColorSpace(m_AmbientLight, GetActiveColorSpace());
 }
 
 void RenderSettings::ApplyAmbient() const
 {
-    const ColorRGBAf color = GetAmbientLightInActiveColorSpace();
+    ApplyAmbient(GetActiveColorSpace());
+}
+
+void RenderSettings::ApplyAmbient(int colorSpace) const
+{
+    const ColorRGBAf color = InColorSpace(m_AmbientLight, colorSpace);
     const float halved[4] = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.5f};
     GetGfxDevice().SetAmbientColor(halved);
 }

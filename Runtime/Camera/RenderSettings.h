@@ -30,11 +30,14 @@ public:
     void CheckConsistency() override;
     void OnLoaded(int mode) override;
 
-    // The fog mode (0 without fog) and the fog built-ins.
+    // The fog mode (0 without fog) and the fog built-ins, the colour in the
+    // given colour space (1 linear; by default the active one).
     void ApplyFog() const;
-    // Half the ambient light, in the active colour space, as the device's
-    // ambient colour.
+    void ApplyFog(int colorSpace) const;
+    // Half the ambient light, in the colour space, as the device's ambient
+    // colour.
     void ApplyAmbient() const;
+    void ApplyAmbient(int colorSpace) const;
     void ApplyHaloTexture();
     // Every light's halo and flare.
     void UpdateLightEffects();
