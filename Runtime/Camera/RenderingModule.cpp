@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/ShadersModule.h"
@@ -50,5 +51,7 @@ void RegisterRenderingClasses()
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
+    SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);
+    InstallRenderingGUIDeviceSetup();
 }

@@ -5,6 +5,7 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Mono/MonoManager.h"
@@ -50,11 +51,22 @@ TEST(ScriptingManager, CommonEngineClassesRoundTripThroughTheirClassIDs)
 TEST(ScriptingManager, AClassWithoutManagedCounterpartMapsToItsNearestBase)
 {
     ScriptingManager& manager = GetScriptingManager();
-    const int meshFilter = ClassNameToID("MeshFilter");
-    ASSERT_NE(-1, meshFilter);
     MonoClass* component = manager.GetScriptingClassForClassID(ClassID::Component);
     ASSERT_NE(nullptr, component);
-    EXPECT_EQ(component, manager.GetScriptingClassForClassID(meshFilter));
+    // A registered component class of Component's own that the engine
+    // assembly has no class for (which ones those are changes as the API grows).
+    MonoImage* engine = mono_class_get_image(component);
+    int bare = -1;
+    for (int classID = 0; classID < 2000 && bare == -1; ++classID)
+    {
+        const ClassRecord* record = FindObjectClass(classID);
+        if (record != nullptr && record->base != nullptr && record->base->classID == ClassID::Component &&
+            mono_class_from_name(engine, "ArdynEngine", ClassIDToName(classID)) == nullptr)
+            bare = classID;
+    }
+    ASSERT_NE(-1, bare);
+    SCOPED_TRACE(ClassIDToName(bare));
+    EXPECT_EQ(component, manager.GetScriptingClassForClassID(bare));
     // The base's managed class answers the base's ID, not the derived one.
     EXPECT_EQ(ClassID::Component, manager.GetClassIDForScriptingClass(component));
 }
