@@ -5,7 +5,7 @@
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightSelection.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -63,25 +63,25 @@ protected:
         }
     }
 
-    const ObjectLightSet& Select(const ForwardLightOptions& options)
+    const ObjectLightSet& Select(ForwardLightRequest request)
     {
-        const size_t offset = SelectForwardLights(m_Stream, m_Indices.data(), int(m_Indices.size()), m_Set, m_Node,
-                                                  options);
-        return GetObjectLightSet(m_Stream, offset);
+        request.node = &m_Node;
+        SelectForwardLights(m_Indices.data(), int(m_Indices.size()), &m_Set, request, m_Stream);
+        return m_Stream.sets.back();
     }
 
     std::vector<Light*> Additive(const ObjectLightSet& set) const
     {
         std::vector<Light*> lights;
         for (int i = 0; i < set.additiveCount; ++i)
-            lights.push_back(set.GetAdditiveLights()[i]->light);
+            lights.push_back(GetAdditiveLight(m_Stream, set, i)->light);
         return lights;
     }
     std::vector<Light*> Vertex(const ObjectLightSet& set) const
     {
         std::vector<Light*> lights;
         for (int i = 0; i < set.vertexCount; ++i)
-            lights.push_back(set.GetVertexLights()[i]->light);
+            lights.push_back(GetVertexLight(m_Stream, set, i)->light);
         return lights;
     }
     Light* At(int i) { return m_Set.lights[size_t(i)].light; }
@@ -96,30 +96,29 @@ protected:
     VisibleNode m_Node;
     CulledLightSet m_Set;
     std::vector<int> m_Indices;
-    LightStream m_Stream;
+    ForwardLightStream m_Stream;
 };
 
 TEST_F(LightSelectionTest, WithoutLightsOnlyAmbientReachesTheObject)
 {
     RecordingGfxDevice device;
     Make({});
-    ForwardLightOptions options;
+    ForwardLightRequest options;
     options.ambient = ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f);
     const ObjectLightSet& set = Select(options);
-    EXPECT_FLOAT_EQ(0.2f * 3.5449078f, set.sh[0][0]);
-    EXPECT_FLOAT_EQ(0.6f * 3.5449078f, set.sh[0][2]);
-    for (int k = 1; k < 9; ++k)
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(0.0f, set.sh[k][c]) << k;
+    EXPECT_FLOAT_EQ(0.2f * 3.5449078f, set.sh[0]);
+    EXPECT_FLOAT_EQ(0.6f * 3.5449078f, set.sh[2]);
+    for (int k = 3; k < 27; ++k)
+        EXPECT_EQ(0.0f, set.sh[k]) << k;
     EXPECT_EQ(nullptr, set.mainLight);
     EXPECT_EQ(0, set.additiveCount);
     EXPECT_EQ(0, set.vertexCount);
-    EXPECT_EQ(1.0f, set.additiveFade);
-    EXPECT_EQ(1.0f, set.vertexFade);
+    EXPECT_EQ(1.0f, set.lastAdditiveFade);
+    EXPECT_EQ(1.0f, set.lastVertexFade);
 
     GlobalShaderKeywords.Enable(GetShaderKeywordIndex("VERTEXLIGHT_ON"));
     device.GetBuiltinParamValues().SetVectorParam(kShaderVecLightColor0Forward, Vector4f(1, 1, 1, 1));
-    SetupForwardBaseLights(set);
+    SetupForwardBaseLights(m_Stream, set);
     EXPECT_FALSE(GlobalShaderKeywords.IsEnabled(GetShaderKeywordIndex("VERTEXLIGHT_ON")));
     EXPECT_EQ(Vector4f(0, 0, 0, 0), Builtin("_LightColor0"));
     // The ambient term alone: constant L0 / (2√π) = ambient · 3.5449 / 3.5449.
@@ -150,9 +149,9 @@ TEST_F(LightSelectionTest, AdditiveLightsFollowThePixelLightCount)
     for (const Case& c : cases)
     {
         Make(c.lights);
-        ForwardLightOptions options;
+        ForwardLightRequest options;
         options.pixelLightCount = c.pixelLights;
-        options.noAdditive = c.noAdditive;
+        options.lacksAdditivePass = c.noAdditive;
         const ObjectLightSet& set = Select(options);
         std::vector<Light*> additive, vertex;
         for (int i : c.additive)
@@ -167,20 +166,20 @@ TEST_F(LightSelectionTest, AdditiveLightsFollowThePixelLightCount)
 TEST_F(LightSelectionTest, TheLastAdditiveLightBlendsIntoTheVertexLights)
 {
     Make({{kLightKindPoint, 10, 0}, {kLightKindPoint, 9, 0}, {kLightKindPoint, 5, 0}});
-    ForwardLightOptions options;
+    ForwardLightRequest options;
     options.pixelLightCount = 2;
     const ObjectLightSet& set = Select(options);
     EXPECT_EQ((std::vector<Light*>{At(0), At(1)}), Additive(set));
-    EXPECT_NEAR((9.0f - 5.0f) / (10.0f - 5.0f + 0.001f), set.additiveFade, 1e-5f);
-    EXPECT_NEAR(0.7998f, set.additiveFade, 1e-4f);
+    EXPECT_NEAR((9.0f - 5.0f) / (10.0f - 5.0f + 0.001f), set.lastAdditiveFade, 1e-5f);
+    EXPECT_NEAR(0.7998f, set.lastAdditiveFade, 1e-4f);
     EXPECT_EQ((std::vector<Light*>{At(1), At(2)}), Vertex(set));
-    EXPECT_EQ(1.0f, set.vertexFade);
+    EXPECT_EQ(1.0f, set.lastVertexFade);
 
     // The shared light's vertex colour is its complementary share.
     RecordingGfxDevice device;
-    SetupForwardBaseLights(set);
+    SetupForwardBaseLights(m_Stream, set);
     EXPECT_TRUE(GlobalShaderKeywords.IsEnabled(GetShaderKeywordIndex("VERTEXLIGHT_ON")));
-    EXPECT_NEAR(2.0f * 9.0f * (1.0f - set.additiveFade), Builtin("ardyn_LightColor0").x, 1e-4f);
+    EXPECT_NEAR(2.0f * 9.0f * (1.0f - set.lastAdditiveFade), Builtin("ardyn_LightColor0").x, 1e-4f);
     EXPECT_NEAR(2.0f * 5.0f, Builtin("ardyn_LightColor1").x, 1e-4f);
     EXPECT_EQ(0.0f, Builtin("ardyn_LightColor2").x);
     EXPECT_EQ(1.0f, Builtin("ardyn_4LightAtten0").z);
@@ -189,7 +188,7 @@ TEST_F(LightSelectionTest, TheLastAdditiveLightBlendsIntoTheVertexLights)
     // A render-mode gap of 1000 or more next to it: no blend.
     Make({{kLightKindPoint, 10, 1}, {kLightKindPoint, 9, 0}, {kLightKindPoint, 5, 0}});
     const ObjectLightSet& gap = Select(options);
-    EXPECT_EQ(1.0f, gap.additiveFade);
+    EXPECT_EQ(1.0f, gap.lastAdditiveFade);
     EXPECT_EQ((std::vector<Light*>{At(0), At(1)}), Additive(gap));
     EXPECT_EQ((std::vector<Light*>{At(2)}), Vertex(gap));
 }
@@ -199,7 +198,7 @@ TEST_F(LightSelectionTest, LightmappedObjectsTakeNoVertexOrSHLights)
     Make({{kLightKindDirectional, 5, 0}, {kLightKindPoint, 4, 0}, {kLightKindPoint, 3, 0},
           {kLightKindPoint, 2, 0}});
     m_Set.hasMainLight = true;
-    ForwardLightOptions options;
+    ForwardLightRequest options;
     options.pixelLightCount = 1;
     options.lightmapped = true;
     options.ambient = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
@@ -208,41 +207,41 @@ TEST_F(LightSelectionTest, LightmappedObjectsTakeNoVertexOrSHLights)
     EXPECT_EQ((std::vector<Light*>{At(1)}), Additive(set));
     EXPECT_EQ(0, set.vertexCount);
     for (int k = 1; k < 9; ++k)
-        EXPECT_EQ(0.0f, set.sh[k][0]) << k;
-    EXPECT_FLOAT_EQ(0.5f * 3.5449078f, set.sh[0][0]);
+        EXPECT_EQ(0.0f, set.sh[k * 3]) << k;
+    EXPECT_FLOAT_EQ(0.5f * 3.5449078f, set.sh[0]);
 }
 
 TEST_F(LightSelectionTest, VertexLightsBeyondFourGoToTheSH)
 {
     Make({{kLightKindPoint, 6, 0}, {kLightKindPoint, 5, 0}, {kLightKindPoint, 4, 0}, {kLightKindPoint, 3, 0},
           {kLightKindPoint, 2, 0}, {kLightKindPoint, 1, 0}});
-    ForwardLightOptions options;
+    ForwardLightRequest options;
     options.pixelLightCount = 0;
     const ObjectLightSet& set = Select(options);
     EXPECT_EQ((std::vector<Light*>{At(0), At(1), At(2), At(3)}), Vertex(set));
     // The two weakest lights are in the SH (at the centre: no direction),
     // attenuated by the object's size: 1 / (1 + 0.75 · 25 / 100²).
     const float expected = 2.0f * (2.0f + 1.0f) / 1.001875f * 2.956793f * 0.282095f;
-    EXPECT_NEAR(expected, set.sh[0][0], 1e-4f);
+    EXPECT_NEAR(expected, set.sh[0], 1e-4f);
     // V = 3: the fourth light blends with its neighbours 4 and 2.
-    EXPECT_NEAR((3.0f - 2.0f) / (4.0f - 2.0f + 0.001f), set.vertexFade, 1e-5f);
+    EXPECT_NEAR((3.0f - 2.0f) / (4.0f - 2.0f + 0.001f), set.lastVertexFade, 1e-5f);
 }
 
 TEST_F(LightSelectionTest, DirectionalLightsAreTheMainLightOrSH)
 {
     Make({{kLightKindDirectional, 1, 0}, {kLightKindDirectional, 0.5f, 2}});
-    ForwardLightOptions options;
+    ForwardLightRequest options;
     const ObjectLightSet& set = Select(options);
     // The first directional light found becomes the main light; a second
     // one that is not important goes into the SH.
     ASSERT_NE(nullptr, set.mainLight);
     EXPECT_EQ(At(0), set.mainLight->light);
     EXPECT_EQ(0, set.vertexCount);
-    EXPECT_NE(0.0f, set.sh[0][0]);
+    EXPECT_NE(0.0f, set.sh[0]);
 
     // The base pass writes the main light's direction and colour.
     RecordingGfxDevice device;
-    SetupForwardBaseLights(set);
+    SetupForwardBaseLights(m_Stream, set);
     const Vector4f toLight = Builtin("_WorldSpaceLightPos0");
     EXPECT_NEAR(-1.0f, toLight.z, 1e-6f);
     EXPECT_EQ(0.0f, toLight.w);
@@ -265,11 +264,11 @@ TEST_F(LightSelectionTest, VertexLitObjectsGetTheMostImportantLights)
     RecordingGfxDevice device(caps);
     Make({{kLightKindPoint, 1, 0}, {kLightKindPoint, 5, 0}, {kLightKindPoint, 3, 0}, {kLightKindPoint, 4, 0},
           {kLightKindPoint, 2, 0}, {kLightKindPoint, 6, 0}});
-    const size_t offset = SelectVertexLitLights(m_Stream, m_Indices.data(), int(m_Indices.size()), m_Set, m_Node);
-    ASSERT_EQ(4u, m_Stream[offset]);
+    ASSERT_EQ(4, SelectVertexLitLights(m_Indices.data(), int(m_Indices.size()), m_Set, m_Node, m_Stream.lights));
     const std::vector<Light*> expected{At(5), At(1), At(3), At(2)};
+    ASSERT_EQ(4u, m_Stream.lights.size());
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(expected[i], reinterpret_cast<const CulledLight*>(m_Stream[offset + 1 + i])->light) << i;
+        EXPECT_EQ(expected[i], m_Stream.lights[i]->light) << i;
 }
 } // namespace
 } // namespace CameraTests
