@@ -151,14 +151,16 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
     stream.sets.emplace_back();
     ObjectLightSet& set = stream.sets.back();
     set.firstLight = int(stream.lights.size());
-    set.sh[0] = request.ambient.r * kAmbientSHFactor;
-    set.sh[1] = request.ambient.g * kAmbientSHFactor;
-    set.sh[2] = request.ambient.b * kAmbientSHFactor;
-    if (lights == nullptr || request.node == nullptr)
+    // Vertex-lit shaders take lights only: no ambient or probe SH.
+    if (!request.usesVertexLitSubShader)
+    {
+        set.sh[0] = request.ambient.r * kAmbientSHFactor;
+        set.sh[1] = request.ambient.g * kAmbientSHFactor;
+        set.sh[2] = request.ambient.b * kAmbientSHFactor;
+    }
+    if (lights == nullptr || request.node == nullptr || lightIndices == nullptr || lightCount <= 0)
         return;
     const VisibleNode& node = *request.node;
-    if (lightIndices == nullptr)
-        lightCount = 0;
 
     BaseRenderer* renderer = node.renderer;
     const Renderer* component = dynamic_cast<const Renderer*>(renderer);
@@ -175,14 +177,18 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
         while (n < lightCount && !lights->lights[size_t(lightIndices[n])].offScreen)
             ++n;
     }
-    std::vector<LightImportance> sorted;
+    // Scratch lists kept between objects, so selecting allocates nothing
+    // per object once they have grown.
+    static thread_local std::vector<LightImportance> sorted;
+    static thread_local std::vector<const CulledLight*> additive;
+    static thread_local std::vector<const CulledLight*> vertex;
+    additive.clear();
+    vertex.clear();
     SortLightsByImportance(sorted, lightIndices, n, *lights, node.worldAABB.m_Center);
 
     if (request.usesVertexLitSubShader)
     {
         // Vertex lights only: no main light, SH or probes.
-        for (int c = 0; c < 3; ++c)
-            set.sh[c] = 0.0f;
         const int vertexCount = std::min(DeviceVertexLightLimit(), n);
         for (int i = 0; i < vertexCount; ++i)
             stream.lights.push_back(&lights->lights[size_t(sorted[size_t(i)].index)]);
@@ -199,8 +205,6 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
             set.mainLight = &first;
     }
 
-    std::vector<const CulledLight*> additive;
-    std::vector<const CulledLight*> vertex;
     int lastAdditive = -1;
     for (int j = 0; j < n; ++j)
     {
@@ -283,7 +287,7 @@ int SelectVertexLitLights(const int* lightIndices, int lightCount, const CulledL
                           const VisibleNode& node,
                           std::vector<const CulledLight*, LabeledStlAllocator<const CulledLight*, kMemTempAllocId>>& out)
 {
-    std::vector<LightImportance> sorted;
+    static thread_local std::vector<LightImportance> sorted;
     SortLightsByImportance(sorted, lightIndices, lightCount, lights, node.worldAABB.m_Center);
     const int n = std::max(0, std::min(lightCount, DeviceVertexLightLimit()));
     for (int i = 0; i < n; ++i)
