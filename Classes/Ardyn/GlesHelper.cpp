@@ -5,6 +5,7 @@
 
 #include "Classes/Ardyn/DeviceInfo.h"
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/RecordingBridge.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/GL/GLContextEGL.h"
@@ -555,6 +556,12 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
             GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER,
                                          surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
             CaptureRequestedScreenshot();
+        }
+        if (IsRecordingFrameWanted())
+        {
+            GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER,
+                                         surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
+            CaptureRecordingFrame(int(surface->targetW), int(surface->targetH));
         }
     }
     SendToRenderDelegate(kRenderPluginOnFrameResolved);

@@ -253,6 +253,7 @@
     X(GUIUtility_set_hotControl) \
     X(GUIUtility_get_keyboardControl) \
     X(GUIUtility_set_keyboardControl) \
+    X(HingeJoint2D_get_useMotor) \
     X(HingeJoint2D_set_useMotor) \
     X(HingeJoint2D_INTERNAL_get_motor) \
     X(HingeJoint2D_INTERNAL_set_motor) \
