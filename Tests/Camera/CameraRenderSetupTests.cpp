@@ -67,6 +67,7 @@ class CameraRenderTest : public CameraTest
 protected:
     void SetUp() override
     {
+        m_InstalledTargets = &GetRenderTextureTargets();
         SetRenderTextureTargets(&m_Textures);
         RenderTextureTargetInfo info;
         info.width = 64;
@@ -80,7 +81,8 @@ protected:
     void TearDown() override
     {
         CameraTest::TearDown();
-        SetRenderTextureTargets(nullptr);
+        // The render textures' own answers come back for the next tests.
+        SetRenderTextureTargets(m_InstalledTargets);
     }
 
     void RenderFrame()
@@ -99,6 +101,7 @@ protected:
     static constexpr int kTextureID = 1002;
     ViewportRecordingDevice m_Device;
     FakeRenderTextures m_Textures;
+    RenderTextureTargets* m_InstalledTargets = nullptr;
     RenderSurfaceBase m_ColorSurface;
 };
 
