@@ -6,7 +6,8 @@
 // dynamic-batching benchmark, with the same clear. The quads are test
 // renderers (Tests/Support/TestQuadRenderer.h) whose batch routine hands
 // their four vertices to the device, as the mesh renderer's will. Results
-// of a run are in Benchmarks/README.md.
+// of a run are in Benchmarks/README.md. The material is a material asset
+// of a parsed shader asset, as the game's are.
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +32,11 @@
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/LoopMaterials.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Support/ScriptedClock.h"
 #include "Tests/Support/StandInHostServices.h"
-#include "Tests/Support/TestLoopMaterials.h"
 #include "Tests/Support/TestQuadRenderer.h"
 
 namespace
@@ -79,12 +82,16 @@ struct QuadScene
             seed = seed * 1664525u + 1013904223u;
             return float(seed >> 8) / float(1u << 24);
         };
-        const int material = materials.AddMaterial(materials.AddShader(kShader));
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        shader = static_cast<Shader*>(object);
+        shader->SetScript(kShader);
+        material = Material::CreateMaterial(shader, 0);
         for (int i = 0; i < count; ++i)
         {
             quads.push_back(std::make_unique<TestSupport::TestQuadRenderer>("q"));
             const Vector3f position(next() * 1.8f - 0.9f, next() * 1.8f - 0.9f, 1.0f + next() * 10.0f);
-            quads.back()->SetMaterials({material});
+            quads.back()->SetMaterials({material->GetInstanceID()});
             quads.back()->Place(position, 0.05f);
             quads.back()->JoinScene(*GetScenePtr());
         }
@@ -101,9 +108,12 @@ struct QuadScene
         quads.clear();
         if (Object* object = FindObjectForInstanceID(cameraObject))
             DestroyObjectImmediate(object);
+        DestroyObjectImmediate(material);
+        DestroyObjectImmediate(shader);
     }
 
-    TestSupport::TestLoopMaterials materials;
+    Shader* shader = nullptr;
+    Material* material = nullptr;
     std::vector<std::unique_ptr<TestSupport::TestQuadRenderer>> quads;
     Camera* camera = nullptr;
     int cameraObject = 0;
@@ -131,12 +141,14 @@ void BM_BareDynamicBatch(benchmark::State& state)
 {
     QuadScene scene(int(state.range(0)));
     GfxDevice& device = GetGfxDevice();
-    TestSupport::TestLoopMaterials& materials = scene.materials;
-    LoopMaterial material;
-    materials.FindMaterial(scene.quads[0]->GetMaterial(0).GetInstanceID(), material);
     // The view and pass the camera frame draws with, set once.
     scene.camera->ApplyToDevice(Camera::kApplySetTargetAndViewport);
-    const ChannelBindings* channels = materials.SetPassWithShader(*material.material, 0, nullptr, 0);
+    const ChannelBindings* channels = scene.material->SetPass(0, 0);
+    if (channels == nullptr)
+    {
+        state.SkipWithError("the pass cannot be set");
+        return;
+    }
     const float clear[4] = {0, 0, 0, 1};
     std::vector<Matrix4x4f> matrices;
     for (auto& quad : scene.quads)

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraRendering.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUILayerStep.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraUtilities.h"
@@ -230,5 +231,8 @@ void Camera::RenderFlaresAndScriptCallbacks()
         cameras->InvokeRenderObjectCallbacks();
 }
 
-// The GUI layer component is not built: no camera draws GUI elements.
-void Camera::RenderGUILayer() {}
+// The screen-space GUI elements of the camera's GUI layer, after its scene.
+void Camera::RenderGUILayer()
+{
+    RenderCameraGUILayer(*this);
+}

@@ -13,17 +13,22 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShadersModule.h"
 
 namespace
 {
-// Primitives get one material slot. Materials are not built yet, so the
-// default material is not stored in it.
+// Primitives get one material slot, holding the default material.
 void SetUpPrimitiveRenderer(Ardyn::Component& component, Material* material)
 {
     if (Renderer* renderer = dynamic_cast<Renderer*>(&component))
+    {
         renderer->SetMaterialCount(1);
+        if (material != nullptr)
+            renderer->SetMaterial(0, MaterialReference(material->GetInstanceID()));
+    }
 }
 } // namespace
 
@@ -38,6 +43,7 @@ void RegisterRenderingClasses()
     Cubemap::RegisterKeptClass();
     Mesh::RegisterKeptClass();
     InstallShadersModule();
+    RegisterShaderClasses();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
     LightmapSettings::RegisterKeptClass();
@@ -46,5 +52,7 @@ void RegisterRenderingClasses()
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
+    SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);
+    InstallRenderingGUIDeviceSetup();
 }
