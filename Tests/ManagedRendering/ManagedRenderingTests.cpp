@@ -14,6 +14,7 @@
 
 #include "Runtime/Bindings/DeviceMatrices.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
@@ -357,4 +358,16 @@ TEST(DeviceMatrices, InvalidatingTheDeviceStateKeepsItsMatrices)
     for (int i = 0; i < 16; ++i)
         InvalidateDeviceStateKeepMatrices();
     EXPECT_EQ(log.Count("Matrix stack"), 0);
+}
+
+TEST(MeshObjects, NativeCodeCreatesAnEmptyReadableMeshWithoutAWrapper)
+{
+    Mesh* mesh = CreateMeshObject(kMemBaseObject, kOnLoadedCreatedOrCloned);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NE(mesh->GetInstanceID(), 0);
+    EXPECT_EQ(FindObjectForInstanceID(mesh->GetInstanceID()), mesh);
+    EXPECT_TRUE(mesh->IsReadable());
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetCachedScriptingObject(), nullptr);
+    DestroyObjectImmediate(mesh);
 }
