@@ -10,7 +10,11 @@
 
 #include "Runtime/Core/LabeledAllocator.h"
 
+namespace Ardyn
+{
 class Material;
+}
+using Ardyn::Material;
 class Shader;
 struct VisibleNode;
 

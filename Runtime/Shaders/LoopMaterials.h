@@ -12,7 +12,11 @@
 // The shader module installs its implementation with SetLoopMaterials.
 
 class ChannelBindings;
+namespace Ardyn
+{
 class Material;
+}
+using Ardyn::Material;
 class Shader;
 
 namespace Quorvane
