@@ -300,18 +300,7 @@ public static class lumoTextGeometry
                 for (int k = 0; k < 4; ++k)
                     gradientUvs[v + k] = glyph.gradientUv[k] + shift;
             }
-            if (!font.isPacked)
-            {
-                colors[v + 0] = upperColor;
-                colors[v + 1] = upperColor;
-                colors[v + 2] = lowerColor;
-                colors[v + 3] = lowerColor;
-            }
-            else
-            {
-                Color32 mask = channelMasks[glyph.channel];
-                colors[v + 0] = colors[v + 1] = colors[v + 2] = colors[v + 3] = mask;
-            }
+            QuadColors(colors, v, font.isPacked, channelMasks[glyph.channel]);
             x += Advance(format, glyph, text, i);
             ++quads;
         }
@@ -329,17 +318,22 @@ public static class lumoTextGeometry
                 if (font.textureGradient)
                     gradientUvs[v + k] = new Vector2(0f, 0f);
             }
-            if (!font.isPacked)
-            {
-                colors[v + 0] = upperColor;
-                colors[v + 1] = upperColor;
-                colors[v + 2] = lowerColor;
-                colors[v + 3] = lowerColor;
-            }
-            else
-                colors[v + 0] = colors[v + 1] = colors[v + 2] = colors[v + 3] = none;
+            QuadColors(colors, v, font.isPacked, none);
         }
         return quads;
+    }
+
+    // The upper colour on a quad's top two vertices and the lower one on
+    // its bottom two; a packed font's quad is one colour throughout.
+    static void QuadColors(Color32[] colors, int v, bool packed, Color32 packedColor)
+    {
+        if (packed)
+        {
+            colors[v + 0] = colors[v + 1] = colors[v + 2] = colors[v + 3] = packedColor;
+            return;
+        }
+        colors[v + 0] = colors[v + 1] = upperColor;
+        colors[v + 2] = colors[v + 3] = lowerColor;
     }
 
     public static void FillQuadIndices(int[] indices, int firstIndex, int firstVertex, lumoTextMeshFormat format)

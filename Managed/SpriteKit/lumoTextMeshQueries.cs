@@ -165,13 +165,7 @@ public partial class lumoTextMesh
         {
             Camera main = Camera.main;
             if (main != null)
-            {
-                if (main.orthographic)
-                    size = main.orthographicSize;
-                else
-                    size = lumoPixelScale.HalfHeightAtDistance(main.fieldOfView, transform.position.z - main.transform.position.z);
-                size *= fontInst.reciprocalOrthoSize;
-            }
+                size = lumoPixelScale.HalfHeightSeenBy(main, transform.position.z) * fontInst.reciprocalOrthoSize;
         }
         else
         {
