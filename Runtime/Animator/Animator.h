@@ -82,6 +82,7 @@ public:
     movanta::animation::ControllerMemory* m_ControllerMemory;
     movanta::animation::AnimationSetClipMemories* m_ClipMemories;
     AnimatorGenericBindings* m_GenericBindings;
+    AvatarTransformBindings* m_AvatarBindings;
     const ClipSetBindings* m_ClipSet;
     bool m_OwnsAvatarConstant;
 

@@ -379,7 +379,8 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
             GameObject* gameObject = animator.GetGameObject();
             if (gameObject == nullptr || !gameObject->IsActive())
                 continue;
-            NotifyBoundTransformsChanged(*gameObject->GetTransform(), *animator.m_GenericBindings, 1);
+            NotifyBoundTransformsChanged(*gameObject->GetTransform(), *animator.m_GenericBindings,
+                                         animator.m_AvatarBindings, 1);
             WriteFloatValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues);
             WriteObjectReferenceValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues);
             animator.m_AvatarMemory->m_FirstEval = animator.m_AvatarMemory->m_FirstEval && deltaTime == 0;
