@@ -10,6 +10,8 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using nlohmann::json;
@@ -43,6 +46,8 @@ struct ContentObject
     // Where it was described, for messages.
     std::string source;
     std::string resourcePath;
+    // An animation clip's "animation" or a controller's "controller".
+    json description;
     Object* object = nullptr;
 };
 
@@ -78,6 +83,7 @@ private:
     bool ApplyContentFields(ContentObject& content, const json& fields);
     bool LoadScriptAssemblies();
     bool ApplyScriptComponents();
+    bool ApplyAnimationContent();
     bool CheckParentChains();
     void DestroyObjects();
 
@@ -124,7 +130,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "components", "children"};
+        static const char* const kKeys[] = {"id",         "class",    "fields",    "path",
+                                            "components", "children", "animation", "controller"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -158,6 +165,15 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         if (!resources || !entry["path"].is_string())
             return Fail(source + ": only resources have a \"path\", and it is a text");
         object.resourcePath = entry["path"].get<std::string>();
+    }
+    if (entry.contains("animation") || entry.contains("controller"))
+    {
+        const bool clip = entry.contains("animation");
+        if (entry.contains("animation") == entry.contains("controller") ||
+            object.classID != (clip ? ClassID::AnimationClip : ClassID::AnimatorController))
+            return Fail(source + ": " + object.id +
+                        ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\"");
+        object.description = entry[clip ? "animation" : "controller"];
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -373,6 +389,33 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
+// Clips first: a controller's states take their clips' looping.
+bool Builder::ApplyAnimationContent()
+{
+    const ContentObjectLookup lookup = [this](const std::string& id) -> Object* {
+        auto it = m_ByID.find(id);
+        return it != m_ByID.end() ? m_Objects[it->second].object : nullptr;
+    };
+    for (int classID : {int(ClassID::AnimationClip), int(ClassID::AnimatorController)})
+    {
+        for (ContentObject& content : m_Objects)
+        {
+            if (content.classID != classID || content.description.is_null())
+                continue;
+            std::string error;
+            const bool built =
+                classID == ClassID::AnimationClip
+                    ? BuildClipContent(*static_cast<AnimationClip*>(content.object), content.description, lookup,
+                                       error)
+                    : BuildControllerContent(*static_cast<AnimatorController*>(content.object),
+                                             content.description, lookup, error);
+            if (!built)
+                return Fail(content.source + ": " + content.id + ": " + error);
+        }
+    }
+    return true;
+}
+
 bool Builder::CheckParentChains()
 {
     // A chain longer than the number of objects has passed one twice.
@@ -507,7 +550,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents())
+    if (!ApplyScriptComponents() || !ApplyAnimationContent())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
