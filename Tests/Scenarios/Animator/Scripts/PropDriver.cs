@@ -7,10 +7,18 @@ namespace Scenarios
     // animators wrote), compares what the clip wrote with the clip's own
     // curves at the time the state should have reached: the lid's scale goes
     // 1 -> 1.2 and the height 0 -> 2 over the 0.25 s "Hop".
+    [Serializable]
+    public struct Pose
+    {
+        public float tilt;
+    }
+
     public class PropDriver : MonoBehaviour
     {
         public float height;
         public float untouched;
+        public bool lit;
+        public Pose pose;
 
         Animator animator;
         Transform lid;
@@ -132,6 +140,8 @@ namespace Scenarios
             {
                 Expect("scale", lid.localScale.x, 1 + 0.2f * progress);
                 Expect("height", height, 2 * progress);
+                Expect("tilt", pose.tilt, 4 * progress);
+                Expect("lit", lit ? 1 : 0, progress > 0.001f ? 1 : 0);
             }
             Expect("scale y", lid.localScale.y, 1);
             Expect("lid position", lid.localPosition.x, 0.5f);
