@@ -654,9 +654,3 @@ void NotifyBoundTransformsChanged(Transform& root, const AnimatorGenericBindings
         NotifyAvatarTransformsChanged(root, *avatar, mode, ~bindings.changeMask);
 }
 
-void CollectBoundTransforms(const AnimatorGenericBindings& bindings, dynamic_array<Transform*>& out)
-{
-    for (uint32_t i = 0; i < bindings.transformTargetCount; ++i)
-        if (Transform* transform = bindings.transformTargets[i].transform)
-            out.push_back(transform);
-}

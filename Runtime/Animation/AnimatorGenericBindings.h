@@ -122,6 +122,3 @@ void WriteObjectReferenceValues(const AnimatorGenericBindings& bindings, const m
 // mode 1 sends the change to every child of the root, mode 0 to the root.
 void NotifyBoundTransformsChanged(Transform& root, const AnimatorGenericBindings& bindings,
                                   const AvatarTransformBindings* avatar, int mode);
-// The distinct transforms the bindings write, for finding animators whose
-// hierarchies overlap.
-void CollectBoundTransforms(const AnimatorGenericBindings& bindings, dynamic_array<Transform*>& out);

@@ -75,6 +75,7 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
       m_GenericBindings(nullptr),
       m_AvatarBindings(nullptr),
       m_ClipSet(nullptr),
+      m_BoundClips(kMemAnimationId),
       m_OwnsAvatarConstant(false),
       m_NormalListIndex(-1),
       m_FixedListIndex(-1),
@@ -255,6 +256,7 @@ void Animator::CreateControllerSide()
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clipSet;
+    m_BoundClips = controller->CollectClips();
     m_GenericBindings = m_HasTransformHierarchy
                             ? CreateAnimatorGenericBindings(*clipSet, GetAvatarRoot(), m_AvatarConstant, *constant,
                                                             m_Allocator)
@@ -311,6 +313,7 @@ void Animator::ClearBindings()
     m_AvatarConstant = nullptr;
     m_ControllerConstant = nullptr;
     m_ClipSet = nullptr;
+    m_BoundClips.clear();
     m_AvatarLink.Unlink();
     m_ControllerLink.Unlink();
 }

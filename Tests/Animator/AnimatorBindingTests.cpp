@@ -17,6 +17,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Animator/AnimatorAssetSupport.h"
 #include "Tests/Animator/AnimatorSceneSupport.h"
@@ -376,8 +377,11 @@ TEST(AnimatorBindingSets, WritesOnWorkersMatchTheMainThread)
     std::vector<std::vector<float>> results;
     for (int workers : {0, 4})
     {
+        // Exactly that many workers; none runs the jobs inline.
+        DestroyJobScheduler();
         if (workers != 0)
-            CreateJobScheduler(workers);
+            CreateJobScheduler(workers + 1);
+        ASSERT_EQ(workers != 0, GetJobScheduler() != nullptr);
         Herd herd(12);
         // Each animator a different time into the clip.
         for (size_t i = 0; i < herd.animators.size(); ++i)
@@ -389,9 +393,9 @@ TEST(AnimatorBindingSets, WritesOnWorkersMatchTheMainThread)
             values.insert(values.end(), step.begin(), step.end());
         }
         results.push_back(values);
-        if (workers != 0)
-            DestroyJobScheduler();
     }
+    DestroyJobScheduler();
+    CreateJobScheduler(GetIHost().GetProcessorCount());
     EXPECT_EQ(results[0], results[1]);
     // The clip moved things at all: the second animator's root, 1/12 into the clip.
     EXPECT_NEAR(0.5f / 12.0f, results[0][6 + 1], 1e-5f);
