@@ -11,6 +11,7 @@
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/GLLayer.h"
 #include "Platform/Shell/ShellWindow.h"
+#include "Runtime/Bindings/DeviceMatrices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
@@ -626,14 +627,7 @@ void BlitTargetToScreen(unsigned texture, unsigned targetWidth, unsigned targetH
 
 void InvalidateGraphicsState()
 {
-    GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f world = device.GetWorldMatrix();
-    const Matrix4x4f view = device.GetViewMatrix();
-    const Matrix4x4f projection = device.GetProjectionMatrix();
-    device.InvalidateState();
-    device.SetWorldMatrix(world);
-    device.SetViewMatrix(view);
-    device.SetProjectionMatrix(projection);
+    InvalidateDeviceStateKeepMatrices();
 }
 
 bool IsGLESAPIAllowed(int api)

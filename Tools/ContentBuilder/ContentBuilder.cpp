@@ -20,6 +20,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
@@ -32,6 +33,8 @@ namespace
 {
 const char kMainData[] = "mainData";
 const char kResourcesFile[] = "resources.assets";
+// The engine's own assets, each at the place the engine looks for it.
+const char kBuiltinFile[] = "ardyn default resources";
 
 struct ContentObject
 {
@@ -43,6 +46,8 @@ struct ContentObject
     // Where it was described, for messages.
     std::string source;
     std::string resourcePath;
+    // The fixed place of a built-in asset in its file; 0 elsewhere.
+    int pathID = 0;
     Object* object = nullptr;
 };
 
@@ -76,6 +81,8 @@ private:
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
     bool ApplyContentFields(ContentObject& content, const json& fields);
+    // Replaces every {"file": path} in value by the file's bytes.
+    bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
     bool ApplyScriptComponents();
     bool CheckParentChains();
@@ -124,7 +131,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "components", "children"};
+        static const char* const kKeys[] = {"id", "class", "fields", "path", "builtin", "components", "children"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -158,6 +165,19 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         if (!resources || !entry["path"].is_string())
             return Fail(source + ": only resources have a \"path\", and it is a text");
         object.resourcePath = entry["path"].get<std::string>();
+    }
+    if (entry.contains("builtin") != (file == kBuiltinFile))
+        return Fail(source + ": " + object.id + ": the built-in assets, and only they, are named by \"builtin\"");
+    if (file == kBuiltinFile)
+    {
+        const std::string name = entry["builtin"].is_string() ? entry["builtin"].get<std::string>() : "";
+        object.pathID = BuiltinResources::PathIDOf(name.c_str(), className.c_str());
+        if (object.pathID == 0)
+            return Fail(source + ": " + object.id + ": the engine has no built-in " + className + " named '" + name +
+                        "'");
+        for (const ContentObject& other : m_Objects)
+            if (other.file == kBuiltinFile && other.pathID == object.pathID)
+                return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -290,8 +310,11 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
         instanceID = m_Objects[it->second].object->GetInstanceID();
         return true;
     };
+    json withFiles = fields;
+    if (!ReadFileFields(withFiles, content.source))
+        return false;
     std::string error;
-    if (!ApplyFields(*content.object, fields, resolve, error))
+    if (!ApplyFields(*content.object, withFiles, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);
@@ -406,6 +429,45 @@ void Builder::DestroyObjects()
     }
 }
 
+bool Builder::ReadFileFields(json& value, const std::string& source)
+{
+    if (value.is_array())
+    {
+        for (json& item : value)
+            if (!ReadFileFields(item, source))
+                return false;
+        return true;
+    }
+    if (!value.is_object())
+        return true;
+    if (value.size() != 1 || !value.contains("file"))
+    {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!ReadFileFields(it.value(), source))
+                return false;
+        return true;
+    }
+    if (!value["file"].is_string())
+        return Fail(source + ": a \"file\" names a path");
+    const std::string relative = value["file"].get<std::string>();
+    bool climbs = relative.empty() || relative[0] == '/';
+    for (size_t start = 0; start <= relative.size() && !climbs;)
+    {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        climbs = relative.compare(start, end - start, "..") == 0 && end - start == 2;
+        start = end + 1;
+    }
+    if (climbs)
+        return Fail(source + ": the file '" + relative + "' must be a relative path inside the content");
+    std::string bytes;
+    if (!ReadFileToString(JoinPath(m_Content, relative), bytes) &&
+        (m_Options.generatedFolder.empty() ||
+         !ReadFileToString(JoinPath(m_Options.generatedFolder, relative), bytes)))
+        return Fail(source + ": can not read the file '" + relative + "'");
+    value = json::binary(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return true;
+}
+
 bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* written)
 {
     m_Output = outputFolder;
@@ -442,6 +504,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!scene.is_string())
             return Fail("Project.json: every scene must name a file");
         levels.push_back(scene.get<std::string>());
+    }
+    const json builtin = project.value("builtin", json::array());
+    if (!builtin.is_array())
+        return Fail("Project.json: \"builtin\" must be an array");
+    for (const json& part : builtin)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every built-in part must name a file");
     }
     const json resources = project.value("resources", json::array());
     if (!resources.is_array())
@@ -488,6 +558,13 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     }
     if (!resources.empty())
         files.push_back(kResourcesFile);
+    for (const json& part : builtin)
+    {
+        if (!AddFile(part.get<std::string>(), kBuiltinFile, "", false))
+            return false;
+    }
+    if (!builtin.empty())
+        files.push_back(kBuiltinFile);
 
     const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
     if (withScripts && !LoadScriptAssemblies())
@@ -545,7 +622,10 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         int pathID = 1;
         for (ContentObject& content : m_Objects)
         {
-            if (content.file == file && !writers.back().AddObject(*content.object, pathID++))
+            if (content.file != file)
+                continue;
+            const int place = content.pathID != 0 ? content.pathID : pathID++;
+            if (!writers.back().AddObject(*content.object, place))
                 return Fail("can not place the objects of " + file);
         }
     }
