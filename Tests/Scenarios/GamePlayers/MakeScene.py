@@ -77,7 +77,7 @@ def player(name, x, side, skin, layer):
                                        box((0.16, 0.5), trigger=True), behaviour("foot-sensor"),
                                        hinge(p + "-back", (0, 0.22), (0, -0.22), (-90, 0), 200)],
              [obj("LongLeg", (0, 0), tag_=side_tag, layer=layer)]),
-    ], layer=layer)
+    ], tag_=side_tag, layer=layer)
 
 
 def button(name):
