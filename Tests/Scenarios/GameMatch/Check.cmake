@@ -19,7 +19,7 @@ expect_line("${standing}" "^push free 0.9457$")
 
 # Where the ball kicks off: after an out, opposite the side that touched it
 # last; otherwise at the side that the goal gave the kickoff. A kickoff
-# clears the out.
+# clears the out. The kickoff, reload and round routines refuse a restart.
 set(ENV{GAME_CASE} spot)
 clear_preferences()
 run_player(spot FRAMES 5 ARGS -seed 3)
@@ -29,6 +29,7 @@ foreach(row "0 0 0 -> B" "1 0 0 -> A" "0 1 0 -> B" "1 1 0 -> B"
     expect_line("${spot}" "^spot ${row}$")
 endforeach()
 expect_line("${spot}" "^spot kickoff at -6.00 ballout 0$")
+expect_line("${spot}" "^spot routines refusing a restart 6$")
 
 # One of three ball variants is active; variant 1 does not spin, and an
 # unknown variant falls back to the first.

@@ -290,6 +290,17 @@ namespace Scenarios
                 Say("spot out " + (row & 1) + " last " + ((row >> 1) & 1) + " kickoff " + ((row >> 2) & 1) + " -> " +
                     (Ball.KickoffAtSpotA() ? "A" : "B"));
             }
+            // No routine restarts.
+            Goal goal = GameObject.Find("GoalSecond").GetComponent<Goal>();
+            int refused = 0;
+            foreach (System.Collections.IEnumerator routine in new System.Collections.IEnumerator[] {
+                         m_Ball.Kickoff(), m_Ball.ReloadMatch(1), m_Ball.ReloadMatchAsync(1), goal.NextRound(1),
+                         goal.NextRoundAsync(1), goal.MatchOver(1) })
+            {
+                try { routine.Reset(); }
+                catch (NotSupportedException) { ++refused; }
+            }
+            Say("spot routines refusing a restart " + refused);
             Set(GamePrefs.BallOut, 1);
             Set(GamePrefs.LastTouchSide, 0);
             m_Ball.StartCoroutine(m_Ball.Kickoff());
