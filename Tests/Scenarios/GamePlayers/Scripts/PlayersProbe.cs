@@ -61,6 +61,9 @@ namespace Scenarios
             case "sprites":
                 Sprites();
                 break;
+            case "demo":
+                GamePrefs.Set(GamePrefs.NewMatch, 1);
+                break;
             }
         }
 
@@ -200,6 +203,10 @@ namespace Scenarios
             case "sprites":
                 if (m_Frame == 2)
                     ShowSprites();
+                break;
+            case "demo":
+                if (m_Frame == 1)
+                    Application.LoadLevel("Demo");
                 break;
             case "longlegs":
                 if (m_Frame == 3)
