@@ -15,16 +15,20 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShadersModule.h"
 
 namespace
 {
-// Primitives get one material slot. Materials are not built yet, so the
-// default material is not stored in it.
+// Primitives get one material slot, holding the default material.
 void SetUpPrimitiveRenderer(Ardyn::Component& component, Material* material)
 {
     if (Renderer* renderer = dynamic_cast<Renderer*>(&component))
+    {
         renderer->SetMaterialCount(1);
+        if (material != nullptr)
+            renderer->SetMaterial(0, MaterialReference(material->GetInstanceID()));
+    }
 }
 } // namespace
 
@@ -39,6 +43,7 @@ void RegisterRenderingClasses()
     Cubemap::RegisterKeptClass();
     Mesh::RegisterKeptClass();
     InstallShadersModule();
+    RegisterShaderClasses();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
     LightmapSettings::RegisterKeptClass();

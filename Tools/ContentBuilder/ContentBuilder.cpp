@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -51,6 +53,38 @@ struct ContentObject
     Object* object = nullptr;
 };
 
+// The name a shader's text gives it: the string after its leading "Shader"
+// keyword, past blanks and comments; empty when the text does not start so.
+std::string FindShaderName(const std::string& text)
+{
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    auto skip = [&]() {
+        for (;;)
+        {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+            if (text.compare(at, 2, "//") == 0)
+                at = std::min(text.find('\n', at), text.size());
+            else if (text.compare(at, 2, "/*") == 0)
+            {
+                const size_t close = text.find("*/", at + 2);
+                at = close == std::string::npos ? text.size() : close + 2;
+            }
+            else
+                return;
+        }
+    };
+    skip();
+    if (text.size() - at < 6 || CompareIgnoreCase(text.substr(at, 6), "Shader") != 0)
+        return std::string();
+    at += 6;
+    skip();
+    if (at >= text.size() || text[at] != '"')
+        return std::string();
+    const size_t end = text.find('"', at + 1);
+    return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
+}
+
 class Builder
 {
 public:
@@ -84,6 +118,7 @@ private:
     // Replaces every {"file": path} in value by the file's bytes.
     bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
+    bool RegisterShaderNames();
     bool ApplyScriptComponents();
     bool CheckParentChains();
     void DestroyObjects();
@@ -396,6 +431,28 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
+// Every shader is registered in the ScriptMapper under the name its text
+// gives it, which is what Shader.Find answers.
+bool Builder::RegisterShaderNames()
+{
+    json shaderNames = json::array();
+    for (ContentObject& content : m_Objects)
+    {
+        if (!IsDerivedFrom(content.classID, ClassID::Shader))
+            continue;
+        const std::string name = FindShaderName(static_cast<TextAsset*>(content.object)->GetScript());
+        if (name.empty())
+            return Fail(content.source + ": " + content.id + ": the shader's text does not begin with Shader \"name\"");
+        shaderNames.push_back(json{{"first", content.id}, {"second", name}});
+    }
+    if (shaderNames.empty())
+        return true;
+    ContentObject* mapper = FindByClass(ClassID::ScriptMapper, kMainData);
+    if (mapper == nullptr)
+        return Fail("shaders need the ScriptMapper");
+    return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+}
+
 bool Builder::CheckParentChains()
 {
     // A chain longer than the number of objects has passed one twice.
@@ -556,7 +613,13 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!AddFile(resource.get<std::string>(), kResourcesFile, "", true))
             return false;
     }
-    if (!resources.empty())
+    // Shaders that Shader.Find answers; nothing loads them by path.
+    const json shaders = project.value("shaders", json());
+    if (!shaders.is_null() && !shaders.is_string())
+        return Fail("Project.json: \"shaders\" must name a file");
+    if (shaders.is_string() && !AddFile(shaders.get<std::string>(), kResourcesFile, "", false))
+        return false;
+    if (!resources.empty() || shaders.is_string())
         files.push_back(kResourcesFile);
     for (const json& part : builtin)
     {
@@ -584,7 +647,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents())
+    if (!ApplyScriptComponents() || !RegisterShaderNames())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
