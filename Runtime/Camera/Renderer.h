@@ -6,6 +6,7 @@
 // its registration in the renderer scene and its visibility messages.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
@@ -69,6 +70,9 @@ public:
     void SetSortingOrder(int16_t order);
     uint32_t GetSortingLayerID() const { return m_SortingLayerID; }
     void SetSortingLayerID(uint32_t id);
+    // The sorting layer of that name among the tag manager's; an unknown
+    // name selects the default layer.
+    void SetSortingLayerName(std::string_view name);
     int GetSortingLayerValue() const { return m_SortingLayerValue; }
 
     // The transform drawn with: the game object's, or the static batch root

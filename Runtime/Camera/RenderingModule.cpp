@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShadersModule.h"
@@ -51,5 +52,7 @@ void RegisterRenderingClasses()
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
+    SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);
+    InstallRenderingGUIDeviceSetup();
 }

@@ -74,6 +74,8 @@ struct GpuCaps
     bool flagD = false;
     bool hasGrabPass = true;
     bool hasDeferredLighting = false;
+    // Screen-space shadow collection; both OpenGL ES devices leave it off.
+    bool hasScreenSpaceShadows = false;
     bool flagE = false;
     bool noDepthStencilForRenderTextures = false;
     bool flagF = false;

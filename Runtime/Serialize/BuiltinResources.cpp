@@ -99,6 +99,14 @@ const NamedEntry kEntries[] = {
 };
 } // namespace
 
+int BuiltinResources::PathIDOf(const char* name, const char* className)
+{
+    for (const NamedEntry& entry : kEntries)
+        if (std::strcmp(entry.name, name) == 0 && std::strcmp(entry.className, className) == 0)
+            return entry.pathID;
+    return 0;
+}
+
 void BuiltinResources::Register(int pathID, const char* name, const char* className)
 {
     Entry entry;
@@ -142,14 +150,6 @@ Object* BuiltinResources::Get(int classID, const char* name)
     message += " could not be loaded from the resource file!";
     ErrorString(message.c_str());
     return nullptr;
-}
-
-int FindBuiltinResourcePathID(const char* name, const char* className)
-{
-    for (const NamedEntry& entry : kEntries)
-        if (std::strcmp(entry.name, name) == 0 && std::strcmp(entry.className, className) == 0)
-            return entry.pathID;
-    return 0;
 }
 
 BuiltinResources& GetBuiltinResources()

@@ -35,7 +35,8 @@ namespace
 {
 const char kMainData[] = "mainData";
 const char kResourcesFile[] = "resources.assets";
-const char kBuiltinResourcesFile[] = "ardyn default resources";
+// The engine's own assets, each at the place the engine looks for it.
+const char kBuiltinFile[] = "ardyn default resources";
 
 struct ContentObject
 {
@@ -47,10 +48,8 @@ struct ContentObject
     // Where it was described, for messages.
     std::string source;
     std::string resourcePath;
-    // A text asset's text, read from this file of the content.
-    std::string scriptFile;
-    // Where the built-in resource file keeps it; 0: the next free path ID.
-    int builtinPathID = 0;
+    // The fixed place of a built-in asset in its file; 0 elsewhere.
+    int pathID = 0;
     Object* object = nullptr;
 };
 
@@ -116,9 +115,11 @@ private:
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
     bool ApplyContentFields(ContentObject& content, const json& fields);
+    // Replaces every {"file": path} in value by the file's bytes.
+    bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
-    bool ApplyScriptTexts();
     bool ApplyScriptComponents();
+    bool RegisterShaderNames();
     bool CheckParentChains();
     void DestroyObjects();
 
@@ -129,8 +130,6 @@ private:
     std::map<std::string, size_t> m_ByID;
     // The transform of each game object, by the game object's id.
     std::map<std::string, std::string> m_ChildTransform;
-    // Objects being added go to the built-in resource file.
-    bool m_AddingBuiltins = false;
 };
 
 bool Builder::LoadJson(const std::string& relativePath, json& value)
@@ -167,7 +166,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "script", "components", "children"};
+        static const char* const kKeys[] = {"id", "class", "fields", "path", "builtin", "components", "children"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -196,26 +195,24 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     object.fields = entry.contains("fields") ? entry["fields"] : json::object();
     if (!object.fields.is_object())
         return Fail(source + ": " + object.id + ": \"fields\" must be an object");
-    if (m_AddingBuiltins)
-    {
-        // A built-in resource is found by its name and class at a fixed place.
-        if (!entry.contains("path") || !entry["path"].is_string())
-            return Fail(source + ": a built-in resource has its name as \"path\"");
-        object.builtinPathID = FindBuiltinResourcePathID(entry["path"].get<std::string>().c_str(), className.c_str());
-        if (object.builtinPathID == 0)
-            return Fail(source + ": '" + entry["path"].get<std::string>() + "' is no built-in " + className);
-    }
-    else if (entry.contains("path"))
+    if (entry.contains("path"))
     {
         if (!resources || !entry["path"].is_string())
             return Fail(source + ": only resources have a \"path\", and it is a text");
         object.resourcePath = entry["path"].get<std::string>();
     }
-    if (entry.contains("script"))
+    if (entry.contains("builtin") != (file == kBuiltinFile))
+        return Fail(source + ": " + object.id + ": the built-in assets, and only they, are named by \"builtin\"");
+    if (file == kBuiltinFile)
     {
-        if (!IsDerivedFrom(object.classID, ClassID::TextAsset) || !entry["script"].is_string())
-            return Fail(source + ": only text assets have a \"script\", and it names a file");
-        object.scriptFile = entry["script"].get<std::string>();
+        const std::string name = entry["builtin"].is_string() ? entry["builtin"].get<std::string>() : "";
+        object.pathID = BuiltinResources::PathIDOf(name.c_str(), className.c_str());
+        if (object.pathID == 0)
+            return Fail(source + ": " + object.id + ": the engine has no built-in " + className + " named '" + name +
+                        "'");
+        for (const ContentObject& other : m_Objects)
+            if (other.file == kBuiltinFile && other.pathID == object.pathID)
+                return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -348,8 +345,11 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
         instanceID = m_Objects[it->second].object->GetInstanceID();
         return true;
     };
+    json withFiles = fields;
+    if (!ReadFileFields(withFiles, content.source))
+        return false;
     std::string error;
-    if (!ApplyFields(*content.object, fields, resolve, error))
+    if (!ApplyFields(*content.object, withFiles, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);
@@ -431,25 +431,18 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
-// Text assets take their text from their file; shaders are registered in the
-// ScriptMapper under the name their text gives them.
-bool Builder::ApplyScriptTexts()
+// Shaders are registered in the ScriptMapper under the name their text
+// gives them.
+bool Builder::RegisterShaderNames()
 {
     json shaderNames = json::array();
     for (ContentObject& content : m_Objects)
     {
-        if (content.scriptFile.empty())
-            continue;
-        std::string text;
-        const std::string path = JoinPath(m_Content, content.scriptFile);
-        if (!ReadFileToString(path, text))
-            return Fail(content.source + ": can not read " + path);
-        static_cast<TextAsset*>(content.object)->SetScriptTextDirect(text);
         if (!IsDerivedFrom(content.classID, ClassID::Shader))
             continue;
-        const std::string name = FindShaderName(text);
+        const std::string name = FindShaderName(static_cast<TextAsset*>(content.object)->GetScript());
         if (name.empty())
-            return Fail(content.scriptFile + " does not begin with Shader \"name\"");
+            return Fail(content.source + ": " + content.id + ": the shader's text does not begin with Shader \"name\"");
         shaderNames.push_back(json{{"first", content.id}, {"second", name}});
     }
     if (shaderNames.empty())
@@ -493,6 +486,45 @@ void Builder::DestroyObjects()
     }
 }
 
+bool Builder::ReadFileFields(json& value, const std::string& source)
+{
+    if (value.is_array())
+    {
+        for (json& item : value)
+            if (!ReadFileFields(item, source))
+                return false;
+        return true;
+    }
+    if (!value.is_object())
+        return true;
+    if (value.size() != 1 || !value.contains("file"))
+    {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!ReadFileFields(it.value(), source))
+                return false;
+        return true;
+    }
+    if (!value["file"].is_string())
+        return Fail(source + ": a \"file\" names a path");
+    const std::string relative = value["file"].get<std::string>();
+    bool climbs = relative.empty() || relative[0] == '/';
+    for (size_t start = 0; start <= relative.size() && !climbs;)
+    {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        climbs = relative.compare(start, end - start, "..") == 0 && end - start == 2;
+        start = end + 1;
+    }
+    if (climbs)
+        return Fail(source + ": the file '" + relative + "' must be a relative path inside the content");
+    std::string bytes;
+    if (!ReadFileToString(JoinPath(m_Content, relative), bytes) &&
+        (m_Options.generatedFolder.empty() ||
+         !ReadFileToString(JoinPath(m_Options.generatedFolder, relative), bytes)))
+        return Fail(source + ": can not read the file '" + relative + "'");
+    value = json::binary(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return true;
+}
+
 bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* written)
 {
     m_Output = outputFolder;
@@ -530,6 +562,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             return Fail("Project.json: every scene must name a file");
         levels.push_back(scene.get<std::string>());
     }
+    const json builtin = project.value("builtin", json::array());
+    if (!builtin.is_array())
+        return Fail("Project.json: \"builtin\" must be an array");
+    for (const json& part : builtin)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every built-in part must name a file");
+    }
     const json resources = project.value("resources", json::array());
     if (!resources.is_array())
         return Fail("Project.json: \"resources\" must be an array");
@@ -537,6 +577,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     {
         if (!resource.is_string())
             return Fail("Project.json: every resource must name a file");
+    }
+    const json shaders = project.value("shaders", json::array());
+    if (!shaders.is_array())
+        return Fail("Project.json: \"shaders\" must be an array");
+    for (const json& part : shaders)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every shader part must name a file");
     }
 
     // The build settings list the scenes, and their own rules name the
@@ -574,25 +622,20 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             return false;
     }
     // Shaders that Shader.Find answers; nothing loads them by path.
-    const json shaders = project.value("shaders", json());
-    if (!shaders.is_null() && !shaders.is_string())
-        return Fail("Project.json: \"shaders\" must name a file");
-    if (shaders.is_string() && !AddFile(shaders.get<std::string>(), kResourcesFile, "", false))
-        return false;
-    if (!resources.empty() || shaders.is_string())
-        files.push_back(kResourcesFile);
-    const json builtins = project.value("builtinResources", json());
-    if (!builtins.is_null() && !builtins.is_string())
-        return Fail("Project.json: \"builtinResources\" must name a file");
-    if (builtins.is_string() && m_Options.writeBuiltinResources)
+    for (const json& part : shaders)
     {
-        m_AddingBuiltins = true;
-        const bool added = AddFile(builtins.get<std::string>(), kBuiltinResourcesFile, "", false);
-        m_AddingBuiltins = false;
-        if (!added)
+        if (!AddFile(part.get<std::string>(), kResourcesFile, "", false))
             return false;
-        files.push_back(kBuiltinResourcesFile);
     }
+    if (!resources.empty() || !shaders.empty())
+        files.push_back(kResourcesFile);
+    for (const json& part : builtin)
+    {
+        if (!AddFile(part.get<std::string>(), kBuiltinFile, "", false))
+            return false;
+    }
+    if (!builtin.empty())
+        files.push_back(kBuiltinFile);
 
     const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
     if (withScripts && !LoadScriptAssemblies())
@@ -612,7 +655,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents() || !ApplyScriptTexts())
+    if (!ApplyScriptComponents() || !RegisterShaderNames())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
@@ -652,7 +695,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         {
             if (content.file != file)
                 continue;
-            const int place = content.builtinPathID != 0 ? content.builtinPathID : pathID++;
+            const int place = content.pathID != 0 ? content.pathID : pathID++;
             if (!writers.back().AddObject(*content.object, place))
                 return Fail("can not place the objects of " + file);
         }

@@ -1,4 +1,4 @@
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/ClipMuscleConstant.h"
 
 namespace movanta
 {

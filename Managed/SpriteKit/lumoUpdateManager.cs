@@ -1,0 +1,9 @@
+using ArdynEngine;
+
+// Commits queued text meshes. Nothing queues yet: CommitNow does nothing.
+public class lumoUpdateManager : MonoBehaviour
+{
+    public static void CommitNow()
+    {
+    }
+}
