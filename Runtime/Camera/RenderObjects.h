@@ -10,13 +10,13 @@
 
 #include "Runtime/Core/LabeledAllocator.h"
 
+class Shader;
+struct VisibleNode;
 namespace Ardyn
 {
 class Material;
 }
 using Ardyn::Material;
-class Shader;
-struct VisibleNode;
 
 namespace Quorvane
 {
