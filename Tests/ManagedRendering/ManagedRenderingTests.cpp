@@ -13,6 +13,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/DeviceMatrices.h"
+#include "Runtime/Bindings/GUITextureDrawer.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
@@ -328,6 +329,63 @@ TEST_F(ManagedMaterial, TheRendererOwnsANamedCopyOfSlotZero)
     EXPECT_NE(own, shared);
     EXPECT_STREQ(own->GetName(), "Shared (Instance)");
     EXPECT_EQ(own->GetOwnerRenderer(), renderer->GetInstanceID());
+}
+
+// What the installed drawer was last given.
+struct DrawnTexture
+{
+    int calls = 0;
+    Rectf screenRect, sourceRect;
+    Texture* texture = nullptr;
+    int borders[4] = {};
+    ColorRGBA32 color{0, 0, 0, 0};
+    Material* material = nullptr;
+};
+DrawnTexture gDrawn;
+
+void RecordDrawnTexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right,
+                        int top, int bottom, ColorRGBA32 color, Material* material)
+{
+    ++gDrawn.calls;
+    gDrawn.screenRect = screenRect;
+    gDrawn.sourceRect = sourceRect;
+    gDrawn.texture = texture;
+    gDrawn.borders[0] = left;
+    gDrawn.borders[1] = right;
+    gDrawn.borders[2] = top;
+    gDrawn.borders[3] = bottom;
+    gDrawn.color = color;
+    gDrawn.material = material;
+}
+
+TEST(ManagedGraphics, DrawTextureHandsTheRecordToTheDrawer)
+{
+    gDrawn = DrawnTexture();
+    // Without a drawer nothing is drawn.
+    ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
+    EXPECT_EQ(gDrawn.calls, 0);
+
+    SetGUITextureDrawer(RecordDrawnTexture);
+    ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
+    EXPECT_EQ(gDrawn.calls, 1);
+    EXPECT_EQ(gDrawn.screenRect, Rectf(10, 20, 30, 40));
+    EXPECT_EQ(gDrawn.sourceRect, Rectf(0, 0.25f, 1, 0.5f));
+    ASSERT_NE(gDrawn.texture, nullptr);
+    EXPECT_EQ(gDrawn.texture->GetDataWidth(), 4);
+    EXPECT_EQ(gDrawn.borders[0], 1);
+    EXPECT_EQ(gDrawn.borders[1], 2);
+    EXPECT_EQ(gDrawn.borders[2], 3);
+    EXPECT_EQ(gDrawn.borders[3], 4);
+    EXPECT_EQ(gDrawn.color.r, 10);
+    EXPECT_EQ(gDrawn.color.g, 20);
+    EXPECT_EQ(gDrawn.color.b, 30);
+    EXPECT_EQ(gDrawn.color.a, 40);
+    EXPECT_EQ(gDrawn.material, nullptr);
+
+    ASSERT_EQ(RunCase("GraphicsCases", "DestroyedObjectsDrawWithNone"), "");
+    EXPECT_EQ(gDrawn.calls, 2);
+    EXPECT_EQ(gDrawn.texture, nullptr);
+    SetGUITextureDrawer(nullptr);
 }
 
 // The first texture of that name, or null.
