@@ -73,7 +73,9 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
       m_ControllerMemory(nullptr),
       m_ClipMemories(nullptr),
       m_GenericBindings(nullptr),
+      m_AvatarBindings(nullptr),
       m_ClipSet(nullptr),
+      m_BoundClips(kMemAnimationId),
       m_OwnsAvatarConstant(false),
       m_NormalListIndex(-1),
       m_FixedListIndex(-1),
@@ -107,8 +109,7 @@ void Animator::InitializeClass()
     RegisterClassMessage(kClassID, kDidModifyAvatar, HandleDidModify, MessageData::kMessageDataNone);
     RegisterClassMessage(kClassID, kDidAddComponent, HandleDidAddComponent, ClassID::Component);
     CreateAnimatorManager();
-    // Builds the shared CRC-32 table before any animator exists.
-    NameToID("", 0);
+    InitAnimationCrc32Table();
     InitMuscleClipChannelNames();
     human::BuildHumanNameLists();
 }
@@ -237,6 +238,10 @@ void Animator::CreateAvatarSide()
     m_AvatarWorkspace = CreateAvatarWorkspace(*m_AvatarConstant, m_Allocator);
     m_AvatarOutput = CreateAvatarOutput(*m_AvatarConstant, m_HasTransformHierarchy, m_Allocator);
     m_AvatarMemory->m_AvatarX = WorldXform(*GetGameObject()->GetTransform());
+    if (!m_AvatarConstant->m_AvatarSkeleton.IsNull())
+        m_AvatarBindings = m_HasTransformHierarchy
+                               ? CreateAvatarTransformBindings(GetAvatarRoot(), *m_AvatarConstant, m_Allocator)
+                               : CreateExposedTransformBindings(GetAvatarRoot(), *m_AvatarConstant, m_Allocator);
 }
 
 void Animator::CreateControllerSide()
@@ -251,9 +256,12 @@ void Animator::CreateControllerSide()
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clipSet;
-    // Flattened hierarchies bind like full ones: the optimized variant is not built.
-    m_GenericBindings = CreateAnimatorGenericBindings(*clipSet, GetAvatarRoot(), m_AvatarConstant, *constant,
-                                                      m_Allocator);
+    m_BoundClips = controller->CollectClips();
+    m_GenericBindings = m_HasTransformHierarchy
+                            ? CreateAnimatorGenericBindings(*clipSet, GetAvatarRoot(), m_AvatarConstant, *constant,
+                                                            m_Allocator)
+                            : CreateFlattenedGenericBindings(*clipSet, GetAvatarRoot(), m_AvatarConstant, *constant,
+                                                             m_Allocator);
     const AnimationSet& set = *clipSet->animationSet;
     const ValueArrayConstant& bound = *m_GenericBindings->values.valueConstant;
     m_ControllerMemory = CreateControllerMemory(*constant, *m_AvatarConstant, set, bound, m_Allocator);
@@ -284,6 +292,7 @@ void Animator::ClearBindings()
     DestroyAnimationSetClipMemories(m_ClipMemories, m_Allocator);
     DestroyControllerMemory(m_ControllerMemory, m_Allocator);
     DestroyAnimatorGenericBindings(m_GenericBindings, m_Allocator);
+    DestroyAvatarTransformBindings(m_AvatarBindings, m_Allocator);
     if (m_AvatarWorkspace != nullptr)
         DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
@@ -296,6 +305,7 @@ void Animator::ClearBindings()
     m_ClipMemories = nullptr;
     m_ControllerMemory = nullptr;
     m_GenericBindings = nullptr;
+    m_AvatarBindings = nullptr;
     m_AvatarOutput = nullptr;
     m_AvatarInput = nullptr;
     m_AvatarMemory = nullptr;
@@ -303,6 +313,7 @@ void Animator::ClearBindings()
     m_AvatarConstant = nullptr;
     m_ControllerConstant = nullptr;
     m_ClipSet = nullptr;
+    m_BoundClips.clear();
     m_AvatarLink.Unlink();
     m_ControllerLink.Unlink();
 }

@@ -1,5 +1,4 @@
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraGUILayerStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -799,6 +799,12 @@ void Camera::PublishShaderValues()
     }
     values.SetMatrixParam(kShaderMatWorldToCamera, worldToCamera);
     values.SetMatrixParam(kShaderMatCameraToWorld, cameraToWorld);
+    // Reflection shaders mirror through the camera: its frame, y flipped.
+    Matrix4x4f reflection = cameraToWorld;
+    reflection.Scale(Vector3f(1.0f, -1.0f, 1.0f));
+    static const FastPropertyName kReflection("_Reflection");
+    if (Quorvane::PropertySheet* globals = Quorvane::GetGlobalProperties())
+        globals->SetArray(kReflection, 16, reflection.GetPtr());
     UpdateDeviceClipPlanes();
 
     TimeManager* time = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));

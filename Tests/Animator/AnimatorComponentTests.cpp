@@ -15,47 +15,14 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Animator/AnimatorAssetSupport.h"
-#include "Tests/Animator/AnimatorRuntimeSupport.h"
+#include "Tests/Animator/AnimatorSceneSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
 
-using namespace AnimatorRuntimeTests;
+using namespace AnimatorSceneTests;
 using namespace AnimatorTests;
 
 namespace
 {
-uint32_t Hash(const char* text)
-{
-    return NameToID(text);
-}
-
-AnimationCurve Line(float t0, float v0, float t1, float v1)
-{
-    AnimationCurve curve;
-    const float slope = (v1 - v0) / (t1 - t0);
-    AnimationCurve::Keyframe a(t0, v0), b(t1, v1);
-    a.outSlope = a.inSlope = slope;
-    b.inSlope = b.outSlope = slope;
-    curve.AddKey(a);
-    curve.AddKey(b);
-    return curve;
-}
-
-AnimationCurve Flat(float value)
-{
-    AnimationCurve curve;
-    curve.AddKey(AnimationCurve::Keyframe(0, value));
-    return curve;
-}
-
-GenericBinding TransformBinding(const char* path, uint32_t attribute)
-{
-    GenericBinding binding;
-    binding.path = Hash(path);
-    binding.attribute = attribute;
-    binding.classID = ClassID::Transform;
-    return binding;
-}
-
 // A prop whose child "Lid" a "Hop" clip scales from 1 to 1.2 in 0.25 s,
 // beside an "Idle" state (the default) whose clip holds the lid's scale.
 struct Prop
@@ -81,22 +48,7 @@ struct Prop
                          0.25f, hopLoops);
 
         memory::ChainedAllocator allocator;
-        std::vector<LayerConstant*> layers;
-        std::vector<StateMachineConstant*> machines;
-        for (uint32_t l = 0; l < layerCount; ++l)
-        {
-            StateConstant* states[] = {NewState(allocator, Hash("Idle"), 1, 1), NewState(allocator, Hash("Hop"), 2, 1)};
-            states[0]->m_PathID = Hash("Base Layer.Idle");
-            states[1]->m_PathID = Hash("Base Layer.Hop");
-            for (StateConstant* state : states)
-                state->m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_ClipIndex = 0;
-            machines.push_back(CreateStateMachineConstant(states, 2, 0, nullptr, 0, 1, allocator));
-            layers.push_back(CreateLayerConstant(l, 0, allocator));
-        }
-        ValueArrayConstant* parameters = MakeValueArrayConstant(nullptr, 0, allocator);
-        ControllerConstant* constant =
-            CreateControllerConstant(layerCount, layers.data(), layerCount, machines.data(), parameters,
-                                     MakeValueArray(*parameters, allocator), allocator);
+        ControllerConstant* constant = SingleClipController(allocator, {"Idle", "Hop"}, layerCount);
         std::vector<int> clips;
         for (uint32_t l = 0; l < layerCount; ++l)
         {

@@ -14,6 +14,7 @@
 
 #include "Runtime/Bindings/DeviceMatrices.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
@@ -32,7 +33,11 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/RecordingGfxDevice.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -242,6 +247,89 @@ TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
     EXPECT_EQ(RunCase("RendererCases", "BoundsComeBackThroughTheHiddenResult"), "");
     DestroyObjectImmediate(mesh);
 }
+
+// Takes every fixed-function pass, so that shaders parse.
+class CombiningDevice : public RecordingGfxDevice
+{
+public:
+    CombinerSetup* CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages) override
+    {
+        return reinterpret_cast<CombinerSetup*>(&m_Setup);
+    }
+    void DeleteCombinerSetup(CombinerSetup*& setup) override { setup = nullptr; }
+
+private:
+    int m_Setup = 0;
+};
+
+// A parsed shader with a main texture, registered as "Tests/Textured", and
+// "Drawn" with a shared material of it in slot 0. Every material is destroyed
+// before the shader, and both before the device goes.
+class ManagedMaterial : public ManagedRenderer
+{
+protected:
+    CombiningDevice device;
+
+    void SetUp() override
+    {
+        ManagedRenderer::SetUp();
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        shader = static_cast<Shader*>(object);
+        ASSERT_TRUE(shader->SetScript("Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
+                                      "} SubShader { Pass { Color (1, 1, 1, 1) } } }"));
+        GetScriptMapperPtr()->AddShader(*shader);
+        shared = Material::CreateMaterial(shader, 0);
+        shared->SetName("Shared");
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(0, MaterialReference(shared->GetInstanceID()));
+    }
+    void TearDown() override
+    {
+        ManagedRenderer::TearDown();
+        std::vector<int> ids;
+        Object::FindAllDerivedObjects(ClassID::Material, &ids, true);
+        for (int id : ids)
+            if (Object* material = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(material);
+        GetScriptMapperPtr()->RemoveShader(shader->GetInstanceID());
+        DestroyObjectImmediate(shader);
+    }
+
+    Shader* shader = nullptr;
+    Material* shared = nullptr;
+};
+
+TEST_F(ManagedMaterial, ShadersAreFoundByName)
+{
+    EXPECT_EQ(RunCase("MaterialCases", "FindingShaders"), "");
+}
+
+TEST_F(ManagedMaterial, TexturesScalesAndTheQueueThroughTheBindings)
+{
+    EXPECT_EQ(RunCase("MaterialCases", "TexturesScalesAndQueue"), "");
+}
+
+TEST_F(ManagedMaterial, ANullShaderRaisesAndMakesNoMaterial)
+{
+    std::vector<int> before;
+    Object::FindAllDerivedObjects(ClassID::Material, &before, true);
+    EXPECT_EQ(RunCase("MaterialCases", "ANullShaderMakesNoMaterial"), "");
+    std::vector<int> after;
+    Object::FindAllDerivedObjects(ClassID::Material, &after, true);
+    EXPECT_EQ(after.size(), before.size());
+}
+
+TEST_F(ManagedMaterial, TheRendererOwnsANamedCopyOfSlotZero)
+{
+    EXPECT_EQ(RunCase("MaterialCases", "TheRendererMakesItsOwnCopyOnce"), "");
+    Material* own = PPtr<Material>::FromInstanceID(renderer->GetMaterial(0).GetInstanceID()).Resolve();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_STREQ(own->GetName(), "Shared (Instance)");
+    EXPECT_EQ(own->GetOwnerRenderer(), renderer->GetInstanceID());
+}
+
 // The first texture of that name, or null.
 Texture2D* FindTexture(const std::string& name)
 {
@@ -357,4 +445,16 @@ TEST(DeviceMatrices, InvalidatingTheDeviceStateKeepsItsMatrices)
     for (int i = 0; i < 16; ++i)
         InvalidateDeviceStateKeepMatrices();
     EXPECT_EQ(log.Count("Matrix stack"), 0);
+}
+
+TEST(MeshObjects, NativeCodeCreatesAnEmptyReadableMeshWithoutAWrapper)
+{
+    Mesh* mesh = CreateMeshObject(kMemBaseObject, kOnLoadedCreatedOrCloned);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NE(mesh->GetInstanceID(), 0);
+    EXPECT_EQ(FindObjectForInstanceID(mesh->GetInstanceID()), mesh);
+    EXPECT_TRUE(mesh->IsReadable());
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetCachedScriptingObject(), nullptr);
+    DestroyObjectImmediate(mesh);
 }

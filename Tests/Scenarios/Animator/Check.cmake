@@ -1,0 +1,13 @@
+# An animator plays its controller's clips on a child transform and a script
+# field; the script plays states, changes the speed and disables the animator,
+# and checks every frame what the animator wrote.
+run_player(output FRAMES 100000 TIMEOUT 60)
+expect_line("${output}" "^animator found True, lid found True$")
+foreach(phase hop slow disabled resumed midclip done)
+    expect_line("${output}" "^phase ${phase} ")
+endforeach()
+expect_no_line("${output}" "MISMATCH")
+expect_line("${output}" "^mismatches: 0$")
+# The event at 0.05 s fires once: the mid-clip start jumps past it.
+expect_line("${output}" "^hop event 3.5 at ")
+expect_line("${output}" "^events fired: 1$")
