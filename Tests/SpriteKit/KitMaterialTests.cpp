@@ -79,6 +79,11 @@ TEST_F(KitMaterials, DecodedImagesAreDrawnByTheCopies)
     EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "DecodedImagesAreDrawnByTheCopies"), "");
 }
 
+TEST_F(KitMaterials, FontMaterialsAreSharedCopiesOrTheCollectionsInstance)
+{
+    EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "FontMaterialsAreSharedCopiesOrTheCollectionsInstance"), "");
+}
+
 TEST_F(KitMaterials, StoredImagesDecodeIntoPointSampledUnreadableTextures)
 {
     std::string failure;

@@ -136,5 +136,40 @@ namespace SpriteKitTests
                 Object.DestroyImmediate(second);
             }
         }
+
+        public static void FontMaterialsAreSharedCopiesOrTheCollectionsInstance()
+        {
+            using (Scene scene = new Scene())
+            {
+                Material stored = NewMaterial("font");
+                lumoFontData font = TextKit.Font(scene, 128);
+                font.material = stored;
+                lumoTextMesh plain = TextKit.TextMesh(scene, font);
+                Check.True(plain.GetComponent<Renderer>().sharedMaterial == stored, "without instances the material itself");
+
+                lumoFontData own = TextKit.Font(scene, 128);
+                own.material = stored;
+                own.needMaterialInstance = true;
+                lumoTextMesh first = TextKit.TextMesh(scene, own), second = TextKit.TextMesh(scene, own);
+                Material copy = first.GetComponent<Renderer>().sharedMaterial;
+                Check.True(copy != null && copy != stored, "a copy of the font's material");
+                Check.True(second.GetComponent<Renderer>().sharedMaterial == copy, "both meshes share one copy");
+                Object.DestroyImmediate(own.gameObject);
+                Check.True(copy == null, "the copy goes with the font data");
+                Check.True(stored != null, "the material stays");
+
+                lumoSpriteCollectionData collection = Kit.Collection(scene, Kit.Quad("a", 4f, 4f));
+                collection.materials = new Material[] { stored };
+                collection.instantiateMaterials = true;
+                lumoFontData shared = TextKit.Font(scene, 128);
+                shared.material = stored;
+                shared.needMaterialInstance = true;
+                shared.spriteCollection = collection;
+                lumoTextMesh drawn = TextKit.TextMesh(scene, shared);
+                Check.True(drawn.GetComponent<Renderer>().sharedMaterial == collection.GetPlatformVariant().MaterialInstances[0],
+                           "the collection's instance of the material");
+                lumoUpdateManager.CommitNow();
+            }
+        }
     }
 }
