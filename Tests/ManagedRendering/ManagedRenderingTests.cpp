@@ -38,7 +38,9 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/RecordingGfxDevice.h"
+#include "Tests/Support/RegisteredShader.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -249,55 +251,26 @@ TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
     DestroyObjectImmediate(mesh);
 }
 
-// Takes every fixed-function pass, so that shaders parse.
-class CombiningDevice : public RecordingGfxDevice
-{
-public:
-    CombinerSetup* CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages) override
-    {
-        return reinterpret_cast<CombinerSetup*>(&m_Setup);
-    }
-    void DeleteCombinerSetup(CombinerSetup*& setup) override { setup = nullptr; }
-
-private:
-    int m_Setup = 0;
-};
-
 // A parsed shader with a main texture, registered as "Tests/Textured", and
 // "Drawn" with a shared material of it in slot 0. Every material is destroyed
 // before the shader, and both before the device goes.
 class ManagedMaterial : public ManagedRenderer
 {
 protected:
-    CombiningDevice device;
+    CombiningGfxDevice device;
+    RegisteredShader shader{"Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
+                            "} SubShader { Pass { Color (1, 1, 1, 1) } } }"};
 
     void SetUp() override
     {
         ManagedRenderer::SetUp();
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        shader = static_cast<Shader*>(object);
-        ASSERT_TRUE(shader->SetScript("Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
-                                      "} SubShader { Pass { Color (1, 1, 1, 1) } } }"));
-        GetScriptMapperPtr()->AddShader(*shader);
-        shared = Material::CreateMaterial(shader, 0);
+        ASSERT_TRUE(shader.Parsed());
+        shared = Material::CreateMaterial(shader.Get(), 0);
         shared->SetName("Shared");
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(0, MaterialReference(shared->GetInstanceID()));
     }
-    void TearDown() override
-    {
-        ManagedRenderer::TearDown();
-        std::vector<int> ids;
-        Object::FindAllDerivedObjects(ClassID::Material, &ids, true);
-        for (int id : ids)
-            if (Object* material = FindObjectForInstanceID(id))
-                DestroyObjectImmediate(material);
-        GetScriptMapperPtr()->RemoveShader(shader->GetInstanceID());
-        DestroyObjectImmediate(shader);
-    }
 
-    Shader* shader = nullptr;
     Material* shared = nullptr;
 };
 
