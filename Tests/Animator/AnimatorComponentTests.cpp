@@ -169,3 +169,21 @@ TEST(AnimatorComponent, DisabledAnimatorsLeaveTheListAndADestroyedChildIsSkipped
     prop.Update(0.1f);
     SUCCEED();
 }
+
+TEST(AnimatorComponent, UnscaledUpdateModeAdvancesByRealTimeWhenTimeStands)
+{
+    Prop normal;
+    Prop unscaled;
+    unscaled.animator->SetUpdateMode(2);
+    for (Prop* prop : {&normal, &unscaled})
+        prop->animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    Animator* list[] = {normal.animator, unscaled.animator};
+    // Time scale 0: no scaled time passes, 0.1 s of real time does.
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_FLOAT_EQ(1.0f, normal.LidScale());
+    EXPECT_NEAR(1.0f + 0.8f * 0.1f, unscaled.LidScale(), 1e-5f);
+    // Speed scales either.
+    unscaled.animator->SetSpeed(0.5f);
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.15f, unscaled.LidScale(), 1e-5f);
+}
