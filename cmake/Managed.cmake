@@ -14,6 +14,8 @@ target_link_libraries(ardyn_mono_runtime INTERFACE ${ARDYN_MONO_LIBRARY} m dl Th
 
 # The game's data folder, and the one the managed test suites run on.
 set(ARDYN_DATA_FOLDER ${PROJECT_BINARY_DIR}/Data)
+# Files the content names that the build makes (the built-in font, ...).
+set(ARDYN_GENERATED_CONTENT ${PROJECT_BINARY_DIR}/ContentGenerated)
 set(ARDYN_TEST_DATA_FOLDER ${PROJECT_BINARY_DIR}/TestData)
 
 # ardyn_managed_assembly(<target> <source folder> <output .dll> [REFERENCES <assembly target>...]

@@ -1,4 +1,6 @@
 #include "Classes/Ardyn/HostServices.h"
+
+#include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/DeferredPlatformEvents.h"
 #include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/RenderingModule.h"
+#include "Runtime/GUIElements/GUILayer.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -108,6 +111,39 @@ void HostServices::SyncPlayerPrefs()
     PlayerPrefs::Sync();
 }
 
+namespace
+{
+// Handle 0 is the main screen's display.
+ShellScreen* DisplayScreen(void* display)
+{
+    if (display != nullptr)
+        return static_cast<ShellScreen*>(display);
+    DisplayConnection* main = DisplayManager::Exists() ? DisplayManager::Instance().mainDisplay() : nullptr;
+    return main != nullptr ? main->screen : nullptr;
+}
+} // namespace
+
+void HostServices::GetDisplaySystemExtent(void* display, int& width, int& height)
+{
+    if (ShellScreen* screen = DisplayScreen(display))
+        GetDisplaySystemSize(screen, &width, &height);
+}
+
+bool HostServices::GetDisplayRenderingBuffers(void* display, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+{
+    ShellScreen* screen = DisplayScreen(display);
+    if (screen == nullptr || !IsDisplayAvailable(screen))
+        return false;
+    ::GetDisplayRenderingBuffers(screen, &color, &depth);
+    return true;
+}
+
+void HostServices::SetDisplayRenderingResolution(void* display, int width, int height)
+{
+    if (ShellScreen* screen = DisplayScreen(display))
+        ::SetDisplayRenderingResolution(screen, width, height);
+}
+
 HostServices& GetHostServices()
 {
     static HostServices host;
@@ -121,6 +157,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterPhysics2DClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
+    RegisterGUIElementClasses();
     Font::RegisterKeptClass();
     RegisterAnimationModule();
     RegisterAnimatorClasses();

@@ -19,6 +19,9 @@ public:
     void HideOnScreenKeyboard() override;
     void SetTargetFrameRate(int frameRate) override;
     void SyncPlayerPrefs() override;
+    void GetDisplaySystemExtent(void* display, int& width, int& height) override;
+    bool GetDisplayRenderingBuffers(void* display, RenderSurfaceHandle& color, RenderSurfaceHandle& depth) override;
+    void SetDisplayRenderingResolution(void* display, int width, int height) override;
 };
 
 // The one host instance; the program entry installs it with SetIHost before

@@ -351,20 +351,27 @@ void MakeMouseEvent(InputEvent& event)
     event.clickCount = clicks;
 }
 
+// The queue exists from the engine's start-up callbacks to its clean-up.
+static void QueueEvent(const InputEvent& event)
+{
+    if (InputEventQueue* queue = GetInputEventQueue())
+        queue->Add(event);
+}
+
 void SendMouseButtonEvent(int button, bool pressed)
 {
     InputEvent event;
     MakeMouseEvent(event);
     event.type = pressed ? InputEvent::kMouseDown : InputEvent::kMouseUp;
     event.button = button;
-    QueueInputEvent(GetInputEventQueue(), event);
+    QueueEvent(event);
     if (!pressed)
     {
         // Moves the GUI's idea of the mouse off every control.
         InputEvent away;
         away.type = InputEvent::kMouseUp;
         away.mousePosition[0] = away.mousePosition[1] = FLT_MAX;
-        QueueInputEvent(GetInputEventQueue(), away);
+        QueueEvent(away);
     }
 }
 
@@ -388,7 +395,7 @@ void SendEmulatedMouseEvents(const bool held[2])
                 event.type = InputEvent::kMouseDrag;
                 event.button = 1;
             }
-            QueueInputEvent(GetInputEventQueue(), event);
+            QueueEvent(event);
         }
     }
     for (int button = 0; button < 2; ++button)

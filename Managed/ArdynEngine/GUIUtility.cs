@@ -36,5 +36,13 @@ public class GUIUtility
     internal static void EndGUI(int layoutType)
     {
     }
+
+    // After an OnGUI threw: true when the exception was the GUI's own way
+    // out and is fully handled. The GUI has no such signal of its own yet,
+    // so every exception is the script's and gets logged.
+    internal static bool EndGUIFromException(Exception exception)
+    {
+        return false;
+    }
 }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -74,13 +75,27 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_Format(0), m_Type(0), m_3D(true), m_UseHardware(false), m_Stream(0),
       m_AudioData(kMemAudioDataId), m_ResourceOffset(0), m_ResourceSize(0), m_Sound(nullptr),
       m_LoadState(kUnloaded), m_Channels(0), m_Frequency(0), m_BitsPerSample(0), m_Download(nullptr),
-      m_DownloadBacked(false), m_StreamsFromDownload(false), m_QueueFed(false), m_SampleQueue(kMemAudioDataId)
+      m_DownloadBacked(false), m_StreamsFromDownload(false), m_QueueFed(false), m_SampleQueue(kMemAudioDataId),
+      m_ScriptMade(false), m_ScriptStream(false), m_ScriptLength(0), m_ScriptDomain(nullptr),
+      m_ScriptReadMethod(nullptr), m_ScriptPositionMethod(nullptr), m_ReaderArrayHandle(0), m_ReaderArrayLength(0)
 {
+}
+
+AudioClip* AudioClip::CreateNew()
+{
+    Object* object =
+        Object::CreateObjectByClassID(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault);
+    AudioClip* clip = dynamic_cast<AudioClip*>(object);
+    if (clip == nullptr)
+        return nullptr;
+    clip->Reset();
+    return clip;
 }
 
 AudioClip::~AudioClip()
 {
     ReleaseSounds();
+    FreeScriptReaderArray();
     if (m_Download != nullptr)
         WWW::Release(m_Download);
     m_Download = nullptr;
@@ -130,6 +145,8 @@ unsigned AudioClip::SoundMode() const
     unsigned mode = kModeLoopNormal | kModeSoftware | kModeMPEGSearch | kModeCustomRolloff | (m_3D ? kMode3D : kMode2D);
     if (m_DownloadBacked)
         mode |= kModeCreateStream;
+    else if (m_ScriptMade)
+        mode |= kModeOpenUser | (m_ScriptStream ? kModeCreateStream : 0u);
     else if (!m_ResourcePath.empty())
         mode |= kModeCreateStream;
     else if (m_Stream == 1)
@@ -293,6 +310,8 @@ bool AudioClip::CreateSound()
         m_Channels = 1;
         m_Sound = MakeQueueStream();
     }
+    else if (m_ScriptMade)
+        m_Sound = MakeScriptSound(SoundMode());
     else
         m_Sound = MakeSoundOfThisClip();
     if (m_Sound == nullptr)

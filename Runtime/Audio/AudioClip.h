@@ -42,6 +42,8 @@ public:
     };
 
     AudioClip(MemoryLabel label, ObjectCreationMode mode);
+    // An empty clip under a new instance ID (for downloads and scripts).
+    static AudioClip* CreateNew();
 
     // Makes the sound unless the mode says a loading thread already did.
     void OnLoaded(int mode) override;
@@ -75,6 +77,13 @@ public:
     bool InitFromMemory(const uint8_t* bytes, size_t size, bool is3D, bool useHardware, int loadType,
                         bool downloadBacked, int type, int format);
 
+    // A clip whose 32-bit float samples come from its managed object's
+    // reader callback: read whole when made, or on the kit's stream thread
+    // as it plays when stream is set.
+    bool InitScriptClip(const std::string& name, int lengthSamples, int channels, int frequency, bool is3D,
+                        bool stream);
+    bool IsScriptMade() const { return m_ScriptMade; }
+
     // Bytes for a queue-fed clip's reader (16-bit samples).
     void QueueSamples(const uint8_t* bytes, size_t size);
 
@@ -91,6 +100,10 @@ public:
     static AudioKit::Result DownloadRead(void* handle, void* buffer, unsigned size, unsigned* read, void* userData);
     static AudioKit::Result DownloadSeek(void* handle, unsigned position, void* userData);
     static AudioKit::Result QueueRead(AudioKit::Sound* sound, void* data, unsigned bytes);
+    // The kit callbacks of script-made clips (AudioClipScriptReader.cpp).
+    static AudioKit::Result ScriptRead(AudioKit::Sound* sound, void* data, unsigned bytes);
+    static AudioKit::Result ScriptSetPosition(AudioKit::Sound* sound, int subsound, unsigned position,
+                                              unsigned unit);
 
 protected:
     ~AudioClip() override;
@@ -102,6 +115,10 @@ private:
     unsigned SoundMode() const;
     AudioKit::Sound* MakeDownloadStream();
     AudioKit::Sound* MakeQueueStream();
+    AudioKit::Sound* MakeScriptSound(unsigned mode);
+    // Finds the managed methods the script callbacks invoke.
+    void FindScriptMethods();
+    void FreeScriptReaderArray();
     // Creation through the manager with the type fallback and loop-off.
     AudioKit::Sound* MakeSound(const char* nameOrData, unsigned mode, AudioKit::CreateSoundInfo& info);
     AudioKit::Sound* MakeSoundOfThisClip();
@@ -131,4 +148,17 @@ private:
     dynamic_array<uint8_t> m_SampleQueue;
 
     std::vector<std::pair<AudioKit::Sound*, AudioKit::Channel>> m_StreamInstances;
+
+    bool m_ScriptMade;
+    bool m_ScriptStream;
+    int m_ScriptLength;
+    // The managed domain of the thread that made the clip, and the managed
+    // methods that call its callbacks (runtime types kept opaque here).
+    void* m_ScriptDomain;
+    void* m_ScriptReadMethod;
+    void* m_ScriptPositionMethod;
+    // The float array handed to the reader, one per clip, so a streamed
+    // clip's thread never shares it with a clip being read on the main one.
+    uint32_t m_ReaderArrayHandle;
+    size_t m_ReaderArrayLength;
 };

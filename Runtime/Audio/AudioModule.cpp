@@ -28,17 +28,6 @@ std::string FileNameOfUrl(const char* url)
     return slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
-AudioClip* NewClip()
-{
-    Object* object =
-        Object::CreateObjectByClassID(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault);
-    AudioClip* clip = dynamic_cast<AudioClip*>(object);
-    if (clip == nullptr)
-        return nullptr;
-    clip->Reset();
-    return clip;
-}
-
 class AudioModule : public IAudio
 {
 public:
@@ -65,7 +54,7 @@ public:
 
     AudioClip* CreateClipFromDownload(WWW* download, bool is3D, bool stream, int type) override
     {
-        AudioClip* clip = NewClip();
+        AudioClip* clip = AudioClip::CreateNew();
         if (clip == nullptr)
             return nullptr;
         clip->Set3D(is3D);
@@ -81,7 +70,7 @@ public:
     {
         if (download == nullptr)
             return nullptr;
-        AudioClip* clip = NewClip();
+        AudioClip* clip = AudioClip::CreateNew();
         if (clip == nullptr)
             return nullptr;
         clip->SetName(FileNameOfUrl(download->GetUrl()).c_str());

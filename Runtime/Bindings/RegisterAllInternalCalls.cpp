@@ -74,6 +74,8 @@
     X(AudioClip_get_isReadyToPlay) \
     X(AudioClip_GetData) \
     X(AudioClip_SetData) \
+    X(AudioClip_Construct_Internal) \
+    X(AudioClip_Init_Internal) \
     X(AudioListener_get_volume) \
     X(AudioSource_get_volume) \
     X(AudioSource_set_volume) \
@@ -89,9 +91,41 @@
     X(AudioSource_set_playOnAwake) \
     X(Behaviour_get_enabled) \
     X(Behaviour_set_enabled) \
+    X(BoxCollider_INTERNAL_get_center) \
+    X(BoxCollider_INTERNAL_set_center) \
+    X(BoxCollider_INTERNAL_get_size) \
+    X(BoxCollider_INTERNAL_set_size) \
     X(BoxCollider2D_INTERNAL_set_center) \
     X(BoxCollider2D_INTERNAL_get_size) \
     X(BoxCollider2D_INTERNAL_set_size) \
+    X(Camera_get_fieldOfView) \
+    X(Camera_set_fieldOfView) \
+    X(Camera_get_nearClipPlane) \
+    X(Camera_get_farClipPlane) \
+    X(Camera_get_orthographicSize) \
+    X(Camera_set_orthographicSize) \
+    X(Camera_get_orthographic) \
+    X(Camera_set_orthographic) \
+    X(Camera_set_transparencySortMode) \
+    X(Camera_get_depth) \
+    X(Camera_get_aspect) \
+    X(Camera_get_cullingMask) \
+    X(Camera_get_eventMask) \
+    X(Camera_INTERNAL_get_rect) \
+    X(Camera_INTERNAL_set_rect) \
+    X(Camera_INTERNAL_get_pixelRect) \
+    X(Camera_get_targetTexture) \
+    X(Camera_get_pixelWidth) \
+    X(Camera_get_pixelHeight) \
+    X(Camera_INTERNAL_get_projectionMatrix) \
+    X(Camera_INTERNAL_set_projectionMatrix) \
+    X(Camera_INTERNAL_CALL_ResetProjectionMatrix) \
+    X(Camera_get_clearFlags) \
+    X(Camera_INTERNAL_CALL_ScreenToWorldPoint) \
+    X(Camera_INTERNAL_CALL_ScreenPointToRay) \
+    X(Camera_get_main) \
+    X(Camera_get_allCamerasCount) \
+    X(Camera_GetAllCameras) \
     X(Collider2D_get_attachedRigidbody) \
     X(Collider2D_get_sharedMaterial) \
     X(Collider2D_set_sharedMaterial) \
@@ -103,6 +137,11 @@
     X(Component_get_tag) \
     X(Coroutine_ReleaseCoroutine) \
     X(Debug_Internal_Log) \
+    X(Display_GetSystemExtImpl) \
+    X(Display_GetRenderingExtImpl) \
+    X(Display_GetRenderingBuffersImpl) \
+    X(Display_SetRenderingResolutionImpl) \
+    X(Display_ActivateDisplayImpl) \
     X(Event_Init) \
     X(Event_Cleanup) \
     X(Event_InitCopy) \
@@ -186,8 +225,18 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube) \
+    X(Gizmos_INTERNAL_CALL_DrawCube) \
+    X(Gizmos_INTERNAL_set_color) \
+    X(Gizmos_INTERNAL_set_matrix) \
     X(Gradient_Init) \
     X(Gradient_Cleanup) \
+    X(Gradient_Evaluate) \
+    X(Gradient_get_colorKeys) \
+    X(Gradient_set_colorKeys) \
+    X(Gradient_get_alphaKeys) \
+    X(Gradient_set_alphaKeys) \
+    X(Gradient_SetKeys) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
@@ -204,6 +253,7 @@
     X(GUIUtility_set_hotControl) \
     X(GUIUtility_get_keyboardControl) \
     X(GUIUtility_set_keyboardControl) \
+    X(HingeJoint2D_get_useMotor) \
     X(HingeJoint2D_set_useMotor) \
     X(HingeJoint2D_INTERNAL_get_motor) \
     X(HingeJoint2D_INTERNAL_set_motor) \
@@ -226,10 +276,71 @@
     X(iPhoneKeyboard_Destroy) \
     X(LivenessWalker_ReportInstanceIDs) \
     X(Mathf_NextPowerOfTwo) \
+    X(Material_SetTexture) \
+    X(Material_GetTexture) \
+    X(Material_Internal_GetTextureScale) \
+    X(Material_INTERNAL_CALL_SetTextureScale) \
+    X(Material_SetFloat) \
+    X(Material_get_renderQueue) \
+    X(Material_Internal_CreateWithShader) \
     X(MonoBehaviour_StartCoroutine_Auto) \
     X(MonoBehaviour_StartCoroutine) \
     X(MonoBehaviour_StopAllCoroutines) \
     X(Matrix4x4_INTERNAL_CALL_TRS) \
+    X(Mesh_Internal_Create) \
+    X(Mesh_Clear) \
+    X(Mesh_get_isReadable) \
+    X(Mesh_get_canAccess) \
+    X(Mesh_get_vertices) \
+    X(Mesh_set_vertices) \
+    X(Mesh_get_normals) \
+    X(Mesh_set_normals) \
+    X(Mesh_get_tangents) \
+    X(Mesh_set_tangents) \
+    X(Mesh_get_uv) \
+    X(Mesh_set_uv) \
+    X(Mesh_get_uv2) \
+    X(Mesh_set_uv2) \
+    X(Mesh_INTERNAL_get_bounds) \
+    X(Mesh_INTERNAL_set_bounds) \
+    X(Mesh_get_colors) \
+    X(Mesh_set_colors) \
+    X(Mesh_get_colors32) \
+    X(Mesh_set_colors32) \
+    X(Mesh_RecalculateBounds) \
+    X(Mesh_RecalculateNormals) \
+    X(Mesh_Optimize) \
+    X(Mesh_get_triangles) \
+    X(Mesh_set_triangles) \
+    X(Mesh_GetTriangles) \
+    X(Mesh_SetTriangles) \
+    X(Mesh_GetIndices) \
+    X(Mesh_SetIndices) \
+    X(Mesh_GetTopology) \
+    X(Mesh_get_vertexCount) \
+    X(Mesh_get_subMeshCount) \
+    X(Mesh_set_subMeshCount) \
+    X(Mesh_SetTriangleStrip) \
+    X(Mesh_GetTriangleStrip) \
+    X(Mesh_CombineMeshes) \
+    X(Mesh_get_boneWeights) \
+    X(Mesh_set_boneWeights) \
+    X(Mesh_get_bindposes) \
+    X(Mesh_set_bindposes) \
+    X(Mesh_MarkDynamic) \
+    X(Mesh_UploadMeshData) \
+    X(Mesh_get_blendShapeCount) \
+    X(Mesh_GetBlendShapeName) \
+    X(Mesh_GetBlendShapeIndex) \
+    X(MeshFilter_set_mesh) \
+    X(MeshFilter_get_sharedMesh) \
+    X(MeshFilter_set_sharedMesh) \
+    X(MeshCollider_get_sharedMesh) \
+    X(MeshCollider_set_sharedMesh) \
+    X(MeshCollider_get_convex) \
+    X(MeshCollider_set_convex) \
+    X(MeshCollider_get_smoothSphereCollisions) \
+    X(MeshCollider_set_smoothSphereCollisions) \
     X(Object_CompareBaseObjectsInternal) \
     X(Object_Internal_CloneSingle) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle) \
@@ -268,6 +379,17 @@
     X(RectOffset_set_bottom) \
     X(RectOffset_get_horizontal) \
     X(RectOffset_get_vertical) \
+    X(Renderer_get_material) \
+    X(Renderer_set_material) \
+    X(Renderer_get_sharedMaterial) \
+    X(Renderer_set_sharedMaterials) \
+    X(Renderer_set_materials) \
+    X(Renderer_get_bounds) \
+    X(Renderer_set_sortingLayerName) \
+    X(Renderer_get_sortingOrder) \
+    X(Renderer_set_sortingOrder) \
+    X(RenderTexture_Internal_GetWidth) \
+    X(RenderTexture_Internal_GetHeight) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(Screen_get_width) \
@@ -275,6 +397,10 @@
     X(Screen_get_orientation) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
+    X(Shader_Find) \
+    X(Shader_PropertyToID) \
+    X(Rigidbody_INTERNAL_get_centerOfMass) \
+    X(Rigidbody_INTERNAL_set_centerOfMass) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
     X(Rigidbody2D_INTERNAL_set_velocity) \
     X(Rigidbody2D_set_mass) \
@@ -286,6 +412,14 @@
     X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
+    X(Texture_Internal_GetWidth) \
+    X(Texture_Internal_GetHeight) \
+    X(Texture_set_filterMode) \
+    X(Texture_set_wrapMode) \
+    X(Texture_GetNativeTextureID) \
+    X(Texture2D_Internal_Create) \
+    X(Texture2D_LoadImage) \
+    X(Texture2D_Apply) \
     X(Time_get_time) \
     X(Time_get_deltaTime) \
     X(Time_get_fixedDeltaTime) \

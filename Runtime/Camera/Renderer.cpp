@@ -184,6 +184,27 @@ void Renderer::SetSortingLayerID(uint32_t id)
     UpdateSortingLayerValue();
 }
 
+void Renderer::SetSortingLayerName(std::string_view name)
+{
+    uint32_t id = 0;
+    if (TagManager* tags = GetTagManagerPtr())
+    {
+        const dynamic_array<SortingLayerEntry>& layers = tags->GetSortingLayers();
+        size_t index = size_t(tags->GetDefaultSortingLayerIndex());
+        for (size_t i = 0; i < layers.size(); ++i)
+        {
+            if (std::string_view(layers[i].name) == name)
+            {
+                index = i;
+                break;
+            }
+        }
+        if (index < layers.size())
+            id = layers[index].uniqueID;
+    }
+    SetSortingLayerID(id);
+}
+
 void Renderer::UpdateSortingLayerValue()
 {
     TagManager* tags = GetTagManagerPtr();

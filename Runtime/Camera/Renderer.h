@@ -6,6 +6,7 @@
 // its registration in the renderer scene and its visibility messages.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
@@ -60,6 +61,8 @@ public:
 
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool value);
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool value) { m_UseLightProbes = value; }
     bool GetRenderSwitch() const { return m_RenderSwitch; }
     void SetRenderSwitch(bool value);
     SceneHandle GetSceneHandle() const { return m_SceneHandle; }
@@ -69,6 +72,9 @@ public:
     void SetSortingOrder(int16_t order);
     uint32_t GetSortingLayerID() const { return m_SortingLayerID; }
     void SetSortingLayerID(uint32_t id);
+    // The sorting layer of that name among the tag manager's; an unknown
+    // name selects the default layer.
+    void SetSortingLayerName(std::string_view name);
     int GetSortingLayerValue() const { return m_SortingLayerValue; }
 
     // The transform drawn with: the game object's, or the static batch root

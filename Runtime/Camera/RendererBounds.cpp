@@ -2,6 +2,8 @@
 
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -10,7 +12,7 @@ namespace
 Renderer* DrawingRenderer(Ardyn::GameObject& gameObject)
 {
     Renderer* renderer = gameObject.QueryComponent<Renderer>();
-    if (renderer == nullptr || !gameObject.IsActive() || !renderer->GetRenderSwitch())
+    if (renderer == nullptr || !gameObject.IsActive() || !renderer->GetEnabled() || !renderer->GetRenderSwitch())
         return nullptr;
     return renderer;
 }
@@ -21,11 +23,18 @@ const AABB kEmpty(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 bool CalculateWorldAABB(Ardyn::GameObject& gameObject, AABB& outBounds)
 {
     outBounds = kEmpty;
-    Renderer* renderer = DrawingRenderer(gameObject);
-    if (renderer == nullptr)
-        return false;
-    outBounds = renderer->GetWorldAABB();
-    return true;
+    if (Renderer* renderer = DrawingRenderer(gameObject))
+    {
+        outBounds = renderer->GetWorldAABB();
+        return true;
+    }
+    // Else the filter's mesh where it stands.
+    MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+    Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
+    Transform* transform = gameObject.GetTransform();
+    if (mesh != nullptr && transform != nullptr)
+        outBounds = TransformAABB(mesh->GetBounds(), transform->GetLocalToWorldMatrix());
+    return false;
 }
 
 bool CalculateLocalAABB(Ardyn::GameObject& gameObject, AABB& outBounds)

@@ -6,3 +6,7 @@
 // registration, and installs its real objects into the seams the player
 // reaches.
 void RegisterRenderingClasses();
+
+// Installs the cameras' and render textures' answers for the GUI clip
+// stack's device set-up (GUIDeviceSetup.h).
+void InstallRenderingGUIDeviceSetup();

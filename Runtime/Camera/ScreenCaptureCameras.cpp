@@ -2,7 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
-#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/IGUIManager.h"
 #include "Runtime/Objects/PPtr.h"
 
 namespace
@@ -88,5 +88,5 @@ void ScreenCaptureCameras::RenderOnScreenCameras()
 
 void ScreenCaptureCameras::RepaintGUI()
 {
-    GetGUIManager().Repaint();
+    GetIGUIManager().Repaint();
 }

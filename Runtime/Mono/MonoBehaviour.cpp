@@ -56,7 +56,8 @@ bool ReportsScriptProblems()
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_ScriptInstanceID(0), m_ScriptCache(nullptr), m_UpdateNode(this),
-      m_FixedUpdateNode(this), m_LateUpdateNode(this), m_AwakeCalled(false), m_StartCalled(false),
+      m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(&m_GUITarget), m_AwakeCalled(false),
+      m_StartCalled(false),
       m_UseGUILayout(true), m_IsDestroying(false)
 {
 }
@@ -72,6 +73,10 @@ MonoBehaviour::~MonoBehaviour()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    if (m_GUIOwnerState != nullptr)
+        ARDYN_DELETE(m_GUIOwnerState, kMemDefault);
+    m_GUIOwnerState = nullptr;
     // Records still held elsewhere (a managed Coroutine) outlive the list.
     m_Coroutines.clear();
 }
@@ -105,10 +110,12 @@ void MonoBehaviour::InitializeClass()
     RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InitializeMonoBehaviourAnimationBindingInterface();
+    InitializeGUI();
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    CleanupGUI();
     CleanupMonoBehaviourAnimationBindingInterface();
 }
 
@@ -440,6 +447,14 @@ void MonoBehaviour::Enlist()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
     if (GetMethod(kScriptLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+    if (GetMethod(kScriptOnGUI) != nullptr)
+    {
+        if (GUIManager* gui = GetGUIManagerPtr())
+        {
+            m_GUITarget = MakeGUIBehaviour();
+            gui->AddGUIScript(m_GUINode);
+        }
+    }
 
     if (!m_AwakeCalled)
     {
@@ -462,6 +477,7 @@ void MonoBehaviour::Delist()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
     if (GetInstance() == nullptr)
         return;
     const int instanceID = GetInstanceID();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourList.h"
@@ -94,6 +95,21 @@ public:
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
 
+    // The script's OnGUI for the GUI state's current event, inside one OnGUI
+    // scope; true when the event is used afterwards. False at once without
+    // an instance or an OnGUI; the first call runs Main and Start when they
+    // have not run yet.
+    bool CallOnGUI(bool layout, int skinMode);
+    // Created on first use, destroyed with the behaviour.
+    GUIOwnerState& GetGUIOwnerState();
+    // How the GUI manager reaches this behaviour.
+    GUIDispatchEntry GetGUIDispatchEntry() const { return MakeGUIBehaviour().entry; }
+    GUIBehaviourListNode& GetGUIListNode() { return m_GUINode; }
+    // Installs the behaviours' OnGUI calls into the GUI and creates the GUI
+    // manager; the clean-up destroys it.
+    static void InitializeGUI();
+    static void CleanupGUI();
+
     // Method calls (script method calls and messages).
     ScriptingMethod* GetMethod(int callback) const;
     bool CallMethodNoArgs(ScriptingMethod* method);
@@ -153,6 +169,9 @@ private:
     bool CallStart();
     void CallUpdateMethod(int callback);
     bool HasStartMethod() const;
+    // The targets carry the instance ID, so a behaviour destroyed by GUI
+    // code is never reached again.
+    GUIBehaviour MakeGUIBehaviour() const;
     void WarnMissingScript();
 
     int m_ScriptInstanceID;
@@ -162,6 +181,9 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    GUIBehaviour m_GUITarget;
+    GUIBehaviourListNode m_GUINode;
+    GUIOwnerState* m_GUIOwnerState = nullptr;
     bool m_AwakeCalled;
     bool m_StartCalled;
     bool m_UseGUILayout;

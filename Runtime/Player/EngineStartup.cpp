@@ -12,7 +12,7 @@
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
-#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/IGUIManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameManager.h"
@@ -191,7 +191,7 @@ bool PlayerInitEngineGraphics()
         return false;
     }
 
-    GetGUIManager().LoadDefaultFont("Arial.ttf");
+    GetIGUIManager().LoadDefaultFont("Arial.ttf");
     return true;
 }
 

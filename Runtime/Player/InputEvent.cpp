@@ -5,13 +5,6 @@
 #include "Runtime/Core/MemoryManager.h"
 
 #include <cstring>
-#include <deque>
-
-class InputEventQueue
-{
-public:
-    std::deque<InputEvent, LabeledStlAllocator<InputEvent, kMemInputId>> events;
-};
 
 namespace
 {
@@ -96,36 +89,18 @@ InputEventQueue* GetInputEventQueue()
     return gInputEventQueue;
 }
 
-void QueueInputEvent(InputEventQueue* queue, const InputEvent& event)
+void InputEventQueue::Add(const InputEvent& event)
 {
-    if (queue == nullptr || event.type == InputEvent::kIgnore)
+    if (event.type == InputEvent::kIgnore)
         return;
-    queue->events.push_back(event);
+    m_Events.push_back(event);
 }
 
-bool PopInputEvent(InputEventQueue* queue, InputEvent& out)
+bool InputEventQueue::Pop(InputEvent& out)
 {
-    if (queue == nullptr || queue->events.empty())
+    if (m_Events.empty())
         return false;
-    out = queue->events.front();
-    queue->events.pop_front();
+    out = m_Events.front();
+    m_Events.pop_front();
     return true;
-}
-
-void ClearInputEvents(InputEventQueue* queue)
-{
-    if (queue != nullptr)
-        queue->events.clear();
-}
-
-size_t CountInputEvents(const InputEventQueue* queue)
-{
-    return queue == nullptr ? 0 : queue->events.size();
-}
-
-const InputEvent* GetInputEventAt(const InputEventQueue* queue, size_t index)
-{
-    if (queue == nullptr || index >= queue->events.size())
-        return nullptr;
-    return &queue->events[index];
 }

@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+
+#include "Runtime/Core/LabeledAllocator.h"
+#include "Runtime/Core/MemoryManager.h"
 
 struct InputEvent
 {
@@ -17,12 +21,14 @@ struct InputEvent
         kMouseDrag = 3,
         kKeyDown = 4,
         kKeyUp = 5,
-        kKeyboardDirected = 6,
+        kScrollWheel = 6, // the delta is the scroll amount
         kRepaint = 7,
         kLayout = 8,
-        // 9 and 10 are further pointer-directed kinds that carry no name here.
+        kDragUpdated = 9,
+        kDragPerform = 10,
         kIgnore = 11, // a new event; never queued
         kUsed = 12,   // consumed by a handler
+        kDragExited = 15,
     };
 
     enum Modifier
@@ -56,19 +62,28 @@ struct InputEvent
     void SetCommandName(const char* name);
 };
 
-class InputEventQueue;
+// Oldest first. The host appends, the GUI manager reads by index, scripts
+// pop, and the player loop clears it at the end of every frame.
+class InputEventQueue
+{
+public:
+    // Appends a copy of the event unless its type is kIgnore.
+    void Add(const InputEvent& event);
+    // Assigns the oldest event to out and removes it; false (out unchanged)
+    // when empty.
+    bool Pop(InputEvent& out);
+    void Clear() { m_Events.clear(); }
+    size_t Size() const { return m_Events.size(); }
+    // index must be below Size().
+    InputEvent& At(size_t index) { return m_Events[index]; }
+    const InputEvent& At(size_t index) const { return m_Events[index]; }
+
+private:
+    std::deque<InputEvent, LabeledStlAllocator<InputEvent, kMemInputId>> m_Events;
+};
 
 // The global queue; null before the start-up callbacks ran and after clean-up.
 InputEventQueue* GetInputEventQueue();
-
-// Appends a copy of the event unless its type is kIgnore.
-void QueueInputEvent(InputEventQueue* queue, const InputEvent& event);
-// Assigns the front event to out and removes it; false (out unchanged) when empty.
-bool PopInputEvent(InputEventQueue* queue, InputEvent& out);
-void ClearInputEvents(InputEventQueue* queue);
-size_t CountInputEvents(const InputEventQueue* queue);
-// The event at index (0 = oldest) without removing it, or null past the end.
-const InputEvent* GetInputEventAt(const InputEventQueue* queue, size_t index);
 
 // The start-up and clean-up callbacks registered with the init table; public
 // so that tests and a restarted engine can run them explicitly.

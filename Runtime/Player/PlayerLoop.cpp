@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/SkinnedMeshes.h"
-#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/IGUIManager.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameManager.h"
@@ -144,7 +144,7 @@ void RenderFrameContents()
     RenderOffScreenCameras();
     RenderOnScreenCameras();
     CallHook(gPlayerLoopHooks.canvasAfterCameras);
-    GetGUIManager().Repaint();
+    GetIGUIManager().Repaint();
 }
 
 void PresentFrame()
@@ -228,11 +228,11 @@ bool PlayerLoop()
     CallHook(hooks.physics2DInterpolate);
 
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
-    GUIManager& gui = GetGUIManager();
-    gui.DispatchInputEvents();
+    IGUIManager& gui = GetIGUIManager();
+    gui.SendQueuedEvents();
     BuildSettings* build = GetBuildSettingsPtr();
     if (build != nullptr && build->usesOnMouseEvents)
-        GetIScripting().InvokeSendMouseEvents(gui.GetEventUsed() ? 1 : 0, 1);
+        GetIScripting().InvokeSendMouseEvents(gui.GetMouseUsed() ? 1 : 0, 1);
     CallHook(hooks.navigationUpdate);
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
@@ -298,7 +298,8 @@ bool PlayerLoop()
         screen->ApplyPendingRequests();
     if (input != nullptr)
         input->InputEndFrame();
-    ClearInputEvents(GetInputEventQueue());
+    if (InputEventQueue* queue = GetInputEventQueue())
+        queue->Clear();
     ++gPlayerFrameCounter;
     GetIShaders().UnloadPendingShaders();
     // Keys typed into a text field that just took the keyboard do not reach

@@ -53,6 +53,9 @@ public:
     }
     void SetWindowSizeRounded(float width, float height);
     virtual float GetDPI() const { return 0.0f; }
+    // A touch screen has no cursor to lock; its setter does nothing.
+    virtual bool GetCursorLocked() const { return false; }
+    virtual void SetCursorLocked(bool locked) {}
     bool IsFullscreen() const { return m_Fullscreen; }
 
     virtual void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }

@@ -99,6 +99,14 @@ const NamedEntry kEntries[] = {
 };
 } // namespace
 
+int BuiltinResources::PathIDOf(const char* name, const char* className)
+{
+    for (const NamedEntry& entry : kEntries)
+        if (std::strcmp(entry.name, name) == 0 && std::strcmp(entry.className, className) == 0)
+            return entry.pathID;
+    return 0;
+}
+
 void BuiltinResources::Register(int pathID, const char* name, const char* className)
 {
     Entry entry;

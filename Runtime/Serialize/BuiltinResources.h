@@ -30,6 +30,10 @@ public:
     // it; null (and an error) when there is none.
     Object* Get(int classID, const char* name);
 
+    // The place of the named asset in the file, for whoever writes the file;
+    // 0 when the file holds no asset of that name and class.
+    static int PathIDOf(const char* name, const char* className);
+
     void SetReady(bool ready) { m_Ready = ready; }
     bool IsReady() const { return m_Ready; }
     void Sort();

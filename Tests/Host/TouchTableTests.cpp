@@ -24,10 +24,10 @@ protected:
         SetArdynView(&view);
         ResetTouchTable();
         Input().ResetInput();
-        ClearInputEvents(GetInputEventQueue());
+        GetInputEventQueue()->Clear();
         // The emulation remembers the previous frame: start from no touches.
         AdvanceTouchPhases();
-        ClearInputEvents(GetInputEventQueue());
+        GetInputEventQueue()->Clear();
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ protected:
     {
         std::vector<InputEvent> events;
         InputEvent event;
-        while (PopInputEvent(GetInputEventQueue(), event))
+        while (GetInputEventQueue()->Pop(event))
             events.push_back(event);
         return events;
     }

@@ -303,4 +303,59 @@ TEST_F(ManagedAudio, OnTheRealTimeOutputTheFilterRunsOnTheMixerThread)
     manager.ReinitializeKit();
     manager.GetSystem()->setMasterTap(Tap, this);
 }
+
+TEST_F(ManagedAudio, ScriptMadeClipsCheckTheirArgumentsAndReadASampleWhole)
+{
+    std::vector<int> before;
+    Object::FindAllDerivedObjects(ClassID::AudioClip, &before, false);
+    EXPECT_EQ(RunCase("BadArgumentsMakeNoClip", "ScriptClipCases"), "");
+    std::vector<int> after;
+    Object::FindAllDerivedObjects(ClassID::AudioClip, &after, false);
+    EXPECT_EQ(after.size(), before.size());
+    // The reader is asked in the kit's chunks, and the clip keeps the samples.
+    EXPECT_EQ(RunCase("MakeARampSample", "ScriptClipCases"), "");
+    EXPECT_EQ(RunCase("CallsWereNoLargerThan2048Samples", "ScriptClipCases"), "");
+}
+
+TEST_F(ManagedAudio, AStreamedScriptClipIsHeardAndAThrowingReaderIsLoggedAsSilence)
+{
+    const float open = std::sqrt(0.5f);
+    EXPECT_EQ(RunCase("MakeAConstantStream", "ScriptClipCases"), "");
+    source->Play();
+    Mix(0.2);
+    EXPECT_NEAR(PeakOfSecondHalf(), 0.25f * open, 0.01f);
+    EXPECT_EQ(RunCase("TheReaderWasCalled", "ScriptClipCases"), "");
+    // Played again from the start, the stream moves back and says so.
+    source->Stop(true);
+    source->Play();
+    Mix(0.05);
+    EXPECT_EQ(RunCase("ThePositionCallbackSaw0", "ScriptClipCases"), "");
+    source->Stop(true);
+
+    EXPECT_EQ(RunCase("MakeAThrowingStream", "ScriptClipCases"), "");
+    EngineLogCapture log;
+    heard.clear();
+    source->Play();
+    Mix(0.2);
+    EXPECT_GE(log.Count("the reader failed on purpose"), 1);
+    EXPECT_EQ(PeakOfSecondHalf(), 0.0f);
+    source->Stop(true);
+}
+
+TEST_F(ManagedAudio, OnTheRealTimeOutputAStreamedClipIsReadOnTheStreamThread)
+{
+    AudioManager& manager = GetAudioManager();
+    AudioManager::SetKitOutput(AudioKit::kOutputNoSound, "");
+    manager.ReinitializeKit();
+    ASSERT_NE(manager.GetSystem(), nullptr);
+    EXPECT_EQ(RunCase("MakeAConstantStream", "ScriptClipCases"), "");
+    source->Play();
+    for (int i = 0; i < 200 && RunCase("TheReaderRanOffTheMainThread", "ScriptClipCases") != ""; ++i)
+        usleep(5000);
+    EXPECT_EQ(RunCase("TheReaderRanOffTheMainThread", "ScriptClipCases"), "");
+    source->Stop(true);
+    AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
+    manager.ReinitializeKit();
+    manager.GetSystem()->setMasterTap(Tap, this);
+}
 } // namespace

@@ -7,6 +7,14 @@
 
 namespace
 {
+// A fresh GUI state: enabled, no hot control, the mouse outside every clip.
+void ResetGUIState()
+{
+    CleanupGUIState();
+    InitializeGUIState();
+    GetGUIPermanentState().m_HotControl = 0;
+}
+
 class ManagedEvents : public ::testing::Test
 {
 protected:
@@ -14,16 +22,14 @@ protected:
     {
         if (GetInputEventQueue() == nullptr)
             CreateInputEventQueue();
-        ClearInputEvents(GetInputEventQueue());
-        state = GetCurrentGUIState();
-        GetCurrentGUIState() = GUIState();
+        GetInputEventQueue()->Clear();
+        ResetGUIState();
     }
     void TearDown() override
     {
-        ClearInputEvents(GetInputEventQueue());
-        GetCurrentGUIState() = state;
+        GetInputEventQueue()->Clear();
+        ResetGUIState();
     }
-    GUIState state;
 };
 
 TEST_F(ManagedEvents, RecordsFieldsAndCopies)
@@ -37,7 +43,7 @@ TEST_F(ManagedEvents, RecordsFieldsAndCopies)
 TEST_F(ManagedEvents, TheTypeFollowsTheGUIState)
 {
     EXPECT_EQ(RunManaged("EventTests", "TheTypeIsFilteredByTheGUIState"), "");
-    GetCurrentGUIState().enabled = false;
+    GetCurrentGUIState().m_OnGUIState.m_Enabled = 0;
     EXPECT_EQ(RunManaged("EventTests", "TheTypeOfADisabledGUI"), "");
 }
 
@@ -48,19 +54,19 @@ TEST_F(ManagedEvents, PopEventTakesTheQueuedEventsInOrder)
     event.type = InputEvent::kKeyDown;
     event.keyCode = 13;
     event.SetCommandName("Submit");
-    QueueInputEvent(GetInputEventQueue(), event);
+    GetInputEventQueue()->Add(event);
     EXPECT_EQ(RunManaged("EventTests", "PopEventTakesTheOldestQueuedEvent"), "");
 }
 
 TEST_F(ManagedEvents, RecordAddressesFromScriptsAreRefused)
 {
     InputEvent engineEvent;
-    GetCurrentGUIState().currentEvent = &engineEvent;
+    GetCurrentGUIState().SetEventPointer(&engineEvent);
     CapturedLog log;
     EXPECT_EQ(RunManaged("EventTests", "AnAddressFromAScriptIsRefused"), "");
     EXPECT_EQ(log.Count("Event: 0x12345678 is not an input event of the engine"), 2);
-    EXPECT_EQ(GetCurrentGUIState().currentEvent, &engineEvent) << "the GUI's event is not replaced";
-    GetCurrentGUIState().currentEvent = nullptr;
+    EXPECT_EQ(GetCurrentGUIState().m_CurrentEvent, &engineEvent) << "the GUI's event is not replaced";
+    GetCurrentGUIState().SetEventPointer(GetCurrentGUIState().GetOwnedEventRecord());
 }
 } // namespace
 
@@ -68,15 +74,16 @@ namespace
 {
 TEST(ManagedSlider, PressesDragsAndPageRepeats)
 {
-    // Pointer events reach the controls only while they pass through.
-    GUIState saved = GetCurrentGUIState();
-    GetCurrentGUIState() = GUIState();
-    GetCurrentGUIState().passThrough = true;
+    // Pointer events reach the controls only while the mouse is inside the
+    // clip area: an OnGUI scope's base clip holds every point.
+    ResetGUIState();
+    GUIState& state = GetCurrentGUIState();
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
     EXPECT_EQ(RunManaged("SliderTests", "APressOnTheTroughPagesAndRepeatsWhileHeld"), "");
     EXPECT_EQ(RunManaged("SliderTests", "DraggingTheThumbMapsToTheValueRange"), "");
     EXPECT_EQ(RunManaged("SliderTests", "AThinThumbIsHitWithinTwelvePixels"), "");
     EXPECT_EQ(RunManaged("SliderTests", "EmptyReversedAndStylelessSliders"), "");
     EXPECT_EQ(RunManaged("SliderTests", "AStylesPaddingIsItsOwn"), "");
-    GetCurrentGUIState() = saved;
+    ResetGUIState();
 }
 } // namespace

@@ -22,9 +22,9 @@ protected:
     {
         queue = GetInputEventQueue();
         ASSERT_NE(nullptr, queue);
-        ClearInputEvents(queue);
+        queue->Clear();
     }
-    void TearDown() override { ClearInputEvents(queue); }
+    void TearDown() override { queue->Clear(); }
 
     InputEventQueue* queue = nullptr;
 };
@@ -92,53 +92,48 @@ TEST(InputEvent, SelfAssignmentKeepsTheName)
 
 TEST_F(InputEventQueueTest, NewEventsAreNeverQueued)
 {
-    QueueInputEvent(queue, InputEvent());
-    EXPECT_EQ(0u, CountInputEvents(queue));
-    QueueInputEvent(queue, MakeEvent(InputEvent::kIgnore, 32, "Named"));
-    EXPECT_EQ(0u, CountInputEvents(queue));
+    queue->Add(InputEvent());
+    EXPECT_EQ(0u, queue->Size());
+    queue->Add(MakeEvent(InputEvent::kIgnore, 32, "Named"));
+    EXPECT_EQ(0u, queue->Size());
 }
 
 TEST_F(InputEventQueueTest, EventsComeOutInTheOrderTheyWereQueued)
 {
     for (int16_t key = 1; key <= 3; ++key)
-        QueueInputEvent(queue, MakeEvent(InputEvent::kKeyDown, key));
-    ASSERT_EQ(3u, CountInputEvents(queue));
+        queue->Add(MakeEvent(InputEvent::kKeyDown, key));
+    ASSERT_EQ(3u, queue->Size());
 
     // Reading by index leaves the events queued.
     for (size_t i = 0; i < 3; ++i)
-    {
-        const InputEvent* event = GetInputEventAt(queue, i);
-        ASSERT_NE(nullptr, event);
-        EXPECT_EQ(int16_t(i + 1), event->keyCode);
-    }
-    EXPECT_EQ(nullptr, GetInputEventAt(queue, 3));
-    EXPECT_EQ(3u, CountInputEvents(queue));
+        EXPECT_EQ(int16_t(i + 1), queue->At(i).keyCode);
+    EXPECT_EQ(3u, queue->Size());
 
     InputEvent popped;
     for (int16_t key = 1; key <= 3; ++key)
     {
-        ASSERT_TRUE(PopInputEvent(queue, popped));
+        ASSERT_TRUE(queue->Pop(popped));
         EXPECT_EQ(key, popped.keyCode);
     }
-    EXPECT_EQ(0u, CountInputEvents(queue));
+    EXPECT_EQ(0u, queue->Size());
 }
 
 TEST_F(InputEventQueueTest, QueuedEventKeepsItsOwnCopyOfTheCommandName)
 {
     {
         InputEvent event = MakeEvent(InputEvent::kUsed, 0, "SelectAll");
-        QueueInputEvent(queue, event);
+        queue->Add(event);
         event.SetCommandName("Changed");
     }
     InputEvent popped;
-    ASSERT_TRUE(PopInputEvent(queue, popped));
+    ASSERT_TRUE(queue->Pop(popped));
     EXPECT_STREQ("SelectAll", popped.commandName);
 }
 
 TEST_F(InputEventQueueTest, PopFromEmptyQueueLeavesTheTargetUnchanged)
 {
     InputEvent target = MakeEvent(InputEvent::kMouseDown, 7, "Keep");
-    EXPECT_FALSE(PopInputEvent(queue, target));
+    EXPECT_FALSE(queue->Pop(target));
     EXPECT_EQ(0u, target.type);
     EXPECT_EQ(7, target.keyCode);
     EXPECT_STREQ("Keep", target.commandName);
@@ -146,11 +141,11 @@ TEST_F(InputEventQueueTest, PopFromEmptyQueueLeavesTheTargetUnchanged)
 
 TEST_F(InputEventQueueTest, ClearingEmptiesTheQueue)
 {
-    QueueInputEvent(queue, MakeEvent(InputEvent::kMouseDown, 0, "A"));
-    QueueInputEvent(queue, MakeEvent(InputEvent::kMouseUp, 0));
-    ClearInputEvents(queue);
-    EXPECT_EQ(0u, CountInputEvents(queue));
+    queue->Add(MakeEvent(InputEvent::kMouseDown, 0, "A"));
+    queue->Add(MakeEvent(InputEvent::kMouseUp, 0));
+    queue->Clear();
+    EXPECT_EQ(0u, queue->Size());
     InputEvent target;
-    EXPECT_FALSE(PopInputEvent(queue, target));
+    EXPECT_FALSE(queue->Pop(target));
 }
 } // namespace

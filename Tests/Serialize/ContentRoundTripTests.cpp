@@ -1,3 +1,4 @@
+#include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -9,60 +10,6 @@
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using namespace FileTests;
-
-#ifdef ARDYN_CONTENT_FOLDER
-TEST_F(PersistentManagerTest, TheDataFolderBuiltFromContentReadsBackAndWritesAgainToTheSameBytes)
-{
-    std::vector<BuiltFile> files;
-    ASSERT_TRUE(BuildDataFolder(ARDYN_CONTENT_FOLDER, PathOf("Data"), &files));
-    ASSERT_FALSE(files.empty());
-    EXPECT_EQ("mainData", files[0].name);
-
-    // A manager that knows nothing of the build reads every object back.
-    DestroyFileObjects();
-    DestroyPersistentManager();
-    CreatePersistentManager(2);
-    PersistentManager& manager = GetPersistentManager();
-    for (const BuiltFile& file : files)
-        manager.SetPathRemap(file.name, file.path);
-
-    std::vector<std::vector<std::pair<int, Object*>>> objects(files.size());
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        std::vector<int> pathIDs;
-        manager.Lock();
-        SerializedAssetFile* file = manager.GetSerializedFileForPath(files[i].name);
-        ASSERT_NE(nullptr, file) << files[i].name;
-        file->ListObjects(pathIDs);
-        EXPECT_EQ(file->GetObjectTable().size(), pathIDs.size()) << files[i].name;
-        manager.Unlock();
-        for (int pathID : pathIDs)
-        {
-            Object* object = DereferencePPtr(manager.GetInstanceIDFromPathAndPathID(files[i].name, pathID));
-            ASSERT_NE(nullptr, object) << files[i].name << " " << pathID;
-            objects[i].emplace_back(pathID, object);
-        }
-    }
-
-    // The settings carry what the content says.
-    const int playerSettingsID = manager.GetInstanceIDFromPathAndPathID("mainData", 1);
-    Object* playerSettings = FindObjectForInstanceID(playerSettingsID);
-    ASSERT_NE(nullptr, playerSettings);
-    EXPECT_EQ(ClassID::PlayerSettings, playerSettings->GetClassID());
-    EXPECT_EQ("Ragdoll Soccer", static_cast<PlayerSettings*>(playerSettings)->productName);
-
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        SCOPED_TRACE(files[i].name);
-        SerializedFileWriter writer(files[i].name);
-        for (const auto& entry : objects[i])
-            ASSERT_TRUE(writer.AddObject(*entry.second, entry.first));
-        dynamic_array<unsigned char> again(kMemTempAllocId);
-        ASSERT_TRUE(writer.WriteToMemory(again));
-        const std::vector<unsigned char> first = ReadBytes(files[i].path);
-        EXPECT_EQ(first, std::vector<unsigned char>(again.begin(), again.end()));
-    }
-}
 
 TEST(ContentFields, FieldsAreSetByNameWithReferencesByIDAndMistakesAreRefused)
 {
@@ -106,7 +53,6 @@ TEST(ContentFields, FieldsAreSetByNameWithReferencesByIDAndMistakesAreRefused)
     DeleteObject(texture);
     DeleteObject(other);
 }
-#endif
 
 TEST_F(PersistentManagerTest, AProjectDescriptionOfTheWrongShapeIsRefusedWithItsError)
 {
@@ -184,4 +130,110 @@ TEST(ContentFields, AnIntegerFieldRefusesFractionsAndNumbersItCannotHold)
     EXPECT_TRUE(ApplyFields(*texture, nlohmann::json::parse(R"({"m_Width": 7})"), resolve, error)) << error;
     EXPECT_EQ(7, texture->m_Width);
     DeleteObject(texture);
+}
+
+TEST_F(PersistentManagerTest, AFieldNamingAFileHoldsItsBytesFromTheContentOrTheGeneratedFolder)
+{
+    auto write = [this](const std::string& name, const std::string& text) {
+        WriteBytes(PathOf(name), std::vector<unsigned char>(text.begin(), text.end()));
+    };
+    write("Project.json", R"({"scenes": ["S.json"], "resources": ["R.json"]})");
+    write("S.json", R"({"objects": []})");
+    write("name.txt", "Ball");
+    CreateDirectoryRecursive(PathOf("Generated/Made"));
+    write("Generated/Made/pixels.bin", std::string("\x00\x01\xff\x07", 4));
+    ContentBuildOptions options;
+    options.generatedFolder = PathOf("Generated");
+
+    write("R.json", R"({"objects": [{"class": "Texture2D", "path": "t",
+        "fields": {"m_Name": {"file": "name.txt"}, "m_Pixels": {"file": "Made/pixels.bin"}}}]})");
+    std::vector<BuiltFile> files;
+    ASSERT_TRUE(BuildDataFolder(PathOf(""), PathOf("Data"), &files, options));
+    DestroyFileObjects();
+    DestroyPersistentManager();
+    CreatePersistentManager(2);
+    PersistentManager& manager = GetPersistentManager();
+    for (const BuiltFile& file : files)
+        manager.SetPathRemap(file.name, file.path);
+    Texture2D* texture = nullptr;
+    for (int pathID = 1; pathID < 8 && texture == nullptr; ++pathID)
+        texture = dynamic_cast<Texture2D*>(
+            DereferencePPtr(manager.GetInstanceIDFromPathAndPathID("resources.assets", pathID)));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_STREQ("Ball", texture->GetName());
+    EXPECT_EQ((std::vector<unsigned char>{0, 1, 255, 7}), texture->m_Pixels);
+
+    const struct
+    {
+        const char* fields;
+        const char* error;
+    } mistakes[] = {
+        {R"({"m_Pixels": {"file": "../name.txt"}})", "must be a relative path inside the content"},
+        {R"({"m_Pixels": {"file": "Made/../../name.txt"}})", "must be a relative path inside the content"},
+        {R"({"m_Pixels": {"file": "/etc/hostname"}})", "must be a relative path inside the content"},
+        {R"({"m_Pixels": {"file": "Made/missing.bin"}})", "can not read the file 'Made/missing.bin'"},
+        {R"({"m_Pixels": {"file": 3}})", "a \"file\" names a path"},
+        {R"({"m_Width": {"file": "name.txt"}})", "m_Width needs a number"},
+    };
+    for (const auto& mistake : mistakes)
+    {
+        write("R.json", std::string(R"({"objects": [{"class": "Texture2D", "path": "t", "fields": )") +
+                            mistake.fields + "}]}");
+        CapturedLog log;
+        EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data2"), nullptr, options)) << mistake.fields;
+        EXPECT_EQ(1, log.Count(mistake.error)) << mistake.fields;
+    }
+}
+
+TEST_F(PersistentManagerTest, BuiltInAssetsGoToTheirFixedPlacesInTheDefaultResources)
+{
+    auto write = [this](const std::string& name, const std::string& text) {
+        WriteBytes(PathOf(name), std::vector<unsigned char>(text.begin(), text.end()));
+    };
+    write("Project.json", R"({"scenes": ["S.json"], "builtin": ["B.json"]})");
+    write("B.json", R"({"objects": [{"class": "Texture2D", "builtin": "Soft.psd", "fields": {"m_Width": 3}},
+                                     {"class": "Texture2D", "builtin": "WarningSign.psd"}]})");
+    write("S.json", R"({"objects": []})");
+    std::vector<BuiltFile> files;
+    ASSERT_TRUE(BuildDataFolder(PathOf(""), PathOf("Data"), &files));
+    ASSERT_EQ("ardyn default resources", files.back().name);
+    DestroyFileObjects();
+    DestroyPersistentManager();
+    CreatePersistentManager(2);
+    PersistentManager& manager = GetPersistentManager();
+    manager.SetPathRemap("library/ardyn default resources", files.back().path);
+    Texture2D* soft = dynamic_cast<Texture2D*>(
+        DereferencePPtr(manager.GetInstanceIDFromPathAndPathID("Library/ardyn default resources", 10001)));
+    ASSERT_NE(nullptr, soft);
+    EXPECT_EQ(3, soft->m_Width);
+    EXPECT_NE(nullptr, DereferencePPtr(manager.GetInstanceIDFromPathAndPathID("Library/ardyn default resources", 10411)));
+
+    const struct
+    {
+        const char* project;
+        const char* builtin;
+        const char* scene;
+        const char* error;
+    } mistakes[] = {
+        {R"({"scenes": ["S.json"], "builtin": ["B.json"]})", R"({"objects": [{"class": "Texture2D", "builtin": "Nope.psd"}]})",
+         R"({"objects": []})", "the engine has no built-in Texture2D named 'Nope.psd'"},
+        {R"({"scenes": ["S.json"], "builtin": ["B.json"]})", R"({"objects": [{"class": "Texture2D"}]})",
+         R"({"objects": []})", "the built-in assets, and only they, are named by \"builtin\""},
+        {R"({"scenes": ["S.json"]})", "{}", R"({"objects": [{"class": "Texture2D", "builtin": "Soft.psd"}]})",
+         "the built-in assets, and only they, are named by \"builtin\""},
+        {R"({"scenes": ["S.json"], "builtin": ["B.json"]})",
+         R"({"objects": [{"class": "Texture2D", "builtin": "Soft.psd"}, {"class": "Texture2D", "builtin": "Soft.psd"}]})",
+         R"({"objects": []})", "the built-in Texture2D 'Soft.psd' is described twice"},
+        {R"({"scenes": ["S.json"], "builtin": "B.json"})", "{}", R"({"objects": []})",
+         "Project.json: \"builtin\" must be an array"},
+    };
+    for (const auto& mistake : mistakes)
+    {
+        write("Project.json", mistake.project);
+        write("B.json", mistake.builtin);
+        write("S.json", mistake.scene);
+        CapturedLog log;
+        EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data2"))) << mistake.builtin << mistake.scene;
+        EXPECT_EQ(1, log.Count(mistake.error)) << mistake.builtin << mistake.scene;
+    }
 }

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 
@@ -16,12 +17,14 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
@@ -35,6 +38,8 @@ namespace
 {
 const char kMainData[] = "mainData";
 const char kResourcesFile[] = "resources.assets";
+// The engine's own assets, each at the place the engine looks for it.
+const char kBuiltinFile[] = "ardyn default resources";
 
 struct ContentObject
 {
@@ -46,10 +51,44 @@ struct ContentObject
     // Where it was described, for messages.
     std::string source;
     std::string resourcePath;
+    // The fixed place of a built-in asset in its file; 0 elsewhere.
+    int pathID = 0;
     // An animation clip's "animation" or a controller's "controller".
     json description;
     Object* object = nullptr;
 };
+
+// The name a shader's text gives it: the string after its leading "Shader"
+// keyword, past blanks and comments; empty when the text does not start so.
+std::string FindShaderName(const std::string& text)
+{
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    auto skip = [&]() {
+        for (;;)
+        {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+            if (text.compare(at, 2, "//") == 0)
+                at = std::min(text.find('\n', at), text.size());
+            else if (text.compare(at, 2, "/*") == 0)
+            {
+                const size_t close = text.find("*/", at + 2);
+                at = close == std::string::npos ? text.size() : close + 2;
+            }
+            else
+                return;
+        }
+    };
+    skip();
+    if (text.size() - at < 6 || CompareIgnoreCase(text.substr(at, 6), "Shader") != 0)
+        return std::string();
+    at += 6;
+    skip();
+    if (at >= text.size() || text[at] != '"')
+        return std::string();
+    const size_t end = text.find('"', at + 1);
+    return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
+}
 
 class Builder
 {
@@ -81,7 +120,10 @@ private:
     bool CreateObject(ContentObject& content);
     bool ApplyContentFields(ContentObject& content);
     bool ApplyContentFields(ContentObject& content, const json& fields);
+    // Replaces every {"file": path} in value by the file's bytes.
+    bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
+    bool RegisterShaderNames();
     bool ApplyScriptComponents();
     bool ApplyAnimationContent();
     bool CheckParentChains();
@@ -130,7 +172,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id",         "class",    "fields",    "path",
+        static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
                                             "components", "children", "animation", "controller"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
@@ -165,6 +207,19 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         if (!resources || !entry["path"].is_string())
             return Fail(source + ": only resources have a \"path\", and it is a text");
         object.resourcePath = entry["path"].get<std::string>();
+    }
+    if (entry.contains("builtin") != (file == kBuiltinFile))
+        return Fail(source + ": " + object.id + ": the built-in assets, and only they, are named by \"builtin\"");
+    if (file == kBuiltinFile)
+    {
+        const std::string name = entry["builtin"].is_string() ? entry["builtin"].get<std::string>() : "";
+        object.pathID = BuiltinResources::PathIDOf(name.c_str(), className.c_str());
+        if (object.pathID == 0)
+            return Fail(source + ": " + object.id + ": the engine has no built-in " + className + " named '" + name +
+                        "'");
+        for (const ContentObject& other : m_Objects)
+            if (other.file == kBuiltinFile && other.pathID == object.pathID)
+                return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
     if (entry.contains("animation") || entry.contains("controller"))
     {
@@ -306,8 +361,11 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
         instanceID = m_Objects[it->second].object->GetInstanceID();
         return true;
     };
+    json withFiles = fields;
+    if (!ReadFileFields(withFiles, content.source))
+        return false;
     std::string error;
-    if (!ApplyFields(*content.object, fields, resolve, error))
+    if (!ApplyFields(*content.object, withFiles, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);
@@ -389,6 +447,26 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
+// Every shader is registered in the ScriptMapper under the name its text
+// gives it, which is what Shader.Find answers.
+bool Builder::RegisterShaderNames()
+{
+    json shaderNames = json::array();
+    for (ContentObject& content : m_Objects)
+    {
+        if (!IsDerivedFrom(content.classID, ClassID::Shader))
+            continue;
+        const std::string name = FindShaderName(static_cast<TextAsset*>(content.object)->GetScript());
+        if (name.empty())
+            return Fail(content.source + ": " + content.id + ": the shader's text does not begin with Shader \"name\"");
+        shaderNames.push_back(json{{"first", content.id}, {"second", name}});
+    }
+    if (shaderNames.empty())
+        return true;
+    ContentObject* mapper = FindByClass(ClassID::ScriptMapper, kMainData);
+    if (mapper == nullptr)
+        return Fail("shaders need the ScriptMapper");
+    return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
 // Clips first: a controller's states take their clips' looping.
 bool Builder::ApplyAnimationContent()
 {
@@ -449,6 +527,45 @@ void Builder::DestroyObjects()
     }
 }
 
+bool Builder::ReadFileFields(json& value, const std::string& source)
+{
+    if (value.is_array())
+    {
+        for (json& item : value)
+            if (!ReadFileFields(item, source))
+                return false;
+        return true;
+    }
+    if (!value.is_object())
+        return true;
+    if (value.size() != 1 || !value.contains("file"))
+    {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!ReadFileFields(it.value(), source))
+                return false;
+        return true;
+    }
+    if (!value["file"].is_string())
+        return Fail(source + ": a \"file\" names a path");
+    const std::string relative = value["file"].get<std::string>();
+    bool climbs = relative.empty() || relative[0] == '/';
+    for (size_t start = 0; start <= relative.size() && !climbs;)
+    {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        climbs = relative.compare(start, end - start, "..") == 0 && end - start == 2;
+        start = end + 1;
+    }
+    if (climbs)
+        return Fail(source + ": the file '" + relative + "' must be a relative path inside the content");
+    std::string bytes;
+    if (!ReadFileToString(JoinPath(m_Content, relative), bytes) &&
+        (m_Options.generatedFolder.empty() ||
+         !ReadFileToString(JoinPath(m_Options.generatedFolder, relative), bytes)))
+        return Fail(source + ": can not read the file '" + relative + "'");
+    value = json::binary(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return true;
+}
+
 bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* written)
 {
     m_Output = outputFolder;
@@ -485,6 +602,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!scene.is_string())
             return Fail("Project.json: every scene must name a file");
         levels.push_back(scene.get<std::string>());
+    }
+    const json builtin = project.value("builtin", json::array());
+    if (!builtin.is_array())
+        return Fail("Project.json: \"builtin\" must be an array");
+    for (const json& part : builtin)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every built-in part must name a file");
     }
     const json resources = project.value("resources", json::array());
     if (!resources.is_array())
@@ -529,8 +654,21 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!AddFile(resource.get<std::string>(), kResourcesFile, "", true))
             return false;
     }
-    if (!resources.empty())
+    // Shaders that Shader.Find answers; nothing loads them by path.
+    const json shaders = project.value("shaders", json());
+    if (!shaders.is_null() && !shaders.is_string())
+        return Fail("Project.json: \"shaders\" must name a file");
+    if (shaders.is_string() && !AddFile(shaders.get<std::string>(), kResourcesFile, "", false))
+        return false;
+    if (!resources.empty() || shaders.is_string())
         files.push_back(kResourcesFile);
+    for (const json& part : builtin)
+    {
+        if (!AddFile(part.get<std::string>(), kBuiltinFile, "", false))
+            return false;
+    }
+    if (!builtin.empty())
+        files.push_back(kBuiltinFile);
 
     const bool withScripts = std::any_of(m_Objects.begin(), m_Objects.end(), IsScriptComponent);
     if (withScripts && !LoadScriptAssemblies())
@@ -550,7 +688,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents() || !ApplyAnimationContent())
+    if (!ApplyScriptComponents() || !RegisterShaderNames() || !ApplyAnimationContent())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
@@ -588,7 +726,10 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         int pathID = 1;
         for (ContentObject& content : m_Objects)
         {
-            if (content.file == file && !writers.back().AddObject(*content.object, pathID++))
+            if (content.file != file)
+                continue;
+            const int place = content.pathID != 0 ? content.pathID : pathID++;
+            if (!writers.back().AddObject(*content.object, place))
                 return Fail("can not place the objects of " + file);
         }
     }

@@ -8,7 +8,9 @@
 // Content/Project.json names the parts of the project:
 //     { "settings": "ProjectSettings.json",
 //       "scenes": ["Scenes/Main.json", ...],
-//       "resources": ["Resources/Ball.json", ...] }
+//       "resources": ["Resources/Ball.json", ...],
+//       "shaders": "Shaders.json",
+//       "builtin": ["Builtin/Font.json", ...] }
 // Every content file holds objects:
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
 //       "assets": [ ... ] }
@@ -16,12 +18,22 @@
 // the id of another object of the project. A game object lists its
 // "components" and "children" (game objects) in place, which fills its
 // component list, its components' owner and its transform's place in the
-// tree. A scene's "objects" are its scene objects, its "assets" the assets it
-// brings along; a resource object's "path" makes it loadable by that path.
+// tree. A field given as {"file": "Sounds/kick.wav"} holds that file's bytes
+// (a text such as a shader's, or an array of bytes such as an audio clip's
+// data); the path is relative, without "..", and is looked up in the content
+// folder, then in the folder of files the build generated. A scene's
+// "objects" are its scene objects, its "assets" the assets it brings along;
+// a resource object's "path" makes it loadable by that path. The "shaders"
+// file's objects go to "resources.assets"; every shader of the project is
+// registered in the ScriptMapper under the name its text gives it, which is
+// what Shader.Find answers.
 //
 // The data folder: "mainData" (the global managers and the first scene, with
 // its assets in "sharedassets0.assets"), the later scenes in the build's
-// level files with their "sharedassets%d.assets", and "resources.assets".
+// level files with their "sharedassets%d.assets", "resources.assets", and
+// "ardyn default resources": the engine's own assets, each named by
+// "builtin" (its name in the engine's table, such as "Arial.ttf") and placed
+// where the engine looks for that name and class.
 
 #include <string>
 #include <vector>
@@ -38,6 +50,9 @@ struct ContentBuildOptions
     // content sets) is refused. Only the tests of the player's load-time
     // repairs turn this off, to write such broken data.
     bool refuseParentCycles = true;
+    // Where files made by the build (rendered sounds, rasterised art) are
+    // found when the content folder lacks them; empty for none.
+    std::string generatedFolder;
 };
 
 // The classes content names must be registered (the build's class list) and

@@ -423,6 +423,12 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
     }
     if (IsString(node))
     {
+        if (overrides.is_binary())
+        {
+            // A file's bytes as the text.
+            value = std::string(overrides.get_binary().begin(), overrides.get_binary().end());
+            return true;
+        }
         if (!overrides.is_string())
         {
             error = PathOf(node) + " needs a text";
@@ -434,12 +440,26 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
     const TypeTree* array = node.m_IsArray != 0 ? &node : WrappedArray(node);
     if (array != nullptr)
     {
+        const TypeTree& element = ArrayElement(*array);
+        if (overrides.is_binary())
+        {
+            // A file's bytes fill an array of single bytes.
+            if (!IsLeaf(element) || element.m_ByteSize != 1)
+            {
+                error = PathOf(node) + " is not an array of bytes, so it can not hold a file";
+                return false;
+            }
+            json bytes = json::array();
+            for (uint8_t byte : overrides.get_binary())
+                bytes.push_back(byte);
+            value = std::move(bytes);
+            return true;
+        }
         if (!overrides.is_array())
         {
             error = PathOf(node) + " needs an array";
             return false;
         }
-        const TypeTree& element = ArrayElement(*array);
         json merged = json::array();
         for (size_t i = 0; i < overrides.size(); ++i)
         {

@@ -31,7 +31,8 @@ bool EncodeFields(const TypeTree& root, const nlohmann::json& value, ByteArray& 
 // field by field (an unknown field is an error), arrays are replaced element
 // by element starting from the elements' defaults, a struct of numbers may
 // be given as an array in field order, and a reference is given as the id of
-// an object of the content, or null.
+// an object of the content, or null. A binary value (a file's bytes) fills
+// a text or an array of single bytes.
 bool MergeFields(const TypeTree& node, nlohmann::json& value, const nlohmann::json& overrides,
                  const ReferenceResolver& resolve, std::string& error);
 

@@ -1,7 +1,11 @@
-// ardyn-content-builder CONTENT_FOLDER DATA_FOLDER: writes the player's data
-// folder from the project's content.
+// ardyn-content-builder CONTENT_FOLDER DATA_FOLDER [GENERATED_FOLDER]: writes
+// the player's data folder from the project's content; files the content
+// names are also looked for in GENERATED_FOLDER (what the build made).
+// ardyn-content-builder --check DATA_FOLDER: reads every object of a written
+// data folder back and checks that it writes the same bytes.
 
 #include <cstdio>
+#include <cstring>
 
 #include "Classes/Ardyn/HostServices.h"
 #include "Runtime/Core/Files/FileUtilities.h"
@@ -15,12 +19,15 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
+#include "Tools/ContentBuilder/ContentCheck.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: %s CONTENT_FOLDER DATA_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONTENT_FOLDER DATA_FOLDER [GENERATED_FOLDER]\n       %s --check DATA_FOLDER\n",
+                     argv[0], argv[0]);
         return 2;
     }
     Thread::SetMainThreadID();
@@ -39,8 +46,12 @@ int main(int argc, char** argv)
 
     // Relative folders are the builder's current folder's: the engine's own
     // current folder moves to the data folder while scripts load.
-    const bool built =
-        BuildDataFolder(ResolveAgainstWorkingDirectory(argv[1]), ResolveAgainstWorkingDirectory(argv[2]));
+    ContentBuildOptions options;
+    if (argc == 4)
+        options.generatedFolder = ResolveAgainstWorkingDirectory(argv[3]);
+    const bool built = check ? CheckDataFolderReadsBack(ResolveAgainstWorkingDirectory(argv[2]))
+                             : BuildDataFolder(ResolveAgainstWorkingDirectory(argv[1]),
+                                               ResolveAgainstWorkingDirectory(argv[2]), nullptr, options);
 
     DestroyPersistentManager();
     // Script components started the managed runtime.

@@ -100,6 +100,20 @@ void AudioClip_SetData(MonoObject* self, MonoArray* data, int offsetSamples)
     clip->SetData(AudioSamplesOf(data), AudioFramesOf(data, *clip), offsetSamples);
 }
 
+// A clip for AudioClip.Create; its samples come from the managed callbacks.
+MonoObject* AudioClip_Construct_Internal()
+{
+    AudioClip* clip = AudioClip::CreateNew();
+    return clip != nullptr ? ObjectToScriptingObject(clip) : nullptr;
+}
+
+void AudioClip_Init_Internal(MonoObject* self, MonoString* name, int lengthSamples, int channels, int frequency,
+                             bool is3D, bool stream)
+{
+    ARDYN_THIS_AUDIO(AudioClip, clip, self);
+    clip->InitScriptClip(ScriptingStringToStdString(name), lengthSamples, channels, frequency, is3D, stream);
+}
+
 // AudioListener
 
 float AudioListener_get_volume()
@@ -208,6 +222,8 @@ ARDYN_REGISTER_INTERNAL_CALL(AudioClip_get_frequency, "ArdynEngine.AudioClip::ge
 ARDYN_REGISTER_INTERNAL_CALL(AudioClip_get_isReadyToPlay, "ArdynEngine.AudioClip::get_isReadyToPlay")
 ARDYN_REGISTER_INTERNAL_CALL(AudioClip_GetData, "ArdynEngine.AudioClip::GetData")
 ARDYN_REGISTER_INTERNAL_CALL(AudioClip_SetData, "ArdynEngine.AudioClip::SetData")
+ARDYN_REGISTER_INTERNAL_CALL(AudioClip_Construct_Internal, "ArdynEngine.AudioClip::Construct_Internal")
+ARDYN_REGISTER_INTERNAL_CALL(AudioClip_Init_Internal, "ArdynEngine.AudioClip::Init_Internal")
 ARDYN_REGISTER_INTERNAL_CALL(AudioListener_get_volume, "ArdynEngine.AudioListener::get_volume")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_get_volume, "ArdynEngine.AudioSource::get_volume")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_set_volume, "ArdynEngine.AudioSource::set_volume")

@@ -84,7 +84,10 @@ int Event_get_rawType(MonoObject* self)
 int Event_get_type(MonoObject* self)
 {
     InputEvent* record = GetEventOrRaise(self);
-    return record != nullptr ? GetCurrentGUIState().GetEventType(int(record->type)) : 0;
+    if (record == nullptr)
+        return 0;
+    GUIState* state = GetCurrentGUIStatePtr();
+    return state != nullptr ? state->GetEventType(*record) : int(record->type);
 }
 
 void Event_set_type(MonoObject* self, int type)
@@ -96,7 +99,10 @@ void Event_set_type(MonoObject* self, int type)
 int Event_GetTypeForControl(MonoObject* self, int controlID)
 {
     InputEvent* record = GetEventOrRaise(self);
-    return record != nullptr ? GetCurrentGUIState().GetEventTypeForControl(int(record->type), controlID) : 0;
+    if (record == nullptr)
+        return 0;
+    GUIState* state = GetCurrentGUIStatePtr();
+    return state != nullptr ? state->GetEventTypeForControl(*record, controlID) : int(record->type);
 }
 
 void Event_INTERNAL_CALL_Internal_SetMousePosition(MonoObject* self, const Vector2f* value)
@@ -173,7 +179,11 @@ void Event_Internal_SetNativeEvent(void* pointer)
                          pointer);
         return;
     }
-    GetCurrentGUIState().currentEvent = static_cast<InputEvent*>(pointer);
+    GUIState* state = GetCurrentGUIStatePtr();
+    if (state == nullptr)
+        return;
+    // Without a managed event the state's own record is current again.
+    state->SetEventPointer(pointer != nullptr ? static_cast<InputEvent*>(pointer) : state->GetOwnedEventRecord());
 }
 
 void Event_Use(MonoObject* self)
@@ -187,7 +197,8 @@ ScriptingBool Event_PopEvent(MonoObject* outEvent)
     InputEvent* record = GetEventOrRaise(outEvent);
     if (record == nullptr)
         return 0;
-    return BoolToScriptingBool(PopInputEvent(GetInputEventQueue(), *record));
+    InputEventQueue* queue = GetInputEventQueue();
+    return BoolToScriptingBool(queue != nullptr && queue->Pop(*record));
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(Event_Init, "ArdynEngine.Event::Init")

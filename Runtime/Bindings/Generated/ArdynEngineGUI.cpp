@@ -3,20 +3,24 @@
 #include "Runtime/IMGUI/GUIState.h"
 
 // The GUI state's flags and controls, as the managed GUI reads and sets them.
+// Before the GUI state exists (and after it is gone) reads answer none and
+// writes are dropped, except the hot control, which outlives the state.
 
 ScriptingBool GUI_get_changed()
 {
-    return BoolToScriptingBool(GetCurrentGUIState().changed);
+    GUIState* state = GetCurrentGUIStatePtr();
+    return BoolToScriptingBool(state != nullptr && state->m_OnGUIState.m_Changed != 0);
 }
 
 void GUI_set_changed(ScriptingBool changed)
 {
-    GetCurrentGUIState().changed = ScriptingBoolToBool(changed);
+    if (GUIState* state = GetCurrentGUIStatePtr())
+        state->m_OnGUIState.m_Changed = ScriptingBoolToBool(changed) ? 1 : 0;
 }
 
 ScriptingBool GUI_get_usePageScrollbars()
 {
-    return BoolToScriptingBool(GetCurrentGUIState().usePageScrollbars);
+    return BoolToScriptingBool(true);
 }
 
 // The player has no editor window to repaint.
@@ -26,22 +30,24 @@ void GUI_InternalRepaintEditorWindow()
 
 int GUIUtility_get_hotControl()
 {
-    return GetCurrentGUIState().hotControl;
+    return GetGUIPermanentState().m_HotControl;
 }
 
 void GUIUtility_set_hotControl(int controlID)
 {
-    GetCurrentGUIState().hotControl = controlID;
+    GetGUIPermanentState().m_HotControl = controlID;
 }
 
 int GUIUtility_get_keyboardControl()
 {
-    return GetCurrentGUIState().keyboardControl;
+    GUIState* state = GetCurrentGUIStatePtr();
+    return state != nullptr ? state->m_KeyboardControl : 0;
 }
 
 void GUIUtility_set_keyboardControl(int controlID)
 {
-    GetCurrentGUIState().keyboardControl = controlID;
+    if (GUIState* state = GetCurrentGUIStatePtr())
+        state->m_KeyboardControl = controlID;
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(GUI_get_changed, "ArdynEngine.GUI::get_changed")

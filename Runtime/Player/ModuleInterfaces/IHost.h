@@ -5,9 +5,11 @@
 // starts the engine. Until then (tools, tests, a program that never
 // installs one) the null host answers: no classes are kept, the screen manager
 // is the plain one, the queues are empty, nothing is stored, no hardware
-// report is sent and the processor count is the machine's.
+// report is sent, displays answer nothing and the processor count is the
+// machine's.
 
 class ScreenManager;
+struct RenderSurfaceHandle;
 
 class IHost
 {
@@ -44,6 +46,19 @@ public:
     // request handle (0: no report was started).
     virtual int SendHardwareStats() { return 0; }
     virtual void ReleaseHardwareStatsRequest(int handle) {}
+
+    // The displays scripts see, by the native handle the host gave them
+    // (0 the main screen). Each makes sure the display has its view and
+    // rendering surface first. The extent leaves the outputs as they are and
+    // the buffers give false when there is no such display.
+    virtual void GetDisplaySystemExtent(void* display, int& width, int& height) {}
+    virtual bool GetDisplayRenderingBuffers(void* display, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+    {
+        return false;
+    }
+    // The main screen asks the screen manager; another display keeps it as
+    // its requested rendering size.
+    virtual void SetDisplayRenderingResolution(void* display, int width, int height) {}
 
     // The number of processors the process may run on; at least 1.
     virtual int GetProcessorCount();

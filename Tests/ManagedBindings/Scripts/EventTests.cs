@@ -62,14 +62,14 @@ namespace BindingTests
             Check.Throws<ArgumentException>(() => new Event((Event)null), "a null source");
         }
 
-        // The native test set the GUI state enabled, without pass-through and
+        // The native test set the GUI state enabled, with the mouse outside the clip area and
         // without a hot control.
         public static void TheTypeIsFilteredByTheGUIState()
         {
             Event e = new Event();
             e.type = EventType.MouseDown;
             Check.Equal(EventType.MouseDown, e.rawType, "stored");
-            Check.Equal(EventType.Ignore, e.type, "pointer events are filtered without pass-through");
+            Check.Equal(EventType.Ignore, e.type, "pointer events outside the clip area are filtered");
             e.type = EventType.KeyDown;
             Check.Equal(EventType.KeyDown, e.type, "keys pass");
             Check.Equal(EventType.KeyDown, e.GetTypeForControl(7), "no hot control");

@@ -10,7 +10,7 @@ namespace PlatformEventsTests
 
         public static void Subscribe()
         {
-            Display.onDisplaysUpdated += () => Add("displays");
+            Display.displaysUpdated += () => Add("displays");
             ADBannerView.onBannerWasClicked += () => Add("clicked");
             ADBannerView.onBannerWasLoaded += () => Add("loaded");
             ADInterstitialAd.onInterstitialWasLoaded += () => Add("interstitial");

@@ -1,0 +1,17 @@
+#include "Runtime/IMGUI/IGUIManager.h"
+
+namespace
+{
+IGUIManager gNullGUIManager;
+IGUIManager* gGUIManager = nullptr;
+} // namespace
+
+IGUIManager& GetIGUIManager()
+{
+    return gGUIManager != nullptr ? *gGUIManager : gNullGUIManager;
+}
+
+void SetIGUIManager(IGUIManager* manager)
+{
+    gGUIManager = manager;
+}
