@@ -59,8 +59,8 @@ namespace ArdynEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        // The second texture-coordinate set under its other name.
-        public Vector2[] uv1
+        // The second texture-coordinate set under a second name.
+        public Vector2[] uv2Alias
         {
             get { return uv2; }
             set { uv2 = value; }

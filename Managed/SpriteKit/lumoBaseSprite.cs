@@ -258,14 +258,7 @@ public abstract partial class lumoBaseSprite : MonoBehaviour, lumoSpriteCollecti
             size = kitCamera.WorldSizePerPixel(distance) * collection.reciprocalOrthoSize * collection.halfReferenceHeight;
         }
         else if (Camera.main != null)
-        {
-            Camera main = Camera.main;
-            if (main.orthographic)
-                size = main.orthographicSize;
-            else
-                size = lumoPixelScale.HalfHeightAtDistance(main.fieldOfView, transform.position.z - main.transform.position.z);
-            size *= collection.reciprocalOrthoSize;
-        }
+            size = lumoPixelScale.HalfHeightSeenBy(Camera.main, transform.position.z) * collection.reciprocalOrthoSize;
         else
             Debug.LogError("lumoBaseSprite '" + name + "': no camera to fit the scale to pixels");
         scale = new Vector3(Mathf.Sign(_scale.x) * size, Mathf.Sign(_scale.y) * size, Mathf.Sign(_scale.z) * size);

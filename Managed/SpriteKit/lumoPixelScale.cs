@@ -40,6 +40,15 @@ public class lumoPixelScale : MonoBehaviour
         return Mathf.Tan(fieldOfView * kDegreesToRadians * 0.5f) * Mathf.Abs(distance);
     }
 
+    // The half height an engine camera sees at depth z: its orthographic
+    // size, or the half height of its perspective view at that distance.
+    public static float HalfHeightSeenBy(Camera seeing, float z)
+    {
+        if (seeing.orthographic)
+            return seeing.orthographicSize;
+        return HalfHeightAtDistance(seeing.fieldOfView, z - seeing.transform.position.z);
+    }
+
     public bool IsOrthographic { get { return camera.orthographic; } }
 
     void Awake()

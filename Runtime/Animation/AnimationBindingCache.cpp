@@ -5,7 +5,9 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Core/Checksums/Crc32.h"
+#include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -30,7 +33,7 @@ struct FieldCollector
     const char* instanceStart = nullptr;
     uint32_t instanceSize = 0;
 
-    void Collect(const TypeTree& node, const uint32_t* prefixState)
+    void Collect(const TypeTree& node, const uint32_t* prefixState, uint32_t parentFlags)
     {
         const char* name = node.m_FieldName.c_str();
         uint32_t state = prefixState != nullptr ? Crc32Update(*prefixState, ".", 1) : Crc32Init();
@@ -46,7 +49,10 @@ struct FieldCollector
         }
         else if (node.m_ByteOffset >= 0)
             offset = node.m_ByteOffset;
-        if (offset >= 0 && (node.m_MetaFlags & kSkipFieldFlag) == 0)
+        // Children inherit their parent's flags: only a field's own skip flag
+        // skips it, and its children stay bindable.
+        const bool skipped = (node.m_MetaFlags & kSkipFieldFlag) != 0 && (parentFlags & kSkipFieldFlag) == 0;
+        if (offset >= 0 && !skipped)
         {
             const auto& type = node.m_TypeName;
             if (type == "float")
@@ -55,7 +61,7 @@ struct FieldCollector
                 entries.push_back({hash, uint32_t(offset), kBindBoolField});
         }
         for (const TypeTree& child : node.m_Children)
-            Collect(child, &state);
+            Collect(child, &state, node.m_MetaFlags);
     }
 };
 
@@ -87,18 +93,14 @@ Object* ResolveScript(const GenericBinding& binding)
 }
 } // namespace
 
-FieldBindingTable* BuildFieldBindingTable(Object& object, void* scriptClass, void* instance)
+FieldBindingTable* BuildFieldBindingTableFromTypeTree(const TypeTree& tree, int classID, void* scriptClass,
+                                                     const void* instance, uint32_t instanceSize)
 {
-    TypeTree tree;
-    GenerateTypeTree(object, tree, 0);
     FieldCollector collector;
-    if (instance != nullptr)
-    {
-        collector.instanceStart = static_cast<const char*>(instance);
-        collector.instanceSize = uint32_t(mono_class_instance_size(static_cast<MonoClass*>(scriptClass)));
-    }
+    collector.instanceStart = static_cast<const char*>(instance);
+    collector.instanceSize = instanceSize;
     for (const TypeTree& field : tree.m_Children)
-        collector.Collect(field, nullptr);
+        collector.Collect(field, nullptr, tree.m_MetaFlags);
     std::sort(collector.entries.begin(), collector.entries.end(),
               [](const FieldBindingEntry& a, const FieldBindingEntry& b) { return a.hash < b.hash; });
     const size_t count = collector.entries.size();
@@ -106,12 +108,21 @@ FieldBindingTable* BuildFieldBindingTable(Object& object, void* scriptClass, voi
                                         alignof(FieldBindingTable));
     FieldBindingTable* table = static_cast<FieldBindingTable*>(memory);
     table->scriptClass = scriptClass;
-    table->classID = object.GetClassID();
+    table->classID = classID;
     table->entryCount = uint32_t(count);
     table->entries = reinterpret_cast<FieldBindingEntry*>(table + 1);
     if (count != 0)
         std::memcpy(table->entries, collector.entries.data(), count * sizeof(FieldBindingEntry));
     return table;
+}
+
+FieldBindingTable* BuildFieldBindingTable(Object& object, void* scriptClass, void* instance)
+{
+    TypeTree tree;
+    GenerateTypeTree(object, tree, 0);
+    const uint32_t instanceSize =
+        instance != nullptr ? uint32_t(mono_class_instance_size(static_cast<MonoClass*>(scriptClass))) : 0;
+    return BuildFieldBindingTableFromTypeTree(tree, object.GetClassID(), scriptClass, instance, instanceSize);
 }
 
 void FreeFieldBindingTable(FieldBindingTable* table)
@@ -250,16 +261,32 @@ int AnimationBindingCache::BindComponentField(const GenericBinding& binding, Tra
     return BindInTable(*table, binding, *component, reinterpret_cast<char*>(component), target);
 }
 
+namespace
+{
+void ReleaseCachedScriptTables()
+{
+    if (g_Cache != nullptr)
+        g_Cache->ReleaseScriptTables();
+}
+
+RegisterInitAndCleanup g_BindingCacheInit(CreateAnimationBindingCache, DestroyAnimationBindingCache, 0);
+} // namespace
+
 void CreateAnimationBindingCache()
 {
-    if (g_Cache == nullptr)
-        g_Cache = ARDYN_NEW(AnimationBindingCache, kMemAnimationId)();
+    if (g_Cache != nullptr)
+        return;
+    movanta::InitAnimationCrc32Table();
+    g_Cache = ARDYN_NEW(AnimationBindingCache, kMemAnimationId)();
+    // No engine event of this system runs array 1; a script reload would.
+    GetGlobalCallbacks().arrays[1].Register(ReleaseCachedScriptTables);
 }
 
 void DestroyAnimationBindingCache()
 {
     if (g_Cache == nullptr)
         return;
+    GetGlobalCallbacks().arrays[1].Unregister(ReleaseCachedScriptTables);
     ARDYN_DELETE(g_Cache, kMemAnimationId);
     g_Cache = nullptr;
 }

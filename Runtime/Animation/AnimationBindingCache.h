@@ -12,6 +12,7 @@
 #include "Runtime/Animation/GenericBinding.h"
 
 class Transform;
+class TypeTree;
 
 enum
 {
@@ -64,6 +65,10 @@ AnimationBindingCache& GetAnimationBindingCache();
 // A table of the object's animatable float and bool fields; instance is the
 // managed object whose fields are addressed (null for native fields).
 FieldBindingTable* BuildFieldBindingTable(Object& object, void* scriptClass, void* instance);
+// The same from a type tree whose nodes carry byte offsets (native) or
+// addresses inside the instance (instanceSize bytes from instance).
+FieldBindingTable* BuildFieldBindingTableFromTypeTree(const TypeTree& tree, int classID, void* scriptClass,
+                                                     const void* instance, uint32_t instanceSize);
 void FreeFieldBindingTable(FieldBindingTable* table);
 
 void WriteGenericFloat(const GenericBindingTarget& target, float value);

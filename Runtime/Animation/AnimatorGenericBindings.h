@@ -41,6 +41,25 @@ struct AnimatorValueBindings
     const movanta::animation::AnimationSet* animationSet = nullptr;
 };
 
+struct ExposedTransform
+{
+    Transform* transform = nullptr;
+    int32_t skeletonIndex = -1;
+    int32_t drivingIndex = -1;
+};
+
+// The avatar skeleton's nodes bound to transforms: with a hierarchy the
+// human bones and the chain above the first of them; flattened, the exposed
+// transforms directly below the root.
+struct AvatarTransformBindings
+{
+    uint32_t nodeCount = 0;
+    Transform** transforms = nullptr;
+    int32_t changeMask = 0;
+    uint32_t exposedCount = 0;
+    ExposedTransform* exposed = nullptr;
+};
+
 struct AnimatorGenericBindings
 {
     uint32_t transformTargetCount = 0;
@@ -70,6 +89,28 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ClipSetBindings& cl
                                                        movanta::memory::Allocator& allocator);
 void DestroyAnimatorGenericBindings(AnimatorGenericBindings* bindings, movanta::memory::Allocator& allocator);
 
+AvatarTransformBindings* CreateAvatarTransformBindings(Transform& root,
+                                                       const movanta::animation::AvatarConstant& avatar,
+                                                       movanta::memory::Allocator& allocator);
+AvatarTransformBindings* CreateExposedTransformBindings(Transform& root,
+                                                        const movanta::animation::AvatarConstant& avatar,
+                                                        movanta::memory::Allocator& allocator);
+void DestroyAvatarTransformBindings(AvatarTransformBindings* bindings, movanta::memory::Allocator& allocator);
+// The flattened variant: no transform targets; constants compared with the
+// avatar's skeleton pose, fields found through the skeleton's nodes.
+AnimatorGenericBindings* CreateFlattenedGenericBindings(const ClipSetBindings& clipSet, Transform& root,
+                                                        const movanta::animation::AvatarConstant* avatar,
+                                                        const movanta::animation::ControllerConstant& controller,
+                                                        movanta::memory::Allocator& allocator);
+
+// Local position and normalised rotation of every bound node but node 0.
+void WriteSkeletonPoseToTransforms(const AvatarTransformBindings& bindings,
+                                   const movanta::skeleton::SkeletonPose& localPose);
+// World position and rotation of each exposed transform from its driving node.
+void WriteExposedTransforms(const AvatarTransformBindings& bindings,
+                            const movanta::skeleton::SkeletonPose& globalPose);
+void NotifyAvatarTransformsChanged(Transform& root, const AvatarTransformBindings& bindings, int mode, int mask);
+
 // Without notification; skip (may be null) is left alone.
 void WriteTransformValues(const AnimatorGenericBindings& bindings, const movanta::ValueArray& values,
                           const Transform* skip);
@@ -79,7 +120,5 @@ void WriteRootTransformValues(const AnimatorGenericBindings& bindings, const mov
 void WriteFloatValues(const AnimatorGenericBindings& bindings, const movanta::ValueArray& values);
 void WriteObjectReferenceValues(const AnimatorGenericBindings& bindings, const movanta::ValueArray& values);
 // mode 1 sends the change to every child of the root, mode 0 to the root.
-void NotifyBoundTransformsChanged(Transform& root, const AnimatorGenericBindings& bindings, int mode);
-// The distinct transforms the bindings write, for finding animators whose
-// hierarchies overlap.
-void CollectBoundTransforms(const AnimatorGenericBindings& bindings, dynamic_array<Transform*>& out);
+void NotifyBoundTransformsChanged(Transform& root, const AnimatorGenericBindings& bindings,
+                                  const AvatarTransformBindings* avatar, int mode);

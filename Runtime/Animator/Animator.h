@@ -61,6 +61,8 @@ public:
     uint32_t GetBindingGeneration() const { return m_BindingGeneration; }
 
     RuntimeAnimatorController* GetRuntimeAnimatorController() { return ResolveController(); }
+    // The controller's clips as bound, in leaf order.
+    const AnimationClipVector& GetBoundClips() const { return m_BoundClips; }
     void SetController(RuntimeAnimatorController* controller);
     void SetAvatar(Avatar* avatar);
     int GetUpdateMode() const { return m_UpdateMode; }
@@ -82,7 +84,9 @@ public:
     movanta::animation::ControllerMemory* m_ControllerMemory;
     movanta::animation::AnimationSetClipMemories* m_ClipMemories;
     AnimatorGenericBindings* m_GenericBindings;
+    AvatarTransformBindings* m_AvatarBindings;
     const ClipSetBindings* m_ClipSet;
+    AnimationClipVector m_BoundClips;
     bool m_OwnsAvatarConstant;
 
     int32_t m_NormalListIndex;

@@ -54,18 +54,20 @@ uintptr_t UpdateControllerJob(void* userData)
     return 0;
 }
 
-// The transform writes of animators whose hierarchies share transforms, in
-// animator order.
+// The transform writes of animators whose hierarchies may share transforms,
+// in animator order: a run of one ordered list.
 struct WriteGroup
 {
-    std::vector<Animator*> animators;
+    Animator* const* animators;
+    uint32_t count;
 };
 
 uintptr_t WriteJob(void* userData)
 {
-    WriteGroup& group = *static_cast<WriteGroup*>(userData);
-    for (Animator* animator : group.animators)
+    const WriteGroup& group = *static_cast<const WriteGroup*>(userData);
+    for (uint32_t i = 0; i < group.count; ++i)
     {
+        Animator* animator = group.animators[i];
         ControllerWorkspace* workspace = animator->m_AvatarWorkspace->m_ControllerWorkspace;
         if (workspace == nullptr || !workspace->m_WritePending)
             continue;
@@ -98,41 +100,65 @@ int FindGroup(std::vector<int>& parent, int i)
     return i;
 }
 
-// One group per set of animators whose bound transforms overlap.
-std::vector<WriteGroup> GroupByTransforms(const std::vector<Animator*>& animators)
+void JoinGroups(std::vector<int>& parent, int a, int b)
 {
-    std::vector<int> parent(animators.size());
-    for (size_t i = 0; i < animators.size(); ++i)
-        parent[i] = int(i);
-    std::unordered_map<Transform*, int> owner;
-    dynamic_array<Transform*> transforms(kMemTempAllocId);
-    for (size_t i = 0; i < animators.size(); ++i)
+    a = FindGroup(parent, a);
+    b = FindGroup(parent, b);
+    if (a != b)
+        parent[std::max(a, b)] = std::min(a, b);
+}
+
+// Bound transforms lie at or below their animator's root, so two animators
+// can share one only when one root is at or below the other's: those write
+// in one group, every other animator alone. ordered receives the animators
+// group by group.
+std::vector<WriteGroup> GroupByHierarchy(const std::vector<Animator*>& animators, std::vector<Animator*>& ordered)
+{
+    const int count = int(animators.size());
+    std::vector<int> parent(count);
+    std::unordered_map<Transform*, int> roots;
+    roots.reserve(animators.size());
+    for (int i = 0; i < count; ++i)
     {
-        transforms.clear();
-        CollectBoundTransforms(*animators[i]->m_GenericBindings, transforms);
-        for (Transform* transform : transforms)
+        parent[i] = i;
+        auto inserted = roots.emplace(animators[i]->GetGameObject()->GetTransform(), i);
+        if (!inserted.second)
+            JoinGroups(parent, i, inserted.first->second);
+    }
+    for (int i = 0; i < count && roots.size() > 1; ++i)
+    {
+        for (Transform* above = animators[i]->GetGameObject()->GetTransform()->GetParent(); above != nullptr;
+             above = above->GetParent())
         {
-            auto inserted = owner.emplace(transform, int(i));
-            if (!inserted.second)
-            {
-                const int a = FindGroup(parent, int(i)), b = FindGroup(parent, inserted.first->second);
-                if (a != b)
-                    parent[std::max(a, b)] = std::min(a, b);
-            }
+            auto found = roots.find(above);
+            if (found != roots.end())
+                JoinGroups(parent, i, found->second);
         }
     }
-    std::vector<WriteGroup> groups;
-    std::vector<int> groupOf(animators.size(), -1);
-    for (size_t i = 0; i < animators.size(); ++i)
+    // Groups in order of their first animator, members in animator order.
+    std::vector<int> groupOf(count, -1);
+    std::vector<uint32_t> sizes;
+    std::vector<int> memberGroup(count);
+    for (int i = 0; i < count; ++i)
     {
-        const int root = FindGroup(parent, int(i));
+        const int root = FindGroup(parent, i);
         if (groupOf[root] == -1)
         {
-            groupOf[root] = int(groups.size());
-            groups.emplace_back();
+            groupOf[root] = int(sizes.size());
+            sizes.push_back(0);
         }
-        groups[groupOf[root]].animators.push_back(animators[i]);
+        memberGroup[i] = groupOf[root];
+        ++sizes[memberGroup[i]];
     }
+    std::vector<uint32_t> next(sizes.size(), 0);
+    for (size_t g = 1; g < sizes.size(); ++g)
+        next[g] = next[g - 1] + sizes[g - 1];
+    ordered.resize(animators.size());
+    std::vector<WriteGroup> groups(sizes.size());
+    for (size_t g = 0; g < sizes.size(); ++g)
+        groups[g] = {ordered.data() + next[g], sizes[g]};
+    for (int i = 0; i < count; ++i)
+        ordered[next[memberGroup[i]]++] = animators[i];
     return groups;
 }
 
@@ -303,29 +329,22 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
             users.push_back(&animator);
         }
         RunJobs(uint32_t(users.size()), UpdateControllerJob, users.data());
+        std::vector<LeafClipInfo> leaves;
         for (const Collected& entry : collected)
         {
             if (!StillCurrent(entry))
                 continue;
             Animator& animator = *entry.animator;
-            RuntimeAnimatorController* controller = nullptr;
             ControllerWorkspace* workspace = animator.m_AvatarWorkspace->m_ControllerWorkspace;
             if (workspace == nullptr || workspace->m_LeafClipInfoCount == 0)
                 continue;
             // The leaves of this frame, copied: an event may rebind the animator.
-            std::vector<LeafClipInfo> leaves(workspace->m_LeafClipInfos,
-                                             workspace->m_LeafClipInfos + workspace->m_LeafClipInfoCount);
+            leaves.assign(workspace->m_LeafClipInfos, workspace->m_LeafClipInfos + workspace->m_LeafClipInfoCount);
             for (const LeafClipInfo& info : leaves)
             {
                 if (!StillCurrent(entry))
                     break;
-                if (controller == nullptr)
-                {
-                    controller = animator.GetRuntimeAnimatorController();
-                    if (controller == nullptr)
-                        break;
-                }
-                FireLeafEvents(animator, info, controller->CollectClips());
+                FireLeafEvents(animator, info, animator.GetBoundClips());
             }
         }
         for (const Collected& entry : collected)
@@ -366,7 +385,8 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
             visible.push_back(entry.animator);
             visibleEntries.push_back(&entry);
         }
-        std::vector<WriteGroup> groups = GroupByTransforms(visible);
+        std::vector<Animator*> ordered;
+        std::vector<WriteGroup> groups = GroupByHierarchy(visible, ordered);
         std::vector<void*> users;
         for (WriteGroup& group : groups)
             users.push_back(&group);
@@ -379,7 +399,8 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
             GameObject* gameObject = animator.GetGameObject();
             if (gameObject == nullptr || !gameObject->IsActive())
                 continue;
-            NotifyBoundTransformsChanged(*gameObject->GetTransform(), *animator.m_GenericBindings, 1);
+            NotifyBoundTransformsChanged(*gameObject->GetTransform(), *animator.m_GenericBindings,
+                                         animator.m_AvatarBindings, 1);
             WriteFloatValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues);
             WriteObjectReferenceValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues);
             animator.m_AvatarMemory->m_FirstEval = animator.m_AvatarMemory->m_FirstEval && deltaTime == 0;

@@ -237,6 +237,7 @@
     X(Gradient_get_alphaKeys) \
     X(Gradient_set_alphaKeys) \
     X(Gradient_SetKeys) \
+    X(Graphics_DrawTexture) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
@@ -276,6 +277,13 @@
     X(iPhoneKeyboard_Destroy) \
     X(LivenessWalker_ReportInstanceIDs) \
     X(Mathf_NextPowerOfTwo) \
+    X(Material_SetTexture) \
+    X(Material_GetTexture) \
+    X(Material_Internal_GetTextureScale) \
+    X(Material_INTERNAL_CALL_SetTextureScale) \
+    X(Material_SetFloat) \
+    X(Material_get_renderQueue) \
+    X(Material_Internal_CreateWithShader) \
     X(MonoBehaviour_StartCoroutine_Auto) \
     X(MonoBehaviour_StartCoroutine) \
     X(MonoBehaviour_StopAllCoroutines) \
@@ -372,6 +380,7 @@
     X(RectOffset_set_bottom) \
     X(RectOffset_get_horizontal) \
     X(RectOffset_get_vertical) \
+    X(Renderer_get_material) \
     X(Renderer_set_material) \
     X(Renderer_get_sharedMaterial) \
     X(Renderer_set_sharedMaterials) \
@@ -389,6 +398,7 @@
     X(Screen_get_orientation) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
+    X(Shader_Find) \
     X(Shader_PropertyToID) \
     X(Rigidbody_INTERNAL_get_centerOfMass) \
     X(Rigidbody_INTERNAL_set_centerOfMass) \

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Log.h"
@@ -106,6 +107,8 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
             results.occlusionVisibility = GetOcclusionKit()->CreateVisibility(*scene->GetOcclusionData());
     }
     results.cullLights = (options & kCullFlagNeedsLighting) != 0;
+    if (results.cullLights)
+        SetupShadowCullData(camera, results.shadowCullData);
     results.renderPath = camera.ResolveRenderingPath();
     results.needsPerObjectLights =
         results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex;

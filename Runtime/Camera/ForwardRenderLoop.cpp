@@ -12,6 +12,7 @@
 #include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/LODSelection.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -235,6 +236,7 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
         entry.usesVertexLitSubShader = vertexLit;
 
         ForwardLightRequest request;
+        request.node = object.visibleNode;
         request.lightmapped = lightmapped;
         request.dualLightmaps = dualLightmaps;
         request.usesVertexLitSubShader = vertexLit;
@@ -390,20 +392,20 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
             case Quorvane::kLightModeVertexLM:
             case Quorvane::kLightModeVertexLMRGBM:
                 device.SetWorldMatrix(identity);
-                BindObjectLightmaps(object.lightmapIndex, tiling, true);
+                BindObjectLightmaps(GetLightmapSettingsPtr(), object.lightmapIndex, tiling, true);
                 SetupVertexLights(list.lights, lightSet);
                 break;
             case Quorvane::kLightModeForwardBase:
                 device.SetWorldMatrix(identity);
                 SetupForwardBaseLights(list.lights, lightSet);
-                BindObjectLightmaps(object.lightmapIndex, tiling, false);
+                BindObjectLightmaps(GetLightmapSettingsPtr(), object.lightmapIndex, tiling, false);
                 break;
             default:
             {
                 device.SetLightCount(0);
                 const float noSH[27] = {};
                 SetSHConstants(noSH);
-                BindObjectLightmaps(object.lightmapIndex, tiling, false);
+                BindObjectLightmaps(GetLightmapSettingsPtr(), object.lightmapIndex, tiling, false);
                 break;
             }
             }

@@ -168,8 +168,8 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
     BuildRenderObjects(loop, results);
 
     const bool linear = GetActiveColorSpace() == 1;
-    // The camera's culled lights come with light culling; none until then.
-    const CulledLightSet* lights = nullptr;
+    // The camera's culled lights: culls without lighting have none.
+    const CulledLightSet* lights = results.cullLights ? &results.activeLights : nullptr;
 
     loop.queueLow = 0;
     loop.queueHigh = kOpaqueQueueLimit + 1;

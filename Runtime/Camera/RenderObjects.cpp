@@ -47,90 +47,62 @@ int ComparePass(uint32_t a, uint32_t b)
 {
     return Ascending(a & kPassIndexMask, b & kPassIndexMask);
 }
+
+// What differs between the forward and vertex-lit orders, opaque and
+// transparent: transparent entries sort far first right after the queue,
+// opaque ones near first just before the object index.
+struct PassOrder
+{
+    uint32_t firstPassFlag;
+    bool staticBatchDescending;
+    bool compareShader;
+    bool transparent;
+};
+
+bool ComparePasses(const RenderObjectData* objects, const RenderPassData& pa, const RenderPassData& pb,
+                   const PassOrder& order)
+{
+    const RenderObjectData& a = objects[pa.roIndex];
+    const RenderObjectData& b = objects[pb.roIndex];
+    int c = CompareLayerOrderQueue(a, b);
+    if (c == 0 && order.transparent)
+        c = Ascending(a.distance, b.distance);
+    if (c == 0)
+        c = CompareFlagSetFirst(pa.data, pb.data, order.firstPassFlag);
+    if (c == 0)
+        c = CompareBatchState(a, b, order.staticBatchDescending);
+    if (c == 0 && order.compareShader)
+        c = Ascending(a.shaderInstanceID, b.shaderInstanceID);
+    if (c == 0)
+        c = Ascending(a.materialInstanceID, b.materialInstanceID);
+    if (c == 0)
+        c = ComparePass(pa.data, pb.data);
+    if (c == 0 && !order.transparent)
+        c = Descending(a.distance, b.distance);
+    if (c == 0)
+        c = Ascending(pa.roIndex, pb.roIndex);
+    return c < 0;
+}
 } // namespace
 
-bool ForwardOpaqueSort::operator()(const RenderPassData& pa, const RenderPassData& pb) const
+bool ForwardOpaqueSort::operator()(const RenderPassData& a, const RenderPassData& b) const
 {
-    const RenderObjectData& a = objects[pa.roIndex];
-    const RenderObjectData& b = objects[pb.roIndex];
-    int c = CompareLayerOrderQueue(a, b);
-    if (c == 0)
-        c = CompareFlagSetFirst(pa.data, pb.data, kForwardFirstPassFlag);
-    if (c == 0)
-        c = CompareBatchState(a, b, true);
-    if (c == 0)
-        c = Ascending(a.shaderInstanceID, b.shaderInstanceID);
-    if (c == 0)
-        c = Ascending(a.materialInstanceID, b.materialInstanceID);
-    if (c == 0)
-        c = ComparePass(pa.data, pb.data);
-    if (c == 0)
-        c = Descending(a.distance, b.distance);
-    if (c == 0)
-        c = Ascending(pa.roIndex, pb.roIndex);
-    return c < 0;
+    return ComparePasses(objects, a, b, PassOrder{kForwardFirstPassFlag, true, true, false});
 }
 
-bool ForwardTransparentSort::operator()(const RenderPassData& pa, const RenderPassData& pb) const
+bool ForwardTransparentSort::operator()(const RenderPassData& a, const RenderPassData& b) const
 {
-    const RenderObjectData& a = objects[pa.roIndex];
-    const RenderObjectData& b = objects[pb.roIndex];
-    int c = CompareLayerOrderQueue(a, b);
-    if (c == 0)
-        c = Ascending(a.distance, b.distance);
-    if (c == 0)
-        c = CompareFlagSetFirst(pa.data, pb.data, kForwardFirstPassFlag);
-    if (c == 0)
-        c = CompareBatchState(a, b, true);
-    if (c == 0)
-        c = Ascending(a.shaderInstanceID, b.shaderInstanceID);
-    if (c == 0)
-        c = Ascending(a.materialInstanceID, b.materialInstanceID);
-    if (c == 0)
-        c = ComparePass(pa.data, pb.data);
-    if (c == 0)
-        c = Ascending(pa.roIndex, pb.roIndex);
-    return c < 0;
+    return ComparePasses(objects, a, b, PassOrder{kForwardFirstPassFlag, true, true, true});
 }
 
-bool VertexLitOpaqueSort::operator()(const RenderPassData& pa, const RenderPassData& pb) const
+bool VertexLitOpaqueSort::operator()(const RenderPassData& a, const RenderPassData& b) const
 {
-    const RenderObjectData& a = objects[pa.roIndex];
-    const RenderObjectData& b = objects[pb.roIndex];
-    int c = CompareLayerOrderQueue(a, b);
-    if (c == 0)
-        c = CompareFlagSetFirst(pa.data, pb.data, kVertexLitFirstPassFlag);
-    if (c == 0)
-        c = CompareBatchState(a, b, false);
-    if (c == 0)
-        c = Ascending(a.materialInstanceID, b.materialInstanceID);
-    if (c == 0)
-        c = ComparePass(pa.data, pb.data);
-    if (c == 0)
-        c = Descending(a.distance, b.distance);
-    if (c == 0)
-        c = Ascending(pa.roIndex, pb.roIndex);
-    return c < 0;
+    return ComparePasses(objects, a, b, PassOrder{kVertexLitFirstPassFlag, false, false, false});
 }
 
-bool VertexLitTransparentSort::operator()(const RenderPassData& pa, const RenderPassData& pb) const
+bool VertexLitTransparentSort::operator()(const RenderPassData& a, const RenderPassData& b) const
 {
-    const RenderObjectData& a = objects[pa.roIndex];
-    const RenderObjectData& b = objects[pb.roIndex];
-    int c = CompareLayerOrderQueue(a, b);
-    if (c == 0)
-        c = Ascending(a.distance, b.distance);
-    if (c == 0)
-        c = CompareFlagSetFirst(pa.data, pb.data, kVertexLitFirstPassFlag);
-    if (c == 0)
-        c = CompareBatchState(a, b, false);
-    if (c == 0)
-        c = Ascending(a.materialInstanceID, b.materialInstanceID);
-    if (c == 0)
-        c = ComparePass(pa.data, pb.data);
-    if (c == 0)
-        c = Ascending(pa.roIndex, pb.roIndex);
-    return c < 0;
+    return ComparePasses(objects, a, b, PassOrder{kVertexLitFirstPassFlag, false, false, true});
 }
 
 bool DeferredBaseSort(const RenderObjectData& a, const RenderObjectData& b)

@@ -10,9 +10,13 @@
 
 #include "Runtime/Core/LabeledAllocator.h"
 
-class Material;
 class Shader;
 struct VisibleNode;
+namespace Ardyn
+{
+class Material;
+}
+using Ardyn::Material;
 
 namespace Quorvane
 {

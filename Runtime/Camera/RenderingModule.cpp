@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererBatcher.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShadersModule.h"
 
@@ -47,7 +49,9 @@ void RegisterRenderingClasses()
     RegisterShaderClasses();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
+    RenderSettings::RegisterKeptClass();
     LightmapSettings::RegisterKeptClass();
+    SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
     Camera::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();

@@ -273,6 +273,7 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
 void LoadLevelAdditive(const std::string& levelPath, AwakeQueue& queue)
 {
     queue.RegisterObjects();
+    RunAdditiveLevelLoadHook(queue);
     FinishLevelFile(levelPath, queue);
 }
 
@@ -339,7 +340,7 @@ void UnloadLevelObjects()
 void AfterLevelLoaded()
 {
     UnloadUnusedAssets(true);
-    GetTextMeshCache().DestroyAll();
+    GetTextMeshCache().ClearTextMeshGenerators();
     GetRenderTexturePool().PurgeUnused(0);
     GetGfxDevice().InvalidateState();
     GetIScripting().CollectManagedGarbage();

@@ -6,14 +6,17 @@
 // internal material drawn for empty slots, and applying one pass of a
 // subshader with the material's values.
 //
-// The material and shader asset classes are not built yet: the null
-// implementation in use resolves no material or shader and has no hidden
-// internal material, so the loops make no render object and draw nothing.
-// The shader module installs its implementation with SetLoopMaterials.
+// The engine's implementation answers from the Material and Shader assets;
+// tests of the loops may install lighter materials of their own with
+// SetLoopMaterials.
 
 class ChannelBindings;
-class Material;
 class Shader;
+namespace Ardyn
+{
+class Material;
+}
+using Ardyn::Material;
 
 namespace Quorvane
 {
@@ -42,21 +45,19 @@ class LoopMaterials
 public:
     virtual ~LoopMaterials() {}
     // False when the ID does not name a live material with a shader.
-    virtual bool FindMaterial(int instanceID, LoopMaterial& out) { return false; }
+    virtual bool FindMaterial(int instanceID, LoopMaterial& out) = 0;
     // The material drawn for a renderer slot whose material does not
     // resolve; false when there is none.
-    virtual bool GetHiddenInternalMaterial(LoopMaterial& out) { return false; }
-    virtual bool FindShader(int instanceID, LoopShader& out) { return false; }
+    virtual bool GetHiddenInternalMaterial(LoopMaterial& out) = 0;
+    virtual bool FindShader(int instanceID, LoopShader& out) = 0;
     // Applies pass `pass` of subshader `subShader` of `shader` (the
     // material's own shader when null) with the material's values; the
     // channel bindings to draw with, or null when the pass cannot be set.
-    virtual const ChannelBindings* SetPassWithShader(Material& material, int pass, Shader* shader, int subShader)
-    {
-        return nullptr;
-    }
+    virtual const ChannelBindings* SetPassWithShader(Material& material, int pass, Shader* shader,
+                                                     int subShader) = 0;
 };
 
-// The installed implementation, or the null one; null puts the null one
+// The installed implementation, or the engine's; null puts the engine's
 // back. The caller keeps ownership.
 LoopMaterials& GetLoopMaterials();
 void SetLoopMaterials(LoopMaterials* materials);

@@ -7,6 +7,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -15,47 +16,14 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Animator/AnimatorAssetSupport.h"
-#include "Tests/Animator/AnimatorRuntimeSupport.h"
+#include "Tests/Animator/AnimatorSceneSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
 
-using namespace AnimatorRuntimeTests;
+using namespace AnimatorSceneTests;
 using namespace AnimatorTests;
 
 namespace
 {
-uint32_t Hash(const char* text)
-{
-    return NameToID(text);
-}
-
-AnimationCurve Line(float t0, float v0, float t1, float v1)
-{
-    AnimationCurve curve;
-    const float slope = (v1 - v0) / (t1 - t0);
-    AnimationCurve::Keyframe a(t0, v0), b(t1, v1);
-    a.outSlope = a.inSlope = slope;
-    b.inSlope = b.outSlope = slope;
-    curve.AddKey(a);
-    curve.AddKey(b);
-    return curve;
-}
-
-AnimationCurve Flat(float value)
-{
-    AnimationCurve curve;
-    curve.AddKey(AnimationCurve::Keyframe(0, value));
-    return curve;
-}
-
-GenericBinding TransformBinding(const char* path, uint32_t attribute)
-{
-    GenericBinding binding;
-    binding.path = Hash(path);
-    binding.attribute = attribute;
-    binding.classID = ClassID::Transform;
-    return binding;
-}
-
 // A prop whose child "Lid" a "Hop" clip scales from 1 to 1.2 in 0.25 s,
 // beside an "Idle" state (the default) whose clip holds the lid's scale.
 struct Prop
@@ -81,22 +49,7 @@ struct Prop
                          0.25f, hopLoops);
 
         memory::ChainedAllocator allocator;
-        std::vector<LayerConstant*> layers;
-        std::vector<StateMachineConstant*> machines;
-        for (uint32_t l = 0; l < layerCount; ++l)
-        {
-            StateConstant* states[] = {NewState(allocator, Hash("Idle"), 1, 1), NewState(allocator, Hash("Hop"), 2, 1)};
-            states[0]->m_PathID = Hash("Base Layer.Idle");
-            states[1]->m_PathID = Hash("Base Layer.Hop");
-            for (StateConstant* state : states)
-                state->m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_ClipIndex = 0;
-            machines.push_back(CreateStateMachineConstant(states, 2, 0, nullptr, 0, 1, allocator));
-            layers.push_back(CreateLayerConstant(l, 0, allocator));
-        }
-        ValueArrayConstant* parameters = MakeValueArrayConstant(nullptr, 0, allocator);
-        ControllerConstant* constant =
-            CreateControllerConstant(layerCount, layers.data(), layerCount, machines.data(), parameters,
-                                     MakeValueArray(*parameters, allocator), allocator);
+        ControllerConstant* constant = SingleClipController(allocator, {"Idle", "Hop"}, layerCount);
         std::vector<int> clips;
         for (uint32_t l = 0; l < layerCount; ++l)
         {
@@ -216,4 +169,59 @@ TEST(AnimatorComponent, DisabledAnimatorsLeaveTheListAndADestroyedChildIsSkipped
     prop.lid = nullptr;
     prop.Update(0.1f);
     SUCCEED();
+}
+
+TEST(AnimatorComponent, UnscaledUpdateModeAdvancesByRealTimeWhenTimeStands)
+{
+    Prop normal;
+    Prop unscaled;
+    unscaled.animator->SetUpdateMode(2);
+    for (Prop* prop : {&normal, &unscaled})
+        prop->animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    Animator* list[] = {normal.animator, unscaled.animator};
+    // Time scale 0: no scaled time passes, 0.1 s of real time does.
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_FLOAT_EQ(1.0f, normal.LidScale());
+    EXPECT_NEAR(1.0f + 0.8f * 0.1f, unscaled.LidScale(), 1e-5f);
+    // Speed scales either.
+    unscaled.animator->SetSpeed(0.5f);
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.15f, unscaled.LidScale(), 1e-5f);
+}
+
+TEST(AnimatorComponent, TheAvatarRootIsTheSubtreeMatchingMostSkeletonPaths)
+{
+    // Skeleton: root, "Hips", "Hips/Spine", "Hips/Leg".
+    memory::ChainedAllocator allocator;
+    skeleton::Skeleton* skeleton =
+        MakeSkeleton(allocator, {-1, 0, 1, 1}, {0, Hash("Hips"), Hash("Hips/Spine"), Hash("Hips/Leg")});
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, skeleton::MakeSkeletonPose(*skeleton, allocator),
+                                                    skeleton::MakeSkeletonPose(*skeleton, allocator), nullptr,
+                                                    nullptr, -1, xform(), allocator);
+    Avatar* avatar = NewAsset<Avatar>("Body");
+    LoadFromRecord(*avatar, AvatarRecord("Body", *constant, allocator));
+
+    // Prop / Decoy / Hips / Spine (one match deep), then Prop / Rig / Hips / {Spine, Leg}.
+    Ardyn::GameObject* prop = CreateGameObject("Prop", "Transform", nullptr);
+    auto child = [](Transform& parent, const char* name) {
+        Transform* transform = CreateGameObject(name, "Transform", nullptr)->GetTransform();
+        transform->SetParent(&parent);
+        return transform;
+    };
+    Transform* decoy = child(*prop->GetTransform(), "Decoy");
+    child(*child(*decoy, "Hips"), "Arm");
+    Transform* rig = child(*prop->GetTransform(), "Rig");
+    Transform* hips = child(*rig, "Hips");
+    child(*hips, "Spine");
+    child(*hips, "Leg");
+    Animator* animator = static_cast<Animator*>(AddComponentFromScript(*prop, "Animator"));
+    EXPECT_EQ(prop->GetTransform(), &animator->GetAvatarRoot());
+    animator->SetAvatar(avatar);
+    EXPECT_EQ(rig, &animator->GetAvatarRoot());
+    // On a tie the first depth-first wins.
+    child(*decoy->GetChild(0), "Spine");
+    child(*decoy->GetChild(0), "Leg");
+    EXPECT_EQ(decoy, &animator->GetAvatarRoot());
+    DestroyObjectImmediate(prop);
+    DestroyObjectImmediate(avatar);
 }

@@ -69,6 +69,7 @@ class CameraRenderTest : public CameraTest
 protected:
     void SetUp() override
     {
+        m_InstalledTargets = &GetRenderTextureTargets();
         SetRenderTextureTargets(&m_Textures);
         RenderTextureTargetInfo info;
         info.width = 64;
@@ -82,7 +83,8 @@ protected:
     void TearDown() override
     {
         CameraTest::TearDown();
-        SetRenderTextureTargets(nullptr);
+        // The render textures' own answers come back for the next tests.
+        SetRenderTextureTargets(m_InstalledTargets);
     }
 
     void RenderFrame()
@@ -101,6 +103,7 @@ protected:
     static constexpr int kTextureID = 1002;
     ViewportRecordingDevice m_Device;
     FakeRenderTextures m_Textures;
+    RenderTextureTargets* m_InstalledTargets = nullptr;
     RenderSurfaceBase m_ColorSurface;
 };
 

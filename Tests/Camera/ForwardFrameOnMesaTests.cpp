@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,14 @@
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/HostApp/XvfbServer.h"
-#include "Tests/Support/TestLoopMaterials.h"
 #include "Tests/Support/TestQuadRenderer.h"
 
 using TestSupport::TestQuadRenderer;
@@ -59,31 +62,36 @@ struct Pixel
     int r, g, b;
 };
 
-// The scene every device draws: a depth-tested opaque pair (red in front
-// of green), a half-transparent white quad over an opaque blue one, an
-// overlay quad (queue 4000, depth test off) over both, and the clear
-// colour on the right half.
+// The scene every device draws, with shader assets and materials: a
+// depth-tested opaque pair (red in front of green), a half-transparent
+// white quad over an opaque blue one, an overlay quad (queue 4000, depth
+// test off) over both, and the clear colour on the right half.
 class ForwardScene
 {
 public:
     ForwardScene(int api, CameraTest& test, Camera& camera) : m_Camera(camera)
     {
-        auto material = [&](const char* name, const char* tags, const char* state, const Vector4f& colour)
+        ServeErrorShader();
+        auto material = [&](const char* name, const char* tags, const char* state, const ColorRGBAf& colour)
         {
-            const int shader = m_Materials.AddShader(ShaderText(api, name, tags, state));
-            EXPECT_NE(0, shader) << m_Materials.lastError;
-            const int id = m_Materials.AddMaterial(shader);
-            if (id != 0)
-                m_Materials.Sheet(id).SetVector(FastPropertyName("_Color"), colour);
-            return id;
+            Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+            object->Reset();
+            Shader& shader = *static_cast<Shader*>(object);
+            m_Shaders.push_back(shader.GetInstanceID());
+            shader.SetScript(ShaderText(api, name, tags, state));
+            EXPECT_NE(nullptr, shader.GetRuntimeShader()) << name;
+            Material* created = Material::CreateMaterial(&shader, 0);
+            m_Materials.push_back(created->GetInstanceID());
+            created->SetColor(FastPropertyName("_Color"), colour);
+            return created->GetInstanceID();
         };
-        const int red = material("Red", "\"Queue\"=\"Geometry\"", "", Vector4f(1, 0, 0, 1));
-        const int green = material("Green", "\"Queue\"=\"Geometry\"", "", Vector4f(0, 1, 0, 1));
-        const int blue = material("Blue", "\"Queue\"=\"Geometry\"", "", Vector4f(0, 0, 1, 1));
+        const int red = material("Red", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(1, 0, 0, 1));
+        const int green = material("Green", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 1, 0, 1));
+        const int blue = material("Blue", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 0, 1, 1));
         const int glass = material("Glass", "\"Queue\"=\"Transparent\"", "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha",
-                                   Vector4f(1, 1, 1, 0.5f));
+                                   ColorRGBAf(1, 1, 1, 0.5f));
         const int overlay =
-            material("Overlay", "\"Queue\"=\"Overlay\"", "ZTest Always ZWrite Off", Vector4f(1, 1, 0, 1));
+            material("Overlay", "\"Queue\"=\"Overlay\"", "ZTest Always ZWrite Off", ColorRGBAf(1, 1, 0, 1));
         // The green quad is drawn after the red one (near first) and loses
         // where they overlap.
         Add("red", red, Vector3f(-0.5f, 0.5f, 5.0f), 1.0f);
@@ -97,6 +105,20 @@ public:
         camera.SetOrthographicSize(1.0f);
         camera.SetClearFlags(Camera::kSolidColor);
         camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    }
+    ~ForwardScene()
+    {
+        m_Quads.clear();
+        // Materials first: their sheets belong to the shaders' forms.
+        for (int id : m_Materials)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+        for (int id : m_Shaders)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+        if (m_ErrorShader != nullptr)
+            DestroyObjectImmediate(m_ErrorShader);
+        Shader::ReleaseErrorShader();
     }
 
     // One frame of the camera list, read back.
@@ -119,6 +141,23 @@ public:
     }
 
 private:
+    // The built-in error shader, in memory under its resource's ID: magenta,
+    // fixed function (the devices make its programs).
+    void ServeErrorShader()
+    {
+        for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
+            if (std::strcmp(entry.name, "Internal-ErrorShader.shader") == 0)
+            {
+                Object* object = Object::CreateObjectByClassID(ClassID::Shader, entry.instanceID, kMemBaseObject,
+                                                               kCreateObjectDefault);
+                object->Reset();
+                m_ErrorShader = static_cast<Shader*>(object);
+                m_ErrorShader->SetScript("Shader \"Hidden/Internal-ErrorShader\" { SubShader { Pass { Color (1, 0, 1, "
+                                         "1) } } Fallback Off }");
+            }
+        ASSERT_NE(nullptr, Shader::GetErrorShader());
+    }
+
     void Add(const std::string& name, int material, const Vector3f& position, float scale)
     {
         m_Quads.push_back(std::make_unique<TestQuadRenderer>(name));
@@ -128,7 +167,9 @@ private:
     }
 
     Camera& m_Camera;
-    TestSupport::TestLoopMaterials m_Materials;
+    Shader* m_ErrorShader = nullptr;
+    std::vector<int> m_Shaders;
+    std::vector<int> m_Materials;
     std::vector<std::unique_ptr<TestQuadRenderer>> m_Quads;
 };
 

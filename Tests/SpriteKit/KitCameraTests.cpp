@@ -53,3 +53,13 @@ TEST(KitCamera, TheCullOfTheEngineCameraUsesTheKitsProjection)
     EXPECT_FALSE(edgeDrawn) << "the edge renderer is outside the view at zoom 4";
     EXPECT_EQ(RunKitCase("Held", "Release"), "");
 }
+
+TEST(KitUpdateManager, TheManagerTheKitMakesIsHidden)
+{
+    std::string failure;
+    const int holderID = RunKitCaseForInt("UpdateManagerCases", "CreatedManager", failure);
+    EXPECT_EQ(failure, "");
+    Object* holder = FindObjectForInstanceID(holderID);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetHideFlags(), 3);
+}

@@ -11,6 +11,8 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -27,6 +29,7 @@
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using nlohmann::json;
@@ -50,6 +53,8 @@ struct ContentObject
     std::string resourcePath;
     // The fixed place of a built-in asset in its file; 0 elsewhere.
     int pathID = 0;
+    // An animation clip's "animation" or a controller's "controller".
+    json description;
     Object* object = nullptr;
 };
 
@@ -118,8 +123,9 @@ private:
     // Replaces every {"file": path} in value by the file's bytes.
     bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
-    bool ApplyScriptComponents();
     bool RegisterShaderNames();
+    bool ApplyScriptComponents();
+    bool ApplyAnimationContent();
     bool CheckParentChains();
     void DestroyObjects();
 
@@ -166,7 +172,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "builtin", "components", "children"};
+        static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
+                                            "components", "children", "animation", "controller"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -213,6 +220,15 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         for (const ContentObject& other : m_Objects)
             if (other.file == kBuiltinFile && other.pathID == object.pathID)
                 return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
+    }
+    if (entry.contains("animation") || entry.contains("controller"))
+    {
+        const bool clip = entry.contains("animation");
+        if (entry.contains("animation") == entry.contains("controller") ||
+            object.classID != (clip ? ClassID::AnimationClip : ClassID::AnimatorController))
+            return Fail(source + ": " + object.id +
+                        ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\"");
+        object.description = entry[clip ? "animation" : "controller"];
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -431,8 +447,8 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
-// Shaders are registered in the ScriptMapper under the name their text
-// gives them.
+// Every shader is registered in the ScriptMapper under the name its text
+// gives it, which is what Shader.Find answers.
 bool Builder::RegisterShaderNames()
 {
     json shaderNames = json::array();
@@ -451,6 +467,33 @@ bool Builder::RegisterShaderNames()
     if (mapper == nullptr)
         return Fail("shaders need the ScriptMapper");
     return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+}
+
+// Clips first: a controller's states take their clips' looping.
+bool Builder::ApplyAnimationContent()
+{
+    const ContentObjectLookup lookup = [this](const std::string& id) -> Object* {
+        auto it = m_ByID.find(id);
+        return it != m_ByID.end() ? m_Objects[it->second].object : nullptr;
+    };
+    for (int classID : {int(ClassID::AnimationClip), int(ClassID::AnimatorController)})
+    {
+        for (ContentObject& content : m_Objects)
+        {
+            if (content.classID != classID || content.description.is_null())
+                continue;
+            std::string error;
+            const bool built =
+                classID == ClassID::AnimationClip
+                    ? BuildClipContent(*static_cast<AnimationClip*>(content.object), content.description, lookup,
+                                       error)
+                    : BuildControllerContent(*static_cast<AnimatorController*>(content.object),
+                                             content.description, lookup, error);
+            if (!built)
+                return Fail(content.source + ": " + content.id + ": " + error);
+        }
+    }
+    return true;
 }
 
 bool Builder::CheckParentChains()
@@ -655,7 +698,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents() || !RegisterShaderNames())
+    if (!ApplyScriptComponents() || !RegisterShaderNames() || !ApplyAnimationContent())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;

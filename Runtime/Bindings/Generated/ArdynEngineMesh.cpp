@@ -3,6 +3,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
@@ -101,6 +102,16 @@ const uint32_t* MeshIndexElements(MonoArray* array, uint32_t& count)
         return result
 
 // Mesh
+
+Mesh* CreateMeshObject(MemoryLabel label, int wakeUpMode)
+{
+    Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, label, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    object->Reset();
+    object->OnLoaded(wakeUpMode);
+    return static_cast<Mesh*>(object);
+}
 
 // The managed object under construction becomes the new mesh's wrapper.
 void Mesh_Internal_Create(MonoObject* self)
