@@ -467,6 +467,8 @@ bool Builder::RegisterShaderNames()
     if (mapper == nullptr)
         return Fail("shaders need the ScriptMapper");
     return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+}
+
 // Clips first: a controller's states take their clips' looping.
 bool Builder::ApplyAnimationContent()
 {
