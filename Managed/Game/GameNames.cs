@@ -46,6 +46,62 @@ public static class GameNames
     // The team input object of side A.
     public const string sideATeamName = "TeamA";
 
+    // The ball, its variants and the kickoff.
+    public const string kickoffSpotNameA = "KickoffSpotA";
+    public const string kickoffSpotNameB = "KickoffSpotB";
+    public const string ballVariantName0 = "BallVariant0";
+    public const string ballVariantName1 = "BallVariant1";
+    public const string ballVariantName2 = "BallVariant2";
+    public const string ballVisualName = "Visual";
+    public const string waitPromptName = "WaitPrompt";
+    public const string nextRoundBannerName = "NextRoundBanner";
+    public const string newMatchBannerName = "NewMatchBanner";
+    public const string endlessMatchBannerName = "EndlessMatchBanner";
+    public const string outMarkerName = "OutMarker";
+    public const string matchSceneName = "Match";
+
+    // Goals and the match's end.
+    public const string firstScoreGoalNameA = "GoalFirstA";
+    public const string firstScoreGoalNameB = "GoalFirstB";
+    public const string firstScoreCelebrationName = "CelebrationFirst";
+    public const string secondScoreCelebrationName = "CelebrationSecond";
+    public const string scoreTextName = "ScoreText";
+    public const string replayHintName = "ReplayHint";
+    // The object that carries the replay hint behaviour, above its hint.
+    public const string replayHintDisplayName = "ReplayHint Display";
+    public const string winnerBannerSecondName = "WinnerSecond";
+    public const string winnerBannerFirstName = "WinnerFirst";
+    public const string resultPanelName = "ResultPanel";
+    public const string shutOutName = "ShutOut";
+
+    // The scene's displays.
+    public const string scorePrefixText = "Score ";
+    public const string scoreSeparatorText = " - ";
+    public const string platformControlsName = "PlatformControls";
+    public const string otherControlsName = "OtherControls";
+    public const string singleVersusComputerName = "SingleVersusComputer";
+    public const string singleTwoHumansName = "SingleTwoHumans";
+    public const string pairsVersusComputerName = "PairsVersusComputer";
+    public const string pairsTwoHumansName = "PairsTwoHumans";
+    public const string plainVisualName = "Plain";
+    public const string frontSortingLayerName = "Front";
+
+    // Shows or hides an object that may be missing.
+    public static void SetActive(ArdynEngine.GameObject target, bool active)
+    {
+        if (target != null)
+            target.SetActive(active);
+    }
+
+    // The child of that name, or null.
+    public static ArdynEngine.GameObject Child(ArdynEngine.Transform parent, string name)
+    {
+        ArdynEngine.Transform child = parent != null ? parent.Find(name) : null;
+        return child != null ? child.gameObject : null;
+    }
+
+    public static ArdynEngine.GameObject Find(string name) { return ArdynEngine.GameObject.Find(name); }
+
     public static bool IsSideAName(string name)
     {
         return name == sideAFirstPlayerName || name == sideASecondPlayerName || name == sideAThirdPlayerName;

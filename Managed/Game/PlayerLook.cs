@@ -14,6 +14,9 @@ public struct PlayerLook
 
     static Color32 Rgb(int r, int g, int b) { return new Color32((byte)r, (byte)g, (byte)b, 255); }
 
+    // The hair colour every look starts from.
+    public static readonly Color32 BaseHair = Rgb(72, 55, 40);
+
     // Draws, in this order: the hair number (1..11), the look class (0..16
     // with the first standing modifier, else 0..5), the hair-colour value and
     // the rare-skin value.
@@ -32,7 +35,7 @@ public struct PlayerLook
         PlayerLook look = new PlayerLook();
         look.hairNumber = hairNumber;
         look.lookClass = lookClass;
-        look.hair = Rgb(72, 55, 40);
+        look.hair = BaseHair;
         if (lookClass <= 1)
         {
             look.skin = demo ? Rgb(246, 224, 188) : Rgb(247, 225, 189);

@@ -143,6 +143,22 @@ public abstract class RagdollBody : MonoBehaviour
     public void RandomizeLook()
     {
         look = PlayerLook.Draw(GamePrefs.Get(GamePrefs.StandingModifierA) == 1, IsDemo);
+        Transform head = ownTransform.Find(GameNames.headPartName);
+        Transform hair = head != null ? head.Find(GameNames.hairSpriteName) : null;
+        lumoBaseSprite hairSprite = hair != null ? hair.GetComponent<lumoBaseSprite>() : null;
+        if (hairSprite != null)
+        {
+            hairSprite.SetSprite(look.HairSpriteName);
+            hairSprite.color = PlayerLook.ToColor(PlayerLook.BaseHair);
+            hairSprite.color = PlayerLook.ToColor(look.hair);
+        }
+        Color skin = PlayerLook.ToColor(look.skin);
+        foreach (GameObject part in GameObject.FindGameObjectsWithTag(SkinTag()))
+        {
+            lumoBaseSprite sprite = part.GetComponent<lumoBaseSprite>();
+            if (sprite != null)
+                sprite.color = skin;
+        }
     }
 
     static bool IsSlowMotion() { return Time.timeScale == 0.1f; }

@@ -16,3 +16,18 @@ expect_line("${out}" "^looks demo class 0 RGBA\\(246, 224, 188, 255\\)$")
 expect_line("${out}" "^looks demo class 5 RGBA\\(143, 111, 70, 255\\)$")
 expect_line("${out}" "^looks drawn standing False hairs 1,2,3,4,5,6,7,8,9,10,11 classes 0,1,2,3,4,5 rare True$")
 expect_line("${out}" "^looks drawn standing True hairs 1,2,3,4,5,6,7,8,9,10,11 classes 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16 rare True$")
+
+# The drawn look on the kit sprites: each player's hair sprite and colour and
+# the skin colour of its skin-tagged part; the outfit parts take the side's
+# outfit and style by part group (side B's outfit 6 is out of range and the
+# head is in no group, so both keep their sprite); the front renderer's order.
+set(ENV{GAME_CASE} sprites)
+clear_preferences()
+run_player(sprites FRAMES 4 ARGS -seed 5)
+foreach(player A1 A2)
+    expect_line("${sprites}" "^sprites Player${player} hair True True skin True outfits outfitA3_body outfitA3_lowerleg styleA2_upperleg plain$")
+endforeach()
+foreach(player B1 B2)
+    expect_line("${sprites}" "^sprites Player${player} hair True True skin True outfits plain plain styleB1_upperleg plain$")
+endforeach()
+expect_line("${sprites}" "^sprites front order -23$")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes Scenes/Players.json: four ragdoll players of the game on a floor,
-with their buttons, the two team inputs, the sound manager and the probe.
-Run it again after changing the ragdoll:  python3 MakeScene.py"""
+with their buttons, the two team inputs, the sound manager and the probe;
+and Scenes/Demo.json: the same ragdolls as demo players with the demo team
+inputs. Run it again after changing the ragdoll:  python3 MakeScene.py"""
 import json
 import os
 
@@ -49,11 +50,13 @@ def behaviour(script_id):
     return {"class": "MonoBehaviour", "fields": {"m_Script": script_id}}
 
 
-def player(name, x, side, skin, layer):
-    p = name.lower()
+def player(name, x, side, skin, layer, body_script="player-body"):
+    # Body ids are unique across the project's scenes.
+    p = name.lower() if body_script == "player-body" else body_script + "-" + name.lower()
+    foot_script = "foot-sensor" if body_script == "player-body" else "demo-foot-sensor"
     side_tag = tag(side)
     part = lambda n, pos, comps, kids=(): obj(n, (x + pos[0], pos[1]), comps, kids, side_tag, layer)
-    return obj(name, (0, 0), [behaviour("player-body")], [
+    return obj(name, (0, 0), [behaviour(body_script)], [
         part("Body", (0, -1.0), [body(p + "-body", 45), box((0.3, 0.6))], [
             obj("HeadMount", (0, 0.28), tag_=side_tag, layer=layer),
             obj("LongBody", (0, 0), tag_=side_tag, layer=layer),
@@ -70,14 +73,14 @@ def player(name, x, side, skin, layer):
         part("BackLeg", (0, -1.5), [body(p + "-back", 1.5), box((0.12, 0.45)),
                                     hinge(p + "-body", (0, 0.22), (0, -0.28), (-6, 20), 10000)]),
         part("LowerLegA", (0, -1.95), [body(p + "-lower-a", 1.5), box((0.12, 0.45)),
-                                       box((0.16, 0.5), trigger=True), behaviour("foot-sensor"),
+                                       box((0.16, 0.5), trigger=True), behaviour(foot_script),
                                        hinge(p + "-front", (0, 0.22), (0, -0.22), (-90, 0), 200)],
              [obj("LongLeg", (0, 0), tag_=side_tag, layer=layer)]),
         part("LowerLegB", (0, -1.95), [body(p + "-lower-b", 1.5), box((0.12, 0.45)),
-                                       box((0.16, 0.5), trigger=True), behaviour("foot-sensor"),
+                                       box((0.16, 0.5), trigger=True), behaviour(foot_script),
                                        hinge(p + "-back", (0, 0.22), (0, -0.22), (-90, 0), 200)],
              [obj("LongLeg", (0, 0), tag_=side_tag, layer=layer)]),
-    ], layer=layer)
+    ], tag_=side_tag, layer=layer)
 
 
 def button(name):
@@ -110,7 +113,29 @@ scene = {
     ],
 }
 
+demo = {
+    "objects": [
+        obj("Sound", components=[behaviour("sound-manager")]),
+        obj("Floor", (0, -2.7), [box((20, 1))], tag_=tag("Ground")),
+        player("PlayerA1", -3.0, "SideA", "SkinA1", 8, "demo-body"),
+        player("PlayerA2", -1.5, "SideA", "SkinA2", 9, "demo-body"),
+        player("PlayerB1", 3.0, "SideB", "SkinB1", 10, "demo-body"),
+        player("PlayerB2", 1.5, "SideB", "SkinB2", 11, "demo-body"),
+        obj("TeamA", components=[behaviour("demo-team-input")]),
+        obj("TeamB", components=[behaviour("demo-team-input")]),
+        obj("Probe", components=[behaviour("demo-probe")]),
+    ],
+    # The assets of the players' scene are the project's too.
+    "assets": [
+        script("demo-body", "DemoPlayerBody"),
+        script("demo-foot-sensor", "DemoPlayerFootSensor"),
+        script("demo-team-input", "DemoTeamInput"),
+        script("demo-probe", "DemoProbe", "ScenarioScripts.dll", "Scenarios"),
+    ],
+}
+
 here = os.path.dirname(os.path.abspath(__file__))
-with open(os.path.join(here, "Scenes", "Players.json"), "w") as out:
-    json.dump(scene, out, indent=1)
-    out.write("\n")
+for name, content in (("Players", scene), ("Demo", demo)):
+    with open(os.path.join(here, "Scenes", name + ".json"), "w") as out:
+        json.dump(content, out, indent=1)
+        out.write("\n")

@@ -58,7 +58,85 @@ namespace Scenarios
                 GamePrefs.Set(GamePrefs.VersusComputer, 1);
                 GamePrefs.Set(GamePrefs.TwoPerSide, 1);
                 break;
+            case "sprites":
+                Sprites();
+                break;
+            case "demo":
+                GamePrefs.Set(GamePrefs.NewMatch, 1);
+                break;
             }
+        }
+
+        static lumoSprite AddSprite(GameObject holder, lumoSpriteCollectionData collection)
+        {
+            holder.AddComponent<MeshFilter>();
+            holder.AddComponent<MeshRenderer>();
+            return lumoSprite.AddComponent(holder, collection, "plain");
+        }
+
+        // Kit sprites on the players' hair, faces and outfit parts, from a
+        // collection of quads with every name the game sets, before the
+        // players start.
+        void Sprites()
+        {
+            List<string> names = new List<string> { "plain" };
+            for (int hair = 1; hair <= 11; ++hair)
+                names.Add(GameNames.hairSpritePrefix + hair);
+            for (int side = 0; side < 2; ++side)
+                for (int group = 0; group < 3; ++group)
+                {
+                    for (int v = 1; v <= 5; ++v)
+                        names.Add(OutfitNames.Outfit(side == 0, v, group));
+                    for (int v = 1; v <= 2; ++v)
+                        names.Add(OutfitNames.Style(side == 0, v, group));
+                }
+            List<lumoSpriteDefinition> definitions = new List<lumoSpriteDefinition>();
+            foreach (string name in names)
+                definitions.Add(lumoRuntimeSpriteCollection.CreateDefinition(name, new Vector2(64f, 64f), 0.01f,
+                    new Rect(0f, 0f, 8f, 8f), new Rect(0f, 0f, 8f, 8f), new Vector2(4f, 4f), false));
+            lumoSpriteCollectionData collection = new GameObject("Collection").AddComponent<lumoSpriteCollectionData>();
+            collection.collectionName = "players";
+            collection.definitions = definitions.ToArray();
+            collection.materials = new Material[0];
+            foreach (string player in new string[] { "PlayerA1", "PlayerA2", "PlayerB1", "PlayerB2" })
+            {
+                Transform root = GameObject.Find(player).transform;
+                AddSprite(root.Find("Head").Find("Hair").gameObject, collection);
+                AddSprite(root.Find("Head").Find("Face").gameObject, collection);
+                foreach (string part in new string[] { "Body", "LowerLegB", "Head" })
+                {
+                    AddSprite(root.Find(part).gameObject, collection);
+                    root.Find(part).gameObject.AddComponent<OutfitSpriteA>();
+                }
+                AddSprite(root.Find("FrontLeg").gameObject, collection);
+                root.Find("FrontLeg").gameObject.AddComponent<OutfitSpriteB>();
+            }
+            GamePrefs.Set(GamePrefs.OutfitA, 3);
+            GamePrefs.Set(GamePrefs.OutfitB, 6);
+            GamePrefs.Set(GamePrefs.OutfitStyleA, 2);
+            GamePrefs.Set(GamePrefs.OutfitStyleB, 1);
+            GameObject front = new GameObject("Front");
+            front.AddComponent<MeshFilter>();
+            front.AddComponent<MeshRenderer>();
+            front.AddComponent<SortingLayerSetter>();
+        }
+
+        static string SpriteOf(Transform part) { return part.GetComponent<lumoBaseSprite>().CurrentDefinition.name; }
+
+        void ShowSprites()
+        {
+            foreach (PlayerBody p in All())
+            {
+                Transform head = p.transform.Find("Head");
+                lumoBaseSprite hair = head.Find("Hair").GetComponent<lumoBaseSprite>();
+                lumoBaseSprite face = head.Find("Face").GetComponent<lumoBaseSprite>();
+                Say("sprites " + p.name + " hair " + (SpriteOf(head.Find("Hair")) == p.look.HairSpriteName) + " " +
+                    (hair.color == PlayerLook.ToColor(p.look.hair)) + " skin " +
+                    (face.color == PlayerLook.ToColor(p.look.skin)) + " outfits " + SpriteOf(p.transform.Find("Body")) +
+                    " " + SpriteOf(p.transform.Find("LowerLegB")) + " " + SpriteOf(p.transform.Find("FrontLeg")) + " " +
+                    SpriteOf(head));
+            }
+            Say("sprites front order " + GameObject.Find("Front").GetComponent<Renderer>().sortingOrder);
         }
 
         static void SetBackLimits(string player, float lower, float upper)
@@ -122,6 +200,14 @@ namespace Scenarios
             ++m_Frame;
             switch (m_Case)
             {
+            case "sprites":
+                if (m_Frame == 2)
+                    ShowSprites();
+                break;
+            case "demo":
+                if (m_Frame == 1)
+                    Application.LoadLevel("Demo");
+                break;
             case "longlegs":
                 if (m_Frame == 3)
                 {
