@@ -225,3 +225,23 @@ TEST(AnimatorComponent, TheAvatarRootIsTheSubtreeMatchingMostSkeletonPaths)
     DestroyObjectImmediate(prop);
     DestroyObjectImmediate(avatar);
 }
+
+TEST(AnimatorComponent, CullingByRenderersWithNoneBelowAdvancesButWritesNothing)
+{
+    Prop prop;
+    prop.animator->SetCullingMode(1);
+    prop.animator->GatherCullingRenderers();
+    EXPECT_FALSE(prop.animator->GetVisible());
+    prop.animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    prop.Update(0.1f);
+    EXPECT_FLOAT_EQ(1.0f, prop.LidScale());
+    Animator::StateInfo info;
+    ASSERT_TRUE(prop.animator->GetLayerStateInfo(0, false, info));
+    EXPECT_EQ(Hash("Hop"), info.nameID);
+    EXPECT_NEAR(0.1f / 0.25f, info.normalizedTime, 1e-5f);
+    // Mode 0 always writes.
+    prop.animator->SetCullingMode(0);
+    prop.animator->GatherCullingRenderers();
+    prop.Update(0.05f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.15f, prop.LidScale(), 1e-5f);
+}
