@@ -128,6 +128,10 @@ namespace Scenarios
                 Time.timeScale.ToString("F2"));
             if (s_Case == "push" || s_Case == "push-standing")
                 Physics2D.gravity = new Vector2(0, 0);
+            // Off the platform the next round loads at once; the platform's
+            // background load lands on a frame the loading thread decides.
+            if (s_Case == "e2e")
+                Set(GamePrefs.PlatformFlag, 0);
         }
 
         bool Edge(string name, bool now)
