@@ -42,6 +42,18 @@ public partial class lumoSpriteCollectionData : MonoBehaviour
     public Material[] MaterialInstances { get { return materialInstances; } }
     public Texture2D[] TextureInstances { get { return textureInstances; } }
 
+    // Collections built at run time (lumoRuntimeSpriteCollection).
+    public static lumoSpriteCollectionData BuildFromTexture(Texture texture, lumoSpriteCollectionSize size, string[] names, Rect[] regions,
+                                                            Vector2[] anchors)
+    {
+        return lumoRuntimeSpriteCollection.BuildFromTexture(texture, size, names, regions, anchors);
+    }
+
+    public static lumoSpriteCollectionData CreateFromAtlasText(Texture texture, string atlasText, lumoSpriteCollectionSize size)
+    {
+        return lumoRuntimeSpriteCollection.CreateFromAtlasText(texture, atlasText, size);
+    }
+
     public lumoSpriteCollectionData GetPlatformVariant()
     {
         if (platformVariant == null)

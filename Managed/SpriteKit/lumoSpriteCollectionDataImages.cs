@@ -1,7 +1,8 @@
 using ArdynEngine;
 
 // The images a collection stores as encoded bytes, decoded into textures of
-// their own when the collection's materials are set up.
+// their own when the collection's materials are set up, and drawn by the
+// material copies.
 public partial class lumoSpriteCollectionData
 {
     // Bytes that do not decode leave the engine's 8 x 8 placeholder, with
@@ -18,5 +19,10 @@ public partial class lumoSpriteCollectionData
             texture.Apply(decodedMipMaps, true);
             textureInstances[i] = texture;
         }
+    }
+
+    partial void UseDecodedTexture(Material copy, int textureIndex)
+    {
+        copy.SetMainTexture(textureInstances[textureIndex]);
     }
 }

@@ -212,11 +212,100 @@ void Animator::SetAvatar(Avatar* avatar)
     OnLoaded(0);
 }
 
+namespace
+{
+// Matches below transform (whose path's CRC state is pathState) for the
+// skeleton nodes whose parent is node parent.
+uint32_t CountPathMatches(Transform& transform, const skeleton::Skeleton& skeleton, uint32_t parent,
+                          uint32_t pathState)
+{
+    uint32_t count = 0;
+    uint32_t matched = 0;
+    const int children = transform.GetChildrenCount();
+    for (uint32_t j = parent; j < skeleton.m_Count && children > 0; ++j)
+    {
+        if (skeleton.m_Node[j].m_ParentId != int32_t(parent))
+            continue;
+        // Children usually come in node order: start after the last match.
+        for (int i = 0; i < children; ++i)
+        {
+            Transform* child = transform.GetChild(int((matched + uint32_t(i)) % uint32_t(children)));
+            if (child == nullptr)
+                continue;
+            const uint32_t state = Crc32AppendPathComponent(pathState, child->GetName());
+            if (~state != skeleton.m_ID[j])
+                continue;
+            ++matched;
+            count += 1 + CountPathMatches(*child, skeleton, j, state);
+            break;
+        }
+    }
+    return count;
+}
+
+uint32_t CountNameMatches(Transform& transform, const skeleton::Skeleton& skeleton, const uint32_t* nameIDs,
+                          uint32_t nameCount)
+{
+    uint32_t count = 0;
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform* child = transform.GetChild(i);
+        if (child == nullptr)
+            continue;
+        const uint32_t hash = NameToID(child->GetName());
+        for (uint32_t j = 0; j < skeleton.m_Count && j < nameCount; ++j)
+            if (nameIDs[j] == hash)
+                ++count;
+    }
+    return count;
+}
+
+void CollectDepthFirst(Transform& transform, dynamic_array<Transform*>& out)
+{
+    out.push_back(&transform);
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        if (Transform* child = transform.GetChild(i))
+            CollectDepthFirst(*child, out);
+}
+
+// The transform below (or at) top whose subtree matches the most skeleton
+// node paths, the first depth-first on a tie; null when none matches.
+Transform* FindAvatarRoot(const AvatarConstant& avatar, Transform& top, bool hasTransformHierarchy)
+{
+    const skeleton::Skeleton& skeleton = *avatar.m_AvatarSkeleton;
+    dynamic_array<Transform*> candidates(kMemTempAllocId);
+    candidates.reserve(2 * size_t(skeleton.m_Count));
+    CollectDepthFirst(top, candidates);
+    uint32_t best = 0;
+    Transform* result = nullptr;
+    for (size_t i = 0; i < candidates.size(); ++i)
+    {
+        const uint32_t score =
+            hasTransformHierarchy
+                ? CountPathMatches(*candidates[i], skeleton, 0, Crc32Init())
+                : CountNameMatches(*candidates[i], skeleton, avatar.m_SkeletonNameIDArray.Get(),
+                                   avatar.m_SkeletonNameIDCount);
+        if (score > best)
+        {
+            best = score;
+            result = candidates[i];
+        }
+        if (best >= candidates.size() - i - 1)
+            break;
+    }
+    return result;
+}
+} // namespace
+
 Transform& Animator::GetAvatarRoot()
 {
-    // Avatar skeletons are bound at the animator's own transform: searching
-    // a deeper avatar root is not built.
-    return *GetGameObject()->GetTransform();
+    Transform& own = *GetGameObject()->GetTransform();
+    Avatar* avatar = ResolveAvatar();
+    const AvatarConstant* constant = avatar != nullptr ? avatar->GetAvatarConstant() : nullptr;
+    if (constant == nullptr || constant->m_AvatarSkeleton.IsNull())
+        return own;
+    Transform* found = FindAvatarRoot(*constant, own, m_HasTransformHierarchy);
+    return found != nullptr ? *found : own;
 }
 
 void Animator::CreateAvatarSide()

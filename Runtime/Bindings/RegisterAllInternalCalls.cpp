@@ -237,6 +237,7 @@
     X(Gradient_get_alphaKeys) \
     X(Gradient_set_alphaKeys) \
     X(Gradient_SetKeys) \
+    X(Graphics_DrawTexture) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \

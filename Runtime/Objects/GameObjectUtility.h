@@ -39,11 +39,7 @@ Ardyn::GameObject* CreatePrimitive(int type);
 // Gives a primitive's renderer its material; renderers are built above the
 // object model, which installs the set-up at start-up. Without one the
 // renderer is left as it was made.
-namespace Ardyn
-{
 class Material;
-}
-using Ardyn::Material;
 typedef void PrimitiveRendererSetup(Ardyn::Component& renderer, Material* material);
 void SetPrimitiveRendererSetup(PrimitiveRendererSetup* setup);
 

@@ -6,11 +6,7 @@
 // property name an ID, has no procedural texture queue, never has a shader
 // queued for unloading, has no error shader and keeps no global state.
 
-namespace Ardyn
-{
 class Material;
-}
-using Ardyn::Material;
 
 // The main-thread step of procedural texture generation.
 class ProceduralTextureQueue

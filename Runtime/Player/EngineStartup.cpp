@@ -323,7 +323,7 @@ bool PlayerCleanup(bool cleanupEngine, bool force)
 void CleanupEngine()
 {
     GetGfxDevice().FinishRendering();
-    GetTextMeshCache().DestroyAll();
+    GetTextMeshCache().ClearTextMeshGenerators();
     CleanupAllObjects();
     DestroyMessageHandlerTable();
     RunClassCleanup();
@@ -369,7 +369,7 @@ void CleanupAllObjects()
 
     // No other thread may look objects up while they are deleted.
     LockObjectTable();
-    GetTextMeshCache().DestroyAll();
+    GetTextMeshCache().ClearTextMeshGenerators();
     GetRenderTexturePool().ReleaseAll();
     GetIShaders().ClearPendingTemporaryTextureReleases();
 

@@ -340,7 +340,7 @@ void UnloadLevelObjects()
 void AfterLevelLoaded()
 {
     UnloadUnusedAssets(true);
-    GetTextMeshCache().DestroyAll();
+    GetTextMeshCache().ClearTextMeshGenerators();
     GetRenderTexturePool().PurgeUnused(0);
     GetGfxDevice().InvalidateState();
     GetIScripting().CollectManagedGarbage();

@@ -36,10 +36,9 @@ PlayerLoopTimings gPlayerLoopTimings = {};
 uint32_t gPlayerFrameCounter = 0;
 bool gPlayerLoopRunning = false;
 
-// Textures unused for longer are released from the temporary pool, text
-// meshes from their cache.
+// Textures unused for longer are released from the temporary pool (text
+// meshes keep their own limit).
 const int kRenderTexturePoolFrameLimit = 15;
-const int kTextMeshCacheFrameLimit = 5;
 // Below this the time scale counts as stopped.
 const float kTimeStoppedScale = 0.000001f;
 
@@ -210,7 +209,7 @@ bool PlayerLoop()
     GetPreloadManager().FrameUpdate();
     GetScene().UpdateNodeStates();
     GetRenderTexturePool().PurgeUnused(kRenderTexturePoolFrameLimit);
-    GetTextMeshCache().Purge(kTextMeshCacheFrameLimit);
+    GetTextMeshCache().PurgeTextMeshGenerators();
     CallHook(hooks.canvasFrameBegin);
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)

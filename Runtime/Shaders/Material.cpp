@@ -66,8 +66,6 @@ template <class TransferFunction> void ArdynPropertySheet::Transfer(TransferFunc
     transfer.Transfer(m_Colors, "m_Colors");
 }
 
-namespace Ardyn
-{
 Material::Material(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
 
 Material::~Material()
@@ -647,4 +645,3 @@ std::string Material::GetTag(const char* tag, bool firstWithinLimit, const std::
 }
 
 IMPLEMENT_OBJECT_CLASS(Material)
-} // namespace Ardyn

@@ -52,8 +52,6 @@ struct ArdynPropertySheet
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-namespace Ardyn
-{
 class Material : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Material, NamedObject)
@@ -167,6 +165,4 @@ private:
 // One shaderless material kept for the life of the process, for the render
 // loops' own drawing.
 Material* GetHiddenInternalMaterial();
-} // namespace Ardyn
 
-using Ardyn::Material;

@@ -415,7 +415,7 @@ void Shader::UnloadPendingShaders()
             shader->DestroyOwnedRuntimeShader();
     }
     FreePendingUnloadQueue();
-    Ardyn::Material::ReleaseAllPerPassCaches();
+    Material::ReleaseAllPerPassCaches();
 }
 
 void Shader::UnloadAllShaders()
@@ -427,7 +427,7 @@ void Shader::UnloadAllShaders()
         shader.m_Shader = nullptr;
         shader.m_NeedsParsing = true;
     });
-    Ardyn::Material::ReleaseAllPerPassCaches();
+    Material::ReleaseAllPerPassCaches();
 }
 
 void Shader::ReparseAllShaders()
@@ -438,7 +438,7 @@ void Shader::ReparseAllShaders()
         shader.Parse(shader.m_Script);
         shader.FindShadowPasses();
     });
-    Ardyn::Material::UpdateAllStateHashes();
+    Material::UpdateAllStateHashes();
 }
 
 void Shader::ReloadAllShaders()

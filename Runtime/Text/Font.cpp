@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/FontFreeType.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 
 namespace
 {
@@ -127,7 +128,22 @@ template <class TransferFunction> void Font::Transfer(TransferFunction& transfer
     transfer.Transfer(m_FontRenderingMode, "m_FontRenderingMode");
 }
 
-IMPLEMENT_OBJECT_CLASS(Font, &InitializeFreeType, nullptr, &CleanupFreeType)
+namespace
+{
+void InitializeFontClass()
+{
+    InitializeFreeType();
+    InstallTextMeshCache();
+}
+
+void CleanupFontClass()
+{
+    UninstallTextMeshCache();
+    CleanupFreeType();
+}
+} // namespace
+
+IMPLEMENT_OBJECT_CLASS(Font, &InitializeFontClass, nullptr, &CleanupFontClass)
 
 int Font::GetCharacterIndex(int code) const
 {

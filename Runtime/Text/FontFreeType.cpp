@@ -67,16 +67,6 @@ bool RemoveFirst(std::string& name, const char* part)
     return true;
 }
 
-// The built-in "Arial.ttf", or null; a build without one is quiet.
-Font* GetBuiltinFont()
-{
-    BuiltinResources& resources = GetBuiltinResources();
-    for (const BuiltinResources::Entry& entry : resources.GetEntries())
-        if (entry.classID == ClassID::Font && std::strcmp(entry.name, "Arial.ttf") == 0)
-            return static_cast<Font*>(resources.Get(ClassID::Font, "Arial.ttf"));
-    return nullptr;
-}
-
 // Sizes beyond this render nothing useful and only cost time and memory.
 const int kMaximumGlyphSize = 500;
 } // namespace
@@ -343,4 +333,13 @@ const uint8_t* Font::RenderGlyph(uint32_t& width, uint32_t& rows, uint32_t& pitc
     if (width * rows == 0)
         return nullptr;
     return bitmap->buffer;
+}
+
+Font* GetBuiltinFont()
+{
+    BuiltinResources& resources = GetBuiltinResources();
+    for (const BuiltinResources::Entry& entry : resources.GetEntries())
+        if (entry.classID == ClassID::Font && std::strcmp(entry.name, "Arial.ttf") == 0)
+            return static_cast<Font*>(resources.Get(ClassID::Font, "Arial.ttf"));
+    return nullptr;
 }

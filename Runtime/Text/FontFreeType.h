@@ -32,3 +32,7 @@ FT_Face FindFontFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key, 
                                   unsigned code);
 FT_Face FindFaceForCharacter(FontFaceCache& cache, const Font::FontNames& names, Font::FallbackFonts& fallbacks,
                              int style, unsigned code);
+
+// The built-in "Arial.ttf" (the bundled face under that name), or null; a
+// build without one is quiet.
+Font* GetBuiltinFont();

@@ -17,7 +17,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextFormat.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 
 namespace
 {
@@ -397,7 +397,7 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
     {
         // The override arrays go with rebuild; meshes laid out with the old
         // texture coordinates are stale, also after a failed reset.
-        GetTextMeshCache().DestroyAll();
+        ClearTextMeshGenerators();
         if (ok)
             if (MonoObject* managed = GetCachedScriptingObject())
             {

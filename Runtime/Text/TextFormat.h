@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/StoredReference.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/dynamic_array.h"
 
@@ -10,9 +10,11 @@
 struct TextFormat
 {
     int style = 0;
-    uint32_t color = 0xFFFFFFFFu;
+    ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255);
+    // 0: the font's own size.
     int size = 0;
-    MaterialReference material;
+    // Index of the material among the text's materials, 0..7.
+    int material = 0;
     Rectf quad = Rectf(0, 0, 1, 1);
 };
 
@@ -28,14 +30,19 @@ struct TextFormatChange
         kColor = 4,
         kSize = 8,
         kMaterial = 16,
+        kQuad = 32,
         kClosing = 0x8000
     };
     int start = 0;
     int length = 0;
-    uint32_t color = 0xFFFFFFFFu;
+    ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255);
     int size = 0;
-    MaterialReference material;
+    int material = 0;
+    Rectf quad = Rectf(0, 0, 1, 1);
     int flags = 0;
 };
 
+// A closing change pops the stack (never its bottom entry); any other pushes
+// a copy of the top with the change's bold, italic, colour, size and
+// material applied.
 void PushTextFormatChange(dynamic_array<TextFormat>& stack, const TextFormatChange& change);

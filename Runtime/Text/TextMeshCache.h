@@ -1,18 +1,17 @@
 #pragma once
 
-// The cache of generated text meshes. Text generation is not built yet: the
-// cache in use is the null one, which never holds a mesh, so purging and
-// destroying do nothing. The text module installs its cache with
-// SetTextMeshCache.
+// The cache of generated text meshes as the player loop and level loading
+// reach it (the text library sits above the player). The text library
+// installs its cache (TextMeshGenerator.h) when the Font class initialises;
+// until then the null one holds no mesh, so purging and clearing do nothing.
 class TextMeshCache
 {
 public:
     virtual ~TextMeshCache() {}
-    // Destroys every cached mesh whose last use is more than maxAge
-    // time-manager frames old.
-    virtual void Purge(int maxAge) {}
-    // Destroys every cached mesh.
-    virtual void DestroyAll() {}
+    // Once per frame: deletes the meshes unused for 6 or more frames.
+    virtual void PurgeTextMeshGenerators() {}
+    // Deletes every cached mesh.
+    virtual void ClearTextMeshGenerators() {}
 };
 
 // The installed cache, or the null one; null puts the null one back. The

@@ -7,6 +7,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -168,4 +169,59 @@ TEST(AnimatorComponent, DisabledAnimatorsLeaveTheListAndADestroyedChildIsSkipped
     prop.lid = nullptr;
     prop.Update(0.1f);
     SUCCEED();
+}
+
+TEST(AnimatorComponent, UnscaledUpdateModeAdvancesByRealTimeWhenTimeStands)
+{
+    Prop normal;
+    Prop unscaled;
+    unscaled.animator->SetUpdateMode(2);
+    for (Prop* prop : {&normal, &unscaled})
+        prop->animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    Animator* list[] = {normal.animator, unscaled.animator};
+    // Time scale 0: no scaled time passes, 0.1 s of real time does.
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_FLOAT_EQ(1.0f, normal.LidScale());
+    EXPECT_NEAR(1.0f + 0.8f * 0.1f, unscaled.LidScale(), 1e-5f);
+    // Speed scales either.
+    unscaled.animator->SetSpeed(0.5f);
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.15f, unscaled.LidScale(), 1e-5f);
+}
+
+TEST(AnimatorComponent, TheAvatarRootIsTheSubtreeMatchingMostSkeletonPaths)
+{
+    // Skeleton: root, "Hips", "Hips/Spine", "Hips/Leg".
+    memory::ChainedAllocator allocator;
+    skeleton::Skeleton* skeleton =
+        MakeSkeleton(allocator, {-1, 0, 1, 1}, {0, Hash("Hips"), Hash("Hips/Spine"), Hash("Hips/Leg")});
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, skeleton::MakeSkeletonPose(*skeleton, allocator),
+                                                    skeleton::MakeSkeletonPose(*skeleton, allocator), nullptr,
+                                                    nullptr, -1, xform(), allocator);
+    Avatar* avatar = NewAsset<Avatar>("Body");
+    LoadFromRecord(*avatar, AvatarRecord("Body", *constant, allocator));
+
+    // Prop / Decoy / Hips / Spine (one match deep), then Prop / Rig / Hips / {Spine, Leg}.
+    Ardyn::GameObject* prop = CreateGameObject("Prop", "Transform", nullptr);
+    auto child = [](Transform& parent, const char* name) {
+        Transform* transform = CreateGameObject(name, "Transform", nullptr)->GetTransform();
+        transform->SetParent(&parent);
+        return transform;
+    };
+    Transform* decoy = child(*prop->GetTransform(), "Decoy");
+    child(*child(*decoy, "Hips"), "Arm");
+    Transform* rig = child(*prop->GetTransform(), "Rig");
+    Transform* hips = child(*rig, "Hips");
+    child(*hips, "Spine");
+    child(*hips, "Leg");
+    Animator* animator = static_cast<Animator*>(AddComponentFromScript(*prop, "Animator"));
+    EXPECT_EQ(prop->GetTransform(), &animator->GetAvatarRoot());
+    animator->SetAvatar(avatar);
+    EXPECT_EQ(rig, &animator->GetAvatarRoot());
+    // On a tie the first depth-first wins.
+    child(*decoy->GetChild(0), "Spine");
+    child(*decoy->GetChild(0), "Leg");
+    EXPECT_EQ(decoy, &animator->GetAvatarRoot());
+    DestroyObjectImmediate(prop);
+    DestroyObjectImmediate(avatar);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Animator/movanta/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/Skeleton.h"
 #include "Runtime/Animator/movanta/StateMachine.h"
 #include "Runtime/Animator/movanta/Workspaces.h"
 
@@ -134,4 +135,20 @@ inline ValueArrayConstant* NewParameters(memory::Allocator& allocator, const std
         constant->m_ValueArray[i].m_ID = 1000 + i;
     return constant;
 }
+// A skeleton of the given parents and node IDs.
+inline skeleton::Skeleton* MakeSkeleton(memory::Allocator& allocator, const std::vector<int>& parents,
+                                 const std::vector<uint32_t>& ids)
+{
+    skeleton::Skeleton* result = memory::NewBlob<skeleton::Skeleton>(allocator);
+    result->m_Count = uint32_t(parents.size());
+    result->m_Node.Set(memory::NewBlobArray<skeleton::Node>(allocator, parents.size()));
+    result->m_ID.Set(memory::NewBlobArray<uint32_t>(allocator, ids.size()));
+    for (size_t i = 0; i < parents.size(); ++i)
+    {
+        result->m_Node[i].m_ParentId = parents[i];
+        result->m_ID[i] = ids[i];
+    }
+    return result;
+}
+
 } // namespace AnimatorRuntimeTests

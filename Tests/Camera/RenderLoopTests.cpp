@@ -12,6 +12,7 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererBatcher.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -450,6 +451,30 @@ TEST_F(RenderLoopTest, RenderingTheRenderingCameraAgainWarnsWithoutRecursion)
     EXPECT_EQ(1, log.Count("Attempting to render from a camera that is currently rendering. Create a copy of the "
                            "camera (Camear.CopyFrom) if you wish to do this."));
     EXPECT_FALSE(m_Camera->IsRendering());
+    EXPECT_EQ((std::vector<std::string>{"render q 0"}), RecordedQuadDraws());
+}
+
+TEST_F(RenderLoopTest, AStandaloneRenderDrawsADisabledCameraAndPutsTheCurrentCameraBack)
+{
+    // Another enabled camera that sees nothing.
+    Camera& other = MakeCamera("Other", Vector3f(0, 0, -10));
+    other.SetCullingMask(0);
+    GetCameraList().SetCurrentCamera(&other);
+    TestQuadRenderer& quad = Quad("q", {Material(kOnePass)}, Vector3f(0, 0, 0));
+    quad.JoinScene(*GetScenePtr());
+    m_Camera->SetEnabled(false);
+    m_Camera->RenderOnDemand(0, 0, "");
+    EXPECT_EQ((std::vector<std::string>{"render q 0"}), RecordedQuadDraws());
+    EXPECT_EQ(&other, GetCameraList().GetCurrentCamera());
+    EXPECT_FALSE(m_Device.IsInsideFrame()) << "the frame it began is ended";
+
+    // The camera list's own pass skips the disabled camera, and draws it
+    // once it is enabled.
+    RecordedQuadDraws().clear();
+    GetCameraList().RenderOnScreenCameras();
+    EXPECT_TRUE(RecordedQuadDraws().empty());
+    m_Camera->SetEnabled(true);
+    GetCameraList().RenderOnScreenCameras();
     EXPECT_EQ((std::vector<std::string>{"render q 0"}), RecordedQuadDraws());
 }
 

@@ -13,6 +13,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/DeviceMatrices.h"
+#include "Runtime/Bindings/GUITextureDrawer.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
@@ -37,7 +38,9 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/RecordingGfxDevice.h"
+#include "Tests/Support/RegisteredShader.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -248,55 +251,26 @@ TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
     DestroyObjectImmediate(mesh);
 }
 
-// Takes every fixed-function pass, so that shaders parse.
-class CombiningDevice : public RecordingGfxDevice
-{
-public:
-    CombinerSetup* CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages) override
-    {
-        return reinterpret_cast<CombinerSetup*>(&m_Setup);
-    }
-    void DeleteCombinerSetup(CombinerSetup*& setup) override { setup = nullptr; }
-
-private:
-    int m_Setup = 0;
-};
-
 // A parsed shader with a main texture, registered as "Tests/Textured", and
 // "Drawn" with a shared material of it in slot 0. Every material is destroyed
 // before the shader, and both before the device goes.
 class ManagedMaterial : public ManagedRenderer
 {
 protected:
-    CombiningDevice device;
+    CombiningGfxDevice device;
+    RegisteredShader shader{"Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
+                            "} SubShader { Pass { Color (1, 1, 1, 1) } } }"};
 
     void SetUp() override
     {
         ManagedRenderer::SetUp();
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        shader = static_cast<Shader*>(object);
-        ASSERT_TRUE(shader->SetScript("Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
-                                      "} SubShader { Pass { Color (1, 1, 1, 1) } } }"));
-        GetScriptMapperPtr()->AddShader(*shader);
-        shared = Material::CreateMaterial(shader, 0);
+        ASSERT_TRUE(shader.Parsed());
+        shared = Material::CreateMaterial(shader.Get(), 0);
         shared->SetName("Shared");
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(0, MaterialReference(shared->GetInstanceID()));
     }
-    void TearDown() override
-    {
-        ManagedRenderer::TearDown();
-        std::vector<int> ids;
-        Object::FindAllDerivedObjects(ClassID::Material, &ids, true);
-        for (int id : ids)
-            if (Object* material = FindObjectForInstanceID(id))
-                DestroyObjectImmediate(material);
-        GetScriptMapperPtr()->RemoveShader(shader->GetInstanceID());
-        DestroyObjectImmediate(shader);
-    }
 
-    Shader* shader = nullptr;
     Material* shared = nullptr;
 };
 
@@ -328,6 +302,63 @@ TEST_F(ManagedMaterial, TheRendererOwnsANamedCopyOfSlotZero)
     EXPECT_NE(own, shared);
     EXPECT_STREQ(own->GetName(), "Shared (Instance)");
     EXPECT_EQ(own->GetOwnerRenderer(), renderer->GetInstanceID());
+}
+
+// What the installed drawer was last given.
+struct DrawnTexture
+{
+    int calls = 0;
+    Rectf screenRect, sourceRect;
+    Texture* texture = nullptr;
+    int borders[4] = {};
+    ColorRGBA32 color{0, 0, 0, 0};
+    Material* material = nullptr;
+};
+DrawnTexture gDrawn;
+
+void RecordDrawnTexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right,
+                        int top, int bottom, ColorRGBA32 color, Material* material)
+{
+    ++gDrawn.calls;
+    gDrawn.screenRect = screenRect;
+    gDrawn.sourceRect = sourceRect;
+    gDrawn.texture = texture;
+    gDrawn.borders[0] = left;
+    gDrawn.borders[1] = right;
+    gDrawn.borders[2] = top;
+    gDrawn.borders[3] = bottom;
+    gDrawn.color = color;
+    gDrawn.material = material;
+}
+
+TEST(ManagedGraphics, DrawTextureHandsTheRecordToTheDrawer)
+{
+    gDrawn = DrawnTexture();
+    // Without a drawer nothing is drawn.
+    ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
+    EXPECT_EQ(gDrawn.calls, 0);
+
+    SetGUITextureDrawer(RecordDrawnTexture);
+    ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
+    EXPECT_EQ(gDrawn.calls, 1);
+    EXPECT_EQ(gDrawn.screenRect, Rectf(10, 20, 30, 40));
+    EXPECT_EQ(gDrawn.sourceRect, Rectf(0, 0.25f, 1, 0.5f));
+    ASSERT_NE(gDrawn.texture, nullptr);
+    EXPECT_EQ(gDrawn.texture->GetDataWidth(), 4);
+    EXPECT_EQ(gDrawn.borders[0], 1);
+    EXPECT_EQ(gDrawn.borders[1], 2);
+    EXPECT_EQ(gDrawn.borders[2], 3);
+    EXPECT_EQ(gDrawn.borders[3], 4);
+    EXPECT_EQ(gDrawn.color.r, 10);
+    EXPECT_EQ(gDrawn.color.g, 20);
+    EXPECT_EQ(gDrawn.color.b, 30);
+    EXPECT_EQ(gDrawn.color.a, 40);
+    EXPECT_EQ(gDrawn.material, nullptr);
+
+    ASSERT_EQ(RunCase("GraphicsCases", "DestroyedObjectsDrawWithNone"), "");
+    EXPECT_EQ(gDrawn.calls, 2);
+    EXPECT_EQ(gDrawn.texture, nullptr);
+    SetGUITextureDrawer(nullptr);
 }
 
 // The first texture of that name, or null.

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Shaders/LoopMaterials.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -283,6 +284,46 @@ TEST_F(Materials, TheDefaultMaterialIsMadeFromDiffuseOnce)
     DestroyObjectImmediate(&diffuse);
     EXPECT_EQ(m_Assets.ErrorShader(), orphan.GetShader());
     EXPECT_EQ(1, orphan.GetPassCount());
+}
+
+TEST_F(Materials, TheRenderLoopsFindMaterialsAndShadersByInstanceID)
+{
+    LoopMaterials& loops = GetLoopMaterials();
+    Material& material = m_Assets.MakeMaterial(m_Shader);
+    material.SetCustomRenderQueue(3100);
+    LoopMaterial found;
+    ASSERT_TRUE(loops.FindMaterial(material.GetInstanceID(), found));
+    EXPECT_EQ(&material, found.material);
+    EXPECT_EQ(material.GetInstanceID(), found.instanceID);
+    EXPECT_EQ(3100, found.customRenderQueue);
+    EXPECT_EQ(m_Shader, found.shader.shader);
+    EXPECT_EQ(m_Shader->GetInstanceID(), found.shader.instanceID);
+    EXPECT_EQ(m_Shader->GetRuntimeShader(), found.shader.form);
+
+    // A shader is no material, nor a material a shader; 0 names nothing.
+    LoopMaterial none;
+    EXPECT_FALSE(loops.FindMaterial(m_Shader->GetInstanceID(), none));
+    EXPECT_FALSE(loops.FindMaterial(0, none));
+    LoopShader shader;
+    EXPECT_FALSE(loops.FindShader(material.GetInstanceID(), shader));
+    ASSERT_TRUE(loops.FindShader(m_Shader->GetInstanceID(), shader));
+    EXPECT_EQ(m_Shader->GetRuntimeShader(), shader.form);
+
+    // Applying a pass through the loops is the material's own.
+    EXPECT_NE(nullptr, loops.SetPassWithShader(material, 0, nullptr, 0));
+    EXPECT_EQ(nullptr, loops.SetPassWithShader(material, 1, nullptr, 0));
+    EXPECT_EQ(nullptr, loops.SetPassWithShader(material, 0, m_Shader, 1));
+    EXPECT_NE(nullptr, loops.SetPassWithShader(material, 0, m_Assets.ErrorShader(), 0));
+
+    // A material without a shader draws with the error shader, and so does
+    // the shaderless hidden internal material drawn for empty slots.
+    Material& bare = m_Assets.MakeMaterial(nullptr);
+    ASSERT_TRUE(loops.FindMaterial(bare.GetInstanceID(), found));
+    EXPECT_EQ(m_Assets.ErrorShader(), found.shader.shader);
+    EXPECT_EQ(-1, found.customRenderQueue);
+    ASSERT_TRUE(loops.GetHiddenInternalMaterial(found));
+    EXPECT_EQ(GetHiddenInternalMaterial(), found.material);
+    EXPECT_EQ(m_Assets.ErrorShader(), found.shader.shader);
 }
 
 TEST_F(Materials, ACopyTakesTheSourcesNameShaderAndValuesOnly)

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Text/TextFormat.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -29,13 +29,6 @@ bool Cache(Font& font, const std::vector<uint16_t>& text, int size = 0, int styl
 {
     return font.CacheFontForText(text.data(), int(text.size()), size, style, changes);
 }
-
-class CountingMeshCache : public TextMeshCache
-{
-public:
-    int destroyed = 0;
-    void DestroyAll() override { ++destroyed; }
-};
 
 // A dynamic DejaVu Sans font with its own alpha texture.
 class FontTexture : public ::testing::Test
@@ -143,16 +136,19 @@ TEST_F(FontTexture, TilesAreLaidOutRowByRow)
 
 TEST_F(FontTexture, AFullTextureRebuildsWithTheFramesCharactersAndGrows)
 {
-    CountingMeshCache meshes;
-    SetTextMeshCache(&meshes);
+    ClearTextMeshGenerators();
+    UTF16String label("Cached");
+    ASSERT_NE(nullptr, GetTextMeshGenerator(label, m_Font.get(), kUpperLeft, 0, 0.0f, 16.0f, 1.0f, false, true,
+                                            ColorRGBA32(255, 255, 255, 255), 0, 0));
+    ASSERT_EQ(1, GetTextMeshGeneratorCount());
     // Many sizes of many characters overflow 256 x 256 twice.
     std::vector<uint16_t> text = Utf16("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     bool ok = true;
     for (int size = 20; size <= 60 && ok; size += 4)
         ok = Cache(*m_Font, text, size);
-    SetTextMeshCache(nullptr);
     EXPECT_TRUE(ok);
-    EXPECT_GE(meshes.destroyed, 1);
+    // The rebuild emptied the cache of meshes laid out on the old texture.
+    EXPECT_EQ(0, GetTextMeshGeneratorCount());
     EXPECT_GT(m_Font->m_TexWidth * m_Font->m_TexHeight, 256u * 256u);
     EXPECT_EQ(int(m_Font->m_TexWidth), m_Texture->GetDataWidth());
     // Every character of the last request is still present.

@@ -621,6 +621,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!resource.is_string())
             return Fail("Project.json: every resource must name a file");
     }
+    const json shaders = project.value("shaders", json::array());
+    if (!shaders.is_array())
+        return Fail("Project.json: \"shaders\" must be an array");
+    for (const json& part : shaders)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every shader part must name a file");
+    }
 
     // The build settings list the scenes, and their own rules name the
     // scenes' files.
@@ -657,12 +665,12 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             return false;
     }
     // Shaders that Shader.Find answers; nothing loads them by path.
-    const json shaders = project.value("shaders", json());
-    if (!shaders.is_null() && !shaders.is_string())
-        return Fail("Project.json: \"shaders\" must name a file");
-    if (shaders.is_string() && !AddFile(shaders.get<std::string>(), kResourcesFile, "", false))
-        return false;
-    if (!resources.empty() || shaders.is_string())
+    for (const json& part : shaders)
+    {
+        if (!AddFile(part.get<std::string>(), kResourcesFile, "", false))
+            return false;
+    }
+    if (!resources.empty() || !shaders.empty())
         files.push_back(kResourcesFile);
     for (const json& part : builtin)
     {

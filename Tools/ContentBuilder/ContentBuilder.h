@@ -9,7 +9,7 @@
 //     { "settings": "ProjectSettings.json",
 //       "scenes": ["Scenes/Main.json", ...],
 //       "resources": ["Resources/Ball.json", ...],
-//       "shaders": "Shaders.json",
+//       "shaders": ["Shaders.json", ...],
 //       "builtin": ["Builtin/Font.json", ...] }
 // Every content file holds objects:
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
@@ -24,7 +24,7 @@
 // folder, then in the folder of files the build generated. A scene's
 // "objects" are its scene objects, its "assets" the assets it brings along;
 // a resource object's "path" makes it loadable by that path. The "shaders"
-// file's objects go to "resources.assets"; every shader of the project is
+// files' objects go to "resources.assets" with no path; every shader of the project is
 // registered in the ScriptMapper under the name its text gives it, which is
 // what Shader.Find answers.
 //

@@ -1,6 +1,11 @@
 #include "Runtime/Bindings/DeviceMatrices.h"
+#include "Runtime/Bindings/GUITextureDrawer.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/MatrixStack.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -8,7 +13,40 @@ namespace
 MatrixStack gWorldMatrices;
 MatrixStack gViewMatrices;
 MatrixStack gProjectionMatrices;
+
+GUITextureDrawer* gGUITextureDrawer = nullptr;
+
+// The managed draw-texture record, field for field.
+struct ScriptingDrawTextureArguments
+{
+    Rectf screenRect;
+    MonoObject* texture;
+    Rectf sourceRect;
+    int leftBorder;
+    int rightBorder;
+    int topBorder;
+    int bottomBorder;
+    ColorRGBA32 color;
+    MonoObject* material;
+};
 } // namespace
+
+void SetGUITextureDrawer(GUITextureDrawer* drawer)
+{
+    gGUITextureDrawer = drawer;
+}
+
+// Graphics
+
+// Neither object raises: a dead or wrong one draws with none.
+void Graphics_DrawTexture(const ScriptingDrawTextureArguments* arguments)
+{
+    if (gGUITextureDrawer == nullptr || arguments == nullptr)
+        return;
+    gGUITextureDrawer(arguments->screenRect, ScriptingObjectToObject<Texture>(arguments->texture),
+                      arguments->sourceRect, arguments->leftBorder, arguments->rightBorder, arguments->topBorder,
+                      arguments->bottomBorder, arguments->color, ScriptingObjectToObject<Material>(arguments->material));
+}
 
 void PushDeviceMatrices()
 {
@@ -35,3 +73,5 @@ void InvalidateDeviceStateKeepMatrices()
     GetGfxDevice().InvalidateState();
     PopDeviceMatrices();
 }
+
+ARDYN_REGISTER_INTERNAL_CALL(Graphics_DrawTexture, "ArdynEngine.Graphics::DrawTexture")

@@ -8,7 +8,7 @@ namespace SpriteKitTests
     // "kit image" (a 3 x 2 PNG) and "kit junk" are made by the native test.
     static class ImageCases
     {
-        static TextAsset Asset(string name)
+        public static TextAsset Asset(string name)
         {
             foreach (Object found in Object.FindObjectsOfType(typeof(TextAsset)))
             {

@@ -31,6 +31,15 @@ namespace Scenarios
         float frozenHeight;
         int events;
         int mismatches;
+        // The spin clip's events (0.5 s, looping) and those fired since the last LateUpdate.
+        static readonly float[] tickTimes = { 0.05f, 0.3f, 0.4f, 0.48f };
+        const float spinLength = 0.5f;
+        System.Collections.Generic.List<int> ticks = new System.Collections.Generic.List<int>();
+        float spinTime;
+        float spinSpeed;
+        int wraps;
+        // The frame of a Play still plays the state it leaves, whose events come first.
+        bool justPlayed;
 
         void Start()
         {
@@ -43,6 +52,41 @@ namespace Scenarios
         {
             ++events;
             Console.WriteLine("hop event " + value + " at " + hopTime);
+        }
+
+        void OnTick(int which)
+        {
+            ticks.Add(which);
+        }
+
+        // The ticks a step of the spin clip from one time to the next should fire, in order.
+        static string ExpectedTicks(float from, float to, bool wrapped)
+        {
+            var expected = new System.Collections.Generic.List<int>();
+            if (to < from && !wrapped)
+            {
+                // Played backwards: from the lower time up.
+                for (int i = 0; i < tickTimes.Length; ++i)
+                    if (tickTimes[i] > to && tickTimes[i] <= from)
+                        expected.Add(i + 1);
+            }
+            else if (!wrapped)
+            {
+                for (int i = 0; i < tickTimes.Length; ++i)
+                    if (tickTimes[i] > from && tickTimes[i] <= to)
+                        expected.Add(i + 1);
+            }
+            else
+            {
+                // Over the loop's end: what lies after the start, then what lies before the end.
+                for (int i = 0; i < tickTimes.Length; ++i)
+                    if (tickTimes[i] > from)
+                        expected.Add(i + 1);
+                for (int i = 0; i < tickTimes.Length; ++i)
+                    if (tickTimes[i] < to)
+                        expected.Add(i + 1);
+            }
+            return string.Join(",", expected);
         }
 
         void Enter(string next)
@@ -106,6 +150,30 @@ namespace Scenarios
                     if (hopTime >= 0.2f)
                     {
                         Console.WriteLine("events fired: " + events);
+                        animator.Play("Spin");
+                        spinTime = 0;
+                        spinSpeed = 6;
+                        justPlayed = true;
+                        ticks.Clear();
+                        Enter("spin");
+                    }
+                    break;
+                case "spin":
+                    if (wraps >= 2)
+                    {
+                        // A state of negative speed plays its clip backwards: its
+                        // normalized time 0.1 is 90 % into the clip.
+                        animator.Play("Rewind", 0, 0.1f);
+                        spinTime = 0.9f * spinLength;
+                        spinSpeed = -6;
+                        justPlayed = true;
+                        ticks.Clear();
+                        Enter("rewind");
+                    }
+                    break;
+                case "rewind":
+                    if (phaseFrames >= 1)
+                    {
                         Console.WriteLine("mismatches: " + mismatches);
                         Application.Quit();
                         Enter("done");
@@ -128,6 +196,32 @@ namespace Scenarios
         {
             if (phase == "done")
                 return;
+            if (phase == "spin" || phase == "rewind")
+            {
+                float from = spinTime;
+                float to = spinTime + Time.deltaTime * spinSpeed;
+                bool wrapped = to >= spinLength;
+                if (wrapped)
+                {
+                    to -= spinLength;
+                    ++wraps;
+                }
+                if (phase == "rewind" && to < 0)
+                    return;
+                spinTime = to;
+                string expected = ExpectedTicks(from, to, wrapped);
+                string fired = string.Join(",", ticks);
+                ticks.Clear();
+                Console.WriteLine(phase + " " + from + " -> " + to + " ticks " + fired);
+                bool matches = justPlayed ? (fired == expected || fired.EndsWith("," + expected)) : fired == expected;
+                justPlayed = false;
+                if (!matches)
+                {
+                    ++mismatches;
+                    Console.WriteLine("MISMATCH " + phase + " ticks " + fired + " instead of " + expected);
+                }
+                return;
+            }
             if (playing)
                 hopTime += Time.deltaTime * speed;
             float progress = phase == "idle" ? 0 : Math.Min(1.0f, Math.Max(0.0f, hopTime / 0.25f));
