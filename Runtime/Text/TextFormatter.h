@@ -55,6 +55,8 @@ private:
     int TopSize() const;
     float LineHeightOfSize(int size) const;
     void EmitCollapsedQuad(int index);
+    // Forgets the quads from index on, and their triangles.
+    void DropQuadsFrom(int index);
     void Move(int first, int last, float dx, float dy);
     void AlignLine(int first, int last, float width);
     float LargestLineHeight(int first, int end) const;

@@ -256,3 +256,19 @@ TEST_F(TextLayout, TextPastTheIndexLimitLaysOutItsFirstCharactersOnly)
     EXPECT_LT(laid.vertices.size(), 65536u);
     EXPECT_EQ(size_t(TextFormatter::kMaxCharacters) + 1, laid.cursors.size());
 }
+
+TEST_F(TextLayout, AWordPastTheHeightIsDroppedWithItsTriangles)
+{
+    const std::vector<uint16_t> text = Utf16("AB CD");
+    dynamic_array<UIVertex> vertices(kMemTempAllocId);
+    vertices.reserve(4 * (text.size() + 1));
+    TextFormatter formatter(text.data(), int(text.size()), *m_Font, ColorRGBA32(255, 255, 255, 255), 0, 25, 12,
+                            false, 0, 1.0f, 0, 40, true, 1.0f, vertices);
+    EXPECT_TRUE(formatter.Prepare());
+    EXPECT_FALSE(formatter.Layout());
+    // "AB " stays; "C" (and the rest) went.
+    EXPECT_EQ(12u, vertices.size());
+    const std::vector<uint16_t> expected = {1, 2, 0, 2, 3, 0, 5, 6, 4, 6, 7, 4};
+    const dynamic_array<uint16_t>& indices = formatter.GetIndices(0);
+    EXPECT_EQ(expected, std::vector<uint16_t>(indices.begin(), indices.end()));
+}
