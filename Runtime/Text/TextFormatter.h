@@ -48,6 +48,8 @@ public:
     const dynamic_array<float>& GetAdvances() const { return m_Advances; }
     const dynamic_array<int>& GetLineStarts() const { return m_LineStarts; }
     const dynamic_array<float>& GetLineHeights() const { return m_LineHeights; }
+    // The height of the line the layout stopped on.
+    float GetCurrentLineHeight() const { return m_LineHeight; }
 
 private:
     float Round(float value) const;

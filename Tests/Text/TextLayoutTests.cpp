@@ -20,20 +20,6 @@ std::vector<uint16_t> Utf16(const std::string& text)
     return std::vector<uint16_t>(text.begin(), text.end());
 }
 
-ObjectPtr<Font> MakeGridFont()
-{
-    ObjectPtr<Font> font = MakeFont();
-    font->m_FontSize = 10;
-    font->m_LineSpacing = 12;
-    font->m_Ascent = 8;
-    for (int c = 33; c < 127; ++c)
-        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
-    font->AddCharacterInfoEntry(Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0), 5, ' ', false, 0, 0);
-    // Overwrites the table slot: fractional metrics for the rounding case.
-    font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(-2.5f, 0.4f, 6.6f, -12), 7.5f, 'j', false, 0, 0);
-    return font;
-}
-
 struct Laid
 {
     dynamic_array<UIVertex> vertices{kMemTempAllocId};
