@@ -1,4 +1,6 @@
 #include "Classes/ArdynAppController.h"
+
+#include "Classes/Input/InputStores.h"
 #include "Classes/Ardyn/MoviePlayerContext.h"
 
 #include <cmath>
@@ -493,4 +495,9 @@ void NotifyGfxInitedToHost()
 {
     if (ArdynAppController* controller = ArdynAppController::Get())
         controller->callbackGfxInited();
+}
+
+void ArdynAppController::applicationKeyChanged(ShellApplication&, int keyCode, bool down)
+{
+    SetKeyStateByCode(keyCode, down);
 }

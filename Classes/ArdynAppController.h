@@ -55,6 +55,8 @@ public:
     void applicationWillResignActive(ShellApplication& application) override;
     void applicationDidEnterBackground(ShellApplication& application) override;
     void applicationWillEnterForeground(ShellApplication& application) override;
+    // Keys reach the input manager's key state, which scripts read.
+    void applicationKeyChanged(ShellApplication& application, int keyCode, bool down) override;
     void applicationDidReceiveMemoryWarning(ShellApplication& application) override;
     void applicationWillTerminate(ShellApplication& application) override;
     void mainWindowDidResize(ShellApplication& application) override { viewDidLayout(); }

@@ -7,15 +7,21 @@
 // Platform/Shell/ScriptedInput.h), "-datafolder <path>" names the data
 // folder (default "Data" beside the executable; a relative path is taken
 // from the folder the player was started in), "-screen WxH[@S]" gives the
-// main screen's size in points and, headless, its pixels per point. Without a display, or with
+// main screen's size in points and, headless, its pixels per point,
+// "-seed N" seeds the scripts' random numbers (so that a seeded run repeats),
+// "-recording-dir <path>" lets the game record clips into that folder (see
+// Classes/Ardyn/RecordingBridge.h). Without a display, or with
 // "-batchmode", the player runs headless in virtual time.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/RecordingBridge.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -56,6 +62,8 @@ int main(int argc, char** argv)
     RegisterStaticScriptImages();
     PrintToConsole("-> registered mono modules %p\n", static_cast<const void*>(kLoadAddressMarker));
 
+    ConfigureRecordingFromCommandLine();
+
     ShellOptions options;
     options.headless = IsBatchMode();
     if (HasCommandLineArgument("frames") &&
@@ -85,11 +93,17 @@ int main(int argc, char** argv)
 
     ShellApplication application(options);
     // Headless frames run in virtual time: every run of a session is the same.
+    // The sound is mixed in the same steps, by the audio kit's output that
+    // mixes on update and plays nowhere.
     if (application.IsHeadless())
+    {
         SetElapsedTimeSource(ShellClock);
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
+    }
     ArdynAppController controller;
     const int status = application.Run(controller);
     SetElapsedTimeSource(nullptr);
+    ShutdownRecording();
     if (application.IsHeadless() && status == 0)
     {
         PrintToConsole("The player ran %llu frames headless (%.2f s of game time) and ended normally.\n",

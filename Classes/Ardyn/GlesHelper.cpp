@@ -5,11 +5,13 @@
 
 #include "Classes/Ardyn/DeviceInfo.h"
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/RecordingBridge.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/GLLayer.h"
 #include "Platform/Shell/ShellWindow.h"
+#include "Runtime/Bindings/DeviceMatrices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
@@ -555,6 +557,12 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
                                          surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
             CaptureRequestedScreenshot();
         }
+        if (IsRecordingFrameWanted())
+        {
+            GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER,
+                                         surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
+            CaptureRecordingFrame(int(surface->targetW), int(surface->targetH));
+        }
     }
     SendToRenderDelegate(kRenderPluginOnFrameResolved);
     if (surface->targetColorRT != 0)
@@ -619,14 +627,7 @@ void BlitTargetToScreen(unsigned texture, unsigned targetWidth, unsigned targetH
 
 void InvalidateGraphicsState()
 {
-    GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f world = device.GetWorldMatrix();
-    const Matrix4x4f view = device.GetViewMatrix();
-    const Matrix4x4f projection = device.GetProjectionMatrix();
-    device.InvalidateState();
-    device.SetWorldMatrix(world);
-    device.SetViewMatrix(view);
-    device.SetProjectionMatrix(projection);
+    InvalidateDeviceStateKeepMatrices();
 }
 
 bool IsGLESAPIAllowed(int api)

@@ -8,6 +8,8 @@ namespace ArdynEngine
         public extern bool useMotor
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
 

@@ -59,8 +59,8 @@ namespace ArdynEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        // The second texture-coordinate set under its other name.
-        public Vector2[] uv1
+        // The second texture-coordinate set under a second name.
+        public Vector2[] uv2Alias
         {
             get { return uv2; }
             set { uv2 = value; }
@@ -128,6 +128,21 @@ namespace ArdynEngine
         public extern void SetTriangleStrip(int[] triangles, int submesh);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern int[] GetTriangleStrip(int submesh);
+
+        // The instances' vertices one after another; their triangles in one
+        // submesh when merging, else one submesh each.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes, bool useMatrices);
+
+        public void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes)
+        {
+            CombineMeshes(combine, mergeSubMeshes, true);
+        }
+
+        public void CombineMeshes(CombineInstance[] combine)
+        {
+            CombineMeshes(combine, true, true);
+        }
 
         public extern BoneWeight[] boneWeights
         {

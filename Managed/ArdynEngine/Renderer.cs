@@ -6,9 +6,11 @@ namespace ArdynEngine
     // place in the sorting of 2D drawing.
     public class Renderer : Component
     {
-        // Slot 0; setting makes one slot when there were none.
+        // The renderer's own copy of slot 0, made on first use; setting makes
+        // one slot when there were none.
         public extern Material material
         {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 

@@ -22,6 +22,7 @@ enum Arguments
     kVector,
     kRestOfLine,
     kKeyName,
+    kKeyCode,
 };
 
 struct KindName
@@ -39,6 +40,7 @@ int ArgumentCount(Arguments arguments)
         return 0;
     case kFinger:
     case kKeyName:
+    case kKeyCode:
         return 1;
     case kFingerPosition:
     case kVector:
@@ -65,6 +67,8 @@ const KindName kKinds[] = {
     {"accel", ScriptedEvent::kAcceleration, kVector},
     {"text", ScriptedEvent::kText, kRestOfLine},
     {"key", ScriptedEvent::kKey, kKeyName},
+    {"keydown", ScriptedEvent::kKeyDown, kKeyCode},
+    {"keyup", ScriptedEvent::kKeyUp, kKeyCode},
 };
 
 bool ParseWhole(const std::string& text, uint64_t max, uint64_t& value)
@@ -128,6 +132,15 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
             !ParseCoordinate(words[4], event.z))
             return "the vector is not three numbers";
         break;
+    case kKeyCode:
+    {
+        uint64_t code = 0;
+        if (!ParseWhole(words[2], ScriptedEvent::kLastKeyCode, code) || code == 0)
+            return "the key code \"" + words[2] + "\" is not a number from 1 to " +
+                   std::to_string(ScriptedEvent::kLastKeyCode);
+        event.keyCode = int(code);
+        break;
+    }
     case kRestOfLine:
         if (rest.empty())
             return "\"" + words[1] + "\" needs the text to type";

@@ -17,6 +17,11 @@
 //   text <characters...>     typed into the on-screen keyboard (the rest of
 //                            the line after one space, up to a '#')
 //   key <name>               return, shiftreturn, escape or backspace
+//                            on the on-screen keyboard
+//   keydown <code>           a key of the keyboard goes down or up, by the
+//   keyup <code>             engine's key code (up arrow 273, down 274,
+//                            right 275, left 276, letters as their lower-case
+//                            character code)
 //
 // Events of one frame keep the order of their lines.
 
@@ -41,7 +46,11 @@ struct ScriptedEvent
         kAcceleration,
         kText,
         kKey,
+        kKeyDown,
+        kKeyUp,
     };
+    // The highest key code a keydown or keyup line takes.
+    static constexpr int kLastKeyCode = 569;
 
     uint64_t frame = 0;
     Kind kind = kQuit;
@@ -49,6 +58,7 @@ struct ScriptedEvent
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
+    int keyCode = 0;
     // The typed text, or the key's name.
     std::string text;
     // Where it came from, for messages.

@@ -351,6 +351,11 @@ void ShellApplication::Apply(const ScriptedEvent& event)
     case ScriptedEvent::kText:
         ShellKeyboard::Shared().InsertText(event.text);
         break;
+    case ScriptedEvent::kKeyDown:
+    case ScriptedEvent::kKeyUp:
+        if (m_Delegate != nullptr)
+            m_Delegate->applicationKeyChanged(*this, event.keyCode, event.kind == ScriptedEvent::kKeyDown);
+        break;
     case ScriptedEvent::kKey:
         if (event.text == "return" || event.text == "shiftreturn")
             ShellKeyboard::Shared().PressReturn(event.text == "shiftreturn");
@@ -416,7 +421,15 @@ void ShellApplication::PumpWindowEvents(double waitSeconds)
         case SDL_TEXTINPUT:
             ShellKeyboard::Shared().InsertText(event.text.text);
             break;
+        case SDL_KEYUP:
+            if (m_Delegate != nullptr)
+                if (const int code = ShellKeyCodeFromSDL(event.key.keysym.sym))
+                    m_Delegate->applicationKeyChanged(*this, code, false);
+            break;
         case SDL_KEYDOWN:
+            if (m_Delegate != nullptr && event.key.repeat == 0)
+                if (const int code = ShellKeyCodeFromSDL(event.key.keysym.sym))
+                    m_Delegate->applicationKeyChanged(*this, code, true);
             if (!ShellKeyboard::Shared().IsVisible())
                 break;
             if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)

@@ -36,6 +36,9 @@ public:
     virtual void applicationWillTerminate(ShellApplication& application) {}
     // The main window (and its root view) changed size.
     virtual void mainWindowDidResize(ShellApplication& application) {}
+    // A key of the keyboard went down or up, by the engine's key code (see
+    // ShellKeyCodeFromSDL); a held key's repeats are not reported.
+    virtual void applicationKeyChanged(ShellApplication& application, int keyCode, bool down) {}
 };
 
 struct ShellOptions
@@ -54,6 +57,10 @@ struct ShellOptions
     int windowHeight = 540;
     float windowScale = 1.0f;
 };
+
+// The engine's key code of an SDL key (arrows 273-276, letters as their
+// lower-case character code, ...); 0 for keys the engine has no code for.
+int ShellKeyCodeFromSDL(int sdlKeycode);
 
 class ShellApplication
 {

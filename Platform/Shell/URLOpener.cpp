@@ -56,15 +56,11 @@ bool IsURLAcceptedBySystemOpener(const std::string& url)
     return true;
 }
 
-bool OpenURLWithSystemOpener(const std::string& url)
+namespace
 {
-    if (!IsURLAcceptedBySystemOpener(url))
-    {
-        LogMessageFormat(__FILE__, __LINE__, kLogModeError,
-                         "Only http, https and mailto links are opened; refused '%s'", url.c_str());
-        return false;
-    }
-
+// Starts the opener with the text as its one argument.
+bool StartOpener(const std::string& text)
+{
     CollectEndedOpeners();
     // The opener must not read the player's terminal.
     posix_spawn_file_actions_t actions;
@@ -73,7 +69,7 @@ bool OpenURLWithSystemOpener(const std::string& url)
 
     char program[sizeof(kOpenerProgram)];
     std::memcpy(program, kOpenerProgram, sizeof(kOpenerProgram));
-    std::string argument = url;
+    std::string argument = text;
     char* arguments[] = {program, argument.data(), nullptr};
     pid_t child = 0;
     const int result = posix_spawnp(&child, program, &actions, nullptr, arguments, environ);
@@ -81,10 +77,42 @@ bool OpenURLWithSystemOpener(const std::string& url)
     if (result != 0)
     {
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Could not start %s to open '%s': %s", kOpenerProgram,
-                         url.c_str(), std::strerror(result));
+                         text.c_str(), std::strerror(result));
         return false;
     }
     std::lock_guard<std::mutex> lock(gOpenersMutex);
     gOpeners.push_back(child);
     return true;
+}
+} // namespace
+
+bool OpenURLWithSystemOpener(const std::string& url)
+{
+    if (!IsURLAcceptedBySystemOpener(url))
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError,
+                         "Only http, https and mailto links are opened; refused '%s'", url.c_str());
+        return false;
+    }
+    return StartOpener(url);
+}
+
+bool OpenPathWithSystemOpener(const std::string& path)
+{
+    // Only absolute paths: a relative one could be read as an option or a URL.
+    if (path.empty() || path[0] != '/')
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Only absolute paths are opened; refused '%s'",
+                         path.c_str());
+        return false;
+    }
+    for (unsigned char c : path)
+    {
+        if (c < 0x20 || c == 0x7f)
+        {
+            LogMessageFormat(__FILE__, __LINE__, kLogModeError, "A path with control characters is not opened");
+            return false;
+        }
+    }
+    return StartOpener(path);
 }

@@ -16,3 +16,7 @@ bool OpenURLWithSystemOpener(const std::string& url);
 
 // Whether the URL is one the opener accepts (the checks above).
 bool IsURLAcceptedBySystemOpener(const std::string& url);
+
+// Opens a file or folder of this machine with the desktop's opener, the path
+// as its one argument. Only absolute paths without control characters.
+bool OpenPathWithSystemOpener(const std::string& path);

@@ -1,58 +1,96 @@
 #pragma once
 
-// How animation curves reach the properties of components: a binding object
-// per animated class understands some of the class's attributes and reads
-// and writes their values. Classes register their binding under a binding
-// type index when they are initialised. Legacy animation is not built yet:
-// nothing evaluates curves, so the registered bindings are only found through
-// FindAnimationBinding.
+// Properties that plain fields cannot express (a behaviour's enabled state,
+// renderer and blend-shape properties) reach animation through binding
+// objects that their modules register under a custom type. The binding
+// cache (AnimationBindingCache.h) hands such properties to them. The
+// registry lives here so that modules below animation can register.
 
-#include <map>
-#include <utility>
+#include <cstdint>
+
+#include "Runtime/Core/dynamic_array.h"
 
 class Object;
-
-// One curve bound to one target.
-struct BoundCurve
+struct GenericBinding;
+namespace Ardyn
 {
-    Object* targetObject = nullptr;
+class Component;
+}
+
+// A resolved property: the field address (kinds 5, 6), 0 for an active
+// state (7), or whatever a custom binding stores; kind 0 is unbound.
+struct GenericBindingTarget
+{
+    uintptr_t target = 0;
+    int32_t kind = 0;
+    class IAnimationBinding* binding = nullptr;
+    Object* object = nullptr;
+};
+
+enum
+{
+    kBindFloatField = 5,
+    kBindBoolField = 6,
+    kBindGameObjectActive = 7,
+    kCustomBindingSlotCount = 25,
+    kBoolValueType = 100001,
+    kFloatValueType = 100002
 };
 
 class IAnimationBinding
 {
 public:
-    virtual ~IAnimationBinding() {}
-    virtual float GetFloatValue(const BoundCurve& bound) const = 0;
-    virtual void SetFloatValue(const BoundCurve& bound, float value) const = 0;
-    virtual void SetPPtrValue(const BoundCurve& bound, int instanceID) const = 0;
-    virtual int GetPPtrValue(const BoundCurve& bound) const = 0;
-    // Whether the attribute of the class can be bound; isObjectReference
-    // for a curve of object references.
-    virtual bool GenerateBinding(const char* attribute, bool isObjectReference) const = 0;
-    virtual int GetBindingType() const = 0;
-    virtual bool ShouldSkipBinding() const { return false; }
-    virtual int GetDefaultPPtrValue() const { return 0; }
+    virtual float ReadFloat(const GenericBindingTarget& target) const = 0;
+    virtual void WriteFloat(const GenericBindingTarget& target, float value) const = 0;
+    virtual void WriteObjectReference(const GenericBindingTarget& target, int instanceID) const = 0;
+    virtual int ReadObjectReference(const GenericBindingTarget& target) const = 0;
+    // Whether this binding takes the attribute; it stores the hash it will
+    // look for in the binding.
+    virtual bool ParseAttribute(const char* attribute, bool isObjectReference, GenericBinding& binding) const = 0;
+    // The value-type code of the bound property, or -1.
+    virtual int BindTarget(Ardyn::Component& component, const GenericBinding& binding,
+                           GenericBindingTarget& target) const = 0;
+    virtual const char* PropertyPathToAttribute(Ardyn::Component&, const char*) const { return ""; }
+    virtual const char* AttributeToPropertyPath(uintptr_t) const { return ""; }
+
+protected:
+    ~IAnimationBinding() {}
 };
 
-// The bindings by (class ID, binding type index); main thread, class
-// initialisation and clean-up.
-inline std::map<std::pair<int, int>, IAnimationBinding*>& GetAnimationBindings()
+struct AnimationBindingRegistration
 {
-    static std::map<std::pair<int, int>, IAnimationBinding*> bindings;
-    return bindings;
+    int32_t classID;
+    int32_t customType;
+};
+
+struct AnimationBindingRegistry
+{
+    dynamic_array<AnimationBindingRegistration> registrations{kMemDynamicArrayId};
+    IAnimationBinding* customBindings[kCustomBindingSlotCount] = {};
+};
+
+// The process's registry; main thread, class initialisation and clean-up.
+inline AnimationBindingRegistry& GetAnimationBindingRegistry()
+{
+    static AnimationBindingRegistry registry;
+    return registry;
 }
 
-// Null forgets the registration.
-inline void RegisterAnimationBinding(int classID, int bindingTypeIndex, IAnimationBinding* binding)
+// A later registration under the same custom type replaces the binding;
+// null takes it away.
+inline void RegisterAnimationBinding(int classID, int customType, IAnimationBinding* binding)
 {
+    if (customType < 0 || customType >= kCustomBindingSlotCount)
+        return;
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
     if (binding != nullptr)
-        GetAnimationBindings()[{classID, bindingTypeIndex}] = binding;
-    else
-        GetAnimationBindings().erase({classID, bindingTypeIndex});
+        registry.registrations.push_back({classID, customType});
+    registry.customBindings[customType] = binding;
 }
 
-inline IAnimationBinding* FindAnimationBinding(int classID, int bindingTypeIndex)
+inline IAnimationBinding* GetCustomAnimationBinding(int customType)
 {
-    auto found = GetAnimationBindings().find({classID, bindingTypeIndex});
-    return found != GetAnimationBindings().end() ? found->second : nullptr;
+    if (customType < 0 || customType >= kCustomBindingSlotCount)
+        return nullptr;
+    return GetAnimationBindingRegistry().customBindings[customType];
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/ClipMuscleConstant.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animator/ConstantBlock.h"
 #include "Runtime/Core/Log.h"

@@ -96,6 +96,7 @@ public:
     movanta::animation::ClipMuscleConstant* GetRuntimeAsset();
     movanta::animation::ClipMuscleConstant* GetMuscleClip() { return m_MuscleClip; }
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
+    movanta::memory::ChainedAllocator& GetMuscleClipAllocator() { return m_MuscleClipAllocator; }
     void SetMuscleClipSize(uint32_t size) { m_MuscleClipSize = size; }
     // The muscle clip, made with its defaults first when there is none.
     movanta::animation::ClipMuscleConstant& GetOrCreateMuscleClip();

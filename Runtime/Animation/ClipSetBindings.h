@@ -1,33 +1,46 @@
 #pragma once
 
-// The clips of a controller bound to its values: the animation set layer
-// evaluation samples. Built by the clip binding code; a controller keeps the
-// set its constant and clip list produced until either changes.
+// The clips of a controller bound to one value layout: every distinct
+// property any clip animates gets one slot, each clip gets tables of where
+// each slot's curves start, and transform properties that are the same
+// constant in every clip are set aside so that evaluation need not sample
+// them. Built once per controller and clip list.
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/movanta/AnimationSet.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Objects/PPtr.h"
 
-namespace movanta
+struct ClipSetTransformBinding
 {
-namespace memory
-{
-class Allocator;
-}
-namespace animation
-{
-struct ControllerConstant;
-}
-} // namespace movanta
+    uint32_t path;
+    // 1 position, 2 rotation, 3 scale.
+    uint32_t attribute;
+};
 
-struct ClipSetBindings;
+struct ClipSetBindings
+{
+    uint32_t floatBindingCount = 0;
+    GenericBinding* floatBindings = nullptr;
+    uint32_t objectBindingCount = 0;
+    GenericBinding* objectBindings = nullptr;
+    // The varying transform bindings come first.
+    uint32_t varyingTransformCount = 0;
+    uint32_t transformBindingCount = 0;
+    ClipSetTransformBinding* transformBindings = nullptr;
+    uint32_t constantValueCount = 0;
+    float* constantValues = nullptr;
+    movanta::animation::AnimationSet* animationSet = nullptr;
+};
 
 typedef dynamic_array<PPtr<AnimationClip>> AnimationClipVector;
 
-// The bindings of the clips (in clip-index order) to the controller's values,
-// from allocator; null for a null constant. Clip sampling is not built yet,
-// so no set is built at all and every controller evaluates without one.
+// Values per binding: 3 for a position or scale, 4 for a rotation, else 1.
+int GetTransformBindingValueCount(const GenericBinding& binding);
+
+// The bindings of the clips (in the controller's leaf order) to one value
+// layout, from allocator; null for a null constant.
 ClipSetBindings* CreateClipSetBindings(const movanta::animation::ControllerConstant* controller,
                                        const AnimationClipVector& clips, movanta::memory::Allocator& allocator);
-// Frees a set made with allocator; null is ignored.
+// Frees a set made with allocator, with its animation set; null is ignored.
 void DestroyClipSetBindings(ClipSetBindings* bindings, movanta::memory::Allocator& allocator);

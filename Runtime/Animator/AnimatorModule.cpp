@@ -1,5 +1,6 @@
 #include "Runtime/Animator/AnimatorModule.h"
 
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
@@ -11,6 +12,7 @@ void RegisterAnimatorClasses()
     RuntimeAnimatorController::RegisterKeptClass();
     AnimatorController::RegisterKeptClass();
     AnimatorOverrideController::RegisterKeptClass();
+    Animator::RegisterKeptClass();
 
     RegisterFieldRename("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
     RegisterFieldRename("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");

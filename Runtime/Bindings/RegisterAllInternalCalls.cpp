@@ -11,6 +11,9 @@
 #define ARDYN_INTERNAL_CALLS(X) \
     X(AnimationCurve_Init) \
     X(AnimationCurve_Cleanup) \
+    X(Animator_set_speed) \
+    X(Animator_Play) \
+    X(Animator_StringToHash) \
     X(Application_Quit) \
     X(Application_CancelQuit) \
     X(Application_get_loadedLevel) \
@@ -88,6 +91,10 @@
     X(AudioSource_set_playOnAwake) \
     X(Behaviour_get_enabled) \
     X(Behaviour_set_enabled) \
+    X(BoxCollider_INTERNAL_get_center) \
+    X(BoxCollider_INTERNAL_set_center) \
+    X(BoxCollider_INTERNAL_get_size) \
+    X(BoxCollider_INTERNAL_set_size) \
     X(BoxCollider2D_INTERNAL_set_center) \
     X(BoxCollider2D_INTERNAL_get_size) \
     X(BoxCollider2D_INTERNAL_set_size) \
@@ -218,8 +225,19 @@
     X(GcLeaderboard_Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading) \
     X(GcLeaderboard_Dispose) \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube) \
+    X(Gizmos_INTERNAL_CALL_DrawCube) \
+    X(Gizmos_INTERNAL_set_color) \
+    X(Gizmos_INTERNAL_set_matrix) \
     X(Gradient_Init) \
     X(Gradient_Cleanup) \
+    X(Gradient_Evaluate) \
+    X(Gradient_get_colorKeys) \
+    X(Gradient_set_colorKeys) \
+    X(Gradient_get_alphaKeys) \
+    X(Gradient_set_alphaKeys) \
+    X(Gradient_SetKeys) \
+    X(Graphics_DrawTexture) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
@@ -236,6 +254,7 @@
     X(GUIUtility_set_hotControl) \
     X(GUIUtility_get_keyboardControl) \
     X(GUIUtility_set_keyboardControl) \
+    X(HingeJoint2D_get_useMotor) \
     X(HingeJoint2D_set_useMotor) \
     X(HingeJoint2D_INTERNAL_get_motor) \
     X(HingeJoint2D_INTERNAL_set_motor) \
@@ -258,6 +277,13 @@
     X(iPhoneKeyboard_Destroy) \
     X(LivenessWalker_ReportInstanceIDs) \
     X(Mathf_NextPowerOfTwo) \
+    X(Material_SetTexture) \
+    X(Material_GetTexture) \
+    X(Material_Internal_GetTextureScale) \
+    X(Material_INTERNAL_CALL_SetTextureScale) \
+    X(Material_SetFloat) \
+    X(Material_get_renderQueue) \
+    X(Material_Internal_CreateWithShader) \
     X(MonoBehaviour_StartCoroutine_Auto) \
     X(MonoBehaviour_StartCoroutine) \
     X(MonoBehaviour_StopAllCoroutines) \
@@ -297,6 +323,7 @@
     X(Mesh_set_subMeshCount) \
     X(Mesh_SetTriangleStrip) \
     X(Mesh_GetTriangleStrip) \
+    X(Mesh_CombineMeshes) \
     X(Mesh_get_boneWeights) \
     X(Mesh_set_boneWeights) \
     X(Mesh_get_bindposes) \
@@ -309,6 +336,12 @@
     X(MeshFilter_set_mesh) \
     X(MeshFilter_get_sharedMesh) \
     X(MeshFilter_set_sharedMesh) \
+    X(MeshCollider_get_sharedMesh) \
+    X(MeshCollider_set_sharedMesh) \
+    X(MeshCollider_get_convex) \
+    X(MeshCollider_set_convex) \
+    X(MeshCollider_get_smoothSphereCollisions) \
+    X(MeshCollider_set_smoothSphereCollisions) \
     X(Object_CompareBaseObjectsInternal) \
     X(Object_Internal_CloneSingle) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle) \
@@ -347,6 +380,7 @@
     X(RectOffset_set_bottom) \
     X(RectOffset_get_horizontal) \
     X(RectOffset_get_vertical) \
+    X(Renderer_get_material) \
     X(Renderer_set_material) \
     X(Renderer_get_sharedMaterial) \
     X(Renderer_set_sharedMaterials) \
@@ -355,6 +389,8 @@
     X(Renderer_set_sortingLayerName) \
     X(Renderer_get_sortingOrder) \
     X(Renderer_set_sortingOrder) \
+    X(RenderTexture_Internal_GetWidth) \
+    X(RenderTexture_Internal_GetHeight) \
     X(Resources_Load) \
     X(Resources_UnloadAsset) \
     X(Screen_get_width) \
@@ -362,6 +398,10 @@
     X(Screen_get_orientation) \
     X(ScriptableObject_Internal_CreateScriptableObject) \
     X(ScriptableObject_CreateInstanceFromType) \
+    X(Shader_Find) \
+    X(Shader_PropertyToID) \
+    X(Rigidbody_INTERNAL_get_centerOfMass) \
+    X(Rigidbody_INTERNAL_set_centerOfMass) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
     X(Rigidbody2D_INTERNAL_set_velocity) \
     X(Rigidbody2D_set_mass) \
@@ -373,6 +413,14 @@
     X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
+    X(Texture_Internal_GetWidth) \
+    X(Texture_Internal_GetHeight) \
+    X(Texture_set_filterMode) \
+    X(Texture_set_wrapMode) \
+    X(Texture_GetNativeTextureID) \
+    X(Texture2D_Internal_Create) \
+    X(Texture2D_LoadImage) \
+    X(Texture2D_Apply) \
     X(Time_get_time) \
     X(Time_get_deltaTime) \
     X(Time_get_fixedDeltaTime) \

@@ -1,5 +1,4 @@
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraGUILayerStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +10,15 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/StoredReference.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureTargets.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
@@ -94,7 +96,10 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     m_TargetDepthSurface = device.GetBackBufferDepthSurface();
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    DeleteRenderLoop(m_RenderLoop);
+}
 
 void Camera::InitializeClass()
 {
@@ -794,6 +799,12 @@ void Camera::PublishShaderValues()
     }
     values.SetMatrixParam(kShaderMatWorldToCamera, worldToCamera);
     values.SetMatrixParam(kShaderMatCameraToWorld, cameraToWorld);
+    // Reflection shaders mirror through the camera: its frame, y flipped.
+    Matrix4x4f reflection = cameraToWorld;
+    reflection.Scale(Vector3f(1.0f, -1.0f, 1.0f));
+    static const FastPropertyName kReflection("_Reflection");
+    if (Quorvane::PropertySheet* globals = Quorvane::GetGlobalProperties())
+        globals->SetArray(kReflection, 16, reflection.GetPtr());
     UpdateDeviceClipPlanes();
 
     TimeManager* time = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));
@@ -835,23 +846,39 @@ void Camera::WarnAboutHDR() const
                    0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
-// Drawing the render objects comes with the render loops; until then a
-// camera's frame sets up the device from its cull results and draws nothing.
-void Camera::Render(CullOutput& results, int flags)
+int Camera::ResolveRenderingPath() const
 {
-    if (!CanRender() || m_IsRendering || !results.isCulled)
-        return;
-    m_IsRendering = true;
-    if (CameraList* cameras = GetCameraListPtr())
-        cameras->SetCurrentCamera(this);
+    const int path = GetRenderingPath();
+    const GpuCaps& caps = GetGpuCaps();
+    if (path == kRenderPathPrePass)
+    {
+        if (!caps.hasDeferredLighting || m_Orthographic || !RenderTexture::IsEnabled())
+            return kRenderPathForward;
+        return kRenderPathPrePass;
+    }
+    if (path == kRenderPathForward && caps.shaderLevel < 20)
+        return kRenderPathVertex;
+    return path;
+}
+
+void Camera::UpdateVelocity()
+{
     const Vector3f position = GetPosition();
     const float dt = GetManagerPtrByIndex(kTimeManagerSlot) != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
     m_Velocity = dt > 0.0f ? (position - m_LastPosition) / dt : Vector3f(0, 0, 0);
     m_LastPosition = position;
-    ApplyToDevice((flags & kRenderFlagSetRenderTarget) != 0 ? (kApplySetTargetAndViewport | kApplyPrepareImageFilters)
-                                                            : kApplyPrepareImageFilters);
-    RenderCameraGUILayer(*this);
-    m_IsRendering = false;
+}
+
+RenderLoop& Camera::GetRenderLoop()
+{
+    if (m_RenderLoop == nullptr)
+        m_RenderLoop = CreateRenderLoop(*this);
+    return *m_RenderLoop;
+}
+
+ImageFilters& Camera::GetImageFilters()
+{
+    return GetRenderLoop().imageFilters;
 }
 
 IMPLEMENT_OBJECT_CLASS(Camera, &Camera::InitializeClass)

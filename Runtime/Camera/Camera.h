@@ -16,7 +16,10 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 
+class ImageFilters;
 struct CullOutput;
+struct LoopMaterial;
+struct RenderLoop;
 class Transform;
 
 class Camera : public Behaviour
@@ -45,10 +48,16 @@ public:
         kApplyPrepareImageFilters = 4,
         kApplySecondFilterTexture = 0x10
     };
-    // Flags of Render.
+    // Flags of CameraRender and RenderOnDemand.
     enum
     {
-        kRenderFlagSetRenderTarget = 2
+        kRenderFlagStandalone = 1,
+        kRenderFlagSetRenderTarget = 2,
+        kRenderFlagDontRestoreRenderState = 8,
+        kRenderFlagSecondFilterTexture = 0x10,
+        kRenderFlagReplacementShader = 0x20,
+        kRenderFlagLeftEye = 0x40,
+        kRenderFlagRightEye = 0x80
     };
 
     Camera(MemoryLabel label, ObjectCreationMode mode);
@@ -91,6 +100,10 @@ public:
     void SetStoredRenderingPath(int path) { m_RenderingPath = path; }
     // The stored path, or the player settings' path for -1.
     int GetRenderingPath() const;
+    // The path drawn with: deferred needs device support, a perspective
+    // camera and render textures (else forward), forward needs shader level
+    // 20 (else vertex-lit).
+    int ResolveRenderingPath() const;
     int GetTargetDisplay() const { return int(m_TargetDisplay); }
     void SetTargetDisplay(int display) { m_TargetDisplay = unsigned(display); }
     bool GetHDR() const { return m_HDR; }
@@ -130,6 +143,8 @@ public:
     int GetTargetColorCount() const { return m_TargetColorCount; }
     // The texture this frame draws into (0 none), chosen by ApplyToDevice.
     int GetCurrentTargetTextureID() const { return m_CurrentTargetTextureID; }
+    // After drawing, the camera's own target is current again.
+    void ResetCurrentTarget() { m_CurrentTargetTextureID = m_TargetTextureID; }
     bool GetUsingHDR() const { return m_UsingHDR; }
 
     // Matrices.
@@ -184,11 +199,30 @@ public:
     void WarnAboutHDR() const;
 
     // One frame of this camera: culled into the results (CameraCulling.h),
-    // then set up on the device and drawn from them with the flags above.
+    // then drawn from them (CameraRendering.h).
     bool IsCulling() const { return m_IsCulling; }
     void SetCulling(bool value) { m_IsCulling = value; }
     bool IsRendering() const { return m_IsRendering; }
-    void Render(CullOutput& results, int flags);
+    void SetRendering(bool value) { m_IsRendering = value; }
+    // Velocity from the move since the last render; remembers the position.
+    void UpdateVelocity();
+    RenderLoop& GetRenderLoop();
+    ImageFilters& GetImageFilters();
+
+    // Clears the current target rect by the clear flags (only colour when
+    // asked), with the background colour in the active colour space.
+    void Clear(bool colorOnly);
+    // The background colour, converted to linear for colour space 1.
+    ColorRGBAf GetClearColor(int colorSpace) const;
+    // The skybox, when the camera clears with it and a material is found.
+    void RenderSkybox();
+    bool GetSkyboxMaterial(LoopMaterial& out);
+    // Renders outside the camera list, optionally with a replacement shader
+    // (instance ID, 0 none) and tag.
+    void RenderOnDemand(int flags, int replacementShaderID, const std::string& replacementTag);
+    void RestoreCurrent();
+    void RenderFlaresAndScriptCallbacks();
+    void RenderGUILayer();
 
 protected:
     ~Camera() override;
@@ -248,4 +282,5 @@ private:
     bool m_UsingHDR;
     bool m_IsRendering;
     bool m_IsCulling;
+    RenderLoop* m_RenderLoop = nullptr;
 };

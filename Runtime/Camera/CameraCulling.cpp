@@ -3,15 +3,30 @@
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Shaders/ShaderTags.h"
 
 void CameraCullForRender(Camera& camera, CullOutput& results)
 {
     CameraCull(camera, kCullFlagNeedsLighting | (camera.GetOcclusionCulling() ? kCullFlagOcclusionCull : 0), results);
+}
+
+void CameraCullForReplacement(Camera& camera, int shaderID, const std::string& tag, CullOutput& results)
+{
+    CameraCull(camera,
+               kCullFlagForceEvenIfCameraIsNotActive | kCullFlagNeedsLighting |
+                   (camera.GetOcclusionCulling() ? kCullFlagOcclusionCull : 0),
+               results);
+    if (shaderID == 0)
+        return;
+    results.replacementShaderID = shaderID;
+    results.replacementTagSet = !tag.empty();
+    results.replacementTagID = results.replacementTagSet ? GetShaderTagID(tag.c_str()) : 0;
 }
 
 void CameraCull(Camera& camera, int options, CullOutput& results)
@@ -92,11 +107,14 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
             results.occlusionVisibility = GetOcclusionKit()->CreateVisibility(*scene->GetOcclusionData());
     }
     results.cullLights = (options & kCullFlagNeedsLighting) != 0;
-    results.renderPath = camera.GetRenderingPath();
+    if (results.cullLights)
+        SetupShadowCullData(camera, results.shadowCullData);
+    results.renderPath = camera.ResolveRenderingPath();
     results.needsPerObjectLights =
         results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex;
     results.replacementShaderID = camera.GetReplacementShaderID();
     results.replacementTagSet = !camera.GetReplacementTag().empty();
+    results.replacementTagID = results.replacementTagSet ? GetShaderTagID(camera.GetReplacementTag().c_str()) : 0;
 }
 
 void FillCullInput(Camera& camera, const Plane* planes, int planeCount, CullInput& input)

@@ -3,6 +3,8 @@
 // Culling one camera: the recursion guard, "OnPreCull", the renderer
 // groups and culling parameters of the camera, and the scene culling.
 
+#include <string>
+
 #include "Runtime/Camera/CullResults.h"
 
 class Camera;
@@ -16,6 +18,9 @@ enum CullOptions
 };
 
 void CameraCullForRender(Camera& camera, CullOutput& results);
+// A standalone cull (even of a disabled camera); with a shader (instance
+// ID, 0 none) the results carry it and the tag as their replacement.
+void CameraCullForReplacement(Camera& camera, int shaderID, const std::string& tag, CullOutput& results);
 void CameraCull(Camera& camera, int options, CullOutput& results);
 void PrepareCullOutput(Camera& camera, int options, CullOutput& results);
 void BuildCullInput(Camera& camera, CullInput& input);

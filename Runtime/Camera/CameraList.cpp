@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -141,7 +142,7 @@ int CameraList::GetCameraCount()
     return int(cameras.size());
 }
 
-void CameraList::EraseRenderItem(void* item)
+void CameraList::EraseRenderItem(RenderQueueCallback* item)
 {
     for (RenderItems::iterator it = m_RenderItems.begin(); it != m_RenderItems.end();)
         it = it->second == item ? m_RenderItems.erase(it) : std::next(it);
@@ -176,7 +177,7 @@ void CameraList::RenderOffScreenCameras()
         CullOutput results;
         CameraCullForRender(*camera, results);
         if (camera->GetEnabled())
-            camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+            CameraRender(*camera, results, Camera::kRenderFlagSetRenderTarget);
     }
     m_SurfaceRect = savedSurface;
     m_IsRendering = false;
@@ -201,7 +202,7 @@ void CameraList::RenderOnScreenCameras()
             CullOutput results;
             CameraCullForRender(*camera, results);
             if (camera->GetEnabled())
-                camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+                CameraRender(*camera, results, Camera::kRenderFlagSetRenderTarget);
         }
         if (Scene* scene = GetScenePtr())
             scene->ApplyPendingRemovals();

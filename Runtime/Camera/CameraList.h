@@ -19,11 +19,21 @@
 class Behaviour;
 class Camera;
 
+// Something the render loops draw when they reach its render queue (halos
+// at 3000).
+class RenderQueueCallback
+{
+public:
+    virtual ~RenderQueueCallback() {}
+    virtual void RenderAtQueue(int queue) = 0;
+};
+
 class CameraList
 {
 public:
     typedef std::list<PPtr<Camera>, LabeledStlAllocator<PPtr<Camera>, kMemManagerId>> Cameras;
-    typedef std::multimap<int, void*, std::less<int>, LabeledStlAllocator<std::pair<const int, void*>, kMemManagerId>>
+    typedef std::multimap<int, RenderQueueCallback*, std::less<int>,
+                          LabeledStlAllocator<std::pair<const int, RenderQueueCallback*>, kMemManagerId>>
         RenderItems;
 
     CameraList();
@@ -58,8 +68,8 @@ public:
     int GetCameraCount();
 
     // Items ordered by key ascending; equal keys keep insertion order.
-    void InsertRenderItem(int key, void* item) { m_RenderItems.emplace(key, item); }
-    void EraseRenderItem(void* item);
+    void InsertRenderItem(int key, RenderQueueCallback* item) { m_RenderItems.emplace(key, item); }
+    void EraseRenderItem(RenderQueueCallback* item);
     const RenderItems& GetRenderItems() const { return m_RenderItems; }
 
     // Behaviours whose scripts implement "OnRenderObject". A behaviour leaves

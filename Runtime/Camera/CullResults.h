@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Camera/CulledLights.h"
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/LabeledAllocator.h"
@@ -94,11 +95,16 @@ struct CullOutput
 
     Array<int> visible[kCullGroupCount];
     Array<VisibleNode> nodes;
-    // Per-object lights: each visible node's run of light indices starts at
-    // its offset; a final offset closes the last run.
+    // The lights the camera keeps (reserved once, so pointers into it stay
+    // valid while the camera draws).
+    CulledLightSet activeLights;
+    // Per-object lights: each visible node's run of indices into the active
+    // lights starts at its offset; a final offset closes the last run.
     Array<int> objectLightIndices;
     Array<int> objectLightOffsets;
+    // The active lights that cast shadows in this camera.
     Array<int> shadowLights;
+    ShadowCullData shadowCullData;
     CullInput input;
     // Sized to the LOD group count; the LOD selection fills them.
     Array<uint8_t> lodMaskStorage;

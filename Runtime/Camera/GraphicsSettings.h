@@ -10,14 +10,15 @@
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Camera/StoredReference.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Shaders/Shader.h"
 
 class GraphicsSettings : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager)
 
 public:
-    typedef std::vector<ShaderReference, LabeledStlAllocator<ShaderReference, kMemRendererId>> Shaders;
+    typedef std::vector<PPtr<Shader>, LabeledStlAllocator<PPtr<Shader>, kMemRendererId>> Shaders;
 
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
 

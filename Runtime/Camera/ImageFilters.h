@@ -13,4 +13,7 @@ public:
     void Prepare(bool needsFilterTarget, bool useHDR, int antiAliasing) {}
     // The first (or second) filter texture by instance ID; 0 none.
     int GetTargetTextureID(bool second) const { return 0; }
+    // Runs the opaque chain (after the skybox) or the final chain (after
+    // everything) into the target texture (0 the screen).
+    void DoRender(int targetTextureID, bool opaqueOnly) {}
 };

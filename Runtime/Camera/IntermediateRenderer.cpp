@@ -25,3 +25,5 @@ void MeshIntermediateRenderer::Initialize(Mesh* mesh)
     if (mesh != nullptr)
         mesh->GetIntermediateUsers().push_back(m_MeshNode);
 }
+
+void ClearCameraIntermediateRenderers(Camera&) {}

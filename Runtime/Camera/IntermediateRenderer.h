@@ -8,6 +8,7 @@
 
 #include "Runtime/Objects/ListNode.h"
 
+class Camera;
 class Mesh;
 
 class IntermediateRenderer
@@ -49,3 +50,8 @@ private:
     Mesh* m_Mesh = nullptr;
     ListNode<IntermediateRenderer> m_MeshNode;
 };
+
+// Forgets the one-frame draws queued for the camera after it has drawn.
+// Queuing one-frame draws is not built yet (it comes with the replacement
+// and vertex-lit loops and one-frame renderers): no camera has any.
+void ClearCameraIntermediateRenderers(Camera& camera);

@@ -14,3 +14,5 @@ const LODSelection& GetLODSelection()
 {
     return gSelection;
 }
+
+void ApplyLODFade(float, float) {}

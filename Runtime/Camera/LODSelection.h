@@ -18,3 +18,7 @@ struct LODSelection
 
 void SetLODSelection(const LODSelection& selection);
 const LODSelection& GetLODSelection();
+
+// Hands a node's two LOD-fade values to the device before its draw. LOD
+// fading is not built yet (it comes with LOD groups): nothing is set.
+void ApplyLODFade(float fade, float fadeDetail);

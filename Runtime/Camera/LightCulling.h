@@ -1,12 +1,39 @@
 #pragma once
 
-// Light culling and per-object light selection of one camera's cull, run
-// after the visible nodes are built when the cull asks for lights.
-//
-// Lights are not built yet: this leaves the active lights empty, gives every
-// visible node an empty run of per-object lights (its offset and a closing
-// offset) when per-object lights are needed, and no shadow-casting lights.
+// Light culling of one camera: the scene's lights become the camera's
+// culled-light set (bounds, screen rectangle, shadow eligibility, on- or
+// off-screen), and every visible object gets the run of culled lights that
+// may light it.
 
-struct CullOutput;
+#include "Runtime/Camera/CullResults.h"
 
+class Camera;
+
+namespace OcclusionKit
+{
+struct Visibility;
+}
+
+// The camera values light culling reads, with the shadow distance and
+// sphere of the current quality level.
+void SetupShadowCullData(Camera& camera, ShadowCullData& out);
+// Whether the box lies in the region whose shadows the camera shows.
+bool IsInShadowCullVolume(const ShadowCullData& data, const AABB& box);
+
+// visibility: the occlusion visibility of the cull when occlusion culling
+// is on, else null.
+void CullLights(const CullInput& input, const ShadowCullData& shadowData, OcclusionKit::Visibility* visibility,
+                CulledLightSet& out);
+
+// The viewport-relative rectangle (0..1) the light's volume covers, clipped
+// by the near plane; false when it covers nothing.
+bool ComputeLightScreenRect(const Matrix4x4f& worldToClip, const Light& light, Rectf& out);
+
+// Appends the indices of the culled lights that may light the object, in
+// set order.
+void BuildObjectLightIndices(const CulledLightSet& lights, const VisibleNode& node, int rendererType,
+                             uint32_t layerMask, bool lightmapped, bool dualLightmaps, CullOutput::Array<int>& out);
+
+// The culled lights, each visible node's light run when the loop needs
+// per-object lights, and the shadow-casting lights.
 void CullLightsAndObjectLights(CullOutput& results);

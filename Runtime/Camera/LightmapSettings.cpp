@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
 LightmapSettings::LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
@@ -72,6 +74,53 @@ const char* LightmapSettings::GetModeName(int mode)
     static const char* const kNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps",
                                          "RNM"};
     return mode >= 0 && mode < 4 ? kNames[mode] : "Unknown";
+}
+
+void MergeAdditiveLevelLightmaps(AwakeQueue& queue)
+{
+    LightmapSettings* current = GetLightmapSettingsPtr();
+    if (current == nullptr)
+        return;
+    LightmapSettings* loaded = nullptr;
+    for (int bucket = 0; bucket < AwakeQueue::kBucketCount && loaded == nullptr; ++bucket)
+    {
+        for (int i = 0; i < queue.GetBucketSize(bucket); ++i)
+        {
+            LightmapSettings* settings = dynamic_cast<LightmapSettings*>(queue.GetEntry(bucket, i).object);
+            if (settings != nullptr && settings != current)
+            {
+                loaded = settings;
+                break;
+            }
+        }
+    }
+    if (loaded == nullptr)
+        return;
+
+    const int previous = int(current->GetLightmaps().size());
+    if (loaded->GetLightmapsMode() != current->GetLightmapsMode())
+        WarningStringMsg("The loaded level has a different lightmaps mode than the current one. Current: %s. "
+                         "Loaded: %s. Will use: %s.",
+                         LightmapSettings::GetModeName(current->GetLightmapsMode()),
+                         LightmapSettings::GetModeName(loaded->GetLightmapsMode()),
+                         LightmapSettings::GetModeName(current->GetLightmapsMode()));
+    current->AppendLightmaps(loaded->GetLightmaps());
+    if (previous == 0)
+        return;
+
+    for (int bucket = 0; bucket < AwakeQueue::kBucketCount; ++bucket)
+    {
+        for (int i = 0; i < queue.GetBucketSize(bucket); ++i)
+        {
+            Renderer* renderer = dynamic_cast<Renderer*>(queue.GetEntry(bucket, i).object);
+            if (renderer == nullptr || !renderer->UsesLightmap())
+                continue;
+            // An index moved past what a renderer can hold means no
+            // lightmap, never another level's lightmap.
+            const int shifted = renderer->GetLightmapIndex() + previous;
+            renderer->SetLightmapIndexSigned(shifted < int(kNoLightmapIndex) ? shifted : -1);
+        }
+    }
 }
 
 IMPLEMENT_OBJECT_CLASS(LightmapSettings)

@@ -89,6 +89,13 @@ private:
     bool m_UseDualLightmapsInForward = false;
 };
 
+class AwakeQueue;
+// The additive level load's merge: appends the loaded level's lightmaps to
+// the current ones, moves the loaded renderers' lightmap indices past the
+// current lightmaps and warns when the lightmaps modes differ (the current
+// mode stays).
+void MergeAdditiveLevelLightmaps(AwakeQueue& queue);
+
 // None before the level's managers exist.
 inline LightmapSettings* GetLightmapSettingsPtr()
 {

@@ -61,6 +61,8 @@ public:
 
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool value);
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool value) { m_UseLightProbes = value; }
     bool GetRenderSwitch() const { return m_RenderSwitch; }
     void SetRenderSwitch(bool value);
     SceneHandle GetSceneHandle() const { return m_SceneHandle; }

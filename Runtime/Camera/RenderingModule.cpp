@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererBounds.h"
@@ -15,16 +16,21 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShadersModule.h"
 
 namespace
 {
-// Primitives get one material slot. Materials are not built yet, so the
-// default material is not stored in it.
+// Primitives get one material slot, holding the default material.
 void SetUpPrimitiveRenderer(Ardyn::Component& component, Material* material)
 {
     if (Renderer* renderer = dynamic_cast<Renderer*>(&component))
+    {
         renderer->SetMaterialCount(1);
+        if (material != nullptr)
+            renderer->SetMaterial(0, MaterialReference(material->GetInstanceID()));
+    }
 }
 } // namespace
 
@@ -39,9 +45,12 @@ void RegisterRenderingClasses()
     Cubemap::RegisterKeptClass();
     Mesh::RegisterKeptClass();
     InstallShadersModule();
+    RegisterShaderClasses();
     GraphicsSettings::RegisterKeptClass();
     SceneSettings::RegisterKeptClass();
+    RenderSettings::RegisterKeptClass();
     LightmapSettings::RegisterKeptClass();
+    SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
     Camera::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();

@@ -3,11 +3,17 @@
 namespace
 {
 bool gPassStencilAllowed = true;
+int gSceneFogMode = 0;
 } // namespace
 
 int GetSceneFogMode()
 {
-    return 0;
+    return gSceneFogMode;
+}
+
+void SetSceneFogMode(int mode)
+{
+    gSceneFogMode = mode;
 }
 
 bool IsPassStencilAllowed()

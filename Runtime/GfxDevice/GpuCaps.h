@@ -74,6 +74,8 @@ struct GpuCaps
     bool flagD = false;
     bool hasGrabPass = true;
     bool hasDeferredLighting = false;
+    // Screen-space shadow collection; both OpenGL ES devices leave it off.
+    bool hasScreenSpaceShadows = false;
     bool flagE = false;
     bool noDepthStencilForRenderTextures = false;
     bool flagF = false;
@@ -126,6 +128,9 @@ struct GpuCaps
     // Rules out sub-rectangle texture uploads: textures that change in parts
     // are kept in memory and applied whole.
     bool disableSubTextureUpload = false;
+    // Keeps shader assets from putting the error shader's pass in front of a
+    // subshader whose only passes were unsupported shadow-free ones.
+    bool noDefaultPassInsertion = false;
 };
 
 // The process-wide record.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
-#include "Runtime/Camera/LightAttenuation.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -42,6 +43,10 @@ struct BuiltinTextures
     bool created = false;
     int instanceIDs[kBuiltinCount] = {};
     TextureID defaultIDs[kTexEnvDimCount] = {};
+    // The textures known only by their texture IDs, kept so that they can be
+    // destroyed: volume textures are in no class list the engine's object
+    // clean-up walks.
+    int defaultInstanceIDs[3] = {};
 };
 
 BuiltinTextures gBuiltins;
@@ -139,11 +144,11 @@ void HaloPixel(Texture2D&, uint8_t* p, int x, int y, int, int)
 }
 void Attenuation8Pixel(Texture2D&, uint8_t* p, int x, int, int, int)
 {
-    p[0] = uint8_t(CalculateLightAttenuation(float(x) / 1024.0f) * 255.0f + 0.5f);
+    p[0] = uint8_t(LightAttenuationCurve(float(x) / 1024.0f) * 255.0f + 0.5f);
 }
 void Attenuation16Pixel(Texture2D&, uint16_t* p, int x, int, int, int)
 {
-    *p = uint16_t(CalculateLightAttenuation(float(x) / 1024.0f) * 65535.0f + 0.5f);
+    *p = uint16_t(LightAttenuationCurve(float(x) / 1024.0f) * 65535.0f + 0.5f);
 }
 void DefaultVolumePixel(uint8_t* p, int, int, int, int, int, int)
 {
@@ -208,9 +213,11 @@ void InitBuiltinTextures()
         {
             Texture3D* volume = CreateTexture3DWithGenerator(1, 1, 1, kTexFormatRGBA32, DefaultVolumePixel);
             gBuiltins.defaultIDs[kTexEnvDim3D] = volume != nullptr ? volume->GetTextureID() : 0;
+            gBuiltins.defaultInstanceIDs[1] = Keep(volume);
         }
         Cubemap* cube = CreateCubemapWithGenerator(1, kTexFormatRGBA32, DefaultCubePixel);
         gBuiltins.defaultIDs[kTexEnvDimCube] = cube != nullptr ? cube->GetTextureID() : 0;
+        gBuiltins.defaultInstanceIDs[2] = Keep(cube);
         if (volumes)
         {
             Texture3D* dither = CreateTexture3DWithGenerator(4, 4, 16, kTexFormatAlpha8, DitherPixel);
@@ -222,6 +229,7 @@ void InitBuiltinTextures()
             }
             ids[kDitherMask] = Keep(dither);
         }
+        gBuiltins.defaultInstanceIDs[0] = Keep(default2D);
         const TextureID default2DID = default2D != nullptr ? default2D->GetTextureID() : 0;
         gBuiltins.defaultIDs[kTexEnvDim2D] = default2DID;
         gBuiltins.defaultIDs[kTexEnvDimAny] = default2DID;
@@ -248,6 +256,20 @@ void BindBuiltinTextures()
                               Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
                                        float(texture->GetGLWidth()), float(texture->GetGLHeight())));
     }
+}
+
+void CleanupBuiltinTextures()
+{
+    std::vector<int> instanceIDs(gBuiltins.instanceIDs, gBuiltins.instanceIDs + kBuiltinCount);
+    instanceIDs.insert(instanceIDs.end(), gBuiltins.defaultInstanceIDs, gBuiltins.defaultInstanceIDs + 3);
+    for (int instanceID : instanceIDs)
+    {
+        if (instanceID == 0)
+            continue;
+        if (Object* texture = FindObjectForInstanceID(instanceID))
+            DeleteObject(texture);
+    }
+    gBuiltins = BuiltinTextures();
 }
 
 bool AreBuiltinTexturesCreated()

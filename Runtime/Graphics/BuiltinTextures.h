@@ -17,6 +17,9 @@ void InitBuiltinTextures();
 // Binds each built-in environment's texture and texel-size vector.
 void BindBuiltinTextures();
 bool AreBuiltinTexturesCreated();
+// Destroys the textures still alive; a later InitBuiltinTextures makes them
+// again.
+void CleanupBuiltinTextures();
 
 Texture2D* GetWhiteTexture();
 Texture2D* GetBlackTexture();

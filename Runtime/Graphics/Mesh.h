@@ -208,7 +208,9 @@ public:
     const dynamic_array<Matrix4x4f>& GetBindposes() const { return m_BindPose; }
     void SetBindposes(const Matrix4x4f* poses, uint32_t count) { m_BindPose.assign(poses, poses + count); }
     const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const uint32_t* hashes, uint32_t count) { m_BoneNameHashes.assign(hashes, hashes + count); }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
 
     // Blend shapes.
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }

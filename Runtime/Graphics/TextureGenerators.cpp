@@ -12,6 +12,9 @@ const int kGeneratedHideFlags = 13;
 Texture2D* NewTexture2D(int width, int height, int format, bool mipMaps)
 {
     Object* object = Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    // Nothing to fill where the texture class is not registered.
+    if (object == nullptr)
+        return nullptr;
     Texture2D* texture = static_cast<Texture2D*>(object);
     texture->Reset();
     texture->SetHideFlags(kGeneratedHideFlags);
@@ -67,6 +70,8 @@ Texture2D* CreateTexture2DWithGenerator16(int width, int height, int format, Tex
 Texture3D* CreateTexture3DWithGenerator(int width, int height, int depth, int format, Texture3DGenerator generator)
 {
     Texture3D* texture = Texture3D::Create();
+    if (texture == nullptr)
+        return nullptr;
     texture->SetHideFlags(kGeneratedHideFlags);
     texture->OnLoaded(kOnLoadedCreatedOrCloned);
     if (!texture->InitTexture(width, height, depth, format, false))
@@ -87,6 +92,8 @@ Texture3D* CreateTexture3DWithGenerator(int width, int height, int depth, int fo
 Cubemap* CreateCubemapWithGenerator(int size, int format, CubemapGenerator generator)
 {
     Object* object = Object::CreateObjectByClassID(Cubemap::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
     Cubemap* cube = static_cast<Cubemap*>(object);
     cube->Reset();
     cube->SetHideFlags(kGeneratedHideFlags);

@@ -4,35 +4,48 @@
 #include <cstring>
 
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
 {
-// The binding cache's index of script behaviours, and the boolean kind of
-// the bound value.
+// The binding cache's custom type of script behaviours.
 const int kMonoBehaviourBindingIndex = 24;
-const int kBooleanBindingType = 100001;
 
 class MonoBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override
+    float ReadFloat(const GenericBindingTarget& target) const override
     {
-        return static_cast<MonoBehaviour*>(bound.targetObject)->GetEnabled() ? 1.0f : 0.0f;
+        return static_cast<MonoBehaviour*>(target.object)->GetEnabled() ? 1.0f : 0.0f;
     }
-    void SetFloatValue(const BoundCurve& bound, float value) const override
+    void WriteFloat(const GenericBindingTarget& target, float value) const override
     {
         // A curve that hovers around zero counts as off.
-        static_cast<MonoBehaviour*>(bound.targetObject)->SetEnabled(value > 0.001f || value < -0.001f);
+        static_cast<MonoBehaviour*>(target.object)->SetEnabled(value > 0.001f || value < -0.001f);
     }
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const char* attribute, bool isObjectReference) const override
+    void WriteObjectReference(const GenericBindingTarget&, int) const override {}
+    int ReadObjectReference(const GenericBindingTarget&) const override { return 0; }
+    bool ParseAttribute(const char* attribute, bool isObjectReference, GenericBinding& binding) const override
     {
-        return !isObjectReference && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+        if (isObjectReference || attribute == nullptr || std::strcmp(attribute, "m_Enabled") != 0)
+            return false;
+        binding.attribute = EnabledHash();
+        return true;
     }
-    int GetBindingType() const override { return kBooleanBindingType; }
+    int BindTarget(Ardyn::Component&, const GenericBinding& binding, GenericBindingTarget&) const override
+    {
+        return binding.attribute == EnabledHash() ? kBoolValueType : -1;
+    }
+
+private:
+    static uint32_t EnabledHash()
+    {
+        static const uint32_t hash = Crc32Finish(Crc32Update(Crc32Init(), "m_Enabled", 9));
+        return hash;
+    }
 };
 
 MonoBehaviourPropertyBinding* gBinding = nullptr;

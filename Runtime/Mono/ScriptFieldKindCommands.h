@@ -37,9 +37,10 @@ void FillScriptFieldValueCommands(ScriptFieldKindCommands& commands);
 template <class T>
 void FillScriptArrayCommands(ScriptFieldKindCommands& commands);
 
-// The type-tree node of one plain value (a field, or an array's "data").
+// The type-tree node of one plain value (a field, or an array's "data");
+// address (may be null) is where the value lives.
 void DescribeScriptValue(TypeTreeTransfer& transfer, const char* name, ScriptValueKind kind,
-                         TransferMetaFlags metaFlags, MonoClass* klass);
+                         TransferMetaFlags metaFlags, MonoClass* klass, char* address = nullptr);
 // The stored size of a plain value other than strings; 0 for strings.
 int GetScriptValueStoredSize(ScriptValueKind kind);
 // Reads or writes one plain value (not a string or a reference) at address;

@@ -53,9 +53,9 @@ const FloatStructShape* GetFloatStructShape(ScriptValueKind kind)
 }
 
 void Leaf(TypeTreeTransfer& transfer, const char* name, const char* typeName, int size,
-          TransferMetaFlags metaFlags = 0)
+          TransferMetaFlags metaFlags = 0, char* address = nullptr)
 {
-    transfer.BeginTransfer(name, typeName, nullptr, metaFlags);
+    transfer.BeginTransfer(name, typeName, address, metaFlags);
     transfer.GetCurrentNode()->m_ByteSize = size;
     transfer.EndTransfer();
 }
@@ -181,8 +181,10 @@ void RemapValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& c
 
 void TypeTreeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
 {
+    // The field's address lets the tree's users (animation bindings) find
+    // the value inside the instance.
     DescribeScriptValue(TransferOf<TypeTreeTransfer>(context), command.name, command.valueKind, command.metaFlags,
-                        command.klass);
+                        command.klass, GetScriptFieldAddress(command, context));
 }
 
 // Nested-class headers.
@@ -293,26 +295,26 @@ void WriteScriptPlainValue(BinaryWriteTransfer& transfer, ScriptValueKind kind, 
 }
 
 void DescribeScriptValue(TypeTreeTransfer& transfer, const char* name, ScriptValueKind kind,
-                         TransferMetaFlags metaFlags, MonoClass* klass)
+                         TransferMetaFlags metaFlags, MonoClass* klass, char* address)
 {
     if (const FloatStructShape* shape = GetFloatStructShape(kind))
     {
-        transfer.BeginTransfer(name, shape->typeName, nullptr, metaFlags | shape->extraFlags);
+        transfer.BeginTransfer(name, shape->typeName, address, metaFlags | shape->extraFlags);
         transfer.SetVersion(shape->version);
         for (int i = 0; i < shape->count; ++i)
-            Leaf(transfer, shape->components[i], "float", 4);
+            Leaf(transfer, shape->components[i], "float", 4, 0, address != nullptr ? address + 4 * i : nullptr);
         transfer.EndTransfer();
         return;
     }
     switch (kind)
     {
     case kScriptValueByte:
-        Leaf(transfer, name, "UInt8", 1, metaFlags);
+        Leaf(transfer, name, "UInt8", 1, metaFlags, address);
         transfer.Align();
         return;
-    case kScriptValueInt32: Leaf(transfer, name, "int", 4, metaFlags); return;
-    case kScriptValueFloat: Leaf(transfer, name, "float", 4, metaFlags); return;
-    case kScriptValueDouble: Leaf(transfer, name, "double", 8, metaFlags); return;
+    case kScriptValueInt32: Leaf(transfer, name, "int", 4, metaFlags, address); return;
+    case kScriptValueFloat: Leaf(transfer, name, "float", 4, metaFlags, address); return;
+    case kScriptValueDouble: Leaf(transfer, name, "double", 8, metaFlags, address); return;
     case kScriptValueString:
         transfer.BeginTransfer(name, "string", nullptr, metaFlags);
         transfer.BeginArrayTransfer("Array", "Array", nullptr, kMetaHideInEditor);

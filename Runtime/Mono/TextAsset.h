@@ -19,7 +19,8 @@ public:
     // Stores the text; unless skipCheck, bytes that are not valid UTF-8 are
     // replaced by U+FFFD and everything valid is kept. True.
     virtual bool SetScriptText(const std::string& text, bool skipCheck);
-    bool SetScript(const std::string& text) { return SetScriptText(text, false); }
+    // Shaders store and parse their source instead.
+    virtual bool SetScript(const std::string& text) { return SetScriptText(text, false); }
     // Without any check (shaders).
     void SetScriptTextDirect(const std::string& text) { m_Script = text; }
     // Empty for a plain text asset; a script's class name.

@@ -7,6 +7,7 @@
 // stores, draws or simulates anything. The subsystem that builds a class
 // replaces its stand-in here.
 
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/PPtr.h"
@@ -54,10 +55,19 @@ private:
 typedef void MeshFilterMeshHandOver(MeshFilter& filter, bool force);
 void SetMeshFilterMeshHandOver(MeshFilterMeshHandOver* handOver);
 
+// The 3D physics stand-ins keep the values scripts give them, so scripts
+// can size and read them; they are not stored with the scene and nothing
+// simulates them.
 class Rigidbody : public Ardyn::Component
 {
     DECLARE_OBJECT_CLASS(Rigidbody, Ardyn::Component)
     DATA_ONLY_COMPONENT_BODY(Rigidbody)
+public:
+    const Vector3f& GetCenterOfMass() const { return m_CenterOfMass; }
+    void SetCenterOfMass(const Vector3f& centre) { m_CenterOfMass = centre; }
+
+private:
+    Vector3f m_CenterOfMass = Vector3f(0, 0, 0);
 };
 
 class Collider : public Ardyn::Component
@@ -70,6 +80,16 @@ class BoxCollider : public Collider
 {
     DECLARE_OBJECT_CLASS(BoxCollider, Collider)
     DATA_ONLY_COMPONENT_BODY(BoxCollider)
+public:
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetCenter(const Vector3f& centre) { m_Center = centre; }
+    // The full edge lengths as given, signs included.
+    const Vector3f& GetSize() const { return m_Size; }
+    void SetSize(const Vector3f& size) { m_Size = size; }
+
+private:
+    Vector3f m_Center = Vector3f(0, 0, 0);
+    Vector3f m_Size = Vector3f(1, 1, 1);
 };
 
 class SphereCollider : public Collider
@@ -90,6 +110,18 @@ class MeshCollider : public Collider
 {
     DECLARE_OBJECT_CLASS(MeshCollider, Collider)
     DATA_ONLY_COMPONENT_BODY(MeshCollider)
+public:
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    bool GetConvex() const { return m_Convex; }
+    void SetConvex(bool convex) { m_Convex = convex; }
+    bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
+    void SetSmoothSphereCollisions(bool smooth) { m_SmoothSphereCollisions = smooth; }
+
+private:
+    bool m_SmoothSphereCollisions = false;
+    bool m_Convex = false;
+    PPtr<Mesh> m_Mesh;
 };
 
 #undef DATA_ONLY_COMPONENT_BODY

@@ -1,11 +1,10 @@
 #pragma once
 
 // What the object model and the player ask of shaders and materials, a
-// subsystem above them. Shaders and materials are not built yet: the null
-// implementation in use has no default material, gives no property name an
-// ID, has no procedural texture queue, never has a shader queued for
-// unloading, has no error shader and keeps no global state. The shader module
-// installs its implementation with SetIShaders.
+// subsystem above them. The shader module installs its implementation with
+// SetIShaders; until then the null one has no default material, gives no
+// property name an ID, has no procedural texture queue, never has a shader
+// queued for unloading, has no error shader and keeps no global state.
 
 class Material;
 
@@ -28,7 +27,7 @@ public:
     // The shader property ID of a name (FastPropertyName::Init); -1 for none.
     virtual int GetPropertyID(const char* name) { return -1; }
 
-    // Null when no procedural materials exist.
+    // Null while procedural materials have no generation queue.
     virtual ProceduralTextureQueue* GetProceduralTextureQueue() { return nullptr; }
     // Replaces the compiled form of every queued shader by the error shader
     // and empties the queue.

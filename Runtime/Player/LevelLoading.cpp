@@ -273,6 +273,7 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
 void LoadLevelAdditive(const std::string& levelPath, AwakeQueue& queue)
 {
     queue.RegisterObjects();
+    RunAdditiveLevelLoadHook(queue);
     FinishLevelFile(levelPath, queue);
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Serialize/RenameTables.h"
 
@@ -60,10 +61,8 @@ bool PlayerSettings::IsOrientationAllowed(int orientation) const
 
 int PlayerSettings::GetDesiredColorSpace() const
 {
-    // The graphics device's capability flag that honours the stored colour
-    // space cannot be asked here yet; until it can, the flag counts as clear
-    // and the player renders in gamma space.
-    return 0;
+    // Linear only where the device reads and writes sRGB surfaces.
+    return m_ActiveColorSpace == 1 && GetGpuCaps().hasSRGBReadWrite ? 1 : 0;
 }
 
 int PlayerSettings::ConvertTargetResolution(int stored)

@@ -19,6 +19,7 @@ const float kLevelReadProgress = 0.9f;
 
 PreloadManager* gPreloadManager = nullptr;
 LevelIntegrationFunction* gLevelIntegration = nullptr;
+AdditiveLevelLoadHook* gAdditiveLevelLoadHook = nullptr;
 
 void LogSemaphoreFailure(const char* action, int error)
 {
@@ -383,6 +384,17 @@ void StopPreloadManager()
 {
     if (gPreloadManager != nullptr)
         gPreloadManager->Stop();
+}
+
+void SetAdditiveLevelLoadHook(AdditiveLevelLoadHook* hook)
+{
+    gAdditiveLevelLoadHook = hook;
+}
+
+void RunAdditiveLevelLoadHook(AwakeQueue& queue)
+{
+    if (gAdditiveLevelLoadHook != nullptr)
+        gAdditiveLevelLoadHook(queue);
 }
 
 void SetLevelIntegrationFunction(LevelIntegrationFunction* integrate)

@@ -138,6 +138,14 @@ typedef void LevelIntegrationFunction(int loadMode, int levelIndex, const std::s
                                       AwakeQueue& queue);
 void SetLevelIntegrationFunction(LevelIntegrationFunction* integrate);
 
+// Run by the additive level load once the loaded objects are registered and
+// before they wake: the rendering library installs the merge of the loaded
+// level's lightmaps into the current ones (appending them and moving the
+// loaded renderers' lightmap indices past the current ones).
+typedef void AdditiveLevelLoadHook(AwakeQueue& queue);
+void SetAdditiveLevelLoadHook(AdditiveLevelLoadHook* hook);
+void RunAdditiveLevelLoadHook(AwakeQueue& queue);
+
 // Creates and queues a level load; the caller owns the one reference it gets.
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath,
                                                 int levelIndex, int loadMode, bool mustCompleteNextFrame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The numeric ID of a shader property name. Built-in names carry their kind
 // in the top two bits (0x40000000 vectors, 0x80000000 matrices, 0xC0000000
@@ -37,6 +38,18 @@ struct FastPropertyName
     // "<noninit>" for -1 and for IDs no name has.
     static const char* GetName(int id);
     static int IDOf(const char* name) { return FastPropertyName(name).index; }
+
+    // Stored as its name; reading registers the name.
+    static const char* GetTypeString() { return "FastPropertyName"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        std::string name;
+        if constexpr (TransferFunction::IsWriting())
+            name = GetName();
+        transfer.Transfer(name, "name");
+        if constexpr (TransferFunction::IsReading())
+            Init(name.c_str());
+    }
 
     bool operator==(const FastPropertyName& other) const { return index == other.index; }
     bool operator!=(const FastPropertyName& other) const { return index != other.index; }

@@ -14,6 +14,8 @@
 #include "Runtime/Shaders/ParserRecords.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/PropertyValues.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace Quorvane
@@ -335,11 +337,34 @@ bool PassRenderState::IsSupported() const
     return true;
 }
 
-void PassRenderState::SelectSubPrograms(SubProgram* out[kPassProgramSlots]) const
+void PassRenderState::SelectSubPrograms(SubProgram* out[kPassProgramSlots], Shader* shader) const
 {
     for (int slot = 0; slot < kPassProgramSlots; ++slot)
         out[slot] =
             m_Programs[slot] != nullptr ? m_Programs[slot]->GetSubProgram(GlobalShaderKeywords) : nullptr;
+    if (out[1] != nullptr || out[2] == nullptr || dynamic_cast<GpuProgramGL*>(out[2]->GetGpuProgram()) == nullptr)
+        return;
+
+    // No vertex variant for these keywords: this draw takes the error
+    // shader's programs, and the shader is replaced at the frame's end.
+    for (int slot = 0; slot < kPassProgramSlots; ++slot)
+        out[slot] = nullptr;
+    RuntimeShader* error = Shader::GetErrorShaderRuntime();
+    if (error != nullptr && error->GetSubShaderCount() > 0)
+    {
+        const SubShader& active = error->GetSubShader(error->GetFirstSubShaderWithinLOD());
+        if (active.GetPassCount() > 0)
+        {
+            const PassRenderState& errorState = active.GetPass(0)->GetState();
+            for (int slot = 0; slot < kPassProgramSlots; ++slot)
+            {
+                Program* program = errorState.m_Programs[slot];
+                out[slot] = program != nullptr && program->GetSubProgramCount() > 0 ? program->GetSubProgramAt(0)
+                                                                                     : nullptr;
+            }
+        }
+    }
+    Shader::QueueForUnload(shader);
 }
 
 void PassRenderState::SetGpuPrograms(GfxDevice& device, SubProgram* const subPrograms[kPassProgramSlots],
@@ -389,7 +414,7 @@ const DeviceStateSet& PassRenderState::FindDeviceStates(uint32_t key) const
     return m_DeviceStates[0];
 }
 
-const ChannelBindings* PassRenderState::Apply(uint32_t key, const PropertySheet& sheet)
+const ChannelBindings* PassRenderState::Apply(uint32_t key, const PropertySheet& sheet, Shader* shader)
 {
     GfxDevice& device = GetGfxDevice();
 
@@ -405,7 +430,7 @@ const ChannelBindings* PassRenderState::Apply(uint32_t key, const PropertySheet&
     }
 
     SubProgram* subPrograms[kPassProgramSlots];
-    SelectSubPrograms(subPrograms);
+    SelectSubPrograms(subPrograms, shader);
     SetGpuPrograms(device, subPrograms, sheet);
 
     device.SetLightingMode(lighting, separateSpecular, colorMaterial);

@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/GpuPrograms.h"
 
 class GfxDevice;
+class Shader;
 class ChannelBindings;
 struct DeviceBlendState;
 struct DeviceDepthState;
@@ -90,13 +91,15 @@ public:
     // the cache has them already.
     void CreateDeviceStates(uint32_t key, const PropertySheet& sheet);
     bool IsSupported() const;
-    // The variant of each slot's program for the global keywords.
-    void SelectSubPrograms(SubProgram* out[kPassProgramSlots]) const;
+    // The variant of each slot's program for the global keywords. A GLSL
+    // pass without a vertex variant for them draws with the error shader's
+    // programs, and the shader drawn (when given) is queued for unloading.
+    void SelectSubPrograms(SubProgram* out[kPassProgramSlots], Shader* shader = nullptr) const;
     void SetGpuPrograms(GfxDevice& device, SubProgram* const subPrograms[kPassProgramSlots],
                         const PropertySheet& sheet);
     // Applies everything for a draw; the channel bindings of the vertex
     // program's variant, or null.
-    const ChannelBindings* Apply(uint32_t key, const PropertySheet& sheet);
+    const ChannelBindings* Apply(uint32_t key, const PropertySheet& sheet, Shader* shader = nullptr);
     bool HasShadowPrograms() const;
 
     const dynamic_array<DeviceStateSet>& GetDeviceStates() const { return m_DeviceStates; }

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TexEnvTexture.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertyValues.h"
 #include "Runtime/Shaders/TexEnv.h"
 
@@ -334,8 +335,8 @@ int PropertySheet::GetBuffer(int propertyID) const
 
 void PropertySheet::MarkOwnerChanged()
 {
-    // Materials own sheets once they exist; until then no sheet has an owner
-    // to tell.
+    if (m_Owner != nullptr)
+        m_Owner->MarkPropertiesChanged();
 }
 
 PropertySheet* GetGlobalProperties()

@@ -13,10 +13,7 @@
 
 class TexEnvTexture;
 class TexEnv;
-namespace Ardyn
-{
 class Material;
-}
 
 namespace Quorvane
 {
@@ -105,8 +102,8 @@ public:
     bool GetTexture(int propertyID, TextureBinding& out) const override;
     int GetBuffer(int propertyID) const override;
 
-    Ardyn::Material* GetOwner() const { return m_Owner; }
-    void SetOwner(Ardyn::Material* owner) { m_Owner = owner; }
+    Material* GetOwner() const { return m_Owner; }
+    void SetOwner(Material* owner) { m_Owner = owner; }
     // A texture of this sheet changed its mip bias or texel scale.
     void MarkOwnerChanged();
 
@@ -126,7 +123,7 @@ private:
     TexEnvs m_TexEnvs;
     ColorProperties m_ColorProperties;
     Buffers m_Buffers;
-    Ardyn::Material* m_Owner;
+    Material* m_Owner;
 };
 
 // The values scripts and render loops set for every shader: made by

@@ -182,11 +182,11 @@ uint32_t Pass::ComputeChannelBindings(const PropertySheet& sheet)
     return m_Channels.GetSourceMap() | uint32_t(m_OptionFlags);
 }
 
-const ChannelBindings* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet)
+const ChannelBindings* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, Shader* shader)
 {
     if (m_Kind != kPassKindNormal)
         return nullptr;
-    const ChannelBindings* bindings = m_State.Apply(key, sheet);
+    const ChannelBindings* bindings = m_State.Apply(key, sheet, shader);
     GfxDevice& device = GetGfxDevice();
     if (!device.HasActiveProgram() && m_DeviceState != nullptr)
         device.ApplyCombinerSetup(*m_DeviceState, &sheet);

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/ShaderTags.h"
 
 struct CombinerSetup;
+class Shader;
 
 namespace Quorvane
 {
@@ -78,8 +79,9 @@ public:
     // Binds the inputs the pass's state and stages need; the source-channel
     // mask with the programs' channels.
     uint32_t ComputeChannelBindings(const PropertySheet& sheet);
-    // The channel bindings to draw with, or null.
-    const ChannelBindings* ApplyPass(uint32_t key, const PropertySheet& sheet);
+    // The channel bindings to draw with, or null. The shader drawn is the
+    // one queued for unloading when the pass has no program for the keywords.
+    const ChannelBindings* ApplyPass(uint32_t key, const PropertySheet& sheet, Shader* shader = nullptr);
     // Drops the program references and the device's fixed-function state.
     void InvalidateDeviceState();
     // A hash of the pass and the values its selected variants read.

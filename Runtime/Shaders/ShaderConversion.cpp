@@ -300,10 +300,11 @@ RuntimeShader* BuildRuntimeShader(const char* text, size_t length, const ShaderL
     if (outTree == nullptr || HasShaderParseErrors(errors))
         return nullptr;
     RuntimeShader* shader = ConvertParsedShader(*outTree, lookup, errors);
-    if (shader->GetSubShaderCount() > 0)
+    // With fallback off an empty form comes back: its asset reports that it
+    // has no subshaders instead of looking for another shader.
+    if (shader->GetSubShaderCount() > 0 || outTree->fallbackOff)
         return shader;
-    if (!outTree->fallbackOff)
-        AddShaderParseError(errors, "No subshaders can run on this graphics card", -1, true);
+    AddShaderParseError(errors, "No subshaders can run on this graphics card", -1, true);
     ARDYN_DELETE(shader, kMemShader);
     return nullptr;
 }

@@ -21,7 +21,7 @@ struct ParserGrabPass;
 
 // Parses and converts; null when the text did not parse, had errors or
 // left no subshader that runs (with the warning "No subshaders can run on
-// this graphics card" unless fallback is off). The parse tree, when there is
+// this graphics card"); with fallback off such a form comes back empty. The parse tree, when there is
 // one, goes to outTree for the caller to destroy.
 Quorvane::RuntimeShader* BuildRuntimeShader(const char* text, size_t length,
                                             const Quorvane::ShaderLookup& lookup,

@@ -3,16 +3,23 @@
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlslFogPatch.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Quorvane.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
 class Shaders : public IShaders
 {
 public:
+    Material* GetDefaultMaterial() override { return Material::GetDefault(); }
     int GetPropertyID(const char* name) override { return FastPropertyName::IDOf(name); }
+    void UnloadPendingShaders() override { Shader::UnloadPendingShaders(); }
+    bool LoadErrorShader() override { return Shader::GetErrorShader() != nullptr; }
     void CreateShaderRuntimeState() override { InitQuorvane(); }
-    void ReleaseShaderRuntimeState() override { CleanupQuorvane(); }
+    // The error shader's runtime form goes with the runtime's tables.
+    void ReleaseShaderRuntimeState() override { Shader::ReleaseErrorShader(); }
 };
 
 Shaders gShaders;
@@ -23,4 +30,11 @@ void InstallShadersModule()
     InstallFastPropertyNames();
     InstallShaderFogPatch();
     SetIShaders(&gShaders);
+}
+
+void RegisterShaderClasses()
+{
+    Shader::RegisterKeptClass();
+    ScriptMapper::RegisterKeptClass();
+    Material::RegisterKeptClass();
 }

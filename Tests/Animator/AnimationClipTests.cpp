@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/ClipMuscleConstant.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"

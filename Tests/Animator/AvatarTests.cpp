@@ -8,29 +8,16 @@
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Animator/AnimatorAssetSupport.h"
+#include "Tests/Animator/AnimatorRuntimeSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
 
 using namespace movanta;
 using namespace movanta::animation;
 using namespace AnimatorTests;
+using AnimatorRuntimeTests::MakeSkeleton;
 
 namespace
 {
-skeleton::Skeleton* MakeSkeleton(memory::Allocator& allocator, const std::vector<int>& parents,
-                                 const std::vector<uint32_t>& ids)
-{
-    skeleton::Skeleton* result = memory::NewBlob<skeleton::Skeleton>(allocator);
-    result->m_Count = uint32_t(parents.size());
-    result->m_Node.Set(memory::NewBlobArray<skeleton::Node>(allocator, parents.size()));
-    result->m_ID.Set(memory::NewBlobArray<uint32_t>(allocator, ids.size()));
-    for (size_t i = 0; i < parents.size(); ++i)
-    {
-        result->m_Node[i].m_ParentId = parents[i];
-        result->m_ID[i] = ids[i];
-    }
-    return result;
-}
-
 // An avatar skeleton of IDs 10, 20, 30 and, unless humanNodes is empty, a
 // human skeleton of the given IDs whose index array holds storedIndices.
 AvatarConstant* MakeAvatar(memory::Allocator& allocator, const std::vector<uint32_t>& humanIDs,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Shaders/PropertySheet.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -67,6 +69,7 @@ class CameraRenderTest : public CameraTest
 protected:
     void SetUp() override
     {
+        m_InstalledTargets = &GetRenderTextureTargets();
         SetRenderTextureTargets(&m_Textures);
         RenderTextureTargetInfo info;
         info.width = 64;
@@ -80,7 +83,8 @@ protected:
     void TearDown() override
     {
         CameraTest::TearDown();
-        SetRenderTextureTargets(nullptr);
+        // The render textures' own answers come back for the next tests.
+        SetRenderTextureTargets(m_InstalledTargets);
     }
 
     void RenderFrame()
@@ -99,6 +103,7 @@ protected:
     static constexpr int kTextureID = 1002;
     ViewportRecordingDevice m_Device;
     FakeRenderTextures m_Textures;
+    RenderTextureTargets* m_InstalledTargets = nullptr;
     RenderSurfaceBase m_ColorSurface;
 };
 
@@ -181,6 +186,13 @@ TEST_F(CameraRenderTest, ApplyingACameraSetsViewportMatricesAndProjectionValues)
     EXPECT_TRUE(CompareApproximately(camera.GetWorldToCameraMatrix(), m_Device.GetViewMatrix(), 1e-6f));
 
     EXPECT_EQ(Vector4f(1, 2, 3, 0), Builtin("_WorldSpaceCameraPos"));
+    // The mirror frame: the camera's frame with y flipped (here only moved).
+    int count = 0;
+    const float* reflection = Quorvane::GetGlobalProperties()->GetArray(FastPropertyName("_Reflection"), count);
+    ASSERT_EQ(16, count);
+    const float expected[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(expected[i], reflection[i]) << i;
     const Vector4f projection = Builtin("_ProjectionParams");
     EXPECT_FLOAT_EQ(1.0f, projection.x);
     EXPECT_FLOAT_EQ(0.5f, projection.y);

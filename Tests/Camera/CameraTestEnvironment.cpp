@@ -5,6 +5,7 @@
 #include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
@@ -36,6 +37,8 @@ public:
         InitializeThreadMemory();
         RunInitCallbacks();
         TestSupport::ScriptedClock::Install(100.0);
+        // The engine registers no light class; the light tests add lights.
+        Light::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;
@@ -66,6 +69,16 @@ Ardyn::GameObject& CameraTest::MakeGameObject(const char* name)
     Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
     m_Created.push_back(gameObject->GetInstanceID());
     return *gameObject;
+}
+
+Light& CameraTest::MakeLight(const char* name, int type, const Vector3f& position, const Quaternionf& rotation)
+{
+    Ardyn::GameObject& gameObject = MakeGameObject(name);
+    gameObject.GetTransform()->SetPosition(position);
+    gameObject.GetTransform()->SetRotation(rotation);
+    Light* light = static_cast<Light*>(AddComponentFromScript(gameObject, "Light"));
+    light->SetType(type);
+    return *light;
 }
 
 MeshRenderer& CameraTest::MakeRenderer(const char* name, const Vector3f& position, int layer)

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
+class Light;
 class MeshRenderer;
 struct CullOutput;
 
@@ -34,6 +36,10 @@ protected:
     // An active game object at the position, on the layer, with a mesh
     // renderer that has taken its place in the renderer scene.
     MeshRenderer& MakeRenderer(const char* name, const Vector3f& position = Vector3f(0, 0, 0), int layer = 0);
+    // An active game object at the position and rotation with an enlisted
+    // light of the type (0 spot, 1 directional, 2 point, 3 area).
+    Light& MakeLight(const char* name, int type, const Vector3f& position = Vector3f(0, 0, 0),
+                     const Quaternionf& rotation = Quaternionf(0, 0, 0, 1));
     // Whether the cull gave the renderer a visible node.
     static bool IsDrawn(const CullOutput& results, const MeshRenderer& renderer);
 

@@ -67,7 +67,7 @@ TEST(GraphicsSettings, AlwaysIncludedShadersLoadInOrder)
         std::string error;
         ASSERT_TRUE(ApplyFields(*settings, nlohmann::json::parse(c.fields), resolve, error)) << error;
         std::vector<int> loaded;
-        for (const ShaderReference& shader : settings->GetAlwaysIncludedShaders())
+        for (const PPtr<Shader>& shader : settings->GetAlwaysIncludedShaders())
             loaded.push_back(shader.GetInstanceID());
         EXPECT_EQ(c.expected, loaded) << c.fields;
     }

@@ -11,6 +11,8 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/movanta/ClipRuntime.h"
+#include "Runtime/Animator/movanta/MuscleClip.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -39,6 +41,40 @@ AnimationClip* ReadClip(const dynamic_array<unsigned char>& bytes)
     clip->GetLength();
     return clip;
 }
+
+// Evaluates what was kept at several times, all curves, every curve alone
+// and through the channel readers: clip data must never drive a read or
+// write outside its arrays.
+void EvaluateMuscleClip(AnimationClip& clip)
+{
+    using namespace movanta;
+    using namespace movanta::animation;
+    ClipMuscleConstant* muscle = clip.GetRuntimeAsset();
+    if (muscle == nullptr || muscle->m_Clip.IsNull())
+        return;
+    const Clip& curves = *muscle->m_Clip;
+    const uint32_t count = GetClipCurveCount(curves);
+    memory::MovantaAllocator allocator(kMemAnimationId);
+    ClipMemory* clipMemory = CreateClipMemory(curves, int32_t(count), allocator);
+    ClipOutput* output = CreateClipOutput(count, allocator);
+    const float times[] = {muscle->m_StartTime, muscle->m_StopTime, 0.5f, -1.0f, 1e9f, 0.25f};
+    human::HumanPose pose;
+    for (float time : times)
+    {
+        EvaluateClip(curves, time, *clipMemory, output->m_Values);
+        for (uint32_t curve = 0; curve < count; ++curve)
+            EvaluateClipCurve(curves, curve, time, *clipMemory);
+        xform x;
+        GetMotionX(x, *muscle, *clipMemory, time);
+        GetRootX(x, *muscle, *clipMemory, time);
+        for (int goal = 0; goal < human::kLastGoal; ++goal)
+            GetGoalX(x, *muscle, *clipMemory, time, goal);
+        if (output->m_Values != nullptr)
+            ValuesToHumanPose(*muscle, output->m_Values, pose);
+    }
+    DestroyClipOutput(output, allocator);
+    DestroyClipMemory(clipMemory, allocator);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -61,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<unsigned char> bytes(kMemTempAllocId);
     bytes.assign(data, data + size);
     AnimationClip* clip = ReadClip(bytes);
+    EvaluateMuscleClip(*clip);
 
     // What was kept writes and reads back (compressed when it was read so).
     dynamic_array<unsigned char> written(kMemTempAllocId);

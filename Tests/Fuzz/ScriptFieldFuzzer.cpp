@@ -19,25 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Core/Files/FileUtilities.h"
-#include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Tests/Fuzz/ManagedFuzzHost.h"
 
 namespace
 {
@@ -65,33 +56,8 @@ extern "C" const char* __asan_default_options()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Thread::SetMainThreadID();
-    // The engine assembly's internal calls, as the player registers them.
-    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
-    InitializeThreadMemory();
-    RunInitCallbacks();
-    RegisterObjectModelClasses();
-    RegisterScriptingClasses();
-    RunClassRegistration();
-    CreateMessageHandlerTable();
-    InitializeManagerContext();
-    RunClassInitialization();
-    CreatePersistentManager(2);
-    if (!InitializeMono(ARDYN_FUZZ_DATA_FOLDER))
-    {
-        std::fprintf(stderr, "the managed runtime did not start\n");
-        std::exit(1);
-    }
-    // The scripting manager takes its slot of the manager table itself.
-    MonoManager* manager = static_cast<MonoManager*>(
-        Object::CreateObjectByClassID(ClassID::MonoManager, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->AssignNewInstanceID();
     // Index 1 is never loaded (a slot the scripting manager keeps free).
-    manager->SetAssemblyNames({"ArdynEngine.dll", "Unused.dll", "FuzzScripts.dll"});
-    // The scripting manager reads the assemblies from "Managed" below the
-    // current directory.
-    SetCurrentDirectory(ARDYN_FUZZ_DATA_FOLDER);
-    manager->OnLoaded(kOnLoadedDefault);
+    MonoManager* manager = StartManagedFuzzHost(ARDYN_FUZZ_DATA_FOLDER, {"ArdynEngine.dll", "Unused.dll", "FuzzScripts.dll"});
     gFixture = manager->FindClassInAllImages("FuzzScripts", "AllFields");
     if (manager->GetLoadResult() != MonoManager::kReloadSucceeded || gFixture == nullptr)
     {

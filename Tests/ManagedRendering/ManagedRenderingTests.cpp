@@ -12,12 +12,17 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Bindings/DeviceMatrices.h"
+#include "Runtime/Bindings/GUITextureDrawer.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -29,7 +34,13 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/CombiningGfxDevice.h"
+#include "Tests/Support/RecordingGfxDevice.h"
+#include "Tests/Support/RegisteredShader.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -139,6 +150,26 @@ const LoggedCase kCases[] = {
       {"Not allowed to access triangles on mesh 'Locked'", 1},
       {"Not allowed to call RecalculateBounds() on mesh 'Locked'", 1},
       {"Not allowed", 5}}},
+    {"TextureCases", "ATextureOfSixteenBySixteen", {}},
+    {"TextureCases", "GarbageLeavesThePlaceholder", {}},
+    {"TextureCases", "InvalidTexturesAndUnreadableApplies", {}},
+    {"TextureCases", "ANewGradientIsWhite", {}},
+    {"TextureCases", "RedToBlueIsEvaluatedInFixedPoint", {{"SetKeys", 0}, {"Max number", 0}}},
+    {"TextureCases",
+     "BadKeyArraysAreRefused",
+     {{"Max number of color keys is 8 (given 9)", 1},
+      {"Max number of alpha keys is 8 (given 10)", 1},
+      {"SetKeys: Invalid input ColorKey array", 3},
+      {"SetKeys: Invalid input AlphaKey array", 1}}},
+    {"CombineCases", "MergingOffsetsEachInstancesIndices", {{"Combine", 0}, {"Submesh index", 0}}},
+    {"CombineCases", "MirroredInstancesKeepTheirWinding", {{"Combine", 0}}},
+    {"CombineCases",
+     "RefusalsLeaveTheTarget",
+     {{"Cannot combine into a mesh that is also in the CombineInstances input: Target", 1},
+      {"Combine mesh instance 1 is null.", 1},
+      {"Submesh index 3 is invalid for mesh Part.", 1}}},
+    {"ShaderCases", "PropertyNamesBecomeStableIDs", {}},
+    {"ShaderCases", "GizmosReturnAtOnce", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManagedRendering, ::testing::ValuesIn(kCases),
@@ -219,6 +250,148 @@ TEST_F(ManagedRenderer, BoundsOfADisabledRendererAreItsMeshBoundsInTheWorld)
     EXPECT_EQ(RunCase("RendererCases", "BoundsComeBackThroughTheHiddenResult"), "");
     DestroyObjectImmediate(mesh);
 }
+
+// A parsed shader with a main texture, registered as "Tests/Textured", and
+// "Drawn" with a shared material of it in slot 0. Every material is destroyed
+// before the shader, and both before the device goes.
+class ManagedMaterial : public ManagedRenderer
+{
+protected:
+    CombiningGfxDevice device;
+    RegisteredShader shader{"Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
+                            "} SubShader { Pass { Color (1, 1, 1, 1) } } }"};
+
+    void SetUp() override
+    {
+        ManagedRenderer::SetUp();
+        ASSERT_TRUE(shader.Parsed());
+        shared = Material::CreateMaterial(shader.Get(), 0);
+        shared->SetName("Shared");
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(0, MaterialReference(shared->GetInstanceID()));
+    }
+
+    Material* shared = nullptr;
+};
+
+TEST_F(ManagedMaterial, ShadersAreFoundByName)
+{
+    EXPECT_EQ(RunCase("MaterialCases", "FindingShaders"), "");
+}
+
+TEST_F(ManagedMaterial, TexturesScalesAndTheQueueThroughTheBindings)
+{
+    EXPECT_EQ(RunCase("MaterialCases", "TexturesScalesAndQueue"), "");
+}
+
+TEST_F(ManagedMaterial, ANullShaderRaisesAndMakesNoMaterial)
+{
+    std::vector<int> before;
+    Object::FindAllDerivedObjects(ClassID::Material, &before, true);
+    EXPECT_EQ(RunCase("MaterialCases", "ANullShaderMakesNoMaterial"), "");
+    std::vector<int> after;
+    Object::FindAllDerivedObjects(ClassID::Material, &after, true);
+    EXPECT_EQ(after.size(), before.size());
+}
+
+TEST_F(ManagedMaterial, TheRendererOwnsANamedCopyOfSlotZero)
+{
+    EXPECT_EQ(RunCase("MaterialCases", "TheRendererMakesItsOwnCopyOnce"), "");
+    Material* own = PPtr<Material>::FromInstanceID(renderer->GetMaterial(0).GetInstanceID()).Resolve();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_STREQ(own->GetName(), "Shared (Instance)");
+    EXPECT_EQ(own->GetOwnerRenderer(), renderer->GetInstanceID());
+}
+
+// What the installed drawer was last given.
+struct DrawnTexture
+{
+    int calls = 0;
+    Rectf screenRect, sourceRect;
+    Texture* texture = nullptr;
+    int borders[4] = {};
+    ColorRGBA32 color{0, 0, 0, 0};
+    Material* material = nullptr;
+};
+DrawnTexture gDrawn;
+
+void RecordDrawnTexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right,
+                        int top, int bottom, ColorRGBA32 color, Material* material)
+{
+    ++gDrawn.calls;
+    gDrawn.screenRect = screenRect;
+    gDrawn.sourceRect = sourceRect;
+    gDrawn.texture = texture;
+    gDrawn.borders[0] = left;
+    gDrawn.borders[1] = right;
+    gDrawn.borders[2] = top;
+    gDrawn.borders[3] = bottom;
+    gDrawn.color = color;
+    gDrawn.material = material;
+}
+
+TEST(ManagedGraphics, DrawTextureHandsTheRecordToTheDrawer)
+{
+    gDrawn = DrawnTexture();
+    // Without a drawer nothing is drawn.
+    ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
+    EXPECT_EQ(gDrawn.calls, 0);
+
+    SetGUITextureDrawer(RecordDrawnTexture);
+    ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
+    EXPECT_EQ(gDrawn.calls, 1);
+    EXPECT_EQ(gDrawn.screenRect, Rectf(10, 20, 30, 40));
+    EXPECT_EQ(gDrawn.sourceRect, Rectf(0, 0.25f, 1, 0.5f));
+    ASSERT_NE(gDrawn.texture, nullptr);
+    EXPECT_EQ(gDrawn.texture->GetDataWidth(), 4);
+    EXPECT_EQ(gDrawn.borders[0], 1);
+    EXPECT_EQ(gDrawn.borders[1], 2);
+    EXPECT_EQ(gDrawn.borders[2], 3);
+    EXPECT_EQ(gDrawn.borders[3], 4);
+    EXPECT_EQ(gDrawn.color.r, 10);
+    EXPECT_EQ(gDrawn.color.g, 20);
+    EXPECT_EQ(gDrawn.color.b, 30);
+    EXPECT_EQ(gDrawn.color.a, 40);
+    EXPECT_EQ(gDrawn.material, nullptr);
+
+    ASSERT_EQ(RunCase("GraphicsCases", "DestroyedObjectsDrawWithNone"), "");
+    EXPECT_EQ(gDrawn.calls, 2);
+    EXPECT_EQ(gDrawn.texture, nullptr);
+    SetGUITextureDrawer(nullptr);
+}
+
+// The first texture of that name, or null.
+Texture2D* FindTexture(const std::string& name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(ClassID::Texture2D, &ids, true);
+    for (int id : ids)
+    {
+        Object* object = FindObjectForInstanceID(id);
+        if (object != nullptr && object->GetName() == name)
+            return static_cast<Texture2D*>(object);
+    }
+    return nullptr;
+}
+
+TEST(ManagedTexture, ScriptTexturesAreARGB32WithMipmapsInSRGB)
+{
+    ASSERT_EQ(RunCase("TextureCases", "ATextureOfSixteenBySixteen"), "");
+    Texture2D* texture = FindTexture("Sixteen");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_TRUE(texture->HasMipMap());
+    EXPECT_EQ(texture->GetStoredColorSpace(), 1);
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 1);
+    ASSERT_EQ(RunCase("TextureCases", "GarbageLeavesThePlaceholder"), "");
+    Texture2D* garbage = FindTexture("Garbage");
+    ASSERT_NE(garbage, nullptr);
+    EXPECT_EQ(garbage->GetDataWidth(), 8);
+    EXPECT_EQ(garbage->GetTextureFormat(), kTexFormatRGB24);
+}
+
 class ManagedCamera : public ::testing::Test
 {
 protected:
@@ -281,3 +454,38 @@ TEST(ManagedDisplay, TheHostRecreatesTheListAndFiresTheEvent)
     EXPECT_EQ(RunCase("CameraCases", "DisplaysAfterTheHostRecreatedThem"), "");
 }
 } // namespace
+
+TEST(DeviceMatrices, InvalidatingTheDeviceStateKeepsItsMatrices)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f world, view, projection;
+    world.SetTranslate(Vector3f(1, 2, 3));
+    view.SetTranslate(Vector3f(0, 0, -5));
+    projection.SetIdentity();
+    projection.Get(0, 0) = 2.0f;
+    // Setting the view resets the world matrix: the view comes first.
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+    device.SetProjectionMatrix(projection);
+    CapturedLog log;
+    InvalidateDeviceStateKeepMatrices();
+    EXPECT_EQ(device.GetWorldMatrix().Get(1, 3), 2.0f);
+    EXPECT_EQ(device.GetViewMatrix().Get(2, 3), -5.0f);
+    EXPECT_EQ(device.GetProjectionMatrix().Get(0, 0), 2.0f);
+    // Sixteen pairs in a row never fill the stacks.
+    for (int i = 0; i < 16; ++i)
+        InvalidateDeviceStateKeepMatrices();
+    EXPECT_EQ(log.Count("Matrix stack"), 0);
+}
+
+TEST(MeshObjects, NativeCodeCreatesAnEmptyReadableMeshWithoutAWrapper)
+{
+    Mesh* mesh = CreateMeshObject(kMemBaseObject, kOnLoadedCreatedOrCloned);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NE(mesh->GetInstanceID(), 0);
+    EXPECT_EQ(FindObjectForInstanceID(mesh->GetInstanceID()), mesh);
+    EXPECT_TRUE(mesh->IsReadable());
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetCachedScriptingObject(), nullptr);
+    DestroyObjectImmediate(mesh);
+}

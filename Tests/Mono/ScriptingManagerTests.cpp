@@ -53,20 +53,27 @@ TEST(ScriptingManager, AClassWithoutManagedCounterpartMapsToItsNearestBase)
     ScriptingManager& manager = GetScriptingManager();
     MonoClass* component = manager.GetScriptingClassForClassID(ClassID::Component);
     ASSERT_NE(nullptr, component);
-    // A registered component class of Component's own that the engine
-    // assembly has no class for (which ones those are changes as the API grows).
+    // A registered class that the engine assembly has no class for (which
+    // ones those are changes as the API grows) maps to its nearest base that
+    // has one.
     MonoImage* engine = mono_class_get_image(component);
     int bare = -1;
+    const ClassRecord* base = nullptr;
     for (int classID = 0; classID < 2000 && bare == -1; ++classID)
     {
         const ClassRecord* record = FindObjectClass(classID);
-        if (record != nullptr && record->base != nullptr && record->base->classID == ClassID::Component &&
-            mono_class_from_name(engine, "ArdynEngine", ClassIDToName(classID)) == nullptr)
-            bare = classID;
+        if (record == nullptr || record->base == nullptr || !IsDerivedFrom(classID, ClassID::Component) ||
+            mono_class_from_name(engine, "ArdynEngine", ClassIDToName(classID)) != nullptr)
+            continue;
+        bare = classID;
+        base = record->base;
+        while (base != nullptr && mono_class_from_name(engine, "ArdynEngine", base->name.c_str()) == nullptr)
+            base = base->base;
     }
     ASSERT_NE(-1, bare);
+    ASSERT_NE(nullptr, base);
     SCOPED_TRACE(ClassIDToName(bare));
-    EXPECT_EQ(component, manager.GetScriptingClassForClassID(bare));
+    EXPECT_EQ(manager.GetScriptingClassForClassID(base->classID), manager.GetScriptingClassForClassID(bare));
     // The base's managed class answers the base's ID, not the derived one.
     EXPECT_EQ(ClassID::Component, manager.GetClassIDForScriptingClass(component));
 }

@@ -55,7 +55,11 @@ void RegisterObjectTestClasses()
     AudioSource::RegisterKeptClass();
     AudioListener::RegisterKeptClass();
     AudioClip::RegisterKeptClass();
-    TestSupport::RegisterUnbuiltManagerClasses();
+    TestSupport::AudioManager::RegisterKeptClass();
+    TestSupport::Physics2DSettings::RegisterKeptClass();
+    // The level managers of slots 18 and 20 are the rendering library's own.
+    RenderSettings::RegisterKeptClass();
+    LightmapSettings::RegisterKeptClass();
     RegisterClassCallbacks(kOrphanClassID, RegisterOrphanClass);
 }
 

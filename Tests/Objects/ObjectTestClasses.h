@@ -6,13 +6,14 @@
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Tests/Support/UnbuiltManagers.h"
 
 namespace ObjectsTests
 {
 using TestSupport::AudioManager;
 using TestSupport::Physics2DSettings;
-using TestSupport::RenderSettings;
 
 // Abstract base of two concrete components.
 class AudioBehaviour : public EditorExtension

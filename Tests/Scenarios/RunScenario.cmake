@@ -64,6 +64,12 @@ function(run_player out)
     set(${out} "${output}${errors}" PARENT_SCOPE)
 endfunction()
 
+# clear_preferences(): the next run starts with an empty preference store.
+function(clear_preferences)
+    file(REMOVE_RECURSE ${WORK}/config)
+    file(MAKE_DIRECTORY ${WORK}/config)
+endfunction()
+
 # expect_line(<output> <regular expression> [<variable>])
 # The output has a line matching the expression; the variable receives its
 # first group.

@@ -13,6 +13,7 @@
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/GenericBinding.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingAsyncOperation.h"
@@ -857,17 +858,19 @@ TEST_F(ScriptBehaviours, AClonedScriptComponentTakesOverItsScriptWithItsOwnInsta
 
 TEST_F(ScriptBehaviours, AnimationCurvesBindOnlyTheEnabledProperty)
 {
-    IAnimationBinding* binding = FindAnimationBinding(ClassID::MonoBehaviour, 24);
+    IAnimationBinding* binding = GetCustomAnimationBinding(24);
     ASSERT_NE(nullptr, binding);
-    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false));
-    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true));
-    EXPECT_FALSE(binding->GenerateBinding("m_Script", false));
-    EXPECT_EQ(100001, binding->GetBindingType());
+    GenericBinding record;
+    EXPECT_TRUE(binding->ParseAttribute("m_Enabled", false, record));
+    GenericBinding other;
+    EXPECT_FALSE(binding->ParseAttribute("m_Enabled", true, other));
+    EXPECT_FALSE(binding->ParseAttribute("m_Script", false, other));
 
     GameObject& gameObject = Make("Animated");
-    BoundCurve bound;
-    bound.targetObject = AddScript(gameObject, "LifeProbe");
-    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(bound.targetObject);
+    GenericBindingTarget target;
+    target.object = AddScript(gameObject, "LifeProbe");
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(target.object);
+    EXPECT_EQ(100001, binding->BindTarget(behaviour, record, target));
     const struct
     {
         float value;
@@ -875,9 +878,9 @@ TEST_F(ScriptBehaviours, AnimationCurvesBindOnlyTheEnabledProperty)
     } cases[] = {{0.0005f, false}, {0.002f, true}, {0.0f, false}, {-0.002f, true}, {-0.0005f, false}, {1.0f, true}};
     for (const auto& c : cases)
     {
-        binding->SetFloatValue(bound, c.value);
+        binding->WriteFloat(target, c.value);
         EXPECT_EQ(c.enabled, behaviour.GetEnabled()) << c.value;
-        EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->GetFloatValue(bound));
+        EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->ReadFloat(target));
     }
 }
 } // namespace

@@ -55,6 +55,10 @@ TEST(ScriptedInputTest, BadLinesAreSkippedWithTheirLineAndReason)
         {"4 down 0 1 nan", "the position is not two numbers"},
         {"4 down 0 1e40 2", "the position is not two numbers"},
         {"4 move 0 1,5 2", "the position is not two numbers"},
+        {"4 keydown 0", "the key code \"0\" is not a number from 1 to 569"},
+        {"4 keyup 570", "the key code \"570\" is not a number from 1 to 569"},
+        {"4 keydown up", "the key code \"up\" is not a number from 1 to 569"},
+        {"4 keyup", "\"keyup\" takes 1 argument(s)"},
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/ShellApplication.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -46,6 +47,10 @@ public:
     void applicationWillEnterForeground(ShellApplication&) override { calls.push_back("foreground"); }
     void applicationDidReceiveMemoryWarning(ShellApplication&) override { calls.push_back("memory"); }
     void applicationWillTerminate(ShellApplication&) override { calls.push_back("terminate"); }
+    void applicationKeyChanged(ShellApplication&, int code, bool down) override
+    {
+        calls.push_back(std::string(down ? "keydown " : "keyup ") + std::to_string(code));
+    }
 
     void touchesBegan(const ShellTouchSet& t, const ShellTouchSet&) override { Touch("began", *t[0]); }
     void touchesMoved(const ShellTouchSet& t, const ShellTouchSet&) override { Touch("moved", *t[0]); }
@@ -138,4 +143,32 @@ TEST(ShellApplicationTest, ExitEndsTheRunWithItsStatusWithoutTermination)
     RecordingDelegate second;
     second.onTick = [](ShellApplication& application, uint64_t) { application.Exit(3); };
     EXPECT_EQ(3, failing.Run(second));
+}
+
+TEST(ShellApplicationTest, ScriptedKeyLinesReachTheDelegateBeforeTheirTick)
+{
+    ShellApplication app(Headless(3));
+    RecordingDelegate delegate;
+    app.GetScriptedInput().LoadText("1 keydown 273\n"
+                                    "2 keydown 97\n"
+                                    "2 keyup 273\n");
+    EXPECT_EQ(0, app.Run(delegate));
+    EXPECT_EQ((Calls{"launch", "active", "tick 1", "keydown 273", "tick 2", "keydown 97", "keyup 273", "tick 3",
+                     "terminate"}),
+              delegate.calls);
+}
+
+TEST(ShellApplicationTest, WindowKeysMapToTheEngineKeyCodes)
+{
+    struct Case
+    {
+        int sdl;
+        int engine;
+    } cases[] = {
+        {SDLK_UP, 273}, {SDLK_DOWN, 274}, {SDLK_RIGHT, 275}, {SDLK_LEFT, 276}, {SDLK_w, 119}, {SDLK_a, 97},
+        {SDLK_d, 100},  {'W', 119},       {SDLK_SPACE, 32},  {SDLK_RETURN, 13}, {SDLK_LSHIFT, 304},
+        {SDLK_KP_0, 256}, {SDLK_KP_9, 265}, {SDLK_F1, 282}, {SDLK_F15, 296}, {SDLK_MUTE, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.engine, ShellKeyCodeFromSDL(c.sdl)) << c.sdl;
 }

@@ -59,6 +59,7 @@ RecordingGfxDevice::RecordingGfxDevice(const RecordingCaps& caps)
     target.maxRenderTextureSize = caps.maxRenderTextureSize;
     target.maxAnisoLevel = caps.maxAnisoLevel;
     target.hasAnisoFilter = caps.maxAnisoLevel > 1;
+    target.maxLights = caps.maxLights;
     std::copy(std::begin(caps.textureFormats), std::end(caps.textureFormats), target.supportsTextureFormat);
     std::copy(std::begin(caps.renderTextureFormats), std::end(caps.renderTextureFormats),
               target.supportsRenderTextureFormat);
@@ -77,6 +78,25 @@ RecordingGfxDevice::~RecordingGfxDevice()
     }
     SetGfxDevice(m_PreviousDevice);
     GetGpuCaps() = m_SavedCaps;
+}
+
+void RecordingGfxDevice::SetLight(int light, const GfxLightDesc& desc)
+{
+    Record("SetLight", {light, desc.type});
+    if (light >= 0 && light < GetGpuCaps().maxLights && light < kMaxSupportedLights)
+        lights[light] = desc;
+}
+
+void RecordingGfxDevice::SetLightCount(int count)
+{
+    Record("SetLightCount", {count});
+    lightCount = std::min(count, GetGpuCaps().maxLights);
+}
+
+void RecordingGfxDevice::SetAmbientColor(const float color[4])
+{
+    Record("SetAmbientColor", {});
+    std::copy(color, color + 4, ambient);
 }
 
 void RecordingGfxDevice::ClearRecords()

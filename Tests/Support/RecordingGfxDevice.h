@@ -30,6 +30,8 @@ struct RecordingCaps
     int maxCubeMapSize = 2048;
     int maxRenderTextureSize = 4096;
     int maxAnisoLevel = 16;
+    // Fixed-function lights.
+    int maxLights = 4;
     // Every texture and render texture format is supported unless cleared.
     bool textureFormats[kTexFormatCount];
     bool renderTextureFormats[kRTFormatCount];
@@ -130,6 +132,11 @@ public:
     void Clear(unsigned clearFlags, const float color[4], float depth, int stencil) override;
     void SetViewport(int x, int y, int width, int height) override;
     void SetWorldMatrixAndFlags(const Matrix4x4f& matrix, unsigned transformFlags) override;
+    // Lights above the capability's maximum are dropped, as the GLES
+    // devices do; each call records ("SetLight", {index, type}).
+    void SetLight(int light, const GfxLightDesc& desc) override;
+    void SetLightCount(int count) override;
+    void SetAmbientColor(const float color[4]) override;
 
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
@@ -168,6 +175,10 @@ public:
     int maxSurfaceSize = 1 << 30;
 
     std::vector<RecordedCall> calls;
+    // The last record of each fixed-function slot and the active count.
+    GfxLightDesc lights[kMaxSupportedLights];
+    int lightCount = 0;
+    float ambient[4] = {0, 0, 0, 0};
     std::vector<RecordedTextureParams> textureParams;
     std::vector<RecordedUpload> uploads;
     std::vector<TextureID> deletedTextures;

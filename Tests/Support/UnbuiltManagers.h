@@ -1,9 +1,11 @@
 #pragma once
 
 // Empty managers under the IDs and names of managers whose subsystems are not
-// built yet, so tests have global managers (slots 3 and 16) and level managers
-// (slots 18 and 20) to fill, load and replace. Each only stores the fields
-// every game manager stores.
+// built yet or not linked, so tests have global managers (slots 3 and 16) and
+// level managers (slots 18 and 20) to fill, load and replace. Each only
+// stores the fields every game manager stores. The render and lightmap
+// settings stand in for the rendering library's own in the suites that do
+// not link it (serialization); the others register the real classes.
 
 #include "Runtime/Objects/GameManager.h"
 

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 
@@ -10,10 +11,13 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -25,6 +29,7 @@
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using nlohmann::json;
@@ -48,8 +53,42 @@ struct ContentObject
     std::string resourcePath;
     // The fixed place of a built-in asset in its file; 0 elsewhere.
     int pathID = 0;
+    // An animation clip's "animation" or a controller's "controller".
+    json description;
     Object* object = nullptr;
 };
+
+// The name a shader's text gives it: the string after its leading "Shader"
+// keyword, past blanks and comments; empty when the text does not start so.
+std::string FindShaderName(const std::string& text)
+{
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    auto skip = [&]() {
+        for (;;)
+        {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+            if (text.compare(at, 2, "//") == 0)
+                at = std::min(text.find('\n', at), text.size());
+            else if (text.compare(at, 2, "/*") == 0)
+            {
+                const size_t close = text.find("*/", at + 2);
+                at = close == std::string::npos ? text.size() : close + 2;
+            }
+            else
+                return;
+        }
+    };
+    skip();
+    if (text.size() - at < 6 || CompareIgnoreCase(text.substr(at, 6), "Shader") != 0)
+        return std::string();
+    at += 6;
+    skip();
+    if (at >= text.size() || text[at] != '"')
+        return std::string();
+    const size_t end = text.find('"', at + 1);
+    return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
+}
 
 class Builder
 {
@@ -84,7 +123,9 @@ private:
     // Replaces every {"file": path} in value by the file's bytes.
     bool ReadFileFields(json& value, const std::string& source);
     bool LoadScriptAssemblies();
+    bool RegisterShaderNames();
     bool ApplyScriptComponents();
+    bool ApplyAnimationContent();
     bool CheckParentChains();
     void DestroyObjects();
 
@@ -131,7 +172,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
-        static const char* const kKeys[] = {"id", "class", "fields", "path", "builtin", "components", "children"};
+        static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
+                                            "components", "children", "animation", "controller"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -178,6 +220,15 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         for (const ContentObject& other : m_Objects)
             if (other.file == kBuiltinFile && other.pathID == object.pathID)
                 return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
+    }
+    if (entry.contains("animation") || entry.contains("controller"))
+    {
+        const bool clip = entry.contains("animation");
+        if (entry.contains("animation") == entry.contains("controller") ||
+            object.classID != (clip ? ClassID::AnimationClip : ClassID::AnimatorController))
+            return Fail(source + ": " + object.id +
+                        ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\"");
+        object.description = entry[clip ? "animation" : "controller"];
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -396,6 +447,55 @@ bool Builder::ApplyScriptComponents()
     return true;
 }
 
+// Every shader is registered in the ScriptMapper under the name its text
+// gives it, which is what Shader.Find answers.
+bool Builder::RegisterShaderNames()
+{
+    json shaderNames = json::array();
+    for (ContentObject& content : m_Objects)
+    {
+        if (!IsDerivedFrom(content.classID, ClassID::Shader))
+            continue;
+        const std::string name = FindShaderName(static_cast<TextAsset*>(content.object)->GetScript());
+        if (name.empty())
+            return Fail(content.source + ": " + content.id + ": the shader's text does not begin with Shader \"name\"");
+        shaderNames.push_back(json{{"first", content.id}, {"second", name}});
+    }
+    if (shaderNames.empty())
+        return true;
+    ContentObject* mapper = FindByClass(ClassID::ScriptMapper, kMainData);
+    if (mapper == nullptr)
+        return Fail("shaders need the ScriptMapper");
+    return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+}
+
+// Clips first: a controller's states take their clips' looping.
+bool Builder::ApplyAnimationContent()
+{
+    const ContentObjectLookup lookup = [this](const std::string& id) -> Object* {
+        auto it = m_ByID.find(id);
+        return it != m_ByID.end() ? m_Objects[it->second].object : nullptr;
+    };
+    for (int classID : {int(ClassID::AnimationClip), int(ClassID::AnimatorController)})
+    {
+        for (ContentObject& content : m_Objects)
+        {
+            if (content.classID != classID || content.description.is_null())
+                continue;
+            std::string error;
+            const bool built =
+                classID == ClassID::AnimationClip
+                    ? BuildClipContent(*static_cast<AnimationClip*>(content.object), content.description, lookup,
+                                       error)
+                    : BuildControllerContent(*static_cast<AnimatorController*>(content.object),
+                                             content.description, lookup, error);
+            if (!built)
+                return Fail(content.source + ": " + content.id + ": " + error);
+        }
+    }
+    return true;
+}
+
 bool Builder::CheckParentChains()
 {
     // A chain longer than the number of objects has passed one twice.
@@ -521,6 +621,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!resource.is_string())
             return Fail("Project.json: every resource must name a file");
     }
+    const json shaders = project.value("shaders", json::array());
+    if (!shaders.is_array())
+        return Fail("Project.json: \"shaders\" must be an array");
+    for (const json& part : shaders)
+    {
+        if (!part.is_string())
+            return Fail("Project.json: every shader part must name a file");
+    }
 
     // The build settings list the scenes, and their own rules name the
     // scenes' files.
@@ -556,7 +664,13 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (!AddFile(resource.get<std::string>(), kResourcesFile, "", true))
             return false;
     }
-    if (!resources.empty())
+    // Shaders that Shader.Find answers; nothing loads them by path.
+    for (const json& part : shaders)
+    {
+        if (!AddFile(part.get<std::string>(), kResourcesFile, "", false))
+            return false;
+    }
+    if (!resources.empty() || !shaders.empty())
         files.push_back(kResourcesFile);
     for (const json& part : builtin)
     {
@@ -584,7 +698,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents())
+    if (!ApplyScriptComponents() || !RegisterShaderNames() || !ApplyAnimationContent())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;

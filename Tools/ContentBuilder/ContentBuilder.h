@@ -9,6 +9,7 @@
 //     { "settings": "ProjectSettings.json",
 //       "scenes": ["Scenes/Main.json", ...],
 //       "resources": ["Resources/Ball.json", ...],
+//       "shaders": ["Shaders.json", ...],
 //       "builtin": ["Builtin/Font.json", ...] }
 // Every content file holds objects:
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
@@ -18,10 +19,14 @@
 // "components" and "children" (game objects) in place, which fills its
 // component list, its components' owner and its transform's place in the
 // tree. A field given as {"file": "Sounds/kick.wav"} holds that file's bytes
-// (a text, or an array of bytes such as an audio clip's data); the path is
-// relative, without "..", and is looked up in the content folder, then in
-// the folder of files the build generated. A scene's "objects" are its scene objects, its "assets" the assets it
-// brings along; a resource object's "path" makes it loadable by that path.
+// (a text such as a shader's, or an array of bytes such as an audio clip's
+// data); the path is relative, without "..", and is looked up in the content
+// folder, then in the folder of files the build generated. A scene's
+// "objects" are its scene objects, its "assets" the assets it brings along;
+// a resource object's "path" makes it loadable by that path. The "shaders"
+// files' objects go to "resources.assets" with no path; every shader of the project is
+// registered in the ScriptMapper under the name its text gives it, which is
+// what Shader.Find answers.
 //
 // The data folder: "mainData" (the global managers and the first scene, with
 // its assets in "sharedassets0.assets"), the later scenes in the build's

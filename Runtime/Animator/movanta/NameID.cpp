@@ -60,4 +60,16 @@ const NameIDEntry& GetNameIDTableEntry(int index)
 {
     return GetTable().entries[index];
 }
+void InitAnimationCrc32Table()
+{
+    // The table is built on the first update, once, from any thread.
+    Crc32Update(Crc32Init(), "", 0);
+}
+
+uint32_t Crc32AppendPathComponent(uint32_t state, const char* name)
+{
+    if (state != Crc32Init())
+        state = Crc32Update(state, "/", 1);
+    return Crc32Update(state, name, std::strlen(name));
+}
 } // namespace movanta

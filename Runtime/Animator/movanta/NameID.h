@@ -9,6 +9,12 @@
 namespace movanta
 {
 uint32_t NameToID(const char* name);
+// Builds the CRC-32 lookup table every hash of the animation runtime and
+// the binding cache shares; safe to call again.
+void InitAnimationCrc32Table();
+// Continues a CRC state with '/' (unless the state is the initial
+// 0xFFFFFFFF) and the name; the path's hash is the complement.
+uint32_t Crc32AppendPathComponent(uint32_t state, const char* name);
 uint32_t NameToID(const char* bytes, size_t length);
 
 // Well-known value names in a fixed order; index 43 is "GravityWeight".

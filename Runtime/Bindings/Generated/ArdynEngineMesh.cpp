@@ -3,10 +3,12 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Graphics/CombineMeshes.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/TriangleStrips.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -100,6 +102,16 @@ const uint32_t* MeshIndexElements(MonoArray* array, uint32_t& count)
         return result
 
 // Mesh
+
+Mesh* CreateMeshObject(MemoryLabel label, int wakeUpMode)
+{
+    Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, label, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    object->Reset();
+    object->OnLoaded(wakeUpMode);
+    return static_cast<Mesh*>(object);
+}
 
 // The managed object under construction becomes the new mesh's wrapper.
 void Mesh_Internal_Create(MonoObject* self)
@@ -389,6 +401,36 @@ MonoArray* Mesh_GetTriangleStrip(MonoObject* self, int submesh)
     return IndicesToScripting(strip);
 }
 
+namespace
+{
+// The managed CombineInstance: the mesh's instance ID, the submesh, the matrix.
+struct ScriptingCombineInstance
+{
+    int meshInstanceID;
+    int subMeshIndex;
+    Matrix4x4f transform;
+};
+static_assert(sizeof(ScriptingCombineInstance) == 72, "copied from managed arrays");
+} // namespace
+
+// Meshes that do not resolve are passed on as null: the combining warns.
+void Mesh_CombineMeshes(MonoObject* self, MonoArray* combine, ScriptingBool mergeSubMeshes, ScriptingBool useMatrices)
+{
+    const int count = GetScriptingArrayLength(combine);
+    dynamic_array<CombineInstance> instances(kMemTempAlloc);
+    instances.resize(size_t(count > 0 ? count : 0), CombineInstance());
+    for (int i = 0; i < count; ++i)
+    {
+        const ScriptingCombineInstance& element = *static_cast<const ScriptingCombineInstance*>(
+            GetScriptingArrayElementAddress(combine, i, sizeof(ScriptingCombineInstance)));
+        instances[size_t(i)].transform = element.transform;
+        instances[size_t(i)].subMeshIndex = element.subMeshIndex;
+        instances[size_t(i)].mesh = PPtr<Mesh>::FromInstanceID(element.meshInstanceID).Resolve();
+    }
+    ARDYN_THIS_MESH(self);
+    CombineMeshes(instances, *mesh, ScriptingBoolToBool(mergeSubMeshes), ScriptingBoolToBool(useMatrices));
+}
+
 MonoArray* Mesh_get_boneWeights(MonoObject* self)
 {
     ARDYN_THIS_MESH(self, nullptr);
@@ -538,6 +580,7 @@ ARDYN_REGISTER_INTERNAL_CALL(Mesh_get_subMeshCount, "ArdynEngine.Mesh::get_subMe
 ARDYN_REGISTER_INTERNAL_CALL(Mesh_set_subMeshCount, "ArdynEngine.Mesh::set_subMeshCount")
 ARDYN_REGISTER_INTERNAL_CALL(Mesh_SetTriangleStrip, "ArdynEngine.Mesh::SetTriangleStrip")
 ARDYN_REGISTER_INTERNAL_CALL(Mesh_GetTriangleStrip, "ArdynEngine.Mesh::GetTriangleStrip")
+ARDYN_REGISTER_INTERNAL_CALL(Mesh_CombineMeshes, "ArdynEngine.Mesh::CombineMeshes")
 ARDYN_REGISTER_INTERNAL_CALL(Mesh_get_boneWeights, "ArdynEngine.Mesh::get_boneWeights")
 ARDYN_REGISTER_INTERNAL_CALL(Mesh_set_boneWeights, "ArdynEngine.Mesh::set_boneWeights")
 ARDYN_REGISTER_INTERNAL_CALL(Mesh_get_bindposes, "ArdynEngine.Mesh::get_bindposes")

@@ -93,6 +93,12 @@ void EdgeCollider2D_set_points(MonoObject* self, MonoArray* points)
 
 // HingeJoint2D
 
+ScriptingBool HingeJoint2D_get_useMotor(MonoObject* self)
+{
+    HingeJoint2D* hinge = ScriptingObjectToObjectOrRaise<HingeJoint2D>(self);
+    return hinge != nullptr ? BoolToScriptingBool(hinge->GetUseMotor()) : 0;
+}
+
 void HingeJoint2D_set_useMotor(MonoObject* self, ScriptingBool value)
 {
     ARDYN_THIS(HingeJoint2D, hinge, self);
@@ -233,6 +239,7 @@ ARDYN_REGISTER_INTERNAL_CALL(Collider2D_get_attachedRigidbody, "ArdynEngine.Coll
 ARDYN_REGISTER_INTERNAL_CALL(Collider2D_get_sharedMaterial, "ArdynEngine.Collider2D::get_sharedMaterial")
 ARDYN_REGISTER_INTERNAL_CALL(Collider2D_set_sharedMaterial, "ArdynEngine.Collider2D::set_sharedMaterial")
 ARDYN_REGISTER_INTERNAL_CALL(EdgeCollider2D_set_points, "ArdynEngine.EdgeCollider2D::set_points")
+ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_get_useMotor, "ArdynEngine.HingeJoint2D::get_useMotor")
 ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_set_useMotor, "ArdynEngine.HingeJoint2D::set_useMotor")
 ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_INTERNAL_get_motor, "ArdynEngine.HingeJoint2D::INTERNAL_get_motor")
 ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_INTERNAL_set_motor, "ArdynEngine.HingeJoint2D::INTERNAL_set_motor")

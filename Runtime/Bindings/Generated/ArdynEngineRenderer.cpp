@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -32,6 +33,26 @@ void SetRendererMaterials(MonoObject* self, MonoArray* materials)
         renderer->SetMaterial(i, RendererMaterialArgument(GetScriptingArrayObject(materials, i)));
 }
 } // namespace
+
+// The renderer's own copy of slot 0 (of the default material for an empty
+// slot), made once, named with " (Instance)" and stored in slot 0.
+MonoObject* Renderer_get_material(MonoObject* self)
+{
+    Renderer* renderer = ScriptingObjectToObjectOrRaise<Renderer>(self);
+    if (renderer == nullptr)
+        return nullptr;
+    Material* shared = nullptr;
+    if (renderer->GetMaterialCount() > 0)
+        shared = PPtr<Material>::FromInstanceID(renderer->GetMaterial(0).GetInstanceID()).Resolve();
+    Material* own = Material::GetInstantiated(shared, renderer);
+    if (own != nullptr && own != shared)
+    {
+        if (renderer->GetMaterialCount() < 1)
+            renderer->SetMaterialCount(1);
+        renderer->SetMaterial(0, MaterialReference(own->GetInstanceID()));
+    }
+    return ObjectToScriptingObject(own);
+}
 
 // Slot 0 from the argument's instance ID alone; one slot at least, more kept.
 void Renderer_set_material(MonoObject* self, MonoObject* material)
@@ -100,6 +121,7 @@ void Renderer_set_sortingOrder(MonoObject* self, int order)
         renderer->SetSortingOrder(truncated);
 }
 
+ARDYN_REGISTER_INTERNAL_CALL(Renderer_get_material, "ArdynEngine.Renderer::get_material")
 ARDYN_REGISTER_INTERNAL_CALL(Renderer_set_material, "ArdynEngine.Renderer::set_material")
 ARDYN_REGISTER_INTERNAL_CALL(Renderer_get_sharedMaterial, "ArdynEngine.Renderer::get_sharedMaterial")
 ARDYN_REGISTER_INTERNAL_CALL(Renderer_set_sharedMaterials, "ArdynEngine.Renderer::set_sharedMaterials")

@@ -1,0 +1,7 @@
+namespace ArdynEngine
+{
+    // The base of the 3D colliders.
+    public class Collider : Component
+    {
+    }
+}

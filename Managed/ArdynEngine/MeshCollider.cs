@@ -1,0 +1,33 @@
+using System.Runtime.CompilerServices;
+
+namespace ArdynEngine
+{
+    // A 3D collider shaped by a mesh; the engine keeps the settings and
+    // simulates nothing.
+    public sealed class MeshCollider : Collider
+    {
+        public extern Mesh sharedMesh
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool convex
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool smoothSphereCollisions
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+    }
+}

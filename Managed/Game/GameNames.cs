@@ -1,0 +1,114 @@
+// The literal names, tags and prefixes of the game's scenes that the scripts
+// find things by.
+public static class GameNames
+{
+    // Player objects; a body belongs to side A by its name.
+    public const string sideAFirstPlayerName = "PlayerA1";
+    public const string sideASecondPlayerName = "PlayerA2";
+    public const string sideAThirdPlayerName = "PlayerA3";
+    public const string sideBFirstPlayerName = "PlayerB1";
+    public const string sideBSecondPlayerName = "PlayerB2";
+
+    // The on-screen buttons and their two visuals.
+    public const string singleButtonNameA = "ButtonA";
+    public const string singleButtonNameB = "ButtonB";
+    public const string buttonNameA1 = "ButtonA1";
+    public const string buttonNameA2 = "ButtonA2";
+    public const string buttonNameB1 = "ButtonB1";
+    public const string buttonNameB2 = "ButtonB2";
+    public const string normalVisualName = "Normal";
+    public const string pressedVisualName = "Pressed";
+
+    // Parts of a player.
+    public const string bodyPartName = "Body";
+    public const string headPartName = "Head";
+    public const string frontLegPartName = "FrontLeg";
+    public const string backLegPartName = "BackLeg";
+    public const string lowerLegPartNameA = "LowerLegA";
+    public const string lowerLegPartNameB = "LowerLegB";
+    public const string headMountName = "HeadMount";
+    public const string longLegVisualName = "LongLeg";
+    public const string longBodyVisualName = "LongBody";
+    public const string hairSpriteName = "Hair";
+    public const string hairSpritePrefix = "hair";
+
+    // Tags.
+    public const string skinTagA1 = "SkinA1";
+    public const string skinTagA2 = "SkinA2";
+    public const string skinTagB1 = "SkinB1";
+    public const string skinTagB2 = "SkinB2";
+    public const string ballTag = "Ball";
+    public const string groundTag = "Ground";
+    public const string sideATag = "SideA";
+    public const string sideBTag = "SideB";
+    public const string outZoneTag = "OutZone";
+
+    // The team input object of side A.
+    public const string sideATeamName = "TeamA";
+
+    // The ball, its variants and the kickoff.
+    public const string kickoffSpotNameA = "KickoffSpotA";
+    public const string kickoffSpotNameB = "KickoffSpotB";
+    public const string ballVariantName0 = "BallVariant0";
+    public const string ballVariantName1 = "BallVariant1";
+    public const string ballVariantName2 = "BallVariant2";
+    public const string ballVisualName = "Visual";
+    public const string waitPromptName = "WaitPrompt";
+    public const string nextRoundBannerName = "NextRoundBanner";
+    public const string newMatchBannerName = "NewMatchBanner";
+    public const string endlessMatchBannerName = "EndlessMatchBanner";
+    public const string outMarkerName = "OutMarker";
+    public const string matchSceneName = "Match";
+
+    // Goals and the match's end.
+    public const string firstScoreGoalNameA = "GoalFirstA";
+    public const string firstScoreGoalNameB = "GoalFirstB";
+    public const string firstScoreCelebrationName = "CelebrationFirst";
+    public const string secondScoreCelebrationName = "CelebrationSecond";
+    public const string scoreTextName = "ScoreText";
+    public const string replayHintName = "ReplayHint";
+    // The object that carries the replay hint behaviour, above its hint.
+    public const string replayHintDisplayName = "ReplayHint Display";
+    public const string winnerBannerSecondName = "WinnerSecond";
+    public const string winnerBannerFirstName = "WinnerFirst";
+    public const string resultPanelName = "ResultPanel";
+    public const string shutOutName = "ShutOut";
+
+    // The scene's displays.
+    public const string scorePrefixText = "Score ";
+    public const string scoreSeparatorText = " - ";
+    public const string platformControlsName = "PlatformControls";
+    public const string otherControlsName = "OtherControls";
+    public const string singleVersusComputerName = "SingleVersusComputer";
+    public const string singleTwoHumansName = "SingleTwoHumans";
+    public const string pairsVersusComputerName = "PairsVersusComputer";
+    public const string pairsTwoHumansName = "PairsTwoHumans";
+    public const string plainVisualName = "Plain";
+    public const string frontSortingLayerName = "Front";
+
+    // Shows or hides an object that may be missing.
+    public static void SetActive(ArdynEngine.GameObject target, bool active)
+    {
+        if (target != null)
+            target.SetActive(active);
+    }
+
+    // The child of that name, or null.
+    public static ArdynEngine.GameObject Child(ArdynEngine.Transform parent, string name)
+    {
+        ArdynEngine.Transform child = parent != null ? parent.Find(name) : null;
+        return child != null ? child.gameObject : null;
+    }
+
+    public static ArdynEngine.GameObject Find(string name) { return ArdynEngine.GameObject.Find(name); }
+
+    public static bool IsSideAName(string name)
+    {
+        return name == sideAFirstPlayerName || name == sideASecondPlayerName || name == sideAThirdPlayerName;
+    }
+
+    public static bool IsSecondPlayerName(string name)
+    {
+        return name == sideASecondPlayerName || name == sideBSecondPlayerName;
+    }
+}

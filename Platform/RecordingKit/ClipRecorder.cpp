@@ -1,0 +1,449 @@
+#include "Platform/RecordingKit/ClipRecorder.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "Platform/RecordingKit/AviWriter.h"
+#include "Runtime/Core/Log.h"
+
+namespace
+{
+const char kClipsFolder[] = "clips";
+const char kCurrentFolder[] = "current.tmp";
+const char kLastFolder[] = "last";
+const char kVideoFile[] = "video.avi";
+const char kAudioFile[] = "audio.wav";
+const int kFramesPerSecond = 30;
+const int kJpegQuality = 80;
+
+void LogError(const char* format, const std::string& path)
+{
+    LogMessageFormat(__FILE__, __LINE__, kLogModeError, format, path.c_str(), std::strerror(errno));
+}
+
+// Makes the folder (0700) when missing; an existing one is narrowed to 0700.
+bool MakePrivateFolder(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        LogError("Recording: could not make the folder '%s': %s", path);
+        return false;
+    }
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: '%s' is not a folder", path.c_str());
+        return false;
+    }
+    if ((info.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0)
+    {
+        LogError("Recording: could not make the folder '%s' private: %s", path);
+        return false;
+    }
+    return true;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return remove(path);
+}
+
+void RemoveTree(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return;
+    nftw(path.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+}
+
+// A new file only the user can read and write; links are not followed.
+FILE* OpenPrivateFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        LogError("Recording: could not make the file '%s': %s", path);
+        return nullptr;
+    }
+    fchmod(fd, 0600);
+    FILE* file = fdopen(fd, "w+b");
+    if (file == nullptr)
+    {
+        LogError("Recording: could not write the file '%s': %s", path);
+        close(fd);
+    }
+    return file;
+}
+
+void Put(uint8_t* p, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+void WriteWavHeader(int fd, int channels, int rate, uint64_t dataBytes)
+{
+    uint8_t h[44];
+    const uint32_t data = uint32_t(std::min<uint64_t>(dataBytes, 0xffffffffu - 36));
+    std::memcpy(h, "RIFF", 4);
+    Put(h + 4, 36 + data, 4);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    Put(h + 16, 16, 4);
+    Put(h + 20, 1, 2); // PCM
+    Put(h + 22, uint32_t(channels), 2);
+    Put(h + 24, uint32_t(rate), 4);
+    Put(h + 28, uint32_t(rate * channels * 2), 4);
+    Put(h + 32, uint32_t(channels * 2), 2);
+    Put(h + 34, 16, 2);
+    std::memcpy(h + 36, "data", 4);
+    Put(h + 40, data, 4);
+    if (pwrite(fd, h, sizeof(h), 0) != ssize_t(sizeof(h)))
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not write the sound file's header");
+}
+
+// Halves the frame (2x2 boxes) and turns it upright and into RGB.
+void HalveToRGB(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& rgb, int& outWidth,
+                int& outHeight)
+{
+    outWidth = std::max(1, width / 2);
+    outHeight = std::max(1, height / 2);
+    rgb.resize(size_t(outWidth) * size_t(outHeight) * 3);
+    for (int y = 0; y < outHeight; ++y)
+    {
+        const int y0 = std::min(height - 1, 2 * y);
+        const int y1 = std::min(height - 1, 2 * y + 1);
+        uint8_t* out = rgb.data() + size_t(outHeight - 1 - y) * size_t(outWidth) * 3;
+        for (int x = 0; x < outWidth; ++x)
+        {
+            const int x0 = std::min(width - 1, 2 * x);
+            const int x1 = std::min(width - 1, 2 * x + 1);
+            for (int c = 0; c < 3; ++c)
+            {
+                const unsigned sum = rgba[(size_t(y0) * width + x0) * 4 + c] + rgba[(size_t(y0) * width + x1) * 4 + c] +
+                                     rgba[(size_t(y1) * width + x0) * 4 + c] + rgba[(size_t(y1) * width + x1) * 4 + c];
+                out[x * 3 + c] = uint8_t((sum + 2) / 4);
+            }
+        }
+    }
+}
+} // namespace
+
+ClipRecorder::ClipRecorder(const ClipRecorderSettings& settings) : m_Settings(settings)
+{
+}
+
+ClipRecorder::~ClipRecorder()
+{
+    Stop();
+}
+
+std::string ClipRecorder::GetClipsFolder() const
+{
+    return m_Settings.folder + "/" + kClipsFolder;
+}
+
+std::string ClipRecorder::GetLastClipFolder() const
+{
+    return GetClipsFolder() + "/" + kLastFolder;
+}
+
+uint64_t ClipRecorder::GetDroppedFrames() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Dropped;
+}
+
+uint64_t ClipRecorder::GetWrittenFrames() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Written;
+}
+
+void ClipRecorder::HoldWriter(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Held = hold;
+    }
+    m_Wake.notify_all();
+}
+
+bool ClipRecorder::Start(double now)
+{
+    if (m_Recording)
+        return true;
+    if (m_Settings.folder.empty() || !MakePrivateFolder(m_Settings.folder) || !MakePrivateFolder(GetClipsFolder()))
+        return false;
+    // A clip left unfinished by an earlier run is not kept.
+    const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
+    RemoveTree(current);
+    if (!MakePrivateFolder(current) || !OpenFiles())
+    {
+        RemoveTree(current);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Frames.clear();
+        m_Audio.clear();
+        m_AudioChannels = 0;
+        m_AudioRate = 0;
+        m_StopWriter = false;
+        m_CapReached = false;
+        m_Dropped = 0;
+        m_DropLogged = false;
+        m_Written = 0;
+        m_AcceptAudio = true;
+    }
+    m_StartTime = now;
+    m_HasFrame = false;
+    m_Recording = true;
+    m_Writer = std::thread(&ClipRecorder::WriterLoop, this);
+    return true;
+}
+
+bool ClipRecorder::OpenFiles()
+{
+    const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
+    FILE* video = OpenPrivateFile(current + "/" + kVideoFile);
+    if (video == nullptr)
+        return false;
+    // The size of the frames is known with the first one.
+    m_Video = new AviWriter();
+    m_Video->Open(video, 0, 0, kFramesPerSecond);
+    const std::string audioPath = current + "/" + kAudioFile;
+    m_WavFile = open(audioPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_WavFile < 0)
+    {
+        LogError("Recording: could not make the file '%s': %s", audioPath);
+        m_Video->Finish();
+        delete m_Video;
+        m_Video = nullptr;
+        return false;
+    }
+    fchmod(m_WavFile, 0600);
+    m_WavBytes = 0;
+    m_Bytes = 0;
+    WriteWavHeader(m_WavFile, 2, 44100, 0);
+    return true;
+}
+
+void ClipRecorder::Stop()
+{
+    if (!m_Recording)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_StopWriter = true;
+        m_AcceptAudio = false;
+        m_Held = false;
+    }
+    m_Wake.notify_all();
+    m_Writer.join();
+    m_Recording = false;
+    FinishFiles();
+
+    const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
+    const std::string last = GetLastClipFolder();
+    // The finished clip and the previous one change places in one step; the
+    // previous one is removed only then.
+    struct stat info;
+    if (lstat(last.c_str(), &info) == 0)
+    {
+        if (renameat2(AT_FDCWD, current.c_str(), AT_FDCWD, last.c_str(), RENAME_EXCHANGE) != 0)
+        {
+            LogError("Recording: could not replace the last clip '%s': %s", last);
+            return;
+        }
+        RemoveTree(current);
+    }
+    else if (rename(current.c_str(), last.c_str()) != 0)
+    {
+        LogError("Recording: could not keep the clip as '%s': %s", last);
+        return;
+    }
+    LogMessageFormat(__FILE__, __LINE__, kLogModeLog, "Recording: clip of %llu frames (%llu dropped) kept in '%s'",
+                     static_cast<unsigned long long>(m_Written), static_cast<unsigned long long>(m_Dropped),
+                     last.c_str());
+}
+
+void ClipRecorder::FinishFiles()
+{
+    if (m_Video != nullptr)
+    {
+        if (!m_Video->Finish())
+            LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not finish the video file");
+        delete m_Video;
+        m_Video = nullptr;
+    }
+    if (m_WavFile >= 0)
+    {
+        WriteWavHeader(m_WavFile, m_AudioChannels > 0 ? m_AudioChannels : 2, m_AudioRate > 0 ? m_AudioRate : 44100,
+                       m_WavBytes);
+        fsync(m_WavFile);
+        close(m_WavFile);
+        m_WavFile = -1;
+    }
+}
+
+bool ClipRecorder::WantsFrame(double now)
+{
+    if (!m_Recording)
+        return false;
+    bool capReached;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        capReached = m_CapReached;
+    }
+    if (capReached || now - m_StartTime >= m_Settings.maxSeconds)
+    {
+        Stop();
+        return false;
+    }
+    // A small tolerance keeps a 60 Hz loop at exactly every second frame.
+    return !m_HasFrame || now - m_LastFrameTime >= m_Settings.frameInterval - 1e-4;
+}
+
+void ClipRecorder::DropFrame()
+{
+    ++m_Dropped;
+    if (!m_DropLogged)
+    {
+        m_DropLogged = true;
+        LogMessageFormat(__FILE__, __LINE__, kLogModeWarning,
+                         "Recording: the disk is not keeping up; frames are being dropped from this clip");
+    }
+}
+
+void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* rgba)
+{
+    if (!m_Recording || width <= 0 || height <= 0 || rgba == nullptr)
+        return;
+    m_HasFrame = true;
+    m_LastFrameTime = now;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Frames.size() >= m_Settings.queuedFrames)
+        {
+            DropFrame();
+            return;
+        }
+    }
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.rgba.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Frames.push_back(std::move(frame));
+    }
+    m_Wake.notify_all();
+}
+
+void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int channels, int rate)
+{
+    if (interleaved == nullptr || channels <= 0 || rate <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_AcceptAudio)
+        return;
+    if (m_AudioChannels == 0)
+    {
+        m_AudioChannels = channels;
+        m_AudioRate = rate;
+    }
+    if (channels != m_AudioChannels)
+        return;
+    const size_t limit = size_t(m_Settings.queuedAudioSeconds * rate) * size_t(channels);
+    const size_t count = std::min(size_t(frames) * size_t(channels), limit - std::min(limit, m_Audio.size()));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float v = std::clamp(interleaved[i], -1.0f, 1.0f);
+        m_Audio.push_back(int16_t(v * 32767.0f));
+    }
+    m_Wake.notify_all();
+}
+
+void ClipRecorder::WriterLoop()
+{
+    for (;;)
+    {
+        Frame frame;
+        bool haveFrame = false;
+        std::vector<int16_t> audio;
+        bool stopping;
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Wake.wait(lock, [this] { return m_StopWriter || (!m_Held && (!m_Frames.empty() || !m_Audio.empty())); });
+            stopping = m_StopWriter;
+            if (!m_Frames.empty())
+            {
+                frame = std::move(m_Frames.front());
+                m_Frames.pop_front();
+                haveFrame = true;
+            }
+            audio.swap(m_Audio);
+        }
+        if (!audio.empty())
+            WriteAudio(audio);
+        if (haveFrame && !WriteFrame(frame))
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++m_Dropped;
+        }
+        if (m_Bytes >= m_Settings.maxBytes)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_CapReached = true;
+        }
+        if (stopping)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Frames.empty() && m_Audio.empty())
+                return;
+        }
+    }
+}
+
+void ClipRecorder::WriteAudio(const std::vector<int16_t>& samples)
+{
+    if (m_WavFile < 0 || m_Bytes >= m_Settings.maxBytes)
+        return;
+    const size_t bytes = samples.size() * sizeof(int16_t);
+    if (pwrite(m_WavFile, samples.data(), bytes, off_t(44 + m_WavBytes)) == ssize_t(bytes))
+    {
+        m_WavBytes += bytes;
+        m_Bytes += bytes;
+    }
+}
+
+bool ClipRecorder::WriteFrame(const Frame& frame)
+{
+    if (m_Video == nullptr || m_Bytes >= m_Settings.maxBytes)
+        return false;
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    HalveToRGB(frame.rgba.data(), frame.width, frame.height, rgb, width, height);
+    if (m_Video->frames == 0 && m_Video->width == 0)
+    {
+        m_Video->width = width;
+        m_Video->height = height;
+    }
+    // A clip keeps the size of its first frame.
+    if (width != m_Video->width || height != m_Video->height)
+        return false;
+    std::vector<uint8_t> jpeg;
+    if (!EncodeJPEG(rgb.data(), width, height, kJpegQuality, jpeg) || !m_Video->AddFrame(jpeg.data(), jpeg.size()))
+        return false;
+    m_Bytes += jpeg.size() + 8;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ++m_Written;
+    return true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The local recorder behind the game's recording service: it writes one clip
+// of play at a time into a folder of this machine, never anywhere else. A
+// clip is "clips/current.tmp/" under the recording folder while it records,
+// with "video.avi" (Motion-JPEG frames at half the screen size, at most 30 a
+// second) and "audio.wav" (the master mix as 16-bit PCM); finishing it
+// replaces "clips/last/" in one step, so a clip that never finishes leaves
+// the previous one whole. Folders are made 0700 and files 0600.
+//
+// Frames and sound are queued to a writer thread; a full queue drops what
+// comes (counted, logged once per clip) instead of making the caller wait.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct ClipRecorderSettings
+{
+    // The recording folder; made when missing.
+    std::string folder;
+    // A clip stops itself after this many seconds of recording, or once its
+    // files reach the byte cap.
+    double maxSeconds = 60.0;
+    uint64_t maxBytes = uint64_t(512) << 20;
+    // Frames waiting for the writer; one more is dropped.
+    size_t queuedFrames = 8;
+    // Seconds of sound waiting for the writer; more is dropped.
+    double queuedAudioSeconds = 4.0;
+    // The shortest time between two kept frames.
+    double frameInterval = 1.0 / 30.0;
+};
+
+class ClipRecorder
+{
+public:
+    explicit ClipRecorder(const ClipRecorderSettings& settings);
+    // Stops and finishes a clip that still records.
+    ~ClipRecorder();
+    ClipRecorder(const ClipRecorder&) = delete;
+    ClipRecorder& operator=(const ClipRecorder&) = delete;
+
+    // Begins a clip at time now (seconds, the caller's clock). Nothing when a
+    // clip records already; false (logged) when its folder or files cannot
+    // be made.
+    bool Start(double now);
+    // Finishes the clip and makes it the last one. Nothing when none records.
+    void Stop();
+    bool IsRecording() const { return m_Recording; }
+
+    // Main thread, after a frame was presented. Stops the clip once it has
+    // run its time or reached its byte cap; then whether a frame of this time
+    // is wanted (the frame rate cap).
+    bool WantsFrame(double now);
+    // A frame of RGBA rows, bottom row first (as GL reads them), at full
+    // size; copied, so the caller keeps its buffer.
+    void PushFrame(double now, int width, int height, const uint8_t* rgba);
+    // Any thread: a block of the master mix.
+    void PushAudio(const float* interleaved, unsigned frames, int channels, int rate);
+
+    const std::string& GetFolder() const { return m_Settings.folder; }
+    std::string GetClipsFolder() const;
+    std::string GetLastClipFolder() const;
+    // Frames of the current (or last) clip that were dropped.
+    uint64_t GetDroppedFrames() const;
+    uint64_t GetWrittenFrames() const;
+
+    // Tests: while held, the writer takes nothing from the queues.
+    void HoldWriter(bool hold);
+
+private:
+    struct Frame
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+
+    void WriterLoop();
+    bool WriteFrame(const Frame& frame);
+    void WriteAudio(const std::vector<int16_t>& samples);
+    bool OpenFiles();
+    void FinishFiles();
+    void DropFrame();
+
+    ClipRecorderSettings m_Settings;
+    bool m_Recording = false;
+    double m_StartTime = 0.0;
+    double m_LastFrameTime = 0.0;
+    bool m_HasFrame = false;
+
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<Frame> m_Frames;
+    std::vector<int16_t> m_Audio;
+    int m_AudioChannels = 0;
+    int m_AudioRate = 0;
+    bool m_StopWriter = false;
+    bool m_AcceptAudio = false;
+    bool m_Held = false;
+    bool m_CapReached = false;
+    uint64_t m_Dropped = 0;
+    bool m_DropLogged = false;
+    std::thread m_Writer;
+
+    // Writer-side state (the writer thread only, and Stop after the join).
+    struct AviWriter* m_Video = nullptr;
+    int m_WavFile = -1;
+    uint64_t m_WavBytes = 0;
+    uint64_t m_Bytes = 0;
+    uint64_t m_Written = 0;
+};

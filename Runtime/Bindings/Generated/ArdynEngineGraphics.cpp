@@ -1,0 +1,77 @@
+#include "Runtime/Bindings/DeviceMatrices.h"
+#include "Runtime/Bindings/GUITextureDrawer.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ScriptingObjectUnwrap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/MatrixStack.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/Material.h"
+
+namespace
+{
+// Made when the program starts, each at depth 1 with the identity on top.
+MatrixStack gWorldMatrices;
+MatrixStack gViewMatrices;
+MatrixStack gProjectionMatrices;
+
+GUITextureDrawer* gGUITextureDrawer = nullptr;
+
+// The managed draw-texture record, field for field.
+struct ScriptingDrawTextureArguments
+{
+    Rectf screenRect;
+    MonoObject* texture;
+    Rectf sourceRect;
+    int leftBorder;
+    int rightBorder;
+    int topBorder;
+    int bottomBorder;
+    ColorRGBA32 color;
+    MonoObject* material;
+};
+} // namespace
+
+void SetGUITextureDrawer(GUITextureDrawer* drawer)
+{
+    gGUITextureDrawer = drawer;
+}
+
+// Graphics
+
+// Neither object raises: a dead or wrong one draws with none.
+void Graphics_DrawTexture(const ScriptingDrawTextureArguments* arguments)
+{
+    if (gGUITextureDrawer == nullptr || arguments == nullptr)
+        return;
+    gGUITextureDrawer(arguments->screenRect, ScriptingObjectToObject<Texture>(arguments->texture),
+                      arguments->sourceRect, arguments->leftBorder, arguments->rightBorder, arguments->topBorder,
+                      arguments->bottomBorder, arguments->color, ScriptingObjectToObject<Material>(arguments->material));
+}
+
+void PushDeviceMatrices()
+{
+    GfxDevice& device = GetGfxDevice();
+    gViewMatrices.Push(device.GetViewMatrix());
+    gWorldMatrices.Push(device.GetWorldMatrix());
+    gProjectionMatrices.Push(device.GetProjectionMatrix());
+}
+
+void PopDeviceMatrices()
+{
+    gWorldMatrices.Pop();
+    gViewMatrices.Pop();
+    gProjectionMatrices.Pop();
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(gViewMatrices.GetTop());
+    device.SetWorldMatrix(gWorldMatrices.GetTop());
+    device.SetProjectionMatrix(gProjectionMatrices.GetTop());
+}
+
+void InvalidateDeviceStateKeepMatrices()
+{
+    PushDeviceMatrices();
+    GetGfxDevice().InvalidateState();
+    PopDeviceMatrices();
+}
+
+ARDYN_REGISTER_INTERNAL_CALL(Graphics_DrawTexture, "ArdynEngine.Graphics::DrawTexture")

@@ -1,0 +1,238 @@
+#include "Runtime/Camera/CameraRendering.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUILayerStep.h"
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/CameraUtilities.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DepthTextures.h"
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/LensFlares.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/IShaders.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Shaders/LoopMaterials.h"
+
+namespace
+{
+void SendToGameObject(Camera& camera, MessageIdentifier& message)
+{
+    if (Ardyn::GameObject* gameObject = camera.GetGameObject())
+    {
+        MessageData data;
+        gameObject->SendMessage(message, data);
+    }
+}
+
+// What a render on demand puts back: the viewport, the active render
+// texture, the current camera and the device matrices.
+struct SavedRenderState
+{
+    int viewport[4];
+    RenderTexture* activeTexture;
+    Camera* currentCamera;
+    SavedDeviceMatrices matrices;
+};
+
+void SaveRenderState(SavedRenderState& out)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.GetViewport(out.viewport);
+    out.activeTexture = RenderTexture::GetActive();
+    CameraList* cameras = GetCameraListPtr();
+    out.currentCamera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    SaveDeviceMatrices(out.matrices);
+}
+
+void RestoreRenderState(const SavedRenderState& saved)
+{
+    if (CameraList* cameras = GetCameraListPtr())
+    {
+        cameras->SetCurrentCamera(saved.currentCamera);
+        if (Camera* camera = cameras->GetCurrentCamera())
+            camera->ApplyToDevice(0);
+    }
+    RenderTexture::SetActive(saved.activeTexture);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    RestoreDeviceMatrices(saved.matrices);
+}
+} // namespace
+
+void CameraRender(Camera& camera, CullOutput& results, int flags)
+{
+    if (!camera.CanRender() || !results.isCulled)
+        return;
+    if (camera.IsRendering())
+    {
+        LogMessage("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                   "(Camear.CopyFrom) if you wish to do this.",
+                   0, __FILE__, __LINE__, kLogModeWarning, camera.GetInstanceID(), 0);
+        return;
+    }
+    camera.SetRendering(true);
+    camera.UpdateVelocity();
+    if (CameraList* cameras = GetCameraListPtr())
+        cameras->SetCurrentCamera(&camera);
+    RenderCameraDepthTextures(camera, results);
+    camera.ApplyToDevice((flags & (Camera::kApplySetTargetAndViewport | Camera::kApplySecondFilterTexture)) |
+                         Camera::kApplyPrepareImageFilters);
+    CameraRenderBody(camera, results, nullptr, flags);
+
+    const bool standalone = (flags & Camera::kRenderFlagStandalone) != 0;
+    if (standalone || camera.GetEnabled())
+    {
+        if (results.replacementShaderID == 0)
+            camera.RenderFlaresAndScriptCallbacks();
+        camera.GetImageFilters().DoRender(camera.GetTargetTextureID(), false);
+    }
+    camera.ResetCurrentTarget();
+    camera.SetRendering(false);
+
+    const bool replacement = (flags & Camera::kRenderFlagReplacementShader) != 0;
+    if (!replacement && (standalone || camera.GetEnabled()))
+        camera.RenderGUILayer();
+
+    ClearCameraIntermediateRenderers(camera);
+    ReleaseRenderLoopTemporaryTextures(camera.GetRenderLoop());
+    ReleaseCameraDepthTextures(camera);
+}
+
+void CameraRenderBody(Camera& camera, CullOutput& results, CameraCustomDraw* customDraw, int flags)
+{
+    if (!camera.CanRender())
+        return;
+    const bool scripts = (flags & Camera::kRenderFlagReplacementShader) == 0;
+    if (scripts)
+        SendToGameObject(camera, kPreRender);
+    if (customDraw != nullptr)
+        customDraw(camera, results);
+    else
+        RunRenderLoop(camera.GetRenderLoop(), results.renderPath, results, false);
+    if (scripts)
+        SendToGameObject(camera, kPostRender);
+    GetGfxDevice().SetFlipFrontFace(false);
+    GetIShaders().UnloadPendingShaders();
+}
+
+void Camera::Clear(bool colorOnly)
+{
+    unsigned bits = kGfxClearAll;
+    switch (m_ClearFlags)
+    {
+    case kDepthOnly:
+        bits = kGfxClearDepth | kGfxClearStencil;
+        break;
+    case kDontClear:
+        bits = 0;
+        break;
+    default:
+        break;
+    }
+    if (colorOnly)
+        bits &= kGfxClearColor;
+    if (bits == 0)
+        return;
+
+    const ColorRGBAf background = GetClearColor(GetActiveColorSpace());
+    const float color[4] = {background.r, background.g, background.b, background.a};
+
+    const RectInt rect = FlipRectForDevice(RectfToRectInt(GetCurrentTargetRect()));
+    GfxDevice& device = GetGfxDevice();
+    device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    device.Clear(bits, color, 1.0f, 0);
+    device.DisableScissor();
+}
+
+ColorRGBAf Camera::GetClearColor(int colorSpace) const
+{
+    ColorRGBAf color = m_BackGroundColor;
+    if (colorSpace == 1)
+    {
+        color.r = GammaToLinearSpace(color.r);
+        color.g = GammaToLinearSpace(color.g);
+        color.b = GammaToLinearSpace(color.b);
+    }
+    return color;
+}
+
+bool Camera::GetSkyboxMaterial(LoopMaterial& out)
+{
+    if (FindSkyboxComponentMaterial(*this, out))
+        return true;
+    const int materialID = GetRenderSettingsSkyboxMaterialID();
+    return materialID != 0 && GetLoopMaterials().FindMaterial(materialID, out);
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kSkybox)
+        return;
+    LoopMaterial material;
+    if (GetSkyboxMaterial(material))
+        SkyboxDraw(material, *this);
+}
+
+void Camera::RenderOnDemand(int flags, int replacementShaderID, const std::string& replacementTag)
+{
+    // Renderers waiting for their scene places join first; particle systems
+    // have no asynchronous updates to finish here.
+    const bool keepState = (flags & kRenderFlagDontRestoreRenderState) == 0;
+    SavedRenderState saved;
+    if (keepState)
+        SaveRenderState(saved);
+    if (CameraList* cameras = GetCameraListPtr())
+        cameras->SetCurrentCamera(this);
+    UpdateImplicitAspect();
+
+    CullOutput results;
+    CameraCullForReplacement(*this, replacementShaderID, replacementTag, results);
+    GfxDevice& device = GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+    {
+        device.BeginFrame();
+        if (!device.IsValidState())
+        {
+            device.EndFrame();
+            return;
+        }
+    }
+    int renderFlags = flags | kRenderFlagStandalone;
+    if (replacementShaderID != 0)
+        renderFlags |= kRenderFlagReplacementShader;
+    CameraRender(*this, results, renderFlags);
+    if (keepState)
+        RestoreRenderState(saved);
+    if (beganFrame)
+        device.EndFrame();
+}
+
+void Camera::RestoreCurrent()
+{
+    if (CameraList* cameras = GetCameraListPtr())
+        cameras->SetCurrentCamera(this);
+    ApplyToDevice(kApplySetTargetAndViewport | 1);
+}
+
+void Camera::RenderFlaresAndScriptCallbacks()
+{
+    RenderCameraFlares(*this);
+    if (CameraList* cameras = GetCameraListPtr())
+        cameras->InvokeRenderObjectCallbacks();
+}
+
+// The screen-space GUI elements of the camera's GUI layer, after its scene.
+void Camera::RenderGUILayer()
+{
+    RenderCameraGUILayer(*this);
+}

@@ -1,0 +1,6 @@
+#include "Runtime/Camera/ForwardShadows.h"
+
+bool AreForwardShadowsOn(const RenderLoop&, bool)
+{
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/LensFlares.h"
+
+void RenderCameraFlares(Camera&) {}

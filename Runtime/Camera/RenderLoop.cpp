@@ -1,0 +1,217 @@
+#include "Runtime/Camera/RenderLoop.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DepthTextures.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Shaders/LoopMaterials.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+
+namespace
+{
+// Zero scale gives an infinite inverse scale: all exponent bits set.
+bool IsFiniteScale(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+// The index of the replacement's subshader whose tag has the value; -1.
+int FindSubShaderIndexWithTag(const Quorvane::RuntimeShader& replacement, int tagID, int value)
+{
+    for (int i = 0; i < replacement.GetSubShaderCount(); ++i)
+    {
+        const Quorvane::TagMap& tags = replacement.GetSubShader(i).GetTags();
+        const auto found = tags.find(tagID);
+        if (found != tags.end() && found->second == value)
+            return i;
+    }
+    return -1;
+}
+
+struct Replacement
+{
+    LoopShader shader;
+    int tagID = 0;
+    bool tagSet = false;
+    bool inUse = false;
+};
+
+Replacement ResolveReplacement(const CullOutput& results)
+{
+    Replacement replacement;
+    if (results.replacementShaderID != 0 && GetLoopMaterials().FindShader(results.replacementShaderID, replacement.shader) &&
+        replacement.shader.form != nullptr)
+    {
+        replacement.inUse = true;
+        replacement.tagID = results.replacementTagID;
+        replacement.tagSet = results.replacementTagSet;
+    }
+    return replacement;
+}
+
+void AddRenderObjects(RenderLoop& loop, VisibleNode& node, const Replacement& replacement)
+{
+    // Along the camera's view axis: row 2 of the world-to-camera matrix.
+    const Vector3f& c = node.worldAABB.m_Center;
+    const Matrix4x4f& view = loop.worldToCamera;
+    const float z = view.Get(2, 0) * c.x + view.Get(2, 1) * c.y + view.Get(2, 2) * c.z + view.Get(2, 3);
+    const Vector3f toCamera = c - loop.cameraPosition;
+    const float distance =
+        loop.sortOrthographic ? z : -(toCamera.x * toCamera.x + toCamera.y * toCamera.y + toCamera.z * toCamera.z);
+
+    BaseRenderer& renderer = *node.renderer;
+    const float bias = renderer.GetSortDistanceBias();
+    const int materialCount = renderer.GetMaterialCount();
+    const int staticBatchIndex = renderer.GetStaticBatchIndex();
+    LoopMaterials& materials = GetLoopMaterials();
+    for (int i = 0; i < materialCount; ++i)
+    {
+        LoopMaterial material;
+        if (!materials.FindMaterial(renderer.GetMaterial(i).GetInstanceID(), material) &&
+            !materials.GetHiddenInternalMaterial(material))
+            continue;
+        if (material.shader.form == nullptr)
+            continue;
+
+        int subShader = -1;
+        if (replacement.inUse)
+        {
+            subShader = 0;
+            if (replacement.tagSet)
+            {
+                const int value = material.shader.form->GetShaderTagValue(replacement.tagID, true);
+                if (value < 0)
+                    continue;
+                subShader = FindSubShaderIndexWithTag(*replacement.shader.form, replacement.tagID, value);
+                if (subShader < 0)
+                    continue;
+            }
+        }
+
+        int queue = material.customRenderQueue;
+        if (queue < 0)
+            queue = replacement.inUse ? replacement.shader.form->GetSubShaderQueue(subShader)
+                                      : material.shader.form->GetQueue();
+
+        RenderObjectData object;
+        object.material = material.material;
+        object.queue = int16_t(queue);
+        object.subsetIndex = uint16_t(renderer.GetSubsetIndex(i));
+        object.subShaderIndex = int16_t(subShader);
+        object.materialIndex = uint16_t(i);
+        object.lightmapIndex = uint16_t(renderer.GetLightmapIndex());
+        object.staticBatchIndex = staticBatchIndex;
+        object.distance = distance - bias;
+        object.distanceAlongView = -z;
+        object.visibleNode = &node;
+        const LoopShader& shader = replacement.inUse ? replacement.shader : material.shader;
+        object.shader = shader.shader;
+        object.shaderInstanceID = shader.instanceID;
+        object.shaderForm = shader.form;
+        object.materialInstanceID = material.instanceID;
+        object.sortingKey = renderer.GetSortingKey();
+        loop.objects[queue <= kOpaqueQueueLimit ? kOpaqueRenderObjects : kTransparentRenderObjects].push_back(object);
+    }
+}
+} // namespace
+
+RenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return ARDYN_NEW(RenderLoop, kMemDynamicArray)(camera);
+}
+
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    ARDYN_DELETE(loop, kMemDynamicArray);
+}
+
+void BuildRenderObjects(RenderLoop& loop, CullOutput& results)
+{
+    Camera& camera = *loop.camera;
+    loop.worldToCamera = camera.GetWorldToCameraMatrix();
+    loop.cameraPosition = camera.GetPosition();
+    loop.cameraRect = camera.GetCurrentTargetRect();
+    const int sortMode = camera.GetTransparencySortMode();
+    loop.sortOrthographic = sortMode == 2 ? true : (sortMode == 1 ? false : camera.GetOrthographic());
+    loop.objects[kOpaqueRenderObjects].clear();
+    loop.objects[kTransparentRenderObjects].clear();
+    loop.temporaryTextureCount = 0;
+
+    const Replacement replacement = ResolveReplacement(results);
+    loop.replacementInUse = replacement.inUse;
+    for (VisibleNode& node : results.nodes)
+    {
+        if (node.renderer == nullptr || !IsFiniteScale(node.invScale))
+            continue;
+        AddRenderObjects(loop, node, replacement);
+    }
+}
+
+void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool dispatchFlag)
+{
+    Camera& camera = *loop.camera;
+    loop.cullResults = &results;
+    loop.shadowCullData = nullptr;
+    loop.dispatchFlag = dispatchFlag;
+    BuildRenderObjects(loop, results);
+
+    const bool linear = GetActiveColorSpace() == 1;
+    // The camera's culled lights: culls without lighting have none.
+    const CulledLightSet* lights = results.cullLights ? &results.activeLights : nullptr;
+
+    loop.queueLow = 0;
+    loop.queueHigh = kOpaqueQueueLimit + 1;
+    // The deferred-lighting loop is not built yet: its objects draw on the
+    // forward path (RenderDepthTexturesAfterBase has no textures to redraw).
+    if (renderPath == Camera::kRenderPathVertex)
+        VertexLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, lights, linear, true);
+    else
+        ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true);
+
+    // sRGB writes around the skybox do nothing on the OpenGL ES devices.
+    camera.RenderSkybox();
+    loop.imageFilters.DoRender(camera.GetTargetTextureID(), true);
+
+    loop.queueLow = kOpaqueQueueLimit + 1;
+    loop.queueHigh = 5000;
+    if (renderPath == Camera::kRenderPathVertex)
+        VertexLitLoop(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, false);
+    else
+        ForwardLitLoop(loop, loop.objects[kTransparentRenderObjects], false, false, 0, lights, linear, false);
+    RenderDepthTexturesAfterBase(camera, 0, 0, loop.objects[kTransparentRenderObjects], false, false, false);
+
+    loop.cullResults = nullptr;
+    loop.shadowCullData = nullptr;
+}
+
+bool AddRenderLoopTemporaryTexture(RenderLoop& loop, int textureID)
+{
+    if (loop.temporaryTextureCount >= kMaxRenderLoopTemporaryTextures)
+        return false;
+    loop.temporaryTextureIDs[loop.temporaryTextureCount++] = textureID;
+    return true;
+}
+
+void ReleaseRenderLoopTemporaryTextures(RenderLoop& loop)
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    for (int i = 0; i < loop.temporaryTextureCount; ++i)
+    {
+        Object* object = FindObjectForInstanceID(loop.temporaryTextureIDs[i]);
+        if (pool != nullptr && object != nullptr && object->GetClassID() == ClassID::RenderTexture)
+            pool->ReleaseTemporary(static_cast<RenderTexture*>(object));
+    }
+    loop.temporaryTextureCount = 0;
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Animation/GenericClipBuilder.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/movanta/NameID.h"
+#include "Runtime/Core/Checksums/Crc32.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Animator/AnimatorAssetSupport.h"
+#include "Tests/Animator/AnimatorSceneSupport.h"
+#include "Tests/Support/EngineLogCapture.h"
+
+using namespace AnimatorSceneTests;
+using namespace AnimatorTests;
+
+namespace
+{
+// A prop whose child "Lid" a "Hop" clip scales from 1 to 1.2 in 0.25 s,
+// beside an "Idle" state (the default) whose clip holds the lid's scale.
+struct Prop
+{
+    Ardyn::GameObject* root = nullptr;
+    Transform* lid = nullptr;
+    Animator* animator = nullptr;
+    AnimationClip* idle = nullptr;
+    AnimationClip* hop = nullptr;
+    AnimatorController* controller = nullptr;
+
+    Prop(bool hopLoops = false, uint32_t layerCount = 1)
+    {
+        root = CreateGameObject("Prop", "Transform", nullptr);
+        Ardyn::GameObject* lidObject = CreateGameObject("Lid", "Transform", nullptr);
+        lid = lidObject->GetTransform();
+        lid->SetParent(root->GetTransform());
+
+        idle = NewAsset<AnimationClip>("Idle");
+        BuildGenericClip(*idle, {{TransformBinding("Lid", 3), {Flat(1), Flat(1), Flat(1)}}}, 0, 1, true);
+        hop = NewAsset<AnimationClip>("Hop");
+        BuildGenericClip(*hop, {{TransformBinding("Lid", 3), {Line(0, 1, 0.25f, 1.2f), Flat(1), Flat(1)}}}, 0,
+                         0.25f, hopLoops);
+
+        memory::ChainedAllocator allocator;
+        ControllerConstant* constant = SingleClipController(allocator, {"Idle", "Hop"}, layerCount);
+        std::vector<int> clips;
+        for (uint32_t l = 0; l < layerCount; ++l)
+        {
+            clips.push_back(idle->GetInstanceID());
+            clips.push_back(hop->GetInstanceID());
+        }
+        controller = NewAsset<AnimatorController>("Props");
+        LoadFromRecord(*controller, ControllerRecord("Props", *constant, allocator, movanta::TOSVector(), clips));
+
+        animator = static_cast<Animator*>(AddComponentFromScript(*root, "Animator"));
+        animator->SetController(controller);
+    }
+
+    ~Prop()
+    {
+        DestroyObjectImmediate(root);
+        DestroyObjectImmediate(controller);
+        DestroyObjectImmediate(idle);
+        DestroyObjectImmediate(hop);
+    }
+
+    void Update(float dt)
+    {
+        Animator* list[] = {animator};
+        UpdateAnimators(list, 1, dt, true, true, dt);
+    }
+
+    float LidScale() const { return lid->GetLocalScale().x; }
+};
+} // namespace
+
+TEST(AnimatorComponent, PlayedStatesDriveTheBoundTransformAtTheSummedTime)
+{
+    Prop prop;
+    ASSERT_TRUE(prop.animator->IsValid());
+    EXPECT_NE(-1, prop.animator->m_NormalListIndex);
+    prop.Update(0.1f);
+    EXPECT_FLOAT_EQ(1.0f, prop.LidScale());
+
+    prop.animator->GotoState(-1, Hash("Hop"), -std::numeric_limits<float>::infinity(), 0, 0);
+    float time = 0;
+    for (float dt : {0.05f, 0.05f, 0.03f})
+    {
+        prop.Update(dt);
+        time += dt;
+        EXPECT_NEAR(1.0f + 0.8f * time, prop.LidScale(), 1e-5f) << time;
+    }
+    // Past its end a clip that does not loop holds its last value.
+    prop.Update(0.5f);
+    EXPECT_NEAR(1.2f, prop.LidScale(), 1e-5f);
+
+    // Mid-clip, and at half speed.
+    prop.animator->GotoState(0, Hash("Hop"), 0.5f, 0, 0);
+    prop.animator->SetSpeed(0.5f);
+    prop.Update(0.1f);
+    EXPECT_NEAR(1.0f + 0.8f * (0.125f + 0.05f), prop.LidScale(), 1e-5f);
+}
+
+TEST(AnimatorComponent, GotoStateChecksItsLayerAndState)
+{
+    Prop prop(false, 2);
+    {
+        EngineLogCapture log;
+        prop.animator->GotoState(-1, 12345, 0, 0, 0);
+        ASSERT_EQ(2, log.EntryCount());
+        EXPECT_EQ(0u, log.GetEntries()[0].message.find("Animator.GotoState: State could not be found"));
+        EXPECT_EQ(0u, log.GetEntries()[1].message.find("Invalid Layer Index"));
+    }
+    {
+        LayerConstant& synchronized = const_cast<LayerConstant&>(*prop.animator->m_ControllerConstant->m_LayerArray[1]);
+        synchronized.m_StateMachineMotionSetIndex = 1;
+        EngineLogCapture log;
+        prop.animator->GotoState(1, Hash("Hop"), 0, 0, 0);
+        EXPECT_EQ(1, log.Count("Calling Animator.GotoState on Synchronize layer"));
+        synchronized.m_StateMachineMotionSetIndex = 0;
+    }
+    {
+        EngineLogCapture log;
+        prop.animator->GotoState(7, Hash("Hop"), 0, 0, 0);
+        EXPECT_EQ(1, log.Count("Invalid Layer Index"));
+    }
+    // Minus infinity on the playing state does nothing; the second call of a frame wins.
+    prop.Update(0.1f);
+    prop.animator->GotoState(0, Hash("Idle"), -std::numeric_limits<float>::infinity(), 0, 0);
+    EXPECT_FALSE(prop.animator->m_ControllerMemory->m_StateMachineMemory[0]->m_ActiveGotoState);
+    prop.animator->GotoState(0, Hash("Hop"), 0.25f, 0, 0);
+    prop.animator->GotoState(0, Hash("Hop"), 0.75f, 0, 0);
+    prop.Update(0.0f);
+    Animator::StateInfo info;
+    ASSERT_TRUE(prop.animator->GetLayerStateInfo(0, false, info));
+    EXPECT_EQ(Hash("Hop"), info.nameID);
+    EXPECT_FLOAT_EQ(0.75f, info.normalizedTime);
+}
+
+TEST(AnimatorComponent, StringToHashIsZlibsCrcAndZeroForEmpty)
+{
+    const char* names[] = {"Hop", "Base Layer.Idle", "\xc3\xa9t\xc3\xa9"};
+    for (const char* name : names)
+    {
+        EXPECT_EQ(int32_t(Crc32Finish(Crc32Update(Crc32Init(), name, std::strlen(name)))),
+                  AnimatorStringToHash(name, std::strlen(name)));
+    }
+    EXPECT_EQ(0, AnimatorStringToHash("", 0));
+    EXPECT_EQ(0, AnimatorStringToHash(nullptr, 0));
+}
+
+TEST(AnimatorComponent, DisabledAnimatorsLeaveTheListAndADestroyedChildIsSkipped)
+{
+    Prop prop(true);
+    prop.animator->SetEnabled(false);
+    EXPECT_EQ(-1, prop.animator->m_NormalListIndex);
+    prop.animator->SetEnabled(true);
+    EXPECT_NE(-1, prop.animator->m_NormalListIndex);
+    prop.animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    prop.Update(0.1f);
+    DestroyObjectImmediate(prop.lid->GetGameObject());
+    prop.lid = nullptr;
+    prop.Update(0.1f);
+    SUCCEED();
+}
+
+TEST(AnimatorComponent, UnscaledUpdateModeAdvancesByRealTimeWhenTimeStands)
+{
+    Prop normal;
+    Prop unscaled;
+    unscaled.animator->SetUpdateMode(2);
+    for (Prop* prop : {&normal, &unscaled})
+        prop->animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    Animator* list[] = {normal.animator, unscaled.animator};
+    // Time scale 0: no scaled time passes, 0.1 s of real time does.
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_FLOAT_EQ(1.0f, normal.LidScale());
+    EXPECT_NEAR(1.0f + 0.8f * 0.1f, unscaled.LidScale(), 1e-5f);
+    // Speed scales either.
+    unscaled.animator->SetSpeed(0.5f);
+    UpdateAnimators(list, 2, 0.0f, true, true, 0.1f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.15f, unscaled.LidScale(), 1e-5f);
+}
+
+TEST(AnimatorComponent, TheAvatarRootIsTheSubtreeMatchingMostSkeletonPaths)
+{
+    // Skeleton: root, "Hips", "Hips/Spine", "Hips/Leg".
+    memory::ChainedAllocator allocator;
+    skeleton::Skeleton* skeleton =
+        MakeSkeleton(allocator, {-1, 0, 1, 1}, {0, Hash("Hips"), Hash("Hips/Spine"), Hash("Hips/Leg")});
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, skeleton::MakeSkeletonPose(*skeleton, allocator),
+                                                    skeleton::MakeSkeletonPose(*skeleton, allocator), nullptr,
+                                                    nullptr, -1, xform(), allocator);
+    Avatar* avatar = NewAsset<Avatar>("Body");
+    LoadFromRecord(*avatar, AvatarRecord("Body", *constant, allocator));
+
+    // Prop / Decoy / Hips / Spine (one match deep), then Prop / Rig / Hips / {Spine, Leg}.
+    Ardyn::GameObject* prop = CreateGameObject("Prop", "Transform", nullptr);
+    auto child = [](Transform& parent, const char* name) {
+        Transform* transform = CreateGameObject(name, "Transform", nullptr)->GetTransform();
+        transform->SetParent(&parent);
+        return transform;
+    };
+    Transform* decoy = child(*prop->GetTransform(), "Decoy");
+    child(*child(*decoy, "Hips"), "Arm");
+    Transform* rig = child(*prop->GetTransform(), "Rig");
+    Transform* hips = child(*rig, "Hips");
+    child(*hips, "Spine");
+    child(*hips, "Leg");
+    Animator* animator = static_cast<Animator*>(AddComponentFromScript(*prop, "Animator"));
+    EXPECT_EQ(prop->GetTransform(), &animator->GetAvatarRoot());
+    animator->SetAvatar(avatar);
+    EXPECT_EQ(rig, &animator->GetAvatarRoot());
+    // On a tie the first depth-first wins.
+    child(*decoy->GetChild(0), "Spine");
+    child(*decoy->GetChild(0), "Leg");
+    EXPECT_EQ(decoy, &animator->GetAvatarRoot());
+    DestroyObjectImmediate(prop);
+    DestroyObjectImmediate(avatar);
+}

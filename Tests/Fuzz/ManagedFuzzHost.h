@@ -1,0 +1,56 @@
+#pragma once
+
+// What the fuzzers over the managed runtime share: the engine started as the
+// player starts it, the runtime on a data folder, and the scripting manager
+// with the folder's assemblies loaded from its "Managed" folder.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+// Exits the process when the runtime does not start; the caller checks the
+// manager's load result and finds its classes.
+inline MonoManager* StartManagedFuzzHost(const char* dataFolder, const std::vector<std::string>& assemblyNames)
+{
+    Thread::SetMainThreadID();
+    // The engine assembly's internal calls, as the player registers them.
+    SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    InitializeThreadMemory();
+    RunInitCallbacks();
+    RegisterObjectModelClasses();
+    RegisterScriptingClasses();
+    RunClassRegistration();
+    CreateMessageHandlerTable();
+    InitializeManagerContext();
+    RunClassInitialization();
+    CreatePersistentManager(2);
+    if (!InitializeMono(dataFolder))
+    {
+        std::fprintf(stderr, "the managed runtime did not start\n");
+        std::exit(1);
+    }
+    // The scripting manager takes its slot of the manager table itself.
+    MonoManager* manager = static_cast<MonoManager*>(
+        Object::CreateObjectByClassID(ClassID::MonoManager, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->AssignNewInstanceID();
+    manager->SetAssemblyNames(assemblyNames);
+    // The scripting manager reads the assemblies from "Managed" below the
+    // current directory.
+    SetCurrentDirectory(dataFolder);
+    manager->OnLoaded(kOnLoadedDefault);
+    return manager;
+}

@@ -1,0 +1,216 @@
+// The local clip recorder on a scratch folder: its files, its queue that
+// drops instead of waiting, its caps and the replacement of the last clip.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/RecordingKit/ClipRecorder.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class ClipRecorderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ardyn-recording-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        m_Settings.folder = m_Root + "/rec";
+    }
+    void TearDown() override { fs::remove_all(m_Root); }
+
+    std::vector<uint8_t> Frame(int width, int height, uint8_t shade)
+    {
+        return std::vector<uint8_t>(size_t(width) * size_t(height) * 4, shade);
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static uint32_t U32(const std::string& bytes, size_t at)
+    {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    }
+
+    std::string m_Root;
+    ClipRecorderSettings m_Settings;
+};
+
+TEST_F(ClipRecorderTest, AClipIsAnMjpegAviAndAWavBesideItAtHalfSize)
+{
+    m_Settings.queuedFrames = 16;
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    std::vector<uint8_t> frame = Frame(64, 48, 200);
+    for (int i = 0; i < 10; ++i)
+    {
+        const double now = i / 30.0;
+        ASSERT_TRUE(recorder.WantsFrame(now));
+        recorder.PushFrame(now, 64, 48, frame.data());
+    }
+    std::vector<float> sound(2 * 4410, 0.25f);
+    recorder.PushAudio(sound.data(), 4410, 2, 44100);
+    recorder.Stop();
+
+    const std::string video = Read(recorder.GetLastClipFolder() + "/video.avi");
+    ASSERT_GT(video.size(), 224u);
+    EXPECT_EQ(video.substr(0, 4), "RIFF");
+    EXPECT_EQ(video.substr(8, 4), "AVI ");
+    EXPECT_EQ(U32(video, 4), video.size() - 8);
+    EXPECT_EQ(U32(video, 48), 10u);  // frames
+    EXPECT_EQ(U32(video, 64), 32u);  // width
+    EXPECT_EQ(U32(video, 68), 24u);  // height
+    EXPECT_NE(video.find("00dc"), std::string::npos);
+    EXPECT_NE(video.find("idx1"), std::string::npos);
+    // Every frame is a JPEG.
+    EXPECT_EQ(uint8_t(video[224 + 8]), 0xff);
+    EXPECT_EQ(uint8_t(video[224 + 9]), 0xd8);
+
+    const std::string wav = Read(recorder.GetLastClipFolder() + "/audio.wav");
+    ASSERT_EQ(wav.size(), 44u + 4410u * 2u * 2u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(U32(wav, 24), 44100u);
+    EXPECT_EQ(U32(wav, 40), 4410u * 4u);
+    EXPECT_EQ(recorder.GetWrittenFrames(), 10u);
+    EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
+}
+
+TEST_F(ClipRecorderTest, FramesComeAtMostThirtyASecond)
+{
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    std::vector<uint8_t> frame = Frame(8, 8, 10);
+    int kept = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        const double now = i / 60.0;
+        if (recorder.WantsFrame(now))
+        {
+            recorder.PushFrame(now, 8, 8, frame.data());
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 30);
+}
+
+TEST_F(ClipRecorderTest, AHeldWriterDropsFramesInsteadOfMakingTheCallerWait)
+{
+    m_Settings.queuedFrames = 4;
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    recorder.HoldWriter(true);
+    std::vector<uint8_t> frame = Frame(16, 16, 90);
+    // Every push returns while nothing is written: a push that waited for
+    // the writer would never return here.
+    for (int i = 0; i < 100; ++i)
+        recorder.PushFrame(i / 30.0, 16, 16, frame.data());
+    EXPECT_EQ(recorder.GetDroppedFrames(), 96u);
+    EXPECT_EQ(recorder.GetWrittenFrames(), 0u);
+    recorder.HoldWriter(false);
+    recorder.Stop();
+    EXPECT_EQ(recorder.GetWrittenFrames(), 4u);
+}
+
+TEST_F(ClipRecorderTest, FoldersArePrivateAndFilesReadableOnlyByTheUser)
+{
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    recorder.Stop();
+    struct Case
+    {
+        std::string path;
+        unsigned mode;
+    } cases[] = {
+        {m_Settings.folder, 0700},
+        {recorder.GetClipsFolder(), 0700},
+        {recorder.GetLastClipFolder(), 0700},
+        {recorder.GetLastClipFolder() + "/video.avi", 0600},
+        {recorder.GetLastClipFolder() + "/audio.wav", 0600},
+    };
+    for (const Case& c : cases)
+    {
+        struct stat info;
+        ASSERT_EQ(stat(c.path.c_str(), &info), 0) << c.path;
+        EXPECT_EQ(info.st_mode & 0777, c.mode) << c.path;
+    }
+}
+
+TEST_F(ClipRecorderTest, TheLastClipIsReplacedOnlyByAFinishedOne)
+{
+    {
+        ClipRecorder first(m_Settings);
+        ASSERT_TRUE(first.Start(0.0));
+        std::vector<uint8_t> frame = Frame(8, 8, 1);
+        first.PushFrame(0.0, 8, 8, frame.data());
+        first.Stop();
+    }
+    ClipRecorder recorder(m_Settings);
+    const std::string last = recorder.GetLastClipFolder() + "/video.avi";
+    const std::string kept = Read(last);
+    // A clip that an earlier run left unfinished, and one that records now:
+    // the last clip stays as it was.
+    fs::create_directories(recorder.GetClipsFolder() + "/current.tmp");
+    std::ofstream(recorder.GetClipsFolder() + "/current.tmp/video.avi") << "broken";
+    ASSERT_TRUE(recorder.Start(1.0));
+    EXPECT_EQ(Read(recorder.GetClipsFolder() + "/current.tmp/video.avi").substr(0, 4), "RIFF");
+    EXPECT_EQ(Read(last), kept);
+    std::vector<uint8_t> frame = Frame(8, 8, 1);
+    recorder.PushFrame(1.0, 8, 8, frame.data());
+    recorder.PushFrame(1.1, 8, 8, frame.data());
+    recorder.Stop();
+    EXPECT_NE(Read(last), kept);
+    EXPECT_FALSE(fs::exists(recorder.GetClipsFolder() + "/current.tmp"));
+    EXPECT_EQ(U32(Read(last), 48), 2u);
+}
+
+TEST_F(ClipRecorderTest, AClipStopsItselfAfterItsTimeOrAtItsByteCap)
+{
+    {
+        ClipRecorder recorder(m_Settings);
+        ASSERT_TRUE(recorder.Start(10.0));
+        EXPECT_TRUE(recorder.WantsFrame(69.9));
+        EXPECT_FALSE(recorder.WantsFrame(70.0));
+        EXPECT_FALSE(recorder.IsRecording());
+        EXPECT_TRUE(fs::exists(recorder.GetLastClipFolder() + "/video.avi"));
+    }
+    m_Settings.maxBytes = 100;
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    std::vector<uint8_t> noise(64 * 64 * 4);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t(i * 7919u >> 3);
+    recorder.PushFrame(0.0, 64, 64, noise.data());
+    // The writer marks the cap; the next frame's check stops the clip.
+    for (int i = 1; i < 200 && recorder.IsRecording(); ++i)
+    {
+        usleep(1000);
+        recorder.WantsFrame(i / 30.0);
+    }
+    EXPECT_FALSE(recorder.IsRecording());
+}
+
+TEST_F(ClipRecorderTest, AFolderThatCannotBeMadeIsReportedAndNothingRecords)
+{
+    std::ofstream(m_Root + "/file") << "x";
+    m_Settings.folder = m_Root + "/file";
+    ClipRecorder recorder(m_Settings);
+    EXPECT_FALSE(recorder.Start(0.0));
+    EXPECT_FALSE(recorder.IsRecording());
+}
+} // namespace

@@ -1,0 +1,29 @@
+# A player's touch gives the ball the player-contact material and records
+# the side; on the floor the ball material is back. A bump sound plays at
+# normal speed and none in slow motion.
+set(ENV{GAME_CASE} contacts)
+clear_preferences()
+run_player(contacts FRAMES 410 ARGS -seed 3)
+expect_line("${contacts}" "^contact material Ball last touch 0 touching False False at 0.000$")
+expect_line("${contacts}" "^contact material Player contact last touch 1 touching True False at 1.353$")
+expect_line("${contacts}" "^contact material Ball last touch 1 touching False False at 2.120$")
+expect_line("${contacts}" "^contact material Player contact last touch 0 touching False True at 3.820$")
+expect_line("${contacts}" "^contacts bumps 1$")
+set(ENV{GAME_CASE} contacts-slowmo)
+clear_preferences()
+run_player(slowmo FRAMES 1510 ARGS -seed 3)
+expect_line("${slowmo}" "^contact material Player contact last touch 1 touching True False at 1.340$")
+expect_line("${slowmo}" "^contacts bumps 0$")
+
+# An out shows its marker, sets BallOut with its sound and reloads the
+# match; after the match's end an out does nothing.
+set(ENV{GAME_CASE} out)
+clear_preferences()
+run_player(out FRAMES 60 ARGS -seed 3)
+expect_line("${out}" "^out marker True ballout 1 sound True$")
+expect_line("${out}" "^loaded Match #2 at 0:0 scale 1.00$")
+set(ENV{GAME_CASE} out-over)
+clear_preferences()
+run_player(over FRAMES 60 ARGS -seed 3)
+expect_line("${over}" "^out marker False ballout 0 sound False$")
+expect_no_line("${over}" "^loaded Match #2")

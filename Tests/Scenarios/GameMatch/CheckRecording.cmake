@@ -1,0 +1,15 @@
+# With a local recorder: the kickoff starts a clip, the goal shows the replay
+# hint, and the menu scene stops the recording and sets its own speed.
+set(ENV{GAME_CASE} record)
+clear_preferences()
+file(REMOVE_RECURSE ${WORK}/recordings)
+file(MAKE_DIRECTORY ${WORK}/recordings)
+run_player(out FRAMES 900 ARGS -seed 3 -recording-dir ${WORK}/recordings)
+expect_line("${out}" "^record clip started at 0.203 load 1$")
+expect_line("${out}" "^record hint True$")
+expect_line("${out}" "^record leaving for the menu, recording True$")
+expect_line("${out}" "^record menu recording False scale 0.90$")
+expect_line("${out}" "^Recording: clip of [0-9]+ frames")
+if(NOT EXISTS ${WORK}/recordings/clips/last)
+    message(FATAL_ERROR "no clip was kept")
+endif()

@@ -1,0 +1,175 @@
+using System;
+using ArdynEngine;
+using Object = ArdynEngine.Object;
+
+namespace SpriteKitTests
+{
+    // Collections built at run time and collections that instance their
+    // materials; the native fixture registers a shader under the kit's
+    // run-time shader name.
+    static class RuntimeCollectionCases
+    {
+        static Material NewMaterial(string name)
+        {
+            Material material = new Material(Shader.Find(lumoRuntimeSpriteCollection.ShaderName));
+            material.name = name;
+            return material;
+        }
+
+        public static void BuildFromTextureMakesOneMaterialAndAQuadPerRegion()
+        {
+            Texture2D texture = new Texture2D(128, 64);
+            lumoSpriteCollectionData collection = lumoSpriteCollectionData.BuildFromTexture(
+                texture, lumoSpriteCollectionSize.FromPixelDensity(100f), new string[] { "a", "b" },
+                new Rect[] { new Rect(8f, 4f, 16f, 8f), new Rect(0f, 0f, 32f, 32f) }, new Vector2[] { new Vector2(8f, 4f), new Vector2(16f, 16f) });
+            try
+            {
+                Check.Equal(lumoRuntimeSpriteCollection.CollectionObjectName, collection.gameObject.name, "object name");
+                Check.True(collection.RuntimeBuilt, "built at run time");
+                Check.Equal(1, collection.materials.Length, "one material");
+                Material material = collection.materials[0];
+                Check.True(material != null, "made of the run-time shader");
+                Check.True(material.GetMainTexture() == texture, "drawing the texture");
+                Check.True(collection.material == material && collection.textures[0] == texture, "the collection's material and texture");
+                Check.Equal(2, collection.definitions.Length, "one definition a region");
+                Check.Equal("b", collection.definitions[1].name, "names in order");
+                Check.True(collection.definitions[0].material == material, "definitions draw the material");
+                Within.Float(2f, collection.reciprocalOrthoSize, "1 / view half height");
+                Within.Float(50f, collection.halfReferenceHeight, "half the reference height");
+                float uLeft = float.MaxValue, vHigh = float.MinValue;
+                foreach (Vector2 uv in collection.definitions[0].vertexUvs)
+                {
+                    uLeft = Mathf.Min(uLeft, uv.x);
+                    vHigh = Mathf.Max(vHigh, uv.y);
+                }
+                Within.Float(8.001f / 128f, uLeft, "uLeft");
+                Within.Float(1f - 3.999f / 64f, vHigh, "vHigh");
+
+                GameObject holder = new GameObject("drawn");
+                holder.AddComponent<MeshFilter>();
+                MeshRenderer renderer = holder.AddComponent<MeshRenderer>();
+                lumoSprite.AddComponent(holder, collection, "a");
+                Check.True(renderer.sharedMaterial == material, "a sprite draws the material");
+                Object.DestroyImmediate(holder);
+
+                lumoSpriteCollectionData single = lumoRuntimeSpriteCollection.BuildFromTexture(
+                    texture, lumoSpriteCollectionSize.FromPixelDensity(100f), new Rect(0f, 0f, 4f, 4f), new Vector2(2f, 2f));
+                Check.Equal(lumoRuntimeSpriteCollection.SingleSpriteName, single.definitions[0].name, "one region's name");
+                Object.DestroyImmediate(single.gameObject);
+            }
+            finally
+            {
+                Material material = collection.materials[0];
+                Object.DestroyImmediate(collection.gameObject);
+                Check.True(material == null, "the material goes with the collection");
+                Object.DestroyImmediate(texture);
+            }
+        }
+
+        public static void CreateFromAtlasTextReadsEveryEntry()
+        {
+            Texture2D texture = new Texture2D(128, 64);
+            lumoSpriteCollectionData collection = lumoSpriteCollectionData.CreateFromAtlasText(
+                texture, "w 128\nh 64\n~\nn hero\ns 8 4 16 8\n~\nn turned\ns 32 0 8 16\nr 1\n~\n", lumoSpriteCollectionSize.FromPixelDensity(100f));
+            try
+            {
+                Check.Equal(2, collection.definitions.Length, "entries");
+                Check.Equal("hero", collection.definitions[0].name, "first");
+                Check.Equal(0, collection.definitions[0].packingRotation, "upright");
+                Check.Equal(2, collection.definitions[1].packingRotation, "rotated");
+                Check.True(collection.materials[0].GetMainTexture() == texture, "drawing the texture");
+                Check.Throws<FormatException>(() => lumoSpriteCollectionData.CreateFromAtlasText(texture, "w x\n", lumoSpriteCollectionSize.FromPixelDensity(100f)),
+                                              "malformed text");
+            }
+            finally
+            {
+                Object.DestroyImmediate(collection.gameObject);
+                Object.DestroyImmediate(texture);
+            }
+        }
+
+        public static void InstancedMaterialsAreCopiesMadeAgainAfterForgetting()
+        {
+            using (Scene scene = new Scene())
+            {
+                Material stored = NewMaterial("stored");
+                lumoSpriteCollectionData collection = Kit.Collection(scene, Kit.Quad("a", 4f, 4f));
+                collection.materials = new Material[] { stored };
+                collection.definitions[0].material = stored;
+                collection.GetPlatformVariant();
+                Check.True(collection.definitions[0].runtimeMaterial == stored, "without instances the stored material");
+
+                collection.ForgetPlatformVariant();
+                collection.instantiateMaterials = true;
+                collection.GetPlatformVariant();
+                Material copy = collection.MaterialInstances[0];
+                Check.True(copy != null && copy != stored, "a copy");
+                Check.True(collection.definitions[0].runtimeMaterial == copy, "definitions draw the copy");
+                collection.ForgetPlatformVariant();
+                collection.GetPlatformVariant();
+                Check.True(collection.MaterialInstances[0] != copy, "a new copy after forgetting");
+                Object.DestroyImmediate(collection.gameObject);
+                Check.True(stored != null, "the stored material stays");
+                Object.DestroyImmediate(stored);
+            }
+        }
+
+        // The decoded images reach the material copies; the second material
+        // names the second image.
+        public static void DecodedImagesAreDrawnByTheCopies()
+        {
+            using (Scene scene = new Scene())
+            {
+                Material first = NewMaterial("first"), second = NewMaterial("second");
+                lumoSpriteCollectionData collection = Kit.Collection(scene, Kit.Quad("a", 4f, 4f));
+                collection.materials = new Material[] { first, second };
+                collection.instantiateMaterials = true;
+                collection.materialTextureIndices = new int[] { 0, 1 };
+                collection.textureBytes = new TextAsset[] { ImageCases.Asset("kit image"), ImageCases.Asset("kit junk") };
+                collection.GetPlatformVariant();
+                Texture2D[] textures = collection.TextureInstances;
+                Check.True(collection.MaterialInstances[0].GetMainTexture() == textures[0], "first copy, first image");
+                Check.True(collection.MaterialInstances[1].GetMainTexture() == textures[1], "second copy, second image");
+                Check.True(first.GetMainTexture() == null, "the stored material is untouched");
+                Object.DestroyImmediate(collection.gameObject);
+                Object.DestroyImmediate(first);
+                Object.DestroyImmediate(second);
+            }
+        }
+
+        public static void FontMaterialsAreSharedCopiesOrTheCollectionsInstance()
+        {
+            using (Scene scene = new Scene())
+            {
+                Material stored = NewMaterial("font");
+                lumoFontData font = TextKit.Font(scene, 128);
+                font.material = stored;
+                lumoTextMesh plain = TextKit.TextMesh(scene, font);
+                Check.True(plain.GetComponent<Renderer>().sharedMaterial == stored, "without instances the material itself");
+
+                lumoFontData own = TextKit.Font(scene, 128);
+                own.material = stored;
+                own.needMaterialInstance = true;
+                lumoTextMesh first = TextKit.TextMesh(scene, own), second = TextKit.TextMesh(scene, own);
+                Material copy = first.GetComponent<Renderer>().sharedMaterial;
+                Check.True(copy != null && copy != stored, "a copy of the font's material");
+                Check.True(second.GetComponent<Renderer>().sharedMaterial == copy, "both meshes share one copy");
+                Object.DestroyImmediate(own.gameObject);
+                Check.True(copy == null, "the copy goes with the font data");
+                Check.True(stored != null, "the material stays");
+
+                lumoSpriteCollectionData collection = Kit.Collection(scene, Kit.Quad("a", 4f, 4f));
+                collection.materials = new Material[] { stored };
+                collection.instantiateMaterials = true;
+                lumoFontData shared = TextKit.Font(scene, 128);
+                shared.material = stored;
+                shared.needMaterialInstance = true;
+                shared.spriteCollection = collection;
+                lumoTextMesh drawn = TextKit.TextMesh(scene, shared);
+                Check.True(drawn.GetComponent<Renderer>().sharedMaterial == collection.GetPlatformVariant().MaterialInstances[0],
+                           "the collection's instance of the material");
+                lumoUpdateManager.CommitNow();
+            }
+        }
+    }
+}

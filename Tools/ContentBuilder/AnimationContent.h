@@ -1,0 +1,49 @@
+#pragma once
+
+// Animation assets from their content descriptions: a generic clip from
+// keyed curves, an animator controller from its parameters, layers, states
+// and transitions.
+//
+// An AnimationClip's "animation":
+//     { "start": 0, "stop": 0.25, "loop": false,
+//       "curves": [ { "path": "Lid", "class": "Transform", "attribute": "m_LocalScale",
+//                     "keys": [ [[0, 1], [0.25, 1.2]], [[0, 1]], [[0, 1]] ] },
+//                   { "path": "", "script": "hopper-script", "attribute": "height",
+//                     "keys": [ [[0, 0, 0, 8], [0.25, 2]] ] } ] }
+// A transform's m_LocalPosition and m_LocalScale take three curves (x, y, z),
+// m_LocalRotation four (x, y, z, w); any other property one. A key is
+// [time, value] with slopes along the neighbouring segments, or
+// [time, value, inSlope, outSlope]. "start" and "stop" default to the first
+// and last key's time; "script" names a script of the content and makes the
+// property one of that script's fields.
+//
+// An AnimatorController's "controller":
+//     { "parameters": [ { "name": "Jump", "type": "Trigger", "default": 0 } ],
+//       "layers": [ { "name": "Base Layer", "default": "Idle", "weight": 1,
+//                     "states": [ { "name": "Idle", "clip": "idle-clip", "speed": 1, "loop": true,
+//                                   "tag": "", "transitions": [ { "to": "Hop", "duration": 0.1,
+//                                       "offset": 0, "atomic": true, "conditions": [
+//                                           { "mode": "If", "parameter": "Jump" },
+//                                           { "mode": "ExitTime", "exitTime": 0.9 } ] } ] } ],
+//                     "anyState": [ transitions ] } ] }
+// Parameter types are "Float", "Int", "Bool" and "Trigger"; condition modes
+// "If", "IfNot", "Greater", "Less", "ExitTime", "Equals" and "NotEqual",
+// with "threshold" for the comparisons. Every name, state path
+// ("Layer.State") and parameter goes into the controller's hash texts.
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class Object;
+class AnimationClip;
+class AnimatorController;
+
+// The object of the content with that id, or null.
+typedef std::function<Object*(const std::string& id)> ContentObjectLookup;
+
+bool BuildClipContent(AnimationClip& clip, const nlohmann::json& description, const ContentObjectLookup& lookup,
+                      std::string& error);
+bool BuildControllerContent(AnimatorController& controller, const nlohmann::json& description,
+                            const ContentObjectLookup& lookup, std::string& error);
