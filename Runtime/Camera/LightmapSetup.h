@@ -8,11 +8,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 
 class LightmapSettings;
-namespace Ardyn
-{
 class Material;
-}
-using Ardyn::Material;
 
 // With a lightmap at the index whose first texture is set: "LIGHTMAP_ON",
 // the directional or not keyword, the three lightmap textures (black for a
