@@ -9,12 +9,9 @@
 #include "Runtime/Core/Math/Rect.h"
 
 class Texture;
-namespace Ardyn
-{
 class Material;
-}
 
 typedef void GUITextureDrawer(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
                               int rightBorder, int topBorder, int bottomBorder, ColorRGBA32 color,
-                              Ardyn::Material* material);
+                              Material* material);
 void SetGUITextureDrawer(GUITextureDrawer* drawer);

@@ -12,11 +12,7 @@
 
 class Shader;
 struct VisibleNode;
-namespace Ardyn
-{
 class Material;
-}
-using Ardyn::Material;
 
 namespace Quorvane
 {

@@ -40,7 +40,7 @@ public:
     }
     bool GetHiddenInternalMaterial(LoopMaterial& out) override
     {
-        return DescribeMaterial(Ardyn::GetHiddenInternalMaterial(), out);
+        return DescribeMaterial(::GetHiddenInternalMaterial(), out);
     }
     bool FindShader(int instanceID, LoopShader& out) override
     {

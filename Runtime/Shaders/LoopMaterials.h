@@ -12,11 +12,7 @@
 
 class ChannelBindings;
 class Shader;
-namespace Ardyn
-{
 class Material;
-}
-using Ardyn::Material;
 
 namespace Quorvane
 {
