@@ -413,6 +413,16 @@
     X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
+    X(TextGenerator_Init) \
+    X(TextGenerator_Dispose) \
+    X(TextGenerator_INTERNAL_CALL_Populate_Internal) \
+    X(TextGenerator_INTERNAL_get_rectExtents) \
+    X(TextGenerator_get_vertexCount) \
+    X(TextGenerator_GetVerts) \
+    X(TextGenerator_get_characterCount) \
+    X(TextGenerator_GetCharacters) \
+    X(TextGenerator_get_lineCount) \
+    X(TextGenerator_GetLines) \
     X(Texture_Internal_GetWidth) \
     X(Texture_Internal_GetHeight) \
     X(Texture_set_filterMode) \

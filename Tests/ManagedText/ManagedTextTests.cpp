@@ -27,7 +27,7 @@ namespace
 {
 const bool gBindingsInstalled = (SetEngineInternalCallRegistration(RegisterAllInternalCalls), true);
 
-MonoObject* RunCase(const char* methodName)
+MonoObject* RunCaseOf(const char* className, const char* methodName, MonoObject* argument = nullptr)
 {
     static MonoImage* image = nullptr;
     if (image == nullptr)
@@ -36,15 +36,34 @@ MonoObject* RunCase(const char* methodName)
         MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
         image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
     }
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "TextScripts", "FontCases") : nullptr;
-    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, 0) : nullptr;
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "TextScripts", className) : nullptr;
+    MonoMethod* method =
+        klass != nullptr ? mono_class_get_method_from_name(klass, methodName, argument != nullptr ? 1 : 0) : nullptr;
     EXPECT_NE(nullptr, method) << methodName;
     if (method == nullptr)
         return nullptr;
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    void* arguments[1] = {argument};
+    MonoObject* result = mono_runtime_invoke(method, nullptr, argument != nullptr ? arguments : nullptr, &exception);
     EXPECT_EQ(nullptr, exception) << methodName;
     return result;
+}
+
+MonoObject* RunCase(const char* methodName)
+{
+    return RunCaseOf("FontCases", methodName);
+}
+
+// A text generator case's answer: "" or what went wrong.
+std::string RunGeneratorCase(const char* methodName)
+{
+    MonoObject* result = RunCaseOf("TextGeneratorCases", methodName);
+    if (result == nullptr)
+        return "no answer";
+    char* text = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
+    std::string answer = text != nullptr ? text : "";
+    mono_free(text);
+    return answer;
 }
 
 int Rebuilds()
@@ -92,4 +111,26 @@ TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
     RunCase("StopListening");
     DestroyObjectImmediate(font);
     DestroyObjectImmediate(texture);
+}
+
+TEST(ManagedTextGenerator, ScriptsLayTextOutAndReadTheResultsBack)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    // Size 10, lines 12 apart, every character 10 wide.
+    Font* font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->m_FontSize = 10;
+    font->m_LineSpacing = 12;
+    font->m_Ascent = 8;
+    for (int c = 33; c < 127; ++c)
+        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("TextGeneratorCases", "Use", managed);
+    EXPECT_EQ("", RunGeneratorCase("FitToText"));
+    EXPECT_EQ("", RunGeneratorCase("TenOfFortyVertices"));
+    EXPECT_EQ("", RunGeneratorCase("NoFontGivesNothing"));
+    EXPECT_EQ("", RunGeneratorCase("DisposedGeneratorsRaise"));
+    EXPECT_EQ("", RunGeneratorCase("EngineListsGrowByDoubling"));
+    DestroyObjectImmediate(font);
 }
