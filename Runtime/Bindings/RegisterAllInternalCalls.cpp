@@ -171,6 +171,17 @@
     X(Event_Internal_SetNativeEvent) \
     X(Event_Use) \
     X(Event_PopEvent) \
+    X(Font_Internal_CreateFont) \
+    X(Font_get_material) \
+    X(Font_set_material) \
+    X(Font_HasCharacter) \
+    X(Font_get_fontNames) \
+    X(Font_set_fontNames) \
+    X(Font_get_characterInfo) \
+    X(Font_set_characterInfo) \
+    X(Font_RequestCharactersInTexture) \
+    X(Font_GetCharacterInfo) \
+    X(Font_get_dynamic) \
     X(GameCenterPlatform_Internal_Authenticate) \
     X(GameCenterPlatform_Internal_Authenticated) \
     X(GameCenterPlatform_Internal_UserName) \

@@ -54,10 +54,10 @@ MonoObject* RunCase(const char* methodName)
     return RunCaseOf("FontCases", methodName);
 }
 
-// A text generator case's answer: "" or what went wrong.
-std::string RunGeneratorCase(const char* methodName)
+// A case's answer: "" or what went wrong.
+std::string RunAnsweringCase(const char* className, const char* methodName)
 {
-    MonoObject* result = RunCaseOf("TextGeneratorCases", methodName);
+    MonoObject* result = RunCaseOf(className, methodName);
     if (result == nullptr)
         return "no answer";
     char* text = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
@@ -113,10 +113,11 @@ TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
     DestroyObjectImmediate(texture);
 }
 
-TEST(ManagedTextGenerator, ScriptsLayTextOutAndReadTheResultsBack)
+namespace
 {
-    ASSERT_TRUE(gBindingsInstalled);
-    // Size 10, lines 12 apart, every character 10 wide.
+// Size 10, lines 12 apart, characters 33 to 126 each 10 wide.
+Font* MakeGridFont()
+{
     Font* font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
     font->Reset();
     font->m_FontSize = 10;
@@ -124,13 +125,36 @@ TEST(ManagedTextGenerator, ScriptsLayTextOutAndReadTheResultsBack)
     font->m_Ascent = 8;
     for (int c = 33; c < 127; ++c)
         font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
+    return font;
+}
+} // namespace
+
+TEST(ManagedFont, ScriptsReadAndReplaceTheCharactersOfAFont)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Font* font = MakeGridFont();
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("FontScriptCases", "Use", managed);
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "CharactersReadBack"));
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "AnAbsentCharacterLeavesTheOutValue"));
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "AnEmptyCharacterListEmptiesTheLookup"));
+    EXPECT_TRUE(font->m_CharacterRects.empty());
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "NewFontsHaveANameAndNoFontNames"));
+    DestroyObjectImmediate(font);
+}
+
+TEST(ManagedTextGenerator, ScriptsLayTextOutAndReadTheResultsBack)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Font* font = MakeGridFont();
     MonoObject* managed = ObjectToScriptingObject(font);
     ASSERT_NE(nullptr, managed);
     RunCaseOf("TextGeneratorCases", "Use", managed);
-    EXPECT_EQ("", RunGeneratorCase("FitToText"));
-    EXPECT_EQ("", RunGeneratorCase("TenOfFortyVertices"));
-    EXPECT_EQ("", RunGeneratorCase("NoFontGivesNothing"));
-    EXPECT_EQ("", RunGeneratorCase("DisposedGeneratorsRaise"));
-    EXPECT_EQ("", RunGeneratorCase("EngineListsGrowByDoubling"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "FitToText"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "TenOfFortyVertices"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "NoFontGivesNothing"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "DisposedGeneratorsRaise"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "EngineListsGrowByDoubling"));
     DestroyObjectImmediate(font);
 }

@@ -15,7 +15,7 @@
 namespace
 {
 // The managed generator's native one; raises for either being missing.
-NativeTextGenerator* GetGeneratorOrRaise(MonoObject* self)
+NativeTextGenerator* GetTextGeneratorOrRaise(MonoObject* self)
 {
     NativeTextGenerator* generator = GetNativeRecord<NativeTextGenerator>(self);
     if (generator == nullptr)
@@ -23,13 +23,13 @@ NativeTextGenerator* GetGeneratorOrRaise(MonoObject* self)
     return generator;
 }
 
-uint8_t ColorByte(float value)
+uint8_t TextGeneratorColorByte(float value)
 {
     return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Copies as many records as the array holds; how many it copied.
-template <class T> int CopyRecords(const dynamic_array<T>& records, size_t count, MonoArray* array)
+template <class T> int CopyTextGeneratorRecords(const dynamic_array<T>& records, size_t count, MonoArray* array)
 {
     if (array == nullptr)
         return 0;
@@ -67,11 +67,11 @@ ScriptingBool TextGenerator_INTERNAL_CALL_Populate_Internal(MonoObject* self, Mo
                                                              ScriptingBool richText, int fitMode, int anchor,
                                                              const Vector2f* extents, const Vector2f* pivot)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     if (generator == nullptr)
         return 0;
     const std::string utf8 = ScriptingStringToStdString(text);
-    const ColorRGBA32 bytes(ColorByte(color->r), ColorByte(color->g), ColorByte(color->b), ColorByte(color->a));
+    const ColorRGBA32 bytes(TextGeneratorColorByte(color->r), TextGeneratorColorByte(color->g), TextGeneratorColorByte(color->b), TextGeneratorColorByte(color->a));
     generator->Populate(utf8.c_str(), ScriptingObjectToObject<Font>(font), bytes, fontSize, fontStyle,
                         ScriptingBoolToBool(richText), fitMode, anchor, *extents, *pivot);
     return BoolToScriptingBool(generator->m_Valid);
@@ -79,7 +79,7 @@ ScriptingBool TextGenerator_INTERNAL_CALL_Populate_Internal(MonoObject* self, Mo
 
 void TextGenerator_INTERNAL_get_rectExtents(MonoObject* self, Rectf* value)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     if (generator == nullptr)
         return;
     *value = Rectf(0, 0, generator->m_Extents.x, generator->m_Extents.y);
@@ -87,44 +87,44 @@ void TextGenerator_INTERNAL_get_rectExtents(MonoObject* self, Rectf* value)
 
 int TextGenerator_get_vertexCount(MonoObject* self)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     return generator != nullptr && generator->m_Valid ? generator->m_VertexCount : 0;
 }
 
 int TextGenerator_GetVerts(MonoObject* self, MonoArray* vertices)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     if (generator == nullptr || !generator->m_Valid)
         return 0;
-    return CopyRecords(generator->m_Vertices, size_t(generator->m_VertexCount), vertices);
+    return CopyTextGeneratorRecords(generator->m_Vertices, size_t(generator->m_VertexCount), vertices);
 }
 
 int TextGenerator_get_characterCount(MonoObject* self)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     return generator != nullptr && generator->m_Valid ? int(generator->m_Characters.size()) : 0;
 }
 
 int TextGenerator_GetCharacters(MonoObject* self, MonoArray* characters)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     if (generator == nullptr || !generator->m_Valid)
         return 0;
-    return CopyRecords(generator->m_Characters, generator->m_Characters.size(), characters);
+    return CopyTextGeneratorRecords(generator->m_Characters, generator->m_Characters.size(), characters);
 }
 
 int TextGenerator_get_lineCount(MonoObject* self)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     return generator != nullptr && generator->m_Valid ? int(generator->m_Lines.size()) : 0;
 }
 
 int TextGenerator_GetLines(MonoObject* self, MonoArray* lines)
 {
-    NativeTextGenerator* generator = GetGeneratorOrRaise(self);
+    NativeTextGenerator* generator = GetTextGeneratorOrRaise(self);
     if (generator == nullptr || !generator->m_Valid)
         return 0;
-    return CopyRecords(generator->m_Lines, generator->m_Lines.size(), lines);
+    return CopyTextGeneratorRecords(generator->m_Lines, generator->m_Lines.size(), lines);
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(TextGenerator_Init, "ArdynEngine.TextGenerator::Init")
