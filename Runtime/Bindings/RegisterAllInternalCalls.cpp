@@ -253,6 +253,7 @@
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
     X(GUI_InternalRepaintEditorWindow) \
+    X(GUILayer_INTERNAL_CALL_HitTest) \
     X(GUIStyle_Init) \
     X(GUIStyle_Cleanup) \
     X(GUIStyle_get_fixedWidth) \

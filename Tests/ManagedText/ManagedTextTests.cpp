@@ -14,11 +14,14 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Camera/CameraList.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextFormat.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
@@ -157,4 +160,20 @@ TEST(ManagedTextGenerator, ScriptsLayTextOutAndReadTheResultsBack)
     EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "DisposedGeneratorsRaise"));
     EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "EngineListsGrowByDoubling"));
     DestroyObjectImmediate(font);
+}
+
+TEST(ManagedGUILayer, AHitTestOutsideTheViewportFindsNothing)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    GetCameraList().SetWindowRect(Rectf(0, 0, 128, 128));
+    Ardyn::GameObject* gameObject = CreateGameObject("camera", "Transform", nullptr);
+    ASSERT_NE(nullptr, gameObject);
+    ASSERT_NE(nullptr, AddComponentFromScript(*gameObject, "Camera"));
+    Object* layer = AddComponentFromScript(*gameObject, "GUILayer");
+    ASSERT_NE(nullptr, layer);
+    MonoObject* managed = ObjectToScriptingObject(layer);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("GUILayerCases", "Use", managed);
+    EXPECT_EQ("", RunAnsweringCase("GUILayerCases", "NothingOutsideTheViewport"));
+    DestroyObjectImmediate(gameObject);
 }
