@@ -3,15 +3,19 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Player/InputEvent.h"
 
 namespace
 {
-// Managed finalizers free records on the runtime's finalizer thread.
+// Managed finalizers free records on the runtime's finalizer thread. The
+// guard and the sets are never destroyed: the engine's globals are taken
+// down by an exit handler that runs after the static objects are gone, and
+// it still frees the records left.
 std::mutex& RecordsGuard()
 {
-    static std::mutex guard;
+    static std::mutex& guard = *new std::mutex;
     return guard;
 }
 
@@ -20,13 +24,13 @@ typedef std::unordered_set<const void*> RecordSet;
 // Made for managed events, and lent by the engine.
 RecordSet& OwnedRecords()
 {
-    static RecordSet records;
+    static RecordSet& records = *new RecordSet;
     return records;
 }
 
 RecordSet& LentRecords()
 {
-    static RecordSet records;
+    static RecordSet& records = *new RecordSet;
     return records;
 }
 
@@ -36,6 +40,25 @@ InputEvent* Remember(RecordSet& set, InputEvent* record)
     set.insert(record);
     return record;
 }
+
+// The runtime runs no finalizers as the process ends: records of managed
+// events still alive then are freed with the engine's globals. A finalizer
+// that still comes no longer finds its record and frees nothing.
+void DestroyRemainingScriptEventRecords()
+{
+    RecordSet remaining;
+    {
+        std::lock_guard<std::mutex> lock(RecordsGuard());
+        remaining.swap(OwnedRecords());
+    }
+    for (const void* record : remaining)
+    {
+        InputEvent* event = const_cast<InputEvent*>(static_cast<const InputEvent*>(record));
+        ARDYN_DELETE(event, kMemInput);
+    }
+}
+
+RegisterInitAndCleanup gRegisterEventRecords(nullptr, DestroyRemainingScriptEventRecords);
 } // namespace
 
 InputEvent* CreateScriptEventRecord()
