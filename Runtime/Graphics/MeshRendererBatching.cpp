@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 
+#include <vector>
+
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -162,6 +164,10 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
 
         const uint32_t vboChannels = first.mesh->GetChannelsInVBO() & channelMask;
         uint32_t vertexTotal = submesh.vertexCount;
+        // The meshes of the run, found once.
+        static thread_local std::vector<EntryMesh> run;
+        run.clear();
+        run.push_back(first);
         int end = cursor + 1;
         for (; end < count; ++end)
         {
@@ -178,6 +184,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
                 break;
             indexTotal = indices;
             vertexTotal = vertices;
+            run.push_back(next);
         }
 
         // A run without vertices or indices draws nothing. No device flag
@@ -198,9 +205,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
             const uint32_t fence = device.GetNextCPUFence();
             for (int i = cursor; i < end; ++i)
             {
-                const EntryMesh drawn = MeshOf(entries[i], channelMask);
-                if (drawn.mesh == nullptr)
-                    continue;
+                const EntryMesh& drawn = run[size_t(i - cursor)];
                 VertexBufferData vertices;
                 drawn.mesh->GetVertexBufferData(vertices, vboChannels);
                 IndexBufferData indices;
