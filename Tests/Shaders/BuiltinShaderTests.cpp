@@ -82,7 +82,9 @@ TEST_F(BuiltinShaders, EveryBuiltinShaderParsesWithoutErrorOnBothDevices)
             // The recording device runs no GLSL: only fixed-function
             // subshaders stay here (the GLSL ones run on Mesa).
             if (text.find("Program \"vp\"") == std::string::npos)
+            {
                 EXPECT_GE(form->GetSubShaderCount(), 1);
+            }
             if (tree != nullptr)
                 DestroyParserShader(tree);
             ARDYN_DELETE(form, kMemShader);
