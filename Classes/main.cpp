@@ -26,6 +26,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 namespace
 {
@@ -94,10 +95,12 @@ int main(int argc, char** argv)
     ShellApplication application(options);
     // Headless frames run in virtual time: every run of a session is the same.
     // The sound is mixed in the same steps, by the audio kit's output that
-    // mixes on update and plays nowhere.
+    // mixes on update and plays nowhere, and a level loaded in the background
+    // is done by the end of the frame that asked for it.
     if (application.IsHeadless())
     {
         SetElapsedTimeSource(ShellClock);
+        PreloadManager::SetFinishLoadsEachFrame(true);
         AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
     }
     ArdynAppController controller;

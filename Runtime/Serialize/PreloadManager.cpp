@@ -310,6 +310,22 @@ bool PreloadManager::IsBusy()
     return m_Current != nullptr || !m_Queue.empty();
 }
 
+namespace
+{
+std::atomic<bool> gFinishLoadsEachFrame{false};
+}
+
+void PreloadManager::SetFinishLoadsEachFrame(bool finish)
+{
+    gFinishLoadsEachFrame.store(finish);
+}
+
+bool PreloadManager::IsActivationHeld()
+{
+    PreloadManagerOperation* awaiting = m_AwaitingIntegration.load();
+    return awaiting != nullptr && !awaiting->GetAllowCompletion();
+}
+
 void PreloadManager::FrameUpdate()
 {
     bool mustComplete = false;
@@ -321,9 +337,20 @@ void PreloadManager::FrameUpdate()
             mustComplete |= m_Current->MustCompleteNextFrame();
     }
     if (mustComplete)
+    {
         WaitForAllOperations();
-    else
+        return;
+    }
+    IntegrationStep(false);
+    if (!gFinishLoadsEachFrame.load())
+        return;
+    while (IsBusy() && !IsActivationHeld())
+    {
+        GetPersistentManager().GetLoadingProgress().DropSignals();
+        if (!GetPersistentManager().HasObjectsToIntegrate() && !HasOperationAwaitingIntegration())
+            GetPersistentManager().GetLoadingProgress().WaitForSignal(0.02);
         IntegrationStep(false);
+    }
 }
 
 void PreloadManager::WaitForAllOperations()

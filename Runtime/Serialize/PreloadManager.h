@@ -100,6 +100,13 @@ public:
     // the player never does.
     void SetIntegrationSleepForBenchmarks(bool sleep) { m_IntegrationSleep = sleep; }
 
+    // In virtual time every frame finishes the loads queued before it (up to
+    // one held back by its scene activation): otherwise the number of frames
+    // a load takes would follow the loading thread's speed on the wall clock,
+    // and two runs of the same input would differ. Kept across engine
+    // restarts; off by default.
+    static void SetFinishLoadsEachFrame(bool finish);
+
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
     // A level read and waiting for the main thread to integrate it.
     bool HasOperationAwaitingIntegration() const { return m_AwaitingIntegration.load() != nullptr; }
@@ -108,6 +115,8 @@ private:
     static int LoadingThreadMain(void* userData);
     void RunLoadingThread();
     void CompleteFinishedOperations();
+    // The waiting operation does not allow its scene activation yet.
+    bool IsActivationHeld();
     static void PostSemaphore(sem_t& semaphore);
     static void WaitOnSemaphore(sem_t& semaphore);
 

@@ -13,13 +13,13 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/DeviceMatrices.h"
-#include "Runtime/Bindings/GUITextureDrawer.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/MeshObjects.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -304,9 +304,24 @@ TEST_F(ManagedMaterial, TheRendererOwnsANamedCopyOfSlotZero)
     EXPECT_EQ(own->GetOwnerRenderer(), renderer->GetInstanceID());
 }
 
-// What the installed drawer was last given.
-struct DrawnTexture
+// Keeps what it was last given.
+struct RecordingTextureDrawing : GUITextureDrawing
 {
+    void DrawGUITexture(const Rectf& inScreenRect, Texture* inTexture, const Rectf& inSourceRect, int left, int right,
+                        int top, int bottom, ColorRGBA32 inColor, Material* inMaterial) override
+    {
+        ++calls;
+        screenRect = inScreenRect;
+        sourceRect = inSourceRect;
+        texture = inTexture;
+        borders[0] = left;
+        borders[1] = right;
+        borders[2] = top;
+        borders[3] = bottom;
+        color = inColor;
+        material = inMaterial;
+    }
+
     int calls = 0;
     Rectf screenRect, sourceRect;
     Texture* texture = nullptr;
@@ -314,51 +329,34 @@ struct DrawnTexture
     ColorRGBA32 color{0, 0, 0, 0};
     Material* material = nullptr;
 };
-DrawnTexture gDrawn;
-
-void RecordDrawnTexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right,
-                        int top, int bottom, ColorRGBA32 color, Material* material)
-{
-    ++gDrawn.calls;
-    gDrawn.screenRect = screenRect;
-    gDrawn.sourceRect = sourceRect;
-    gDrawn.texture = texture;
-    gDrawn.borders[0] = left;
-    gDrawn.borders[1] = right;
-    gDrawn.borders[2] = top;
-    gDrawn.borders[3] = bottom;
-    gDrawn.color = color;
-    gDrawn.material = material;
-}
 
 TEST(ManagedGraphics, DrawTextureHandsTheRecordToTheDrawer)
 {
-    gDrawn = DrawnTexture();
-    // Without a drawer nothing is drawn.
+    // The null drawing draws nothing.
     ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
-    EXPECT_EQ(gDrawn.calls, 0);
 
-    SetGUITextureDrawer(RecordDrawnTexture);
+    RecordingTextureDrawing drawn;
+    SetGUITextureDrawing(&drawn);
     ASSERT_EQ(RunCase("GraphicsCases", "ATextureIsDrawnWithItsArguments"), "");
-    EXPECT_EQ(gDrawn.calls, 1);
-    EXPECT_EQ(gDrawn.screenRect, Rectf(10, 20, 30, 40));
-    EXPECT_EQ(gDrawn.sourceRect, Rectf(0, 0.25f, 1, 0.5f));
-    ASSERT_NE(gDrawn.texture, nullptr);
-    EXPECT_EQ(gDrawn.texture->GetDataWidth(), 4);
-    EXPECT_EQ(gDrawn.borders[0], 1);
-    EXPECT_EQ(gDrawn.borders[1], 2);
-    EXPECT_EQ(gDrawn.borders[2], 3);
-    EXPECT_EQ(gDrawn.borders[3], 4);
-    EXPECT_EQ(gDrawn.color.r, 10);
-    EXPECT_EQ(gDrawn.color.g, 20);
-    EXPECT_EQ(gDrawn.color.b, 30);
-    EXPECT_EQ(gDrawn.color.a, 40);
-    EXPECT_EQ(gDrawn.material, nullptr);
+    EXPECT_EQ(drawn.calls, 1);
+    EXPECT_EQ(drawn.screenRect, Rectf(10, 20, 30, 40));
+    EXPECT_EQ(drawn.sourceRect, Rectf(0, 0.25f, 1, 0.5f));
+    ASSERT_NE(drawn.texture, nullptr);
+    EXPECT_EQ(drawn.texture->GetDataWidth(), 4);
+    EXPECT_EQ(drawn.borders[0], 1);
+    EXPECT_EQ(drawn.borders[1], 2);
+    EXPECT_EQ(drawn.borders[2], 3);
+    EXPECT_EQ(drawn.borders[3], 4);
+    EXPECT_EQ(drawn.color.r, 10);
+    EXPECT_EQ(drawn.color.g, 20);
+    EXPECT_EQ(drawn.color.b, 30);
+    EXPECT_EQ(drawn.color.a, 40);
+    EXPECT_EQ(drawn.material, nullptr);
 
     ASSERT_EQ(RunCase("GraphicsCases", "DestroyedObjectsDrawWithNone"), "");
-    EXPECT_EQ(gDrawn.calls, 2);
-    EXPECT_EQ(gDrawn.texture, nullptr);
-    SetGUITextureDrawer(nullptr);
+    EXPECT_EQ(drawn.calls, 2);
+    EXPECT_EQ(drawn.texture, nullptr);
+    SetGUITextureDrawing(nullptr);
 }
 
 // The first texture of that name, or null.

@@ -189,6 +189,33 @@ TEST_F(PreloadManagerTest, AQueuedSynchronousLoadIsFinishedWithinTheNextFrame)
     operation->Release();
 }
 
+TEST_F(PreloadManagerTest, InVirtualTimeEveryFrameFinishesItsLoadsUpToAHeldActivation)
+{
+    WriteLevel("level1", "sharedassets1.assets");
+    PreloadManager::SetFinishLoadsEachFrame(true);
+    PreloadLevelOperation* background = CreateLevelLoadOperation(
+        PathOf("level1"), PathOf("sharedassets1.assets"), 1, PreloadLevelOperation::kLoadAdditiveLevel, false);
+    GetPreloadManager().FrameUpdate();
+    EXPECT_TRUE(background->IsDone());
+    EXPECT_FALSE(GetPreloadManager().IsBusy());
+    EXPECT_EQ(2u, LiveObjectsOfClass(ClassID::Mesh).size());
+    background->Release();
+
+    // A level that waits for its activation does not stall the frame.
+    PreloadLevelOperation* held = CreateLevelLoadOperation(
+        PathOf("level1"), PathOf("sharedassets1.assets"), 1, PreloadLevelOperation::kLoadAdditiveLevel, false);
+    held->SetAllowCompletion(false);
+    GetPreloadManager().FrameUpdate();
+    EXPECT_FALSE(held->IsDone());
+    EXPECT_FLOAT_EQ(0.9f, held->GetProgress());
+    held->SetAllowCompletion(true);
+    GetPreloadManager().FrameUpdate();
+    PreloadManager::SetFinishLoadsEachFrame(false);
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_EQ(4u, LiveObjectsOfClass(ClassID::Mesh).size());
+    held->Release();
+}
+
 TEST_F(PreloadManagerTest, StoppingIntegratesAWaitingLevelAndDropsQueuedOnesWithOnlyTheirCleanup)
 {
     WriteLevel("level1", "sharedassets1.assets");

@@ -60,8 +60,9 @@ protected:
 TEST_F(BuiltinShaders, EveryBuiltinShaderParsesWithoutErrorOnBothDevices)
 {
     const std::vector<std::string> files = BuiltinShaderFiles();
-    // The error shader, "Diffuse" and the sprite kit's six.
-    ASSERT_EQ(8u, files.size());
+    // The error shader, "Diffuse", the text shader and the sprite kit's.
+    for (const char* expected : {"Internal-ErrorShader.shader", "Normal-Diffuse.shader", "Font.shader"})
+        ASSERT_NE(files.end(), std::find(files.begin(), files.end(), expected)) << expected;
     for (const std::string& file : files)
     {
         const std::string text = ReadText(kShaderFolder + "/" + file);

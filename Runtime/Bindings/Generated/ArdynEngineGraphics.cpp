@@ -1,9 +1,9 @@
 #include "Runtime/Bindings/DeviceMatrices.h"
-#include "Runtime/Bindings/GUITextureDrawer.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/MatrixStack.h"
+#include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -13,8 +13,6 @@ namespace
 MatrixStack gWorldMatrices;
 MatrixStack gViewMatrices;
 MatrixStack gProjectionMatrices;
-
-GUITextureDrawer* gGUITextureDrawer = nullptr;
 
 // The managed draw-texture record, field for field.
 struct ScriptingDrawTextureArguments
@@ -31,21 +29,17 @@ struct ScriptingDrawTextureArguments
 };
 } // namespace
 
-void SetGUITextureDrawer(GUITextureDrawer* drawer)
-{
-    gGUITextureDrawer = drawer;
-}
-
 // Graphics
 
 // Neither object raises: a dead or wrong one draws with none.
 void Graphics_DrawTexture(const ScriptingDrawTextureArguments* arguments)
 {
-    if (gGUITextureDrawer == nullptr || arguments == nullptr)
+    if (arguments == nullptr)
         return;
-    gGUITextureDrawer(arguments->screenRect, ScriptingObjectToObject<Texture>(arguments->texture),
-                      arguments->sourceRect, arguments->leftBorder, arguments->rightBorder, arguments->topBorder,
-                      arguments->bottomBorder, arguments->color, ScriptingObjectToObject<Material>(arguments->material));
+    GetGUITextureDrawing().DrawGUITexture(
+        arguments->screenRect, ScriptingObjectToObject<Texture>(arguments->texture), arguments->sourceRect,
+        arguments->leftBorder, arguments->rightBorder, arguments->topBorder, arguments->bottomBorder,
+        arguments->color, ScriptingObjectToObject<Material>(arguments->material));
 }
 
 void PushDeviceMatrices()
