@@ -21,6 +21,7 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/LoopMaterials.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 
 namespace
 {
@@ -104,6 +105,7 @@ void CameraRender(Camera& camera, CullOutput& results, int flags)
 
     ClearCameraIntermediateRenderers(camera);
     ReleaseRenderLoopTemporaryTextures(camera.GetRenderLoop());
+    Quorvane::ReleaseGrabTextures();
     ReleaseCameraDepthTextures(camera);
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 
+#include <vector>
+
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -17,9 +19,16 @@ struct EntryMesh
     const SubMesh* submesh = nullptr;
 };
 
+// Null for a renderer of the mesh kind that is no mesh renderer (the render
+// loops' test stand-ins): it draws itself.
+MeshRenderer* AsMeshRenderer(const BatchInstance& entry)
+{
+    return dynamic_cast<MeshRenderer*>(entry.renderer);
+}
+
 MeshRenderer& RendererOf(const BatchInstance& entry)
 {
-    return *static_cast<MeshRenderer*>(static_cast<Renderer*>(entry.renderer));
+    return *AsMeshRenderer(entry);
 }
 
 // The mesh drawn for the entry, its buffer for the channels and its submesh;
@@ -27,7 +36,8 @@ MeshRenderer& RendererOf(const BatchInstance& entry)
 EntryMesh MeshOf(const BatchInstance& entry, uint32_t channelMask)
 {
     EntryMesh result;
-    Mesh* mesh = RendererOf(entry).GetMeshUsedForRendering();
+    MeshRenderer* renderer = AsMeshRenderer(entry);
+    Mesh* mesh = renderer != nullptr ? renderer->GetMeshUsedForRendering() : nullptr;
     VBO* vbo = mesh != nullptr ? mesh->GetSharedVBO(channelMask) : nullptr;
     if (vbo == nullptr)
         return result;
@@ -68,11 +78,9 @@ int ExtendStaticBatch(const BatchInstance* entries, int begin, int count, uint32
     for (; end < count; ++end)
     {
         const BatchInstance& entry = entries[end];
-        MeshRenderer& other = RendererOf(entry);
-        if (entry.matrixFlags != entries[begin].matrixFlags || other.GetStaticBatchIndex() != key)
-            break;
         const EntryMesh next = MeshOf(entry, channelMask);
-        if (next.mesh == nullptr || next.submesh->topology != first.submesh->topology || next.vbo != first.vbo ||
+        if (next.mesh == nullptr || entry.matrixFlags != entries[begin].matrixFlags ||
+            RendererOf(entry).GetStaticBatchIndex() != key || next.submesh->topology != first.submesh->topology || next.vbo != first.vbo ||
             (next.mesh->GetChannelsInVBO() & channelMask) != vboChannels)
             break;
         const uint32_t total = indexTotal + next.submesh->indexCount + (IsStrip(*next.submesh) ? 3 : 0);
@@ -123,6 +131,13 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
     int cursor = 0;
     while (cursor < count)
     {
+        if (AsMeshRenderer(entries[cursor]) == nullptr)
+        {
+            device.SetWorldMatrixAndFlags(entries[cursor].worldMatrix, unsigned(entries[cursor].matrixFlags));
+            entries[cursor].renderer->Render(entries[cursor].subsetIndex, channels);
+            ++cursor;
+            continue;
+        }
         const EntryMesh first = MeshOf(entries[cursor], channelMask);
         if (first.mesh == nullptr)
         {
@@ -149,14 +164,17 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
 
         const uint32_t vboChannels = first.mesh->GetChannelsInVBO() & channelMask;
         uint32_t vertexTotal = submesh.vertexCount;
+        // The meshes of the run, found once.
+        static thread_local std::vector<EntryMesh> run;
+        run.clear();
+        run.push_back(first);
         int end = cursor + 1;
         for (; end < count; ++end)
         {
             const BatchInstance& entry = entries[end];
-            if (entry.matrixFlags != entries[cursor].matrixFlags || RendererOf(entry).HasSubsetIndices())
-                break;
             const EntryMesh next = MeshOf(entry, channelMask);
-            if (next.mesh == nullptr || next.submesh->topology != submesh.topology ||
+            if (next.mesh == nullptr || entry.matrixFlags != entries[cursor].matrixFlags ||
+                RendererOf(entry).HasSubsetIndices() || next.submesh->topology != submesh.topology ||
                 !CanDynamicBatchMesh(*next.mesh, channelMask, next.submesh->vertexCount))
                 break;
             const uint32_t indices = indexTotal + next.submesh->indexCount + (IsStrip(*next.submesh) ? 3 : 0);
@@ -166,6 +184,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
                 break;
             indexTotal = indices;
             vertexTotal = vertices;
+            run.push_back(next);
         }
 
         // A run without vertices or indices draws nothing. No device flag
@@ -186,9 +205,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
             const uint32_t fence = device.GetNextCPUFence();
             for (int i = cursor; i < end; ++i)
             {
-                const EntryMesh drawn = MeshOf(entries[i], channelMask);
-                if (drawn.mesh == nullptr)
-                    continue;
+                const EntryMesh& drawn = run[size_t(i - cursor)];
                 VertexBufferData vertices;
                 drawn.mesh->GetVertexBufferData(vertices, vboChannels);
                 IndexBufferData indices;

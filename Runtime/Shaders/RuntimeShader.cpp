@@ -184,6 +184,8 @@ uint32_t Pass::ComputeChannelBindings(const PropertySheet& sheet)
 
 const ChannelBindings* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, Shader* shader)
 {
+    if (m_Kind == kPassKindGrab)
+        ApplyGrabPass();
     if (m_Kind != kPassKindNormal)
         return nullptr;
     const ChannelBindings* bindings = m_State.Apply(key, sheet, shader);

@@ -107,6 +107,9 @@ public:
 
 private:
     int FirstUVInput(int stage) const { return kVertexCompTexCoord0 + stage; }
+    // Copies the current camera's pixels into the frame's grab texture of
+    // the pass's name (once per camera for a named one) and makes it global.
+    void ApplyGrabPass();
 
     PassRenderState m_State;
     ChannelBindings m_Channels;
@@ -124,6 +127,8 @@ private:
 
 // A LIGHTMODE of SHADOWCASTER or SHADOWCOLLECTOR.
 bool IsShadowPass(const Pass& pass);
+// Gives the grab textures of the camera that finished back to the pool.
+void ReleaseGrabTextures();
 
 // One alternative implementation of a shader.
 class SubShader

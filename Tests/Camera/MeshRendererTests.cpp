@@ -19,6 +19,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/Support/RecordingGfxDevice.h"
+#include "Tests/Support/TestQuadRenderer.h"
 
 namespace CameraTests
 {
@@ -428,6 +429,24 @@ TEST_F(MeshRendererTest, StaticallyBatchedRenderersOfOneMeshDrawAsOneBatch)
     const Drawn drawn = Render(entries, Channels(false, false, false));
     EXPECT_EQ(1, drawn.batches);
     EXPECT_EQ(2, drawn.batchedCalls);
+}
+TEST_F(MeshRendererTest, ARendererOfTheMeshKindThatIsNoMeshRendererDrawsItselfAndSplitsTheRun)
+{
+    const MeshShape shape{4, 6};
+    TestSupport::TestQuadRenderer standIn("stand-in");
+    std::vector<BatchInstance> entries = {Entry(MakeMeshObject("Before", &MakeMesh(shape))),
+                                          Entry(MakeMeshObject("Also before", &MakeMesh(shape)))};
+    BatchInstance other;
+    other.renderer = &standIn;
+    other.subsetIndex = 3;
+    entries.push_back(other);
+    entries.push_back(Entry(MakeMeshObject("After", &MakeMesh(shape))));
+    TestSupport::RecordedQuadDraws().clear();
+    const Drawn drawn = Render(entries, Channels(false, false, false));
+    EXPECT_EQ((std::vector<std::string>{"render stand-in 3"}), TestSupport::RecordedQuadDraws());
+    EXPECT_EQ(1, drawn.batches);
+    EXPECT_EQ(2, drawn.batchedCalls);
+    EXPECT_EQ(1, drawn.alone);
 }
 } // namespace
 } // namespace CameraTests

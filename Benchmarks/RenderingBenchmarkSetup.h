@@ -1,0 +1,62 @@
+#pragma once
+
+// The engine started without a managed runtime, with the ES 2.0 device of a
+// headless Mesa context, for the material and mesh-renderer benchmarks;
+// and the kit's blended sprite shader read from the content.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Platform/GL/GLContextEGL.h"
+#include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Serialize/AwakeQueue.h"
+#include "Tests/Support/ScriptedClock.h"
+#include "Tests/Support/StandInHostServices.h"
+
+namespace RenderingBenchmarkSetup
+{
+inline bool StartEngine(GLContextEGL& context, int size)
+{
+    SetIHost(&TestSupport::GetStandInHostServices());
+    InitializeEngineGlobals();
+    TestSupport::ScriptedClock::Install(100.0);
+    if (!InitializeEngine() || !InitializeEngineGraphics())
+        return false;
+    std::string error;
+    LoadGlobalManagers(error, "mainData");
+    AwakeQueue queue(kMemTempAllocId);
+    ResetManagersForLevel(queue);
+    if (!context.CreateHeadless(2, size, size))
+        return false;
+    InstallGLHost(context);
+    if (!CreateGfxDevice())
+        return false;
+    // The built-in textures ("white" among them) made on this device.
+    CleanupBuiltinTextures();
+    InitBuiltinTextures();
+    GetCameraList().SetWindowRect(Rectf(0, 0, float(size), float(size)));
+    return true;
+}
+
+inline void StopDevice()
+{
+    GfxDevice* device = &GetGfxDevice();
+    SetGfxDevice(nullptr);
+    ARDYN_DELETE(device, kMemGfxDevice);
+}
+
+inline std::string ContentShader(const char* file)
+{
+    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace RenderingBenchmarkSetup
