@@ -78,8 +78,10 @@ namespace Scenarios
             for (int d = 0; d < 10; ++d)
             {
                 lumoFontChar glyph = font.chars['0' + d];
-                glyph.p0 = new Vector3(0f, 5f, 0f);
-                glyph.p1 = new Vector3(3f, 0f, 0f);
+                // The cell hangs below the line's top, as the kit lays
+                // glyphs out.
+                glyph.p0 = new Vector3(0f, 0f, 0f);
+                glyph.p1 = new Vector3(3f, -5f, 0f);
                 glyph.uv0 = new Vector3(3f * d / 32f, 1f, 0f);
                 glyph.uv1 = new Vector3(3f * (d + 1) / 32f, 3f / 8f, 0f);
                 glyph.advance = 4f;
