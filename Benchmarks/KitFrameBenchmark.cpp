@@ -6,7 +6,9 @@
 // drawn, the draw calls (from the device's statistics) and its CPU time
 // split into scripts (Update, LateUpdate and their delayed calls), culling
 // and sorting (the render stage less the device's drawing), and drawing (the
-// device's draw and batch time). Baselines in the same run: the empty frame
+// device's draw and batch time); the culling of the same scene is timed
+// alone too (KitFrame/Cull), which parts the first into culling and sorting.
+// Baselines in the same run: the empty frame
 // (the camera's clear only) and the bare device dynamic batch of the same
 // quads, with the same clear. Results of a run: Benchmarks/README.md.
 #include <benchmark/benchmark.h>
@@ -19,6 +21,9 @@
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/ShellApplication.h"
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
@@ -103,6 +108,33 @@ void BM_KitFrame(benchmark::State& state)
     RunStagedFrames(state, int(state.range(0)), kTextMeshes);
 }
 
+// The culling of the same staged scene alone: the kit camera's engine camera
+// culls the scene as its render does, so the render stage less this and the
+// drawing is the sorting and the render loop's own work.
+void BM_Cull(benchmark::State& state)
+{
+    if (!Stage(int(state.range(0)), kTextMeshes, false))
+    {
+        state.SkipWithError("the scenario's bootstrap class is not loaded");
+        return;
+    }
+    std::vector<Camera*> cameras;
+    GetCameraList().GetAllCameras(cameras);
+    if (cameras.empty())
+    {
+        state.SkipWithError("the scene has no camera");
+        return;
+    }
+    size_t visible = 0;
+    for (auto _ : state)
+    {
+        CullOutput results;
+        CameraCullForRender(*cameras.front(), results);
+        visible = results.nodes.size();
+    }
+    state.counters["visiblePerFrame"] = double(visible);
+}
+
 // The same quads (the crowd's grid, 14 x 14 pixels) as one dynamic batch of
 // the device, with the frame's clear, under the view the kit camera left.
 void BM_BareDynamicBatch(benchmark::State& state)
@@ -156,6 +188,7 @@ uint64_t FinishedFrames()
 
 BENCHMARK(BM_EmptyFrame)->Name("KitFrame/Empty")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KitFrame)->Name("KitFrame/Sprites")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cull)->Name("KitFrame/Cull")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDynamicBatch)->Name("KitFrame/BareDynamicBatch")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The player runs headless; once its first frames have built the scene, one
