@@ -28,7 +28,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 bench: build
-	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] || continue; echo "== $$b"; $$b; done
 
 # The sanitizer runs cover every suite that does not start the managed
 # runtime (a runtime that cannot restart in a process and is kept out of

@@ -108,10 +108,8 @@ def expected_image(lines, score):
                 t = texel(name, flip, (x - x0 + 0.5) / w)
                 colour = [t[c] * tint[c] / 255.0 for c in range(3)]
                 blend(image[y][x], colour, t[3] * tint[3] / 255.0 / 255.0)
-    # The text: the first line's glyphs stand on the text's position (the
-    # upper-left anchor moves the line down by its height and the glyphs
-    # rise by theirs); glyph i's cell (c, r) covers scale x scale pixels,
-    # 4 cells per advance.
+    # The text: anchored at its upper-left corner; glyph i's cell (c, r)
+    # covers scale x scale pixels below and right of it, 4 cells per advance.
     tx, ty, scale, r, g, b, _ = text
     for i, ch in enumerate(score):
         cells = DIGITS[int(ch)]
@@ -122,7 +120,7 @@ def expected_image(lines, score):
                 for dy in range(scale):
                     for dx in range(scale):
                         x = tx + (i * 4 + col) * scale + dx
-                        y = ty + (4 - row) * scale + dy
+                        y = ty - (row + 1) * scale + dy
                         image[y][x] = [r, g, b]
     return [[tuple(p) for p in row] for row in reversed(image)]
 

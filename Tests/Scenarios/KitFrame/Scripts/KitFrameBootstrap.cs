@@ -15,6 +15,11 @@ namespace Scenarios
         public const int ChangeFrame = 7;
         lumoTextMesh score;
         int frame;
+        // What Stage needs of the scene: its collections, font and objects.
+        static lumoSpriteCollectionData sOpaque;
+        static lumoFontData sFont;
+        static readonly List<GameObject> sScene = new List<GameObject>();
+        static readonly List<GameObject> sCrowd = new List<GameObject>();
 
         // Texels of the opaque texture: white, red, blue; of the blended one:
         // white at alpha 128, white.
@@ -50,6 +55,7 @@ namespace Scenarios
             opaque.materials = new Material[] { opaqueMaterial };
             foreach (lumoSpriteDefinition definition in opaque.definitions)
                 definition.material = opaqueMaterial;
+            sOpaque = opaque;
             lumoSpriteCollectionData blended = lumoRuntimeSpriteCollection.BuildFromTexture(
                 blendTexture, size, new string[] { "half", "full" }, new Rect[] { new Rect(0, 0, 1, 1), new Rect(1, 0, 1, 1) },
                 new Vector2[] { new Vector2(0.5f, 0.5f), new Vector2(0.5f, 0.5f) });
@@ -72,8 +78,10 @@ namespace Scenarios
             for (int d = 0; d < 10; ++d)
             {
                 lumoFontChar glyph = font.chars['0' + d];
-                glyph.p0 = new Vector3(0f, 5f, 0f);
-                glyph.p1 = new Vector3(3f, 0f, 0f);
+                // The cell hangs below the line's top, as the kit lays
+                // glyphs out.
+                glyph.p0 = new Vector3(0f, 0f, 0f);
+                glyph.p1 = new Vector3(3f, -5f, 0f);
                 glyph.uv0 = new Vector3(3f * d / 32f, 1f, 0f);
                 glyph.uv1 = new Vector3(3f * (d + 1) / 32f, 3f / 8f, 0f);
                 glyph.advance = 4f;
@@ -91,7 +99,39 @@ namespace Scenarios
             score.color = new Color32(255, 220, 0, 255);
             score.SortingOrder = 10;
             score.text = "12";
+            sFont = font;
+            sScene.Add(holder);
             Console.WriteLine("kitframe text 20 300 2 255 220 0 10");
+        }
+
+        // For the frame benchmark: shows or hides the scene's own objects and
+        // replaces the crowd by the given numbers of opaque 16 x 16 sprites
+        // (one material, on a grid over a 1024 x 768 screen) and text meshes.
+        public static void Stage(int sprites, int texts, bool showScene)
+        {
+            foreach (GameObject placed in sScene)
+                placed.SetActive(showScene);
+            foreach (GameObject placed in sCrowd)
+                DestroyImmediate(placed);
+            sCrowd.Clear();
+            for (int i = 0; i < sprites; ++i)
+            {
+                GameObject holder = Holder("crowd", new Vector3(8 + 16 * (i % 64), 8 + 16 * (i / 64 % 48), 0));
+                lumoSprite sprite = lumoSprite.AddComponent(holder, sOpaque, "white");
+                sprite.scale = new Vector3(14f, 14f, 1f);
+                sprite.color = new Color32((byte)(i * 7), (byte)(i * 13), (byte)(i * 29), 255);
+                sCrowd.Add(holder);
+            }
+            for (int i = 0; i < texts; ++i)
+            {
+                GameObject holder = Holder("crowd text", new Vector3(20f + 100f * (i % 10), 740f - 40f * (i / 10), 0f));
+                lumoTextMesh text = holder.AddComponent<lumoTextMesh>();
+                text.font = sFont;
+                text.scale = new Vector3(2f, 2f, 1f);
+                text.SortingOrder = 10;
+                text.text = (1000 + i * 137).ToString();
+                sCrowd.Add(holder);
+            }
         }
 
         static GameObject Holder(string name, Vector3 position)
@@ -108,7 +148,9 @@ namespace Scenarios
         static void Place(string kind, lumoSpriteCollectionData collection, string definition, int x, int y, int z, int w, int h,
                           Color32 tint, int order, bool flipX)
         {
-            lumoSprite sprite = lumoSprite.AddComponent(Holder(kind + " " + definition, new Vector3(x, y, z)), collection, definition);
+            GameObject holder = Holder(kind + " " + definition, new Vector3(x, y, z));
+            sScene.Add(holder);
+            lumoSprite sprite = lumoSprite.AddComponent(holder, collection, definition);
             int texels = definition == "pair" ? 2 : 1;
             sprite.scale = new Vector3((float)w / texels, h, 1f);
             sprite.FlipX = flipX;
