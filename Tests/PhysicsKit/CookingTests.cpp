@@ -75,6 +75,10 @@ TEST_F(PhysicsKitTest, CookedStreamsThatPassTheirBytesOrVerticesMakeNoMesh)
     PutU32(noVertices, 8, 0);
     cases.push_back({"no vertices", noVertices, "invalid vertex"});
     cases.push_back({"empty", {}, "not a cooked"});
+    std::vector<unsigned char> far = good;
+    const float huge = 1e30f;
+    std::memcpy(far.data() + 16 + 4, &huge, 4);
+    cases.push_back({"vertex out of range", far, "out of range"});
     for (const Case& c : cases)
     {
         log.Clear();
