@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Avatar.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/TimeManager.h"
 
 using namespace movanta;
 using namespace movanta::animation;
@@ -35,10 +37,15 @@ void HandleDidModify(Object* receiver, int, MessageData&)
     static_cast<Animator*>(receiver)->ClearBindings();
 }
 
-void HandleDidAddComponent(Object*, int, MessageData&)
+bool IsRenderer(const Object* object)
 {
-    // Culling by renderer visibility is not built (renderers sit above the
-    // animator); a new renderer changes nothing.
+    return object != nullptr && IsDerivedFrom(object->GetClassID(), ClassID::Renderer);
+}
+
+void HandleDidAddComponent(Object* receiver, int, MessageData& data)
+{
+    if (IsRenderer(data.GetPointer<Object>()))
+        static_cast<Animator*>(receiver)->GatherCullingRenderers();
 }
 
 xform WorldXform(Transform& transform)
@@ -90,12 +97,14 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
       m_Speed(1),
       m_BindingGeneration(0),
       m_AvatarLink(this),
-      m_ControllerLink(this)
+      m_ControllerLink(this),
+      m_CullingRenderers(kMemDynamicArrayId)
 {
 }
 
 Animator::~Animator()
 {
+    ReleaseCullingRenderers();
     m_AvatarLink.Unlink();
     m_ControllerLink.Unlink();
     ClearBindings();
@@ -167,6 +176,7 @@ void Animator::Deactivate(int reason)
 {
     Super::Deactivate(reason);
     ClearBindings();
+    ReleaseCullingRenderers();
 }
 
 void Animator::Enlist()
@@ -179,11 +189,95 @@ void Animator::Delist()
     GetAnimatorManager().RemoveAnimator(*this);
 }
 
+void Animator::OnRendererEvent(void* userData, void* sender, int eventCode)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    dynamic_array<CullingRenderer>& list = animator.m_CullingRenderers;
+    size_t index = 0;
+    while (index < list.size() && list[index].renderer != sender)
+        ++index;
+    if (index == list.size() || eventCode < 0 || eventCode > 2)
+        return;
+    if (eventCode == 0)
+    {
+        list[index].visible = true;
+        animator.SetVisible(true);
+        return;
+    }
+    if (eventCode == 2)
+    {
+        list[index] = list.back();
+        list.pop_back();
+    }
+    else
+        list[index].visible = false;
+    bool any = false;
+    for (const CullingRenderer& entry : list)
+        any = any || entry.visible;
+    animator.SetVisible(any);
+}
+
+void Animator::ReleaseCullingRenderers()
+{
+    for (const CullingRenderer& entry : m_CullingRenderers)
+        entry.renderer->RemoveEventCallback(&Animator::OnRendererEvent, this);
+    m_CullingRenderers.clear();
+}
+
 void Animator::GatherCullingRenderers()
 {
-    // Renderer visibility cannot be read below rendering: every animator
-    // counts as visible, whatever its culling mode.
-    m_Visible = true;
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ReleaseCullingRenderers();
+    if (m_CullingMode != 1)
+    {
+        m_Visible = true;
+        return;
+    }
+    // The first renderer of each game object below, depth first. Visibility
+    // is known from the renderers' reports only: a gathered renderer counts
+    // as invisible until it reports.
+    std::vector<Transform*> pending(1, gameObject->GetTransform());
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        GameObject* owner = transform->GetGameObject();
+        for (int i = 0; owner != nullptr && i < owner->GetComponentCount(); ++i)
+        {
+            Object* component = owner->GetComponentAtIndex(i);
+            if (!IsRenderer(component))
+                continue;
+            component->AddEventCallback(&Animator::OnRendererEvent, this);
+            m_CullingRenderers.push_back({component, false});
+            break;
+        }
+        for (int i = transform->GetChildrenCount() - 1; i >= 0; --i)
+            if (Transform* child = transform->GetChild(i))
+                pending.push_back(child);
+    }
+    if (m_CullingRenderers.empty())
+        m_Visible = false;
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool turnedVisible = visible && !m_Visible;
+    m_Visible = visible;
+    if (!turnedVisible || (m_NormalListIndex == -1 && m_FixedListIndex == -1))
+        return;
+    const GameManager* time = GetManagerPtrByIndex(kTimeManagerSlot);
+    const float dt = time != nullptr ? static_cast<const TimeManager*>(time)->GetDeltaTime() : 0.0f;
+    if (dt == 0 || !IsValid())
+        return;
+    // Catch up at once: an animator that never evaluated does both halves,
+    // any other writes what it last evaluated.
+    const bool firstEval = m_AvatarMemory->m_FirstEval;
+    m_AvatarMemory->m_FirstEval = true;
+    m_AvatarMemory->m_SkeletonPoseOutputReady = false;
+    Animator* self = this;
+    UpdateAnimators(&self, 1, dt, firstEval, true, 0);
 }
 
 RuntimeAnimatorController* Animator::ResolveController()

@@ -50,6 +50,9 @@ public:
     bool GetLayerStateInfo(int32_t layer, bool next, StateInfo& info);
     const movanta::animation::AvatarConstant* GetAvatarConstant();
     void OnTransformChanged(int mask);
+    // Finds the renderers whose visibility decides, in culling mode 1,
+    // whether the animator writes.
+    void GatherCullingRenderers();
 
     void Bind();
     void ClearBindings();
@@ -98,7 +101,14 @@ protected:
     ~Animator() override;
 
 private:
-    void GatherCullingRenderers();
+    struct CullingRenderer
+    {
+        Object* renderer;
+        bool visible;
+    };
+    static void OnRendererEvent(void* userData, void* sender, int eventCode);
+    void ReleaseCullingRenderers();
+    void SetVisible(bool visible);
     RuntimeAnimatorController* ResolveController();
     Avatar* ResolveAvatar();
     void CreateAvatarSide();
@@ -116,6 +126,7 @@ private:
     uint32_t m_BindingGeneration;
     ObjectSingleLink m_AvatarLink;
     ObjectSingleLink m_ControllerLink;
+    dynamic_array<CullingRenderer> m_CullingRenderers;
 };
 
 // The CRC-32 of a name, as the scripts' StringToHash gives it.

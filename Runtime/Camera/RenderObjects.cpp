@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -119,12 +120,95 @@ bool DeferredBaseSort(const RenderObjectData& a, const RenderObjectData& b)
     return c < 0;
 }
 
+namespace
+{
+// The forward orders as five words compared in turn: the same rows as the
+// comparators, packed once per entry, so the sort compares keys in a flat
+// array instead of walking two render objects' fields.
+struct KeyedPass
+{
+    uint64_t key[5];
+    RenderPassData pass;
+};
+
+uint64_t Ascending16(int16_t value)
+{
+    return uint64_t(uint16_t(value) ^ 0x8000u);
+}
+
+uint64_t Ascending32(int32_t value)
+{
+    return uint64_t(uint32_t(value) ^ 0x80000000u);
+}
+
+// Keeps the float order in unsigned order (0 and -0 alike).
+uint64_t AscendingFloat(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return uint64_t((bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u);
+}
+
+uint64_t Descending32(uint64_t ascending)
+{
+    return ~ascending & 0xFFFFFFFFu;
+}
+
+KeyedPass MakeForwardKey(const RenderObjectData& object, const RenderPassData& pass, bool opaque)
+{
+    const uint64_t layerOrderQueue = Ascending16(SortingLayerOf(object.sortingKey)) << 48 |
+                                     Ascending16(SortingOrderOf(object.sortingKey)) << 32 |
+                                     Ascending16(object.queue) << 16;
+    const uint64_t notFirst = (pass.data & kForwardFirstPassFlag) != 0 ? 0 : 1;
+    // Lightmap indices come from a byte.
+    const uint64_t lightmap = std::min<uint64_t>(object.lightmapIndex, 0x7FFF);
+    const uint64_t batch = Descending32(Ascending32(object.staticBatchIndex)) << 32 |
+                           uint64_t(object.staticBatchIndex == 0 ? object.materialIndex : 0) << 16;
+    const uint64_t shaderMaterial =
+        Ascending32(object.shaderInstanceID) << 32 | Ascending32(object.materialInstanceID);
+    const uint64_t passIndex = pass.data & kPassIndexMask;
+    const uint64_t index = uint32_t(pass.roIndex);
+    KeyedPass keyed;
+    keyed.pass = pass;
+    if (opaque)
+    {
+        keyed.key[0] = layerOrderQueue | notFirst << 15 | lightmap;
+        keyed.key[1] = batch;
+        keyed.key[2] = shaderMaterial;
+        keyed.key[3] = passIndex;
+        keyed.key[4] = Descending32(AscendingFloat(object.distance)) << 32 | index;
+    }
+    else
+    {
+        keyed.key[0] = layerOrderQueue;
+        keyed.key[1] = AscendingFloat(object.distance) << 32 | notFirst << 31 | lightmap << 16;
+        keyed.key[2] = batch;
+        keyed.key[3] = shaderMaterial;
+        keyed.key[4] = passIndex << 32 | index;
+    }
+    return keyed;
+}
+
+bool KeyedBefore(const KeyedPass& a, const KeyedPass& b)
+{
+    for (int i = 0; i < 5; ++i)
+        if (a.key[i] != b.key[i])
+            return a.key[i] < b.key[i];
+    return false;
+}
+} // namespace
+
 void SortForwardPasses(const RenderObjectDataContainer& objects, RenderPassQueue& passes, bool opaque)
 {
-    if (opaque)
-        std::sort(passes.begin(), passes.end(), ForwardOpaqueSort{objects.data()});
-    else
-        std::sort(passes.begin(), passes.end(), ForwardTransparentSort{objects.data()});
+    std::vector<KeyedPass, LabeledStlAllocator<KeyedPass, kMemTempAllocId>> keyed;
+    keyed.reserve(passes.size());
+    for (const RenderPassData& pass : passes)
+        keyed.push_back(MakeForwardKey(objects[size_t(pass.roIndex)], pass, opaque));
+    std::sort(keyed.begin(), keyed.end(), KeyedBefore);
+    for (size_t i = 0; i < keyed.size(); ++i)
+        passes[i] = keyed[i].pass;
 }
 
 void SortVertexLitPasses(const RenderObjectDataContainer& objects, RenderPassQueue& passes, bool opaque)

@@ -162,6 +162,12 @@ void Renderer::SetSubsetIndex(int materialIndex, int subsetIndex)
     SetBoundsDirty();
 }
 
+void Renderer::ClearSubsetIndices()
+{
+    m_SubsetIndices.clear();
+    SetBoundsDirty();
+}
+
 void Renderer::SynchronizeSubsetIndices()
 {
     if (m_SubsetIndices.empty() || m_SubsetIndices.size() == m_Materials.size())

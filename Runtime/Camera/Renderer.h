@@ -57,6 +57,8 @@ public:
     void SetMaterialCount(int count);
     void SetMaterial(int index, MaterialReference material);
     virtual void SetSubsetIndex(int materialIndex, int subsetIndex);
+    // No longer part of a static batch; the bounds are recomputed.
+    void ClearSubsetIndices();
     const SubsetIndices& GetSubsetIndices() const { return m_SubsetIndices; }
 
     bool GetEnabled() const { return m_Enabled; }

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -55,6 +56,7 @@ void RegisterRenderingClasses()
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
+    SetRendererBatchRoutine(kRendererMesh, MeshRenderer::RenderMultiple);
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
     SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);

@@ -14,7 +14,7 @@ namespace
 // The binding cache's custom type of script behaviours.
 const int kMonoBehaviourBindingIndex = 24;
 
-class MonoBehaviourPropertyBinding : public IAnimationBinding
+class MonoBehaviourPropertyBinding final : public IAnimationBinding
 {
 public:
     float ReadFloat(const GenericBindingTarget& target) const override

@@ -17,6 +17,8 @@
 namespace
 {
 MeshFilterMeshHandOver* gMeshHandOver = nullptr;
+// The reference field's meta flag.
+const TransferMetaFlags kMeshReferenceFlags = 0x800;
 
 // The mesh reference as stored: an ordinary object reference whose type tree
 // names the mesh class, which this library does not see.
@@ -47,7 +49,8 @@ template <class TransferFunction> void MeshFilter::Transfer(TransferFunction& tr
     Super::Transfer(transfer);
     const int meshID = m_Mesh.GetInstanceID();
     StoredMeshReference stored = {meshID != 0 ? PPtrWord::FromInstanceID(meshID) : 0};
-    transfer.Transfer(stored, "m_Mesh");
+    // The remap transfer pushes the flag around the reference itself.
+    transfer.Transfer(stored, "m_Mesh", kMeshReferenceFlags);
     m_Mesh = PPtr<Mesh>::FromInstanceID(PPtrWord::GetInstanceID(stored.word));
 }
 

@@ -61,6 +61,12 @@ public:
         kUpperCase = 1,
         kLowerCase = 2
     };
+    // The largest glyph size a dynamic font renders and packs; larger
+    // requests are clamped to it.
+    enum
+    {
+        kMaximumCachedSize = 500
+    };
     typedef std::vector<std::string, LabeledStlAllocator<std::string, kMemFontId>> FontNames;
     typedef std::vector<PPtr<Font>, LabeledStlAllocator<PPtr<Font>, kMemFontId>> FallbackFonts;
 

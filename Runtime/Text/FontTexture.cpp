@@ -23,8 +23,8 @@ namespace
 {
 const int kAlphaFormat = 1;
 const uint32_t kMaximumFontTextureSize = 4096;
-// Larger sizes make glyphs no tile could hold; clamped before packing.
-const int kMaximumCachedSize = 500;
+// Sizes past Font::kMaximumCachedSize make glyphs no tile could hold: they
+// are clamped before packing.
 const int kMaximumCellMargin = 1024;
 
 uint32_t NextPowerOfTwo(uint32_t x)
@@ -62,7 +62,7 @@ struct TempBuffer
 
 int ClampSize(int size)
 {
-    return std::clamp(size, 0, kMaximumCachedSize);
+    return std::clamp(size, 0, int(Font::kMaximumCachedSize));
 }
 } // namespace
 

@@ -100,6 +100,16 @@ void TextFormatter::EmitCollapsedQuad(int index)
     m_VertexEnd = std::max(m_VertexEnd, 4 * (index + 1));
 }
 
+void TextFormatter::DropQuadsFrom(int index)
+{
+    m_VertexEnd = 4 * index;
+    // Each list names its quads in index order: the dropped ones are last.
+    const int first = 4 * index;
+    for (dynamic_array<uint16_t>& list : m_Indices)
+        while (!list.empty() && int(list.back()) >= first)
+            list.pop_back();
+}
+
 void TextFormatter::Move(int first, int last, float dx, float dy)
 {
     if (dx == 0 && dy == 0)
@@ -285,7 +295,7 @@ bool TextFormatter::LayoutGlyph(int index, uint16_t code)
         m_PenY += m_LineHeight;
         if (m_Height < m_PenY + m_LineHeight - m_FirstLineOffset)
         {
-            m_VertexEnd = 4 * m_WordStart;
+            DropQuadsFrom(m_WordStart);
             return false;
         }
         Move(m_WordStart, index, -m_WordStartX, m_LineHeight);

@@ -48,6 +48,8 @@ public:
     const dynamic_array<float>& GetAdvances() const { return m_Advances; }
     const dynamic_array<int>& GetLineStarts() const { return m_LineStarts; }
     const dynamic_array<float>& GetLineHeights() const { return m_LineHeights; }
+    // The height of the line the layout stopped on.
+    float GetCurrentLineHeight() const { return m_LineHeight; }
 
 private:
     float Round(float value) const;
@@ -55,6 +57,8 @@ private:
     int TopSize() const;
     float LineHeightOfSize(int size) const;
     void EmitCollapsedQuad(int index);
+    // Forgets the quads from index on, and their triangles.
+    void DropQuadsFrom(int index);
     void Move(int first, int last, float dx, float dy);
     void AlignLine(int first, int last, float width);
     float LargestLineHeight(int first, int end) const;

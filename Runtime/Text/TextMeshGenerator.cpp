@@ -261,7 +261,8 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
     const int fontID = font->GetInstanceID();
     for (TextMeshGenerator* entry : Cache())
     {
-        if (entry->m_FontID != fontID)
+        // Most entries differ in their text: its length rejects them first.
+        if (entry->m_Text.length != text.length || entry->m_FontID != fontID)
             continue;
         if (anchor != kAnyAnchor && (entry->m_Anchor != anchor || entry->m_Alignment != alignment))
             continue;

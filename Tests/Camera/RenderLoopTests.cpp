@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/Skybox.h"
@@ -533,5 +534,26 @@ TEST_F(RenderLoopTest, SkyboxesDrawSixFacesOrOneCubePerPassAtTheFarEndOfTheDepth
     // The face table: face 0 is +Z, quads in the table's order.
     EXPECT_EQ(1.0f, kSkyboxFaces[0][0][2]);
     EXPECT_EQ(-1.0f, kSkyboxFaces[5][0][1]);
+}
+
+TEST_F(RenderLoopTest, OnlyCamerasThatClearWithTheSkyboxDrawTheRenderSettingsSkybox)
+{
+    RenderSettings* settings = GetRenderSettingsPtr();
+    ASSERT_NE(nullptr, settings);
+    const MaterialReference saved = settings->GetSkyboxMaterial();
+    settings->SetSkyboxMaterial(MaterialReference(Material("Shader \"Sky\" { SubShader { Pass { } } }")));
+    for (int flags : {1, 2, 3, 4})
+    {
+        m_Device.immediateVertices.clear();
+        m_Camera->SetClearFlags(flags);
+        m_Camera->RenderSkybox();
+        EXPECT_EQ(flags == Camera::kSkybox ? std::vector<int>{24} : std::vector<int>{}, m_Device.immediateVertices)
+            << "clear flags " << flags;
+    }
+    settings->SetSkyboxMaterial(saved);
+    m_Device.immediateVertices.clear();
+    m_Camera->SetClearFlags(Camera::kSkybox);
+    m_Camera->RenderSkybox();
+    EXPECT_TRUE(m_Device.immediateVertices.empty()) << "no material, no skybox";
 }
 } // namespace CameraTests

@@ -190,3 +190,51 @@ TEST(RenderObjectSort, DeferredBaseAndShadowCollectorOrders)
     EXPECT_TRUE(ShadowCollectorSort(low, high)) << "material state key first";
     EXPECT_TRUE(ShadowCollectorSort(ShadowCollectorItem{1, 2, 0}, ShadowCollectorItem{9, 2, 0}));
 }
+
+TEST(RenderObjectSort, TheForwardSortGivesTheComparatorsOrder)
+{
+    // Objects whose every row takes few values, so that ties reach every
+    // later row, sorted by the forward sort and by the comparators alone.
+    uint32_t seed = 7;
+    auto pick = [&seed](int count) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(count));
+    };
+    RenderObjectDataContainer objects(300);
+    for (RenderObjectData& object : objects)
+    {
+        object.sortingKey = Key(int16_t(pick(3) - 1), int16_t(pick(3) - 1));
+        object.queue = int16_t(2000 + pick(2) * 1000);
+        object.lightmapIndex = uint16_t(pick(2) == 0 ? 3 : 255);
+        object.staticBatchIndex = pick(3) - (pick(4) == 0 ? 1 : 0);
+        object.materialIndex = uint16_t(pick(2));
+        object.shaderInstanceID = pick(2) == 0 ? -4 : 6;
+        object.materialInstanceID = pick(3) * 2 - 2;
+        const float distances[] = {-9.5f, -1.0f, 0.0f, -0.0f, 3.0f};
+        object.distance = distances[pick(5)];
+    }
+    RenderPassQueue passes;
+    for (int i = 0; i < int(objects.size()); ++i)
+    {
+        const uint32_t mode = uint32_t(pick(6)) << kForwardLightModeShift;
+        passes.push_back(RenderPassData{i, mode | kForwardFirstPassFlag | (pick(2) ? kForwardMultiPassFlag : 0)});
+        if (pick(2) == 0)
+            passes.push_back(RenderPassData{i, mode | uint32_t(1 + pick(2)) | kForwardMultiPassFlag});
+    }
+    for (bool opaque : {true, false})
+    {
+        RenderPassQueue sorted = passes;
+        SortForwardPasses(objects, sorted, opaque);
+        RenderPassQueue expected = passes;
+        if (opaque)
+            std::sort(expected.begin(), expected.end(), ForwardOpaqueSort{objects.data()});
+        else
+            std::sort(expected.begin(), expected.end(), ForwardTransparentSort{objects.data()});
+        ASSERT_EQ(expected.size(), sorted.size());
+        for (size_t i = 0; i < sorted.size(); ++i)
+        {
+            EXPECT_EQ(expected[i].roIndex, sorted[i].roIndex) << (opaque ? "opaque " : "transparent ") << i;
+            EXPECT_EQ(expected[i].data, sorted[i].data) << (opaque ? "opaque " : "transparent ") << i;
+        }
+    }
+}

@@ -12,8 +12,11 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/SystemFonts.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Text/TextTestSupport.h"
 
 using namespace TextTests;
@@ -45,5 +48,27 @@ TEST(BuiltinFont, TheDataFolderCarriesArialAndFontsFallBackToIt)
     EXPECT_GT(advance, 0.0f);
     SetSystemFontFolderSource(nullptr);
     DestroySystemFontMap();
+    GetBuiltinResources().Clear();
+}
+
+TEST(BuiltinFont, ArialDrawsWithTheFontMaterialOfTheTextShader)
+{
+    GetPersistentManager().SetPathRemap("library/ardyn default resources",
+                                        JoinPath(ARDYN_DATA_FOLDER, "ardyn default resources"));
+    BuildBuiltinResourceTable();
+    EngineLogCapture log;
+    Font* builtin = static_cast<Font*>(GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
+    ASSERT_NE(nullptr, builtin);
+    Material* material =
+        dynamic_cast<Material*>(PPtr<Object>::FromInstanceID(builtin->m_DefaultMaterial.GetInstanceID()).Resolve());
+    ASSERT_NE(nullptr, material);
+    EXPECT_EQ(material, GetBuiltinResources().Get(ClassID::Material, "Arial.ttf"));
+    Shader* shader = material->GetShader();
+    ASSERT_NE(nullptr, shader);
+    // (Whether its fixed-function pass runs is the device's to say; this
+    // suite's device has none.)
+    EXPECT_STREQ("GUI/Text Shader", shader->GetName());
+    EXPECT_EQ(shader, GetBuiltinResources().Get(ClassID::Shader, "Font.shader"));
+    EXPECT_EQ(0, log.EntryCount());
     GetBuiltinResources().Clear();
 }

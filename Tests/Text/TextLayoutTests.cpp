@@ -20,20 +20,6 @@ std::vector<uint16_t> Utf16(const std::string& text)
     return std::vector<uint16_t>(text.begin(), text.end());
 }
 
-ObjectPtr<Font> MakeGridFont()
-{
-    ObjectPtr<Font> font = MakeFont();
-    font->m_FontSize = 10;
-    font->m_LineSpacing = 12;
-    font->m_Ascent = 8;
-    for (int c = 33; c < 127; ++c)
-        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
-    font->AddCharacterInfoEntry(Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0), 5, ' ', false, 0, 0);
-    // Overwrites the table slot: fractional metrics for the rounding case.
-    font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(-2.5f, 0.4f, 6.6f, -12), 7.5f, 'j', false, 0, 0);
-    return font;
-}
-
 struct Laid
 {
     dynamic_array<UIVertex> vertices{kMemTempAllocId};
@@ -255,4 +241,20 @@ TEST_F(TextLayout, TextPastTheIndexLimitLaysOutItsFirstCharactersOnly)
     EXPECT_EQ(4u * (TextFormatter::kMaxCharacters + 1), laid.vertices.size());
     EXPECT_LT(laid.vertices.size(), 65536u);
     EXPECT_EQ(size_t(TextFormatter::kMaxCharacters) + 1, laid.cursors.size());
+}
+
+TEST_F(TextLayout, AWordPastTheHeightIsDroppedWithItsTriangles)
+{
+    const std::vector<uint16_t> text = Utf16("AB CD");
+    dynamic_array<UIVertex> vertices(kMemTempAllocId);
+    vertices.reserve(4 * (text.size() + 1));
+    TextFormatter formatter(text.data(), int(text.size()), *m_Font, ColorRGBA32(255, 255, 255, 255), 0, 25, 12,
+                            false, 0, 1.0f, 0, 40, true, 1.0f, vertices);
+    EXPECT_TRUE(formatter.Prepare());
+    EXPECT_FALSE(formatter.Layout());
+    // "AB " stays; "C" (and the rest) went.
+    EXPECT_EQ(12u, vertices.size());
+    const std::vector<uint16_t> expected = {1, 2, 0, 2, 3, 0, 5, 6, 4, 6, 7, 4};
+    const dynamic_array<uint16_t>& indices = formatter.GetIndices(0);
+    EXPECT_EQ(expected, std::vector<uint16_t>(indices.begin(), indices.end()));
 }

@@ -18,18 +18,6 @@ namespace
 {
 const ColorRGBA32 kWhite(255, 255, 255, 255);
 
-ObjectPtr<Font> MakeGridFont()
-{
-    ObjectPtr<Font> font = MakeFont();
-    font->m_FontSize = 10;
-    font->m_LineSpacing = 12;
-    font->m_Ascent = 8;
-    for (int c = 33; c < 127; ++c)
-        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
-    font->AddCharacterInfoEntry(Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0), 5, ' ', false, 0, 0);
-    return font;
-}
-
 class TextMeshCacheTest : public ::testing::Test
 {
 protected:

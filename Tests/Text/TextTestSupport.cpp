@@ -123,4 +123,17 @@ ObjectPtr<Font> MakeDynamicFont(const std::string& path, int fontSize, std::vect
     font->OnLoaded(0);
     return font;
 }
+ObjectPtr<Font> MakeGridFont()
+{
+    ObjectPtr<Font> font = MakeFont();
+    font->m_FontSize = 10;
+    font->m_LineSpacing = 12;
+    font->m_Ascent = 8;
+    for (int c = 33; c < 127; ++c)
+        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
+    font->AddCharacterInfoEntry(Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0), 5, ' ', false, 0, 0);
+    // Overwrites the table slot: fractional metrics for the rounding case.
+    font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(-2.5f, 0.4f, 6.6f, -12), 7.5f, 'j', false, 0, 0);
+    return font;
+}
 } // namespace TextTests

@@ -19,6 +19,10 @@ struct ObjectDeleter
 template <class T> using ObjectPtr = std::unique_ptr<T, ObjectDeleter>;
 
 ObjectPtr<Font> MakeFont();
+// A fixed font built in memory: size 10, lines 12 apart, ascent 8; every
+// printable character 10 wide with a 10 × 12 box hanging from the pen, the
+// space 5 wide, 'j' 7.5 wide with a fractional box (-2.5, 0.4, 6.6, -12).
+ObjectPtr<Font> MakeGridFont();
 std::vector<uint8_t> WriteObject(Object& object);
 void ReadObject(const std::vector<uint8_t>& blob, Object& object);
 

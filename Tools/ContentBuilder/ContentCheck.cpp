@@ -63,19 +63,27 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
             good = false;
             continue;
         }
-        SerializedFileWriter writer(file.name);
+        bool objectsRead = true;
+        // Named as the engine names the file, so that references between its
+        // own objects stay local.
+        SerializedFileWriter writer(logical);
         for (int pathID : pathIDs)
         {
             Object* object = DereferencePPtr(manager.GetInstanceIDFromPathAndPathID(logical, pathID));
             if (object == nullptr || !writer.AddObject(*object, pathID))
             {
                 ErrorStringMsg("Content check: object %d of %s does not read back", pathID, file.name.c_str());
-                good = false;
+                objectsRead = false;
             }
         }
         dynamic_array<unsigned char> again(kMemTempAllocId);
         std::string first;
-        if (!good || !writer.WriteToMemory(again) || !ReadFileToString(file.path, first) ||
+        if (!objectsRead)
+        {
+            good = false;
+            continue;
+        }
+        if (!writer.WriteToMemory(again) || !ReadFileToString(file.path, first) ||
             first.size() != again.size() || first.compare(0, first.size(), reinterpret_cast<const char*>(again.data()), again.size()) != 0)
         {
             ErrorStringMsg("Content check: %s does not write back to the same bytes", file.name.c_str());

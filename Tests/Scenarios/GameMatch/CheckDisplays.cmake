@@ -1,4 +1,4 @@
-# The scene's displays: the score text, the gates of a fresh store, the
+# The scene's displays: the score text, rebuilt at once, the gates of a fresh store, the
 # modifier visual with both visual modifiers on, the replay hint's gate (the
 # recording service is asked only on the platform with recording on), the 42
 # outfit names, the control layout over its three preferences, and the legacy
@@ -6,7 +6,7 @@
 set(ENV{GAME_CASE} displays)
 clear_preferences()
 run_player(out FRAMES 40 ARGS -seed 3)
-expect_line("${out}" "^displays score 'Score 3 - 1'$")
+expect_line("${out}" "^displays score 'Score 3 - 1' committed True$")
 expect_line("${out}" "^displays gates False False modifier False True False$")
 foreach(row "0 0 0 1 -> asked 0 shown False" "1 1 0 1 -> asked 0 shown False" "0 1 0 1 -> asked 0 shown False"
             "1 0 1 1 -> asked 1 shown False" "1 0 0 0 -> asked 1 shown False" "1 0 0 1 -> asked 1 shown True")

@@ -1,6 +1,6 @@
 # A match from 3:1: the ball kicks off, a goal makes 4:1 and the next round
-# loads and plays on to 5:1. Two runs with the same seed print the same
-# events at the same times.
+# loads at once (off the platform) and plays on to 5:1. Two runs with the
+# same seed print the same events at the same times.
 set(ENV{GAME_CASE} e2e)
 foreach(run 1 2)
     clear_preferences()

@@ -98,6 +98,7 @@ namespace Scenarios
                 Set(GamePrefs.NewMatch, 1);
                 break;
             case "displays":
+                ScoreFont();
                 // Found before their Start hides them.
                 m_Legacy = GameObject.Find("Legacy");
                 m_GateOne = GameObject.Find("Gate One");
@@ -114,6 +115,34 @@ namespace Scenarios
             }
         }
 
+        // A text mesh on the score text with a font whose every glyph is a
+        // unit quad.
+        static void ScoreFont()
+        {
+            lumoFontData font = new GameObject("Font").AddComponent<lumoFontData>();
+            font.chars = new lumoFontChar[128];
+            for (int i = 0; i < font.chars.Length; ++i)
+            {
+                lumoFontChar glyph = new lumoFontChar();
+                glyph.p0 = new Vector3(0f, 1f, 0f);
+                glyph.p1 = new Vector3(0.8f, 0f, 0f);
+                glyph.uv0 = new Vector3(i, 1f, 0f);
+                glyph.uv1 = new Vector3(i + 1f, 0f, 0f);
+                glyph.advance = 1f;
+                glyph.gradientUv = new Vector2[] { new Vector2(0f, 1f), new Vector2(0.25f, 1f), new Vector2(0f, 0f),
+                                                   new Vector2(0.25f, 0f) };
+                font.chars[i] = glyph;
+            }
+            font.lineHeight = 1f;
+            font.kerningPairs = new lumoFontKerning[0];
+            GameObject holder = GameObject.Find("ScoreText");
+            holder.AddComponent<MeshFilter>();
+            holder.AddComponent<MeshRenderer>();
+            lumoTextMesh mesh = holder.AddComponent<lumoTextMesh>();
+            mesh.maxChars = 16;
+            mesh.font = font;
+        }
+
         static void Goals(int first, int second, int kickoffSide)
         {
             Set(GamePrefs.ScoreFirst, first);
@@ -128,6 +157,10 @@ namespace Scenarios
                 Time.timeScale.ToString("F2"));
             if (s_Case == "push" || s_Case == "push-standing")
                 Physics2D.gravity = new Vector2(0, 0);
+            // Off the platform the next round loads at once; the platform's
+            // background load lands on a frame the loading thread decides.
+            if (s_Case == "e2e")
+                Set(GamePrefs.PlatformFlag, 0);
         }
 
         bool Edge(string name, bool now)
@@ -400,8 +433,9 @@ namespace Scenarios
                 Set(GamePrefs.ScoreFirst, 3);
                 Set(GamePrefs.ScoreSecond, 1);
                 ScoreText text = GameObject.Find("ScoreText").GetComponent<ScoreText>();
+                int commits = text.textMesh.CommitCount;
                 text.Refresh();
-                Say("displays score '" + text.text + "'");
+                Say("displays score '" + text.textMesh.text + "' committed " + (text.textMesh.CommitCount > commits));
                 Say("displays gates " + Active("Gate One") + " " + Active("Gate Two") + " modifier " +
                     Active("Plain") + " " + Active("VisualModifierA") + " " + Active("VisualModifierB"));
                 ReplayHints();

@@ -1,0 +1,211 @@
+#include "Runtime/Graphics/MeshRenderer.h"
+
+#include "Runtime/Camera/MeshDrawing.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Player/BuildSettings.h"
+
+namespace
+{
+const uint32_t kMaxDynamicBatchVertices = 65536;
+
+struct EntryMesh
+{
+    Mesh* mesh = nullptr;
+    VBO* vbo = nullptr;
+    const SubMesh* submesh = nullptr;
+};
+
+MeshRenderer& RendererOf(const BatchInstance& entry)
+{
+    return *static_cast<MeshRenderer*>(static_cast<Renderer*>(entry.renderer));
+}
+
+// The mesh drawn for the entry, its buffer for the channels and its submesh;
+// all null when one is missing.
+EntryMesh MeshOf(const BatchInstance& entry, uint32_t channelMask)
+{
+    EntryMesh result;
+    Mesh* mesh = RendererOf(entry).GetMeshUsedForRendering();
+    VBO* vbo = mesh != nullptr ? mesh->GetSharedVBO(channelMask) : nullptr;
+    if (vbo == nullptr)
+        return result;
+    result.mesh = mesh;
+    result.vbo = vbo;
+    result.submesh = &GetSubMeshClamped(*mesh, entry.subsetIndex);
+    return result;
+}
+
+bool IsStrip(const SubMesh& submesh)
+{
+    return submesh.topology == kPrimitiveTriangleStripDeprecated;
+}
+
+void DrawOneByOne(const BatchInstance* entries, int begin, int end, const ChannelBindings& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t channelMask = channels.GetSourceMap();
+    for (int i = begin; i < end; ++i)
+    {
+        const EntryMesh drawn = MeshOf(entries[i], channelMask);
+        if (drawn.mesh == nullptr)
+            continue;
+        device.SetWorldMatrixAndFlags(entries[i].worldMatrix, unsigned(entries[i].matrixFlags));
+        DrawMeshSubsetRange(*drawn.vbo, *drawn.mesh, channels, entries[i].subsetIndex);
+    }
+}
+
+// The end of the static batch that starts at begin.
+int ExtendStaticBatch(const BatchInstance* entries, int begin, int count, uint32_t channelMask,
+                      const EntryMesh& first)
+{
+    const MeshRenderer& renderer = RendererOf(entries[begin]);
+    const int key = renderer.GetStaticBatchIndex();
+    const uint32_t vboChannels = first.mesh->GetChannelsInVBO() & channelMask;
+    uint32_t indexTotal = first.submesh->indexCount + (IsStrip(*first.submesh) ? 1 : 0);
+    int end = begin + 1;
+    for (; end < count; ++end)
+    {
+        const BatchInstance& entry = entries[end];
+        MeshRenderer& other = RendererOf(entry);
+        if (entry.matrixFlags != entries[begin].matrixFlags || other.GetStaticBatchIndex() != key)
+            break;
+        const EntryMesh next = MeshOf(entry, channelMask);
+        if (next.mesh == nullptr || next.submesh->topology != first.submesh->topology || next.vbo != first.vbo ||
+            (next.mesh->GetChannelsInVBO() & channelMask) != vboChannels)
+            break;
+        const uint32_t total = indexTotal + next.submesh->indexCount + (IsStrip(*next.submesh) ? 3 : 0);
+        if (total > kStaticBatchMaxIndices)
+            break;
+        indexTotal = total;
+    }
+    return end;
+}
+
+void DrawStaticBatch(const BatchInstance* entries, int begin, int end, const ChannelBindings& channels,
+                     const EntryMesh& first)
+{
+    IndexBufferData indices;
+    first.mesh->GetIndexBufferData(indices);
+    if (end - begin < 2 || indices.indices == nullptr)
+    {
+        DrawOneByOne(entries, begin, end, channels);
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.BeginStaticBatching(channels, first.submesh->topology))
+    {
+        DrawOneByOne(entries, begin, end, channels);
+        return;
+    }
+    for (int i = begin; i < end; ++i)
+    {
+        // The combined mesh holds every entry's submesh.
+        const SubMesh& submesh = GetSubMeshClamped(*first.mesh, entries[i].subsetIndex);
+        device.StaticBatchMesh(submesh.firstVertex, submesh.vertexCount, indices.indices, submesh.firstByte,
+                               submesh.indexCount);
+    }
+    device.EndStaticBatching(*first.vbo, entries[begin].worldMatrix, unsigned(entries[begin].matrixFlags),
+                             int(first.mesh->GetChannelsInVBO()));
+    first.mesh->SetRenderFence(device.GetNextCPUFence());
+    device.InsertCPUFence();
+}
+} // namespace
+
+void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const ChannelBindings& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t channelMask = channels.GetSourceMap();
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    const bool dynamicBatching = settings != nullptr && settings->enableDynamicBatching;
+
+    int cursor = 0;
+    while (cursor < count)
+    {
+        const EntryMesh first = MeshOf(entries[cursor], channelMask);
+        if (first.mesh == nullptr)
+        {
+            ++cursor;
+            continue;
+        }
+        const SubMesh& submesh = *first.submesh;
+        uint32_t indexTotal = submesh.indexCount + (IsStrip(submesh) ? 1 : 0);
+
+        if (RendererOf(entries[cursor]).HasSubsetIndices())
+        {
+            const int end = ExtendStaticBatch(entries, cursor, count, channelMask, first);
+            DrawStaticBatch(entries, cursor, end, channels, first);
+            cursor = end;
+            continue;
+        }
+        if (!dynamicBatching || submesh.topology == kPrimitiveLineStrip ||
+            !CanDynamicBatchMesh(*first.mesh, channelMask, submesh.vertexCount) || indexTotal >= kDynamicBatchMaxIndices)
+        {
+            DrawOneByOne(entries, cursor, cursor + 1, channels);
+            ++cursor;
+            continue;
+        }
+
+        const uint32_t vboChannels = first.mesh->GetChannelsInVBO() & channelMask;
+        uint32_t vertexTotal = submesh.vertexCount;
+        int end = cursor + 1;
+        for (; end < count; ++end)
+        {
+            const BatchInstance& entry = entries[end];
+            if (entry.matrixFlags != entries[cursor].matrixFlags || RendererOf(entry).HasSubsetIndices())
+                break;
+            const EntryMesh next = MeshOf(entry, channelMask);
+            if (next.mesh == nullptr || next.submesh->topology != submesh.topology ||
+                !CanDynamicBatchMesh(*next.mesh, channelMask, next.submesh->vertexCount))
+                break;
+            const uint32_t indices = indexTotal + next.submesh->indexCount + (IsStrip(*next.submesh) ? 3 : 0);
+            const uint32_t vertices = vertexTotal + next.submesh->vertexCount;
+            if (indices > kDynamicBatchMaxIndices || vertices >= kMaxDynamicBatchVertices ||
+                (next.mesh->GetChannelsInVBO() & channelMask) != vboChannels)
+                break;
+            indexTotal = indices;
+            vertexTotal = vertices;
+        }
+
+        // A run without vertices or indices draws nothing. No device flag
+        // bars tangents from dynamic batches here: both GLES devices
+        // transform them with the positions.
+        if (vertexTotal == 0 || indexTotal == 0)
+        {
+            cursor = end;
+            continue;
+        }
+        if (end - cursor < 2 ||
+            !device.BeginDynamicBatching(channels, vboChannels, vertexTotal, indexTotal, submesh.topology))
+        {
+            DrawOneByOne(entries, cursor, end, channels);
+        }
+        else
+        {
+            const uint32_t fence = device.GetNextCPUFence();
+            for (int i = cursor; i < end; ++i)
+            {
+                const EntryMesh drawn = MeshOf(entries[i], channelMask);
+                if (drawn.mesh == nullptr)
+                    continue;
+                VertexBufferData vertices;
+                drawn.mesh->GetVertexBufferData(vertices, vboChannels);
+                IndexBufferData indices;
+                drawn.mesh->GetIndexBufferData(indices);
+                drawn.mesh->SetRenderFence(fence);
+                device.DynamicBatchMesh(entries[i].worldMatrix, vertices, drawn.submesh->firstVertex,
+                                        drawn.submesh->vertexCount, indices.indices, drawn.submesh->firstByte,
+                                        drawn.submesh->indexCount);
+            }
+            // A uniformly scaled batch is drawn as non-uniform: its vertices
+            // are already in world space with their scale.
+            unsigned transformType = unsigned(entries[end - 1].matrixFlags);
+            if ((transformType & 1u) != 0)
+                transformType = (transformType & ~3u) | 2u;
+            device.EndDynamicBatching(transformType);
+            device.InsertCPUFence();
+        }
+        cursor = end;
+    }
+}
