@@ -40,7 +40,9 @@ void StoreU32(NxStream& stream, NxU32 value)
 bool ReadPoint(const void* points, NxU32 stride, NxU32 index, float out[3])
 {
     std::memcpy(out, static_cast<const char*>(points) + size_t(index) * stride, 12);
-    return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
+    // The range the mesh reader accepts.
+    const float limit = 1e15f;
+    return std::fabs(out[0]) <= limit && std::fabs(out[1]) <= limit && std::fabs(out[2]) <= limit;
 }
 
 bool KitCooking::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
@@ -58,7 +60,7 @@ bool KitCooking::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& st
     {
         float p[3];
         if (!ReadPoint(desc.points, desc.pointStrideBytes, i, p))
-            return Fail("Cooking a triangle mesh: a point is not finite");
+            return Fail("Cooking a triangle mesh: a point is not finite or out of range");
         auto found = welded.find({p[0], p[1], p[2]});
         if (found == welded.end())
         {
@@ -111,7 +113,7 @@ bool KitCooking::NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream
     std::vector<float> points(size_t(desc.numVertices) * 3);
     for (NxU32 i = 0; i < desc.numVertices; ++i)
         if (!ReadPoint(desc.points, desc.pointStrideBytes, i, &points[size_t(i) * 3]))
-            return Fail("Cooking a convex mesh: a point is not finite");
+            return Fail("Cooking a convex mesh: a point is not finite or out of range");
     btConvexHullComputer hull;
     hull.compute(points.data(), 12, int(desc.numVertices), 0, 0);
     if (hull.vertices.size() < 4 || hull.faces.size() < 4)

@@ -38,10 +38,14 @@ bool ReadHeader(NxStream& stream, NxU32 tag)
     return ReadU32(stream, readTag) && ReadU32(stream, version) && readTag == tag && version == kCookedFormatVersion;
 }
 
-bool AllFinite(const std::vector<float>& values)
+// Beyond this the kit's single precision arithmetic (bounds, volumes,
+// inertia) overflows or loses the shape altogether.
+const float kMaxCoordinate = 1e15f;
+
+bool AllInRange(const std::vector<float>& values)
 {
     for (float value : values)
-        if (!std::isfinite(value))
+        if (!(std::fabs(value) <= kMaxCoordinate))
             return false;
     return true;
 }
@@ -163,9 +167,9 @@ KitTriangleMesh* LoadTriangleMesh(NxStream& stream)
         KIT_ERROR("Cooked triangle mesh: the stream ends before its counts");
         return nullptr;
     }
-    if (!AllFinite(positions))
+    if (!AllInRange(positions))
     {
-        KIT_ERROR("Cooked triangle mesh: a vertex is not finite");
+        KIT_ERROR("Cooked triangle mesh: a vertex is not finite or out of range");
         return nullptr;
     }
     for (uint16_t index : indices)
@@ -191,9 +195,9 @@ KitConvexMesh* LoadConvexMesh(NxStream& stream)
         KIT_ERROR("Cooked convex mesh: invalid vertex count or the stream ends before it");
         return nullptr;
     }
-    if (!AllFinite(points))
+    if (!AllInRange(points))
     {
-        KIT_ERROR("Cooked convex mesh: a vertex is not finite");
+        KIT_ERROR("Cooked convex mesh: a vertex is not finite or out of range");
         return nullptr;
     }
     btConvexHullComputer hull;

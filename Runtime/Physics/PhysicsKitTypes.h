@@ -95,9 +95,3 @@ enum NxShapesType
     NX_DYNAMIC_SHAPES = 2,
     NX_ALL_SHAPES = 3,
 };
-
-// Prefer this to std::sqrt of a negative in callers' checks.
-inline bool NxIsFinite(float value)
-{
-    return std::isfinite(value);
-}

@@ -75,6 +75,10 @@ TEST_F(PhysicsKitTest, CookedStreamsThatPassTheirBytesOrVerticesMakeNoMesh)
     PutU32(noVertices, 8, 0);
     cases.push_back({"no vertices", noVertices, "invalid vertex"});
     cases.push_back({"empty", {}, "not a cooked"});
+    std::vector<unsigned char> far = good;
+    const float huge = 1e30f;
+    std::memcpy(far.data() + 16 + 4, &huge, 4);
+    cases.push_back({"vertex out of range", far, "out of range"});
     for (const Case& c : cases)
     {
         log.Clear();
@@ -130,4 +134,45 @@ TEST_F(PhysicsKitTest, ErrorStreamLogsErrorsAssertsAndPrintsButNotDatabaseWarnin
     EXPECT_EQ(log.Count("kit error"), 1);
     EXPECT_EQ(log.Count("kit assert"), 1);
     EXPECT_EQ(log.Count("kit print"), 1);
+}
+
+namespace
+{
+// The engine's allocator, counting what passes through it.
+class CountingAllocator : public NovodexAllocator
+{
+public:
+    void* malloc(size_t size) override
+    {
+        ++allocations;
+        ++live;
+        return NovodexAllocator::malloc(size);
+    }
+    void free(void* memory) override
+    {
+        if (memory != nullptr)
+            --live;
+        NovodexAllocator::free(memory);
+    }
+    int allocations = 0, live = 0;
+};
+}
+
+TEST(PhysicsKitAllocator, BulletAllocatesThroughTheSDKsAllocatorAndGivesItAllBack)
+{
+    InstallPlatformPhysicsKit();
+    CountingAllocator allocator;
+    ErrorStream errors;
+    NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &errors);
+    ASSERT_NE(sdk, nullptr);
+    NxScene* scene = sdk->createScene(NxSceneDesc());
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3(1, 1, 1);
+    NxActorDesc desc;
+    desc.shapes.push_back(&box);
+    scene->createActor(desc);
+    scene->simulate(0.02f);
+    EXPECT_GT(allocator.allocations, 0);
+    sdk->release();
+    EXPECT_EQ(allocator.live, 0);
 }

@@ -214,3 +214,31 @@ TEST_F(PhysicsKitTest, BoxOverlapAnswersAtMostTheCountAskedForStaticOrAllShapes)
     EXPECT_EQ(guarded[3], sentinel);
     EXPECT_EQ(scene->overlapAABBShapes(bounds, NX_ALL_SHAPES, 0, nullptr), 0u);
 }
+
+TEST_F(PhysicsKitTest, RaysMeetShapesTurnedByTheirActorAndLocalPoses)
+{
+    // A quarter turn about Z: local +x points along world +y.
+    NxMat33 quarter;
+    quarter.fromQuat(NxQuat(0, 0, 0.70710678f, 0.70710678f));
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3(2, 0.5f, 0.5f);
+    NxActor* boxActor = Static(box, NxMat34(quarter, NxVec3(0, 0, 0)));
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 2;
+    capsule.localPose = NxMat34(quarter, NxVec3(0, 0, 0));
+    NxActor* capsuleActor = Static(capsule, At(0, 0, 20));
+    NxRaycastHit hit;
+    ASSERT_EQ(scene->raycastClosestShape(NxRay(NxVec3(10, 1.5f, 0), NxVec3(-1, 0, 0)), NX_ALL_SHAPES, hit),
+              boxActor->getShapes()[0]);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-5);
+    EXPECT_NEAR(hit.worldNormal.x, 1, 1e-5);
+    EXPECT_NEAR(hit.worldNormal.y, 0, 1e-5);
+    // The capsule now lies along world x, its cylinder within |x| <= 1.
+    ASSERT_EQ(scene->raycastClosestShape(NxRay(NxVec3(0.8f, 10, 20), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+              capsuleActor->getShapes()[0]);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-5);
+    EXPECT_NEAR(hit.worldImpact.x, 0.8f, 1e-5);
+    EXPECT_NEAR(hit.worldNormal.y, 1, 1e-5);
+    EXPECT_EQ(scene->raycastClosestShape(NxRay(NxVec3(2.6f, 10, 20), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit), nullptr);
+}
