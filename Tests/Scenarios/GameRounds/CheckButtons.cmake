@@ -13,28 +13,28 @@ endfunction()
 # A tablet, one a side, against the computer: A's area 40 wide, its height
 # doubled three times; B's button 20 down, its hint hidden.
 buttons("1 1 0 0 1 1 0")
-expect_line("${out}" "^button ButtonA at -3.48 -3.00 area 40.00 8.00 hint True ready False selected True$")
-expect_line("${out}" "^button ButtonB at 3.48 -23.00 area 40.00 8.00 hint False ready False selected True$")
+expect_line("${out}" "^button ButtonA at -3.48 -3.00 area 40.00 8.00 hint True ready False sprites buttonA_tablet buttonA_tablet_pressed$")
+expect_line("${out}" "^button ButtonB at 3.48 -23.00 area 40.00 8.00 hint False ready False sprites buttonB_tablet buttonB_tablet_pressed$")
 expect_line("${out}" "^offset y 1.00$")
 # A 1136-pixel screen, two a side, two humans: x × 1.15 and width 3.5, no
 # mode resize.
 buttons("1 0 1 1 0 1 0")
-expect_line("${out}" "^button ButtonA1 at -5.75 -3.00 area 3.50 2.00 hint True ready False selected True$")
-expect_line("${out}" "^button ButtonB2 at 5.75 -3.00 area 3.50 2.00 hint True ready False selected True$")
+expect_line("${out}" "^button ButtonA1 at -5.75 -3.00 area 3.50 2.00 hint True ready False sprites buttonA buttonA_pressed$")
+expect_line("${out}" "^button ButtonB2 at 5.75 -3.00 area 3.50 2.00 hint True ready False sprites buttonB buttonB_pressed$")
 # A 960-pixel screen keeps x; one a side, two humans: width 6.
 buttons("1 0 0 0 0 1 0")
-expect_line("${out}" "^button ButtonA at -4.00 -3.00 area 6.00 2.00 hint True ready False selected True$")
-expect_line("${out}" "^button ButtonB at 4.00 -3.00 area 6.00 2.00 hint True ready False selected True$")
+expect_line("${out}" "^button ButtonA at -4.00 -3.00 area 6.00 2.00 hint True ready False sprites buttonA buttonA_pressed$")
+expect_line("${out}" "^button ButtonB at 4.00 -3.00 area 6.00 2.00 hint True ready False sprites buttonB buttonB_pressed$")
 # Two a side against the computer on a phone: width 7, and A1 mirrors A2.
 buttons("1 0 0 1 1 1 0")
-expect_line("${out}" "^button ButtonA1 at 2.00 -3.00 area 7.00 2.00 hint True ready False selected True$")
-expect_line("${out}" "^button ButtonA2 at -2.00 -3.00 area 7.00 2.00 hint True ready False selected True$")
-expect_line("${out}" "^button ButtonB1 at 2.00 -23.00 area 7.00 2.00 hint False ready False selected True$")
+expect_line("${out}" "^button ButtonA1 at 2.00 -3.00 area 7.00 2.00 hint True ready False sprites buttonA buttonA_pressed$")
+expect_line("${out}" "^button ButtonA2 at -2.00 -3.00 area 7.00 2.00 hint True ready False sprites buttonA buttonA_pressed$")
+expect_line("${out}" "^button ButtonB1 at 2.00 -23.00 area 7.00 2.00 hint False ready False sprites buttonB buttonB_pressed$")
 # Off the platform: nothing resized or switched, the legacy offset applies;
 # a round of a running match hides the hint.
 buttons("0 1 0 0 1 0 0")
-expect_line("${out}" "^button ButtonA at -4.00 -3.00 area 2.00 1.00 hint False ready False selected False$")
-expect_line("${out}" "^button ButtonB at 4.00 -23.00 area 2.00 1.00 hint False ready False selected False$")
+expect_line("${out}" "^button ButtonA at -4.00 -3.00 area 2.00 1.00 hint False ready False sprites plain plain$")
+expect_line("${out}" "^button ButtonB at 4.00 -23.00 area 2.00 1.00 hint False ready False sprites plain plain$")
 expect_line("${out}" "^offset y 0.30$")
 # A legacy device of the platform: the offset applies too.
 buttons("1 0 0 0 0 1 1")

@@ -60,6 +60,8 @@ namespace Scenarios
             {
                 ++s_Probe.m_Rounds;
                 s_Probe.m_Frame = 0;
+                if (s_Case == "buttons")
+                    ButtonSprites();
             }
         }
 
@@ -199,6 +201,35 @@ namespace Scenarios
                         + DeviceSpriteSelector.SpriteName(parent, tablet == 1, true) + " "
                         + DeviceSpriteSelector.SpriteName(parent, tablet == 1, false));
         }
+
+        // Kit sprites on the buttons' visuals, from a collection of quads with
+        // a plain picture and every button picture, before the buttons start.
+        static void ButtonSprites()
+        {
+            List<string> names = new List<string> { "plain" };
+            foreach (string parent in new[] { "ButtonA", "ButtonB" })
+                foreach (bool tablet in new[] { true, false })
+                    foreach (bool normal in new[] { true, false })
+                        names.Add(DeviceSpriteSelector.SpriteName(parent, tablet, normal));
+            List<lumoSpriteDefinition> definitions = new List<lumoSpriteDefinition>();
+            foreach (string name in names)
+                definitions.Add(lumoRuntimeSpriteCollection.CreateDefinition(name, new Vector2(64f, 64f), 0.01f,
+                    new Rect(0f, 0f, 8f, 8f), new Rect(0f, 0f, 8f, 8f), new Vector2(4f, 4f), false));
+            lumoSpriteCollectionData collection = new GameObject("Collection").AddComponent<lumoSpriteCollectionData>();
+            collection.collectionName = "buttons";
+            collection.definitions = definitions.ToArray();
+            collection.materials = new Material[0];
+            foreach (string button in new[] { "ButtonA", "ButtonB", "ButtonA1", "ButtonA2", "ButtonB1", "ButtonB2" })
+                foreach (string visual in new[] { "Normal", "Pressed" })
+                {
+                    GameObject holder = GameObject.Find(button).transform.Find(visual).gameObject;
+                    holder.AddComponent<MeshFilter>();
+                    holder.AddComponent<MeshRenderer>();
+                    lumoSprite.AddComponent(holder, collection, "plain");
+                }
+        }
+
+        static string SpriteOf(Transform visual) { return visual.GetComponent<lumoBaseSprite>().CurrentDefinition.name; }
 
         static string Text()
         {
@@ -348,12 +379,12 @@ namespace Scenarios
             {
                 GameObject button = GameObject.Find(name);
                 BoxCollider2D area = button.GetComponent<BoxCollider2D>();
-                DeviceSpriteSelector selector = button.transform.Find("Normal").GetComponent<DeviceSpriteSelector>();
                 Say("button " + name + " at " + button.transform.position.x.ToString("F2") + " "
                     + button.transform.position.y.ToString("F2") + " area " + area.size.x.ToString("F2") + " "
                     + area.size.y.ToString("F2") + " hint " + button.transform.Find("Hint").gameObject.activeSelf
                     + " ready " + button.transform.Find("ReadyMark").gameObject.activeSelf
-                    + " selected " + (selector.parentTransform != null));
+                    + " sprites " + SpriteOf(button.transform.Find("Normal")) + " "
+                    + SpriteOf(button.transform.Find("Pressed")));
             }
             Say("offset y " + GameObject.Find("Offset").transform.position.y.ToString("F2"));
         }
