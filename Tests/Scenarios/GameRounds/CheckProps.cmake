@@ -5,7 +5,7 @@
 # one landing on an untagged shelf stays light, one landing on the floor
 # turns heavy and upright, one falling into an out zone is removed.
 set(ENV{GAME_CASE} props)
-set(ENV{GAME_VALUE} 0)
+set(ENV{GAME_VALUE} "0 0")
 clear_preferences()
 run_player(out FRAMES 210 ARGS -seed 5)
 expect_line("${out}" "^props mirror active True at 2.00 -2.30 0.00 angle 330.00 scale 1.05 -1.05 1.05$")
@@ -21,9 +21,20 @@ expect_no_line("${out}" "^props LooseShelf mass 7.00")
 expect_line("${out}" "^props LooseFloor mass 7.00 com 0.00 -6.00$")
 expect_line("${out}" "^props still moved False out destroyed True$")
 expect_line("${out}" "^props loose ball turned True$")
+# The crate's three jumps play the strong jump sound three times; the freed
+# loose props hop with the weak one.
+expect_line("${out}" "^props jump sounds strong 3 weak some$")
+
+# Left kinematic and untouched, no prop hops or sounds.
+set(ENV{GAME_VALUE} "0 1")
+clear_preferences()
+run_player(out FRAMES 210 ARGS -seed 5)
+expect_line("${out}" "^props jump sounds strong 0 weak none$")
+expect_line("${out}" "^props still moved False ")
+expect_no_line("${out}" "^props Loose[A-Za-z]+ mass [0-9.]+ com 0.00 -0.50$")
 
 # On a legacy device the mirror is off.
-set(ENV{GAME_VALUE} 1)
+set(ENV{GAME_VALUE} "1 0")
 clear_preferences()
 run_player(out FRAMES 5 ARGS -seed 5)
 expect_line("${out}" "^props mirror active False ")

@@ -437,6 +437,7 @@ namespace Scenarios
         {
             if (s_Case != "props" || m_Rounds == 0)
                 return;
+            CountJumpSounds();
             Rigidbody2D crate = Body("Crate");
             if (crate == null)
                 return;
@@ -457,8 +458,31 @@ namespace Scenarios
             }
         }
 
+        // The jump sound's slot gets a fresh random volume at every play:
+        // strong jumps from 0.8, weak hops below 0.5.
+        float m_LastVolume = -1.0f;
+        int m_StrongSounds, m_WeakSounds;
+
+        void CountJumpSounds()
+        {
+            AudioSource slot = GameObject.Find("Sound").GetComponents<AudioSource>()[0];
+            float volume = slot.volume;
+            if (volume == m_LastVolume)
+                return;
+            if (m_LastVolume >= 0.0f)
+            {
+                if (volume >= 0.8f)
+                    ++m_StrongSounds;
+                else
+                    ++m_WeakSounds;
+            }
+            m_LastVolume = volume;
+        }
+
         void Props()
         {
+            // With GAME_VALUE's second number 1 nothing frees or touches a prop.
+            bool still = s_Value[1] == 1;
             Rigidbody2D crate = Body("Crate");
             Transform toucher = GameObject.Find("Toucher").transform;
             if (m_Frame == 3)
@@ -478,12 +502,13 @@ namespace Scenarios
                 }
                 Say("props animation speeds " + (low >= 0.5f) + " " + (high <= 1.0f) + " spread " + (high - low > 0.2f));
                 Say("props fixed angle " + Body("Angle").fixedAngle + " crate kinematic " + crate.isKinematic);
-                foreach (string name in new[] { "LooseShelf", "LooseFloor", "LooseOut" })
-                    Body(name).isKinematic = false;
+                if (!still)
+                    foreach (string name in new[] { "LooseShelf", "LooseFloor", "LooseOut" })
+                        Body(name).isKinematic = false;
                 m_StillAt = GameObject.Find("LooseStill").transform.position;
             }
             Animator wobble = GameObject.Find("Crate").transform.Find("Wobble").GetComponent<Animator>();
-            if (m_Frame == 5 || m_Frame == 25 || m_Frame == 45)
+            if (!still && (m_Frame == 5 || m_Frame == 25 || m_Frame == 45))
             {
                 // A touch: the crate held still where it is, the toucher put
                 // onto it.
@@ -491,7 +516,7 @@ namespace Scenarios
                 m_LastCrateSpeed = 0.0f;
                 toucher.position = crate.transform.position;
             }
-            if (m_Frame == 15 || m_Frame == 35 || m_Frame == 55)
+            if (!still && (m_Frame == 15 || m_Frame == 35 || m_Frame == 55))
             {
                 toucher.position = new Vector3(20.0f, 20.0f, 0.0f);
                 Say("props after touch jumps " + m_Jumps + " animator enabled " + wobble.enabled + " kinematic "
@@ -503,6 +528,7 @@ namespace Scenarios
             {
                 Say("props still moved " + (GameObject.Find("LooseStill").transform.position != m_StillAt)
                     + " out destroyed " + (GameObject.Find("LooseOut") == null));
+                Say("props jump sounds strong " + m_StrongSounds + " weak " + (m_WeakSounds > 0 ? "some" : "none"));
                 Say("props loose ball turned " + (GameObject.Find("LooseBall").transform.Find("Visual").eulerAngles.z != 0.0f));
             }
         }
