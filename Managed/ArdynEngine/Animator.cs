@@ -9,6 +9,8 @@ namespace ArdynEngine
         public extern float speed
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
 

@@ -7,6 +7,7 @@ namespace ArdynEngine
     {
         public static Vector2 gravity
         {
+            get { Vector2 value; INTERNAL_get_gravity(out value); return value; }
             set { INTERNAL_set_gravity(ref value); }
         }
 
@@ -24,6 +25,8 @@ namespace ArdynEngine
             return INTERNAL_CALL_OverlapPoint(ref point, layerMask, float.NegativeInfinity, float.PositiveInfinity);
         }
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_gravity(out Vector2 value);
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_set_gravity(ref Vector2 value);
         [MethodImpl(MethodImplOptions.InternalCall)]

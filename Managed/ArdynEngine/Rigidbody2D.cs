@@ -21,15 +21,21 @@ namespace ArdynEngine
         public extern float mass
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
 
-        // Local space; ignored while the component has no body in the world.
+        // Local space; ignored while the component has no body in the world,
+        // which reads (0, 0).
         public Vector2 centerOfMass
         {
+            get { Vector2 value; INTERNAL_get_centerOfMass(out value); return value; }
             set { INTERNAL_set_centerOfMass(ref value); }
         }
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_centerOfMass(out Vector2 value);
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_set_centerOfMass(ref Vector2 value);
 
@@ -43,6 +49,8 @@ namespace ArdynEngine
 
         public extern bool fixedAngle
         {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }

@@ -86,6 +86,45 @@ public static class GameNames
     public const string plainVisualName = "Plain";
     public const string frontSortingLayerName = "Front";
 
+    // The round set-up: the two control layouts, the ground variants, and the
+    // modifier text's separator, prefix and labels.
+    public const string singleLayoutName = "SingleLayout";
+    public const string twoPerSideLayoutName = "PairsLayout";
+    public const string groundVisualName1 = "Ground1";
+    public const string groundVisualName2 = "Ground2";
+    public const string modifierSeparator = ", ";
+    public const string modifierPrefix = "+ ";
+    public const string labelGround2 = "Sand pitch";
+    public const string labelLongLegs = "Long legs";
+    public const string labelStandingB = "Slow ball";
+    public const string labelStandingA = "Fast ball";
+    public const string labelVisualA = "Night";
+    public const string labelVisualB = "Snow";
+    public const string labelBall1 = "Heavy ball";
+    public const string labelBall2 = "Beach ball";
+    public const string labelBody = "Headless";
+
+    // The match camera and the screen placement.
+    public const string ballObjectName = ballTag;
+    public const string hintName = "Hint";
+    public const string readyMarkName = "ReadyMark";
+    public const string markerName = "Marker";
+    public const string buttonSpriteTabletNormalA = "buttonA_tablet";
+    public const string buttonSpriteTabletPressedA = "buttonA_tablet_pressed";
+    public const string buttonSpriteNormalA = "buttonA";
+    public const string buttonSpritePressedA = "buttonA_pressed";
+    public const string buttonSpriteTabletNormalB = "buttonB_tablet";
+    public const string buttonSpriteTabletPressedB = "buttonB_tablet_pressed";
+    public const string buttonSpriteNormalB = "buttonB";
+    public const string buttonSpritePressedB = "buttonB_pressed";
+
+    // Props.
+    public const string floorTag = groundTag;
+    public const string siblingName = "Anchor";
+    public const string knockAnimatorChildName = "Wobble";
+    public const string randomAnimationStateName = "Idle";
+    public const string newMatchStateName = "Intro";
+
     // Shows or hides an object that may be missing.
     public static void SetActive(ArdynEngine.GameObject target, bool active)
     {

@@ -11,6 +11,7 @@
 #define ARDYN_INTERNAL_CALLS(X) \
     X(AnimationCurve_Init) \
     X(AnimationCurve_Cleanup) \
+    X(Animator_get_speed) \
     X(Animator_set_speed) \
     X(Animator_Play) \
     X(Animator_StringToHash) \
@@ -365,6 +366,7 @@
     X(Object_DontDestroyOnLoad) \
     X(Object_set_hideFlags) \
     X(Object_ToString) \
+    X(Physics2D_INTERNAL_get_gravity) \
     X(Physics2D_INTERNAL_set_gravity) \
     X(Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc) \
     X(Physics2D_INTERNAL_CALL_OverlapPoint) \
@@ -416,10 +418,13 @@
     X(Rigidbody_INTERNAL_set_centerOfMass) \
     X(Rigidbody2D_INTERNAL_get_velocity) \
     X(Rigidbody2D_INTERNAL_set_velocity) \
+    X(Rigidbody2D_get_mass) \
     X(Rigidbody2D_set_mass) \
+    X(Rigidbody2D_INTERNAL_get_centerOfMass) \
     X(Rigidbody2D_INTERNAL_set_centerOfMass) \
     X(Rigidbody2D_get_isKinematic) \
     X(Rigidbody2D_set_isKinematic) \
+    X(Rigidbody2D_get_fixedAngle) \
     X(Rigidbody2D_set_fixedAngle) \
     X(Rigidbody2D_INTERNAL_CALL_AddForce) \
     X(Rigidbody2D_AddTorque) \

@@ -289,6 +289,14 @@ void Rigidbody2D::SetMass(float mass)
     UpdateMassData();
 }
 
+Vector2f Rigidbody2D::GetCenterOfMass() const
+{
+    if (m_Body == nullptr)
+        return Vector2f(0.0f, 0.0f);
+    const b2Vec2& centre = m_Body->GetLocalCenter();
+    return Vector2f(centre.x, centre.y);
+}
+
 void Rigidbody2D::SetCenterOfMass(const Vector2f& centre)
 {
     if (m_Body == nullptr)

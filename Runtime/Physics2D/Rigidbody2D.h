@@ -80,6 +80,8 @@ public:
     void SetMass(float mass);
     // Local space; only with a body.
     void SetCenterOfMass(const Vector2f& centre);
+    // The body's local centre of mass; (0, 0) without a body in the world.
+    Vector2f GetCenterOfMass() const;
     float GetLinearDrag() const { return m_LinearDrag; }
     void SetLinearDrag(float drag);
     float GetAngularDrag() const { return m_AngularDrag; }

@@ -6,6 +6,12 @@
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 
+float Animator_get_speed(MonoObject* self)
+{
+    Animator* animator = ScriptingObjectToObjectOrRaise<Animator>(self);
+    return animator != nullptr ? animator->GetSpeed() : 0.0f;
+}
+
 // Stores the playback speed unchecked.
 void Animator_set_speed(MonoObject* self, float speed)
 {
@@ -48,6 +54,7 @@ int Animator_StringToHash(MonoString* name)
     return hash;
 }
 
+ARDYN_REGISTER_INTERNAL_CALL(Animator_get_speed, "ArdynEngine.Animator::get_speed")
 ARDYN_REGISTER_INTERNAL_CALL(Animator_set_speed, "ArdynEngine.Animator::set_speed")
 ARDYN_REGISTER_INTERNAL_CALL(Animator_Play, "ArdynEngine.Animator::Play")
 ARDYN_REGISTER_INTERNAL_CALL(Animator_StringToHash, "ArdynEngine.Animator::StringToHash")

@@ -133,6 +133,12 @@ void HingeJoint2D_INTERNAL_set_limits(MonoObject* self, const JointAngleLimits2D
 
 // Physics2D
 
+void Physics2D_INTERNAL_get_gravity(Vector2f* value)
+{
+    Physics2DSettings* settings = GetPhysics2DSettings();
+    *value = settings != nullptr ? settings->GetGravity() : Vector2f(0.0f, 0.0f);
+}
+
 void Physics2D_INTERNAL_set_gravity(const Vector2f* value)
 {
     if (Physics2DSettings* settings = GetPhysics2DSettings())
@@ -188,10 +194,22 @@ void Rigidbody2D_INTERNAL_set_velocity(MonoObject* self, const Vector2f* value)
     body->SetVelocity(*value);
 }
 
+float Rigidbody2D_get_mass(MonoObject* self)
+{
+    Rigidbody2D* body = ScriptingObjectToObjectOrRaise<Rigidbody2D>(self);
+    return body != nullptr ? body->GetMass() : 0.0f;
+}
+
 void Rigidbody2D_set_mass(MonoObject* self, float mass)
 {
     ARDYN_THIS(Rigidbody2D, body, self);
     body->SetMass(mass);
+}
+
+void Rigidbody2D_INTERNAL_get_centerOfMass(MonoObject* self, Vector2f* value)
+{
+    Rigidbody2D* body = ScriptingObjectToObjectOrRaise<Rigidbody2D>(self);
+    *value = body != nullptr ? body->GetCenterOfMass() : Vector2f(0.0f, 0.0f);
 }
 
 void Rigidbody2D_INTERNAL_set_centerOfMass(MonoObject* self, const Vector2f* value)
@@ -210,6 +228,12 @@ void Rigidbody2D_set_isKinematic(MonoObject* self, ScriptingBool value)
 {
     ARDYN_THIS(Rigidbody2D, body, self);
     body->SetIsKinematic(ScriptingBoolToBool(value));
+}
+
+ScriptingBool Rigidbody2D_get_fixedAngle(MonoObject* self)
+{
+    Rigidbody2D* body = ScriptingObjectToObjectOrRaise<Rigidbody2D>(self);
+    return body != nullptr ? BoolToScriptingBool(body->GetFixedAngle()) : 0;
 }
 
 void Rigidbody2D_set_fixedAngle(MonoObject* self, ScriptingBool value)
@@ -245,6 +269,7 @@ ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_INTERNAL_get_motor, "ArdynEngine.Hinge
 ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_INTERNAL_set_motor, "ArdynEngine.HingeJoint2D::INTERNAL_set_motor")
 ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_INTERNAL_get_limits, "ArdynEngine.HingeJoint2D::INTERNAL_get_limits")
 ARDYN_REGISTER_INTERNAL_CALL(HingeJoint2D_INTERNAL_set_limits, "ArdynEngine.HingeJoint2D::INTERNAL_set_limits")
+ARDYN_REGISTER_INTERNAL_CALL(Physics2D_INTERNAL_get_gravity, "ArdynEngine.Physics2D::INTERNAL_get_gravity")
 ARDYN_REGISTER_INTERNAL_CALL(Physics2D_INTERNAL_set_gravity, "ArdynEngine.Physics2D::INTERNAL_set_gravity")
 ARDYN_REGISTER_INTERNAL_CALL(Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc,
                              "ArdynEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc")
@@ -252,11 +277,15 @@ ARDYN_REGISTER_INTERNAL_CALL(Physics2D_INTERNAL_CALL_OverlapPoint, "ArdynEngine.
 ARDYN_REGISTER_INTERNAL_CALL(PolygonCollider2D_set_points, "ArdynEngine.PolygonCollider2D::set_points")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_INTERNAL_get_velocity, "ArdynEngine.Rigidbody2D::INTERNAL_get_velocity")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_INTERNAL_set_velocity, "ArdynEngine.Rigidbody2D::INTERNAL_set_velocity")
+ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_get_mass, "ArdynEngine.Rigidbody2D::get_mass")
+ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_INTERNAL_get_centerOfMass,
+                             "ArdynEngine.Rigidbody2D::INTERNAL_get_centerOfMass")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_set_mass, "ArdynEngine.Rigidbody2D::set_mass")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_INTERNAL_set_centerOfMass,
                              "ArdynEngine.Rigidbody2D::INTERNAL_set_centerOfMass")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_get_isKinematic, "ArdynEngine.Rigidbody2D::get_isKinematic")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_set_isKinematic, "ArdynEngine.Rigidbody2D::set_isKinematic")
+ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_get_fixedAngle, "ArdynEngine.Rigidbody2D::get_fixedAngle")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_set_fixedAngle, "ArdynEngine.Rigidbody2D::set_fixedAngle")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_INTERNAL_CALL_AddForce, "ArdynEngine.Rigidbody2D::INTERNAL_CALL_AddForce")
 ARDYN_REGISTER_INTERNAL_CALL(Rigidbody2D_AddTorque, "ArdynEngine.Rigidbody2D::AddTorque")

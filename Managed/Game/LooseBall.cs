@@ -1,0 +1,25 @@
+using ArdynEngine;
+
+// An extra ball that tumbles in at a random turn, place and sideways push.
+public class LooseBall : MonoBehaviour
+{
+    public Rigidbody2D ballRigidbody;
+    public Transform visualTransform;
+
+    void Start()
+    {
+        ballRigidbody = GetComponent<Rigidbody2D>();
+        GameObject visual = GameNames.Child(transform, GameNames.ballVisualName);
+        visualTransform = visual != null ? visual.transform : null;
+        transform.Rotate(new Vector3(0.0f, 0.0f, Random.Range(0.0f, 360.0f)));
+        transform.position = transform.position + new Vector3(Random.Range(-1.0f, 1.0f), Random.Range(-2.0f, 12.0f), 0.0f);
+        // Divided by the step, a continuous force acts as a one-step impulse.
+        ballRigidbody.AddForce(new Vector2(1.0f, 0.0f) * (Random.Range(-1.0f, 1.0f) / Time.fixedDeltaTime));
+    }
+
+    void FixedUpdate()
+    {
+        if (visualTransform != null)
+            visualTransform.Rotate(0.0f, 0.0f, -2.0f * ballRigidbody.velocity.x * Time.timeScale);
+    }
+}

@@ -1,0 +1,8 @@
+using ArdynEngine;
+
+// Does nothing; scenes may carry it.
+public class PlaceholderBehaviour : MonoBehaviour
+{
+    void Start() { }
+    void Update() { }
+}
