@@ -29,7 +29,13 @@
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
+#include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using nlohmann::json;
@@ -56,6 +62,19 @@ struct ContentObject
     // An animation clip's "animation" or a controller's "controller".
     json description;
     Object* object = nullptr;
+    // The sprite-collection entry that makes it (an index of the builder's
+    // kit entries), or -1 for an object the builder creates itself.
+    int kit = -1;
+};
+
+// A sprite collection of the content: the objects the kit's builder makes
+// for it, in the order they are written.
+struct KitEntry
+{
+    json description;
+    std::string id;
+    std::string source;
+    size_t gameObject = 0, transform = 0, collection = 0, material = 0, texture = 0;
 };
 
 // The name a shader's text gives it: the string after its leading "Shader"
@@ -113,6 +132,15 @@ private:
     // id receives its id.
     bool AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
                    const std::string& parentTransform, std::string& id);
+    bool AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
+                             std::string& id);
+    size_t AddKitObject(int classID, const std::string& file, const std::string& id, const std::string& source);
+    bool ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes);
+    bool BuildSpriteCollections();
+    bool BuildSpriteCollection(KitEntry& entry);
+    // Replaces each {"sprite": name} among a kit script's fields by the id
+    // of that sprite in the collection its "collection" field names.
+    bool ResolveSpriteNames(ContentObject& content);
     bool AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
                  bool resources);
     ContentObject* FindByClass(int classID, const std::string& file);
@@ -136,6 +164,9 @@ private:
     std::map<std::string, size_t> m_ByID;
     // The transform of each game object, by the game object's id.
     std::map<std::string, std::string> m_ChildTransform;
+    std::vector<KitEntry> m_Kit;
+    // The sprite names of each built collection, by the collection's id.
+    std::map<std::string, std::vector<std::string>> m_KitSprites;
 };
 
 bool Builder::LoadJson(const std::string& relativePath, json& value)
@@ -168,6 +199,8 @@ bool Builder::AddObjects(const json& list, const std::string& file, const std::s
 bool Builder::AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
                         const std::string& parentTransform, std::string& id)
 {
+    if (entry.is_object() && entry.contains("spriteCollection"))
+        return AddSpriteCollection(entry, file, source, id);
     if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -286,6 +319,205 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
             transformFields["m_Father"] = parentTransform.empty() ? json() : json(parentTransform);
     }
     m_ChildTransform[id] = transform;
+    return true;
+}
+
+// A sprite-collection entry:
+//     { "id": "sprites", "spriteCollection": {
+//         "image": "Art/atlas.png", "atlas": "Art/atlas.txt",    (or)
+//         "images": ["Art/ball.png", "Art/boot.png"],
+//         "size": { "kind": 1, "pixelsPerUnit": 100 },
+//         "script": "<the MonoScript of lumoSpriteCollectionData>",
+//         "name": "Sprites", "fields": { "collectionName": "Sprites" } } }
+// The id names the collection component; its game object, transform,
+// material and texture are "<id>/object", "/transform", "/material" and
+// "/texture". The kit's own builder makes them once the scripts load.
+bool Builder::AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
+                                  std::string& id)
+{
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "id" && it.key() != "spriteCollection")
+            return Fail(source + ": unknown entry '" + it.key() + "' of a sprite collection");
+    if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+        entry["id"].get<std::string>()[0] == '#')
+        return Fail(source + ": a sprite collection needs an id, a text that does not start with '#'");
+    id = entry["id"].get<std::string>();
+    const json& description = entry["spriteCollection"];
+    if (!description.is_object())
+        return Fail(source + ": " + id + ": \"spriteCollection\" must be an object");
+    for (auto it = description.begin(); it != description.end(); ++it)
+    {
+        static const char* const kKeys[] = {"image", "atlas", "images", "size", "script", "name", "fields"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            return Fail(source + ": " + id + ": unknown entry '" + it.key() + "' of a sprite collection");
+    }
+    const bool atlas = description.contains("image") || description.contains("atlas");
+    if (atlas == description.contains("images") ||
+        (atlas && (!description.value("image", json()).is_string() || !description.value("atlas", json()).is_string())))
+        return Fail(source + ": " + id + ": a sprite collection has an \"image\" and an \"atlas\", or \"images\"");
+    if (!atlas && (!description["images"].is_array() || description["images"].empty()))
+        return Fail(source + ": " + id + ": \"images\" lists the sprites' image files");
+    if (!description.value("script", json()).is_string())
+        return Fail(source + ": " + id + ": a sprite collection names the \"script\" of its collection class");
+    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+        if (m_ByID.count(part) != 0)
+            return Fail(source + ": the id '" + part + "' is used twice");
+    KitEntry kit;
+    kit.description = description;
+    kit.id = id;
+    kit.source = source;
+    kit.gameObject = AddKitObject(ClassID::GameObject, file, id + "/object", source);
+    kit.transform = AddKitObject(ClassID::Transform, file, id + "/transform", source);
+    kit.collection = AddKitObject(ClassID::MonoBehaviour, file, id, source);
+    kit.material = AddKitObject(ClassID::Material, file, id + "/material", source);
+    kit.texture = AddKitObject(ClassID::Texture2D, file, id + "/texture", source);
+    m_Kit.push_back(kit);
+    return true;
+}
+
+size_t Builder::AddKitObject(int classID, const std::string& file, const std::string& id, const std::string& source)
+{
+    ContentObject object;
+    object.classID = classID;
+    object.file = file;
+    object.id = id;
+    object.source = source;
+    object.kit = int(m_Kit.size());
+    m_ByID[id] = m_Objects.size();
+    m_Objects.push_back(std::move(object));
+    return m_Objects.size() - 1;
+}
+
+bool Builder::ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes)
+{
+    json value = json{{"file", relative}};
+    if (!ReadFileFields(value, source))
+        return false;
+    const std::vector<uint8_t>& data = value.get_binary();
+    bytes.assign(data.begin(), data.end());
+    return true;
+}
+
+bool Builder::BuildSpriteCollections()
+{
+    for (KitEntry& entry : m_Kit)
+        if (!BuildSpriteCollection(entry))
+            return false;
+    return true;
+}
+
+bool Builder::BuildSpriteCollection(KitEntry& entry)
+{
+    const json& description = entry.description;
+    const std::string where = entry.source + ": " + entry.id;
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    if (texture == nullptr)
+        return Fail(where + ": can not create its texture");
+    texture->Reset();
+    m_Objects[entry.texture].object = texture;
+    std::string atlasText;
+    std::string error;
+    if (description.contains("image"))
+    {
+        std::string image;
+        if (!ReadContentFile(description["image"].get<std::string>(), entry.source, image) ||
+            !ReadContentFile(description["atlas"].get<std::string>(), entry.source, atlasText))
+            return false;
+        if (!LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(image.data()), image.size(), false, false) ||
+            texture->GetTextureFormat() != kTexFormatARGB32)
+            return Fail(where + ": the image is not a PNG or JPEG image");
+    }
+    else
+    {
+        std::vector<LooseImage> images;
+        for (const json& path : description["images"])
+        {
+            if (!path.is_string())
+                return Fail(where + ": \"images\" lists the sprites' image files");
+            LooseImage image;
+            // Each sprite is named by its file.
+            image.name = RemoveExtension(GetFileName(path.get<std::string>()));
+            if (!ReadContentFile(path.get<std::string>(), entry.source, image.bytes))
+                return false;
+            images.push_back(std::move(image));
+        }
+        if (!PackLooseImages(images, *texture, atlasText, error))
+            return Fail(where + ": " + error);
+    }
+    int width = 0, height = 0;
+    std::vector<AtlasEntry> regions;
+    ReadAtlasText(atlasText, width, height, regions);
+    if (!CheckAtlasSpacing(width, height, regions, error))
+        return Fail(where + ": " + error);
+
+    KitCollection built;
+    if (!RunCreateFromAtlasText(*texture, atlasText, description.value("size", json()), built, error))
+        return Fail(where + ": " + error);
+    m_Objects[entry.gameObject].object = built.gameObject;
+    m_Objects[entry.transform].object = built.transform;
+    m_Objects[entry.collection].object = built.collection;
+    m_Objects[entry.material].object = built.material;
+    const std::string name = description.value("name", entry.id);
+    built.gameObject->SetName(name.c_str());
+    built.material->SetName(name.c_str());
+    texture->SetName(name.c_str());
+    // The kit may have made a script of its own for the class; the content's
+    // is the one written.
+    auto script = m_ByID.find(description["script"].get<std::string>());
+    if (script == m_ByID.end() || m_Objects[script->second].classID != ClassID::MonoScript)
+        return Fail(where + ": \"script\" names no script of the content");
+    built.collection->SetScript(PPtr<MonoScript>(static_cast<MonoScript*>(m_Objects[script->second].object)),
+                                built.collection->GetInstance());
+    // Written as content, not as a run-time build: the collection does not own
+    // (and destroy) its material. The stamp is the content's, so that two
+    // builds are identical.
+    uint32_t stamp = 2166136261u;
+    for (const char c : entry.id + "\n" + atlasText)
+        stamp = (stamp ^ uint8_t(c)) * 16777619u;
+    json fields = json{{"runtimeBuilt", false}, {"version", 3}, {"decodedFilterMode", 1},
+                       {"buildStamp", int(stamp % 2147483647u)}, {"collectionName", name}};
+    const json overrides = description.value("fields", json::object());
+    if (!overrides.is_object())
+        return Fail(where + ": \"fields\" must be an object");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+    {
+        if ((it.key() == "runtimeBuilt" || it.key() == "version") && it.value() != fields[it.key()])
+            return Fail(where + ": a collection built from content is written with runtimeBuilt false and version 3");
+        fields[it.key()] = it.value();
+    }
+    m_KitSprites[entry.id] = built.spriteNames;
+    return ApplyContentFields(m_Objects[entry.collection], fields);
+}
+
+bool Builder::ResolveSpriteNames(ContentObject& content)
+{
+    if (!content.fields.is_object())
+        return true;
+    for (auto it = content.fields.begin(); it != content.fields.end(); ++it)
+    {
+        json& value = it.value();
+        if (!value.is_object() || value.size() != 1 || !value.contains("sprite"))
+            continue;
+        const json collection = content.fields.value("collection", json());
+        const std::string owner = content.fields.value("m_GameObject", json()).is_string()
+                                      ? content.fields["m_GameObject"].get<std::string>()
+                                      : content.id;
+        auto sprites = collection.is_string() ? m_KitSprites.find(collection.get<std::string>()) : m_KitSprites.end();
+        if (sprites == m_KitSprites.end())
+            return Fail(content.source + ": " + owner + ": " + it.key() +
+                        " names a sprite, but \"collection\" names no sprite collection of the content");
+        if (!value["sprite"].is_string())
+            return Fail(content.source + ": " + owner + ": a sprite is named by a text");
+        const std::string name = value["sprite"].get<std::string>();
+        const std::vector<std::string>& names = sprites->second;
+        // The collection's name map keeps the last definition of a name.
+        auto found = std::find(names.rbegin(), names.rend(), name);
+        if (found == names.rend())
+            return Fail(content.source + ": " + owner + ": the collection '" + sprites->first +
+                        "' has no sprite named '" + name + "'");
+        value = int(names.rend() - found) - 1;
+    }
     return true;
 }
 
@@ -418,15 +650,8 @@ bool Builder::ApplyScriptComponents()
     std::vector<ContentObject*> components;
     for (ContentObject& content : m_Objects)
     {
-        if (IsScriptComponent(content))
+        if (IsScriptComponent(content) && content.kit < 0)
             components.push_back(&content);
-    }
-    if (components.empty())
-        return true;
-    for (ContentObject& content : m_Objects)
-    {
-        if (content.classID == ClassID::MonoScript)
-            static_cast<MonoScript*>(content.object)->Rebuild();
     }
     for (ContentObject* content : components)
     {
@@ -439,8 +664,14 @@ bool Builder::ApplyScriptComponents()
             auto it = m_ByID.find(script.get<std::string>());
             if (it == m_ByID.end() || m_Objects[it->second].classID != ClassID::MonoScript)
                 return Fail(content->source + ": " + content->id + ": m_Script names no script of the content");
-            component.SetScript(PPtr<MonoScript>(static_cast<MonoScript*>(m_Objects[it->second].object)));
+            MonoScript* scriptObject = static_cast<MonoScript*>(m_Objects[it->second].object);
+            component.SetScript(PPtr<MonoScript>(scriptObject));
+            std::string error;
+            if (!SetKitVersionFields(scriptObject->GetScriptClassName(), content->fields, error))
+                return Fail(content->source + ": " + content->id + ": " + error);
         }
+        if (!ResolveSpriteNames(*content))
+            return false;
         if (!ApplyContentFields(*content))
             return false;
     }
@@ -466,7 +697,13 @@ bool Builder::RegisterShaderNames()
     ContentObject* mapper = FindByClass(ClassID::ScriptMapper, kMainData);
     if (mapper == nullptr)
         return Fail("shaders need the ScriptMapper");
-    return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+    if (!ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}}))
+        return false;
+    // Shader.Find answers from the mapper while the kit's builder runs; the
+    // slot empties itself when the mapper goes.
+    if (GetManagerPtrByIndex(kScriptMapperSlot) == nullptr)
+        SetManagerByIndex(kScriptMapperSlot, static_cast<GameManager*>(mapper->object));
+    return true;
 }
 
 // Clips first: a controller's states take their clips' looping.
@@ -687,7 +924,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     // anywhere.
     for (ContentObject& content : m_Objects)
     {
-        if (!CreateObject(content))
+        if (content.kit < 0 && !CreateObject(content))
             return false;
     }
     // The scripting manager's fields are set already when it loaded the scripts.
@@ -695,10 +932,18 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     for (ContentObject& content : m_Objects)
     {
         if (&content != buildSettings && &content != monoManager && !IsScriptComponent(content) &&
-            !ApplyContentFields(content))
+            content.kit < 0 && !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents() || !RegisterShaderNames() || !ApplyAnimationContent())
+    // Scripts find their classes, the kit's builder makes the sprite
+    // collections (finding its shader by name), and then the script
+    // components, which may name the collections' sprites, get their fields.
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID == ClassID::MonoScript)
+            static_cast<MonoScript*>(content.object)->Rebuild();
+    }
+    if (!RegisterShaderNames() || !BuildSpriteCollections() || !ApplyScriptComponents() || !ApplyAnimationContent())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
