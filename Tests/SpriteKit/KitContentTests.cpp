@@ -21,13 +21,6 @@ using nlohmann::json;
 
 namespace
 {
-Texture2D* NewTexture()
-{
-    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
-    object->Reset();
-    return static_cast<Texture2D*>(object);
-}
-
 // The ARGB texel of a test image at (x, y), y counted from the image's top.
 uint32_t TexelOf(int image, int x, int y)
 {

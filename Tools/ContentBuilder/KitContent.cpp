@@ -94,8 +94,6 @@ bool CheckAtlasSpacing(int width, int height, const std::vector<AtlasEntry>& ent
     return true;
 }
 
-namespace
-{
 Texture2D* NewTexture()
 {
     Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
@@ -104,6 +102,8 @@ Texture2D* NewTexture()
     return static_cast<Texture2D*>(object);
 }
 
+namespace
+{
 // The image framed by one transparent pixel on every side, so that packing
 // one pixel apart keeps the images three pixels apart and off the edges.
 Texture2D* FramedCopy(const Texture2D& image)
@@ -125,64 +125,85 @@ Texture2D* FramedCopy(const Texture2D& image)
 }
 } // namespace
 
-bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
-                     std::string& error)
+bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::vector<AtlasEntry>& regions,
+                std::string& error)
 {
     std::vector<Texture2D*> framed;
-    std::vector<std::pair<int, int>> sizes;
-    bool good = true;
-    for (const LooseImage& image : images)
+    for (Texture2D* image : images)
     {
-        Texture2D* decoded = NewTexture();
-        // Images neither decoder takes become the engine's placeholder,
-        // which a build must not ship silently.
-        const bool decodes =
-            decoded != nullptr &&
-            LoadImageIntoTexture(*decoded, reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(),
-                                 false, false) &&
-            decoded->GetTextureFormat() == kTexFormatARGB32 && decoded->GetRawImageData() != nullptr;
-        Texture2D* copy = decodes ? FramedCopy(*decoded) : nullptr;
-        if (decodes)
-            sizes.emplace_back(decoded->GetDataWidth(), decoded->GetDataHeight());
-        if (decoded != nullptr)
-            DeleteObject(decoded);
+        Texture2D* copy = FramedCopy(*image);
         if (copy == nullptr)
         {
-            error = "the image of the sprite '" + image.name + "' is not a PNG or JPEG image";
-            good = false;
+            error = "an image does not fit the atlas";
             break;
         }
         framed.push_back(copy);
     }
     std::vector<Rectf> rects(framed.size());
+    bool good = framed.size() == images.size();
     if (good && !PackTextures(atlas, 4096, int(framed.size()), framed.data(), rects.data(), 1, false, false))
     {
-        error = "the sprites do not pack into one atlas";
+        error = "the images do not pack into one atlas";
         good = false;
     }
     const int width = atlas.GetDataWidth(), height = atlas.GetDataHeight();
-    std::string text = good ? FormatString("w %d\nh %d\n~\n", width, height) : std::string();
+    regions.clear();
     for (size_t i = 0; good && i < framed.size(); ++i)
     {
-        // Packed rectangles are normalised with y up; the atlas text counts
-        // pixels from the top.
-        const int x = int(std::lround(rects[i].x * width)) + 1;
-        const int top = height - int(std::lround((rects[i].y + rects[i].height) * height)) + 1;
-        const int w = int(std::lround(rects[i].width * width)) - 2;
-        const int h = int(std::lround(rects[i].height * height)) - 2;
-        if (w != sizes[i].first || h != sizes[i].second)
+        // Packed rectangles are normalised with y up; regions count pixels
+        // from the top.
+        AtlasEntry region;
+        region.x = int(std::lround(rects[i].x * width)) + 1;
+        region.y = height - int(std::lround((rects[i].y + rects[i].height) * height)) + 1;
+        region.width = int(std::lround(rects[i].width * width)) - 2;
+        region.height = int(std::lround(rects[i].height * height)) - 2;
+        if (region.width != images[i]->GetDataWidth() || region.height != images[i]->GetDataHeight())
         {
-            error = "the sprites do not fit one atlas without shrinking ('" + images[i].name + "')";
+            error = "the images do not fit one atlas without shrinking";
             good = false;
-            break;
         }
-        text += FormatString("n %s\ns %d %d %d %d\n~\n", images[i].name.c_str(), x, top, w, h);
+        regions.push_back(region);
     }
     for (Texture2D* texture : framed)
         DeleteObject(texture);
-    if (good)
-        atlasText = text;
     return good;
+}
+
+bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
+                     std::string& error)
+{
+    std::vector<Texture2D*> decoded;
+    bool good = true;
+    for (const LooseImage& image : images)
+    {
+        Texture2D* texture = NewTexture();
+        // Images neither decoder takes become the engine's placeholder,
+        // which a build must not ship silently.
+        const bool decodes =
+            texture != nullptr &&
+            LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(),
+                                 false, false) &&
+            texture->GetTextureFormat() == kTexFormatARGB32 && texture->GetRawImageData() != nullptr;
+        if (texture != nullptr)
+            decoded.push_back(texture);
+        if (!decodes)
+        {
+            error = "the image of the sprite '" + image.name + "' is not a PNG or JPEG image";
+            good = false;
+            break;
+        }
+    }
+    std::vector<AtlasEntry> regions;
+    good = good && PackImages(decoded, atlas, regions, error);
+    for (Texture2D* texture : decoded)
+        DeleteObject(texture);
+    if (!good)
+        return false;
+    atlasText = FormatString("w %d\nh %d\n~\n", atlas.GetDataWidth(), atlas.GetDataHeight());
+    for (size_t i = 0; i < regions.size(); ++i)
+        atlasText += FormatString("n %s\ns %d %d %d %d\n~\n", images[i].name.c_str(), regions[i].x, regions[i].y,
+                                  regions[i].width, regions[i].height);
+    return true;
 }
 
 namespace

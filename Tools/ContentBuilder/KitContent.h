@@ -37,16 +37,25 @@ void ReadAtlasText(const std::string& text, int& width, int& height, std::vector
 // edges. False with the reason (naming the sprites) otherwise.
 bool CheckAtlasSpacing(int width, int height, const std::vector<AtlasEntry>& entries, std::string& error);
 
+// A new, reset texture.
+Texture2D* NewTexture();
+
+// Packs ARGB32 images with the engine's atlas packer into atlas, each framed
+// by a transparent pixel and one pixel apart, and gives each image's region
+// (pixels, y from the top). False with the reason when the atlas would have
+// to shrink them.
+bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::vector<AtlasEntry>& regions,
+                std::string& error);
+
 struct LooseImage
 {
     std::string name;
     std::string bytes;
 };
 
-// Decodes the images, packs them with the engine's atlas packer (each framed
-// by a transparent pixel, one pixel apart) into atlas and describes the
+// Decodes the images, packs them (PackImages) into atlas and describes the
 // packing as an atlas text. False with the reason when an image does not
-// decode or the atlas would have to shrink them.
+// decode or does not pack.
 bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
                      std::string& error);
 
