@@ -1,12 +1,17 @@
 // Kit data made by the content builder: loose images packed into one atlas
 // keep their texels and a pixel of space, atlas regions that touch are
-// refused by name, and kit version fields are written current.
+// refused by name, kit version fields are written current, and fonts baked
+// with FreeType keep its metrics.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <nlohmann/json.hpp>
 
 #include "Runtime/Core/Image/ImageView.h"
@@ -15,6 +20,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/Object.h"
 #include "Tests/Support/CombiningGfxDevice.h"
+#include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
 
 using nlohmann::json;
@@ -181,4 +187,115 @@ TEST(KitContent, KitVersionFieldsAreWrittenCurrentAndOtherValuesAreRefused)
     std::string error;
     EXPECT_TRUE(SetKitVersionFields("lumoSprite", sprite, error));
     EXPECT_EQ(json({{"_spriteId", 2}}), sprite);
+}
+
+namespace
+{
+const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string ReadWhole(const char* path)
+{
+    std::string bytes;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return bytes;
+    char buffer[65536];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        bytes.append(buffer, read);
+    std::fclose(file);
+    return bytes;
+}
+} // namespace
+
+TEST(KitContent, BakedDejaVuGlyphsHaveFreeTypesMetricsAndCharacterZeroStandsInForMissingCodes)
+{
+    CombiningGfxDevice device;
+    const std::string font = ReadWhole(kDejaVuSans);
+    ASSERT_FALSE(font.empty()) << kDejaVuSans << " (fonts-dejavu-core) is missing";
+    const int size = 24;
+    const float u = 0.01f;
+    // U+0378 is unassigned: the font has no glyph for it.
+    const std::vector<int> codes = {'A', 'V', 'g', ' ', 0x378, 'W'};
+    Texture2D* texture = NewTexture();
+    json fields;
+    std::string error;
+    std::vector<BakedGlyph> glyphs;
+    ASSERT_TRUE(BakeFont(font, size, codes, u, *texture, fields, error, &glyphs)) << error;
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    ASSERT_EQ(0, FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(font.data()), FT_Long(font.size()), 0,
+                                    &face));
+    ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, size));
+    const float ascender = float(face->size->metrics.ascender) / 64.f;
+    EXPECT_FLOAT_EQ(float(face->size->metrics.height) / 64.f * u, fields["lineHeight"].get<float>());
+    EXPECT_EQ(json::array({u, u}), fields["texelSize"]);
+    EXPECT_EQ(2, fields["version"]);
+    EXPECT_EQ(1, fields["gradientCount"]);
+    EXPECT_EQ(false, fields["useDictionary"]);
+
+    const json& chars = fields["chars"];
+    ASSERT_EQ(size_t('g') + 1, chars.size());
+    const float width = float(texture->GetDataWidth()), height = float(texture->GetDataHeight());
+    for (int code : {0, int('A'), int('V'), int('g'), int(' '), int('W')})
+    {
+        ASSERT_EQ(0, FT_Load_Glyph(face, code == 0 ? 0 : FT_Get_Char_Index(face, FT_ULong(code)), FT_LOAD_RENDER));
+        const FT_GlyphSlot slot = face->glyph;
+        const json& record = chars[size_t(code)];
+        EXPECT_FLOAT_EQ(float(slot->advance.x) / 64.f * u, record["advance"].get<float>()) << code;
+        if (slot->bitmap.width == 0)
+        {
+            EXPECT_EQ(' ', code);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(float(slot->bitmap_left) * u, record["p0"][0].get<float>()) << code;
+        EXPECT_FLOAT_EQ((float(slot->bitmap_top) - ascender) * u, record["p0"][1].get<float>()) << code;
+        EXPECT_FLOAT_EQ(float(slot->bitmap_left + int(slot->bitmap.width)) * u, record["p1"][0].get<float>()) << code;
+        EXPECT_FLOAT_EQ((float(slot->bitmap_top - int(slot->bitmap.rows)) - ascender) * u, record["p1"][1].get<float>())
+            << code;
+        // The glyph's box in the texture holds its coverage, texel for texel.
+        const int x = int(std::lround(record["uv0"][0].get<float>() * width));
+        const int top = int(std::lround((1.f - record["uv0"][1].get<float>()) * height));
+        EXPECT_EQ(int(slot->bitmap.width), int(std::lround(record["uv1"][0].get<float>() * width)) - x) << code;
+        EXPECT_EQ(int(slot->bitmap.rows), int(std::lround((1.f - record["uv1"][1].get<float>()) * height)) - top) << code;
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+            for (unsigned column = 0; column < slot->bitmap.width; ++column)
+                ASSERT_EQ(0xFF000000u | 0xFFFFFFu,
+                          AtlasTexel(*texture, x + int(column), top + int(row)) | 0xFF000000u)
+                    << code;
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+            for (unsigned column = 0; column < slot->bitmap.width; ++column)
+                ASSERT_EQ(slot->bitmap.buffer[row * unsigned(slot->bitmap.pitch) + column],
+                          AtlasTexel(*texture, x + int(column), top + int(row)) >> 24)
+                    << code << " at " << column << ", " << row;
+    }
+    // Codes of the range without a glyph in the set or the font draw
+    // character 0's glyph.
+    for (int code : {1, int('0'), int('B')})
+        EXPECT_EQ(chars[0], chars[size_t(code)]) << code;
+    EXPECT_EQ(6u, glyphs.size()) << "character 0 and every code the font has";
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    DeleteObject(texture);
+
+    const struct
+    {
+        std::string data;
+        int size;
+        std::vector<int> codes;
+        const char* error;
+    } refused[] = {
+        {"not a font", size, codes, "the font file is not a font FreeType reads"},
+        {font, 0, codes, "a font is baked at 1 to 512 pixels, not 0"},
+        {font, 513, codes, "a font is baked at 1 to 512 pixels, not 513"},
+        {font, size, {'A', 0}, "the character set holds codes 1 to 65535, not 0"},
+    };
+    for (const auto& c : refused)
+    {
+        Texture2D* other = NewTexture();
+        EXPECT_FALSE(BakeFont(c.data, c.size, c.codes, u, *other, fields, error)) << c.error;
+        EXPECT_EQ(c.error, error);
+        DeleteObject(other);
+    }
 }

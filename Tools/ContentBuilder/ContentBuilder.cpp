@@ -11,6 +11,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -35,6 +36,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
+#include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
@@ -109,6 +111,23 @@ std::string FindShaderName(const std::string& text)
     return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
 }
 
+// The character codes of UTF-8 text; the kit's fonts index UTF-16 units, so
+// characters beyond them are refused with the text.
+bool DecodeUtf8(const std::string& text, std::vector<int>& codes)
+{
+    std::vector<uint16_t> units(text.size() + 1);
+    int count = 0;
+    if (!ConvertUTF8toUTF16(text.data(), int(text.size()), units.data(), count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        if (units[i] >= 0xD800 && units[i] < 0xE000)
+            return false;
+        codes.push_back(units[i]);
+    }
+    return true;
+}
+
 class Builder
 {
 public:
@@ -134,6 +153,7 @@ private:
                    const std::string& parentTransform, std::string& id);
     bool AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
                              std::string& id);
+    bool AddFont(const json& entry, const std::string& file, const std::string& source, std::string& id);
     size_t AddKitObject(int classID, const std::string& file, const std::string& id, const std::string& source);
     bool ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes);
     bool BuildSpriteCollections();
@@ -201,6 +221,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
 {
     if (entry.is_object() && entry.contains("spriteCollection"))
         return AddSpriteCollection(entry, file, source, id);
+    if (entry.is_object() && entry.contains("font"))
+        return AddFont(entry, file, source, id);
     if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -519,6 +541,98 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
         value = int(names.rend() - found) - 1;
     }
     return true;
+}
+
+// A font entry:
+//     { "id": "scoreFont", "font": {
+//         "file": "Fonts/DejaVuSans.ttf", "size": 24, "characters": " 0123456789",
+//         "pixelsPerUnit": 100, "script": "<the MonoScript of lumoFontData>",
+//         "shader": "<the text shader>", "name": "Score", "fields": { ... } } }
+// baked at once (FontBaker.h); the id names the lumoFontData component, its
+// game object, transform, material and texture are "<id>/object",
+// "/transform", "/material" and "/texture".
+bool Builder::AddFont(const json& entry, const std::string& file, const std::string& source, std::string& id)
+{
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "id" && it.key() != "font")
+            return Fail(source + ": unknown entry '" + it.key() + "' of a font");
+    if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+        entry["id"].get<std::string>()[0] == '#')
+        return Fail(source + ": a font needs an id, a text that does not start with '#'");
+    id = entry["id"].get<std::string>();
+    const json& font = entry["font"];
+    const std::string where = source + ": " + id;
+    if (!font.is_object())
+        return Fail(where + ": \"font\" must be an object");
+    for (auto it = font.begin(); it != font.end(); ++it)
+    {
+        static const char* const kKeys[] = {"file",   "size", "characters", "pixelsPerUnit",
+                                            "script", "shader", "name",     "fields"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            return Fail(where + ": unknown entry '" + it.key() + "' of a font");
+    }
+    if (!font.value("file", json()).is_string() || !font.value("size", json()).is_number_integer() ||
+        !font.value("characters", json()).is_string() || !font.value("script", json()).is_string() ||
+        !font.value("shader", json()).is_string())
+        return Fail(where + ": a font names its \"file\", \"size\" (pixels), \"characters\", \"script\" and \"shader\"");
+    const float pixelsPerUnit = font.value("pixelsPerUnit", json(100)).is_number() ? font.value("pixelsPerUnit", 100.f) : 0.f;
+    if (!(pixelsPerUnit > 0))
+        return Fail(where + ": \"pixelsPerUnit\" is a number above 0");
+    std::string bytes;
+    if (!ReadContentFile(font["file"].get<std::string>(), source, bytes))
+        return false;
+    std::vector<int> codes;
+    if (!DecodeUtf8(font["characters"].get<std::string>(), codes))
+        return Fail(where + ": \"characters\" is not UTF-8 text of characters below U+10000");
+    Texture2D* texture = NewTexture();
+    json baked;
+    std::string error;
+    if (texture == nullptr || !BakeFont(bytes, font["size"].get<int>(), codes, 1.f / pixelsPerUnit, *texture, baked, error))
+    {
+        if (texture != nullptr)
+            DeleteObject(texture);
+        return Fail(where + ": " + (error.empty() ? std::string("can not create its texture") : error));
+    }
+    const std::string name = font.value("name", id);
+    const json overrides = font.value("fields", json::object());
+    if (!overrides.is_object())
+    {
+        DeleteObject(texture);
+        return Fail(where + ": \"fields\" must be an object");
+    }
+    json fields = baked;
+    fields["m_Script"] = font["script"];
+    fields["material"] = id + "/material";
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        fields[it.key()] = it.value();
+    texture->SetName(name.c_str());
+
+    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+        if (m_ByID.count(part) != 0)
+        {
+            DeleteObject(texture);
+            return Fail(source + ": the id '" + part + "' is used twice");
+        }
+    ContentObject& made = AddGenerated(ClassID::Texture2D, file, id + "/texture");
+    made.source = source;
+    made.object = texture;
+    const json gameObject = {
+        {"id", id + "/object"},
+        {"class", "GameObject"},
+        {"fields", {{"m_Name", name}}},
+        {"components", json::array({json{{"id", id + "/transform"}, {"class", "Transform"}},
+                                    json{{"id", id}, {"class", "MonoBehaviour"}, {"fields", fields}}})}};
+    const json material = {
+        {"id", id + "/material"},
+        {"class", "Material"},
+        {"fields",
+         {{"m_Name", name},
+          {"m_Shader", font["shader"]},
+          {"m_SavedProperties",
+           {{"m_TexEnvs", json::array({json{{"first", {{"name", "_MainTex"}}},
+                                            {"second", {{"m_Texture", id + "/texture"}}}}})}}}}}};
+    std::string added;
+    return AddObject(gameObject, file, source, false, "", added) && AddObject(material, file, source, false, "", added);
 }
 
 bool Builder::AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
