@@ -784,9 +784,12 @@ bool Builder::ApplyScriptComponents()
             if (!SetKitVersionFields(scriptObject->GetScriptClassName(), content->fields, error))
                 return Fail(content->source + ": " + content->id + ": " + error);
         }
-        if (!ResolveSpriteNames(*content))
-            return false;
-        if (!ApplyContentFields(*content))
+    }
+    // Every component has its script before any field is set: a reference
+    // of a script's type takes only a component that has that script.
+    for (ContentObject* content : components)
+    {
+        if (!ResolveSpriteNames(*content) || !ApplyContentFields(*content))
             return false;
     }
     return true;

@@ -15,6 +15,7 @@ namespace Scenarios
         public lumoSprite boot;
         public lumoCamera kitCamera;
         public lumoCameraAnchor anchor;
+        public lumoTextMesh score;
 
         static string Differs(string what, object a, object b)
         {
@@ -75,7 +76,20 @@ namespace Scenarios
                               looseCollection.definitions[0].unitsPerPixel.x.ToString("0.000"));
 
             Console.WriteLine("kit data sprite " + boot.spriteId + " " + boot.CurrentDefinition.name);
-            Console.WriteLine("kit data versions camera " + kitCamera.dataVersion + " anchor " + anchor.legacyAnchor);
+            Console.WriteLine("kit data versions camera " + kitCamera.dataVersion + " anchor " + anchor.legacyAnchor +
+                              " text " + score.text.Length);
+
+            // The text's second character is one the font lacks: its quad
+            // shows character 0's glyph.
+            score.Commit();
+            lumoFontData font = score.font;
+            lumoFontChar zero = font.chars[0];
+            Vector2[] uvs = score.TextMesh.uv;
+            bool standsIn = uvs.Length >= 12 && uvs[4] == new Vector2(zero.uv0.x, zero.uv0.y) && uvs[7] == new Vector2(zero.uv1.x, zero.uv1.y) &&
+                            zero.uv1.x > zero.uv0.x;
+            Console.WriteLine("kit data font chars " + font.chars.Length + " version " + font.version + " gradients " + font.gradientCount +
+                              " kerning " + (font.kerningPairs.Length > 0) + " texel " + font.texelSize.x.ToString("0.00") +
+                              " missing draws character 0 " + standsIn);
         }
     }
 }
