@@ -153,6 +153,9 @@ private:
                    const std::string& parentTransform, std::string& id);
     bool AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
                              std::string& id);
+    bool AddKitSystem(const json& entry, const std::string& file, const std::string& source, bool resources,
+                      std::string& id);
+    bool PlaceKitResources();
     bool AddFont(const json& entry, const std::string& file, const std::string& source, std::string& id);
     size_t AddKitObject(int classID, const std::string& file, const std::string& id, const std::string& source);
     bool ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes);
@@ -185,6 +188,13 @@ private:
     // The transform of each game object, by the game object's id.
     std::map<std::string, std::string> m_ChildTransform;
     std::vector<KitEntry> m_Kit;
+    struct
+    {
+        bool present = false;
+        size_t system = 0;
+        // Each holder's object and GUID.
+        std::vector<std::pair<size_t, std::string>> holders;
+    } m_KitSystem;
     // The sprite names of each built collection, by the collection's id.
     std::map<std::string, std::vector<std::string>> m_KitSprites;
 };
@@ -223,6 +233,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         return AddSpriteCollection(entry, file, source, id);
     if (entry.is_object() && entry.contains("font"))
         return AddFont(entry, file, source, id);
+    if (entry.is_object() && entry.contains("kitSystem"))
+        return AddKitSystem(entry, file, source, resources, id);
     if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -633,6 +645,105 @@ bool Builder::AddFont(const json& entry, const std::string& file, const std::str
                                             {"second", {{"m_Texture", id + "/texture"}}}}})}}}}}};
     std::string added;
     return AddObject(gameObject, file, source, false, "", added) && AddObject(material, file, source, false, "", added);
+}
+
+// The kit's system asset and its resource holders, in a resources file:
+//     { "id": "kitSystem", "kitSystem": {
+//         "script": "<the MonoScript of lumoSystem>",
+//         "holderScript": "<the MonoScript of lumoResourceHolder>",
+//         "assets": [ { "asset": "scoreFont", "name": "score", "guid": "..." }, ... ],
+//         "fields": { "platforms": [ ... ] } } }
+// Each asset gets a holder ("<id>/holder/<asset>") and a row of the
+// resource table; a GUID the content does not give is made from the asset's
+// id, so it stays the same from build to build. The paths are the kit's own
+// (its system path and holder prefix), read once the scripts load.
+bool Builder::AddKitSystem(const json& entry, const std::string& file, const std::string& source, bool resources,
+                           std::string& id)
+{
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "id" && it.key() != "kitSystem")
+            return Fail(source + ": unknown entry '" + it.key() + "' of the kit system");
+    if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+        entry["id"].get<std::string>()[0] == '#')
+        return Fail(source + ": the kit system needs an id, a text that does not start with '#'");
+    id = entry["id"].get<std::string>();
+    const std::string where = source + ": " + id;
+    if (!resources)
+        return Fail(where + ": the kit system and its holders load from the resources, so they are described there");
+    if (m_KitSystem.present)
+        return Fail(where + ": the kit has one system asset");
+    const json& system = entry["kitSystem"];
+    if (!system.is_object() || !system.value("script", json()).is_string() ||
+        !system.value("holderScript", json()).is_string() || !system.value("assets", json::array()).is_array())
+        return Fail(where + ": the kit system names its \"script\", \"holderScript\" and \"assets\"");
+    for (auto it = system.begin(); it != system.end(); ++it)
+        if (it.key() != "script" && it.key() != "holderScript" && it.key() != "assets" && it.key() != "fields")
+            return Fail(where + ": unknown entry '" + it.key() + "' of the kit system");
+    json fields = system.value("fields", json::object());
+    if (!fields.is_object() || fields.contains("resourceTable"))
+        return Fail(where + ": the kit system's \"fields\" are an object; its resource table comes from \"assets\"");
+    json table = json::array();
+    std::vector<std::pair<json, std::string>> holders;
+    for (const json& asset : system.value("assets", json::array()))
+    {
+        if (!asset.is_object() || !asset.value("asset", json()).is_string() ||
+            !asset.value("name", json("")).is_string() || !asset.value("guid", json("")).is_string())
+            return Fail(where + ": each kit asset names its \"asset\", and may give a \"name\" and a \"guid\"");
+        const std::string assetID = asset["asset"].get<std::string>();
+        std::string guid = asset.value("guid", std::string());
+        if (guid.empty())
+        {
+            // Two 64-bit FNV-1a hashes of the id make a GUID's 32 digits.
+            uint64_t high = 14695981039346656037ull, low = 1099511628211ull * 31;
+            for (const char c : assetID)
+            {
+                high = (high ^ uint8_t(c)) * 1099511628211ull;
+                low = (low ^ uint8_t(c)) * 1099511628211ull + 0x9E3779B97F4A7C15ull;
+            }
+            guid = FormatString("%016llx%016llx", (unsigned long long)high, (unsigned long long)low);
+        }
+        for (const char c : guid)
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return Fail(where + ": the GUID '" + guid + "' of " + assetID + " is not hexadecimal");
+        for (const auto& other : holders)
+            if (other.second == guid)
+                return Fail(where + ": two kit assets have the GUID " + guid);
+        table.push_back(json{{"assetPath", assetID}, {"name", asset.value("name", std::string())}, {"guid", guid}});
+        const json holder = {{"id", id + "/holder/" + assetID},
+                             {"class", "MonoBehaviour"},
+                             {"fields", {{"m_Name", guid}, {"m_Script", system["holderScript"]}, {"asset", assetID}}}};
+        holders.emplace_back(holder, guid);
+    }
+    fields["m_Script"] = system["script"];
+    if (!fields.contains("m_Name"))
+        fields["m_Name"] = "SystemData";
+    fields["resourceTable"] = table;
+    std::string added;
+    if (!AddObject(json{{"id", id}, {"class", "MonoBehaviour"}, {"fields", fields}}, file, source, false, "", added))
+        return false;
+    m_KitSystem.present = true;
+    m_KitSystem.system = m_ByID[id];
+    for (const auto& holder : holders)
+    {
+        if (!AddObject(holder.first, file, source, false, "", added))
+            return false;
+        m_KitSystem.holders.emplace_back(m_ByID[added], holder.second);
+    }
+    return true;
+}
+
+// The kit's resource paths are its C# constants.
+bool Builder::PlaceKitResources()
+{
+    if (!m_KitSystem.present)
+        return true;
+    std::string systemPath, holderPrefix, error;
+    if (!ReadKitResourcePaths(systemPath, holderPrefix, error))
+        return Fail(m_Objects[m_KitSystem.system].source + ": " + error);
+    m_Objects[m_KitSystem.system].resourcePath = systemPath;
+    for (const auto& holder : m_KitSystem.holders)
+        m_Objects[holder.first].resourcePath = holderPrefix + holder.second;
+    return true;
 }
 
 bool Builder::AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
@@ -1060,7 +1171,8 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (content.classID == ClassID::MonoScript)
             static_cast<MonoScript*>(content.object)->Rebuild();
     }
-    if (!RegisterShaderNames() || !BuildSpriteCollections() || !ApplyScriptComponents() || !ApplyAnimationContent())
+    if (!RegisterShaderNames() || !BuildSpriteCollections() || !ApplyScriptComponents() || !ApplyAnimationContent() ||
+        !PlaceKitResources())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;

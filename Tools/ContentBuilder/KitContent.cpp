@@ -362,3 +362,23 @@ bool SetKitVersionFields(const std::string& className, json& fields, std::string
     }
     return true;
 }
+
+bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, std::string& error)
+{
+    MonoClass* system = KitClass("lumoSystem");
+    MonoClassField* pathField = system != nullptr ? mono_class_get_field_from_name(system, "SystemAssetPath") : nullptr;
+    MonoClassField* prefixField = system != nullptr ? mono_class_get_field_from_name(system, "HolderPrefix") : nullptr;
+    if (pathField == nullptr || prefixField == nullptr)
+    {
+        error = "the kit system needs the sprite kit's assembly among the scripting manager's";
+        return false;
+    }
+    MonoVTable* table = mono_class_vtable(mono_domain_get(), system);
+    MonoString* path = nullptr;
+    MonoString* prefix = nullptr;
+    mono_field_static_get_value(table, pathField, &path);
+    mono_field_static_get_value(table, prefixField, &prefix);
+    systemPath = ScriptingStringToStdString(path);
+    holderPrefix = ScriptingStringToStdString(prefix);
+    return true;
+}

@@ -80,3 +80,7 @@ bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, co
 // className, fields gets the current value of each version field it lacks;
 // false (with the reason) when it sets one to anything else.
 bool SetKitVersionFields(const std::string& className, nlohmann::json& fields, std::string& error);
+
+// The kit's resource paths of its system asset and of its holders (a prefix
+// the asset's GUID follows), from the loaded kit assembly.
+bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, std::string& error);

@@ -15,3 +15,4 @@ expect_line("${output}" "^kit data sprite 1 boot$")
 
 expect_line("${output}" "^kit data versions camera 1 anchor -1 text 3$")
 expect_line("${output}" "^kit data font chars 88 version 2 gradients 1 kerning (True|False) texel 0.01 missing draws character 0 True$")
+expect_line("${output}" "^kit data system True platforms 3 table 2 by name Holder Font 58 by guid True wrong type True$")

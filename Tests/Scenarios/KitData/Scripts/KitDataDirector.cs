@@ -90,6 +90,16 @@ namespace Scenarios
             Console.WriteLine("kit data font chars " + font.chars.Length + " version " + font.version + " gradients " + font.gradientCount +
                               " kerning " + (font.kerningPairs.Length > 0) + " texel " + font.texelSize.x.ToString("0.00") +
                               " missing draws character 0 " + standsIn);
+
+            // The kit system asset and its holders, from the resources.
+            lumoSystem system = lumoSystem.InstanceIfPresent;
+            lumoFontData byName = lumoSystem.LoadResourceByName<lumoFontData>("holder font");
+            lumoSpriteCollectionData byGuid = lumoSystem.LoadResourceByGUID<lumoSpriteCollectionData>("0123456789abcdef0123456789abcdef");
+            Console.WriteLine("kit data system " + (system != null) + " platforms " + (system != null ? system.platforms.Length : 0) +
+                              " table " + (system != null ? system.resourceTable.Length : 0) + " by name " +
+                              (byName != null ? byName.name + " " + byName.chars.Length : "none") + " by guid " +
+                              (byGuid == looseCollection) + " wrong type " +
+                              (lumoSystem.LoadResourceByName<lumoSpriteCollectionData>("holder font") == null));
         }
     }
 }
