@@ -36,6 +36,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
+#include "KitStoredFields.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
@@ -862,6 +863,12 @@ bool Builder::LoadScriptAssemblies()
         SetCurrentDirectory(previousDirectory);
     if (manager->GetLoadResult() != MonoManager::kReloadSucceeded)
         return Fail("the script assemblies the scripting manager names did not load");
+    // Kit data is read without type trees: a kit assembly whose classes store
+    // other fields than the format says would read it wrongly.
+    std::string error;
+    if (manager->FindClassInAllImages("", "lumoSpriteCollectionData") != nullptr &&
+        !CheckKitStoredFields(kKitStoredFields, error))
+        return Fail(error);
     return true;
 }
 

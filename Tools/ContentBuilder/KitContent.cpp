@@ -16,11 +16,13 @@
 #include "Runtime/Graphics/TextureAtlas.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 
 using nlohmann::json;
@@ -380,5 +382,56 @@ bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, st
     mono_field_static_get_value(table, prefixField, &prefix);
     systemPath = ScriptingStringToStdString(path);
     holderPrefix = ScriptingStringToStdString(prefix);
+    return true;
+}
+
+std::vector<std::string> StoredScriptFields(MonoClass* klass)
+{
+    MonoObject* instance = NewScriptingObject(klass);
+    CallScriptingDefaultConstructor(instance);
+    TypeTree root;
+    TypeTreeTransfer transfer(root, 0);
+    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFields(transfer, instance, klass, nullptr);
+    transfer.EndTransfer();
+    std::vector<std::string> names;
+    for (const TypeTree& child : root.m_Children)
+        names.push_back(child.m_FieldName.c_str());
+    return names;
+}
+
+bool CheckKitStoredFields(const std::string& table, std::string& error)
+{
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::vector<std::string> listed;
+        for (std::string field; words >> field;)
+            listed.push_back(field);
+        MonoClass* klass = KitClass(name.c_str());
+        if (klass == nullptr)
+        {
+            error = "the sprite kit's assembly has no class " + name + ", whose data the content builder writes";
+            return false;
+        }
+        const std::vector<std::string> stored = StoredScriptFields(klass);
+        if (stored != listed)
+        {
+            auto join = [](const std::vector<std::string>& fields) {
+                std::string text;
+                for (const std::string& field : fields)
+                    text += (text.empty() ? "" : " ") + field;
+                return text.empty() ? std::string("nothing") : text;
+            };
+            error = "the sprite kit's " + name + " stores " + join(stored) + ", but its data is written as " +
+                    join(listed);
+            return false;
+        }
+    }
     return true;
 }

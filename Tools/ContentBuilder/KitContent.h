@@ -19,6 +19,7 @@ class Material;
 class MonoBehaviour;
 class Texture2D;
 class Transform;
+typedef struct _MonoClass MonoClass;
 
 struct AtlasEntry
 {
@@ -84,3 +85,14 @@ bool SetKitVersionFields(const std::string& className, nlohmann::json& fields, s
 // The kit's resource paths of its system asset and of its holders (a prefix
 // the asset's GUID follows), from the loaded kit assembly.
 bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, std::string& error);
+
+// The fields the engine's type-tree transfer stores for an instance of the
+// managed class, in order.
+std::vector<std::string> StoredScriptFields(MonoClass* klass);
+
+// Kit data is read without type trees, so the order of each kit class's
+// stored fields is its file format. table lists the format (one class a line:
+// the class, then its fields; "#" lines are comments); each class of the
+// loaded kit assembly must store exactly those fields. False with the first
+// difference otherwise.
+bool CheckKitStoredFields(const std::string& table, std::string& error);
