@@ -1,9 +1,10 @@
 // Text meshes: a frame of 200 labels that are all in the cache already,
 // looked up through GetTextMeshGenerator, against comparing the same strings
-// with their cached copies alone; and one cache miss (layout and mesh fill)
-// against TextFormatter::Layout alone into an array. A dynamic DejaVu Sans
-// font (size 16) whose characters are already packed. Results of a run are
-// in Benchmarks/README.md.
+// with their cached copies alone; one cache miss (layout and mesh fill)
+// against TextFormatter::Layout alone into an array; and the scripts' text
+// generator populating a 40-character label against the layout alone. A
+// dynamic DejaVu Sans font (size 16) whose characters are already packed.
+// Results of a run are in Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/NativeTextGenerator.h"
 #include "Runtime/Text/TextFormatter.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Tests/Support/StandInHostServices.h"
@@ -34,6 +36,7 @@ namespace
 {
 const int kLabels = 200;
 const ColorRGBA32 kWhite(255, 255, 255, 255);
+const char kLabelText[] = "Kick-off in 3 seconds: blue team serves!";
 const char kMissText[] = "Score: 12 - 7, time left 01:23; press <b>Space</b> to kick off!";
 
 struct TextFixture
@@ -44,6 +47,7 @@ struct TextFixture
     // What a caller would compare against: a copy of each label.
     std::vector<UTF16String> copies;
     UTF16String missText;
+    UTF16String labelText;
 
     TextFixture()
     {
@@ -81,10 +85,12 @@ struct TextFixture
             copies.emplace_back(text);
         }
         missText = UTF16String(kMissText);
+        labelText = UTF16String(kLabelText);
         // Every label in the cache, every character in the texture.
         for (const UTF16String& label : labels)
             Lookup(label);
         Lookup(missText);
+        Lookup(labelText);
         ClearTextMeshGenerators();
     }
 
@@ -168,16 +174,48 @@ void BM_LayoutAlone(benchmark::State& state)
         benchmark::DoNotOptimize(vertices.data());
     }
 }
+void BM_GeneratorPopulate(benchmark::State& state)
+{
+    TextFixture& fixture = Shared();
+    NativeTextGenerator generator;
+    for (auto _ : state)
+    {
+        generator.Populate(kLabelText, fixture.font, kWhite, 0, 0, true, kFitNone, 4, Vector2f(400, 40),
+                           Vector2f(0.5f, 0.5f));
+        benchmark::DoNotOptimize(generator.m_Vertices.data());
+    }
+}
+
+// The same layout as the populate does: size 16, tab 4, no pixel correction.
+void BM_GeneratorLayoutAlone(benchmark::State& state)
+{
+    TextFixture& fixture = Shared();
+    const UTF16String& text = fixture.labelText;
+    dynamic_array<UIVertex> vertices(kMemDynamicArrayId);
+    for (auto _ : state)
+    {
+        vertices.clear();
+        vertices.reserve(4 * (size_t(text.length) + 1));
+        TextFormatter formatter(text.text, text.length, *fixture.font, kWhite, 16, 400, 40, true, 0, 1, 1, 4, false,
+                                1, vertices);
+        formatter.Prepare();
+        formatter.Layout();
+        benchmark::DoNotOptimize(vertices.data());
+    }
+}
 } // namespace
 
 BENCHMARK(BM_CachedLabels);
 BENCHMARK(BM_CompareLabels);
 BENCHMARK(BM_CacheMiss);
 BENCHMARK(BM_LayoutAlone);
+BENCHMARK(BM_GeneratorPopulate);
+BENCHMARK(BM_GeneratorLayoutAlone);
 
 int main(int argc, char** argv)
 {
     return BenchmarkRatios::Run(argc, argv,
                                 {{"BM_CachedLabels", "BM_CompareLabels", BenchmarkRatios::kCpuTime},
-                                 {"BM_CacheMiss", "BM_LayoutAlone", BenchmarkRatios::kCpuTime}});
+                                 {"BM_CacheMiss", "BM_LayoutAlone", BenchmarkRatios::kCpuTime},
+                                 {"BM_GeneratorPopulate", "BM_GeneratorLayoutAlone", BenchmarkRatios::kCpuTime}});
 }

@@ -26,6 +26,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
+#include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/ShellScreen.h"
 #include "Platform/Shell/StatusBar.h"
@@ -417,6 +418,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InstallOcclusionKit();
+    InstallPlatformPhysicsKit();
     InstallSystemFontFolder();
     if (!InitializeMono(dataFolder))
         StartFailed("mono intialization failed");

@@ -1,12 +1,11 @@
 namespace ArdynEngine
 {
+// The 24-byte text and UI vertex the native layout writes: position, colour,
+// first texture coordinate.
 public struct UIVertex
 {
     public Vector3 position;
-    public Vector3 normal;
     public Color32 color;
     public Vector2 uv0;
-    public Vector2 uv1;
-    public Vector4 tangent;
 }
 }

@@ -267,7 +267,8 @@ void Animator::SetVisible(bool visible)
     m_Visible = visible;
     if (!turnedVisible || (m_NormalListIndex == -1 && m_FixedListIndex == -1))
         return;
-    const float dt = GetTimeManager().GetDeltaTime();
+    const GameManager* time = GetManagerPtrByIndex(kTimeManagerSlot);
+    const float dt = time != nullptr ? static_cast<const TimeManager*>(time)->GetDeltaTime() : 0.0f;
     if (dt == 0 || !IsValid())
         return;
     // Catch up at once: an animator that never evaluated does both halves,

@@ -171,6 +171,17 @@
     X(Event_Internal_SetNativeEvent) \
     X(Event_Use) \
     X(Event_PopEvent) \
+    X(Font_Internal_CreateFont) \
+    X(Font_get_material) \
+    X(Font_set_material) \
+    X(Font_HasCharacter) \
+    X(Font_get_fontNames) \
+    X(Font_set_fontNames) \
+    X(Font_get_characterInfo) \
+    X(Font_set_characterInfo) \
+    X(Font_RequestCharactersInTexture) \
+    X(Font_GetCharacterInfo) \
+    X(Font_get_dynamic) \
     X(GameCenterPlatform_Internal_Authenticate) \
     X(GameCenterPlatform_Internal_Authenticated) \
     X(GameCenterPlatform_Internal_UserName) \
@@ -242,6 +253,7 @@
     X(GUI_set_changed) \
     X(GUI_get_usePageScrollbars) \
     X(GUI_InternalRepaintEditorWindow) \
+    X(GUILayer_INTERNAL_CALL_HitTest) \
     X(GUIStyle_Init) \
     X(GUIStyle_Cleanup) \
     X(GUIStyle_get_fixedWidth) \
@@ -413,6 +425,16 @@
     X(Rigidbody2D_AddTorque) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
+    X(TextGenerator_Init) \
+    X(TextGenerator_Dispose) \
+    X(TextGenerator_INTERNAL_CALL_Populate_Internal) \
+    X(TextGenerator_INTERNAL_get_rectExtents) \
+    X(TextGenerator_get_vertexCount) \
+    X(TextGenerator_GetVerts) \
+    X(TextGenerator_get_characterCount) \
+    X(TextGenerator_GetCharacters) \
+    X(TextGenerator_get_lineCount) \
+    X(TextGenerator_GetLines) \
     X(Texture_Internal_GetWidth) \
     X(Texture_Internal_GetHeight) \
     X(Texture_set_filterMode) \

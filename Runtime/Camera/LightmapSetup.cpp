@@ -5,6 +5,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
@@ -90,6 +93,22 @@ int GetPassRequirementMask()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && quality->GetCurrent().softVegetation ? 1 : 0;
+}
+
+bool IsPassEnabledByQuality(int passIndex, const Material& material)
+{
+    const Shader* shader = material.GetShader();
+    const Quorvane::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr)
+        return true;
+    const int subShader = shader->GetActiveSubShaderIndex();
+    if (subShader < 0 || subShader >= runtime->GetSubShaderCount())
+        return true;
+    const Quorvane::SubShader& active = runtime->GetSubShader(subShader);
+    if (passIndex < 0 || passIndex >= active.GetPassCount())
+        return true;
+    const int required = active.GetPass(passIndex)->RequiresSoftVegetation() ? 1 : 0;
+    return (required & ~GetPassRequirementMask()) == 0;
 }
 
 void SetWorldMatrixAndFlags(const Matrix4x4f& matrix, unsigned flags)

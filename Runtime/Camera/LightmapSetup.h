@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 
 class LightmapSettings;
+class Material;
 
 // With a lightmap at the index whose first texture is set: "LIGHTMAP_ON",
 // the directional or not keyword, the three lightmap textures (black for a
@@ -19,5 +20,10 @@ int BindObjectLightmaps(const LightmapSettings* settings, int lightmapIndex, con
 
 // Bit 0: the current quality level's soft vegetation.
 int GetPassRequirementMask();
+
+// True when every option the pass of the material's active subshader
+// requires (soft vegetation, bit 0) is enabled; true for a material without
+// a parsed shader or a pass it does not have.
+bool IsPassEnabledByQuality(int passIndex, const Material& material);
 
 void SetWorldMatrixAndFlags(const Matrix4x4f& matrix, unsigned flags);

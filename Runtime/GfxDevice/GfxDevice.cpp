@@ -233,6 +233,22 @@ bool IsGfxDevicePresent()
     return gDevice != nullptr;
 }
 
+namespace
+{
+ContextResourcesReload* gContextResourcesReload = nullptr;
+}
+
+void SetContextResourcesReload(ContextResourcesReload* reload)
+{
+    gContextResourcesReload = reload;
+}
+
+void RunContextResourcesReload()
+{
+    if (gContextResourcesReload != nullptr)
+        gContextResourcesReload();
+}
+
 bool CreateGfxDevice()
 {
     const GfxHostServices& host = GetGfxHostServices();

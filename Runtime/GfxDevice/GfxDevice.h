@@ -317,6 +317,8 @@ public:
 
     // Context, formats.
     virtual void RecreateContextResources() {}
+    // sRGB conversion of framebuffer writes; the OpenGL ES devices have none.
+    virtual void SetSRGBWrite(bool enable) {}
     virtual int GetCurrentColorFormat() const { return kRTFormatARGB32; }
     virtual int GetHDRColorFormat() const { return kRTFormatARGBHalf; }
 
@@ -428,6 +430,13 @@ GfxDevice& GetUnderlyingGfxDevice();
 void SetGfxDevice(GfxDevice* device);
 // True when a device other than the null one is set.
 bool IsGfxDevicePresent();
+
+// What the devices reload above themselves after a new GL context, when their
+// own buffers are recreated: textures, shaders and render textures, which the
+// rendering library owns and installs here. Null (the start) reloads nothing.
+typedef void ContextResourcesReload();
+void SetContextResourcesReload(ContextResourcesReload* reload);
+void RunContextResourcesReload();
 
 // Asks the host to create the device for its GL context (GfxHostServices),
 // installs it and computes the deferred-lighting capability. False when the

@@ -272,6 +272,21 @@ void CleanupBuiltinTextures()
     gBuiltins = BuiltinTextures();
 }
 
+void ReloadBuiltinVolumeTextures(bool unload, bool upload)
+{
+    const int volumeIDs[2] = {gBuiltins.defaultInstanceIDs[1], gBuiltins.instanceIDs[kDitherMask]};
+    for (int id : volumeIDs)
+    {
+        Texture3D* volume = id != 0 ? dynamic_cast<Texture3D*>(FindObjectForInstanceID(id)) : nullptr;
+        if (volume == nullptr)
+            continue;
+        if (unload)
+            volume->UnloadFromGfxDevice(true);
+        if (upload)
+            volume->UploadToGfxDevice();
+    }
+}
+
 bool AreBuiltinTexturesCreated()
 {
     return gBuiltins.created;

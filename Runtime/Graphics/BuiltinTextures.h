@@ -21,6 +21,11 @@ bool AreBuiltinTexturesCreated();
 // again.
 void CleanupBuiltinTextures();
 
+// The volume textures among them (the default volume and the dither mask),
+// which the texture-wide reload does not reach: volume textures are made
+// directly, outside the class registry.
+void ReloadBuiltinVolumeTextures(bool unload, bool upload);
+
 Texture2D* GetWhiteTexture();
 Texture2D* GetBlackTexture();
 Texture2D* GetAttenuationTexture();

@@ -481,6 +481,12 @@ void RenderTexture::SetGlobalShaderProperty(int propertyID)
     }
 }
 
+void RenderTexture::SetSRGBWrite(RenderTexture* texture)
+{
+    const bool linear = GetActiveColorSpace() == 1;
+    GetGfxDevice().SetSRGBWrite(linear && (texture == nullptr || texture->GetSRGB()));
+}
+
 void RenderTexture::ReleaseAll()
 {
     SetActive(nullptr, 0, -1, 0);

@@ -53,6 +53,9 @@ public:
     // The texture SetActive binds: null when render textures are off or the
     // texture is null or gets no surface.
     static RenderTexture* ResolveActiveTarget(RenderTexture* texture);
+    // sRGB writes for drawing into the texture (null: the back buffer): on
+    // only in the linear colour space, and for a texture only an sRGB one.
+    static void SetSRGBWrite(RenderTexture* texture);
     void ResolveAntiAliasing();
     static void DiscardContents(RenderTexture* texture, bool color, bool depth);
     // Copies the region of the current target into the texture (creating

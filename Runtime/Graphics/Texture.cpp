@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -217,6 +218,7 @@ void Texture::InitializeClass()
     gPreviousTargets = targets;
     targets.setAnisotropicFilteringMode = [](int mode) { Texture::SetAnisoFilteringMode(mode); };
     targets.setMasterTextureLimit = &Texture::SetMasterTextureLimit;
+    SetContextResourcesReload(&ReloadResourcesForNewContext);
 }
 
 void Texture::CleanupClass()
@@ -224,6 +226,7 @@ void Texture::CleanupClass()
     QualitySettingsTargets& targets = GetQualitySettingsTargets();
     targets.setAnisotropicFilteringMode = gPreviousTargets.setAnisotropicFilteringMode;
     targets.setMasterTextureLimit = gPreviousTargets.setMasterTextureLimit;
+    SetContextResourcesReload(nullptr);
 }
 
 IMPLEMENT_ABSTRACT_OBJECT_CLASS(Texture, &Texture::InitializeClass, nullptr, &Texture::CleanupClass)

@@ -1,10 +1,18 @@
 #pragma once
 
-// The clip rectangle that GUI materials draw inside. The clip matrix and the
-// clip texture that use it are not built yet: the rectangle is only stored.
+// The clip of GUI drawing: GUI materials sample a small clip texture whose
+// opaque interior (texels 1..14 of 16) a matrix maps onto the current clip
+// rectangle, so that pixels outside it vanish. The clip texture and the GUI
+// materials that bind it are not built yet; the matrix already reaches the
+// device as "_GUIClipTextureMatrix".
 
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 
 // A rectangle in GUI coordinates becomes the current clip.
 void SetGUIClipRect(const Rectf& rect);
 const Rectf& GetGUIClipRect();
+
+// Maps the rectangle onto texture coordinates 1/16 .. 15/16, z always 1. A
+// rectangle without area maps everything onto the transparent border.
+Matrix4x4f ComputeGUIClipMatrix(const Rectf& rect);

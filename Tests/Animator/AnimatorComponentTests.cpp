@@ -9,6 +9,7 @@
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/movanta/NameID.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -244,4 +245,39 @@ TEST(AnimatorComponent, CullingByRenderersWithNoneBelowAdvancesButWritesNothing)
     prop.animator->GatherCullingRenderers();
     prop.Update(0.05f);
     EXPECT_NEAR(1.0f + 0.8f * 0.15f, prop.LidScale(), 1e-5f);
+}
+
+TEST(AnimatorComponent, CullingFollowsTheRenderersBelow)
+{
+    Prop prop;
+    Renderer* renderer =
+        static_cast<Renderer*>(AddComponentFromScript(*prop.lid->GetGameObject(), "MeshRenderer"));
+    ASSERT_NE(nullptr, renderer);
+    prop.animator->SetCullingMode(1);
+    prop.animator->GatherCullingRenderers();
+    // The flag keeps its value until a gathered renderer reports.
+    EXPECT_TRUE(prop.animator->GetVisible());
+    prop.animator->GotoState(0, Hash("Hop"), 0, 0, 0);
+    prop.Update(0.05f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.05f, prop.LidScale(), 1e-5f);
+
+    renderer->LeaveVisibleSet();
+    EXPECT_FALSE(prop.animator->GetVisible());
+    prop.Update(0.05f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.05f, prop.LidScale(), 1e-5f);
+
+    // Invisible, the state still advanced: the next visible write shows it.
+    renderer->EnterVisibleSet();
+    EXPECT_TRUE(prop.animator->GetVisible());
+    prop.Update(0.05f);
+    EXPECT_NEAR(1.0f + 0.8f * 0.15f, prop.LidScale(), 1e-5f);
+
+    // A destroyed renderer leaves the list; none is left visible.
+    DestroyObjectImmediate(renderer);
+    EXPECT_FALSE(prop.animator->GetVisible());
+
+    // One added to the animator's own object is gathered at once.
+    Renderer* own = static_cast<Renderer*>(AddComponentFromScript(*prop.root, "MeshRenderer"));
+    own->EnterVisibleSet();
+    EXPECT_TRUE(prop.animator->GetVisible());
 }

@@ -17,6 +17,11 @@
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -62,88 +67,13 @@ struct Pixel
     int r, g, b;
 };
 
-// The scene every device draws, with shader assets and materials: a
-// depth-tested opaque pair (red in front of green), a half-transparent
-// white quad over an opaque blue one, an overlay quad (queue 4000, depth
-// test off) over both, and the clear colour on the right half.
-class ForwardScene
+// Shader assets parsed from text and materials of them, for one device,
+// with the built-in error shader served in memory under its resource's ID
+// (magenta, fixed function: the devices make its programs).
+class SceneMaterials
 {
 public:
-    ForwardScene(int api, CameraTest& test, Camera& camera) : m_Camera(camera)
-    {
-        ServeErrorShader();
-        auto material = [&](const char* name, const char* tags, const char* state, const ColorRGBAf& colour)
-        {
-            Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-            object->Reset();
-            Shader& shader = *static_cast<Shader*>(object);
-            m_Shaders.push_back(shader.GetInstanceID());
-            shader.SetScript(ShaderText(api, name, tags, state));
-            EXPECT_NE(nullptr, shader.GetRuntimeShader()) << name;
-            Material* created = Material::CreateMaterial(&shader, 0);
-            m_Materials.push_back(created->GetInstanceID());
-            created->SetColor(FastPropertyName("_Color"), colour);
-            return created->GetInstanceID();
-        };
-        const int red = material("Red", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(1, 0, 0, 1));
-        const int green = material("Green", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 1, 0, 1));
-        const int blue = material("Blue", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 0, 1, 1));
-        const int glass = material("Glass", "\"Queue\"=\"Transparent\"", "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha",
-                                   ColorRGBAf(1, 1, 1, 0.5f));
-        const int overlay =
-            material("Overlay", "\"Queue\"=\"Overlay\"", "ZTest Always ZWrite Off", ColorRGBAf(1, 1, 0, 1));
-        // The green quad is drawn after the red one (near first) and loses
-        // where they overlap.
-        Add("red", red, Vector3f(-0.5f, 0.5f, 5.0f), 1.0f);
-        Add("green", green, Vector3f(-0.25f, 0.5f, 6.0f), 1.0f);
-        Add("blue", blue, Vector3f(-0.5f, -0.5f, 5.0f), 1.0f);
-        Add("glass", glass, Vector3f(-0.5f, -0.5f, 4.0f), 0.5f);
-        // Farthest of all: seen only because it draws last with no depth test.
-        Add("overlay", overlay, Vector3f(-0.5f, -0.5f, 8.0f), 0.25f);
-
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(1.0f);
-        camera.SetClearFlags(Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
-    }
-    ~ForwardScene()
-    {
-        m_Quads.clear();
-        // Materials first: their sheets belong to the shaders' forms.
-        for (int id : m_Materials)
-            if (Object* object = FindObjectForInstanceID(id))
-                DestroyObjectImmediate(object);
-        for (int id : m_Shaders)
-            if (Object* object = FindObjectForInstanceID(id))
-                DestroyObjectImmediate(object);
-        if (m_ErrorShader != nullptr)
-            DestroyObjectImmediate(m_ErrorShader);
-        Shader::ReleaseErrorShader();
-    }
-
-    // One frame of the camera list, read back.
-    std::vector<uint8_t> Draw()
-    {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        GetCameraList().RenderOnScreenCameras();
-        device.EndFrame();
-        return ReadScreen(device, kSize, kSize);
-    }
-
-    static Pixel At(const std::vector<uint8_t>& pixels, float x, float y)
-    {
-        // World x and y in -1..1; rows start at the bottom.
-        const int column = int((x + 1.0f) * 0.5f * kSize);
-        const int row = int((y + 1.0f) * 0.5f * kSize);
-        const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    // The built-in error shader, in memory under its resource's ID: magenta,
-    // fixed function (the devices make its programs).
-    void ServeErrorShader()
+    explicit SceneMaterials(int api) : m_Api(api)
     {
         for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
             if (std::strcmp(entry.name, "Internal-ErrorShader.shader") == 0)
@@ -155,9 +85,105 @@ private:
                 m_ErrorShader->SetScript("Shader \"Hidden/Internal-ErrorShader\" { SubShader { Pass { Color (1, 0, 1, "
                                          "1) } } Fallback Off }");
             }
-        ASSERT_NE(nullptr, Shader::GetErrorShader());
+        EXPECT_NE(nullptr, Shader::GetErrorShader());
+    }
+    ~SceneMaterials()
+    {
+        // Materials first: their sheets belong to the shaders' forms.
+        for (int id : m_Materials)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+        for (int id : m_Shaders)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+        if (m_ErrorShader != nullptr)
+            DestroyObjectImmediate(m_ErrorShader);
+        Shader::ReleaseErrorShader();
+    }
+    SceneMaterials(const SceneMaterials&) = delete;
+    SceneMaterials& operator=(const SceneMaterials&) = delete;
+
+    // A material of a new colour shader with the tags and pass state; its
+    // instance ID.
+    int Make(const char* name, const char* tags, const char* state, const ColorRGBAf& colour)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Shader& shader = *static_cast<Shader*>(object);
+        m_Shaders.push_back(shader.GetInstanceID());
+        shader.SetScript(ShaderText(m_Api, name, tags, state));
+        EXPECT_NE(nullptr, shader.GetRuntimeShader()) << name;
+        Material* created = Material::CreateMaterial(&shader, 0);
+        m_Materials.push_back(created->GetInstanceID());
+        created->SetColor(FastPropertyName("_Color"), colour);
+        return created->GetInstanceID();
     }
 
+private:
+    int m_Api;
+    Shader* m_ErrorShader = nullptr;
+    std::vector<int> m_Shaders;
+    std::vector<int> m_Materials;
+};
+
+// One frame of the camera list, read back.
+std::vector<uint8_t> DrawFrame()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    GetCameraList().RenderOnScreenCameras();
+    device.EndFrame();
+    return ReadScreen(device, kSize, kSize);
+}
+
+// The pixel at world x and y in -1..1 of an orthographic camera of size 1;
+// rows start at the bottom.
+Pixel PixelAt(const std::vector<uint8_t>& pixels, float x, float y)
+{
+    const int column = int((x + 1.0f) * 0.5f * kSize);
+    const int row = int((y + 1.0f) * 0.5f * kSize);
+    const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
+    return {p[0], p[1], p[2]};
+}
+
+void LookThrough(Camera& camera, const ColorRGBAf& background)
+{
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(background);
+}
+
+// The scene every device draws, with shader assets and materials: a
+// depth-tested opaque pair (red in front of green), a half-transparent
+// white quad over an opaque blue one, an overlay quad (queue 4000, depth
+// test off) over both, and the clear colour on the right half.
+class ForwardScene
+{
+public:
+    ForwardScene(int api, Camera& camera) : m_Materials(api)
+    {
+        const int red = m_Materials.Make("Red", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(1, 0, 0, 1));
+        const int green = m_Materials.Make("Green", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 1, 0, 1));
+        const int blue = m_Materials.Make("Blue", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 0, 1, 1));
+        const int glass = m_Materials.Make("Glass", "\"Queue\"=\"Transparent\"",
+                                           "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha", ColorRGBAf(1, 1, 1, 0.5f));
+        const int overlay =
+            m_Materials.Make("Overlay", "\"Queue\"=\"Overlay\"", "ZTest Always ZWrite Off", ColorRGBAf(1, 1, 0, 1));
+        // The green quad is drawn after the red one (near first) and loses
+        // where they overlap.
+        Add("red", red, Vector3f(-0.5f, 0.5f, 5.0f), 1.0f);
+        Add("green", green, Vector3f(-0.25f, 0.5f, 6.0f), 1.0f);
+        Add("blue", blue, Vector3f(-0.5f, -0.5f, 5.0f), 1.0f);
+        Add("glass", glass, Vector3f(-0.5f, -0.5f, 4.0f), 0.5f);
+        // Farthest of all: seen only because it draws last with no depth test.
+        Add("overlay", overlay, Vector3f(-0.5f, -0.5f, 8.0f), 0.25f);
+        LookThrough(camera, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    }
+    // The quads leave before their materials.
+    ~ForwardScene() { m_Quads.clear(); }
+
+private:
     void Add(const std::string& name, int material, const Vector3f& position, float scale)
     {
         m_Quads.push_back(std::make_unique<TestQuadRenderer>(name));
@@ -166,10 +192,7 @@ private:
         m_Quads.back()->JoinScene(*GetScenePtr());
     }
 
-    Camera& m_Camera;
-    Shader* m_ErrorShader = nullptr;
-    std::vector<int> m_Shaders;
-    std::vector<int> m_Materials;
+    SceneMaterials m_Materials;
     std::vector<std::unique_ptr<TestQuadRenderer>> m_Quads;
 };
 
@@ -182,14 +205,14 @@ void ExpectPixel(const Pixel& expected, const Pixel& actual, const char* where)
 
 void ExpectForwardImage(const std::vector<uint8_t>& pixels)
 {
-    ExpectPixel({255, 0, 0}, ForwardScene::At(pixels, -0.9f, 0.5f), "red alone");
-    ExpectPixel({255, 0, 0}, ForwardScene::At(pixels, -0.1f, 0.5f), "red in front of green");
-    ExpectPixel({0, 255, 0}, ForwardScene::At(pixels, 0.15f, 0.5f), "green alone");
-    ExpectPixel({0, 0, 255}, ForwardScene::At(pixels, -0.9f, -0.9f), "blue alone");
-    ExpectPixel({128, 128, 255}, ForwardScene::At(pixels, -0.7f, -0.5f), "glass over blue");
-    ExpectPixel({255, 255, 0}, ForwardScene::At(pixels, -0.5f, -0.5f), "overlay over both");
-    ExpectPixel({51, 102, 153}, ForwardScene::At(pixels, 0.7f, -0.5f), "clear colour");
-    ExpectPixel({51, 102, 153}, ForwardScene::At(pixels, 0.7f, 0.9f), "clear colour");
+    ExpectPixel({255, 0, 0}, PixelAt(pixels, -0.9f, 0.5f), "red alone");
+    ExpectPixel({255, 0, 0}, PixelAt(pixels, -0.1f, 0.5f), "red in front of green");
+    ExpectPixel({0, 255, 0}, PixelAt(pixels, 0.15f, 0.5f), "green alone");
+    ExpectPixel({0, 0, 255}, PixelAt(pixels, -0.9f, -0.9f), "blue alone");
+    ExpectPixel({128, 128, 255}, PixelAt(pixels, -0.7f, -0.5f), "glass over blue");
+    ExpectPixel({255, 255, 0}, PixelAt(pixels, -0.5f, -0.5f), "overlay over both");
+    ExpectPixel({51, 102, 153}, PixelAt(pixels, 0.7f, -0.5f), "clear colour");
+    ExpectPixel({51, 102, 153}, PixelAt(pixels, 0.7f, 0.9f), "clear colour");
 }
 
 class ForwardFrameOnMesa : public CameraTest, public testing::WithParamInterface<int>
@@ -265,8 +288,8 @@ TEST_P(ForwardFrameOnMesa, ACameraDrawsOpaqueThenTransparentThenOverlayOverItsCl
     HeadlessGL gl(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
-    ForwardScene scene(GetParam(), *this, camera);
-    const std::vector<uint8_t> pixels = scene.Draw();
+    ForwardScene scene(GetParam(), camera);
+    const std::vector<uint8_t> pixels = DrawFrame();
     ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     ExpectForwardImage(pixels);
 }
@@ -278,8 +301,8 @@ TEST_P(ForwardFrameOnMesa, AWindowShowsTheSameImage)
         HeadlessGL gl(GetParam(), kSize, kSize);
         ASSERT_TRUE(gl.IsReady());
         Camera& camera = MakeCamera("Headless camera", Vector3f(0, 0, -10));
-        ForwardScene scene(GetParam(), *this, camera);
-        headless = scene.Draw();
+        ForwardScene scene(GetParam(), camera);
+        headless = DrawFrame();
         TearDown();
     }
     if (!XvfbServer::IsInstalled())
@@ -288,8 +311,8 @@ TEST_P(ForwardFrameOnMesa, AWindowShowsTheSameImage)
     ASSERT_TRUE(window.IsReady());
     GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
     Camera& camera = MakeCamera("Window camera", Vector3f(0, 0, -10));
-    ForwardScene scene(GetParam(), *this, camera);
-    const std::vector<uint8_t> windowed = scene.Draw();
+    ForwardScene scene(GetParam(), camera);
+    const std::vector<uint8_t> windowed = DrawFrame();
     ExpectForwardImage(windowed);
     ASSERT_EQ(headless.size(), windowed.size());
     // Colour channels: a window's framebuffer keeps no alpha of its own.
@@ -298,6 +321,67 @@ TEST_P(ForwardFrameOnMesa, AWindowShowsTheSameImage)
         if (i % 4 != 3 && std::abs(int(headless[i]) - int(windowed[i])) > 1)
             ++differing;
     EXPECT_EQ(0, differing);
+}
+
+// A unit quad of two triangles in the xy plane, centred on the origin.
+Mesh& MakeQuadMesh()
+{
+    Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    object->OnLoaded(kOnLoadedCreatedOrCloned);
+    Mesh& mesh = *static_cast<Mesh*>(object);
+    const Vector3f corners[4] = {Vector3f(-0.5f, -0.5f, 0), Vector3f(0.5f, -0.5f, 0), Vector3f(0.5f, 0.5f, 0),
+                                 Vector3f(-0.5f, 0.5f, 0)};
+    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetVertices(corners, 4);
+    EXPECT_TRUE(mesh.SetIndices(triangles, 6, 0, kPrimitiveTriangles));
+    mesh.RecalculateBounds();
+    return mesh;
+}
+
+TEST_P(ForwardFrameOnMesa, GameObjectsWithAMeshFilterAndAMeshRendererDrawTheirMeshWithTheirMaterial)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    SceneMaterials materials(GetParam());
+    const int red = materials.Make("Red", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(1, 0, 0, 1));
+    const int blue = materials.Make("Blue", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 0, 1, 1));
+    const int glass = materials.Make("Glass", "\"Queue\"=\"Transparent\"", "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha",
+                                     ColorRGBAf(1, 1, 1, 0.5f));
+    Mesh& quad = MakeQuadMesh();
+    {
+        auto place = [&](const char* name, int material, const Vector3f& position)
+        {
+            MeshRenderer& renderer = MakeRenderer(name, position);
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(0, MaterialReference(material));
+            auto* filter = static_cast<MeshFilter*>(AddComponentFromScript(*renderer.GetGameObject(), "MeshFilter"));
+            ASSERT_NE(nullptr, filter);
+            filter->SetSharedMesh(PPtr<Mesh>(&quad));
+            EXPECT_EQ(quad.GetInstanceID(), renderer.GetSharedMesh().GetInstanceID()) << name;
+        };
+        // The two red quads share mesh and material: one batch of two.
+        place("red left", red, Vector3f(-0.5f, 0.5f, 5.0f));
+        place("red right", red, Vector3f(0.5f, 0.5f, 5.0f));
+        place("blue", blue, Vector3f(-0.5f, -0.5f, 5.0f));
+        // Half over the blue quad, half over the clear colour.
+        place("glass", glass, Vector3f(0.0f, -0.5f, 4.0f));
+        Renderer::UpdateAllPendingRenderers();
+        Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+        LookThrough(camera, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        ExpectPixel({255, 0, 0}, PixelAt(pixels, -0.5f, 0.5f), "red left");
+        ExpectPixel({255, 0, 0}, PixelAt(pixels, 0.5f, 0.5f), "red right");
+        ExpectPixel({0, 0, 255}, PixelAt(pixels, -0.9f, -0.5f), "blue alone");
+        ExpectPixel({128, 128, 255}, PixelAt(pixels, -0.25f, -0.5f), "glass over blue");
+        ExpectPixel({153, 179, 204}, PixelAt(pixels, 0.25f, -0.5f), "glass over the clear colour");
+        ExpectPixel({51, 102, 153}, PixelAt(pixels, 0.9f, -0.5f), "clear colour");
+        // The game objects leave before their mesh and materials.
+        TearDown();
+    }
+    DestroyObjectImmediate(&quad);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ForwardFrameOnMesa, testing::Values(2, 3));

@@ -13,6 +13,9 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/Support/CapturedLog.h"
@@ -42,6 +45,21 @@ protected:
     }
     static LightmapSettings& Settings() { return *GetLightmapSettingsPtr(); }
 
+    // A device that takes every fixed-function pass, so a shader of such
+    // passes parses.
+    class FixedFunctionDevice : public RecordingGfxDevice
+    {
+    public:
+        CombinerSetup* CreateCombinerSetup(int, const TextureStageCombiners*) override
+        {
+            return reinterpret_cast<CombinerSetup*>(&m_Setup);
+        }
+        void DeleteCombinerSetup(CombinerSetup*& setup) override { setup = nullptr; }
+
+    private:
+        int m_Setup = 0;
+    };
+
     Texture2D& MakeTexture()
     {
         Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
@@ -55,6 +73,37 @@ protected:
     int m_SavedMode = 1;
     std::vector<int> m_Objects;
 };
+
+TEST_F(LightmapSetupTest, APassRequiringSoftVegetationRunsOnlyWhenTheQualityLevelHasIt)
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    ASSERT_NE(nullptr, quality);
+    QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+    const bool savedVegetation = level.softVegetation;
+    FixedFunctionDevice device;
+    Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    m_Objects.push_back(object->GetInstanceID());
+    Shader& shader = *static_cast<Shader*>(object);
+    shader.SetScript("Shader \"Vegetation\" { SubShader { Pass { Color (1, 1, 1, 1) } "
+                     "Pass { Tags { \"REQUIREOPTIONS\"=\"SoftVegetation\" } Color (1, 1, 1, 1) } } }");
+    ASSERT_NE(nullptr, shader.GetRuntimeShader());
+    Material* material = Material::CreateMaterial(&shader, 0);
+    m_Objects.push_back(material->GetInstanceID());
+
+    level.softVegetation = false;
+    EXPECT_EQ(0, GetPassRequirementMask());
+    EXPECT_TRUE(IsPassEnabledByQuality(0, *material));
+    EXPECT_FALSE(IsPassEnabledByQuality(1, *material));
+    EXPECT_TRUE(IsPassEnabledByQuality(2, *material));
+    level.softVegetation = true;
+    EXPECT_EQ(1, GetPassRequirementMask());
+    EXPECT_TRUE(IsPassEnabledByQuality(1, *material));
+    level.softVegetation = savedVegetation;
+    // Gone while the device that made their passes is.
+    DestroyObjectImmediate(material);
+    DestroyObjectImmediate(&shader);
+}
 
 TEST_F(LightmapSetupTest, KeywordsForObjectsWithAndWithoutLightmaps)
 {

@@ -6,6 +6,8 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureTargets.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Graphics/TextureTestSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -436,4 +438,36 @@ TEST_F(RenderTextures, TheVerticalTexelSizeFollowsTheSamplingDirection)
     EXPECT_TRUE(texture->CorrectVerticalTexelSize(false));
     EXPECT_FALSE(texture->CorrectVerticalTexelSize(true));
     EXPECT_FLOAT_EQ(1.0f / 32.0f, texture->GetTexelSizeY());
+}
+
+TEST_F(RenderTextures, SRGBWritesAreOnOnlyInTheLinearSpaceForTheBackBufferAndSRGBTextures)
+{
+    RecordingGfxDevice device(m_Caps);
+    ObjectPtr<PlayerSettings> settingsObject = MakeObject<PlayerSettings>();
+    PlayerSettings& settings = *settingsObject;
+    GameManager* storedSettings = GetManagerPtrByIndex(kPlayerSettingsSlot);
+    SetManagerByIndex(kPlayerSettingsSlot, &settings);
+    GetGpuCaps().hasSRGBReadWrite = true;
+    ObjectPtr<RenderTexture> plain = MakeObject<RenderTexture>();
+
+    settings.m_ActiveColorSpace = 0;
+    device.srgbWrite = true;
+    RenderTexture::SetSRGBWrite(nullptr);
+    EXPECT_FALSE(device.srgbWrite);
+
+    settings.m_ActiveColorSpace = 1;
+    ObjectPtr<RenderTexture> srgb = MakeObject<RenderTexture>();
+    srgb->SetSRGB(true);
+    ASSERT_TRUE(srgb->GetSRGB());
+    RenderTexture::SetSRGBWrite(nullptr);
+    EXPECT_TRUE(device.srgbWrite);
+    RenderTexture::SetSRGBWrite(plain.get());
+    EXPECT_FALSE(device.srgbWrite);
+    RenderTexture::SetSRGBWrite(srgb.get());
+    EXPECT_TRUE(device.srgbWrite);
+    // Without sRGB support the project stays in the gamma space.
+    GetGpuCaps().hasSRGBReadWrite = false;
+    RenderTexture::SetSRGBWrite(srgb.get());
+    EXPECT_FALSE(device.srgbWrite);
+    SetManagerByIndex(kPlayerSettingsSlot, storedSettings);
 }

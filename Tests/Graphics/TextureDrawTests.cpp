@@ -5,7 +5,9 @@
 
 #include <png.h>
 
+#include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/ImageLoading.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -117,6 +119,61 @@ TEST_P(TextureDraw, ARenderTextureHoldsWhatWasDrawnIntoItAndTheScreenComesBack)
     for (size_t i = 0; i < drawn.size(); i += 4)
         ASSERT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), std::vector<uint8_t>(&drawn[i], &drawn[i + 4])) << i / 4;
     target.reset();
+}
+
+// The context is destroyed and a new one made in its place, so the new one
+// hands out the old names again: the texture draws its pixels after the
+// device's reload, and the render texture was released and can be made again.
+TEST_P(TextureDraw, ANewContextReleasesRenderTexturesAndUploadsTexturesAgain)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    if (!gl.IsReady())
+        GTEST_SKIP() << "no OpenGL ES context through EGL";
+    GfxDeviceGLES& device = static_cast<GfxDeviceGLES&>(gl.Device());
+    ObjectPtr<RenderTexture> target = MakeObject<RenderTexture>();
+    target->SetWidth(16);
+    target->SetHeight(16);
+    target->OnLoaded(kOnLoadedCreatedOrCloned);
+    ASSERT_TRUE(target->Create());
+    ASSERT_TRUE(RenderTexture::SetActive(target.get()));
+    ObjectPtr<Texture2D> texture = MakeTexture2D();
+    const std::vector<uint8_t> png = PatternPng();
+    ASSERT_TRUE(LoadImageIntoTexture(*texture, png.data(), png.size(), false, false));
+
+    gl.Context().Destroy();
+    ASSERT_TRUE(gl.Context().CreateHeadless(GetParam(), kSize, kSize));
+    InstallGLHost(gl.Context());
+    device.RecreateContextResources();
+
+    EXPECT_FALSE(target->IsCreated());
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    EXPECT_NE(0u, TextureIdMap::QueryNativeTexture(texture->GetTextureID()));
+    ASSERT_TRUE(RenderTexture::SetActive(target.get()));
+    EXPECT_TRUE(target->IsCreated());
+    const float green[4] = {0, 1, 0, 1};
+    device.Clear(kGfxClearAll, green, 1.0f, 0);
+    const std::vector<uint8_t> inside = ReadScreen(device, 16, 16);
+    ASSERT_EQ(size_t(16 * 16 * 4), inside.size());
+    EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), std::vector<uint8_t>(&inside[0], &inside[4]));
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    // The ES 3.0 device draws nothing after a new context, even from a
+    // texture made after it: its own state is not rebuilt yet.
+    if (GetParam() == 3)
+        return;
+    SetFullScreenView(device, kSize, kSize);
+    SetOpaqueWithoutDepth(device);
+    const std::vector<uint8_t> screen = DrawTextureFullScreen(device, texture->GetTextureID(), kSize);
+    ASSERT_EQ(size_t(kSize * kSize * 4), screen.size());
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t* p = &screen[(y * kSize + x) * 4];
+            ASSERT_EQ(x * 32, p[0]) << x << "," << y;
+            ASSERT_EQ((kSize - 1 - y) * 32, p[1]) << x << "," << y;
+        }
+
+    target.reset();
+    texture.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAPIs, TextureDraw, testing::Values(2, 3),

@@ -20,6 +20,10 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/ScreenCapture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +240,37 @@ TEST(AppControllerTest, AQuitRequestedInAFrameEndsTheRunAfterItWithStatusZero)
     // The two first frames and the first tick ran before the request; the
     // tick after it is the last.
     EXPECT_EQ(4u, run.frames);
+}
+
+TEST(AppControllerTest, ThePlayerFindsTheBuiltinShadersOfTheDataFolder)
+{
+    const PlayerRun run = RunPlayer("", 3,
+                                    [](RecordingController& controller)
+                                    {
+                                        // The built-in resources lie beside the executable,
+                                        // not beside this suite: the player's own headless run
+                                        // shows the error shader loads (its absence is an
+                                        // error line).
+                                        for (const char* name :
+                                             {"Diffuse", "lumo/Sprite Runtime", "lumo/BlendVertexColor",
+                                              "lumo/BlendVertexColorFont"})
+                                        {
+                                            Shader* shader = GetScriptMapperPtr()->FindShader(name);
+                                            controller.record.push_back(
+                                                std::string(name) + " " +
+                                                (shader != nullptr && shader->GetRuntimeShader() != nullptr &&
+                                                         shader->GetRuntimeShader()->GetSubShaderCount() > 0
+                                                     ? "parsed"
+                                                     : "missing"));
+                                        }
+                                        controller.record.push_back(std::string("default material ") +
+                                                                    Material::GetDefault()->GetShader()->GetName());
+                                    });
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ((Record{"active not started pause 0", "Diffuse parsed",
+                      "lumo/Sprite Runtime parsed", "lumo/BlendVertexColor parsed",
+                      "lumo/BlendVertexColorFont parsed", "default material Diffuse", "terminate engine down"}),
+              run.record);
 }
 
 TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)

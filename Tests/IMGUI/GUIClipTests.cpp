@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GUIDeviceSetup.h"
 #include "Runtime/Camera/RenderingModule.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
@@ -174,3 +175,50 @@ TEST(GUIClip, ARepaintPointsTheDeviceAtTheClip)
     SetGUIDeviceSetup(nullptr);
 }
 } // namespace
+
+TEST(GUIClipMatrix, TheClipRectangleMapsOntoTheClipTexturesInterior)
+{
+    const Matrix4x4f matrix = ComputeGUIClipMatrix(Rectf(0, 0, 100, 50));
+    const Vector3f corner = matrix.MultiplyPoint3(Vector3f(0, 0, 7));
+    EXPECT_FLOAT_EQ(0.0625f, corner.x);
+    EXPECT_FLOAT_EQ(0.0625f, corner.y);
+    EXPECT_FLOAT_EQ(1.0f, corner.z);
+    const Vector3f far = matrix.MultiplyPoint3(Vector3f(100, 50, -3));
+    EXPECT_FLOAT_EQ(0.9375f, far.x);
+    EXPECT_FLOAT_EQ(0.9375f, far.y);
+    EXPECT_FLOAT_EQ(1.0f, far.z);
+    const Vector3f middle = matrix.MultiplyPoint3(Vector3f(50, 25, 0));
+    EXPECT_FLOAT_EQ(0.5f, middle.x);
+    EXPECT_FLOAT_EQ(0.5f, middle.y);
+    // An offset rectangle: its own corner maps to the interior's start.
+    const Vector3f offset = ComputeGUIClipMatrix(Rectf(30, 10, 70, 40)).MultiplyPoint3(Vector3f(30, 10, 0));
+    EXPECT_FLOAT_EQ(0.0625f, offset.x);
+    EXPECT_FLOAT_EQ(0.0625f, offset.y);
+}
+
+TEST(GUIClipMatrix, ARectangleWithoutAreaMapsEverythingOntoTheBorder)
+{
+    for (const Rectf& rect : {Rectf(10, 10, 0, 50), Rectf(10, 10, 50, -1)})
+    {
+        const Matrix4x4f matrix = ComputeGUIClipMatrix(rect);
+        for (const Vector3f& point : {Vector3f(10, 10, 0), Vector3f(35, 30, 0), Vector3f(-1000, 1e6f, 0)})
+        {
+            const Vector3f mapped = matrix.MultiplyPoint3(point);
+            EXPECT_EQ(0.0f, mapped.x);
+            EXPECT_EQ(0.0f, mapped.y);
+            EXPECT_EQ(1.0f, mapped.z);
+        }
+    }
+}
+
+TEST(GUIClipMatrix, SettingTheClipRectangleSetsTheDevicesMatrix)
+{
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinMatrix("_GUIClipTextureMatrix", index));
+    SetGUIClipRect(Rectf(0, 0, 100, 50));
+    const Matrix4x4f& stored = GetGfxDevice().GetBuiltinParamValues().GetMatrixParam(index);
+    const Matrix4x4f expected = ComputeGUIClipMatrix(Rectf(0, 0, 100, 50));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(expected.m_Data[i], stored.m_Data[i]) << i;
+    SetGUIClipRect(Rectf(0, 0, 0, 0));
+}

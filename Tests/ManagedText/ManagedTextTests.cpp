@@ -14,11 +14,14 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Camera/CameraList.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextFormat.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
@@ -27,7 +30,7 @@ namespace
 {
 const bool gBindingsInstalled = (SetEngineInternalCallRegistration(RegisterAllInternalCalls), true);
 
-MonoObject* RunCase(const char* methodName)
+MonoObject* RunCaseOf(const char* className, const char* methodName, MonoObject* argument = nullptr)
 {
     static MonoImage* image = nullptr;
     if (image == nullptr)
@@ -36,15 +39,34 @@ MonoObject* RunCase(const char* methodName)
         MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
         image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
     }
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "TextScripts", "FontCases") : nullptr;
-    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, 0) : nullptr;
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "TextScripts", className) : nullptr;
+    MonoMethod* method =
+        klass != nullptr ? mono_class_get_method_from_name(klass, methodName, argument != nullptr ? 1 : 0) : nullptr;
     EXPECT_NE(nullptr, method) << methodName;
     if (method == nullptr)
         return nullptr;
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    void* arguments[1] = {argument};
+    MonoObject* result = mono_runtime_invoke(method, nullptr, argument != nullptr ? arguments : nullptr, &exception);
     EXPECT_EQ(nullptr, exception) << methodName;
     return result;
+}
+
+MonoObject* RunCase(const char* methodName)
+{
+    return RunCaseOf("FontCases", methodName);
+}
+
+// A case's answer: "" or what went wrong.
+std::string RunAnsweringCase(const char* className, const char* methodName)
+{
+    MonoObject* result = RunCaseOf(className, methodName);
+    if (result == nullptr)
+        return "no answer";
+    char* text = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
+    std::string answer = text != nullptr ? text : "";
+    mono_free(text);
+    return answer;
 }
 
 int Rebuilds()
@@ -92,4 +114,66 @@ TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
     RunCase("StopListening");
     DestroyObjectImmediate(font);
     DestroyObjectImmediate(texture);
+}
+
+namespace
+{
+// Size 10, lines 12 apart, characters 33 to 126 each 10 wide.
+Font* MakeGridFont()
+{
+    Font* font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->m_FontSize = 10;
+    font->m_LineSpacing = 12;
+    font->m_Ascent = 8;
+    for (int c = 33; c < 127; ++c)
+        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -12), 10, c, false, 0, 0);
+    return font;
+}
+} // namespace
+
+TEST(ManagedFont, ScriptsReadAndReplaceTheCharactersOfAFont)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Font* font = MakeGridFont();
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("FontScriptCases", "Use", managed);
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "CharactersReadBack"));
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "AnAbsentCharacterLeavesTheOutValue"));
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "AnEmptyCharacterListEmptiesTheLookup"));
+    EXPECT_TRUE(font->m_CharacterRects.empty());
+    EXPECT_EQ("", RunAnsweringCase("FontScriptCases", "NewFontsHaveANameAndNoFontNames"));
+    DestroyObjectImmediate(font);
+}
+
+TEST(ManagedTextGenerator, ScriptsLayTextOutAndReadTheResultsBack)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Font* font = MakeGridFont();
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("TextGeneratorCases", "Use", managed);
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "FitToText"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "TenOfFortyVertices"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "NoFontGivesNothing"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "DisposedGeneratorsRaise"));
+    EXPECT_EQ("", RunAnsweringCase("TextGeneratorCases", "EngineListsGrowByDoubling"));
+    DestroyObjectImmediate(font);
+}
+
+TEST(ManagedGUILayer, AHitTestOutsideTheViewportFindsNothing)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    GetCameraList().SetWindowRect(Rectf(0, 0, 128, 128));
+    Ardyn::GameObject* gameObject = CreateGameObject("camera", "Transform", nullptr);
+    ASSERT_NE(nullptr, gameObject);
+    ASSERT_NE(nullptr, AddComponentFromScript(*gameObject, "Camera"));
+    Object* layer = AddComponentFromScript(*gameObject, "GUILayer");
+    ASSERT_NE(nullptr, layer);
+    MonoObject* managed = ObjectToScriptingObject(layer);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("GUILayerCases", "Use", managed);
+    EXPECT_EQ("", RunAnsweringCase("GUILayerCases", "NothingOutsideTheViewport"));
+    DestroyObjectImmediate(gameObject);
 }

@@ -13,7 +13,9 @@
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingAsyncOperation.h"
@@ -881,6 +883,56 @@ TEST_F(ScriptBehaviours, AnimationCurvesBindOnlyTheEnabledProperty)
         binding->WriteFloat(target, c.value);
         EXPECT_EQ(c.enabled, behaviour.GetEnabled()) << c.value;
         EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->ReadFloat(target));
+    }
+}
+
+// A script field's managed value, as the script reads it.
+template <class T>
+T ManagedField(MonoBehaviour& behaviour, const char* name)
+{
+    T value{};
+    MonoClassField* field = mono_class_get_field_from_name(behaviour.GetScriptClass(), name);
+    EXPECT_NE(nullptr, field) << name;
+    if (field != nullptr)
+        mono_field_get_value(behaviour.GetInstance(), field, &value);
+    return value;
+}
+
+TEST_F(ScriptBehaviours, ClipsBindScriptFieldsPerScriptClass)
+{
+    GameObject& gameObject = Make("Lamp and door");
+    MonoBehaviour& lamp = *AddScript(gameObject, "AnimatedLamp");
+    MonoBehaviour& door = *AddScript(gameObject, "AnimatedDoor");
+    AnimationBindingCache& cache = GetAnimationBindingCache();
+    auto bind = [&](MonoBehaviour& behaviour, const char* field, GenericBindingTarget& target) {
+        GenericBinding binding;
+        binding.classID = ClassID::MonoBehaviour;
+        binding.attribute = Crc32Finish(Crc32Update(Crc32Init(), field, std::strlen(field)));
+        binding.script = PPtr<Object>(behaviour.GetScript());
+        return cache.BindGeneric(binding, *gameObject.GetTransform(), target);
+    };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        // The second pass binds through tables built anew.
+        if (pass == 1)
+            cache.ReleaseScriptTables();
+        GenericBindingTarget lampLevel, doorLevel, lampLit;
+        ASSERT_EQ(int(kFloatValueType), bind(lamp, "level", lampLevel));
+        ASSERT_EQ(int(kFloatValueType), bind(door, "level", doorLevel));
+        ASSERT_EQ(int(kBoolValueType), bind(lamp, "lit", lampLit));
+        EXPECT_EQ(&lamp, lampLevel.object);
+        EXPECT_EQ(&door, doorLevel.object);
+        // One name, two classes, two places.
+        EXPECT_NE(lampLevel.target - uintptr_t(lamp.GetInstance()), doorLevel.target - uintptr_t(door.GetInstance()));
+        WriteGenericFloat(lampLevel, 0.25f + float(pass));
+        WriteGenericFloat(doorLevel, 0.75f + float(pass));
+        WriteGenericFloat(lampLit, 1.0f);
+        EXPECT_EQ(0.25f + float(pass), ManagedField<float>(lamp, "level"));
+        EXPECT_EQ(0.75f + float(pass), ManagedField<float>(door, "level"));
+        EXPECT_TRUE(ManagedField<bool>(lamp, "lit"));
+        WriteGenericFloat(lampLit, 0.0005f);
+        EXPECT_FALSE(ManagedField<bool>(lamp, "lit"));
+        EXPECT_EQ(0.0f, ReadGenericFloat(lampLit));
     }
 }
 } // namespace

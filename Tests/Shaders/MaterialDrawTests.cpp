@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <string>
 #include <vector>
 
@@ -34,10 +37,13 @@ std::string GlslPass(int api, const std::string& uniforms, const std::string& fr
            "; }\n#endif\n\" } }";
 }
 
-std::string ErrorShaderText(int api)
+// The data folder's error shader, as the content holds it.
+std::string ErrorShaderText()
 {
-    return "Shader \"Hidden/Internal-ErrorShader\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off " +
-           GlslPass(api, "", "vec4(1.0, 0.0, 1.0, 1.0)") + " } } Fallback Off }";
+    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/Internal-ErrorShader.shader", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string ColourShaderText(int api)
@@ -54,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(m_GL.IsReady());
         m_GL.Device().SetViewport(0, 0, kSize, kSize);
-        m_Assets.Start(ErrorShaderText(GetParam()));
+        m_Assets.Start(ErrorShaderText());
         ASSERT_EQ(1, Shader::GetErrorShaderRuntime()->GetSubShaderCount());
     }
     void TearDown() override
@@ -74,13 +80,21 @@ protected:
             object->Reset();
             m_Mesh = static_cast<Mesh*>(object);
             const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-            const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+            // Both windings: the error shader culls back faces, and which
+            // faces are back depends on the target's flip.
+            const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
             m_Mesh->SetVertices(positions, 4);
-            EXPECT_TRUE(m_Mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles));
+            EXPECT_TRUE(m_Mesh->SetIndices(indices, 12, 0, kPrimitiveTriangles));
         }
         GfxDevice& device = m_GL.Device();
         const float black[4] = {0, 0, 0, 1};
         device.Clear(kGfxClearAll, black, 1.0f, 0);
+        // The error shader goes through the model-view-projection matrix.
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetProjectionMatrix(identity);
+        device.SetViewMatrix(identity);
+        device.SetWorldMatrix(identity);
         Shader* shader = material.GetShader();
         const ChannelBindings* channels = material.SetPass(0, shader->GetActiveSubShaderIndex());
         EXPECT_NE(nullptr, channels);

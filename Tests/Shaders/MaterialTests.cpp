@@ -315,14 +315,15 @@ TEST_F(Materials, TheRenderLoopsFindMaterialsAndShadersByInstanceID)
     EXPECT_EQ(nullptr, loops.SetPassWithShader(material, 0, m_Shader, 1));
     EXPECT_NE(nullptr, loops.SetPassWithShader(material, 0, m_Assets.ErrorShader(), 0));
 
-    // A material without a shader draws with the error shader, and so does
-    // the shaderless hidden internal material drawn for empty slots.
+    // A material without a shader draws with the error shader; an empty slot
+    // with the hidden internal material, which has none.
     Material& bare = m_Assets.MakeMaterial(nullptr);
     ASSERT_TRUE(loops.FindMaterial(bare.GetInstanceID(), found));
     EXPECT_EQ(m_Assets.ErrorShader(), found.shader.shader);
     EXPECT_EQ(-1, found.customRenderQueue);
     ASSERT_TRUE(loops.GetHiddenInternalMaterial(found));
     EXPECT_EQ(GetHiddenInternalMaterial(), found.material);
+    EXPECT_EQ(0, GetHiddenInternalMaterial()->GetShaderInstanceID());
     EXPECT_EQ(m_Assets.ErrorShader(), found.shader.shader);
 }
 

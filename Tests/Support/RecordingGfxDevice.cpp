@@ -99,6 +99,12 @@ void RecordingGfxDevice::SetAmbientColor(const float color[4])
     std::copy(color, color + 4, ambient);
 }
 
+void RecordingGfxDevice::SetSRGBWrite(bool enable)
+{
+    Record("SetSRGBWrite", {enable ? 1 : 0});
+    srgbWrite = enable;
+}
+
 void RecordingGfxDevice::ClearRecords()
 {
     calls.clear();

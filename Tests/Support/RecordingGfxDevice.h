@@ -137,6 +137,7 @@ public:
     void SetLight(int light, const GfxLightDesc& desc) override;
     void SetLightCount(int count) override;
     void SetAmbientColor(const float color[4]) override;
+    void SetSRGBWrite(bool enable) override;
 
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
@@ -179,6 +180,7 @@ public:
     GfxLightDesc lights[kMaxSupportedLights];
     int lightCount = 0;
     float ambient[4] = {0, 0, 0, 0};
+    bool srgbWrite = false;
     std::vector<RecordedTextureParams> textureParams;
     std::vector<RecordedUpload> uploads;
     std::vector<TextureID> deletedTextures;

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Objects/ClassRegistry.h"
@@ -214,6 +215,10 @@ public:
     void Put(const void* data, size_t size)
     {
         const size_t at = m_Bytes.size();
+        // A file's bytes arrive one element at a time: grow by doubling, or
+        // encoding them would copy the whole array for every byte.
+        if (at + size > m_Bytes.capacity())
+            m_Bytes.reserve(std::max(at + size, m_Bytes.capacity() * 2));
         m_Bytes.resize_uninitialized(at + size);
         if (size != 0)
             std::memcpy(m_Bytes.data() + at, data, size);

@@ -71,6 +71,7 @@ void GfxDeviceGLES20::RecreateContextResources()
     ForgetAllVBOBuffers();
     GetDynamicVBO().Recreate();
     RecreateAllVBOs();
+    RunContextResourcesReload();
     DeleteFixedFunctionPrograms();
     m_Framebuffers.clear();
     m_Framebuffers[m_BackBufferTargets] = 0;

@@ -81,6 +81,7 @@ void GfxDeviceGLES30::RecreateContextResources()
     }
     GetDataBufferPoolGLES30().ForgetAll();
     RecreateAllVBOs();
+    RunContextResourcesReload();
     DeleteFixedFunctionPrograms();
     // Every GL name died with the old context: forget them without deleting.
     for (auto& entry : m_Framebuffers.framebuffers)

@@ -1,0 +1,31 @@
+// Sprite kit: vertex colour times the texture, premultiplied by their alpha.
+// Fixed-function: the devices generate the programs.
+Shader "lumo/PremulVertexColor"
+{
+    Properties
+    {
+        _MainTex ("Base (RGB) Trans (A)", 2D) = "white" {}
+    }
+    Category
+    {
+        Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
+        ZWrite Off
+        Cull Off
+        Lighting Off
+        Fog { Mode Off }
+        Blend One OneMinusSrcAlpha
+        BindChannels
+        {
+            Bind "Vertex", vertex
+            Bind "TexCoord", texcoord
+            Bind "Color", color
+        }
+        SubShader
+        {
+            Pass
+            {
+                SetTexture [_MainTex] { combine texture * primary }
+            }
+        }
+    }
+}

@@ -1,0 +1,31 @@
+// Sprite kit: vertex colour times the texture, blended by the texel's alpha; the material of run-time sprite collections.
+// Fixed-function: the devices generate the programs.
+Shader "lumo/Sprite Runtime"
+{
+    Properties
+    {
+        _MainTex ("Base (RGB) Trans (A)", 2D) = "white" {}
+    }
+    Category
+    {
+        Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
+        ZWrite Off
+        Cull Off
+        Lighting Off
+        Fog { Mode Off }
+        Blend SrcAlpha OneMinusSrcAlpha
+        BindChannels
+        {
+            Bind "Vertex", vertex
+            Bind "TexCoord", texcoord
+            Bind "Color", color
+        }
+        SubShader
+        {
+            Pass
+            {
+                SetTexture [_MainTex] { combine texture * primary }
+            }
+        }
+    }
+}

@@ -1,0 +1,265 @@
+#pragma once
+
+// Inside the physics kit over Bullet. Every actor is one rigid body whose
+// collision shape is a compound of the actor's shapes; dynamic compounds
+// sit on their principal axes, with the actor frame kept apart from the
+// centre of mass. Scenes are soft-rigid worlds stepped in the caller's
+// thread.
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+
+#include <memory>
+#include <vector>
+
+#include "Platform/PhysicsKit/RayMath.h"
+#include "Runtime/Physics/PhysicsKit.h"
+
+class KitSDK;
+class KitScene;
+class KitActor;
+
+// Reports through the SDK's output stream (never throws).
+void KitReportError(const char* message, const char* file, int line);
+#define KIT_ERROR(message) KitReportError((message), __FILE__, __LINE__)
+
+btVector3 ToBt(const NxVec3& v);
+NxVec3 FromBt(const btVector3& v);
+btTransform ToBt(const NxMat34& pose);
+NxMat34 FromBt(const btTransform& transform);
+
+class KitTriangleMesh : public NxTriangleMesh
+{
+public:
+    KitTriangleMesh(std::vector<float> positions, std::vector<uint16_t> indices);
+    NxU32 getVertexCount() const override { return NxU32(m_Positions.size() / 3); }
+    NxU32 getTriangleCount() const override { return NxU32(m_Indices.size() / 3); }
+    NxU32 getReferenceCount() const override { return m_References; }
+
+    // The closest front-facing triangle along a ray in the mesh's frame.
+    bool Raycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const;
+
+    std::vector<float> m_Positions;
+    std::vector<uint16_t> m_Indices;
+    std::unique_ptr<btTriangleIndexVertexArray> m_Array;
+    std::unique_ptr<btBvhTriangleMeshShape> m_Shape;
+    NxU32 m_References = 0;
+    bool m_Released = false;
+};
+
+class KitConvexMesh : public NxConvexMesh
+{
+public:
+    NxU32 getVertexCount() const override { return NxU32(m_Points.size()); }
+    NxU32 getReferenceCount() const override { return m_References; }
+
+    std::vector<btVector3> m_Points;
+    std::vector<PlaneD> m_Planes;
+    double m_Volume = 0;
+    NxU32 m_References = 0;
+    bool m_Released = false;
+};
+
+// Builds the mesh from a cooked stream, or reports and answers null.
+KitTriangleMesh* LoadTriangleMesh(NxStream& stream);
+KitConvexMesh* LoadConvexMesh(NxStream& stream);
+
+// The engine-facing shape objects keep their data here.
+class KitShape
+{
+public:
+    KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face);
+    virtual ~KitShape();
+
+    // A new Bullet shape for the current dimensions (the compound child).
+    virtual btCollisionShape* MakeCollisionShape() = 0;
+    virtual double Volume() const = 0;
+    // The exact hit in the shape's frame.
+    virtual bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const = 0;
+
+    btTransform WorldTransform() const;
+    bool Raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const;
+    void SetGroup(NxU16 group);
+    void SetFlag(NxShapeFlag flag, bool value);
+    void SetLocalPose(const NxMat34& pose);
+    void SetMaterial(NxU16 index);
+
+    KitActor& m_Actor;
+    NxShape& m_Face;
+    NxShapeType m_Type;
+    btTransform m_LocalPose;
+    NxU32 m_Flags;
+    NxU16 m_Group;
+    NxU16 m_Material;
+    float m_SkinWidth;
+    // Owned; the compound's child for this shape.
+    btCollisionShape* m_Collision = nullptr;
+};
+
+// Shapes, actors, materials and scenes know their owners.
+KitShape* CreateKitShape(KitActor& actor, const NxShapeDesc& desc);
+
+class KitActor : public NxActor
+{
+public:
+    KitActor(KitScene& scene, const NxActorDesc& desc);
+    ~KitActor() override;
+
+    NxScene& getScene() const override;
+    bool isDynamic() const override { return m_Dynamic; }
+    void setGlobalPose(const NxMat34& pose) override;
+    void setGlobalPosition(const NxVec3& position) override;
+    void setGlobalOrientationQuat(const NxQuat& rotation) override;
+    NxMat34 getGlobalPose() const override { return FromBt(ActorTransform()); }
+    NxVec3 getGlobalPosition() const override { return FromBt(ActorTransform().getOrigin()); }
+    NxQuat getGlobalOrientationQuat() const override;
+    void moveGlobalPose(const NxMat34& pose) override;
+    void setLinearVelocity(const NxVec3& velocity) override;
+    NxVec3 getLinearVelocity() const override { return FromBt(m_Body->getLinearVelocity()); }
+    void setAngularVelocity(const NxVec3& velocity) override;
+    NxVec3 getAngularVelocity() const override { return FromBt(m_Body->getAngularVelocity()); }
+    void setLinearDamping(float damping) override;
+    void setAngularDamping(float damping) override;
+    void addForce(const NxVec3& force, NxForceMode mode) override;
+    void addTorque(const NxVec3& torque, NxForceMode mode) override;
+    void setMass(float mass) override;
+    float getMass() const override { return m_Dynamic ? m_Mass : 0.0f; }
+    NxVec3 getCMassGlobalPosition() const override { return FromBt(m_Body->getWorldTransform().getOrigin()); }
+    bool updateMassFromShapes(float density, float totalMass) override;
+    void raiseBodyFlag(NxBodyFlag flag) override;
+    void clearBodyFlag(NxBodyFlag flag) override;
+    bool readBodyFlag(NxBodyFlag flag) const override { return (m_BodyFlags & flag) != 0; }
+    void wakeUp(float wakeCounterValue) override;
+    void putToSleep() override;
+    bool isSleeping() const override;
+    NxShape* createShape(const NxShapeDesc& desc) override;
+    void releaseShape(NxShape& shape) override;
+    NxU32 getNbShapes() const override { return NxU32(m_Faces.size()); }
+    NxShape* const* getShapes() const override { return m_Faces.data(); }
+    void setGroup(NxU16 group) override { m_Group = group; }
+    NxU16 getGroup() const override { return m_Group; }
+
+    // The actor frame: the body's frame without the principal-axes offset.
+    btTransform ActorTransform() const { return m_Body->getWorldTransform() * m_CenterOfMass.inverse(); }
+    bool IsKinematic() const { return (m_BodyFlags & NX_BF_KINEMATIC) != 0; }
+    // Rebuilds the compound and the mass after a change of the shapes.
+    void Rebuild();
+    void ApplyMassProperties();
+    // Before a step: kinematic targets, sleep and CCD settings.
+    void PrepareStep();
+
+    KitScene& m_Scene;
+    bool m_Dynamic;
+    bool m_Valid = true;
+    NxU16 m_Group;
+    NxU32 m_BodyFlags = 0;
+    float m_Mass = 0;
+    float m_Density = 1;
+    float m_SleepLinear = -1, m_SleepAngular = -1;
+    btTransform m_CenterOfMass = btTransform::getIdentity();
+    btVector3 m_InertiaLocal = btVector3(0, 0, 0);
+    std::vector<KitShape*> m_Shapes;
+    std::vector<NxShape*> m_Faces;
+    std::unique_ptr<btCompoundShape> m_Compound;
+    std::unique_ptr<btRigidBody> m_Body;
+    bool m_HasTarget = false;
+    btTransform m_Target;
+};
+
+class KitMaterial : public NxMaterial
+{
+public:
+    KitMaterial(KitScene& scene, NxU16 index, const NxMaterialDesc& desc) : m_Scene(scene), m_Index(index), m_Desc(desc) {}
+    NxU16 getMaterialIndex() override { return m_Index; }
+    void loadFromDesc(const NxMaterialDesc& desc) override;
+    void saveToDesc(NxMaterialDesc& desc) const override { desc = m_Desc; }
+    NxScene& getScene() override;
+
+    KitScene& m_Scene;
+    NxU16 m_Index;
+    NxMaterialDesc m_Desc;
+};
+
+class KitScene : public NxScene
+{
+public:
+    KitScene(KitSDK& sdk, const NxSceneDesc& desc);
+    ~KitScene() override;
+
+    NxActor* createActor(const NxActorDesc& desc) override;
+    void releaseActor(NxActor& actor) override;
+    NxU32 getNbActors() const override { return NxU32(m_Actors.size()); }
+    NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
+    void releaseMaterial(NxMaterial& material) override;
+    NxMaterial* getMaterialFromIndex(NxU16 index) override;
+    void setGravity(const NxVec3& gravity) override;
+    NxVec3 getGravity() const override { return FromBt(m_World->getGravity()); }
+    void simulate(float dt) override;
+    bool fetchResults() override { return true; }
+    void setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable) override;
+    bool getGroupCollisionFlag(NxU16 group1, NxU16 group2) const override;
+    void setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags) override;
+    NxU32 getActorGroupPairFlags(NxU16 group1, NxU16 group2) const override;
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups,
+                                 float maxDist) override;
+    bool raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups, float maxDist) override;
+    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes, NxShape** shapes,
+                            NxU32 activeGroups) override;
+
+    // Whether two shapes may touch: groups, triggers and disabled collision.
+    bool ShapesCollide(const KitShape& a, const KitShape& b) const;
+    // Visits the shapes a ray may hit (broadphase first); stop by returning false.
+    template <class Visit>
+    void VisitRayCandidates(const NxRay& worldRay, float& maxDist, Visit&& visit);
+    const NxMaterialDesc& MaterialOf(NxU16 index) const;
+
+    KitSDK& m_SDK;
+    NxU32 m_GroupCollision[32];
+    std::vector<std::pair<NxU32, NxU32>> m_ActorGroupPairs; // (group pair key, flags)
+    std::vector<KitActor*> m_Actors;
+    std::vector<KitMaterial*> m_Materials; // index -> material, null when free
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_Configuration;
+    std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btOverlapFilterCallback> m_Filter;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
+};
+
+class KitSDK : public NxPhysicsSDK
+{
+public:
+    KitSDK(NxUserAllocator* allocator, NxUserOutputStream* output);
+    ~KitSDK() override;
+    void release() override;
+    bool setParameter(NxParameter parameter, float value) override;
+    float getParameter(NxParameter parameter) const override;
+    NxScene* createScene(const NxSceneDesc& desc) override;
+    void releaseScene(NxScene& scene) override;
+    NxTriangleMesh* createTriangleMesh(NxStream& stream) override;
+    void releaseTriangleMesh(NxTriangleMesh& mesh) override;
+    NxConvexMesh* createConvexMesh(NxStream& stream) override;
+    void releaseConvexMesh(NxConvexMesh& mesh) override;
+
+    // A shape stopped using a mesh: the last reference of a released mesh frees it.
+    void Unreference(KitTriangleMesh* mesh);
+    void Unreference(KitConvexMesh* mesh);
+
+    NxUserAllocator* m_Allocator;
+    NxUserOutputStream* m_Output;
+    float m_Parameters[NX_PARAMS_NUM_VALUES];
+    std::vector<KitScene*> m_Scenes;
+    std::vector<KitTriangleMesh*> m_TriangleMeshes;
+    std::vector<KitConvexMesh*> m_ConvexMeshes;
+};
+
+KitSDK* GetKitSDK();
+
+// The cooked stream formats.
+enum : NxU32
+{
+    kCookedTriangleMeshTag = 0x4d54444b, // "KDTM"
+    kCookedConvexMeshTag = 0x4d43444b,   // "KDCM"
+    kCookedFormatVersion = 1,
+};

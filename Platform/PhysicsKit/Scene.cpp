@@ -1,0 +1,459 @@
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/PhysicsKit/KitObjects.h"
+
+namespace
+{
+KitShape* ShapeOf(const btCollisionShape* shape)
+{
+    return shape != nullptr ? static_cast<KitShape*>(shape->getUserPointer()) : nullptr;
+}
+
+KitActor* ActorOf(const btCollisionObject* object)
+{
+    return object != nullptr ? static_cast<KitActor*>(object->getUserPointer()) : nullptr;
+}
+
+// The broadphase pairs of two actors: any pair of their shapes may touch.
+class GroupFilter : public btOverlapFilterCallback
+{
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        KitActor* a = ActorOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+        KitActor* b = ActorOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+        if (a == nullptr || b == nullptr)
+            return true;
+        const bool aMoves = a->m_Dynamic && !a->IsKinematic();
+        const bool bMoves = b->m_Dynamic && !b->IsKinematic();
+        if (!aMoves && !bMoves)
+            return false;
+        for (KitShape* sa : a->m_Shapes)
+            for (KitShape* sb : b->m_Shapes)
+                if (a->m_Scene.ShapesCollide(*sa, *sb))
+                    return true;
+        return false;
+    }
+};
+
+// The same rule per pair of compound children.
+bool ChildPairCollides(const btCollisionShape* shape0, const btCollisionShape* shape1)
+{
+    KitShape* a = ShapeOf(shape0);
+    KitShape* b = ShapeOf(shape1);
+    if (a == nullptr || b == nullptr)
+        return true;
+    return a->m_Actor.m_Scene.ShapesCollide(*a, *b);
+}
+
+// Triangles of a mesh are temporary shapes: their wrapper's parent is the shape.
+KitShape* ShapeOf(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+        if (KitShape* shape = ShapeOf(wrapper->getCollisionShape()))
+            return shape;
+    return nullptr;
+}
+
+float Combine(NxCombineMode modeA, NxCombineMode modeB, float a, float b)
+{
+    switch (std::max(modeA, modeB))
+    {
+    case NX_CM_MIN: return std::min(a, b);
+    case NX_CM_MULTIPLY: return a * b;
+    case NX_CM_MAX: return std::max(a, b);
+    default: return (a + b) * 0.5f;
+    }
+}
+
+// Friction and restitution come from the two shapes' materials.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                      const btCollisionObjectWrapper* wrapper1, int, int)
+{
+    KitShape* a = ShapeOf(wrapper0);
+    KitShape* b = ShapeOf(wrapper1);
+    if (a == nullptr || b == nullptr)
+        return false;
+    const NxMaterialDesc& ma = a->m_Actor.m_Scene.MaterialOf(a->m_Material);
+    const NxMaterialDesc& mb = b->m_Actor.m_Scene.MaterialOf(b->m_Material);
+    point.m_combinedFriction =
+        Combine(ma.frictionCombineMode, mb.frictionCombineMode, ma.dynamicFriction, mb.dynamicFriction);
+    point.m_combinedRestitution =
+        Combine(ma.restitutionCombineMode, mb.restitutionCombineMode, ma.restitution, mb.restitution);
+    return true;
+}
+
+// Bullet has no maximum angular velocity: clamp after every step.
+void ClampAngularVelocity(btDynamicsWorld* world, btScalar)
+{
+    auto* scene = static_cast<KitScene*>(world->getWorldUserInfo());
+    const float limit = scene->m_SDK.getParameter(NX_MAX_ANGULAR_VELOCITY);
+    for (KitActor* actor : scene->m_Actors)
+    {
+        if (!actor->m_Dynamic || actor->IsKinematic())
+            continue;
+        const btVector3 w = actor->m_Body->getAngularVelocity();
+        const btScalar speed = w.length();
+        if (speed > limit && speed > 0)
+            actor->m_Body->setAngularVelocity(w * (limit / speed));
+    }
+}
+
+NxU32 PairKey(NxU16 a, NxU16 b)
+{
+    return a < b ? (NxU32(a) << 16 | b) : (NxU32(b) << 16 | a);
+}
+
+bool Selected(const KitShape& shape, NxShapesType type, NxU32 groups)
+{
+    const bool dynamic = shape.m_Actor.m_Dynamic;
+    if (dynamic ? !(type & NX_DYNAMIC_SHAPES) : !(type & NX_STATIC_SHAPES))
+        return false;
+    if (shape.m_Group >= 32 || !(groups & (1u << shape.m_Group)))
+        return false;
+    return (shape.m_Flags & NX_SF_DISABLE_RAYCASTING) == 0;
+}
+
+bool ValidRay(const NxRay& ray, float maxDist)
+{
+    if (!ray.orig.isFinite() || !ray.dir.isFinite() || std::isnan(maxDist) || maxDist < 0)
+        return false;
+    return std::fabs(ray.dir.magnitude() - 1) < 1e-3f;
+}
+}
+
+KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
+{
+    userData = desc.userData;
+    for (NxU32& row : m_GroupCollision)
+        row = 0xffffffff;
+    m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
+    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_World = std::make_unique<btSoftRigidDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                                         m_Configuration.get());
+    m_Filter = std::make_unique<GroupFilter>();
+    m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
+    m_World->setGravity(ToBt(desc.gravity));
+    m_World->setInternalTickCallback(ClampAngularVelocity, this, false);
+    m_World->getSolverInfo().m_numIterations = desc.maxIter > 0 ? int(desc.maxIter) : 8;
+    gCompoundChildShapePairCallback = ChildPairCollides;
+    gContactAddedCallback = CombineMaterials;
+    NxMaterialDesc defaults;
+    defaults.dynamicFriction = 0.5f;
+    defaults.staticFriction = 0.5f;
+    m_Materials.push_back(new KitMaterial(*this, 0, defaults));
+}
+
+KitScene::~KitScene()
+{
+    for (KitActor* actor : m_Actors)
+        delete actor;
+    m_Actors.clear();
+    for (KitMaterial* material : m_Materials)
+        delete material;
+    m_World.reset();
+}
+
+NxActor* KitScene::createActor(const NxActorDesc& desc)
+{
+    if (!desc.globalPose.isFinite() || !std::isfinite(desc.density) || desc.density < 0 || desc.group >= 32 ||
+        (desc.body != nullptr && (!desc.body->linearVelocity.isFinite() || !desc.body->angularVelocity.isFinite() ||
+                                  !std::isfinite(desc.body->mass) || desc.body->mass < 0)))
+    {
+        KIT_ERROR("Actor description is not valid");
+        return nullptr;
+    }
+    auto* actor = new KitActor(*this, desc);
+    if (!actor->m_Valid)
+    {
+        delete actor;
+        return nullptr;
+    }
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void KitScene::releaseActor(NxActor& actor)
+{
+    auto found = std::find(m_Actors.begin(), m_Actors.end(), static_cast<KitActor*>(&actor));
+    if (found == m_Actors.end())
+        return;
+    m_Actors.erase(found);
+    delete static_cast<KitActor*>(&actor);
+}
+
+NxMaterial* KitScene::createMaterial(const NxMaterialDesc& desc)
+{
+    size_t index = 1;
+    while (index < m_Materials.size() && m_Materials[index] != nullptr)
+        ++index;
+    if (index > 0xffff)
+    {
+        KIT_ERROR("No free material index");
+        return nullptr;
+    }
+    auto* material = new KitMaterial(*this, NxU16(index), NxMaterialDesc());
+    material->loadFromDesc(desc);
+    if (index == m_Materials.size())
+        m_Materials.push_back(material);
+    else
+        m_Materials[index] = material;
+    return material;
+}
+
+void KitScene::releaseMaterial(NxMaterial& material)
+{
+    const NxU16 index = material.getMaterialIndex();
+    if (index == 0)
+        return KIT_ERROR("The default material cannot be released");
+    if (index < m_Materials.size() && m_Materials[index] == &material)
+    {
+        m_Materials[index] = nullptr;
+        delete static_cast<KitMaterial*>(&material);
+    }
+}
+
+NxMaterial* KitScene::getMaterialFromIndex(NxU16 index)
+{
+    return index < m_Materials.size() ? m_Materials[index] : nullptr;
+}
+
+const NxMaterialDesc& KitScene::MaterialOf(NxU16 index) const
+{
+    if (index < m_Materials.size() && m_Materials[index] != nullptr)
+        return m_Materials[index]->m_Desc;
+    return m_Materials[0]->m_Desc;
+}
+
+void KitMaterial::loadFromDesc(const NxMaterialDesc& desc)
+{
+    if (!std::isfinite(desc.dynamicFriction) || !std::isfinite(desc.staticFriction) ||
+        !std::isfinite(desc.restitution) || desc.dynamicFriction < 0 || desc.staticFriction < 0 ||
+        desc.restitution < 0 || desc.restitution > 1 || desc.frictionCombineMode < NX_CM_AVERAGE ||
+        desc.frictionCombineMode > NX_CM_MAX || desc.restitutionCombineMode < NX_CM_AVERAGE ||
+        desc.restitutionCombineMode > NX_CM_MAX)
+        return KIT_ERROR("Material description is not valid");
+    m_Desc = desc;
+}
+
+NxScene& KitMaterial::getScene()
+{
+    return m_Scene;
+}
+
+void KitScene::setGravity(const NxVec3& gravity)
+{
+    if (!gravity.isFinite())
+        return KIT_ERROR("Gravity must be finite");
+    m_World->setGravity(ToBt(gravity));
+    for (KitActor* actor : m_Actors)
+        actor->ApplyMassProperties();
+}
+
+void KitScene::simulate(float dt)
+{
+    if (!std::isfinite(dt) || dt < 0)
+        return KIT_ERROR("Simulation time step must be finite and not negative");
+    // The bounce threshold is kept negative.
+    m_World->getSolverInfo().m_restitutionVelocityThreshold = std::fabs(m_SDK.getParameter(NX_BOUNCE_THRESHOLD));
+    for (KitActor* actor : m_Actors)
+        actor->PrepareStep();
+    if (dt == 0)
+        m_World->performDiscreteCollisionDetection();
+    else
+        m_World->stepSimulation(dt, 0);
+}
+
+void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
+{
+    if (group1 >= 32 || group2 >= 32)
+        return KIT_ERROR("Collision groups are 0 to 31");
+    if (enable)
+    {
+        m_GroupCollision[group1] |= 1u << group2;
+        m_GroupCollision[group2] |= 1u << group1;
+    }
+    else
+    {
+        m_GroupCollision[group1] &= ~(1u << group2);
+        m_GroupCollision[group2] &= ~(1u << group1);
+    }
+    // Pairs already found keep their contacts until refiltered.
+    for (KitActor* actor : m_Actors)
+        m_Broadphase->getOverlappingPairCache()->cleanProxyFromPairs(actor->m_Body->getBroadphaseHandle(),
+                                                                      m_Dispatcher.get());
+}
+
+bool KitScene::getGroupCollisionFlag(NxU16 group1, NxU16 group2) const
+{
+    return group1 < 32 && group2 < 32 && (m_GroupCollision[group1] & (1u << group2)) != 0;
+}
+
+void KitScene::setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags)
+{
+    const NxU32 key = PairKey(group1, group2);
+    for (auto& pair : m_ActorGroupPairs)
+        if (pair.first == key)
+        {
+            pair.second = flags;
+            return;
+        }
+    m_ActorGroupPairs.emplace_back(key, flags);
+}
+
+NxU32 KitScene::getActorGroupPairFlags(NxU16 group1, NxU16 group2) const
+{
+    const NxU32 key = PairKey(group1, group2);
+    for (const auto& pair : m_ActorGroupPairs)
+        if (pair.first == key)
+            return pair.second;
+    return 0;
+}
+
+bool KitScene::ShapesCollide(const KitShape& a, const KitShape& b) const
+{
+    const NxU32 noContact = NX_TRIGGER_ENABLE | NX_SF_DISABLE_COLLISION;
+    if ((a.m_Flags & noContact) || (b.m_Flags & noContact))
+        return false;
+    return getGroupCollisionFlag(a.m_Group, b.m_Group);
+}
+
+template <class Visit>
+void KitScene::VisitRayCandidates(const NxRay& ray, float& maxDist, Visit&& visit)
+{
+    if (m_Actors.empty())
+        return;
+    // The ray is cut to the world's bounds, so its end never overflows.
+    btVector3 lo, hi;
+    m_Broadphase->getBroadphaseAabb(lo, hi);
+    double t0 = 0, t1 = maxDist;
+    const double o[3] = {ray.orig.x, ray.orig.y, ray.orig.z}, d[3] = {ray.dir.x, ray.dir.y, ray.dir.z};
+    for (int i = 0; i < 3; ++i)
+    {
+        if (d[i] == 0)
+        {
+            if (o[i] < lo[i] || o[i] > hi[i])
+                return;
+            continue;
+        }
+        double a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+        return;
+    const double end = t1 + 1;
+    struct Callback : btBroadphaseRayCallback
+    {
+        Visit* visit;
+        bool stopped = false;
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            if (stopped)
+                return false;
+            KitActor* actor = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (actor != nullptr)
+                for (KitShape* shape : actor->m_Shapes)
+                    if (!(*visit)(*shape))
+                    {
+                        stopped = true;
+                        return false;
+                    }
+            return true;
+        }
+    } callback;
+    callback.visit = &visit;
+    for (int i = 0; i < 3; ++i)
+    {
+        callback.m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1 / d[i]);
+        callback.m_signs[i] = callback.m_rayDirectionInverse[i] < 0;
+    }
+    callback.m_lambda_max = btScalar(end);
+    const btVector3 from(ray.orig.x, ray.orig.y, ray.orig.z);
+    const btVector3 to(btScalar(o[0] + end * d[0]), btScalar(o[1] + end * d[1]), btScalar(o[2] + end * d[2]));
+    m_Broadphase->rayTest(from, to, callback);
+}
+
+NxShape* KitScene::raycastClosestShape(const NxRay& ray, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups,
+                                       float maxDist)
+{
+    if (!ValidRay(ray, maxDist))
+        return nullptr;
+    float limit = std::isinf(maxDist) ? 3.4028235e38f : maxDist;
+    NxShape* closest = nullptr;
+    NxRaycastHit candidate;
+    VisitRayCandidates(ray, limit, [&](KitShape& shape) {
+        if (Selected(shape, shapeType, groups) && shape.Raycast(ray, limit, candidate) &&
+            (closest == nullptr || candidate.distance < hit.distance))
+        {
+            hit = candidate;
+            closest = &shape.m_Face;
+        }
+        return true;
+    });
+    return closest;
+}
+
+bool KitScene::raycastAnyShape(const NxRay& ray, NxShapesType shapeType, NxU32 groups, float maxDist)
+{
+    if (!ValidRay(ray, maxDist))
+        return false;
+    float limit = std::isinf(maxDist) ? 3.4028235e38f : maxDist;
+    bool found = false;
+    NxRaycastHit candidate;
+    VisitRayCandidates(ray, limit, [&](KitShape& shape) {
+        found = Selected(shape, shapeType, groups) && shape.Raycast(ray, limit, candidate);
+        return !found;
+    });
+    return found;
+}
+
+NxU32 KitScene::overlapAABBShapes(const NxBounds3& bounds, NxShapesType shapeType, NxU32 nbShapes,
+                                  NxShape** shapes, NxU32 activeGroups)
+{
+    if (!bounds.min.isFinite() || !bounds.max.isFinite() || (nbShapes > 0 && shapes == nullptr))
+        return 0;
+    const btVector3 lo = ToBt(bounds.min), hi = ToBt(bounds.max);
+    struct Callback : btBroadphaseAabbCallback
+    {
+        btVector3 lo, hi;
+        NxShapesType type;
+        NxU32 groups, capacity, count = 0;
+        NxShape** out;
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            KitActor* actor = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (actor == nullptr)
+                return true;
+            for (KitShape* shape : actor->m_Shapes)
+            {
+                if (count >= capacity)
+                    return false;
+                if (!Selected(*shape, type, groups) || shape->m_Collision == nullptr)
+                    continue;
+                btVector3 shapeLo, shapeHi;
+                shape->m_Collision->getAabb(shape->WorldTransform(), shapeLo, shapeHi);
+                if (TestAabbAgainstAabb2(lo, hi, shapeLo, shapeHi))
+                    out[count++] = &shape->m_Face;
+            }
+            return count < capacity;
+        }
+    } callback;
+    callback.lo = lo;
+    callback.hi = hi;
+    callback.type = shapeType;
+    callback.groups = activeGroups;
+    callback.capacity = nbShapes;
+    callback.out = shapes;
+    if (nbShapes > 0)
+        m_Broadphase->aabbTest(lo, hi, callback);
+    return callback.count;
+}

@@ -1,0 +1,313 @@
+#include <cmath>
+
+#include "Platform/PhysicsKit/KitObjects.h"
+
+namespace
+{
+const double kPi = 3.14159265358979323846;
+
+float SkinOf(const KitShape& shape)
+{
+    if (shape.m_SkinWidth >= 0)
+        return shape.m_SkinWidth;
+    KitSDK* sdk = GetKitSDK();
+    return sdk != nullptr ? sdk->getParameter(NX_SKIN_WIDTH) : 0.025f;
+}
+
+// The engine-facing face of a shape, for every kind: forwards to the data.
+template <class Interface>
+class Face : public Interface, public KitShape
+{
+public:
+    Face(KitActor& actor, const NxShapeDesc& desc) : KitShape(actor, desc, *this) { this->userData = desc.userData; }
+    NxActor& getActor() const override { return m_Actor; }
+    NxShapeType getType() const override { return m_Type; }
+    void setGroup(NxU16 group) override { SetGroup(group); }
+    NxU16 getGroup() const override { return m_Group; }
+    void setFlag(NxShapeFlag flag, bool value) override { SetFlag(flag, value); }
+    bool getFlag(NxShapeFlag flag) const override { return (m_Flags & flag) != 0; }
+    void setLocalPose(const NxMat34& pose) override { SetLocalPose(pose); }
+    NxMat34 getLocalPose() const override { return FromBt(m_LocalPose); }
+    NxMat34 getGlobalPose() const override { return FromBt(WorldTransform()); }
+    void setMaterial(NxU16 index) override { SetMaterial(index); }
+    NxU16 getMaterial() const override { return m_Material; }
+    float getSkinWidth() const override { return SkinOf(*this); }
+    bool raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const override
+    {
+        return Raycast(worldRay, maxDist, hit);
+    }
+};
+
+class BoxShape : public Face<NxBoxShape>
+{
+public:
+    BoxShape(KitActor& actor, const NxBoxShapeDesc& desc) : Face(actor, desc), m_Half(desc.dimensions) {}
+    NxBoxShape* isBox() override { return this; }
+    void setDimensions(const NxVec3& half) override
+    {
+        if (!half.isFinite() || half.x < 0 || half.y < 0 || half.z < 0)
+            return KIT_ERROR("Box dimensions must be finite and not negative");
+        m_Half = half;
+        m_Actor.Rebuild();
+    }
+    NxVec3 getDimensions() const override { return m_Half; }
+    btCollisionShape* MakeCollisionShape() override
+    {
+        auto* box = new btBoxShape(ToBt(m_Half));
+        box->setMargin(std::min(SkinOf(*this), std::min(m_Half.x, std::min(m_Half.y, m_Half.z))));
+        return box;
+    }
+    double Volume() const override { return 8.0 * m_Half.x * m_Half.y * m_Half.z; }
+    bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32&) const override
+    {
+        const double half[3] = {m_Half.x, m_Half.y, m_Half.z};
+        return RayBox(ray, half, maxDist, hit);
+    }
+    NxVec3 m_Half;
+};
+
+class SphereShape : public Face<NxSphereShape>
+{
+public:
+    SphereShape(KitActor& actor, const NxSphereShapeDesc& desc) : Face(actor, desc), m_Radius(desc.radius) {}
+    NxSphereShape* isSphere() override { return this; }
+    void setRadius(float radius) override
+    {
+        if (!std::isfinite(radius) || radius < 0)
+            return KIT_ERROR("Sphere radius must be finite and not negative");
+        m_Radius = radius;
+        m_Actor.Rebuild();
+    }
+    float getRadius() const override { return m_Radius; }
+    // A sphere's margin is its radius in Bullet, so the skin is not applied.
+    btCollisionShape* MakeCollisionShape() override { return new btSphereShape(m_Radius); }
+    double Volume() const override { return 4.0 / 3.0 * kPi * std::pow(double(m_Radius), 3); }
+    bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32&) const override
+    {
+        return RaySphere(ray, m_Radius, maxDist, hit);
+    }
+    float m_Radius;
+};
+
+class CapsuleShape : public Face<NxCapsuleShape>
+{
+public:
+    CapsuleShape(KitActor& actor, const NxCapsuleShapeDesc& desc)
+        : Face(actor, desc), m_Radius(desc.radius), m_Height(desc.height)
+    {
+    }
+    NxCapsuleShape* isCapsule() override { return this; }
+    void setDimensions(float radius, float height) override
+    {
+        if (!std::isfinite(radius) || !std::isfinite(height) || radius < 0 || height < 0)
+            return KIT_ERROR("Capsule dimensions must be finite and not negative");
+        m_Radius = radius;
+        m_Height = height;
+        m_Actor.Rebuild();
+    }
+    float getRadius() const override { return m_Radius; }
+    float getHeight() const override { return m_Height; }
+    btCollisionShape* MakeCollisionShape() override { return new btCapsuleShape(m_Radius, m_Height); }
+    double Volume() const override
+    {
+        const double r = m_Radius;
+        return kPi * r * r * m_Height + 4.0 / 3.0 * kPi * r * r * r;
+    }
+    bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32&) const override
+    {
+        return RayCapsule(ray, m_Radius, m_Height, maxDist, hit);
+    }
+    float m_Radius, m_Height;
+};
+
+class ConvexShape : public Face<NxShape>
+{
+public:
+    ConvexShape(KitActor& actor, const NxConvexShapeDesc& desc) : Face(actor, desc), m_Mesh(static_cast<KitConvexMesh*>(desc.meshData))
+    {
+        ++m_Mesh->m_References;
+    }
+    ~ConvexShape() override
+    {
+        if (KitSDK* sdk = GetKitSDK())
+            sdk->Unreference(m_Mesh);
+    }
+    btCollisionShape* MakeCollisionShape() override
+    {
+        auto* hull = new btConvexHullShape(&m_Mesh->m_Points[0].x(), int(m_Mesh->m_Points.size()), sizeof(btVector3));
+        hull->setMargin(SkinOf(*this));
+        return hull;
+    }
+    double Volume() const override { return m_Mesh->m_Volume; }
+    bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32&) const override
+    {
+        return RayConvexPlanes(ray, m_Mesh->m_Planes.data(), int(m_Mesh->m_Planes.size()), maxDist, hit);
+    }
+    KitConvexMesh* m_Mesh;
+};
+
+class MeshShape : public Face<NxShape>
+{
+public:
+    MeshShape(KitActor& actor, const NxTriangleMeshShapeDesc& desc)
+        : Face(actor, desc), m_Mesh(static_cast<KitTriangleMesh*>(desc.meshData))
+    {
+        ++m_Mesh->m_References;
+    }
+    ~MeshShape() override
+    {
+        if (KitSDK* sdk = GetKitSDK())
+            sdk->Unreference(m_Mesh);
+    }
+    // Its own wrapper, so the compound child leads back to this shape.
+    btCollisionShape* MakeCollisionShape() override
+    {
+        auto* shape = new btScaledBvhTriangleMeshShape(m_Mesh->m_Shape.get(), btVector3(1, 1, 1));
+        m_Mesh->m_Shape->setMargin(SkinOf(*this));
+        return shape;
+    }
+    double Volume() const override { return 0; }
+    bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const override
+    {
+        return m_Mesh->Raycast(ray, maxDist, hit, faceID);
+    }
+    KitTriangleMesh* m_Mesh;
+};
+}
+
+KitShape::KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face)
+    : m_Actor(actor), m_Face(face), m_Type(desc.type), m_LocalPose(ToBt(desc.localPose)), m_Flags(desc.shapeFlags),
+      m_Group(desc.group), m_Material(desc.materialIndex), m_SkinWidth(desc.skinWidth)
+{
+}
+
+KitShape::~KitShape()
+{
+    delete m_Collision;
+}
+
+btTransform KitShape::WorldTransform() const
+{
+    return m_Actor.ActorTransform() * m_LocalPose;
+}
+
+bool KitShape::Raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const
+{
+    if (!worldRay.orig.isFinite() || !worldRay.dir.isFinite() || std::isnan(maxDist) || maxDist < 0)
+        return false;
+    const btTransform world = WorldTransform();
+    const btMatrix3x3& basis = world.getBasis();
+    const btVector3& origin = world.getOrigin();
+    // Into the shape's frame: local = basisᵀ (p - origin), in doubles.
+    const double p[3] = {double(worldRay.orig.x) - origin.x(), double(worldRay.orig.y) - origin.y(),
+                         double(worldRay.orig.z) - origin.z()};
+    const double d[3] = {worldRay.dir.x, worldRay.dir.y, worldRay.dir.z};
+    RayD local;
+    for (int i = 0; i < 3; ++i)
+    {
+        local.o[i] = basis[0][i] * p[0] + basis[1][i] * p[1] + basis[2][i] * p[2];
+        local.d[i] = basis[0][i] * d[0] + basis[1][i] * d[1] + basis[2][i] * d[2];
+    }
+    RayHitD found;
+    NxU32 faceID = 0;
+    if (!LocalRaycast(local, std::isinf(maxDist) ? 3.4028234663852886e38 : double(maxDist), found, faceID))
+        return false;
+    double worldNormal[3];
+    for (int i = 0; i < 3; ++i)
+        worldNormal[i] = basis[i][0] * found.normal[0] + basis[i][1] * found.normal[1] + basis[i][2] * found.normal[2];
+    hit.shape = &m_Face;
+    hit.distance = float(found.t);
+    hit.worldImpact = NxVec3(float(worldRay.orig.x + found.t * d[0]), float(worldRay.orig.y + found.t * d[1]),
+                             float(worldRay.orig.z + found.t * d[2]));
+    hit.worldNormal = NxVec3(float(worldNormal[0]), float(worldNormal[1]), float(worldNormal[2]));
+    hit.faceID = faceID;
+    hit.internalFaceID = faceID;
+    hit.u = float(found.u);
+    hit.v = float(found.v);
+    hit.materialIndex = m_Material;
+    return true;
+}
+
+void KitShape::SetGroup(NxU16 group)
+{
+    if (group >= 32)
+        return KIT_ERROR("Shape group must be below 32");
+    m_Group = group;
+    m_Actor.Rebuild();
+}
+
+void KitShape::SetFlag(NxShapeFlag flag, bool value)
+{
+    m_Flags = value ? (m_Flags | NxU32(flag)) : (m_Flags & ~NxU32(flag));
+    m_Actor.Rebuild();
+}
+
+void KitShape::SetLocalPose(const NxMat34& pose)
+{
+    if (!pose.isFinite())
+        return KIT_ERROR("Shape pose must be finite");
+    m_LocalPose = ToBt(pose);
+    m_Actor.Rebuild();
+}
+
+void KitShape::SetMaterial(NxU16 index)
+{
+    m_Material = index;
+}
+
+KitShape* CreateKitShape(KitActor& actor, const NxShapeDesc& desc)
+{
+    if (!desc.localPose.isFinite() || desc.group >= 32 || !std::isfinite(desc.skinWidth))
+    {
+        KIT_ERROR("Shape description has a pose that is not finite or a group above 31");
+        return nullptr;
+    }
+    switch (desc.type)
+    {
+    case NX_SHAPE_BOX:
+    {
+        const auto& box = static_cast<const NxBoxShapeDesc&>(desc);
+        if (!box.dimensions.isFinite() || box.dimensions.x < 0 || box.dimensions.y < 0 || box.dimensions.z < 0)
+            break;
+        return new BoxShape(actor, box);
+    }
+    case NX_SHAPE_SPHERE:
+    {
+        const auto& sphere = static_cast<const NxSphereShapeDesc&>(desc);
+        if (!std::isfinite(sphere.radius) || sphere.radius < 0)
+            break;
+        return new SphereShape(actor, sphere);
+    }
+    case NX_SHAPE_CAPSULE:
+    {
+        const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
+        if (!std::isfinite(capsule.radius) || !std::isfinite(capsule.height) || capsule.radius < 0 ||
+            capsule.height < 0)
+            break;
+        return new CapsuleShape(actor, capsule);
+    }
+    case NX_SHAPE_CONVEX:
+    {
+        const auto& convex = static_cast<const NxConvexShapeDesc&>(desc);
+        if (convex.meshData == nullptr)
+            break;
+        return new ConvexShape(actor, convex);
+    }
+    case NX_SHAPE_MESH:
+    {
+        const auto& mesh = static_cast<const NxTriangleMeshShapeDesc&>(desc);
+        if (mesh.meshData == nullptr)
+            break;
+        if (actor.m_Dynamic && !actor.IsKinematic())
+        {
+            KIT_ERROR("Triangle mesh shapes belong only to static or kinematic actors");
+            return nullptr;
+        }
+        return new MeshShape(actor, mesh);
+    }
+    default:
+        break;
+    }
+    KIT_ERROR("Invalid shape description");
+    return nullptr;
+}

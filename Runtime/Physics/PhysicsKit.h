@@ -1,0 +1,478 @@
+#pragma once
+
+// The physics kit as the 3D physics code calls it: an SDK with global
+// parameters, scenes that step in the caller's thread, actors with shapes
+// and materials, and meshes cooked into streams. These are interfaces only;
+// Platform/PhysicsKit implements them and the host installs that kit at
+// start-up. With no kit installed, NxCreatePhysicsSDK and NxGetCookingLib
+// answer null.
+
+#include <cstddef>
+#include <vector>
+
+#include "Runtime/Physics/PhysicsKitTypes.h"
+
+enum : NxU32
+{
+    NX_PHYSICS_SDK_VERSION = 0x02080300,
+};
+
+class NxActor;
+class NxScene;
+class NxShape;
+
+// A byte stream meshes are cooked into and created from.
+class NxStream
+{
+public:
+    virtual ~NxStream() = default;
+    // Copies up to size bytes into buffer and answers how many it copied;
+    // a short read leaves the rest of buffer untouched.
+    virtual size_t readBuffer(void* buffer, size_t size) = 0;
+    virtual void storeBuffer(const void* buffer, size_t size) = 0;
+};
+
+// Where the kit takes its memory from.
+class NxUserAllocator
+{
+public:
+    virtual ~NxUserAllocator() = default;
+    virtual void* mallocDEBUG(size_t size, const char* fileName, int line) = 0;
+    virtual void* mallocDEBUG(size_t size, const char* fileName, int line, const char* className, int type) = 0;
+    virtual void* malloc(size_t size) = 0;
+    virtual void* malloc(size_t size, int type) = 0;
+    virtual void* realloc(void* memory, size_t size) = 0;
+    virtual void free(void* memory) = 0;
+    virtual void checkDEBUG() = 0;
+};
+
+enum NxAssertResponse
+{
+    NX_AR_CONTINUE = 0,
+    NX_AR_IGNORE = 1,
+    NX_AR_BREAKPOINT = 2,
+};
+
+// Where the kit reports its errors, failed assertions and prints.
+class NxUserOutputStream
+{
+public:
+    virtual ~NxUserOutputStream() = default;
+    virtual void reportError(int code, const char* message, const char* file, int line) = 0;
+    virtual NxAssertResponse reportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void print(const char* message) = 0;
+};
+
+// Error codes the kit reports.
+enum NxErrorCode
+{
+    NXE_INVALID_PARAMETER = 1,
+    NXE_INVALID_OPERATION = 2,
+    NXE_OUT_OF_MEMORY = 3,
+    NXE_INTERNAL_ERROR = 4,
+    NXE_DB_WARNING = 206,
+};
+
+struct NxPhysicsSDKDesc
+{
+    NxU32 hwPageSize = 65536;
+    NxU32 hwPageMax = 256;
+    NxU32 hwConvexMax = 2048;
+    NxU32 cookerThreadMask = 0;
+    NxU32 flags = 0x80000000;
+    NxU32 gpuHeapSize = 128;
+    NxU32 meshCacheSize = 0xFFFFFFFF;
+};
+
+// The global parameters the engine uses, by number.
+enum NxParameter
+{
+    NX_SKIN_WIDTH = 1,
+    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2,
+    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3,
+    NX_BOUNCE_THRESHOLD = 4,
+    NX_MAX_ANGULAR_VELOCITY = 7,
+    NX_CONTINUOUS_CD = 8,
+    NX_CCD_EPSILON = 73,
+    // Kept and answered; the engine sets it to 0 and the kit reads nothing from it.
+    NX_PARAMETER_98 = 98,
+    NX_PARAMS_NUM_VALUES = 128,
+};
+
+struct NxSceneDesc
+{
+    NxVec3 gravity;
+    float maxTimestep = 0;
+    NxU32 maxIter = 0;
+    NxU32 flags = 0;
+    NxU32 simThreadPriority = 0;
+    NxU32 workerThreadPriority = 0;
+    NxU32 backgroundThreadPriority = 0;
+    NxU32 subdivisionLevel = 0;
+    NxU32 staticStructure = 0;
+    NxU32 dynamicTreeRebuildRateHint = 0;
+    float reservedBeforeBatchSize = 0;
+    NxU32 solverBatchSize = 0;
+    NxU32 internalThreadCount = 0;
+    NxU32 backgroundThreadCount = 0;
+    void* userData = nullptr;
+};
+
+enum NxSceneFlags
+{
+    NX_SF_SIMULATE_SEPARATE_THREAD = 0x40,
+};
+
+// Combining two materials' values: the larger mode of the two wins.
+enum NxCombineMode
+{
+    NX_CM_AVERAGE = 0,
+    NX_CM_MIN = 1,
+    NX_CM_MULTIPLY = 2,
+    NX_CM_MAX = 3,
+};
+
+struct NxMaterialDesc
+{
+    float dynamicFriction = 0;
+    float staticFriction = 0;
+    float restitution = 0;
+    NxCombineMode frictionCombineMode = NX_CM_AVERAGE;
+    NxCombineMode restitutionCombineMode = NX_CM_AVERAGE;
+};
+
+class NxMaterial
+{
+public:
+    virtual ~NxMaterial() = default;
+    virtual NxU16 getMaterialIndex() = 0;
+    virtual void loadFromDesc(const NxMaterialDesc& desc) = 0;
+    virtual void saveToDesc(NxMaterialDesc& desc) const = 0;
+    virtual NxScene& getScene() = 0;
+    void* userData = nullptr;
+};
+
+// Mesh data the cook reads: points as three floats each, triangles as three
+// 32-bit or (NX_MF_16_BIT_INDICES) 16-bit indices.
+enum NxMeshFlags
+{
+    NX_MF_FLIPNORMALS = 1,
+    NX_MF_16_BIT_INDICES = 2,
+};
+enum NxConvexFlags
+{
+    NX_CF_FLIPNORMALS = 1,
+    NX_CF_16_BIT_INDICES = 2,
+    // Cook the hull of the points instead of taking the triangles as given.
+    NX_CF_COMPUTE_CONVEX = 4,
+};
+
+struct NxTriangleMeshDesc
+{
+    NxU32 numVertices = 0;
+    NxU32 numTriangles = 0;
+    NxU32 pointStrideBytes = 12;
+    NxU32 triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    NxU32 flags = 0;
+};
+
+struct NxConvexMeshDesc
+{
+    NxU32 numVertices = 0;
+    NxU32 numTriangles = 0;
+    NxU32 pointStrideBytes = 12;
+    NxU32 triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    NxU32 flags = 0;
+};
+
+class NxTriangleMesh
+{
+public:
+    virtual ~NxTriangleMesh() = default;
+    virtual NxU32 getVertexCount() const = 0;
+    virtual NxU32 getTriangleCount() const = 0;
+    // The shapes that use the mesh; it lives on until the last of them goes.
+    virtual NxU32 getReferenceCount() const = 0;
+};
+
+class NxConvexMesh
+{
+public:
+    virtual ~NxConvexMesh() = default;
+    virtual NxU32 getVertexCount() const = 0;
+    virtual NxU32 getReferenceCount() const = 0;
+};
+
+class NxCookingInterface
+{
+public:
+    virtual ~NxCookingInterface() = default;
+    virtual bool NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* outputStream) = 0;
+    virtual void NxCloseCooking() = 0;
+    virtual bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream) = 0;
+    virtual bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) = 0;
+};
+
+enum NxShapeType
+{
+    NX_SHAPE_PLANE = 0,
+    NX_SHAPE_SPHERE = 1,
+    NX_SHAPE_BOX = 2,
+    NX_SHAPE_CAPSULE = 3,
+    NX_SHAPE_CONVEX = 5,
+    NX_SHAPE_MESH = 6,
+};
+
+enum NxShapeFlag
+{
+    NX_TRIGGER_ON_ENTER = 0x1,
+    NX_TRIGGER_ON_LEAVE = 0x2,
+    NX_TRIGGER_ON_STAY = 0x4,
+    NX_TRIGGER_ENABLE = NX_TRIGGER_ON_ENTER | NX_TRIGGER_ON_LEAVE | NX_TRIGGER_ON_STAY,
+    // Scene ray casts and overlaps skip the shape.
+    NX_SF_DISABLE_RAYCASTING = 0x40,
+    // Takes part in no collision.
+    NX_SF_DISABLE_COLLISION = 0x200,
+};
+
+struct NxShapeDesc
+{
+    const NxShapeType type;
+    NxMat34 localPose;
+    NxU32 shapeFlags = 0;
+    NxU16 group = 0;
+    NxU16 materialIndex = 0;
+    // Below 0 takes the global skin width.
+    float skinWidth = -1;
+    void* userData = nullptr;
+
+protected:
+    explicit NxShapeDesc(NxShapeType shapeType) : type(shapeType) {}
+};
+
+struct NxBoxShapeDesc : NxShapeDesc
+{
+    NxVec3 dimensions; // half extents
+    NxBoxShapeDesc() : NxShapeDesc(NX_SHAPE_BOX) {}
+};
+struct NxSphereShapeDesc : NxShapeDesc
+{
+    float radius = 1;
+    NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) {}
+};
+// Along the local Y axis: height is the distance between the cap centres.
+struct NxCapsuleShapeDesc : NxShapeDesc
+{
+    float radius = 1;
+    float height = 1;
+    NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
+};
+struct NxConvexShapeDesc : NxShapeDesc
+{
+    NxConvexMesh* meshData = nullptr;
+    NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+};
+struct NxTriangleMeshShapeDesc : NxShapeDesc
+{
+    NxTriangleMesh* meshData = nullptr;
+    NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+};
+
+class NxBoxShape;
+class NxSphereShape;
+class NxCapsuleShape;
+
+class NxShape
+{
+public:
+    virtual ~NxShape() = default;
+    virtual NxActor& getActor() const = 0;
+    virtual NxShapeType getType() const = 0;
+    virtual void setGroup(NxU16 group) = 0;
+    virtual NxU16 getGroup() const = 0;
+    virtual void setFlag(NxShapeFlag flag, bool value) = 0;
+    virtual bool getFlag(NxShapeFlag flag) const = 0;
+    virtual void setLocalPose(const NxMat34& pose) = 0;
+    virtual NxMat34 getLocalPose() const = 0;
+    virtual NxMat34 getGlobalPose() const = 0;
+    virtual void setMaterial(NxU16 materialIndex) = 0;
+    virtual NxU16 getMaterial() const = 0;
+    virtual float getSkinWidth() const = 0;
+    // The shape's own exact hit, ignoring its flags; false when the ray
+    // misses within maxDist.
+    virtual bool raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const = 0;
+    virtual NxBoxShape* isBox() { return nullptr; }
+    virtual NxSphereShape* isSphere() { return nullptr; }
+    virtual NxCapsuleShape* isCapsule() { return nullptr; }
+    void* userData = nullptr;
+};
+
+class NxBoxShape : public NxShape
+{
+public:
+    virtual void setDimensions(const NxVec3& halfExtents) = 0;
+    virtual NxVec3 getDimensions() const = 0;
+};
+class NxSphereShape : public NxShape
+{
+public:
+    virtual void setRadius(float radius) = 0;
+    virtual float getRadius() const = 0;
+};
+class NxCapsuleShape : public NxShape
+{
+public:
+    virtual void setDimensions(float radius, float height) = 0;
+    virtual float getRadius() const = 0;
+    virtual float getHeight() const = 0;
+};
+
+enum NxBodyFlag
+{
+    NX_BF_DISABLE_GRAVITY = 0x1,
+    NX_BF_KINEMATIC = 0x80,
+};
+
+enum NxForceMode
+{
+    NX_FORCE = 0,
+    NX_IMPULSE = 1,
+    NX_VELOCITY_CHANGE = 2,
+    NX_ACCELERATION = 5,
+};
+
+struct NxBodyDesc
+{
+    // 0 with a density on the actor: the mass comes from the shapes.
+    float mass = 0;
+    NxVec3 linearVelocity;
+    NxVec3 angularVelocity;
+    float linearDamping = 0;
+    float angularDamping = 0.05f;
+    NxU32 flags = 0;
+    // Below 0 takes the global defaults (parameters 2 and 3).
+    float sleepLinearVelocity = -1;
+    float sleepAngularVelocity = -1;
+    NxU32 solverIterationCount = 4;
+};
+
+struct NxActorDesc
+{
+    std::vector<NxShapeDesc*> shapes;
+    // Null makes a static actor.
+    const NxBodyDesc* body = nullptr;
+    float density = 1;
+    NxMat34 globalPose;
+    NxU16 group = 0;
+    void* userData = nullptr;
+};
+
+class NxActor
+{
+public:
+    virtual ~NxActor() = default;
+    virtual NxScene& getScene() const = 0;
+    virtual bool isDynamic() const = 0;
+    virtual void setGlobalPose(const NxMat34& pose) = 0;
+    virtual void setGlobalPosition(const NxVec3& position) = 0;
+    virtual void setGlobalOrientationQuat(const NxQuat& rotation) = 0;
+    virtual NxMat34 getGlobalPose() const = 0;
+    virtual NxVec3 getGlobalPosition() const = 0;
+    virtual NxQuat getGlobalOrientationQuat() const = 0;
+    // Kinematic actors reach the target in the next simulate.
+    virtual void moveGlobalPose(const NxMat34& pose) = 0;
+    virtual void setLinearVelocity(const NxVec3& velocity) = 0;
+    virtual NxVec3 getLinearVelocity() const = 0;
+    virtual void setAngularVelocity(const NxVec3& velocity) = 0;
+    virtual NxVec3 getAngularVelocity() const = 0;
+    virtual void setLinearDamping(float damping) = 0;
+    virtual void setAngularDamping(float damping) = 0;
+    virtual void addForce(const NxVec3& force, NxForceMode mode = NX_FORCE) = 0;
+    virtual void addTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE) = 0;
+    virtual void setMass(float mass) = 0;
+    virtual float getMass() const = 0;
+    virtual NxVec3 getCMassGlobalPosition() const = 0;
+    virtual bool updateMassFromShapes(float density, float totalMass) = 0;
+    virtual void raiseBodyFlag(NxBodyFlag flag) = 0;
+    virtual void clearBodyFlag(NxBodyFlag flag) = 0;
+    virtual bool readBodyFlag(NxBodyFlag flag) const = 0;
+    virtual void wakeUp(float wakeCounterValue = 0.4f) = 0;
+    virtual void putToSleep() = 0;
+    virtual bool isSleeping() const = 0;
+    virtual NxShape* createShape(const NxShapeDesc& desc) = 0;
+    virtual void releaseShape(NxShape& shape) = 0;
+    virtual NxU32 getNbShapes() const = 0;
+    virtual NxShape* const* getShapes() const = 0;
+    virtual void setGroup(NxU16 group) = 0;
+    virtual NxU16 getGroup() const = 0;
+    void* userData = nullptr;
+};
+
+class NxScene
+{
+public:
+    virtual ~NxScene() = default;
+    virtual NxActor* createActor(const NxActorDesc& desc) = 0;
+    virtual void releaseActor(NxActor& actor) = 0;
+    virtual NxU32 getNbActors() const = 0;
+    virtual NxMaterial* createMaterial(const NxMaterialDesc& desc) = 0;
+    virtual void releaseMaterial(NxMaterial& material) = 0;
+    // Index 0 is the scene's default material; null for an unused index.
+    virtual NxMaterial* getMaterialFromIndex(NxU16 index) = 0;
+    virtual void setGravity(const NxVec3& gravity) = 0;
+    virtual NxVec3 getGravity() const = 0;
+    // One step of exactly dt in the caller's thread; dt 0 detects
+    // collisions and moves nothing.
+    virtual void simulate(float dt) = 0;
+    virtual bool fetchResults() = 0;
+    virtual void setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable) = 0;
+    virtual bool getGroupCollisionFlag(NxU16 group1, NxU16 group2) const = 0;
+    // Kept for contact reports between actor groups.
+    virtual void setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags) = 0;
+    virtual NxU32 getActorGroupPairFlags(NxU16 group1, NxU16 group2) const = 0;
+    // groups is a mask of shape groups; shapes flagged
+    // NX_SF_DISABLE_RAYCASTING are skipped.
+    virtual NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                         NxU32 groups = 0xffffffff, float maxDist = 3.4028235e38f) = 0;
+    virtual bool raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups = 0xffffffff,
+                                 float maxDist = 3.4028235e38f) = 0;
+    // Writes at most nbShapes shapes whose bounds touch worldBounds and
+    // answers how many it wrote.
+    virtual NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes,
+                                    NxShape** shapes, NxU32 activeGroups = 0xffffffff) = 0;
+    void* userData = nullptr;
+};
+
+class NxPhysicsSDK
+{
+public:
+    virtual ~NxPhysicsSDK() = default;
+    virtual void release() = 0;
+    // False (and reported) for an unknown number or a refused value.
+    virtual bool setParameter(NxParameter parameter, float value) = 0;
+    virtual float getParameter(NxParameter parameter) const = 0;
+    virtual NxScene* createScene(const NxSceneDesc& desc) = 0;
+    virtual void releaseScene(NxScene& scene) = 0;
+    virtual NxTriangleMesh* createTriangleMesh(NxStream& stream) = 0;
+    virtual void releaseTriangleMesh(NxTriangleMesh& mesh) = 0;
+    virtual NxConvexMesh* createConvexMesh(NxStream& stream) = 0;
+    virtual void releaseConvexMesh(NxConvexMesh& mesh) = 0;
+};
+
+// What a kit supplies when it is installed.
+struct NxPhysicsKit
+{
+    NxPhysicsSDK* (*createSDK)(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* outputStream,
+                               const NxPhysicsSDKDesc& desc);
+    NxCookingInterface* (*getCookingLib)(NxU32 version);
+};
+
+// kit null uninstalls. The kit must outlive every object it made.
+void InstallPhysicsKit(const NxPhysicsKit* kit);
+NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* outputStream,
+                                 const NxPhysicsSDKDesc& desc = NxPhysicsSDKDesc());
+NxCookingInterface* NxGetCookingLib(NxU32 version);

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+
+namespace CameraTests
+{
+namespace
+{
+const int kSize = 32;
+
+std::string ContentShader(const char* file)
+{
+    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The built-in textures ("white" among them) made again on the test's
+// device while alive; made again on the suite's device afterwards.
+struct BuiltinTexturesOnThisDevice
+{
+    BuiltinTexturesOnThisDevice()
+    {
+        CleanupBuiltinTextures();
+        InitBuiltinTextures();
+    }
+    ~BuiltinTexturesOnThisDevice() { CleanupBuiltinTextures(); }
+};
+
+class MeshRendererOnMesa : public CameraTest, public testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
+    void TearDown() override
+    {
+        CameraTest::TearDown();
+        for (int id : m_Assets)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+        InitBuiltinTextures();
+    }
+
+    Material& MakeSpriteMaterial()
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Shader& shader = *static_cast<Shader*>(object);
+        m_Assets.push_back(shader.GetInstanceID());
+        EXPECT_TRUE(shader.SetScript(ContentShader("Sprite-BlendVertexColor.shader")));
+        EXPECT_STREQ("lumo/BlendVertexColor", shader.GetName());
+        Material& material = *Material::CreateMaterial(&shader, 0);
+        m_Assets.push_back(material.GetInstanceID());
+        return material;
+    }
+
+    // A quad of half-size 0.5 at the position, in the colour, with the kit's
+    // vertex layout (position, colour, uv).
+    MeshRenderer& MakeQuad(const Vector3f& position, const ColorRGBAf& colour, Material& material)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        object->OnLoaded(kOnLoadedCreatedOrCloned);
+        Mesh& mesh = *static_cast<Mesh*>(object);
+        m_Assets.push_back(mesh.GetInstanceID());
+        const Vector3f corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const ColorRGBAf colours[4] = {colour, colour, colour, colour};
+        const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        mesh.SetVertices(corners, 4);
+        mesh.SetColors(colours, 4);
+        mesh.SetUV(0, uvs, 4);
+        EXPECT_TRUE(mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles));
+
+        Ardyn::GameObject* gameObject = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        m_Created.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform()->SetPosition(position);
+        static_cast<MeshFilter*>(gameObject->GetComponentOfExactClass(ClassID::MeshFilter))
+            ->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID()));
+        MeshRenderer& renderer =
+            *static_cast<MeshRenderer*>(gameObject->GetComponentOfExactClass(ClassID::MeshRenderer));
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(0, MaterialReference(material.GetInstanceID()));
+        Renderer::UpdateAllPendingRenderers();
+        return renderer;
+    }
+
+    Camera& MakeWhiteCamera()
+    {
+        Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(1.0f);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
+        return camera;
+    }
+
+    std::vector<uint8_t> DrawFrame()
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        device.GetFrameStats().ResetFrame();
+        GetCameraList().RenderOnScreenCameras();
+        m_Batches = device.GetFrameStats().GetDrawStats().batches;
+        device.EndFrame();
+        return ReadScreen(device, kSize, kSize);
+    }
+
+    static std::vector<int> At(const std::vector<uint8_t>& pixels, float x, float y)
+    {
+        const int column = int((x + 1.0f) * 0.5f * kSize);
+        const int row = int((y + 1.0f) * 0.5f * kSize);
+        const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::vector<int> m_Assets;
+    int m_Batches = 0;
+};
+
+TEST_P(MeshRendererOnMesa, AVertexColouredQuadBlendsOverTheClearColour)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    MakeWhiteCamera();
+    Material& material = MakeSpriteMaterial();
+    MakeQuad(Vector3f(0, 0, 0), ColorRGBAf(1, 0, 0, 0.5f), material);
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const std::vector<int> centre = At(pixels, 0, 0);
+    EXPECT_NEAR(255, centre[0], 2);
+    EXPECT_NEAR(127, centre[1], 2);
+    EXPECT_NEAR(127, centre[2], 2);
+    const std::vector<int> outside = At(pixels, 0.9f, 0.9f);
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), outside);
+}
+
+TEST_P(MeshRendererOnMesa, TwoQuadsInOneDynamicBatchLookAsWhenDrawnOneByOne)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    MakeWhiteCamera();
+    Material& material = MakeSpriteMaterial();
+    // Overlapping, so the blend order shows too.
+    MakeQuad(Vector3f(-0.25f, 0, 1), ColorRGBAf(1, 0, 0, 0.5f), material);
+    MakeQuad(Vector3f(0.25f, 0.1f, 0), ColorRGBAf(0, 0, 1, 0.5f), material);
+
+    BuildSettings& settings = *GetBuildSettingsPtr();
+    const bool stored = settings.enableDynamicBatching;
+    settings.enableDynamicBatching = true;
+    const std::vector<uint8_t> batched = DrawFrame();
+    const int batches = m_Batches;
+    settings.enableDynamicBatching = false;
+    const std::vector<uint8_t> alone = DrawFrame();
+    const int aloneBatches = m_Batches;
+    settings.enableDynamicBatching = stored;
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    EXPECT_EQ(1, batches);
+    EXPECT_EQ(0, aloneBatches);
+
+    ASSERT_EQ(batched.size(), alone.size());
+    int differing = 0;
+    for (size_t i = 0; i < batched.size(); ++i)
+        if (i % 4 != 3 && std::abs(int(batched[i]) - int(alone[i])) > 1)
+            ++differing;
+    EXPECT_EQ(0, differing);
+    // The overlap: blue over red over white.
+    const std::vector<int> overlap = At(batched, 0, 0.05f);
+    EXPECT_NEAR(127, overlap[0], 2);
+    EXPECT_NEAR(63, overlap[1], 2);
+    EXPECT_NEAR(191, overlap[2], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, MeshRendererOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 2 ? "GLES20" : "GLES30";
+                         });
+} // namespace
+} // namespace CameraTests
