@@ -363,7 +363,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
 //         "images": ["Art/ball.png", "Art/boot.png"],
 //         "size": { "kind": 1, "pixelsPerUnit": 100 },
 //         "script": "<the MonoScript of lumoSpriteCollectionData>",
-//         "name": "Sprites", "fields": { "collectionName": "Sprites" } } }
+//         "name": "Sprites", "fields": { "collectionName": "Sprites" },
+//         "texture": { its fields }, "material": { its fields } } }
 // The id names the collection component; its game object, transform,
 // material and texture are "<id>/object", "/transform", "/material" and
 // "/texture". The kit's own builder makes them once the scripts load.
@@ -382,7 +383,8 @@ bool Builder::AddSpriteCollection(const json& entry, const std::string& file, co
         return Fail(source + ": " + id + ": \"spriteCollection\" must be an object");
     for (auto it = description.begin(); it != description.end(); ++it)
     {
-        static const char* const kKeys[] = {"image", "atlas", "images", "size", "script", "name", "fields"};
+        static const char* const kKeys[] = {"image", "atlas",  "images",  "size",    "script",
+                                            "name",  "fields", "texture", "material"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": " + id + ": unknown entry '" + it.key() + "' of a sprite collection");
     }
@@ -522,6 +524,16 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
         fields[it.key()] = it.value();
     }
     m_KitSprites[entry.id] = built.spriteNames;
+    // The texture's and the material's own stored fields (a point filter for
+    // pixel art, say) are the content's to set, as for any object.
+    for (const auto& [key, index] : {std::make_pair("texture", entry.texture), std::make_pair("material", entry.material)})
+    {
+        const json own = description.value(key, json::object());
+        if (!own.is_object())
+            return Fail(where + ": \"" + key + "\" holds the " + key + "'s fields");
+        if (!own.empty() && !ApplyContentFields(m_Objects[index], own))
+            return false;
+    }
     return ApplyContentFields(m_Objects[entry.collection], fields);
 }
 
