@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
 
-#include "Runtime/Mono/ScriptFieldCommands.h"
-#include "Runtime/Objects/ScriptingUtility.h"
-#include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/SpriteKit/KitCase.h"
+#include "Tools/ContentBuilder/KitContent.h"
 
 namespace
 {
@@ -44,20 +40,6 @@ std::vector<StoredClass> ReadTable()
     return classes;
 }
 
-std::vector<std::string> StoredFieldsOf(MonoClass* klass)
-{
-    MonoObject* instance = mono_object_new(mono_domain_get(), klass);
-    CallScriptingDefaultConstructor(instance);
-    TypeTree root;
-    TypeTreeTransfer transfer(root, 0);
-    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
-    TransferScriptFields(transfer, instance, klass, nullptr);
-    transfer.EndTransfer();
-    std::vector<std::string> names;
-    for (const TypeTree& child : root.m_Children)
-        names.push_back(child.m_FieldName.c_str());
-    return names;
-}
 } // namespace
 
 TEST(KitStoredFields, EveryListedClassStoresExactlyItsListedFieldsInOrder)
@@ -69,6 +51,35 @@ TEST(KitStoredFields, EveryListedClassStoresExactlyItsListedFieldsInOrder)
     {
         MonoClass* klass = ManagedTestHost::FindClass("", stored.name.c_str());
         ASSERT_NE(klass, nullptr) << stored.name;
-        EXPECT_EQ(StoredFieldsOf(klass), stored.fields) << stored.name;
+        EXPECT_EQ(StoredScriptFields(klass), stored.fields) << stored.name;
+    }
+}
+
+TEST(KitStoredFields, TheContentBuilderRefusesAKitAssemblyWhoseFieldsDifferFromTheFormat)
+{
+    ASSERT_EQ(RunKitCase("KitLoaded", "Nothing"), "");
+    std::ifstream file(ARDYN_KIT_SOURCE "/StoredFields.txt");
+    std::stringstream table;
+    table << file.rdbuf();
+    std::string error;
+    EXPECT_TRUE(CheckKitStoredFields(table.str(), error)) << error;
+
+    const struct
+    {
+        const char* table;
+        const char* error;
+    } changed[] = {
+        {"lumoResourceHolder asset\nlumoAssetPlatform scale name\n",
+         "the sprite kit's lumoAssetPlatform stores name scale, but its data is written as scale name"},
+        {"# a comment\nlumoSpriteCollectionSize kind viewHalfHeight pixelsPerUnit screenWidth\n",
+         "the sprite kit's lumoSpriteCollectionSize stores kind viewHalfHeight pixelsPerUnit screenWidth "
+         "screenHeight, but its data is written as kind viewHalfHeight pixelsPerUnit screenWidth"},
+        {"lumoMissing a\n",
+         "the sprite kit's assembly has no class lumoMissing, whose data the content builder writes"},
+    };
+    for (const auto& c : changed)
+    {
+        EXPECT_FALSE(CheckKitStoredFields(c.table, error)) << c.table;
+        EXPECT_EQ(c.error, error);
     }
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -29,7 +30,15 @@
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
+#include "KitStoredFields.h"
+#include "Tools/ContentBuilder/FontBaker.h"
+#include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using nlohmann::json;
@@ -56,6 +65,19 @@ struct ContentObject
     // An animation clip's "animation" or a controller's "controller".
     json description;
     Object* object = nullptr;
+    // The sprite-collection entry that makes it (an index of the builder's
+    // kit entries), or -1 for an object the builder creates itself.
+    int kit = -1;
+};
+
+// A sprite collection of the content: the objects the kit's builder makes
+// for it, in the order they are written.
+struct KitEntry
+{
+    json description;
+    std::string id;
+    std::string source;
+    size_t gameObject = 0, transform = 0, collection = 0, material = 0, texture = 0;
 };
 
 // The name a shader's text gives it: the string after its leading "Shader"
@@ -90,6 +112,23 @@ std::string FindShaderName(const std::string& text)
     return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
 }
 
+// The character codes of UTF-8 text; the kit's fonts index UTF-16 units, so
+// characters beyond them are refused with the text.
+bool DecodeUtf8(const std::string& text, std::vector<int>& codes)
+{
+    std::vector<uint16_t> units(text.size() + 1);
+    int count = 0;
+    if (!ConvertUTF8toUTF16(text.data(), int(text.size()), units.data(), count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        if (units[i] >= 0xD800 && units[i] < 0xE000)
+            return false;
+        codes.push_back(units[i]);
+    }
+    return true;
+}
+
 class Builder
 {
 public:
@@ -113,6 +152,19 @@ private:
     // id receives its id.
     bool AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
                    const std::string& parentTransform, std::string& id);
+    bool AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
+                             std::string& id);
+    bool AddKitSystem(const json& entry, const std::string& file, const std::string& source, bool resources,
+                      std::string& id);
+    bool PlaceKitResources();
+    bool AddFont(const json& entry, const std::string& file, const std::string& source, std::string& id);
+    size_t AddKitObject(int classID, const std::string& file, const std::string& id, const std::string& source);
+    bool ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes);
+    bool BuildSpriteCollections();
+    bool BuildSpriteCollection(KitEntry& entry);
+    // Replaces each {"sprite": name} among a kit script's fields by the id
+    // of that sprite in the collection its "collection" field names.
+    bool ResolveSpriteNames(ContentObject& content);
     bool AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
                  bool resources);
     ContentObject* FindByClass(int classID, const std::string& file);
@@ -136,6 +188,16 @@ private:
     std::map<std::string, size_t> m_ByID;
     // The transform of each game object, by the game object's id.
     std::map<std::string, std::string> m_ChildTransform;
+    std::vector<KitEntry> m_Kit;
+    struct
+    {
+        bool present = false;
+        size_t system = 0;
+        // Each holder's object and GUID.
+        std::vector<std::pair<size_t, std::string>> holders;
+    } m_KitSystem;
+    // The sprite names of each built collection, by the collection's id.
+    std::map<std::string, std::vector<std::string>> m_KitSprites;
 };
 
 bool Builder::LoadJson(const std::string& relativePath, json& value)
@@ -168,6 +230,12 @@ bool Builder::AddObjects(const json& list, const std::string& file, const std::s
 bool Builder::AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
                         const std::string& parentTransform, std::string& id)
 {
+    if (entry.is_object() && entry.contains("spriteCollection"))
+        return AddSpriteCollection(entry, file, source, id);
+    if (entry.is_object() && entry.contains("font"))
+        return AddFont(entry, file, source, id);
+    if (entry.is_object() && entry.contains("kitSystem"))
+        return AddKitSystem(entry, file, source, resources, id);
     if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
         return Fail(source + ": every object needs a \"class\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -289,6 +357,408 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     return true;
 }
 
+// A sprite-collection entry:
+//     { "id": "sprites", "spriteCollection": {
+//         "image": "Art/atlas.png", "atlas": "Art/atlas.txt",    (or)
+//         "images": ["Art/ball.png", "Art/boot.png"],
+//         "size": { "kind": 1, "pixelsPerUnit": 100 },
+//         "script": "<the MonoScript of lumoSpriteCollectionData>",
+//         "name": "Sprites", "fields": { "collectionName": "Sprites" },
+//         "texture": { its fields }, "material": { its fields } } }
+// The id names the collection component; its game object, transform,
+// material and texture are "<id>/object", "/transform", "/material" and
+// "/texture". The kit's own builder makes them once the scripts load.
+bool Builder::AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
+                                  std::string& id)
+{
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "id" && it.key() != "spriteCollection")
+            return Fail(source + ": unknown entry '" + it.key() + "' of a sprite collection");
+    if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+        entry["id"].get<std::string>()[0] == '#')
+        return Fail(source + ": a sprite collection needs an id, a text that does not start with '#'");
+    id = entry["id"].get<std::string>();
+    const json& description = entry["spriteCollection"];
+    if (!description.is_object())
+        return Fail(source + ": " + id + ": \"spriteCollection\" must be an object");
+    for (auto it = description.begin(); it != description.end(); ++it)
+    {
+        static const char* const kKeys[] = {"image", "atlas",  "images",  "size",    "script",
+                                            "name",  "fields", "texture", "material"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            return Fail(source + ": " + id + ": unknown entry '" + it.key() + "' of a sprite collection");
+    }
+    const bool atlas = description.contains("image") || description.contains("atlas");
+    if (atlas == description.contains("images") ||
+        (atlas && (!description.value("image", json()).is_string() || !description.value("atlas", json()).is_string())))
+        return Fail(source + ": " + id + ": a sprite collection has an \"image\" and an \"atlas\", or \"images\"");
+    if (!atlas && (!description["images"].is_array() || description["images"].empty()))
+        return Fail(source + ": " + id + ": \"images\" lists the sprites' image files");
+    if (!description.value("script", json()).is_string())
+        return Fail(source + ": " + id + ": a sprite collection names the \"script\" of its collection class");
+    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+        if (m_ByID.count(part) != 0)
+            return Fail(source + ": the id '" + part + "' is used twice");
+    KitEntry kit;
+    kit.description = description;
+    kit.id = id;
+    kit.source = source;
+    kit.gameObject = AddKitObject(ClassID::GameObject, file, id + "/object", source);
+    kit.transform = AddKitObject(ClassID::Transform, file, id + "/transform", source);
+    kit.collection = AddKitObject(ClassID::MonoBehaviour, file, id, source);
+    kit.material = AddKitObject(ClassID::Material, file, id + "/material", source);
+    kit.texture = AddKitObject(ClassID::Texture2D, file, id + "/texture", source);
+    m_Kit.push_back(kit);
+    return true;
+}
+
+size_t Builder::AddKitObject(int classID, const std::string& file, const std::string& id, const std::string& source)
+{
+    ContentObject object;
+    object.classID = classID;
+    object.file = file;
+    object.id = id;
+    object.source = source;
+    object.kit = int(m_Kit.size());
+    m_ByID[id] = m_Objects.size();
+    m_Objects.push_back(std::move(object));
+    return m_Objects.size() - 1;
+}
+
+bool Builder::ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes)
+{
+    json value = json{{"file", relative}};
+    if (!ReadFileFields(value, source))
+        return false;
+    const std::vector<uint8_t>& data = value.get_binary();
+    bytes.assign(data.begin(), data.end());
+    return true;
+}
+
+bool Builder::BuildSpriteCollections()
+{
+    for (KitEntry& entry : m_Kit)
+        if (!BuildSpriteCollection(entry))
+            return false;
+    return true;
+}
+
+bool Builder::BuildSpriteCollection(KitEntry& entry)
+{
+    const json& description = entry.description;
+    const std::string where = entry.source + ": " + entry.id;
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    if (texture == nullptr)
+        return Fail(where + ": can not create its texture");
+    texture->Reset();
+    m_Objects[entry.texture].object = texture;
+    std::string atlasText;
+    std::string error;
+    if (description.contains("image"))
+    {
+        std::string image;
+        if (!ReadContentFile(description["image"].get<std::string>(), entry.source, image) ||
+            !ReadContentFile(description["atlas"].get<std::string>(), entry.source, atlasText))
+            return false;
+        if (!LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(image.data()), image.size(), false, false) ||
+            texture->GetTextureFormat() != kTexFormatARGB32)
+            return Fail(where + ": the image is not a PNG or JPEG image");
+    }
+    else
+    {
+        std::vector<LooseImage> images;
+        for (const json& path : description["images"])
+        {
+            if (!path.is_string())
+                return Fail(where + ": \"images\" lists the sprites' image files");
+            LooseImage image;
+            // Each sprite is named by its file.
+            image.name = RemoveExtension(GetFileName(path.get<std::string>()));
+            if (!ReadContentFile(path.get<std::string>(), entry.source, image.bytes))
+                return false;
+            images.push_back(std::move(image));
+        }
+        if (!PackLooseImages(images, *texture, atlasText, error))
+            return Fail(where + ": " + error);
+    }
+    int width = 0, height = 0;
+    std::vector<AtlasEntry> regions;
+    ReadAtlasText(atlasText, width, height, regions);
+    if (!CheckAtlasSpacing(width, height, regions, error))
+        return Fail(where + ": " + error);
+
+    KitCollection built;
+    if (!RunCreateFromAtlasText(*texture, atlasText, description.value("size", json()), built, error))
+        return Fail(where + ": " + error);
+    m_Objects[entry.gameObject].object = built.gameObject;
+    m_Objects[entry.transform].object = built.transform;
+    m_Objects[entry.collection].object = built.collection;
+    m_Objects[entry.material].object = built.material;
+    const std::string name = description.value("name", entry.id);
+    built.gameObject->SetName(name.c_str());
+    built.material->SetName(name.c_str());
+    texture->SetName(name.c_str());
+    // The kit may have made a script of its own for the class; the content's
+    // is the one written.
+    auto script = m_ByID.find(description["script"].get<std::string>());
+    if (script == m_ByID.end() || m_Objects[script->second].classID != ClassID::MonoScript)
+        return Fail(where + ": \"script\" names no script of the content");
+    built.collection->SetScript(PPtr<MonoScript>(static_cast<MonoScript*>(m_Objects[script->second].object)),
+                                built.collection->GetInstance());
+    // Written as content, not as a run-time build: the collection does not own
+    // (and destroy) its material. The stamp is the content's, so that two
+    // builds are identical.
+    uint32_t stamp = 2166136261u;
+    for (const char c : entry.id + "\n" + atlasText)
+        stamp = (stamp ^ uint8_t(c)) * 16777619u;
+    json fields = json{{"runtimeBuilt", false}, {"version", 3}, {"decodedFilterMode", 1},
+                       {"buildStamp", int(stamp % 2147483647u)}, {"collectionName", name}};
+    const json overrides = description.value("fields", json::object());
+    if (!overrides.is_object())
+        return Fail(where + ": \"fields\" must be an object");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+    {
+        if ((it.key() == "runtimeBuilt" || it.key() == "version") && it.value() != fields[it.key()])
+            return Fail(where + ": a collection built from content is written with runtimeBuilt false and version 3");
+        fields[it.key()] = it.value();
+    }
+    m_KitSprites[entry.id] = built.spriteNames;
+    // The texture's and the material's own stored fields (a point filter for
+    // pixel art, say) are the content's to set, as for any object.
+    for (const auto& [key, index] : {std::make_pair("texture", entry.texture), std::make_pair("material", entry.material)})
+    {
+        const json own = description.value(key, json::object());
+        if (!own.is_object())
+            return Fail(where + ": \"" + key + "\" holds the " + key + "'s fields");
+        if (!own.empty() && !ApplyContentFields(m_Objects[index], own))
+            return false;
+    }
+    return ApplyContentFields(m_Objects[entry.collection], fields);
+}
+
+bool Builder::ResolveSpriteNames(ContentObject& content)
+{
+    if (!content.fields.is_object())
+        return true;
+    for (auto it = content.fields.begin(); it != content.fields.end(); ++it)
+    {
+        json& value = it.value();
+        if (!value.is_object() || value.size() != 1 || !value.contains("sprite"))
+            continue;
+        const json collection = content.fields.value("collection", json());
+        const std::string owner = content.fields.value("m_GameObject", json()).is_string()
+                                      ? content.fields["m_GameObject"].get<std::string>()
+                                      : content.id;
+        auto sprites = collection.is_string() ? m_KitSprites.find(collection.get<std::string>()) : m_KitSprites.end();
+        if (sprites == m_KitSprites.end())
+            return Fail(content.source + ": " + owner + ": " + it.key() +
+                        " names a sprite, but \"collection\" names no sprite collection of the content");
+        if (!value["sprite"].is_string())
+            return Fail(content.source + ": " + owner + ": a sprite is named by a text");
+        const std::string name = value["sprite"].get<std::string>();
+        const std::vector<std::string>& names = sprites->second;
+        // The collection's name map keeps the last definition of a name.
+        auto found = std::find(names.rbegin(), names.rend(), name);
+        if (found == names.rend())
+            return Fail(content.source + ": " + owner + ": the collection '" + sprites->first +
+                        "' has no sprite named '" + name + "'");
+        value = int(names.rend() - found) - 1;
+    }
+    return true;
+}
+
+// A font entry:
+//     { "id": "scoreFont", "font": {
+//         "file": "Fonts/DejaVuSans.ttf", "size": 24, "characters": " 0123456789",
+//         "pixelsPerUnit": 100, "script": "<the MonoScript of lumoFontData>",
+//         "shader": "<the text shader>", "name": "Score", "fields": { ... } } }
+// baked at once (FontBaker.h); the id names the lumoFontData component, its
+// game object, transform, material and texture are "<id>/object",
+// "/transform", "/material" and "/texture".
+bool Builder::AddFont(const json& entry, const std::string& file, const std::string& source, std::string& id)
+{
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "id" && it.key() != "font")
+            return Fail(source + ": unknown entry '" + it.key() + "' of a font");
+    if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+        entry["id"].get<std::string>()[0] == '#')
+        return Fail(source + ": a font needs an id, a text that does not start with '#'");
+    id = entry["id"].get<std::string>();
+    const json& font = entry["font"];
+    const std::string where = source + ": " + id;
+    if (!font.is_object())
+        return Fail(where + ": \"font\" must be an object");
+    for (auto it = font.begin(); it != font.end(); ++it)
+    {
+        static const char* const kKeys[] = {"file",   "size", "characters", "pixelsPerUnit",
+                                            "script", "shader", "name",     "fields"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            return Fail(where + ": unknown entry '" + it.key() + "' of a font");
+    }
+    if (!font.value("file", json()).is_string() || !font.value("size", json()).is_number_integer() ||
+        !font.value("characters", json()).is_string() || !font.value("script", json()).is_string() ||
+        !font.value("shader", json()).is_string())
+        return Fail(where + ": a font names its \"file\", \"size\" (pixels), \"characters\", \"script\" and \"shader\"");
+    const float pixelsPerUnit = font.value("pixelsPerUnit", json(100)).is_number() ? font.value("pixelsPerUnit", 100.f) : 0.f;
+    if (!(pixelsPerUnit > 0))
+        return Fail(where + ": \"pixelsPerUnit\" is a number above 0");
+    std::string bytes;
+    if (!ReadContentFile(font["file"].get<std::string>(), source, bytes))
+        return false;
+    std::vector<int> codes;
+    if (!DecodeUtf8(font["characters"].get<std::string>(), codes))
+        return Fail(where + ": \"characters\" is not UTF-8 text of characters below U+10000");
+    Texture2D* texture = NewTexture();
+    json baked;
+    std::string error;
+    if (texture == nullptr || !BakeFont(bytes, font["size"].get<int>(), codes, 1.f / pixelsPerUnit, *texture, baked, error))
+    {
+        if (texture != nullptr)
+            DeleteObject(texture);
+        return Fail(where + ": " + (error.empty() ? std::string("can not create its texture") : error));
+    }
+    const std::string name = font.value("name", id);
+    const json overrides = font.value("fields", json::object());
+    if (!overrides.is_object())
+    {
+        DeleteObject(texture);
+        return Fail(where + ": \"fields\" must be an object");
+    }
+    json fields = baked;
+    fields["m_Script"] = font["script"];
+    fields["material"] = id + "/material";
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        fields[it.key()] = it.value();
+    texture->SetName(name.c_str());
+
+    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+        if (m_ByID.count(part) != 0)
+        {
+            DeleteObject(texture);
+            return Fail(source + ": the id '" + part + "' is used twice");
+        }
+    ContentObject& made = AddGenerated(ClassID::Texture2D, file, id + "/texture");
+    made.source = source;
+    made.object = texture;
+    const json gameObject = {
+        {"id", id + "/object"},
+        {"class", "GameObject"},
+        {"fields", {{"m_Name", name}}},
+        {"components", json::array({json{{"id", id + "/transform"}, {"class", "Transform"}},
+                                    json{{"id", id}, {"class", "MonoBehaviour"}, {"fields", fields}}})}};
+    const json material = {
+        {"id", id + "/material"},
+        {"class", "Material"},
+        {"fields",
+         {{"m_Name", name},
+          {"m_Shader", font["shader"]},
+          {"m_SavedProperties",
+           {{"m_TexEnvs", json::array({json{{"first", {{"name", "_MainTex"}}},
+                                            {"second", {{"m_Texture", id + "/texture"}}}}})}}}}}};
+    std::string added;
+    return AddObject(gameObject, file, source, false, "", added) && AddObject(material, file, source, false, "", added);
+}
+
+// The kit's system asset and its resource holders, in a resources file:
+//     { "id": "kitSystem", "kitSystem": {
+//         "script": "<the MonoScript of lumoSystem>",
+//         "holderScript": "<the MonoScript of lumoResourceHolder>",
+//         "assets": [ { "asset": "scoreFont", "name": "score", "guid": "..." }, ... ],
+//         "fields": { "platforms": [ ... ] } } }
+// Each asset gets a holder ("<id>/holder/<asset>") and a row of the
+// resource table; a GUID the content does not give is made from the asset's
+// id, so it stays the same from build to build. The paths are the kit's own
+// (its system path and holder prefix), read once the scripts load.
+bool Builder::AddKitSystem(const json& entry, const std::string& file, const std::string& source, bool resources,
+                           std::string& id)
+{
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "id" && it.key() != "kitSystem")
+            return Fail(source + ": unknown entry '" + it.key() + "' of the kit system");
+    if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
+        entry["id"].get<std::string>()[0] == '#')
+        return Fail(source + ": the kit system needs an id, a text that does not start with '#'");
+    id = entry["id"].get<std::string>();
+    const std::string where = source + ": " + id;
+    if (!resources)
+        return Fail(where + ": the kit system and its holders load from the resources, so they are described there");
+    if (m_KitSystem.present)
+        return Fail(where + ": the kit has one system asset");
+    const json& system = entry["kitSystem"];
+    if (!system.is_object() || !system.value("script", json()).is_string() ||
+        !system.value("holderScript", json()).is_string() || !system.value("assets", json::array()).is_array())
+        return Fail(where + ": the kit system names its \"script\", \"holderScript\" and \"assets\"");
+    for (auto it = system.begin(); it != system.end(); ++it)
+        if (it.key() != "script" && it.key() != "holderScript" && it.key() != "assets" && it.key() != "fields")
+            return Fail(where + ": unknown entry '" + it.key() + "' of the kit system");
+    json fields = system.value("fields", json::object());
+    if (!fields.is_object() || fields.contains("resourceTable"))
+        return Fail(where + ": the kit system's \"fields\" are an object; its resource table comes from \"assets\"");
+    json table = json::array();
+    std::vector<std::pair<json, std::string>> holders;
+    for (const json& asset : system.value("assets", json::array()))
+    {
+        if (!asset.is_object() || !asset.value("asset", json()).is_string() ||
+            !asset.value("name", json("")).is_string() || !asset.value("guid", json("")).is_string())
+            return Fail(where + ": each kit asset names its \"asset\", and may give a \"name\" and a \"guid\"");
+        const std::string assetID = asset["asset"].get<std::string>();
+        std::string guid = asset.value("guid", std::string());
+        if (guid.empty())
+        {
+            // Two 64-bit FNV-1a hashes of the id make a GUID's 32 digits.
+            uint64_t high = 14695981039346656037ull, low = 1099511628211ull * 31;
+            for (const char c : assetID)
+            {
+                high = (high ^ uint8_t(c)) * 1099511628211ull;
+                low = (low ^ uint8_t(c)) * 1099511628211ull + 0x9E3779B97F4A7C15ull;
+            }
+            guid = FormatString("%016llx%016llx", (unsigned long long)high, (unsigned long long)low);
+        }
+        for (const char c : guid)
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return Fail(where + ": the GUID '" + guid + "' of " + assetID + " is not hexadecimal");
+        for (const auto& other : holders)
+            if (other.second == guid)
+                return Fail(where + ": two kit assets have the GUID " + guid);
+        table.push_back(json{{"assetPath", assetID}, {"name", asset.value("name", std::string())}, {"guid", guid}});
+        const json holder = {{"id", id + "/holder/" + assetID},
+                             {"class", "MonoBehaviour"},
+                             {"fields", {{"m_Name", guid}, {"m_Script", system["holderScript"]}, {"asset", assetID}}}};
+        holders.emplace_back(holder, guid);
+    }
+    fields["m_Script"] = system["script"];
+    if (!fields.contains("m_Name"))
+        fields["m_Name"] = "SystemData";
+    fields["resourceTable"] = table;
+    std::string added;
+    if (!AddObject(json{{"id", id}, {"class", "MonoBehaviour"}, {"fields", fields}}, file, source, false, "", added))
+        return false;
+    m_KitSystem.present = true;
+    m_KitSystem.system = m_ByID[id];
+    for (const auto& holder : holders)
+    {
+        if (!AddObject(holder.first, file, source, false, "", added))
+            return false;
+        m_KitSystem.holders.emplace_back(m_ByID[added], holder.second);
+    }
+    return true;
+}
+
+// The kit's resource paths are its C# constants.
+bool Builder::PlaceKitResources()
+{
+    if (!m_KitSystem.present)
+        return true;
+    std::string systemPath, holderPrefix, error;
+    if (!ReadKitResourcePaths(systemPath, holderPrefix, error))
+        return Fail(m_Objects[m_KitSystem.system].source + ": " + error);
+    m_Objects[m_KitSystem.system].resourcePath = systemPath;
+    for (const auto& holder : m_KitSystem.holders)
+        m_Objects[holder.first].resourcePath = holderPrefix + holder.second;
+    return true;
+}
+
 bool Builder::AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
                       bool resources)
 {
@@ -405,6 +875,12 @@ bool Builder::LoadScriptAssemblies()
         SetCurrentDirectory(previousDirectory);
     if (manager->GetLoadResult() != MonoManager::kReloadSucceeded)
         return Fail("the script assemblies the scripting manager names did not load");
+    // Kit data is read without type trees: a kit assembly whose classes store
+    // other fields than the format says would read it wrongly.
+    std::string error;
+    if (manager->FindClassInAllImages("", "lumoSpriteCollectionData") != nullptr &&
+        !CheckKitStoredFields(kKitStoredFields, error))
+        return Fail(error);
     return true;
 }
 
@@ -418,15 +894,8 @@ bool Builder::ApplyScriptComponents()
     std::vector<ContentObject*> components;
     for (ContentObject& content : m_Objects)
     {
-        if (IsScriptComponent(content))
+        if (IsScriptComponent(content) && content.kit < 0)
             components.push_back(&content);
-    }
-    if (components.empty())
-        return true;
-    for (ContentObject& content : m_Objects)
-    {
-        if (content.classID == ClassID::MonoScript)
-            static_cast<MonoScript*>(content.object)->Rebuild();
     }
     for (ContentObject* content : components)
     {
@@ -439,9 +908,18 @@ bool Builder::ApplyScriptComponents()
             auto it = m_ByID.find(script.get<std::string>());
             if (it == m_ByID.end() || m_Objects[it->second].classID != ClassID::MonoScript)
                 return Fail(content->source + ": " + content->id + ": m_Script names no script of the content");
-            component.SetScript(PPtr<MonoScript>(static_cast<MonoScript*>(m_Objects[it->second].object)));
+            MonoScript* scriptObject = static_cast<MonoScript*>(m_Objects[it->second].object);
+            component.SetScript(PPtr<MonoScript>(scriptObject));
+            std::string error;
+            if (!SetKitVersionFields(scriptObject->GetScriptClassName(), content->fields, error))
+                return Fail(content->source + ": " + content->id + ": " + error);
         }
-        if (!ApplyContentFields(*content))
+    }
+    // Every component has its script before any field is set: a reference
+    // of a script's type takes only a component that has that script.
+    for (ContentObject* content : components)
+    {
+        if (!ResolveSpriteNames(*content) || !ApplyContentFields(*content))
             return false;
     }
     return true;
@@ -466,7 +944,13 @@ bool Builder::RegisterShaderNames()
     ContentObject* mapper = FindByClass(ClassID::ScriptMapper, kMainData);
     if (mapper == nullptr)
         return Fail("shaders need the ScriptMapper");
-    return ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}});
+    if (!ApplyContentFields(*mapper, json{{"m_Shaders", json{{"m_ObjectToName", shaderNames}}}}))
+        return false;
+    // Shader.Find answers from the mapper while the kit's builder runs; the
+    // slot empties itself when the mapper goes.
+    if (GetManagerPtrByIndex(kScriptMapperSlot) == nullptr)
+        SetManagerByIndex(kScriptMapperSlot, static_cast<GameManager*>(mapper->object));
+    return true;
 }
 
 // Clips first: a controller's states take their clips' looping.
@@ -687,7 +1171,7 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     // anywhere.
     for (ContentObject& content : m_Objects)
     {
-        if (!CreateObject(content))
+        if (content.kit < 0 && !CreateObject(content))
             return false;
     }
     // The scripting manager's fields are set already when it loaded the scripts.
@@ -695,10 +1179,19 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     for (ContentObject& content : m_Objects)
     {
         if (&content != buildSettings && &content != monoManager && !IsScriptComponent(content) &&
-            !ApplyContentFields(content))
+            content.kit < 0 && !ApplyContentFields(content))
             return false;
     }
-    if (!ApplyScriptComponents() || !RegisterShaderNames() || !ApplyAnimationContent())
+    // Scripts find their classes, the kit's builder makes the sprite
+    // collections (finding its shader by name), and then the script
+    // components, which may name the collections' sprites, get their fields.
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID == ClassID::MonoScript)
+            static_cast<MonoScript*>(content.object)->Rebuild();
+    }
+    if (!RegisterShaderNames() || !BuildSpriteCollections() || !ApplyScriptComponents() || !ApplyAnimationContent() ||
+        !PlaceKitResources())
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;

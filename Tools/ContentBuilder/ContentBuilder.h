@@ -28,6 +28,18 @@
 // registered in the ScriptMapper under the name its text gives it, which is
 // what Shader.Find answers.
 //
+// Sprite-kit data: an entry {"id": ..., "spriteCollection": {...}} is a sprite
+// collection that the kit's own atlas-text builder makes in the builder's
+// managed runtime, from an image and an atlas text or from loose images the
+// builder packs (see KitContent.h and AddSpriteCollection); a kit script's
+// field given as {"sprite": "name"} holds the id of that sprite in the
+// collection its "collection" field names. A {"id": ..., "font": {...}}
+// entry is a kit font baked with FreeType (FontBaker.h, AddFont), and a
+// {"id": ..., "kitSystem": {...}} entry of a resources file is the kit's
+// system asset with a resource holder per listed kit asset, at the kit's own
+// paths (AddKitSystem). Kit version fields are written current, and the
+// loaded kit assembly must store the fields of the kit's stored-field table.
+//
 // The data folder: "mainData" (the global managers and the first scene, with
 // its assets in "sharedassets0.assets"), the later scenes in the build's
 // level files with their "sharedassets%d.assets", "resources.assets", and

@@ -1,0 +1,301 @@
+// Kit data made by the content builder: loose images packed into one atlas
+// keep their texels and a pixel of space, atlas regions that touch are
+// refused by name, kit version fields are written current, and fonts baked
+// with FreeType keep its metrics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <nlohmann/json.hpp>
+
+#include "Runtime/Core/Image/ImageView.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/Object.h"
+#include "Tests/Support/CombiningGfxDevice.h"
+#include "Tools/ContentBuilder/FontBaker.h"
+#include "Tools/ContentBuilder/KitContent.h"
+
+using nlohmann::json;
+
+namespace
+{
+// The ARGB texel of a test image at (x, y), y counted from the image's top.
+uint32_t TexelOf(int image, int x, int y)
+{
+    return 0xFF000000u | uint32_t(image * 40 + 1) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5);
+}
+
+// A PNG of the given size whose texels tell the image and the place apart.
+std::string MakePng(int image, int width, int height)
+{
+    Texture2D* texture = NewTexture();
+    EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatARGB32, 0, 1));
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            // Row 0 of the pixels is the image's lowest line.
+            const uint32_t texel = TexelOf(image, x, y);
+            uint8_t* at = pixels + (size_t(height - 1 - y) * width + x) * 4;
+            at[0] = uint8_t(texel >> 24), at[1] = uint8_t(texel >> 16), at[2] = uint8_t(texel >> 8),
+            at[3] = uint8_t(texel);
+        }
+    std::string png;
+    ImageView view;
+    EXPECT_TRUE(texture->GetImageView(view, 0, 0));
+    EXPECT_TRUE(EncodeImageToPNGString(view, png));
+    DeleteObject(texture);
+    return png;
+}
+
+uint32_t AtlasTexel(const Texture2D& atlas, int x, int top)
+{
+    const uint8_t* at =
+        atlas.GetRawImageData() + (size_t(atlas.GetDataHeight() - 1 - top) * atlas.GetDataWidth() + x) * 4;
+    return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+}
+} // namespace
+
+TEST(KitContent, LooseImagesPackWithTheirOwnTexelsAPixelApartUnderTheirNames)
+{
+    CombiningGfxDevice device;
+    const struct
+    {
+        const char* name;
+        int width, height;
+    } sources[] = {{"ball", 16, 16}, {"boot", 9, 5}, {"flag", 3, 20}, {"dot", 1, 1}};
+    std::vector<LooseImage> images;
+    for (int i = 0; i < 4; ++i)
+        images.push_back(LooseImage{sources[i].name, MakePng(i, sources[i].width, sources[i].height)});
+
+    Texture2D* atlas = NewTexture();
+    std::string text, error;
+    ASSERT_TRUE(PackLooseImages(images, *atlas, text, error)) << error;
+    int width = 0, height = 0;
+    std::vector<AtlasEntry> entries;
+    ReadAtlasText(text, width, height, entries);
+    EXPECT_EQ(atlas->GetDataWidth(), width);
+    EXPECT_EQ(atlas->GetDataHeight(), height);
+    ASSERT_EQ(4u, entries.size());
+    EXPECT_TRUE(CheckAtlasSpacing(width, height, entries, error)) << error;
+    for (int i = 0; i < 4; ++i)
+    {
+        const AtlasEntry& entry = entries[i];
+        EXPECT_EQ(sources[i].name, entry.name);
+        ASSERT_EQ(sources[i].width, entry.width) << entry.name;
+        ASSERT_EQ(sources[i].height, entry.height) << entry.name;
+        for (int y = 0; y < entry.height; ++y)
+            for (int x = 0; x < entry.width; ++x)
+                ASSERT_EQ(TexelOf(i, x, y), AtlasTexel(*atlas, entry.x + x, entry.y + y))
+                    << entry.name << " at " << x << ", " << y;
+    }
+    DeleteObject(atlas);
+
+    // Bytes no decoder takes are refused by the sprite's name, not shipped as
+    // the engine's placeholder.
+    Texture2D* other = NewTexture();
+    images[2].bytes = "not an image";
+    EXPECT_FALSE(PackLooseImages(images, *other, text, error));
+    EXPECT_EQ("the image of the sprite 'flag' is not a PNG or JPEG image", error);
+    DeleteObject(other);
+}
+
+TEST(KitContent, AtlasRegionsKeepAPixelFromEachOtherAndFromTheEdges)
+{
+    const struct
+    {
+        const char* atlas;
+        const char* error;
+    } cases[] = {
+        {"w 64\nh 32\n~\nn a\ns 1 1 10 10\n~\nn b\ns 12 1 10 10\n~\n", ""},
+        {"w 64\nh 32\n~\nn a\ns 1 1 10 10\n~\nn b\ns 11 1 10 10\n~\n",
+         "the sprites 'a' and 'b' touch: regions must keep a pixel apart"},
+        {"w 64\nh 32\n~\nn a\ns 1 1 10 10\n~\nn b\ns 5 5 10 10\n~\n",
+         "the sprites 'a' and 'b' touch: regions must keep a pixel apart"},
+        // Apart on one axis is apart.
+        {"w 64\nh 32\n~\nn a\ns 1 1 10 10\n~\nn b\ns 1 12 10 10\n~\n", ""},
+        {"w 64\nh 32\n~\nn a\ns 0 1 10 10\n~\n",
+         "the sprite 'a' (0, 1, 10 x 10) must keep a pixel from the edges of the 64 x 32 texture"},
+        {"w 64\nh 32\n~\nn a\ns 53 21 11 10\n~\n",
+         "the sprite 'a' (53, 21, 11 x 10) must keep a pixel from the edges of the 64 x 32 texture"},
+        {"w 64\nh 32\n~\nn a\ns 52 21 11 10\n~\n", ""},
+    };
+    for (const auto& c : cases)
+    {
+        int width = 0, height = 0;
+        std::vector<AtlasEntry> entries;
+        ReadAtlasText(c.atlas, width, height, entries);
+        std::string error;
+        EXPECT_EQ(c.error[0] == 0, CheckAtlasSpacing(width, height, entries, error)) << c.atlas;
+        EXPECT_EQ(c.error, error) << c.atlas;
+    }
+}
+
+TEST(KitContent, KitVersionFieldsAreWrittenCurrentAndOtherValuesAreRefused)
+{
+    const struct
+    {
+        const char* className;
+        const char* refused;
+        const char* accepted;
+        const char* error;
+    } cases[] = {
+        {"lumoCamera", R"({"dataVersion": 0})", R"({"dataVersion": 1, "zoom": 2})",
+         "lumoCamera.dataVersion is written current (1), so that loading never upgrades it; the content sets 0"},
+        {"lumoTextMesh", R"({"data": {"version": 0}})", R"({"data": {"text": "a", "version": 1}})",
+         "lumoTextMesh.data.version is written current (1), so that loading never upgrades it; the content sets 0"},
+        {"lumoStaticSpriteBatcher", R"({"version": 2})", R"({"version": 3})",
+         "lumoStaticSpriteBatcher.version is written current (3), so that loading never upgrades it; the content "
+         "sets 2"},
+        {"lumoCameraAnchor", R"({"legacyAnchor": 4})", R"({"legacyAnchor": -1})",
+         "lumoCameraAnchor.legacyAnchor is written current (-1), so that loading never upgrades it; the content "
+         "sets 4"},
+        {"lumoSlicedSprite", R"({"legacyLayout": true})", R"({"legacyLayout": false})",
+         "lumoSlicedSprite.legacyLayout is written current (false), so that loading never upgrades it; the content "
+         "sets true"},
+        {"lumoFont", R"({"version": 0})", R"({"version": 1})",
+         "lumoFont.version is written current (1), so that loading never upgrades it; the content sets 0"},
+    };
+    for (const auto& c : cases)
+    {
+        json refused = json::parse(c.refused);
+        std::string error;
+        EXPECT_FALSE(SetKitVersionFields(c.className, refused, error)) << c.className;
+        EXPECT_EQ(c.error, error);
+        json accepted = json::parse(c.accepted);
+        const json before = accepted;
+        EXPECT_TRUE(SetKitVersionFields(c.className, accepted, error)) << error;
+        EXPECT_EQ(before, accepted) << c.className;
+        // Content that leaves the field out gets the current value.
+        json empty = json::object();
+        EXPECT_TRUE(SetKitVersionFields(c.className, empty, error));
+        json expected = json::parse(c.accepted);
+        expected.erase("zoom");
+        if (expected.contains("data"))
+            expected["data"].erase("text");
+        EXPECT_EQ(expected, empty) << c.className;
+    }
+    json sprite = json{{"_spriteId", 2}};
+    std::string error;
+    EXPECT_TRUE(SetKitVersionFields("lumoSprite", sprite, error));
+    EXPECT_EQ(json({{"_spriteId", 2}}), sprite);
+}
+
+namespace
+{
+const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string ReadWhole(const char* path)
+{
+    std::string bytes;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return bytes;
+    char buffer[65536];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        bytes.append(buffer, read);
+    std::fclose(file);
+    return bytes;
+}
+} // namespace
+
+TEST(KitContent, BakedDejaVuGlyphsHaveFreeTypesMetricsAndCharacterZeroStandsInForMissingCodes)
+{
+    CombiningGfxDevice device;
+    const std::string font = ReadWhole(kDejaVuSans);
+    ASSERT_FALSE(font.empty()) << kDejaVuSans << " (fonts-dejavu-core) is missing";
+    const int size = 24;
+    const float u = 0.01f;
+    // U+0378 is unassigned: the font has no glyph for it.
+    const std::vector<int> codes = {'A', 'V', 'g', ' ', 0x378, 'W'};
+    Texture2D* texture = NewTexture();
+    json fields;
+    std::string error;
+    std::vector<BakedGlyph> glyphs;
+    ASSERT_TRUE(BakeFont(font, size, codes, u, *texture, fields, error, &glyphs)) << error;
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    ASSERT_EQ(0, FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(font.data()), FT_Long(font.size()), 0,
+                                    &face));
+    ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, size));
+    const float ascender = float(face->size->metrics.ascender) / 64.f;
+    EXPECT_FLOAT_EQ(float(face->size->metrics.height) / 64.f * u, fields["lineHeight"].get<float>());
+    EXPECT_EQ(json::array({u, u}), fields["texelSize"]);
+    EXPECT_EQ(2, fields["version"]);
+    EXPECT_EQ(1, fields["gradientCount"]);
+    EXPECT_EQ(false, fields["useDictionary"]);
+
+    const json& chars = fields["chars"];
+    ASSERT_EQ(size_t('g') + 1, chars.size());
+    const float width = float(texture->GetDataWidth()), height = float(texture->GetDataHeight());
+    for (int code : {0, int('A'), int('V'), int('g'), int(' '), int('W')})
+    {
+        ASSERT_EQ(0, FT_Load_Glyph(face, code == 0 ? 0 : FT_Get_Char_Index(face, FT_ULong(code)), FT_LOAD_RENDER));
+        const FT_GlyphSlot slot = face->glyph;
+        const json& record = chars[size_t(code)];
+        EXPECT_FLOAT_EQ(float(slot->advance.x) / 64.f * u, record["advance"].get<float>()) << code;
+        if (slot->bitmap.width == 0)
+        {
+            EXPECT_EQ(' ', code);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(float(slot->bitmap_left) * u, record["p0"][0].get<float>()) << code;
+        EXPECT_FLOAT_EQ((float(slot->bitmap_top) - ascender) * u, record["p0"][1].get<float>()) << code;
+        EXPECT_FLOAT_EQ(float(slot->bitmap_left + int(slot->bitmap.width)) * u, record["p1"][0].get<float>()) << code;
+        EXPECT_FLOAT_EQ((float(slot->bitmap_top - int(slot->bitmap.rows)) - ascender) * u, record["p1"][1].get<float>())
+            << code;
+        // The glyph's box in the texture holds its coverage, texel for texel.
+        const int x = int(std::lround(record["uv0"][0].get<float>() * width));
+        const int top = int(std::lround((1.f - record["uv0"][1].get<float>()) * height));
+        EXPECT_EQ(int(slot->bitmap.width), int(std::lround(record["uv1"][0].get<float>() * width)) - x) << code;
+        EXPECT_EQ(int(slot->bitmap.rows), int(std::lround((1.f - record["uv1"][1].get<float>()) * height)) - top) << code;
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+            for (unsigned column = 0; column < slot->bitmap.width; ++column)
+                ASSERT_EQ(0xFF000000u | 0xFFFFFFu,
+                          AtlasTexel(*texture, x + int(column), top + int(row)) | 0xFF000000u)
+                    << code;
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+            for (unsigned column = 0; column < slot->bitmap.width; ++column)
+                ASSERT_EQ(slot->bitmap.buffer[row * unsigned(slot->bitmap.pitch) + column],
+                          AtlasTexel(*texture, x + int(column), top + int(row)) >> 24)
+                    << code << " at " << column << ", " << row;
+    }
+    // Codes of the range without a glyph in the set or the font draw
+    // character 0's glyph.
+    for (int code : {1, int('0'), int('B')})
+        EXPECT_EQ(chars[0], chars[size_t(code)]) << code;
+    EXPECT_EQ(6u, glyphs.size()) << "character 0 and every code the font has";
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    DeleteObject(texture);
+
+    const struct
+    {
+        std::string data;
+        int size;
+        std::vector<int> codes;
+        const char* error;
+    } refused[] = {
+        {"not a font", size, codes, "the font file is not a font FreeType reads"},
+        {font, 0, codes, "a font is baked at 1 to 512 pixels, not 0"},
+        {font, 513, codes, "a font is baked at 1 to 512 pixels, not 513"},
+        {font, size, {'A', 0}, "the character set holds codes 1 to 65535, not 0"},
+    };
+    for (const auto& c : refused)
+    {
+        Texture2D* other = NewTexture();
+        EXPECT_FALSE(BakeFont(c.data, c.size, c.codes, u, *other, fields, error)) << c.error;
+        EXPECT_EQ(c.error, error);
+        DeleteObject(other);
+    }
+}

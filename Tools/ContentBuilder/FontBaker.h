@@ -1,0 +1,42 @@
+#pragma once
+
+// Bakes a TrueType (or other FreeType) font at one pixel size into a kit
+// bitmap font: the glyphs of a character set packed a pixel apart into an
+// ARGB32 texture (white, the glyph's coverage as alpha) and the stored fields
+// of a lumoFontData in array mode: one record per code up to the highest,
+// character 0 being the font's missing-glyph shape, which also stands in for
+// every code of the range the font or the set lacks.
+//
+// Font units are pixels times unitsPerPixel; the pen starts at the top of a
+// line (the face's ascender), so a glyph's upper corner is its bitmap top
+// less the ascender.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class Texture2D;
+
+struct BakedGlyph
+{
+    int code = 0;
+    // FreeType's metrics at the size, in pixels.
+    int left = 0, top = 0, width = 0, height = 0;
+    float advance = 0;
+};
+
+// The largest pixel size and character code the baker takes.
+const int kMaxBakedFontSize = 512;
+const int kMaxBakedCharacterCode = 0xFFFF;
+
+// False with the reason for data FreeType does not read as a font, a size
+// outside 1 to kMaxBakedFontSize, codes outside 1 to kMaxBakedCharacterCode
+// or glyphs that do not fit one atlas. fields receives chars, kerningPairs,
+// lineHeight, texelSize, version 2, gradientCount 1 and useDictionary false;
+// glyphs (when given) the metrics of character 0 and every code of the set
+// the font has.
+bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>& codes, float unitsPerPixel,
+              Texture2D& texture, nlohmann::json& fields, std::string& error,
+              std::vector<BakedGlyph>* glyphs = nullptr);

@@ -1,0 +1,437 @@
+#include "Tools/ContentBuilder/KitContent.h"
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureAtlas.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Material.h"
+
+using nlohmann::json;
+
+void ReadAtlasText(const std::string& text, int& width, int& height, std::vector<AtlasEntry>& entries)
+{
+    width = height = 0;
+    std::istringstream lines(text);
+    bool header = true;
+    AtlasEntry entry;
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        std::istringstream words(line.substr(1));
+        if (header)
+        {
+            if (line[0] == 'w')
+                words >> width;
+            else if (line[0] == 'h')
+                words >> height;
+            else if (line[0] == '~')
+                header = false;
+            continue;
+        }
+        if (line[0] == 'n')
+            entry.name = line.size() > 2 ? line.substr(2) : std::string();
+        else if (line[0] == 's')
+            words >> entry.x >> entry.y >> entry.width >> entry.height;
+        else if (line[0] == 'r')
+        {
+            int flag = 0;
+            words >> flag;
+            entry.rotated = flag == 1;
+        }
+        else if (line[0] == '~')
+        {
+            entries.push_back(entry);
+            entry = AtlasEntry();
+        }
+    }
+}
+
+bool CheckAtlasSpacing(int width, int height, const std::vector<AtlasEntry>& entries, std::string& error)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const AtlasEntry& a = entries[i];
+        if (a.x < 1 || a.y < 1 || a.x + a.width > width - 1 || a.y + a.height > height - 1)
+        {
+            error = FormatString("the sprite '%s' (%d, %d, %d x %d) must keep a pixel from the edges of the %d x %d "
+                                 "texture",
+                                 a.name.c_str(), a.x, a.y, a.width, a.height, width, height);
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j)
+        {
+            const AtlasEntry& b = entries[j];
+            // Closer than a pixel on both axes: touching or overlapping.
+            if (a.x < b.x + b.width + 1 && b.x < a.x + a.width + 1 && a.y < b.y + b.height + 1 &&
+                b.y < a.y + a.height + 1)
+            {
+                error = FormatString("the sprites '%s' and '%s' touch: regions must keep a pixel apart",
+                                     b.name.c_str(), a.name.c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Texture2D* NewTexture()
+{
+    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object != nullptr)
+        object->Reset();
+    return static_cast<Texture2D*>(object);
+}
+
+namespace
+{
+// The image framed by one transparent pixel on every side, so that packing
+// one pixel apart keeps the images three pixels apart and off the edges.
+Texture2D* FramedCopy(const Texture2D& image)
+{
+    const int width = image.GetDataWidth(), height = image.GetDataHeight();
+    Texture2D* framed = NewTexture();
+    if (framed == nullptr || !framed->InitTexture(width + 2, height + 2, kTexFormatARGB32, 0, 1))
+    {
+        if (framed != nullptr)
+            DeleteObject(framed);
+        return nullptr;
+    }
+    uint8_t* pixels = framed->GetRawImageData();
+    std::memset(pixels, 0, size_t(width + 2) * (height + 2) * 4);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels + (size_t(row + 1) * (width + 2) + 1) * 4,
+                    image.GetRawImageData() + size_t(row) * width * 4, size_t(width) * 4);
+    return framed;
+}
+} // namespace
+
+bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::vector<AtlasEntry>& regions,
+                std::string& error)
+{
+    std::vector<Texture2D*> framed;
+    for (Texture2D* image : images)
+    {
+        Texture2D* copy = FramedCopy(*image);
+        if (copy == nullptr)
+        {
+            error = "an image does not fit the atlas";
+            break;
+        }
+        framed.push_back(copy);
+    }
+    std::vector<Rectf> rects(framed.size());
+    bool good = framed.size() == images.size();
+    if (good && !PackTextures(atlas, 4096, int(framed.size()), framed.data(), rects.data(), 1, false, false))
+    {
+        error = "the images do not pack into one atlas";
+        good = false;
+    }
+    const int width = atlas.GetDataWidth(), height = atlas.GetDataHeight();
+    regions.clear();
+    for (size_t i = 0; good && i < framed.size(); ++i)
+    {
+        // Packed rectangles are normalised with y up; regions count pixels
+        // from the top.
+        AtlasEntry region;
+        region.x = int(std::lround(rects[i].x * width)) + 1;
+        region.y = height - int(std::lround((rects[i].y + rects[i].height) * height)) + 1;
+        region.width = int(std::lround(rects[i].width * width)) - 2;
+        region.height = int(std::lround(rects[i].height * height)) - 2;
+        if (region.width != images[i]->GetDataWidth() || region.height != images[i]->GetDataHeight())
+        {
+            error = "the images do not fit one atlas without shrinking";
+            good = false;
+        }
+        regions.push_back(region);
+    }
+    for (Texture2D* texture : framed)
+        DeleteObject(texture);
+    return good;
+}
+
+bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
+                     std::string& error)
+{
+    std::vector<Texture2D*> decoded;
+    bool good = true;
+    for (const LooseImage& image : images)
+    {
+        Texture2D* texture = NewTexture();
+        // Images neither decoder takes become the engine's placeholder,
+        // which a build must not ship silently.
+        const bool decodes =
+            texture != nullptr &&
+            LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(),
+                                 false, false) &&
+            texture->GetTextureFormat() == kTexFormatARGB32 && texture->GetRawImageData() != nullptr;
+        if (texture != nullptr)
+            decoded.push_back(texture);
+        if (!decodes)
+        {
+            error = "the image of the sprite '" + image.name + "' is not a PNG or JPEG image";
+            good = false;
+            break;
+        }
+    }
+    std::vector<AtlasEntry> regions;
+    good = good && PackImages(decoded, atlas, regions, error);
+    for (Texture2D* texture : decoded)
+        DeleteObject(texture);
+    if (!good)
+        return false;
+    atlasText = FormatString("w %d\nh %d\n~\n", atlas.GetDataWidth(), atlas.GetDataHeight());
+    for (size_t i = 0; i < regions.size(); ++i)
+        atlasText += FormatString("n %s\ns %d %d %d %d\n~\n", images[i].name.c_str(), regions[i].x, regions[i].y,
+                                  regions[i].width, regions[i].height);
+    return true;
+}
+
+namespace
+{
+MonoClass* KitClass(const char* name)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->FindClassInAllImages("", name) : nullptr;
+}
+
+std::string ExceptionText(MonoObject* exception)
+{
+    MonoObject* inner = nullptr;
+    MonoString* text = mono_object_to_string(exception, &inner);
+    return inner == nullptr ? ScriptingStringToStdString(text) : std::string("a managed exception");
+}
+
+bool SetSizeField(MonoObject* size, const std::string& field, const json& value, std::string& error)
+{
+    MonoClassField* handle = mono_class_get_field_from_name(mono_object_get_class(size), field.c_str());
+    if (handle == nullptr || !value.is_number())
+    {
+        error = "the size rule has no number field '" + field + "'";
+        return false;
+    }
+    if (field == "kind")
+    {
+        int number = value.get<int>();
+        mono_field_set_value(size, handle, &number);
+    }
+    else
+    {
+        float number = value.get<float>();
+        mono_field_set_value(size, handle, &number);
+    }
+    return true;
+}
+
+MonoObject* GetObjectField(MonoObject* object, const char* name)
+{
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    MonoObject* value = nullptr;
+    if (field != nullptr)
+        mono_field_get_value(object, field, &value);
+    return value;
+}
+} // namespace
+
+bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, const json& size, KitCollection& built,
+                            std::string& error)
+{
+    MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
+    MonoClass* sizeClass = KitClass("lumoSpriteCollectionSize");
+    MonoMethod* create =
+        builder != nullptr ? mono_class_get_method_from_name(builder, "CreateFromAtlasText", 3) : nullptr;
+    if (create == nullptr || sizeClass == nullptr)
+    {
+        error = "sprite collections need the sprite kit's assembly among the scripting manager's";
+        return false;
+    }
+    MonoObject* sizeRule = NewScriptingObject(sizeClass);
+    CallScriptingDefaultConstructor(sizeRule);
+    if (!size.is_null() && !size.is_object())
+    {
+        error = "\"size\" holds the size rule's fields";
+        return false;
+    }
+    for (auto it = size.begin(); size.is_object() && it != size.end(); ++it)
+        if (!SetSizeField(sizeRule, it.key(), it.value(), error))
+            return false;
+    void* arguments[] = {ObjectToScriptingObject(&texture), CreateScriptingString(atlasText.c_str()), sizeRule};
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(create, nullptr, arguments, &exception);
+    if (exception != nullptr || result == nullptr)
+    {
+        error = "the kit could not build the collection: " +
+                (exception != nullptr ? ExceptionText(exception) : std::string("no collection"));
+        return false;
+    }
+    built.collection = static_cast<MonoBehaviour*>(GetCachedPtrFromScriptingObject(result));
+    built.gameObject = built.collection != nullptr ? built.collection->GetGameObject() : nullptr;
+    built.transform = built.gameObject != nullptr ? built.gameObject->QueryComponent<Transform>() : nullptr;
+    MonoObject* material = GetObjectField(result, "material");
+    built.material = material != nullptr ? static_cast<Material*>(GetCachedPtrFromScriptingObject(material)) : nullptr;
+    if (built.transform == nullptr || built.material == nullptr || built.material->GetShader() == nullptr)
+    {
+        MonoClassField* shaderName = mono_class_get_field_from_name(builder, "ShaderName");
+        MonoString* name = nullptr;
+        if (shaderName != nullptr)
+            mono_field_static_get_value(mono_class_vtable(mono_domain_get(), builder), shaderName, &name);
+        error = "the kit's collections draw with the shader '" + ScriptingStringToStdString(name) +
+                "', which the content lacks";
+        return false;
+    }
+    MonoArray* definitions = reinterpret_cast<MonoArray*>(GetObjectField(result, "definitions"));
+    const int count = definitions != nullptr ? GetScriptingArrayLength(definitions) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        MonoObject* definition = GetScriptingArrayObject(definitions, i);
+        MonoString* name = definition != nullptr ? reinterpret_cast<MonoString*>(GetObjectField(definition, "name"))
+                                                 : nullptr;
+        built.spriteNames.push_back(ScriptingStringToStdString(name));
+    }
+    return true;
+}
+
+namespace
+{
+struct VersionField
+{
+    const char* className;
+    // The field, or a record's field as "record.field".
+    const char* path;
+    json current;
+};
+
+const VersionField kVersionFields[] = {
+    {"lumoCamera", "dataVersion", 1},
+    {"lumoTextMesh", "data.version", 1},
+    {"lumoStaticSpriteBatcher", "version", 3},
+    {"lumoCameraAnchor", "legacyAnchor", -1},
+    {"lumoSlicedSprite", "legacyLayout", false},
+    {"lumoFont", "version", 1},
+};
+} // namespace
+
+bool SetKitVersionFields(const std::string& className, json& fields, std::string& error)
+{
+    for (const VersionField& version : kVersionFields)
+    {
+        if (className != version.className)
+            continue;
+        const std::string path = version.path;
+        const size_t dot = path.find('.');
+        json* holder = &fields;
+        if (dot != std::string::npos)
+        {
+            const std::string record = path.substr(0, dot);
+            if (!fields.contains(record) || fields[record].is_null())
+                fields[record] = json::object();
+            if (!fields[record].is_object())
+            {
+                error = className + "." + record + " holds the record's fields";
+                return false;
+            }
+            holder = &fields[record];
+        }
+        const std::string name = dot == std::string::npos ? path : path.substr(dot + 1);
+        if (holder->contains(name) && (*holder)[name] != version.current)
+        {
+            error = className + "." + path + " is written current (" + version.current.dump() +
+                    "), so that loading never upgrades it; the content sets " + (*holder)[name].dump();
+            return false;
+        }
+        (*holder)[name] = version.current;
+    }
+    return true;
+}
+
+bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, std::string& error)
+{
+    MonoClass* system = KitClass("lumoSystem");
+    MonoClassField* pathField = system != nullptr ? mono_class_get_field_from_name(system, "SystemAssetPath") : nullptr;
+    MonoClassField* prefixField = system != nullptr ? mono_class_get_field_from_name(system, "HolderPrefix") : nullptr;
+    if (pathField == nullptr || prefixField == nullptr)
+    {
+        error = "the kit system needs the sprite kit's assembly among the scripting manager's";
+        return false;
+    }
+    MonoVTable* table = mono_class_vtable(mono_domain_get(), system);
+    MonoString* path = nullptr;
+    MonoString* prefix = nullptr;
+    mono_field_static_get_value(table, pathField, &path);
+    mono_field_static_get_value(table, prefixField, &prefix);
+    systemPath = ScriptingStringToStdString(path);
+    holderPrefix = ScriptingStringToStdString(prefix);
+    return true;
+}
+
+std::vector<std::string> StoredScriptFields(MonoClass* klass)
+{
+    MonoObject* instance = NewScriptingObject(klass);
+    CallScriptingDefaultConstructor(instance);
+    TypeTree root;
+    TypeTreeTransfer transfer(root, 0);
+    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFields(transfer, instance, klass, nullptr);
+    transfer.EndTransfer();
+    std::vector<std::string> names;
+    for (const TypeTree& child : root.m_Children)
+        names.push_back(child.m_FieldName.c_str());
+    return names;
+}
+
+bool CheckKitStoredFields(const std::string& table, std::string& error)
+{
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::vector<std::string> listed;
+        for (std::string field; words >> field;)
+            listed.push_back(field);
+        MonoClass* klass = KitClass(name.c_str());
+        if (klass == nullptr)
+        {
+            error = "the sprite kit's assembly has no class " + name + ", whose data the content builder writes";
+            return false;
+        }
+        const std::vector<std::string> stored = StoredScriptFields(klass);
+        if (stored != listed)
+        {
+            auto join = [](const std::vector<std::string>& fields) {
+                std::string text;
+                for (const std::string& field : fields)
+                    text += (text.empty() ? "" : " ") + field;
+                return text.empty() ? std::string("nothing") : text;
+            };
+            error = "the sprite kit's " + name + " stores " + join(stored) + ", but its data is written as " +
+                    join(listed);
+            return false;
+        }
+    }
+    return true;
+}

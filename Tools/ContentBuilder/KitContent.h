@@ -1,0 +1,98 @@
+#pragma once
+
+// The sprite kit's data made at build time: sprite collections are built by
+// the kit's own C# (its atlas-text builder, run in the builder's managed
+// runtime) from an image and an atlas text, or from loose images the builder
+// packs into one atlas first, so the stored collection equals, field by field,
+// what the kit builds at run time from the same image and text.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Ardyn
+{
+class GameObject;
+}
+class Material;
+class MonoBehaviour;
+class Texture2D;
+class Transform;
+typedef struct _MonoClass MonoClass;
+
+struct AtlasEntry
+{
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool rotated = false;
+};
+
+// The header's size and the entries' regions of an atlas text in the kit's
+// format (only what the spacing rule needs; the kit reads the rest).
+void ReadAtlasText(const std::string& text, int& width, int& height, std::vector<AtlasEntry>& entries);
+
+// The kit's texture coordinates reach a thousandth of a pixel beyond each
+// region, so filtering would bleed in a neighbour or the wrapped edge: every
+// region keeps at least one pixel from the others and from the texture's
+// edges. False with the reason (naming the sprites) otherwise.
+bool CheckAtlasSpacing(int width, int height, const std::vector<AtlasEntry>& entries, std::string& error);
+
+// A new, reset texture.
+Texture2D* NewTexture();
+
+// Packs ARGB32 images with the engine's atlas packer into atlas, each framed
+// by a transparent pixel and one pixel apart, and gives each image's region
+// (pixels, y from the top). False with the reason when the atlas would have
+// to shrink them.
+bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::vector<AtlasEntry>& regions,
+                std::string& error);
+
+struct LooseImage
+{
+    std::string name;
+    std::string bytes;
+};
+
+// Decodes the images, packs them (PackImages) into atlas and describes the
+// packing as an atlas text. False with the reason when an image does not
+// decode or does not pack.
+bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
+                     std::string& error);
+
+struct KitCollection
+{
+    Ardyn::GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    MonoBehaviour* collection = nullptr;
+    Material* material = nullptr;
+    // The names of the definitions, by sprite id.
+    std::vector<std::string> spriteNames;
+};
+
+// Runs the kit's CreateFromAtlasText on the texture, the text and a size rule
+// with the given fields, in the loaded kit assembly. False with the reason
+// (the managed exception's text among them).
+bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, const nlohmann::json& size,
+                            KitCollection& built, std::string& error);
+
+// Kit classes upgrade stored data whose version field is old on first use;
+// content is written current instead. For a script of the kit class
+// className, fields gets the current value of each version field it lacks;
+// false (with the reason) when it sets one to anything else.
+bool SetKitVersionFields(const std::string& className, nlohmann::json& fields, std::string& error);
+
+// The kit's resource paths of its system asset and of its holders (a prefix
+// the asset's GUID follows), from the loaded kit assembly.
+bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, std::string& error);
+
+// The fields the engine's type-tree transfer stores for an instance of the
+// managed class, in order.
+std::vector<std::string> StoredScriptFields(MonoClass* klass);
+
+// Kit data is read without type trees, so the order of each kit class's
+// stored fields is its file format. table lists the format (one class a line:
+// the class, then its fields; "#" lines are comments); each class of the
+// loaded kit assembly must store exactly those fields. False with the first
+// difference otherwise.
+bool CheckKitStoredFields(const std::string& table, std::string& error);
