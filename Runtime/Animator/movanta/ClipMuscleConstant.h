@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "Runtime/Animator/movanta/BlobTransfer.h"
+#include "Runtime/Core/Log.h"
 #include "Runtime/Animator/movanta/Human.h"
 #include "Runtime/Animator/movanta/OffsetPtr.h"
 #include "Runtime/Animator/movanta/ValueArray.h"
@@ -99,6 +100,16 @@ struct StreamedClip
     {
         TransferBlobArray(transfer, dataSize, data, "data");
         transfer.Transfer(curveCount, "curveCount");
+        // Every streamed curve has keys, each at least a word of the stream:
+        // a larger count is damage, and would size the clip's caches.
+        if constexpr (TransferFunction::IsReading())
+        {
+            if (curveCount > dataSize)
+            {
+                ErrorString("A streamed clip names more curves than its data holds keys for; its curves are dropped");
+                curveCount = 0;
+            }
+        }
     }
 };
 
@@ -120,6 +131,15 @@ struct DenseClip
         transfer.Transfer(m_SampleRate, "m_SampleRate");
         transfer.Transfer(m_BeginTime, "m_BeginTime");
         TransferBlobArray(transfer, m_SampleArraySize, m_SampleArray, "m_SampleArray");
+        // Every dense curve has a sample in each frame.
+        if constexpr (TransferFunction::IsReading())
+        {
+            if (m_CurveCount > m_SampleArraySize)
+            {
+                ErrorString("A dense clip names more curves than its samples hold; its curves are dropped");
+                m_CurveCount = 0;
+            }
+        }
     }
 };
 
