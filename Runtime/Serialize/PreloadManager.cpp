@@ -337,31 +337,28 @@ void PreloadManager::FrameUpdate()
             mustComplete |= m_Current->MustCompleteNextFrame();
     }
     if (mustComplete)
-    {
         WaitForAllOperations();
-        return;
-    }
-    IntegrationStep(false);
-    if (!gFinishLoadsEachFrame.load())
-        return;
-    while (IsBusy() && !IsActivationHeld())
-    {
-        GetPersistentManager().GetLoadingProgress().DropSignals();
-        if (!GetPersistentManager().HasObjectsToIntegrate() && !HasOperationAwaitingIntegration())
-            GetPersistentManager().GetLoadingProgress().WaitForSignal(0.02);
+    else if (gFinishLoadsEachFrame.load())
+        FinishOperations(true);
+    else
         IntegrationStep(false);
-    }
 }
 
 void PreloadManager::WaitForAllOperations()
 {
-    if (!IsBusy())
-        return;
+    if (IsBusy())
+        FinishOperations(false);
+}
+
+void PreloadManager::FinishOperations(bool untilHeldActivation)
+{
     do
     {
         // Progress signalled before this step is seen by the step itself.
         GetPersistentManager().GetLoadingProgress().DropSignals();
         IntegrationStep(false);
+        if (untilHeldActivation && IsActivationHeld())
+            return;
         // The 20 ms pause between steps ends early when the loading thread
         // waits for integration, hands over a level or finishes an operation.
         if (!GetPersistentManager().HasObjectsToIntegrate() && IsBusy())

@@ -117,6 +117,9 @@ private:
     void CompleteFinishedOperations();
     // The waiting operation does not allow its scene activation yet.
     bool IsActivationHeld();
+    // Integration steps until no operation is left, or, when asked, until the
+    // one waiting holds back its scene activation.
+    void FinishOperations(bool untilHeldActivation);
     static void PostSemaphore(sem_t& semaphore);
     static void WaitOnSemaphore(sem_t& semaphore);
 

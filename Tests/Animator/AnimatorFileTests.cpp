@@ -31,8 +31,8 @@ T* Loaded(const std::string& path, int pathID)
 // Two clips, a controller playing them, an override swapping the first for
 // the second and an avatar written into one file and read back by a fresh
 // manager: the references between them resolve to the loaded objects.
-// ARDYN_ANIMATOR_FILE_OUT names a place to keep the file (the seed of the
-// serialized-file fuzzer's corpus).
+// With ARDYN_ANIMATOR_FILE_OUT set to a path, the written file is kept there:
+// that is how the serialized-file fuzzer's animator input was made.
 TEST(AnimatorFile, AssetsAndTheirReferencesRoundTripThroughASerializedFile)
 {
     CreatePersistentManager(2);

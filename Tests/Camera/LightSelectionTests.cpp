@@ -17,7 +17,7 @@ namespace CameraTests
 {
 namespace
 {
-struct LightSpec
+struct LightSetup
 {
     int type;
     float intensity;
@@ -39,26 +39,26 @@ protected:
         m_Node.invScale = 1.0f;
     }
 
-    void Make(const std::vector<LightSpec>& specs)
+    void Make(const std::vector<LightSetup>& setups)
     {
         m_Set.Clear();
-        m_Set.lights.reserve(specs.size());
+        m_Set.lights.reserve(setups.size());
         m_Indices.clear();
-        for (const LightSpec& spec : specs)
+        for (const LightSetup& setup : setups)
         {
-            Light& light = MakeLight("Light", spec.type);
-            light.SetIntensity(spec.intensity);
-            light.SetRenderMode(spec.renderMode);
+            Light& light = MakeLight("Light", setup.type);
+            light.SetIntensity(setup.intensity);
+            light.SetRenderMode(setup.renderMode);
             light.SetRange(100.0f);
             CulledLight culled;
             culled.light = &light;
-            culled.type = spec.type;
-            culled.renderMode = spec.renderMode;
+            culled.type = setup.type;
+            culled.renderMode = setup.renderMode;
             culled.cullingMask = -1;
             culled.onScreen = true;
             m_Indices.push_back(int(m_Set.lights.size()));
             m_Set.lights.push_back(culled);
-            if (spec.type == kLightKindDirectional)
+            if (setup.type == kLightKindDirectional)
                 ++m_Set.directionalCount;
         }
     }
@@ -133,7 +133,7 @@ TEST_F(LightSelectionTest, AdditiveLightsFollowThePixelLightCount)
     {
         int pixelLights;
         bool noAdditive;
-        std::vector<LightSpec> lights;
+        std::vector<LightSetup> lights;
         std::vector<int> additive;
         std::vector<int> vertex;
     };
