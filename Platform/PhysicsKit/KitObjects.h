@@ -79,6 +79,7 @@ public:
     virtual bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const = 0;
 
     btTransform WorldTransform() const;
+    void WorldBounds(NxBounds3& bounds) const;
     bool Raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const;
     void SetGroup(NxU16 group);
     void SetFlag(NxShapeFlag flag, bool value);
@@ -126,6 +127,10 @@ public:
     void setMass(float mass) override;
     float getMass() const override { return m_Dynamic ? m_Mass : 0.0f; }
     NxVec3 getCMassGlobalPosition() const override { return FromBt(m_Body->getWorldTransform().getOrigin()); }
+    void setCMassOffsetLocalPosition(const NxVec3& position) override;
+    NxVec3 getCMassLocalPosition() const override { return FromBt(m_CenterOfMass.getOrigin()); }
+    void setMassSpaceInertiaTensor(const NxVec3& inertia) override;
+    NxVec3 getMassSpaceInertiaTensor() const override { return FromBt(m_InertiaLocal); }
     bool updateMassFromShapes(float density, float totalMass) override;
     void raiseBodyFlag(NxBodyFlag flag) override;
     void clearBodyFlag(NxBodyFlag flag) override;
@@ -157,6 +162,8 @@ public:
     float m_Mass = 0;
     float m_Density = 1;
     float m_SleepLinear = -1, m_SleepAngular = -1;
+    // Centre and inertia follow the shapes; cleared when either is set.
+    bool m_MassFromShapes = true;
     btTransform m_CenterOfMass = btTransform::getIdentity();
     btVector3 m_InertiaLocal = btVector3(0, 0, 0);
     std::vector<KitShape*> m_Shapes;
@@ -174,6 +181,10 @@ public:
     NxU16 getMaterialIndex() override { return m_Index; }
     void loadFromDesc(const NxMaterialDesc& desc) override;
     void saveToDesc(NxMaterialDesc& desc) const override { desc = m_Desc; }
+    void setDirOfAnisotropy(const NxVec3& direction) override;
+    NxVec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
+    void setFlags(NxU32 flags) override { m_Desc.flags = flags; }
+    NxU32 getFlags() const override { return m_Desc.flags; }
     NxScene& getScene() override;
 
     KitScene& m_Scene;
@@ -190,6 +201,7 @@ public:
     NxActor* createActor(const NxActorDesc& desc) override;
     void releaseActor(NxActor& actor) override;
     NxU32 getNbActors() const override { return NxU32(m_Actors.size()); }
+    NxActor** getActors() override { return m_ActorFaces.data(); }
     NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
     void releaseMaterial(NxMaterial& material) override;
     NxMaterial* getMaterialFromIndex(NxU16 index) override;
@@ -218,6 +230,8 @@ public:
     NxU32 m_GroupCollision[32];
     std::vector<std::pair<NxU32, NxU32>> m_ActorGroupPairs; // (group pair key, flags)
     std::vector<KitActor*> m_Actors;
+    // The same actors as their interface, for getActors.
+    std::vector<NxActor*> m_ActorFaces;
     std::vector<KitMaterial*> m_Materials; // index -> material, null when free
     std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_Configuration;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;

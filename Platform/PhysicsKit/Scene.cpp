@@ -155,6 +155,7 @@ KitScene::~KitScene()
     for (KitActor* actor : m_Actors)
         delete actor;
     m_Actors.clear();
+    m_ActorFaces.clear();
     for (KitMaterial* material : m_Materials)
         delete material;
     m_World.reset();
@@ -176,6 +177,7 @@ NxActor* KitScene::createActor(const NxActorDesc& desc)
         return nullptr;
     }
     m_Actors.push_back(actor);
+    m_ActorFaces.push_back(actor);
     return actor;
 }
 
@@ -184,6 +186,7 @@ void KitScene::releaseActor(NxActor& actor)
     auto found = std::find(m_Actors.begin(), m_Actors.end(), static_cast<KitActor*>(&actor));
     if (found == m_Actors.end())
         return;
+    m_ActorFaces.erase(m_ActorFaces.begin() + (found - m_Actors.begin()));
     m_Actors.erase(found);
     delete static_cast<KitActor*>(&actor);
 }
@@ -234,12 +237,21 @@ const NxMaterialDesc& KitScene::MaterialOf(NxU16 index) const
 void KitMaterial::loadFromDesc(const NxMaterialDesc& desc)
 {
     if (!std::isfinite(desc.dynamicFriction) || !std::isfinite(desc.staticFriction) ||
-        !std::isfinite(desc.restitution) || desc.dynamicFriction < 0 || desc.staticFriction < 0 ||
+        !std::isfinite(desc.restitution) || !std::isfinite(desc.dynamicFrictionV) ||
+        !std::isfinite(desc.staticFrictionV) || !desc.dirOfAnisotropy.isFinite() || desc.dynamicFrictionV < 0 ||
+        desc.staticFrictionV < 0 || desc.dynamicFriction < 0 || desc.staticFriction < 0 ||
         desc.restitution < 0 || desc.restitution > 1 || desc.frictionCombineMode < NX_CM_AVERAGE ||
         desc.frictionCombineMode > NX_CM_MAX || desc.restitutionCombineMode < NX_CM_AVERAGE ||
         desc.restitutionCombineMode > NX_CM_MAX)
         return KIT_ERROR("Material description is not valid");
     m_Desc = desc;
+}
+
+void KitMaterial::setDirOfAnisotropy(const NxVec3& direction)
+{
+    if (!direction.isFinite())
+        return KIT_ERROR("Direction of anisotropy must be finite");
+    m_Desc.dirOfAnisotropy = direction;
 }
 
 NxScene& KitMaterial::getScene()

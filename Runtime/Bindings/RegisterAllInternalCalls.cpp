@@ -127,6 +127,10 @@
     X(Camera_get_main) \
     X(Camera_get_allCamerasCount) \
     X(Camera_GetAllCameras) \
+    X(Collider_get_attachedRigidbody) \
+    X(Collider_set_sharedMaterial) \
+    X(Collider_INTERNAL_get_bounds) \
+    X(Collider_INTERNAL_CALL_Internal_Raycast) \
     X(Collider2D_get_attachedRigidbody) \
     X(Collider2D_get_sharedMaterial) \
     X(Collider2D_set_sharedMaterial) \
@@ -366,6 +370,10 @@
     X(Object_DontDestroyOnLoad) \
     X(Object_set_hideFlags) \
     X(Object_ToString) \
+    X(Physics_INTERNAL_get_gravity) \
+    X(Physics_INTERNAL_set_gravity) \
+    X(Physics_INTERNAL_CALL_Internal_Raycast) \
+    X(Physics_INTERNAL_CALL_Internal_RaycastTest) \
     X(Physics2D_INTERNAL_get_gravity) \
     X(Physics2D_INTERNAL_set_gravity) \
     X(Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc) \
