@@ -151,6 +151,9 @@ void KitActor::ApplyMassProperties()
         if (IsKinematic())
             m_Body->forceActivationState(DISABLE_DEACTIVATION);
     }
+    const auto free = [this](NxU32 flag) { return (m_BodyFlags & flag) != 0 ? btScalar(0) : btScalar(1); };
+    m_Body->setLinearFactor(btVector3(free(NX_BF_FROZEN_POS_X), free(NX_BF_FROZEN_POS_Y), free(NX_BF_FROZEN_POS_Z)));
+    m_Body->setAngularFactor(btVector3(free(NX_BF_FROZEN_ROT_X), free(NX_BF_FROZEN_ROT_Y), free(NX_BF_FROZEN_ROT_Z)));
     if (readBodyFlag(NX_BF_DISABLE_GRAVITY) || !moving)
         m_Body->setGravity(btVector3(0, 0, 0));
     else
@@ -242,7 +245,7 @@ void KitActor::addForce(const NxVec3& force, NxForceMode mode)
     {
     case NX_FORCE: m_Body->applyCentralForce(f); break;
     case NX_IMPULSE: m_Body->applyCentralImpulse(f); break;
-    case NX_VELOCITY_CHANGE: m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f); break;
+    case NX_VELOCITY_CHANGE: m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f * m_Body->getLinearFactor()); break;
     case NX_ACCELERATION: m_Body->applyCentralForce(f * m_Mass); break;
     }
     m_Body->activate(true);
@@ -259,7 +262,9 @@ void KitActor::addTorque(const NxVec3& torque, NxForceMode mode)
     {
     case NX_FORCE: m_Body->applyTorque(t); break;
     case NX_IMPULSE: m_Body->applyTorqueImpulse(t); break;
-    case NX_VELOCITY_CHANGE: m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t); break;
+    case NX_VELOCITY_CHANGE:
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
+        break;
     case NX_ACCELERATION: m_Body->applyTorque(m_Body->getInvInertiaTensorWorld().inverse() * t); break;
     }
     m_Body->activate(true);

@@ -406,7 +406,8 @@ bool Collider::Raycast(const Ray3D& ray, float distance, RaycastHit& hit)
     if (std::isinf(distance) && distance > 0)
         distance = std::numeric_limits<float>::max();
     NxRaycastHit kitHit;
-    if (!m_Shape->raycast(NxRay(ToKit(ray.origin), ToKit(ray.direction)), distance, kitHit))
+    const Vector3f direction = ray.direction / length;
+    if (!m_Shape->raycast(NxRay(ToKit(ray.origin), ToKit(direction)), distance, kitHit))
         return false;
     ConvertRaycastHit(kitHit, hit);
     return true;

@@ -383,6 +383,13 @@ public:
 enum NxBodyFlag
 {
     NX_BF_DISABLE_GRAVITY = 0x1,
+    // Motion along or about a world axis is held at zero.
+    NX_BF_FROZEN_POS_X = 0x2,
+    NX_BF_FROZEN_POS_Y = 0x4,
+    NX_BF_FROZEN_POS_Z = 0x8,
+    NX_BF_FROZEN_ROT_X = 0x10,
+    NX_BF_FROZEN_ROT_Y = 0x20,
+    NX_BF_FROZEN_ROT_Z = 0x40,
     NX_BF_KINEMATIC = 0x80,
 };
 

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsKit.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Tests/Physics/PhysicsTestEnvironment.h"
+#include "Tests/Support/EngineLogCapture.h"
+
+namespace PhysicsTests
+{
+namespace
+{
+void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+float FixedStep()
+{
+    return GetTimeManager().GetFixedDeltaTime();
+}
+
+using RigidbodyTest = PhysicsTest;
+
+TEST_F(RigidbodyTest, ABodyStartsWithTheStoredDefaultsAndAnActorInTheMainScene)
+{
+    Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(1, 2, 3), "Rigidbody", nullptr));
+    EXPECT_EQ(body.GetMass(), 1.0f);
+    EXPECT_EQ(body.GetDrag(), 0.0f);
+    EXPECT_FLOAT_EQ(body.GetAngularDrag(), 0.05f);
+    EXPECT_TRUE(body.GetUseGravity());
+    EXPECT_FALSE(body.GetIsKinematic());
+    EXPECT_EQ(body.GetConstraints(), 0);
+    ASSERT_NE(body.GetActor(), nullptr);
+    EXPECT_TRUE(body.IsInMainScene());
+    ExpectNear(body.GetPosition(), Vector3f(1, 2, 3), 1e-5f);
+}
+
+TEST_F(RigidbodyTest, AFreeBodyFallsUnderTheManagersGravityAndItsTransformFollows)
+{
+    Ardyn::GameObject& object = Make("body", Vector3f(0, 10, 0), "SphereCollider", "Rigidbody", nullptr);
+    Rigidbody& body = Get<Rigidbody>(object);
+    const int steps = 50;
+    Step(steps);
+    const float t = FixedStep() * steps;
+    EXPECT_NEAR(body.GetVelocity().y, -9.81f * t, 0.01f);
+    // Explicit steps fall a little further than the exact parabola.
+    const float y = TransformOf(object).GetPosition().y;
+    EXPECT_NEAR(y, 10 - 0.5f * 9.81f * t * t, 0.25f);
+    EXPECT_NEAR(y, body.GetPosition().y, 1e-4f);
+
+    GetPhysicsManager()->SetGravity(Vector3f(2, 0, 0));
+    body.SetVelocity(Vector3f(0, 0, 0));
+    Step(steps);
+    ExpectNear(body.GetVelocity(), Vector3f(2 * t, 0, 0), 0.01f);
+}
+
+TEST_F(RigidbodyTest, KinematicFrozenAndWeightlessBodiesStayWhereGravityWouldMoveThem)
+{
+    struct Case
+    {
+        const char* name;
+        void (*configure)(Rigidbody&);
+        bool falls;
+    };
+    const Case cases[] = {
+        {"free", [](Rigidbody&) {}, true},
+        {"kinematic", [](Rigidbody& b) { b.SetIsKinematic(true); }, false},
+        {"without gravity", [](Rigidbody& b) { b.SetUseGravity(false); }, false},
+        {"vertical position frozen", [](Rigidbody& b) { b.SetConstraints(4); }, false},
+        {"sideways positions frozen", [](Rigidbody& b) { b.SetConstraints(2 | 8); }, true},
+        {"rotations frozen", [](Rigidbody& b) { b.SetConstraints(16 | 32 | 64); }, true},
+    };
+    // Far apart, so the bodies never touch.
+    float z = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ardyn::GameObject& object = Make(c.name, Vector3f(0, 0, z += 10), "BoxCollider", "Rigidbody", nullptr);
+        c.configure(Get<Rigidbody>(object));
+        Step(10);
+        EXPECT_EQ(TransformOf(object).GetPosition().y < -0.01f, c.falls);
+    }
+}
+
+TEST_F(RigidbodyTest, EachForceModeChangesTheVelocityByItsOwnRule)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        // The velocity change of a force (4, 0, 0) on a body of mass 2 in one step of dt.
+        float (*change)(float dt);
+    };
+    const Case cases[] = {
+        {"force", NX_FORCE, [](float dt) { return 2 * dt; }},
+        {"impulse", NX_IMPULSE, [](float) { return 2.0f; }},
+        {"velocity change", NX_VELOCITY_CHANGE, [](float) { return 4.0f; }},
+        {"acceleration", NX_ACCELERATION, [](float dt) { return 4 * dt; }},
+    };
+    float z = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rigidbody& body = Get<Rigidbody>(Make(c.name, Vector3f(0, 0, z += 10), "SphereCollider", "Rigidbody", nullptr));
+        body.SetUseGravity(false);
+        body.SetMass(2);
+        body.AddForce(Vector3f(4, 0, 0), c.mode);
+        Step();
+        EXPECT_NEAR(body.GetVelocity().x, c.change(FixedStep()), 1e-4f);
+    }
+}
+
+TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)
+{
+    Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "BoxCollider", "Rigidbody", nullptr));
+    body.SetUseGravity(false);
+    body.SetConstraints(2 | 16);
+    body.AddForce(Vector3f(3, 4, 0), NX_VELOCITY_CHANGE);
+    body.AddTorque(Vector3f(1, 1, 0), NX_VELOCITY_CHANGE);
+    Step();
+    ExpectNear(body.GetVelocity(), Vector3f(0, 4, 0), 1e-4f);
+    EXPECT_NEAR(body.GetAngularVelocity().x, 0, 1e-6f);
+    EXPECT_GT(body.GetAngularVelocity().y, 0.5f);
+    // Released, the axis moves again.
+    body.SetConstraints(0);
+    body.AddForce(Vector3f(3, 0, 0), NX_VELOCITY_CHANGE);
+    Step();
+    EXPECT_NEAR(body.GetVelocity().x, 3, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, NotFiniteValuesAreRefusedAndTheBodyKeepsItsState)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "SphereCollider", "Rigidbody", nullptr));
+    body.SetUseGravity(false);
+    EngineLogCapture log;
+    body.AddForce(Vector3f(nan, 0, 0), NX_IMPULSE);
+    body.AddTorque(Vector3f(0, std::numeric_limits<float>::infinity(), 0), NX_IMPULSE);
+    EXPECT_EQ(log.Count("is not finite and was ignored"), 2);
+    GetPhysicsManager()->SetGravity(Vector3f(0, nan, 0));
+    EXPECT_EQ(log.Count("the gravity is not finite"), 1);
+    EXPECT_EQ(GetPhysicsManager()->GetGravity().y, -9.81f);
+    Step();
+    ExpectNear(body.GetVelocity(), Vector3f(0, 0, 0), 1e-6f);
+    ExpectNear(body.GetAngularVelocity(), Vector3f(0, 0, 0), 1e-6f);
+}
+
+TEST_F(RigidbodyTest, ChangingGravityWakesSleepingBodies)
+{
+    Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "SphereCollider", "Rigidbody", nullptr));
+    body.GetActor()->putToSleep();
+    ASSERT_TRUE(body.IsSleeping());
+    // The same gravity again changes nothing.
+    GetPhysicsManager()->SetGravity(GetPhysicsManager()->GetGravity());
+    EXPECT_TRUE(body.IsSleeping());
+    GetPhysicsManager()->SetGravity(Vector3f(0, -3, 0));
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(RigidbodyTest, CollidersOnTheBodyAndItsChildrenBecomeShapesOfOneActor)
+{
+    Ardyn::GameObject& root = Make("root", Vector3f(0, 0, 0), "BoxCollider", "Rigidbody", nullptr);
+    Ardyn::GameObject& child = Make("child", Vector3f(3, 0, 0), "SphereCollider", nullptr);
+    TransformOf(child).SetParent(&TransformOf(root));
+    Rigidbody& body = Get<Rigidbody>(root);
+    SphereCollider& sphere = Get<SphereCollider>(child);
+    ASSERT_NE(sphere.GetShape(), nullptr);
+    EXPECT_EQ(&sphere.GetShape()->getActor(), body.GetActor());
+    EXPECT_EQ(sphere.GetAttachedRigidbody(), &body);
+    EXPECT_EQ(Get<BoxCollider>(root).GetAttachedRigidbody(), &body);
+    EXPECT_EQ(body.GetActor()->getNbShapes(), 2u);
+    // The centre of mass lies between the two shapes.
+    const Vector3f centre = body.GetCenterOfMass();
+    EXPECT_GT(centre.x, 0.0f);
+    EXPECT_LT(centre.x, 3.0f);
+}
+} // namespace
+} // namespace PhysicsTests
