@@ -53,6 +53,7 @@ KitActor::KitActor(KitScene& scene, const NxActorDesc& desc)
 
 KitActor::~KitActor()
 {
+    m_Scene.ForgetActor(this);
     if (m_Body && m_Body->isInWorld())
         m_Scene.m_World->removeRigidBody(m_Body.get());
     m_Body.reset();

@@ -10,7 +10,10 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "Platform/PhysicsKit/RayMath.h"
@@ -219,14 +222,32 @@ public:
     NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes, NxShape** shapes,
                             NxU32 activeGroups) override;
 
+    void setUserContactReport(NxUserContactReport* report) override { m_ContactReport = report; }
+    NxUserContactReport* getUserContactReport() const override { return m_ContactReport; }
+    void setUserTriggerReport(NxUserTriggerReport* report) override { m_TriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+
     // Whether two shapes may touch: groups, triggers and disabled collision.
     bool ShapesCollide(const KitShape& a, const KitShape& b) const;
+    // After a step: touch events of actor pairs and trigger overlaps.
+    void ReportContacts(float dt);
+    void ReportTriggers();
+    // A released actor or shape leaves the touch and overlap records.
+    void ForgetActor(const KitActor* actor);
+    void ForgetShape(const KitShape* shape);
     // Visits the shapes a ray may hit (broadphase first); stop by returning false.
     template <class Visit>
     void VisitRayCandidates(const NxRay& worldRay, float& maxDist, Visit&& visit);
     const NxMaterialDesc& MaterialOf(NxU16 index) const;
 
     KitSDK& m_SDK;
+    NxUserContactReport* m_ContactReport = nullptr;
+    NxUserTriggerReport* m_TriggerReport = nullptr;
+    // The actor pairs touching after the last step, by (lower, higher)
+    // address, with the order they are reported in.
+    std::map<std::pair<const KitActor*, const KitActor*>, std::pair<KitActor*, KitActor*>> m_Touching;
+    // (trigger, other) shapes overlapping after the last step.
+    std::set<std::pair<KitShape*, KitShape*>> m_Overlapping;
     NxU32 m_GroupCollision[32];
     std::vector<std::pair<NxU32, NxU32>> m_ActorGroupPairs; // (group pair key, flags)
     std::vector<KitActor*> m_Actors;

@@ -195,6 +195,7 @@ KitShape::KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face)
 
 KitShape::~KitShape()
 {
+    m_Actor.m_Scene.ForgetShape(this);
     delete m_Collision;
 }
 

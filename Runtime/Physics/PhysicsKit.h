@@ -479,6 +479,59 @@ public:
     void* userData = nullptr;
 };
 
+// Which touch events a pair of actor groups reports (setActorGroupPairFlags).
+enum NxContactPairFlag
+{
+    NX_NOTIFY_ON_START_TOUCH = 0x2,
+    NX_NOTIFY_ON_END_TOUCH = 0x4,
+    // Every step the two touch, the first included.
+    NX_NOTIFY_ON_TOUCH = 0x8,
+};
+
+struct NxContactPoint
+{
+    // The touching shape of each actor.
+    NxShape* shapes[2] = {nullptr, nullptr};
+    NxVec3 point;
+    // From the second actor towards the first.
+    NxVec3 normal;
+    float separation = 0;
+};
+
+// Two actors that started, went on or stopped touching in the last step.
+struct NxContactPair
+{
+    NxActor* actors[2] = {nullptr, nullptr};
+    // What the step's contacts pushed on the first actor (impulse / step).
+    NxVec3 sumNormalForce;
+    NxVec3 sumFrictionForce;
+    // The step's contact points (none at the end of touch).
+    const NxContactPoint* points = nullptr;
+    NxU32 pointCount = 0;
+};
+
+// Called inside simulate, once per reported pair with the events the pair's
+// actor groups ask for.
+class NxUserContactReport
+{
+public:
+    virtual ~NxUserContactReport() = default;
+    virtual void onContactNotify(NxContactPair& pair, NxU32 events) = 0;
+};
+
+// Called inside simulate for a trigger shape (one with NX_TRIGGER_* flags)
+// and a solid shape of another actor, at least one of the two actors
+// dynamic: status is NX_TRIGGER_ON_ENTER the step they start to overlap,
+// NX_TRIGGER_ON_STAY each later step and NX_TRIGGER_ON_LEAVE the step they
+// part, each only when the trigger's flags hold it. Released shapes report
+// nothing more.
+class NxUserTriggerReport
+{
+public:
+    virtual ~NxUserTriggerReport() = default;
+    virtual void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxShapeFlag status) = 0;
+};
+
 class NxScene
 {
 public:
@@ -512,6 +565,11 @@ public:
     // answers how many it wrote.
     virtual NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes,
                                     NxShape** shapes, NxU32 activeGroups = 0xffffffff) = 0;
+    // The report objects (not owned; null for none).
+    virtual void setUserContactReport(NxUserContactReport* report) = 0;
+    virtual NxUserContactReport* getUserContactReport() const = 0;
+    virtual void setUserTriggerReport(NxUserTriggerReport* report) = 0;
+    virtual NxUserTriggerReport* getUserTriggerReport() const = 0;
     void* userData = nullptr;
 };
 

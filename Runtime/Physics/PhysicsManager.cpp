@@ -169,7 +169,8 @@ void WriteBackBodies(List<Rigidbody>* lists, int count)
             Rigidbody& body = *node->GetOwner();
             NxActor* actor = body.GetActor();
             Transform* transform = TransformOf(body);
-            if (actor == nullptr || transform == nullptr || actor->isSleeping() || body.GetPoseFromTransform())
+            if (actor == nullptr || transform == nullptr || actor->isSleeping() ||
+                body.GetPoseFromTransform())
                 continue;
             transform->SetPositionAndRotationNormalized(FromKit(actor->getGlobalPosition()),
                                                         FromKit(actor->getGlobalOrientationQuat()));
@@ -313,7 +314,8 @@ void PhysicsManager::InitializeClass()
     hooks.physicsBeforeFirstFixedStep = ResetInterpolatedTransformsHook;
     hooks.physicsInterpolate = InterpolateHook;
     hooks.physicsTimeStopped = UpdateWhilePausedHook;
-    GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Register(&PhysicsManager::RecreateSceneIfEmpty);
+    GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Register(
+        &PhysicsManager::RecreateSceneIfEmpty);
 }
 
 void PhysicsManager::CleanupClass()
@@ -327,7 +329,8 @@ void PhysicsManager::CleanupClass()
         hooks.physicsInterpolate = nullptr;
     if (hooks.physicsTimeStopped == UpdateWhilePausedHook)
         hooks.physicsTimeStopped = nullptr;
-    GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Unregister(&PhysicsManager::RecreateSceneIfEmpty);
+    GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Unregister(
+        &PhysicsManager::RecreateSceneIfEmpty);
     UninstallPhysicsRaycast();
     if (GetIPhysics() == gState.module)
         SetIPhysics(nullptr);
@@ -358,9 +361,9 @@ void PhysicsManager::CleanupClass()
 }
 
 PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_Gravity(kDefaultGravity), m_RaycastsHitTriggers(true), m_ColliderTransformMessages(true),
-      m_CachedDefaultMaterial(nullptr), m_SolverIterationCount(6), m_AverageFrameTime(0),
-      m_LayerCollisionMatrix(kMemPhysics)
+    : Super(label, mode), m_Gravity(kDefaultGravity), m_RaycastsHitTriggers(true),
+      m_ColliderTransformMessages(true), m_CachedDefaultMaterial(nullptr), m_SolverIterationCount(6),
+      m_AverageFrameTime(0), m_LayerCollisionMatrix(kMemPhysics)
 {
     m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
     if (gState.sdk == nullptr)
@@ -521,7 +524,8 @@ void PhysicsManager::AddToDepthList(int depth, ListNode<Rigidbody>& node)
 {
     if (depth >= kDepthListCount - 1)
     {
-        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        ErrorString(
+            "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
         depth = kDepthListCount - 1;
     }
     m_DepthLists[std::max(depth, 0)].push_back(node);
@@ -648,17 +652,102 @@ Component* BodyOrCollider(Collider* collider)
 }
 } // namespace
 
+namespace
+{
+int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
+Collider* ColliderOf(const NxShape* shape)
+{
+    return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
+}
+
+// Appends what the kit reports to the manager's vectors; nothing is sent
+// while the kit steps.
+class TriggerMessage : public NxUserTriggerReport
+{
+public:
+    explicit TriggerMessage(std::vector<TriggerRecord>& records) : m_Records(records) {}
+    void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxShapeFlag status) override
+    {
+        Collider* trigger = ColliderOf(&triggerShape);
+        Collider* other = ColliderOf(&otherShape);
+        m_Records.push_back({uint32_t(status), trigger, other, InstanceIDOf(trigger), InstanceIDOf(other)});
+    }
+
+private:
+    std::vector<TriggerRecord>& m_Records;
+};
+
+class ContactMessage : public NxUserContactReport
+{
+public:
+    explicit ContactMessage(std::vector<Collision>& records) : m_Records(records) {}
+    void onContactNotify(NxContactPair& pair, NxU32 events) override
+    {
+        Collision record;
+        record.events = events;
+        record.side = 0;
+        NxActor* first = pair.actors[0];
+        NxActor* second = pair.actors[1];
+        record.firstBody = first != nullptr ? static_cast<Rigidbody*>(first->userData) : nullptr;
+        record.secondBody = second != nullptr ? static_cast<Rigidbody*>(second->userData) : nullptr;
+        const auto firstShape = [](NxActor* actor) -> Collider* {
+            return actor != nullptr && actor->getNbShapes() > 0 ? ColliderOf(actor->getShapes()[0]) : nullptr;
+        };
+        record.firstCollider = firstShape(first);
+        record.secondCollider = firstShape(second);
+        record.normalForce = FromKit(pair.sumNormalForce);
+        record.frictionForce = FromKit(pair.sumFrictionForce);
+        const auto velocity = [](NxActor* actor) {
+            return actor != nullptr && actor->isDynamic() ? FromKit(actor->getLinearVelocity())
+                                                          : Vector3f(0, 0, 0);
+        };
+        record.relativeVelocity = velocity(first) - velocity(second);
+        record.contacts.reserve(pair.pointCount);
+        for (NxU32 i = 0; i < pair.pointCount; ++i)
+        {
+            const NxContactPoint& point = pair.points[i];
+            Collider* a = ColliderOf(point.shapes[0]);
+            Collider* b = ColliderOf(point.shapes[1]);
+            record.contacts.push_back(
+                {a, b, InstanceIDOf(a), InstanceIDOf(b), FromKit(point.point), FromKit(point.normal)});
+        }
+        record.firstBodyID = InstanceIDOf(record.firstBody);
+        record.secondBodyID = InstanceIDOf(record.secondBody);
+        record.firstColliderID = InstanceIDOf(record.firstCollider);
+        record.secondColliderID = InstanceIDOf(record.secondCollider);
+        m_Records.push_back(std::move(record));
+    }
+
+private:
+    std::vector<Collision>& m_Records;
+};
+} // namespace
+
 void PhysicsManager::CreateReports()
 {
-    // The kit delivers no contact or trigger reports yet; the record vectors
-    // stay empty and ProcessMessages has nothing to send.
-    m_TriggerRecords.clear();
-    m_CollisionRecords.clear();
-    m_JointBreakRecords.clear();
+    ReleaseReports();
+    if (gState.scene == nullptr)
+        return;
+    gState.scene->setUserTriggerReport(ARDYN_NEW(TriggerMessage, kMemPhysics)(m_TriggerRecords));
+    gState.scene->setUserContactReport(ARDYN_NEW(ContactMessage, kMemPhysics)(m_CollisionRecords));
 }
 
 void PhysicsManager::ReleaseReports()
 {
+    if (gState.scene == nullptr)
+        return;
+    NxUserTriggerReport* trigger = gState.scene->getUserTriggerReport();
+    gState.scene->setUserTriggerReport(nullptr);
+    if (trigger != nullptr)
+        ARDYN_DELETE(trigger, kMemPhysics);
+    NxUserContactReport* contact = gState.scene->getUserContactReport();
+    gState.scene->setUserContactReport(nullptr);
+    if (contact != nullptr)
+        ARDYN_DELETE(contact, kMemPhysics);
 }
 
 void PhysicsManager::ProcessMessages()
@@ -704,7 +793,8 @@ void PhysicsManager::ProcessMessages()
                                             : Alive(record.secondBody, record.secondBodyID);
                 Collider* collider = side == 0 ? Alive(record.firstCollider, record.firstColliderID)
                                                : Alive(record.secondCollider, record.secondColliderID);
-                Component* target = body != nullptr ? static_cast<Component*>(body) : static_cast<Component*>(collider);
+                Component* target =
+                    body != nullptr ? static_cast<Component*>(body) : static_cast<Component*>(collider);
                 if (target == nullptr)
                     continue;
                 // The script side reads what is gone since as null.
@@ -723,4 +813,5 @@ void PhysicsManager::ProcessMessages()
     SetDestroyImmediateForbidden(false);
 }
 
-IMPLEMENT_OBJECT_CLASS(PhysicsManager, &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass)
+IMPLEMENT_OBJECT_CLASS(PhysicsManager, &PhysicsManager::InitializeClass, nullptr,
+                       &PhysicsManager::CleanupClass)

@@ -51,27 +51,44 @@ TEST_F(ColliderTest, EachPrimitiveSizesItsKitShapeFromItsValuesAndTheWorldScale)
     };
     const Case cases[] = {
         {"unit box", "BoxCollider", {1, 1, 1}, [](Collider&) {}, {0.5f, 0.5f, 0.5f}},
-        {"box with negative size under scale", "BoxCollider", {1, 2, -3},
-         [](Collider& c) { static_cast<BoxCollider&>(c).SetSize(Vector3f(-2, 1, 1)); }, {1, 1, 1.5f}},
+        {"box with negative size under scale",
+         "BoxCollider",
+         {1, 2, -3},
+         [](Collider& c) { static_cast<BoxCollider&>(c).SetSize(Vector3f(-2, 1, 1)); },
+         {1, 1, 1.5f}},
         {"unit sphere", "SphereCollider", {1, 1, 1}, [](Collider&) {}, {0.5f, 0, 0}},
-        {"sphere takes the largest scale", "SphereCollider", {1, -4, 2},
-         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(0.25f); }, {1, 0, 0}},
-        {"zero sphere keeps a tiny radius", "SphereCollider", {1, 1, 1},
-         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(0); }, {1e-5f, 0, 0}},
+        {"sphere takes the largest scale",
+         "SphereCollider",
+         {1, -4, 2},
+         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(0.25f); },
+         {1, 0, 0}},
+        {"zero sphere keeps a tiny radius",
+         "SphereCollider",
+         {1, 1, 1},
+         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(0); },
+         {1e-5f, 0, 0}},
         // The kit's height is the straight part between the caps; the
         // default capsule is all caps.
         {"default capsule", "CapsuleCollider", {1, 1, 1}, [](Collider&) {}, {0.5f, 1e-5f, 0}},
-        {"capsule of height two", "CapsuleCollider", {1, 1, 1},
-         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(2); }, {0.5f, 1, 0}},
-        {"capsule under scale", "CapsuleCollider", {2, 3, 1},
+        {"capsule of height two",
+         "CapsuleCollider",
+         {1, 1, 1},
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(2); },
+         {0.5f, 1, 0}},
+        {"capsule under scale",
+         "CapsuleCollider",
+         {2, 3, 1},
          [](Collider& c)
          {
              static_cast<CapsuleCollider&>(c).SetRadius(0.5f);
              static_cast<CapsuleCollider&>(c).SetHeight(4);
          },
          {1, 10, 0}},
-        {"capsule shorter than its caps", "CapsuleCollider", {1, 1, 1},
-         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(0.5f); }, {0.5f, 1e-5f, 0}},
+        {"capsule shorter than its caps",
+         "CapsuleCollider",
+         {1, 1, 1},
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(0.5f); },
+         {0.5f, 1e-5f, 0}},
     };
     for (const Case& c : cases)
     {
@@ -101,7 +118,8 @@ TEST_F(ColliderTest, ScaleChangesResizeTheShapeAndBoundsFollowIt)
     ExpectNear(bounds.m_Center, Vector3f(1, 4, 3));
     ExpectNear(bounds.m_Extent, Vector3f(1, 1, 1), 0.05f);
 
-    SphereCollider& sphere = Get<SphereCollider>(Make("sphere", Vector3f(0, 5, 0), "SphereCollider", nullptr));
+    SphereCollider& sphere =
+        Get<SphereCollider>(Make("sphere", Vector3f(0, 5, 0), "SphereCollider", nullptr));
     bounds = sphere.GetBounds();
     ExpectNear(bounds.m_Center, Vector3f(0, 5, 0));
     ExpectNear(bounds.m_Extent, Vector3f(0.5f, 0.5f, 0.5f));
@@ -180,7 +198,8 @@ TEST_F(ColliderTest, SceneRaysSeeEnabledCollidersAndTriggersAsTheManagerSays)
 
 TEST_F(ColliderTest, MeshCollidersShareTheMeshesCookedShapeOnlyWithoutScale)
 {
-    Object* meshObject = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* meshObject =
+        Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
     meshObject->Reset();
     meshObject->OnLoaded(kOnLoadedCreatedOrCloned);
     Own(*meshObject);
@@ -210,7 +229,8 @@ TEST_F(ColliderTest, MeshCollidersShareTheMeshesCookedShapeOnlyWithoutScale)
     EXPECT_NEAR(hit.distance, 1, 1e-3f);
 
     // A convex hull needs volume: a tetrahedron.
-    Object* solidObject = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* solidObject =
+        Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
     solidObject->Reset();
     solidObject->OnLoaded(kOnLoadedCreatedOrCloned);
     Own(*solidObject);

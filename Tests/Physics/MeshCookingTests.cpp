@@ -62,7 +62,8 @@ class MeshCookingTest : public PhysicsTest
 protected:
     Mesh& NewMesh()
     {
-        Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+        Object* object =
+            Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
         object->Reset();
         object->OnLoaded(kOnLoadedCreatedOrCloned);
         Own(*object);

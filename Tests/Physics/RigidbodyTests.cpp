@@ -85,7 +85,8 @@ TEST_F(RigidbodyTest, KinematicFrozenAndWeightlessBodiesStayWhereGravityWouldMov
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Ardyn::GameObject& object = Make(c.name, Vector3f(0, 0, z += 10), "BoxCollider", "Rigidbody", nullptr);
+        Ardyn::GameObject& object =
+            Make(c.name, Vector3f(0, 0, z += 10), "BoxCollider", "Rigidbody", nullptr);
         c.configure(Get<Rigidbody>(object));
         Step(10);
         EXPECT_EQ(TransformOf(object).GetPosition().y < -0.01f, c.falls);
@@ -111,7 +112,8 @@ TEST_F(RigidbodyTest, EachForceModeChangesTheVelocityByItsOwnRule)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Rigidbody& body = Get<Rigidbody>(Make(c.name, Vector3f(0, 0, z += 10), "SphereCollider", "Rigidbody", nullptr));
+        Rigidbody& body =
+            Get<Rigidbody>(Make(c.name, Vector3f(0, 0, z += 10), "SphereCollider", "Rigidbody", nullptr));
         body.SetUseGravity(false);
         body.SetMass(2);
         body.AddForce(Vector3f(4, 0, 0), c.mode);

@@ -271,6 +271,12 @@ class RecScene : public NxScene
 {
 public:
     RecScene() { m_Materials.push_back(std::make_unique<RecMaterial>(*this, 0, NxMaterialDesc())); }
+    void setUserContactReport(NxUserContactReport* report) override { m_ContactReport = report; }
+    NxUserContactReport* getUserContactReport() const override { return m_ContactReport; }
+    void setUserTriggerReport(NxUserTriggerReport* report) override { m_TriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+    NxUserContactReport* m_ContactReport = nullptr;
+    NxUserTriggerReport* m_TriggerReport = nullptr;
     NxActor* createActor(const NxActorDesc& desc) override
     {
         RecordingPhysicsKit::ActorRecord record{desc, desc.body != nullptr, desc.body ? *desc.body : NxBodyDesc(), {}};
