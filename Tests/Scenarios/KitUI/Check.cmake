@@ -22,7 +22,7 @@ endfunction()
 function(expect_case name)
     case_events(${name} events)
     set(expected ${ARGN})
-    if(NOT events STREQUAL expected)
+    if(NOT "${events}" STREQUAL "${expected}")
         string(REPLACE ";" "\n  " events "${events}")
         string(REPLACE ";" "\n  " expected "${expected}")
         message(FATAL_ERROR "case ${name} announced\n  ${events}\nnot\n  ${expected}")
@@ -31,6 +31,15 @@ endfunction()
 
 # The manager is made before any UI camera: its start says so.
 expect_line("${output}" "^lumoUIManager: no UI camera is registered")
+
+# Hover, before any touch: onto the parent, its child keeps the parent's
+# hover, back to the parent ends the child's, off both ends both.
+expect_case(hover
+    "Parent HoverEntered" "Child HoverEntered" "Child HoverExited" "Child HoverEntered"
+    "Child HoverExited" "Parent HoverExited")
+# Once touches were seen, the mouse hovers nothing.
+expect_case(hoverafter)
+expect_line("${output}" "^ui hoverafter begins")
 
 # A tap: press in the first frame, unpress, click and release in the second;
 # each as the no-argument list, the item list, then the message, which
