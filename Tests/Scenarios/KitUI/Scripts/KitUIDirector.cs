@@ -82,8 +82,9 @@ namespace Scenarios
                 }
                 else if (index == cases.Count)
                 {
-                    CurrentCase = "none";
                     Console.WriteLine("ui all cases done @" + frame);
+                    CurrentCase = "window";
+                    BuildWindow();
                 }
             }
             if (index >= 0 && index < cases.Count && cases[index].step != null)
@@ -300,6 +301,17 @@ namespace Scenarios
             refusedProbe.layer = 10;
             Console.WriteLine("ui perspective refused found " +
                               (lumoUIManager.Instance.FindCameraForObject(refusedProbe) != null));
+        }
+
+        // Left standing after the cases, in the multi-touch mode the match
+        // uses: a click on A ends the run, so a windowed run can wait for the
+        // real mouse.
+        void BuildWindow()
+        {
+            lumoUIManager.Instance.MultiTouchMode = true;
+            DefaultCamera();
+            lumoUIItem a = Item("A", -2f, 0f, 1f, 1f, Receiver("Target"));
+            a.Clicked += () => Application.Quit();
         }
 
         // The message target goes while A is pressed.
