@@ -14,9 +14,9 @@ def script(id_, class_name, assembly="Game.dll", namespace=""):
                        "m_AssemblyName": assembly}}
 
 
-def obj(name, position=(0, 0), components=(), children=(), active=True):
+def obj(name, position=(0, 0), components=(), children=(), active=True, z=0):
     o = {"class": "GameObject", "fields": {"m_Name": name, "m_IsActive": active},
-         "components": [{"class": "Transform", "fields": {"m_LocalPosition": [position[0], position[1], 0]}}]
+         "components": [{"class": "Transform", "fields": {"m_LocalPosition": [position[0], position[1], z]}}]
          + list(components)}
     if children:
         o["children"] = list(children)
@@ -41,7 +41,8 @@ def promo(name, script_id, x):
 
 
 def camera():
-    return obj("Main Camera", (0, 0), [{"class": "Camera", "fields": {"orthographic": True, "orthographic size": 5.0}}])
+    return obj("Main Camera", (0, 0), [{"class": "Camera", "fields": {"orthographic": True, "orthographic size": 5.0}}],
+               z=-10)
 
 
 def clip(id_, name, x):

@@ -30,7 +30,9 @@ namespace Scenarios
             ++s_Starts;
             m_Case = Environment.GetEnvironmentVariable("GAME_CASE") ?? "";
             if (Application.loadedLevelName == GameNames.matchSceneName)
-                Console.WriteLine("menus " + m_Case + " match " + MatchState());
+                Console.WriteLine("menus " + m_Case + " match " + (m_Case == "end" ? s_Starts + " " : "") + MatchState());
+            if (m_Case == "end" && s_Starts == 5)
+                Say("end menu timeScale " + Time.timeScale.ToString("F2"));
         }
 
         static string MatchState()
@@ -102,6 +104,36 @@ namespace Scenarios
             if (m_Case == "legacy-later" && m_Frame == 2)
                 Say("legacy later RecordingOff " + GamePrefs.Get(GamePrefs.RecordingOff) + " Recording " +
                     Shown("Recording"));
+            if (m_Case == "links" && m_Frame == 2)
+            {
+                Send("WebLinkB", "Click");
+                Send("PlatformWebLink", "Click");
+                Say("links marker " + Marker());
+                Send("CreditsButton", "Click");
+            }
+            if (m_Case == "links" && m_Frame == 5)
+            {
+                Say("links credits marker " + Marker());
+                Send("BackButton", "Click");
+            }
+            if (m_Case == "links" && m_Frame == 8)
+                Say("links back marker " + Marker());
+            if (m_Case == "promo")
+                Promo();
+            if ((m_Case == "end" || m_Case == "panel") && menu && m_Frame == 2 && s_Starts == 1)
+            {
+                GamePrefs.Set(GamePrefs.MatchOver, m_Case == "panel" ? int.Parse(Value()) : 1);
+                Application.LoadLevel(GameNames.matchSceneName);
+            }
+            if (m_Case == "end" && !menu && m_Frame == 2)
+                End();
+            if (m_Case == "panel" && !menu && m_Frame == 1)
+            {
+                Say("panel placed Rematch " + Position("Rematch") + " NewMatch " + Position("NewMatch") +
+                    " target " + Format(GameObject.Find("MatchOver").GetComponent<MatchOverPanel>().slideTarget));
+            }
+            if (m_Case == "panel" && !menu && m_Frame == 12)
+                Say("panel after 12 frames " + Position("MatchOver"));
             if (m_Case == "release" && m_Frame == 2)
             {
                 Hush();
@@ -120,6 +152,75 @@ namespace Scenarios
                 Send("TwoPlayerButton", "Release");
                 Send("TwoPlayerButton", "Click");
                 Say("silent s8 " + Playing(8) + " s15 " + Playing(15) + " s16 " + Playing(16));
+            }
+        }
+
+        static string Value() { return Environment.GetEnvironmentVariable("GAME_VALUE") ?? ""; }
+
+        static string Format(Vector3 v) { return v.x.ToString("F2") + " " + v.y.ToString("F2"); }
+
+        static string Position(string name) { return Format(GameObject.Find(name).transform.position); }
+
+        static string Marker()
+        {
+            return GameObject.Find("Panel").transform.Find("Marker").localPosition.x.ToString("F2");
+        }
+
+        float m_ScaleA = 1.0f;
+        float m_ScaleB = 1.0f;
+
+        void Promo()
+        {
+            float a = GameObject.Find("PromoA").transform.localScale.x;
+            float b = GameObject.Find("PromoB").transform.localScale.y;
+            if (a != m_ScaleA)
+                Say("promo PromoA scale " + a.ToString("F2"));
+            if (b != m_ScaleB)
+                Say("promo PromoB scale " + b.ToString("F2"));
+            m_ScaleA = a;
+            m_ScaleB = b;
+        }
+
+        void DirtyMatchState()
+        {
+            GamePrefs.Set(GamePrefs.MatchOver, 1);
+            GamePrefs.Set(GamePrefs.Rematch, 0);
+            GamePrefs.Set(GamePrefs.ScoreFirst, 5);
+            GamePrefs.Set(GamePrefs.ScoreSecond, 2);
+            GamePrefs.Set(GamePrefs.NewMatch, 0);
+        }
+
+        // The end-of-match buttons one scene start after the other: replay,
+        // share and rematch; then new match; then back to the menu.
+        void End()
+        {
+            if (s_Starts == 2)
+            {
+                RecordingService.SetBackend(new ProbeRecordingBackend());
+                Hush();
+                Send("Replay", "Press");
+                Send("Replay", "Release");
+                Say("end replay release " + Shown("Replay") + " s16 " + Playing(16));
+                Send("Replay", "Press");
+                Send("Replay", "Click");
+                Say("end replay click " + Shown("Replay") + " s16 " + Playing(16));
+                Send("Share", "Click");
+                DirtyMatchState();
+                Send("Rematch", "Click");
+            }
+            if (s_Starts == 3)
+            {
+                DirtyMatchState();
+                Time.timeScale = 0.5f;
+                Hush();
+                Send("NewMatch", "Click");
+                Say("end newmatch timeScale " + Time.timeScale.ToString("F2") + " s8 " + Playing(8) + " NewMatch " +
+                    GamePrefs.Get(GamePrefs.NewMatch) + " level " + Application.loadedLevelName);
+            }
+            if (s_Starts == 4)
+            {
+                Time.timeScale = 0.5f;
+                Send("MenuButton", "Click");
             }
         }
 
