@@ -13,7 +13,7 @@ public class AnimatorButton : TwoVisualButton
         animator = grandparent != null ? grandparent.GetComponent<Animator>() : null;
     }
 
-    protected virtual string StateName { get { return GameNames.animatorStateNameA; } }
+    protected virtual string StateName { get { return Roles.animatorStateNameA; } }
 
     protected override void OnClick()
     {

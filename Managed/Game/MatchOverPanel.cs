@@ -26,6 +26,6 @@ public class MatchOverPanel : TwoVisualButton
     protected override void OnClick()
     {
         StopAllCoroutines();
-        Application.LoadLevel(GameNames.menuSceneName);
+        Application.LoadLevel(Roles.menuSceneName);
     }
 }

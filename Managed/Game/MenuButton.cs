@@ -5,7 +5,7 @@ public class MenuButton : TwoVisualButton
 {
     protected override void OnClick()
     {
-        Application.LoadLevel(GameNames.menuSceneName);
+        Application.LoadLevel(Roles.menuSceneName);
         Time.timeScale = 0.9f;
     }
 }

@@ -10,14 +10,14 @@ public class ModeSelectButton : TwoVisualButton
 
     protected override void AfterVisualsFound()
     {
-        versusComputer = gameObject.name == GameNames.versusComputerButtonName;
+        versusComputer = gameObject.name == Roles.versusComputerButtonName;
     }
 
     protected override void OnClick()
     {
         ResetMatchState();
         GamePrefs.Set(GamePrefs.VersusComputer, versusComputer ? 1 : 0);
-        Application.LoadLevel(GameNames.matchSceneName);
+        Application.LoadLevel(Roles.matchSceneName);
         SoundManager.Play(SoundManager.NewMatchSlot);
         GamePrefs.Set(GamePrefs.NewMatch, 1);
     }

@@ -13,6 +13,6 @@ public class NewMatchButton : TwoVisualButton
         ResetMatchState();
         SoundManager.Play(SoundManager.NewMatchSlot);
         GamePrefs.Set(GamePrefs.NewMatch, 1);
-        Application.LoadLevel(GameNames.matchSceneName);
+        Application.LoadLevel(Roles.matchSceneName);
     }
 }

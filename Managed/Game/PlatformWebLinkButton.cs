@@ -9,5 +9,5 @@ public class PlatformWebLinkButton : TwoVisualButton
         DeactivateUnless(GamePrefs.Get(GamePrefs.PlatformFlag) == 1);
     }
 
-    protected override void OnClick() { Application.OpenURL(GameNames.webAddressB); }
+    protected override void OnClick() { Application.OpenURL(Roles.webAddressB); }
 }

@@ -9,7 +9,7 @@ public class PromoLinkButton : MonoBehaviour
 
     void Awake() { ownTransform = transform; }
 
-    protected virtual string Address { get { return GameNames.promoAddressA; } }
+    protected virtual string Address { get { return Roles.promoAddressA; } }
 
     void OnMouseEnter() { ownTransform.localScale = new Vector3(1.05f, 1.05f, 1.05f); }
 

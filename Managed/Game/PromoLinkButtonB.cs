@@ -1,5 +1,5 @@
 // The promotion link to the second address.
 public class PromoLinkButtonB : PromoLinkButton
 {
-    protected override string Address { get { return GameNames.promoAddressB; } }
+    protected override string Address { get { return Roles.promoAddressB; } }
 }

@@ -11,6 +11,6 @@ public class RematchButton : TwoVisualButton
     {
         ResetMatchState();
         GamePrefs.Set(GamePrefs.NewMatch, 1);
-        Application.LoadLevel(GameNames.matchSceneName);
+        Application.LoadLevel(Roles.matchSceneName);
     }
 }

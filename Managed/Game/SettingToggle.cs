@@ -23,14 +23,14 @@ public abstract class SettingToggle : MonoBehaviour
 
     protected virtual void Start()
     {
-        onVisual = GameNames.Child(transform, GameNames.onVisualName);
-        onPressedVisual = GameNames.Child(transform, GameNames.onPressedVisualName);
-        offVisual = GameNames.Child(transform, GameNames.offVisualName);
-        offPressedVisual = GameNames.Child(transform, GameNames.offPressedVisualName);
-        GameNames.SetActive(onVisual, false);
-        GameNames.SetActive(onPressedVisual, false);
-        GameNames.SetActive(offVisual, false);
-        GameNames.SetActive(offPressedVisual, false);
+        onVisual = Roles.Child(transform, Roles.onVisualName);
+        onPressedVisual = Roles.Child(transform, Roles.onPressedVisualName);
+        offVisual = Roles.Child(transform, Roles.offVisualName);
+        offPressedVisual = Roles.Child(transform, Roles.offPressedVisualName);
+        Roles.SetActive(onVisual, false);
+        Roles.SetActive(onPressedVisual, false);
+        Roles.SetActive(offVisual, false);
+        Roles.SetActive(offPressedVisual, false);
         ShowResting();
     }
 
@@ -55,15 +55,15 @@ public abstract class SettingToggle : MonoBehaviour
 
     protected void ShowPressed()
     {
-        GameNames.SetActive(onVisual, false);
-        GameNames.SetActive(offVisual, false);
-        GameNames.SetActive(IsOn ? onPressedVisual : offPressedVisual, true);
+        Roles.SetActive(onVisual, false);
+        Roles.SetActive(offVisual, false);
+        Roles.SetActive(IsOn ? onPressedVisual : offPressedVisual, true);
     }
 
     protected void ShowResting()
     {
-        GameNames.SetActive(onPressedVisual, false);
-        GameNames.SetActive(offPressedVisual, false);
-        GameNames.SetActive(IsOn ? onVisual : offVisual, true);
+        Roles.SetActive(onPressedVisual, false);
+        Roles.SetActive(offPressedVisual, false);
+        Roles.SetActive(IsOn ? onVisual : offVisual, true);
     }
 }

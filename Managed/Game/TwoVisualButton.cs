@@ -12,8 +12,8 @@ public abstract class TwoVisualButton : MonoBehaviour
     void Start()
     {
         BeforeVisualsFound();
-        normalVisual = GameNames.Child(transform, GameNames.normalVisualName);
-        pressedVisual = GameNames.Child(transform, GameNames.pressedVisualName);
+        normalVisual = Roles.Child(transform, Roles.normalVisualName);
+        pressedVisual = Roles.Child(transform, Roles.pressedVisualName);
         ShowPressed(false);
         AfterVisualsFound();
     }
@@ -44,8 +44,8 @@ public abstract class TwoVisualButton : MonoBehaviour
 
     void ShowPressed(bool pressed)
     {
-        GameNames.SetActive(normalVisual, !pressed);
-        GameNames.SetActive(pressedVisual, pressed);
+        Roles.SetActive(normalVisual, !pressed);
+        Roles.SetActive(pressedVisual, pressed);
     }
 
     protected void DeactivateUnless(bool shown)

@@ -9,5 +9,5 @@ public class WebLinkButton : TwoVisualButton
         DeactivateUnless(GamePrefs.Get(GamePrefs.PlatformFlag) != 1);
     }
 
-    protected override void OnClick() { Application.OpenURL(GameNames.webAddressA); }
+    protected override void OnClick() { Application.OpenURL(Roles.webAddressA); }
 }

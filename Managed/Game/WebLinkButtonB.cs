@@ -3,5 +3,5 @@ using ArdynEngine;
 // Opens the second web address.
 public class WebLinkButtonB : TwoVisualButton
 {
-    protected override void OnClick() { Application.OpenURL(GameNames.webAddressB); }
+    protected override void OnClick() { Application.OpenURL(Roles.webAddressB); }
 }

@@ -29,7 +29,7 @@ namespace Scenarios
         {
             ++s_Starts;
             m_Case = Environment.GetEnvironmentVariable("GAME_CASE") ?? "";
-            if (Application.loadedLevelName == GameNames.matchSceneName)
+            if (Application.loadedLevelName == Roles.matchSceneName)
                 Console.WriteLine("menus " + m_Case + " match " + (m_Case == "end" ? s_Starts + " " : "") + MatchState());
             if (m_Case == "end" && s_Starts == 5)
                 Say("end menu timeScale " + Time.timeScale.ToString("F2"));
@@ -76,7 +76,7 @@ namespace Scenarios
         void Update()
         {
             ++m_Frame;
-            bool menu = Application.loadedLevelName == GameNames.menuSceneName;
+            bool menu = Application.loadedLevelName == Roles.menuSceneName;
             if (m_Case == "fresh" && m_Frame == 2)
             {
                 foreach (string name in new string[] { "Endless", "Pairs", "Music", "Sound FX", "Recording" })
@@ -88,7 +88,7 @@ namespace Scenarios
             if (m_Case == "mode" && menu && m_Frame == 2)
                 Mode(s_Starts == 1 ? "TwoPlayerButton" : "VersusComputerButton");
             if (m_Case == "mode" && !menu && m_Frame == 2 && s_Starts == 2)
-                Application.LoadLevel(GameNames.menuSceneName);
+                Application.LoadLevel(Roles.menuSceneName);
             if (m_Case == "toggles" && m_Frame == 2)
                 Toggles();
             if (m_Case == "toggles" && m_Frame == 4)
@@ -123,7 +123,7 @@ namespace Scenarios
             if ((m_Case == "end" || m_Case == "panel") && menu && m_Frame == 2 && s_Starts == 1)
             {
                 GamePrefs.Set(GamePrefs.MatchOver, m_Case == "panel" ? int.Parse(Value()) : 1);
-                Application.LoadLevel(GameNames.matchSceneName);
+                Application.LoadLevel(Roles.matchSceneName);
             }
             if (m_Case == "end" && !menu && m_Frame == 2)
                 End();
