@@ -3,7 +3,8 @@ using ArdynEngine;
 
 namespace Scenarios
 {
-    // Prints every mouse message its object receives, with the frame.
+    // Prints every mouse message its object receives, with the frame. In the
+    // "destroy" case B destroys itself when pressed.
     public class MouseRecorder : MonoBehaviour
     {
         public static int Ups;
@@ -16,7 +17,12 @@ namespace Scenarios
         void OnMouseEnter() { Record("Enter"); }
         void OnMouseOver() { Record("Over"); }
         void OnMouseExit() { Record("Exit"); }
-        void OnMouseDown() { Record("Down"); }
+        void OnMouseDown()
+        {
+            Record("Down");
+            if (name == "B" && Environment.GetEnvironmentVariable("MOUSE_CASE") == "destroy")
+                Destroy(gameObject);
+        }
         void OnMouseDrag() { Record("Drag"); }
         void OnMouseUp() { Record("Up"); ++Ups; }
         void OnMouseUpAsButton() { Record("Click"); }
