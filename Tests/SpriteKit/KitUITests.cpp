@@ -1,0 +1,106 @@
+// The kit UI's items, clock and manager in C#, over the real engine objects,
+// the engine's message sending and the engine's time manager.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Player/TimeManager.h"
+#include "Tests/SpriteKit/KitCase.h"
+#include "Tests/Support/CapturedLog.h"
+
+namespace
+{
+double gClock = 0.0;
+double TestClock() { return gClock; }
+
+int RunForInt(const char* className, const char* methodName)
+{
+    std::string failure;
+    const int result = RunKitCaseForInt(className, methodName, failure);
+    EXPECT_EQ(failure, "") << methodName;
+    return result;
+}
+
+class KitUIItems : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(KitUIItems, Pass)
+{
+    EXPECT_EQ(RunKitCase("UIItemCases", GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitUIItems,
+                         ::testing::Values("AnnouncementsComeInListThenItemThenMessageOrder",
+                                           "PerformClickAnnouncesAllFourAndLeavesTheItemIdle",
+                                           "APressedItemRefusesAnotherPress",
+                                           "PressesGoUpToParentsThatAcceptChildPresses",
+                                           "LeavingForAnOwnChildKeepsThePressLeavingElsewhereEndsIt",
+                                           "NoTargetEmptyNamesOrAGoneTargetSendNothing",
+                                           "ADestroyedParentItemCountsAsNone", "HoverPassesToHoverEnabledParents",
+                                           "ParentLookupWalksTheAncestors", "TouchRecords"));
+} // namespace
+
+// The clock's value before anything resets it, then each time scale over a
+// real time manager whose clock the test advances.
+TEST(KitUITime, UnscaledDeltaAtEachTimeScale)
+{
+    EXPECT_EQ(RunForInt("UITimeCases", "DeltaMicroseconds"), 16667) << "1/60 before the first reset";
+
+    gClock = 50.0;
+    SetElapsedTimeSource(TestClock);
+    TimeManager& time = GetTimeManager();
+    time.ResetTime();
+    gClock += 0.02;
+    time.Update();
+
+    EXPECT_EQ(RunKitCase("UITimeCases", "ResetAtScaleOne"), "");
+    EXPECT_EQ(RunForInt("UITimeCases", "DeltaMicroseconds"), RunForInt("UITimeCases", "MaximumDeltaMicroseconds"))
+        << "a reset takes the engine's maximum delta";
+
+    struct Case
+    {
+        const char* reset;
+        double realStep;
+        int expected; // microseconds; -1: the engine's delta
+    } cases[] = {
+        {"ResetAtScaleOne", 0.02, -1},
+        {"ResetAtATenth", 0.02, 20000},   // ten times the scaled 0.002
+        {"ResetPaused", 0.5, 66667},      // a hitch, capped at 1/15 s
+        {"ResetPaused", 0.01, 10000},     // paused: real time
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(RunKitCase("UITimeCases", c.reset), "");
+        gClock += c.realStep;
+        time.Update();
+        const int delta = RunForInt("UITimeCases", "UpdateMicroseconds");
+        if (c.expected < 0)
+            EXPECT_EQ(delta, RunForInt("UITimeCases", "EngineDeltaMicroseconds")) << c.reset;
+        else
+            EXPECT_NEAR(delta, c.expected, 2) << c.reset << " after " << c.realStep << " s";
+    }
+    EXPECT_EQ(RunKitCase("UITimeCases", "RestoreScale"), "");
+    SetElapsedTimeSource(nullptr);
+}
+
+TEST(KitUIManager, SingletonCamerasAndSlots)
+{
+    {
+        CapturedLog log;
+        EXPECT_EQ(RunKitCase("UIManagerCases", "ASecondManagerEquipsItsSetupCameraAndLeaves"), "");
+        EXPECT_EQ(log.Count("a second manager was found"), 1);
+    }
+    {
+        CapturedLog log;
+        EXPECT_EQ(RunKitCase("UIManagerCases", "AUICameraWithoutACameraSwitchesItselfOff"), "");
+        EXPECT_EQ(log.Count("lumoUICamera on \"No Camera\" has no Camera"), 1);
+    }
+    EXPECT_EQ(RunKitCase("UIManagerCases", "CurrentPressItemInTheMultiTouchModeIsTheLastSlot"), "");
+    EXPECT_EQ(RunKitCase("UIManagerCases", "CancellingChildPressesKeepsTheParentPressed"), "");
+    {
+        CapturedLog log;
+        EXPECT_EQ(RunKitCase("UIManagerCases", "AManagerWithChildrenIsReported"), "");
+        EXPECT_EQ(log.Count("the manager's object must have no children"), 1);
+    }
+}
