@@ -1,9 +1,12 @@
 // The kit UI's items, clock and manager in C#, over the real engine objects,
-// the engine's message sending and the engine's time manager.
+// the engine's message sending, time manager and input manager.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/KeyCodes.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/SpriteKit/KitCase.h"
 #include "Tests/Support/CapturedLog.h"
@@ -17,6 +20,14 @@ int RunForInt(const char* className, const char* methodName)
 {
     std::string failure;
     const int result = RunKitCaseForInt(className, methodName, failure);
+    EXPECT_EQ(failure, "") << methodName;
+    return result;
+}
+
+std::string RunForString(const char* className, const char* methodName)
+{
+    std::string failure;
+    const std::string result = RunKitCaseForString(className, methodName, failure);
     EXPECT_EQ(failure, "") << methodName;
     return result;
 }
@@ -103,4 +114,67 @@ TEST(KitUIManager, SingletonCamerasAndSlots)
         EXPECT_EQ(RunKitCase("UIManagerCases", "AManagerWithChildrenIsReported"), "");
         EXPECT_EQ(log.Count("the manager's object must have no children"), 1);
     }
+}
+
+namespace
+{
+// One frame of the mouse as the engine's input manager holds it.
+void MouseFrame(InputManager& input, std::initializer_list<bool> buttonStates, float x, float y)
+{
+    for (bool down : buttonStates)
+        input.SetKeyState(kFirstMouseButtonKeyCode, down);
+    input.SetMousePosition(Vector2f(x, y));
+    EXPECT_EQ(RunKitCase("UIMouseCases", "Frame"), "");
+    input.InputEndFrame();
+}
+
+std::string Heard()
+{
+    return RunForString("UIMouseCases", "Heard");
+}
+} // namespace
+
+// Without touches the manager reads the mouse from the input manager.
+TEST(KitUIMouse, AButtonPressedAndReleasedInOneFramePressesThenEndsUnclicked)
+{
+    InputManager& input = GetInputManager();
+    for (const char* mode : {"single", "multi"})
+    {
+        ASSERT_EQ(RunKitCase("UIMouseCases", "SetUp"), "");
+        if (std::string(mode) == "multi")
+        {
+            ASSERT_EQ(RunKitCase("UIMouseCases", "MultiTouch"), "");
+        }
+        const float cx = float(RunForInt("UIMouseCases", "ViewWidth")) / 2.0f;
+        const float cy = float(RunForInt("UIMouseCases", "ViewHeight")) / 2.0f;
+        MouseFrame(input, {true, false}, cx, cy);
+        EXPECT_EQ(Heard(), "Pressed Began") << mode << ": the frame sees the button-down alone";
+        EXPECT_EQ(RunForInt("UIMouseCases", "TouchFinger"), 9999) << mode;
+        MouseFrame(input, {}, cx, cy);
+        EXPECT_EQ(Heard(), "Unpressed|Released") << mode << ": no record in the next frame";
+        EXPECT_EQ(RunKitCase("UIMouseCases", "TearDown"), "");
+    }
+}
+
+TEST(KitUIMouse, AHeldButtonMovesFromThePressOriginAndLiftingClicks)
+{
+    InputManager& input = GetInputManager();
+    ASSERT_EQ(RunKitCase("UIMouseCases", "SetUp"), "");
+    const float cx = float(RunForInt("UIMouseCases", "ViewWidth")) / 2.0f;
+    const float cy = float(RunForInt("UIMouseCases", "ViewHeight")) / 2.0f;
+    MouseFrame(input, {true}, cx, cy);
+    MouseFrame(input, {}, cx, cy);
+    EXPECT_EQ(RunForString("UIMouseCases", "HeldRecord"), "Stationary 0,0");
+    MouseFrame(input, {}, cx + 2.0f, cy - 1.0f);
+    EXPECT_EQ(RunForString("UIMouseCases", "HeldRecord"), "Moved -2,1") << "origin minus the mouse";
+    MouseFrame(input, {false}, cx, cy);
+    EXPECT_EQ(Heard(), "Pressed Began|Unpressed|Clicked|Released");
+    EXPECT_EQ(RunForString("UIMouseCases", "HeldRecord"), "Ended 0,0");
+
+    // Off the item while held: the press ends there, the lift only releases.
+    MouseFrame(input, {true}, cx, cy);
+    MouseFrame(input, {}, 1.0f, 1.0f);
+    MouseFrame(input, {false}, 1.0f, 1.0f);
+    EXPECT_EQ(Heard(), "Pressed Began|Unpressed|Released");
+    EXPECT_EQ(RunKitCase("UIMouseCases", "TearDown"), "");
 }
