@@ -47,10 +47,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitUIItems,
                                            "APressedItemRefusesAnotherPress",
                                            "PressesGoUpToParentsThatAcceptChildPresses",
                                            "LeavingForAnOwnChildKeepsThePressLeavingElsewhereEndsIt",
-                                           "NoTargetEmptyNamesOrAGoneTargetSendNothing",
                                            "ADestroyedParentItemCountsAsNone", "HoverPassesToHoverEnabledParents",
                                            "ParentLookupWalksTheAncestors", "TouchRecords"));
 } // namespace
+
+// A missing target, an empty name or a name nobody handles sends nothing
+// and logs nothing.
+TEST(KitUIItem, MessagesThatReachNobodyLogNothing)
+{
+    CapturedLog log;
+    EXPECT_EQ(RunKitCase("UIItemCases", "NoTargetEmptyNamesOrAGoneTargetSendNothing"), "");
+    EXPECT_TRUE(log.GetLines().empty()) << log.GetLines().front();
+}
 
 // The clock's value before anything resets it, then each time scale over a
 // real time manager whose clock the test advances.
