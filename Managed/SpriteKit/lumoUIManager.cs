@@ -114,12 +114,14 @@ public class lumoUIManager : MonoBehaviour
             if (host == null)
                 continue;
             Vector3 point = new Vector3(screenPosition.x, screenPosition.y, 0f);
+            // The camera's effective layers, from the host already at hand.
+            int layers = uiCamera.raycastLayers & host.cullingMask;
             switch (uiCamera.RaycastType)
             {
             case lumoUIRaycastType.Ray3D:
                 lastRay = host.ScreenPointToRay(point);
                 float length = host.farClipPlane - host.nearClipPlane;
-                if (Physics.Raycast(lastRay, out lastRaycastHit, length, uiCamera.EffectiveLayers))
+                if (Physics.Raycast(lastRay, out lastRaycastHit, length, layers))
                 {
                     Collider collider = lastRaycastHit.collider;
                     return collider != null ? collider.GetComponent<lumoUIItem>() : null;
@@ -127,7 +129,7 @@ public class lumoUIManager : MonoBehaviour
                 break;
             case lumoUIRaycastType.Point2D:
                 Vector3 world = host.ScreenToWorldPoint(point);
-                Collider2D hit = Physics2D.OverlapPoint(new Vector2(world.x, world.y), uiCamera.EffectiveLayers);
+                Collider2D hit = Physics2D.OverlapPoint(new Vector2(world.x, world.y), layers);
                 if (hit != null)
                     return hit.GetComponent<lumoUIItem>();
                 break;

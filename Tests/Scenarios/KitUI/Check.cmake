@@ -2,7 +2,7 @@
 # 2D UI cameras, pressed by the scripted touches of KitUI.input, one case of
 # the director after another. Each case's announcements, messages and
 # PressStarted lines must come in exactly the order given.
-run_player(output FRAMES 290 INPUT KitUI.input)
+run_player(output FRAMES 310 INPUT KitUI.input)
 
 # case_events(<case> <variable>): the case's lines without their frames.
 function(case_events name out)
@@ -60,6 +60,12 @@ expect_case(second
 # Off A onto B and back: the press ends on leaving, B is never pressed and
 # coming back presses nothing; the lift announces the release alone.
 expect_case(slide "A Pressed" "PressStarted" "A Unpressed" "A Released")
+# The moving finger's record is the engine touch's movement and time.
+expect_line("${output}" "^ui slide moved record Moved (\\(-?[1-9][0-9.]*, 0\\.0\\) [0-9.E-]+) touch" moved)
+expect_line("${output}" "^ui slide moved record Moved [^t]* touch (.*)$" touch)
+if(NOT moved STREQUAL touch)
+    message(FATAL_ERROR "the moving record carries ${moved}, the touch ${touch}")
+endif()
 
 # A cancelled finger is a move in its frame; the press ends, unclicked, in
 # the first frame the finger is gone.
@@ -94,7 +100,9 @@ expect_case(multisix
 
 # A bare collider seen by the depth-5 camera over A, seen by the depth-1
 # camera that registered first: the touch presses nothing; B is pressed.
-expect_case(shield "PressStarted" "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released")
+# With the depth-5 camera switched off, A can be pressed.
+expect_case(shield "PressStarted" "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released"
+    "disabling High" "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "A Released")
 
 # Raycast layers 8 and 9 on a camera drawing layer 8: only layer 8 is hit,
 # and only layer 8 finds the camera.
@@ -120,6 +128,12 @@ expect_case(gone
 # entry is skipped, and B still clicks.
 expect_case(multigone
     "A Pressed" "B Pressed" "PressStarted" "destroying A" "A Unpressed" "B Unpressed" "B Clicked" "B Released")
+
+# Input switched off releases the held item at once, unclicked; a tap
+# while it is off presses nothing; on again, B can be tapped.
+expect_case(inputoff
+    "A Pressed" "PressStarted" "input off" "A Unpressed" "A Released" "input on"
+    "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released")
 
 expect_line("${output}" "^ui all cases done")
 expect_no_line("${output}" "Exception")

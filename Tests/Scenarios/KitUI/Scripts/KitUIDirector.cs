@@ -40,12 +40,13 @@ namespace Scenarios
             Add("cancel", BuildTap, null);
             Add("multitwo", BuildMultiOne, null);
             Add("multisix", BuildMultiSix, null);
-            Add("shield", BuildShield, null);
+            Add("shield", BuildShield, DisableHighCamera);
             Add("layers", BuildLayers, null);
             Add("perspective", BuildPerspective, null);
             Add("gone", BuildTap, DestroyTarget);
             Add("multigone", BuildMultiTwo, DestroyFirstItem);
             Add("hoverafter", BuildHover, null);
+            Add("inputoff", BuildTwo, SwitchInputOffAndOn);
         }
 
         void Add(string name, Action build, Step step)
@@ -94,6 +95,21 @@ namespace Scenarios
                 Touch touch = Input.GetTouch(i);
                 Console.WriteLine("ui " + CurrentCase + " touch " + touch.fingerId + " " + touch.phase + " @" + frame);
             }
+        }
+
+        // After the manager's pass of the frame: a moving finger's record
+        // carries the engine touch's own delta position and delta time.
+        void LateUpdate()
+        {
+            if (CurrentCase != "slide" || Input.touchCount == 0)
+                return;
+            GameObject a = GameObject.Find("A");
+            lumoUITouch record = a.GetComponent<lumoUIItem>().Touch;
+            Touch touch = Input.GetTouch(0);
+            if (touch.phase == TouchPhase.Moved)
+                Console.WriteLine("ui slide moved record " + record.phase + " " + record.deltaPosition + " " +
+                                  record.deltaTime.ToString("R") + " touch " + touch.deltaPosition + " " +
+                                  touch.deltaTime.ToString("R"));
         }
 
         void TearDown()
@@ -312,6 +328,32 @@ namespace Scenarios
             DefaultCamera();
             lumoUIItem a = Item("A", -2f, 0f, 1f, 1f, Receiver("Target"));
             a.Clicked += () => Application.Quit();
+        }
+
+        // The depth-5 camera is switched off: from then on A can be pressed.
+        void DisableHighCamera(int frameInCase)
+        {
+            if (frameInCase != 16)
+                return;
+            Console.WriteLine("ui shield disabling High @" + Time.frameCount);
+            GameObject.Find("High").GetComponent<lumoUICamera>().enabled = false;
+        }
+
+        // While A is held: input off releases it, a tap then presses nothing,
+        // input on again lets B be tapped.
+        void SwitchInputOffAndOn(int frameInCase)
+        {
+            lumoUIManager manager = lumoUIManager.Instance;
+            if (frameInCase == 10)
+            {
+                Console.WriteLine("ui inputoff input off @" + Time.frameCount);
+                manager.InputActive = false;
+            }
+            else if (frameInCase == 14)
+            {
+                Console.WriteLine("ui inputoff input on @" + Time.frameCount);
+                manager.InputActive = true;
+            }
         }
 
         // The message target goes while A is pressed.
