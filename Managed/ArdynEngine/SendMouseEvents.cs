@@ -97,10 +97,13 @@ class SendMouseEvents
         if (distance > 0.0f)
         {
             Ray ray = camera.ScreenPointToRay(mouse);
-            GameObject hit = Raycast3D(ray, distance, mask);
-            if (hit != null)
+            RaycastHit hit;
+            if (Physics.Raycast(ray, out hit, distance, mask))
             {
-                s_CurrentTargets[kRaySlot] = new MouseTarget(hit, camera);
+                // The 3D colliders carry no rigid body link yet: the target is
+                // the collider's own object.
+                s_CurrentTargets[kRaySlot] = new MouseTarget(hit.collider != null ? hit.collider.gameObject : null,
+                                                             camera);
                 return;
             }
             if (Physics2D.GetRayIntersectionNonAlloc(ray, s_Hits2D, distance, mask) == 1)
@@ -116,13 +119,6 @@ class SendMouseEvents
         // A camera that paints its whole rectangle hides what lies behind it.
         if (camera.clearFlags == CameraClearFlags.Skybox || camera.clearFlags == CameraClearFlags.SolidColor)
             s_CurrentTargets[kRaySlot] = new MouseTarget(null, null);
-    }
-
-    // The 3D colliders' ray cast. No 3D physics world is built yet, so no 3D
-    // collider is ever hit.
-    static GameObject Raycast3D(Ray ray, float distance, int mask)
-    {
-        return null;
     }
 
     static void DispatchForSlot(int slot, MouseTarget target)

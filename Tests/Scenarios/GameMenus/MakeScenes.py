@@ -36,12 +36,29 @@ def toggle(name, script_id, position=(0, 0), active=True):
                [obj(n) for n in ("On", "OnPressed", "Off", "OffPressed")], active)
 
 
+def pressable(control):
+    """The control with a kit UI item on a child "Hit" (a one-unit collider)
+    that sends its press, end-of-press and click messages to the control's
+    object. The item sits on a child because it has Press and Release
+    methods of its own, which would receive the messages too."""
+    control["id"] = control["fields"]["m_Name"]
+    control["children"].append(obj("Hit", components=[
+        {"class": "BoxCollider2D", "fields": {"m_Size": [1, 1]}},
+        {"class": "MonoBehaviour", "fields": {"m_Script": "lumoUIItem", "messageTarget": control["id"],
+                                              "pressMessage": "Press", "unpressMessage": "Release",
+                                              "clickMessage": "Click"}}]))
+    return control
+
+
 def promo(name, script_id, x):
     return obj(name, (x, 0), [{"class": "BoxCollider2D", "fields": {"m_Size": [2, 2]}}, behaviour(script_id)])
 
 
 def camera():
-    return obj("Main Camera", (0, 0), [{"class": "Camera", "fields": {"orthographic": True, "orthographic size": 5.0}}],
+    # A 2D UI camera of the kit (raycast type 1, the point test).
+    return obj("Main Camera", (0, 0), [{"class": "Camera", "fields": {"orthographic": True, "orthographic size": 5.0}},
+                                       {"class": "MonoBehaviour", "fields": {"m_Script": "lumoUICamera",
+                                                                             "raycastType": 1}}],
                z=-10)
 
 
@@ -62,11 +79,11 @@ menu = {
         obj("Sound", components=[behaviour("SoundManager")]),
         camera(),
         obj("Probe", components=[behaviour("probe")]),
-        button("VersusComputerButton", "ModeSelectButton", (-2, 4)),
-        button("TwoPlayerButton", "ModeSelectButton", (2, 4)),
-        toggle("Endless", "EndlessMatchToggle", (-4, -4)),
+        pressable(button("VersusComputerButton", "ModeSelectButton", (-2, 4))),
+        pressable(button("TwoPlayerButton", "ModeSelectButton", (2, 4))),
+        pressable(toggle("Endless", "EndlessMatchToggle", (-4, -4))),
         toggle("Pairs", "TwoPerSideToggle", (-2, -4)),
-        toggle("Music", "MusicToggle", (0, -4)),
+        pressable(toggle("Music", "MusicToggle", (0, -4))),
         toggle("Sound FX", "SoundToggle", (2, -4)),
         toggle("Recording", "RecordingToggle", (4, -4)),
         obj("Holder", children=[toggle("LegacyRecording", "RecordingToggle", active=False)]),
@@ -79,7 +96,7 @@ menu = {
         promo("PromoA", "PromoLinkButton", -3),
         promo("PromoB", "PromoLinkButtonB", 3),
     ],
-    "assets": [script(c, c) for c in CLASSES] + [
+    "assets": [script(c, c) for c in CLASSES] + [script(c, c, "SpriteKit.dll") for c in ("lumoUIItem", "lumoUICamera")] + [
         script("probe", "MenuProbe", "ScenarioScripts.dll", "Scenarios"),
         clip("idle-clip", "Idle", 0), clip("credits-clip", "ShowCredits", 5), clip("menu-clip", "ShowMenu", -5),
         {"id": "panel-controller", "class": "AnimatorController", "fields": {"m_Name": "Panel"},

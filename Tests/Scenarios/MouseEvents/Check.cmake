@@ -1,5 +1,7 @@
 # Mouse messages to objects with 2D colliders in the real player, the mouse
-# emulated from scripted touches through the input manager.
+# emulated from scripted touches through the input manager. A camera that
+# renders into a texture covering the screen, in front of the others and
+# seeing nothing, is left out of the hit tests.
 include(${SCENARIO}/MouseLog.cmake)
 run_player(output FRAMES 32 INPUT Gestures.input ARGS -screen 480x320@1)
 expect_mouse_log("${output}"

@@ -57,7 +57,8 @@ namespace Scenarios
             StringBuilder shown = new StringBuilder();
             foreach (Transform child in target.transform)
             {
-                if (child.gameObject.activeSelf && child.name != "Marker" && child.name != "Row")
+                if (child.gameObject.activeSelf && child.name != "Marker" && child.name != "Row" &&
+                    child.name != "Hit")
                     shown.Append(shown.Length > 0 ? "+" : "").Append(child.name);
             }
             return shown.Length > 0 ? shown.ToString() : "none";
@@ -120,6 +121,8 @@ namespace Scenarios
                 Say("links back marker " + Marker());
             if (m_Case == "promo")
                 Promo();
+            if (m_Case == "items" && menu)
+                Items();
             if ((m_Case == "end" || m_Case == "panel") && menu && m_Frame == 2 && s_Starts == 1)
             {
                 GamePrefs.Set(GamePrefs.MatchOver, m_Case == "panel" ? int.Parse(Value()) : 1);
@@ -179,6 +182,25 @@ namespace Scenarios
                 Say("promo PromoB scale " + b.ToString("F2"));
             m_ScaleA = a;
             m_ScaleB = b;
+        }
+
+        string[] m_Shown;
+
+        // What the pressed controls show, whenever it changes, with the
+        // preferences they write.
+        void Items()
+        {
+            string[] names = { "Endless", "Music", "TwoPlayerButton", "VersusComputerButton" };
+            if (m_Shown == null)
+                m_Shown = new string[names.Length];
+            for (int i = 0; i < names.Length; ++i)
+            {
+                string shown = Shown(names[i]);
+                if (shown != m_Shown[i])
+                    Say("items " + names[i] + " " + shown + " EndlessMatch " + GamePrefs.Get(GamePrefs.EndlessMatch) +
+                        " MusicOff " + GamePrefs.Get(GamePrefs.MusicOff) + " level " + Application.loadedLevelName);
+                m_Shown[i] = shown;
+            }
         }
 
         void DirtyMatchState()
