@@ -4,7 +4,9 @@
 // text meshes of 16 characters changed and committed through the update
 // manager, against their layout alone and their mesh assignment alone; 100
 // clipped sprites changing their clip and 20 sliced sprites resized, against
-// writing the same vertex and uv arrays to their meshes directly.
+// writing the same vertex and uv arrays to their meshes directly; 200 sprite
+// animators stepping, against SetSprite with the same frames worked out
+// beforehand.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -89,6 +91,15 @@ void BM_KitShapeArraysAssigned(benchmark::State& state)
 {
     RunFrames(state, "AssignShapeArrays", 120, "KitShapesWorkload");
 }
+void BM_KitAnimatorsStep(benchmark::State& state)
+{
+    RunFrames(state, "StepAnimators", 200, "KitAnimationWorkload");
+}
+
+void BM_KitPrecomputedFramesSet(benchmark::State& state)
+{
+    RunFrames(state, "SetPrecomputedSprites", 200, "KitAnimationWorkload");
+}
 } // namespace
 
 BENCHMARK(BM_KitSpritesSwitchAndTint);
@@ -98,6 +109,8 @@ BENCHMARK(BM_KitTextLayoutOnly);
 BENCHMARK(BM_KitTextArraysAssigned);
 BENCHMARK(BM_KitShapesClipAndResize);
 BENCHMARK(BM_KitShapeArraysAssigned);
+BENCHMARK(BM_KitAnimatorsStep);
+BENCHMARK(BM_KitPrecomputedFramesSet);
 
 int main(int argc, char** argv)
 {
@@ -110,7 +123,8 @@ int main(int argc, char** argv)
         {{"BM_KitSpritesSwitchAndTint", "BM_KitSpriteArraysAssigned", BenchmarkRatios::kCpuTime},
          {"BM_KitTextsChangeAndCommit", "BM_KitTextLayoutOnly", BenchmarkRatios::kCpuTime},
          {"BM_KitTextsChangeAndCommit", "BM_KitTextArraysAssigned", BenchmarkRatios::kCpuTime},
-         {"BM_KitShapesClipAndResize", "BM_KitShapeArraysAssigned", BenchmarkRatios::kCpuTime}});
+         {"BM_KitShapesClipAndResize", "BM_KitShapeArraysAssigned", BenchmarkRatios::kCpuTime},
+         {"BM_KitAnimatorsStep", "BM_KitPrecomputedFramesSet", BenchmarkRatios::kCpuTime}});
     ManagedTestHost::Stop();
     return result;
 }
