@@ -27,6 +27,9 @@ public class GUIUtility
         return state;
     }
 
+    // The process's own copy buffer.
+    internal static extern string systemCopyBuffer { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern int Internal_GetHotControl();
     [MethodImpl(MethodImplOptions.InternalCall)]
