@@ -6,7 +6,7 @@ namespace ArdynEngine
     public static class Physics
     {
         // Every layer but layer 2, "Ignore Raycast".
-        internal const int DefaultRaycastLayers = -5;
+        public const int DefaultRaycastLayers = -5;
 
         public static Vector3 gravity
         {
