@@ -175,7 +175,8 @@ void Collider::FinishCreateShape(NxShapeDesc& desc, bool applyMaterial, Rigidbod
             desc.localPose = MatrixToKit(local);
             m_Shape = actor->createShape(desc);
         }
-        if (!m_IsTrigger && GetClassID() != ClassID::RaycastCollider)
+        // A centre of mass a script set stays, and the inertia with it.
+        if (!m_IsTrigger && GetClassID() != ClassID::RaycastCollider && body->GetAutomaticMassDistribution())
             actor->updateMassFromShapes(0, body->GetMass());
         return;
     }

@@ -40,6 +40,8 @@ public:
 
     NxActor* GetActor() const { return m_Actor; }
     bool IsInMainScene() const { return m_InMainScene; }
+    // Off once a script set the centre of mass: shapes no longer move it.
+    bool GetAutomaticMassDistribution() const { return m_AutomaticMassDistribution; }
     float GetMass() const;
     float GetStoredMass() const { return m_Mass; }
     float GetDrag() const { return m_Drag; }

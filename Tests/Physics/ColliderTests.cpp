@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace PhysicsTests
 {
@@ -56,7 +57,11 @@ TEST_F(ColliderTest, EachPrimitiveSizesItsKitShapeFromItsValuesAndTheWorldScale)
          {1, 2, -3},
          [](Collider& c) { static_cast<BoxCollider&>(c).SetSize(Vector3f(-2, 1, 1)); },
          {1, 1, 1.5f}},
+        {"box (2, 4, 6) under scale (-1, 1, 0.5)", "BoxCollider", {-1, 1, 0.5f},
+         [](Collider& c) { static_cast<BoxCollider&>(c).SetSize(Vector3f(2, 4, 6)); }, {1, 2, 1.5f}},
         {"unit sphere", "SphereCollider", {1, 1, 1}, [](Collider&) {}, {0.5f, 0, 0}},
+        {"sphere of negative radius", "SphereCollider", {1, 1, 1},
+         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(-2); }, {2, 0, 0}},
         {"sphere takes the largest scale",
          "SphereCollider",
          {1, -4, 2},
@@ -101,6 +106,47 @@ TEST_F(ColliderTest, EachPrimitiveSizesItsKitShapeFromItsValuesAndTheWorldScale)
         ASSERT_NE(collider->GetShape(), nullptr);
         ExpectNear(Dimensions(*collider->GetShape()), c.dimensions);
     }
+}
+
+TEST_F(ColliderTest, WithoutRendererOrMeshTheCollidersTakeTheirResetValues)
+{
+    Ardyn::GameObject& object = Make("plain", Vector3f(0, 0, 0), "BoxCollider", "SphereCollider", "CapsuleCollider",
+                                     static_cast<const char*>(nullptr));
+    EXPECT_EQ(Get<BoxCollider>(object).GetSize(), Vector3f(1, 1, 1));
+    EXPECT_EQ(Get<SphereCollider>(object).GetRadius(), 0.5f);
+    EXPECT_EQ(Get<CapsuleCollider>(object).GetRadius(), 0.5f);
+    EXPECT_EQ(Get<CapsuleCollider>(object).GetHeight(), 1.0f);
+    for (Collider* collider : {static_cast<Collider*>(&Get<BoxCollider>(object)),
+                               static_cast<Collider*>(&Get<SphereCollider>(object))})
+        EXPECT_EQ(collider->GetBounds().m_Extent == Vector3f(0, 0, 0), false);
+}
+
+TEST_F(ColliderTest, EnablingLayersAndScriptInterestReachTheShape)
+{
+    Ardyn::GameObject& object = Make("box", Vector3f(0, 0, 0), "BoxCollider", nullptr);
+    BoxCollider& box = Get<BoxCollider>(object);
+    NxShape* shape = box.GetShape();
+    ASSERT_NE(shape, nullptr);
+    // The same value again changes nothing; a toggle makes a new shape.
+    box.SetEnabled(true);
+    EXPECT_EQ(box.GetShape(), shape);
+    box.SetEnabled(false);
+    EXPECT_EQ(box.GetShape(), nullptr);
+    AABB bounds = box.GetBounds();
+    EXPECT_EQ(bounds.m_Extent, Vector3f(0, 0, 0));
+    box.SetEnabled(true);
+    ASSERT_NE(box.GetShape(), nullptr);
+
+    object.SetLayer(9);
+    EXPECT_EQ(box.GetShape()->getGroup(), 9);
+    EXPECT_EQ(box.GetShape()->getActor().getGroup(), 0);
+    // A static collider's actor group follows its scripts' interest.
+    box.OnEventMaskChanged(Ardyn::GameObject::kCollisionEnterExitEventMask);
+    EXPECT_EQ(box.GetShape()->getActor().getGroup(), 1);
+    box.OnEventMaskChanged(Ardyn::GameObject::kCollisionStayEventMask);
+    EXPECT_EQ(box.GetShape()->getActor().getGroup(), 2);
+    box.OnEventMaskChanged(0);
+    EXPECT_EQ(box.GetShape()->getActor().getGroup(), 0);
 }
 
 TEST_F(ColliderTest, ScaleChangesResizeTheShapeAndBoundsFollowIt)
@@ -221,6 +267,19 @@ TEST_F(ColliderTest, MeshCollidersShareTheMeshesCookedShapeOnlyWithoutScale)
     ASSERT_NE(second.GetShape(), nullptr);
     EXPECT_FALSE(second.UsesSharedMesh());
     ASSERT_TRUE(first.GetShape()->isTriangleMesh() != nullptr);
+    // The unscaled ones share the mesh's kit mesh; it lives while a shape uses it.
+    Ardyn::GameObject& twin = Make("twin", Vector3f(0, 0, 0), "MeshCollider", nullptr);
+    MeshCollider& third = Get<MeshCollider>(twin);
+    third.SetSharedMesh(PPtr<Mesh>(&mesh));
+    ASSERT_NE(third.GetShape(), nullptr);
+    NxTriangleMesh& shared = first.GetShape()->isTriangleMesh()->getTriangleMesh();
+    EXPECT_EQ(&third.GetShape()->isTriangleMesh()->getTriangleMesh(), &shared);
+    EXPECT_NE(&second.GetShape()->isTriangleMesh()->getTriangleMesh(), &shared);
+    EXPECT_EQ(shared.getReferenceCount(), 2u);
+    third.SetEnabled(false);
+    EXPECT_EQ(shared.getReferenceCount(), 1u);
+    RaycastHit sharedHit{};
+    EXPECT_TRUE(first.Raycast(Ray3D{Vector3f(0.5f, 1, 0), Vector3f(0, -1, 0)}, 10, sharedHit));
 
     // The scaled copy reaches twice as far.
     RaycastHit hit{};
@@ -245,6 +304,17 @@ TEST_F(ColliderTest, MeshCollidersShareTheMeshesCookedShapeOnlyWithoutScale)
     EXPECT_TRUE(first.GetShape()->isConvexMesh() != nullptr);
     first.SetSharedMesh(PPtr<Mesh>());
     EXPECT_EQ(first.GetShape(), nullptr);
+
+    // An empty mesh gives no shape and no error.
+    Object* emptyObject = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    emptyObject->Reset();
+    emptyObject->OnLoaded(kOnLoadedCreatedOrCloned);
+    Own(*emptyObject);
+    EngineLogCapture log;
+    first.SetConvex(false);
+    first.SetSharedMesh(PPtr<Mesh>(static_cast<Mesh*>(emptyObject)));
+    EXPECT_EQ(first.GetShape(), nullptr);
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 } // namespace
 } // namespace PhysicsTests

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -51,11 +53,12 @@ TEST_F(RigidbodyTest, AFreeBodyFallsUnderTheManagersGravityAndItsTransformFollow
     Rigidbody& body = Get<Rigidbody>(object);
     const int steps = 50;
     Step(steps);
-    const float t = FixedStep() * steps;
-    EXPECT_NEAR(body.GetVelocity().y, -9.81f * t, 0.01f);
-    // Explicit steps fall a little further than the exact parabola.
+    const float dt = FixedStep();
+    const float t = dt * steps;
+    // Semi-implicit Euler: the velocity first, then the position by it.
+    EXPECT_NEAR(body.GetVelocity().y, -9.81f * t, 1e-3f);
     const float y = TransformOf(object).GetPosition().y;
-    EXPECT_NEAR(y, 10 - 0.5f * 9.81f * t * t, 0.25f);
+    EXPECT_NEAR(y, 10 - 9.81f * dt * dt * steps * (steps + 1) / 2, 1e-3f);
     EXPECT_NEAR(y, body.GetPosition().y, 1e-4f);
 
     GetPhysicsManager()->SetGravity(Vector3f(2, 0, 0));
@@ -122,6 +125,45 @@ TEST_F(RigidbodyTest, EachForceModeChangesTheVelocityByItsOwnRule)
     }
 }
 
+TEST_F(RigidbodyTest, MassAndInertiaComeFromSolidShapesUntilTheCentreIsSet)
+{
+    Ardyn::GameObject& object = Make("body", Vector3f(0, 0, 0), "Rigidbody", nullptr);
+    Rigidbody& body = Get<Rigidbody>(object);
+    const NxVec3 bare = body.GetActor()->getMassSpaceInertiaTensor();
+    EXPECT_FLOAT_EQ(bare.x, 1);
+    EXPECT_FLOAT_EQ(bare.y, 1);
+    EXPECT_FLOAT_EQ(bare.z, 1);
+    // A trigger changes neither mass nor centre.
+    Ardyn::GameObject& sensor = Make("sensor", Vector3f(5, 0, 0), "SphereCollider", nullptr);
+    TransformOf(sensor).SetParent(&TransformOf(object));
+    Get<SphereCollider>(sensor).SetIsTrigger(true);
+    EXPECT_EQ(body.GetMass(), 1.0f);
+    EXPECT_NEAR(body.GetCenterOfMass().x, 0, 1e-5f);
+
+    body.SetCenterOfMass(Vector3f(0, 2, 0));
+    const NxVec3 before = body.GetActor()->getMassSpaceInertiaTensor();
+    Ardyn::GameObject& part = Make("part", Vector3f(3, 0, 0), "BoxCollider", nullptr);
+    TransformOf(part).SetParent(&TransformOf(object));
+    ASSERT_EQ(Get<BoxCollider>(part).GetAttachedRigidbody(), &body);
+    EXPECT_NEAR(body.GetCenterOfMass().y, 2, 1e-5f);
+    EXPECT_NEAR(body.GetCenterOfMass().x, 0, 1e-5f);
+    const NxVec3 after = body.GetActor()->getMassSpaceInertiaTensor();
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.y, before.y);
+}
+
+TEST_F(RigidbodyTest, ConstraintsKeepTheirSixBitsAndFreeingOneWakesTheBody)
+{
+    Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "SphereCollider", "Rigidbody", nullptr));
+    body.SetConstraints(0x7F);
+    EXPECT_EQ(body.GetConstraints(), 0x7E);
+    body.GetActor()->putToSleep();
+    body.SetConstraints(0x7E);
+    EXPECT_TRUE(body.IsSleeping());
+    body.SetConstraints(0x7C);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
 TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)
 {
     Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "BoxCollider", "Rigidbody", nullptr));
@@ -185,6 +227,47 @@ TEST_F(RigidbodyTest, CollidersOnTheBodyAndItsChildrenBecomeShapesOfOneActor)
     const Vector3f centre = body.GetCenterOfMass();
     EXPECT_GT(centre.x, 0.0f);
     EXPECT_LT(centre.x, 3.0f);
+}
+} // namespace
+} // namespace PhysicsTests
+
+namespace PhysicsTests
+{
+namespace
+{
+using ConstantForceTest = PhysicsTest;
+
+TEST_F(ConstantForceTest, ItPushesItsBodyEveryStepInWorldAndBodySpace)
+{
+    Ardyn::GameObject& object = Make("pushed", Vector3f(0, 0, 0), "SphereCollider", "Rigidbody", "ConstantForce",
+                                     static_cast<const char*>(nullptr));
+    Rigidbody& body = Get<Rigidbody>(object);
+    body.SetUseGravity(false);
+    Quaternionf turn;
+    EulerToQuaternion(Vector3f(0, 1.5707964f, 0), turn);
+    body.SetRotation(turn);
+    ConstantForce& force = Get<ConstantForce>(object);
+    force.m_RelativeForce = Vector3f(1, 0, 0);
+    for (int i = 0; i < 10; ++i)
+    {
+        force.FixedUpdate();
+        Step();
+    }
+    // Turned a quarter about Y, the body's X is the world's -Z.
+    const Vector3f velocity = body.GetVelocity();
+    EXPECT_NEAR(velocity.x, 0, 1e-4f);
+    EXPECT_NEAR(velocity.z, -10 * FixedStep() / body.GetMass(), 1e-4f);
+}
+
+TEST_F(ConstantForceTest, WithoutABodyEveryStepComplains)
+{
+    Object* object = Object::CreateObjectByClassID(ConstantForce::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    Own(*object);
+    EngineLogCapture log;
+    static_cast<ConstantForce*>(object)->FixedUpdate();
+    static_cast<ConstantForce*>(object)->FixedUpdate();
+    EXPECT_EQ(log.Count("ConstantForce requires a Rigidbody component, but non is present."), 2);
 }
 } // namespace
 } // namespace PhysicsTests
