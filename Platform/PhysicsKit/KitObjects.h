@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -245,7 +246,16 @@ public:
     NxUserTriggerReport* m_TriggerReport = nullptr;
     // The actor pairs touching after the last step, by (lower, higher)
     // address, with the order they are reported in.
-    std::map<std::pair<const KitActor*, const KitActor*>, std::pair<KitActor*, KitActor*>> m_Touching;
+    struct ActorPairHash
+    {
+        size_t operator()(const std::pair<const KitActor*, const KitActor*>& pair) const
+        {
+            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+        }
+    };
+    std::unordered_map<std::pair<const KitActor*, const KitActor*>, std::pair<KitActor*, KitActor*>, ActorPairHash>
+        m_Touching;
+    std::vector<std::pair<KitActor*, KitActor*>> m_TouchingOrder;
     // (trigger, other) shapes overlapping after the last step.
     std::set<std::pair<KitShape*, KitShape*>> m_Overlapping;
     NxU32 m_GroupCollision[32];

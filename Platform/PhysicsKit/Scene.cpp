@@ -349,8 +349,10 @@ void KitScene::ReportContacts(float dt)
 {
     // Points within the skin count as touching.
     const float reach = std::max(m_SDK.getParameter(NX_SKIN_WIDTH), 0.0f);
-    std::map<std::pair<const KitActor*, const KitActor*>, TouchingPair> now;
-    std::vector<std::pair<const KitActor*, const KitActor*>> order;
+    // This step's touching pairs in the order first met, and where each is.
+    std::vector<TouchingPair> now;
+    std::unordered_map<std::pair<const KitActor*, const KitActor*>, size_t, ActorPairHash> index;
+    std::vector<bool> wasTouching;
     const int manifolds = m_Dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
     {
@@ -369,8 +371,8 @@ void KitScene::ReportContacts(float dt)
             {
                 const auto key = a < b ? std::pair<const KitActor*, const KitActor*>(a, b)
                                        : std::pair<const KitActor*, const KitActor*>(b, a);
-                auto found = now.find(key);
-                if (found == now.end())
+                auto found = index.find(key);
+                if (found == index.end())
                 {
                     const auto before = m_Touching.find(key);
                     TouchingPair fresh{{a, b}, btVector3(0, 0, 0), btVector3(0, 0, 0), {}};
@@ -379,10 +381,11 @@ void KitScene::ReportContacts(float dt)
                         fresh.actors[0] = before->second.first;
                         fresh.actors[1] = before->second.second;
                     }
-                    found = now.emplace(key, fresh).first;
-                    order.push_back(key);
+                    found = index.emplace(key, now.size()).first;
+                    now.push_back(std::move(fresh));
+                    wasTouching.push_back(before != m_Touching.end());
                 }
-                pair = &found->second;
+                pair = &now[found->second];
             }
             // Bullet's normal points from body 1 to body 0.
             const bool flipped = pair->actors[0] != a;
@@ -422,21 +425,27 @@ void KitScene::ReportContacts(float dt)
         }
         m_ContactReport->onContactNotify(pair, events);
     };
-    for (const auto& key : order)
+    for (size_t i = 0; i < now.size(); ++i)
     {
-        const TouchingPair& pair = now[key];
-        const NxU32 events = m_Touching.count(key) != 0
-                                 ? NxU32(NX_NOTIFY_ON_TOUCH)
-                                 : NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
-        report(pair.actors[0], pair.actors[1], events, &pair);
+        const NxU32 events =
+            wasTouching[i] ? NxU32(NX_NOTIFY_ON_TOUCH) : NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
+        report(now[i].actors[0], now[i].actors[1], events, &now[i]);
     }
+    // Ended pairs report in the order they touched in.
     std::vector<std::pair<KitActor*, KitActor*>> ended;
-    for (const auto& entry : m_Touching)
-        if (now.count(entry.first) == 0)
-            ended.push_back(entry.second);
+    for (const auto& pair : m_TouchingOrder)
+    {
+        const auto key = pair.first < pair.second ? std::pair<const KitActor*, const KitActor*>(pair.first, pair.second)
+                                                  : std::pair<const KitActor*, const KitActor*>(pair.second, pair.first);
+        if (index.count(key) == 0 && m_Touching.count(key) != 0)
+            ended.push_back(pair);
+    }
     m_Touching.clear();
-    for (const auto& key : order)
-        m_Touching.emplace(key, std::make_pair(now[key].actors[0], now[key].actors[1]));
+    m_TouchingOrder.clear();
+    for (const auto& entry : index)
+        m_Touching.emplace(entry.first, std::make_pair(now[entry.second].actors[0], now[entry.second].actors[1]));
+    for (const TouchingPair& pair : now)
+        m_TouchingOrder.emplace_back(pair.actors[0], pair.actors[1]);
     for (const auto& pair : ended)
         report(pair.first, pair.second, NX_NOTIFY_ON_END_TOUCH, nullptr);
 }
@@ -499,6 +508,10 @@ void KitScene::ForgetActor(const KitActor* actor)
 {
     for (auto it = m_Touching.begin(); it != m_Touching.end();)
         it = (it->first.first == actor || it->first.second == actor) ? m_Touching.erase(it) : std::next(it);
+    m_TouchingOrder.erase(std::remove_if(m_TouchingOrder.begin(), m_TouchingOrder.end(),
+                                         [actor](const std::pair<KitActor*, KitActor*>& pair)
+                                         { return pair.first == actor || pair.second == actor; }),
+                          m_TouchingOrder.end());
 }
 
 void KitScene::ForgetShape(const KitShape* shape)
