@@ -138,6 +138,7 @@
     X(Collider2D_set_sharedMaterial) \
     X(Component_InternalGetTransform) \
     X(Component_get_camera) \
+    X(Component_get_rigidbody) \
     X(Component_InternalGetGameObject) \
     X(Component_GetComponent) \
     X(Component_GetComponentsWithCorrectReturnType) \

@@ -9,7 +9,7 @@ string(REPLACE "\n" ";" lines "${output}")
 foreach(line ${lines})
     if(line MATCHES "^((collision|trigger|ray|gravity) .*) frame [0-9]+$")
         list(APPEND events "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^((ray|gravity) .*)$")
+    elseif(line MATCHES "^((ray|gravity|collision [A-Za-z]+ body) .*)$")
         list(APPEND events "${CMAKE_MATCH_1}")
     endif()
 endforeach()
@@ -21,6 +21,8 @@ foreach(expected
         "trigger Ball exit Gate"
         "collision Ball enter Ground contacts 1 normal 1 this Ball"
         "collision Ground enter Ball contacts 1 normal -1 this Ground"
+        "collision Ball body True other body False"
+        "collision Ground body False other body True"
         "ray scene Ground distance 9"
         "ray collider Ground distance 9"
         "ray miss False"

@@ -15,6 +15,8 @@ namespace Scenarios
                 return;
             }
             ContactPoint first = collision.contacts[0];
+            Console.WriteLine("collision " + gameObject.name + " body " + (rigidbody != null) + " other body " +
+                              (collision.rigidbody != null));
             Console.WriteLine("collision " + gameObject.name + " enter " + collision.gameObject.name + " contacts " +
                               collision.contacts.Length + " normal " + Math.Round(first.normal.y, 2) + " this " +
                               first.thisCollider.gameObject.name + " frame " + Time.frameCount);
