@@ -83,6 +83,22 @@ namespace PhysicsScripts
             ArdynEngine.Object.DestroyImmediate(component);
         }
 
+        // The ten rays of the ray-cast benchmark: straight down from 50 over
+        // these points; the answer is the number of hits.
+        public static readonly float[] RayX = { -48f, -31f, -17f, -6f, 3f, 12f, 21f, 33f, 40f, 47f };
+        public static readonly float[] RayZ = { -20f, 14f, -9f, 22f, -3f, 7f, -15f, 18f, -24f, 1f };
+
+        public static int TenRays()
+        {
+            int hits = 0;
+            RaycastHit hit;
+            Vector3 down = new Vector3(0, -1, 0);
+            for (int i = 0; i < 10; ++i)
+                if (Physics.Raycast(new Vector3(RayX[i], 50, RayZ[i]), down, out hit, 500, -1))
+                    ++hits;
+            return hits;
+        }
+
         public static void GravityReachesTheScene()
         {
             Physics.gravity = new Vector3(1, -2, 3);
