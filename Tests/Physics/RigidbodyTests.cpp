@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -162,6 +163,68 @@ TEST_F(RigidbodyTest, ConstraintsKeepTheirSixBitsAndFreeingOneWakesTheBody)
     EXPECT_TRUE(body.IsSleeping());
     body.SetConstraints(0x7C);
     EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(RigidbodyTest, AnInactiveBodyKeepsItsVelocityInTheInactiveScene)
+{
+    Ardyn::GameObject& object = Make("body", Vector3f(0, 10, 0), "SphereCollider", "Rigidbody", nullptr);
+    Rigidbody& body = Get<Rigidbody>(object);
+    Step(10);
+    const Vector3f falling = body.GetVelocity();
+    ASSERT_LT(falling.y, -1.0f);
+    object.SetActive(false);
+    ASSERT_NE(body.GetActor(), nullptr);
+    EXPECT_FALSE(body.IsInMainScene());
+    EXPECT_EQ(&body.GetActor()->getScene(), GetInactivePhysicsScene());
+    const float y = TransformOf(object).GetPosition().y;
+    Step(5);
+    EXPECT_EQ(TransformOf(object).GetPosition().y, y);
+    object.SetActive(true);
+    EXPECT_TRUE(body.IsInMainScene());
+    EXPECT_NEAR(body.GetVelocity().y, falling.y, 1e-4f);
+    // Its collider came back onto it.
+    ASSERT_NE(Get<SphereCollider>(object).GetShape(), nullptr);
+    EXPECT_EQ(&Get<SphereCollider>(object).GetShape()->getActor(), body.GetActor());
+}
+
+TEST_F(RigidbodyTest, AKinematicBodyIsNotWrittenBackAndPushesNothingItself)
+{
+    Ardyn::GameObject& object = Make("mover", Vector3f(0, 0, 0), "BoxCollider", "Rigidbody", nullptr);
+    Rigidbody& body = Get<Rigidbody>(object);
+    body.SetIsKinematic(true);
+    TransformOf(object).SetPosition(Vector3f(2, 0, 0));
+    Step();
+    EXPECT_NEAR(body.GetPosition().x, 2, 1e-4f);
+    // A script moving the transform between steps stays where it put it.
+    TransformOf(object).SetPosition(Vector3f(3, 0, 0));
+    Step();
+    EXPECT_NEAR(TransformOf(object).GetPosition().x, 3, 1e-5f);
+    body.AddForce(Vector3f(100, 0, 0), NX_VELOCITY_CHANGE);
+    Step();
+    ExpectNear(body.GetVelocity(), Vector3f(0, 0, 0), 1e-5f);
+}
+
+TEST_F(RigidbodyTest, CollidersAttachToTheNearestActiveBodyUpTheirHierarchy)
+{
+    Ardyn::GameObject& root = Make("root", Vector3f(0, 0, 0), "Rigidbody", nullptr);
+    Ardyn::GameObject& middle = Make("middle", Vector3f(0, 0, 0), static_cast<const char*>(nullptr));
+    TransformOf(middle).SetParent(&TransformOf(root));
+    Ardyn::GameObject& leaf = Make("leaf", Vector3f(0, 1, 0), "BoxCollider", nullptr);
+    TransformOf(leaf).SetParent(&TransformOf(middle));
+    BoxCollider& box = Get<BoxCollider>(leaf);
+    EXPECT_EQ(box.GetAttachedRigidbody(), &Get<Rigidbody>(root));
+
+    // A body added in between takes the shapes below it.
+    Rigidbody& inner = *static_cast<Rigidbody*>(AddComponentFromScript(middle, "Rigidbody"));
+    EXPECT_EQ(box.GetAttachedRigidbody(), &inner);
+    EXPECT_EQ(inner.GetActor()->getNbShapes(), 1u);
+    EXPECT_EQ(Get<Rigidbody>(root).GetActor()->getNbShapes(), 0u);
+
+    // Without a body anywhere up, the collider is a static actor.
+    Ardyn::GameObject& lone = Make("lone", Vector3f(0, 0, 0), "SphereCollider", nullptr);
+    ASSERT_NE(Get<SphereCollider>(lone).GetShape(), nullptr);
+    EXPECT_EQ(Get<SphereCollider>(lone).GetAttachedRigidbody(), nullptr);
+    EXPECT_FALSE(Get<SphereCollider>(lone).GetShape()->getActor().isDynamic());
 }
 
 TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)
