@@ -227,6 +227,39 @@ TEST_F(RigidbodyTest, CollidersAttachToTheNearestActiveBodyUpTheirHierarchy)
     EXPECT_FALSE(Get<SphereCollider>(lone).GetShape()->getActor().isDynamic());
 }
 
+TEST_F(RigidbodyTest, NestedBodiesAreWrittenBackParentsFirstAndDeepOnesJoinTheLastList)
+{
+    // A falling parent body with a falling child body: after the step the
+    // child's world pose is its own actor's, written after the parent moved it.
+    Ardyn::GameObject& parent = Make("parent", Vector3f(0, 10, 0), "SphereCollider", "Rigidbody", nullptr);
+    Ardyn::GameObject& child = Make("child", Vector3f(5, 10, 0), static_cast<const char*>(nullptr));
+    TransformOf(child).SetParent(&TransformOf(parent));
+    AddComponentFromScript(child, "SphereCollider");
+    Rigidbody& childBody = *static_cast<Rigidbody*>(AddComponentFromScript(child, "Rigidbody"));
+    Get<Rigidbody>(parent).SetVelocity(Vector3f(0, 5, 0));
+    Step(5);
+    EXPECT_NEAR(TransformOf(child).GetPosition().y, childBody.GetPosition().y, 1e-4f);
+    EXPECT_NEAR(TransformOf(parent).GetPosition().y, Get<Rigidbody>(parent).GetPosition().y, 1e-4f);
+
+    // 70 ancestors: ordered with the depth-63 bodies, with the error each
+    // time it joins its list (adding it loads it more than once), and never
+    // while it steps.
+    Ardyn::GameObject* top = &Make("level", Vector3f(20, 0, 0), static_cast<const char*>(nullptr));
+    for (int i = 0; i < 70; ++i)
+    {
+        Ardyn::GameObject& next = Make("level", Vector3f(20, 0, 0), static_cast<const char*>(nullptr));
+        TransformOf(next).SetParent(&TransformOf(*top));
+        top = &next;
+    }
+    EngineLogCapture log;
+    AddComponentFromScript(*top, "Rigidbody");
+    const char* tooDeep = "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange";
+    const int joins = log.Count(tooDeep);
+    EXPECT_GE(joins, 1);
+    Step(3);
+    EXPECT_EQ(log.Count(tooDeep), joins);
+}
+
 TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)
 {
     Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "BoxCollider", "Rigidbody", nullptr));
