@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -177,6 +179,50 @@ TEST_F(MeshCookingTest, AFreshStreamCarriesTheCookedBytesOrNothing)
             GetPhysicsSDK()->releaseConvexMesh(*static_cast<NxConvexMesh*>(kitMesh));
         ARDYN_DELETE(stream, kMemPhysics);
     }
+}
+
+TEST_F(MeshCookingTest, MeshesCookOnTwoThreadsAtOnce)
+{
+    // As the loading thread cooks while the main thread does.
+    std::vector<Vector3f> positions;
+    std::vector<uint32_t> indices;
+    for (int z = 0; z <= 10; ++z)
+        for (int x = 0; x <= 10; ++x)
+            positions.emplace_back(float(x), float((x * z) % 3) * 0.1f, float(z));
+    for (uint32_t z = 0; z < 10; ++z)
+        for (uint32_t x = 0; x < 10; ++x)
+        {
+            const uint32_t a = z * 11 + x, b = a + 1, c = a + 11, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    Mesh* meshes[2] = {&NewMesh(), &NewMesh()};
+    for (Mesh* mesh : meshes)
+    {
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles);
+    }
+    std::atomic<int> failures(0);
+    std::vector<uint32_t> sizes[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < 20; ++round)
+                {
+                    MemoryStream* stream = CookMeshToNewStream(*meshes[t], round % 2);
+                    if (stream == nullptr || stream->GetWriteSize() == 0)
+                        ++failures;
+                    else
+                        sizes[t].push_back(stream->GetWriteSize());
+                    ARDYN_DELETE(stream, kMemPhysics);
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    // Both threads cooked the same bytes' worth for the same mesh.
+    EXPECT_EQ(sizes[0], sizes[1]);
 }
 } // namespace
 } // namespace PhysicsTests
