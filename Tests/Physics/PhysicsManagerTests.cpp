@@ -60,6 +60,11 @@ TEST_F(PhysicsManagerTest, ClothScenesAreSizedByTheProcessorCount)
 TEST_F(PhysicsManagerTest, TheLayerMatrixDecidesWhichLayerPairsCollideBothWays)
 {
     dynamic_array<uint32_t>& matrix = Manager().GetLayerCollisionMatrixForEdit();
+    // A pair is read from the lower layer's word: the higher one's bit alone changes nothing.
+    matrix[5] &= ~(1u << 3);
+    Manager().ApplyLayerCollisionMatrix();
+    EXPECT_TRUE(GetPhysicsScene()->getGroupCollisionFlag(3, 5));
+    EXPECT_TRUE(GetPhysicsScene()->getGroupCollisionFlag(5, 3));
     matrix[3] &= ~(1u << 5);
     matrix[5] &= ~(1u << 3);
     matrix[7] &= ~(1u << 7);
