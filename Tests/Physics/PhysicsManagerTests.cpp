@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/RenameTables.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
 
 namespace PhysicsTests
@@ -48,6 +49,23 @@ TEST_F(PhysicsManagerTest, TheModuleStartsTheKitWithTheEnginesSceneSettings)
     GetPhysicsScene()->getMaterialFromIndex(0)->saveToDesc(desc);
     EXPECT_FLOAT_EQ(desc.dynamicFriction, 0.6f);
     EXPECT_FLOAT_EQ(desc.staticFriction, 0.6f);
+}
+
+TEST_F(PhysicsManagerTest, OldFieldNamesReadIntoTheNewOnes)
+{
+    const struct
+    {
+        const char* className;
+        const char* oldName;
+        const char* newName;
+    } renames[] = {{"PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"},
+                   {"PhysicMaterial", "bouncyness", "bounciness"}};
+    for (const auto& rename : renames)
+    {
+        const char* found = FindRenamedField(rename.className, rename.oldName);
+        ASSERT_NE(found, nullptr) << rename.oldName;
+        EXPECT_STREQ(found, rename.newName);
+    }
 }
 
 TEST_F(PhysicsManagerTest, ClothScenesAreSizedByTheProcessorCount)
