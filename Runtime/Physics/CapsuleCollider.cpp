@@ -171,15 +171,7 @@ bool CapsuleCollider::ComputeLocalPose(Transform&, Transform& body, Matrix4x4f& 
     Vector3f position;
     Quaternionf rotation;
     GetWorldPose(position, rotation);
-    Matrix4x4f world;
-    world.SetTR(position, rotation);
-    MultiplyMatrices3x4(body.GetWorldToLocalMatrixNoScale(), world, out);
-    if (!CheckPose(out))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return LocalPoseUnder(body, position, rotation, out);
 }
 
 void CapsuleCollider::SyncGlobalPose()

@@ -289,6 +289,11 @@ bool Collider::ComputeLocalPose(Transform& own, Transform& body, Matrix4x4f& out
     Vector3f position;
     Quaternionf rotation;
     own.GetPositionAndRotation(position, rotation);
+    return LocalPoseUnder(body, position, rotation, out);
+}
+
+bool Collider::LocalPoseUnder(Transform& body, const Vector3f& position, const Quaternionf& rotation, Matrix4x4f& out)
+{
     Matrix4x4f world;
     world.SetTR(position, rotation);
     MultiplyMatrices3x4(body.GetWorldToLocalMatrixNoScale(), world, out);
@@ -302,15 +307,7 @@ bool Collider::ComputeLocalPose(Transform& own, Transform& body, Matrix4x4f& out
 
 bool Collider::ComputeLocalPoseWithCenter(Transform& own, Transform& body, const Vector3f& centre, Matrix4x4f& out)
 {
-    Matrix4x4f world;
-    world.SetTR(own.TransformPoint(centre), own.GetRotation());
-    MultiplyMatrices3x4(body.GetWorldToLocalMatrixNoScale(), world, out);
-    if (!CheckPose(out))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return LocalPoseUnder(body, own.TransformPoint(centre), own.GetRotation(), out);
 }
 
 void Collider::SyncGlobalPose()
@@ -365,12 +362,7 @@ void Collider::OnEventMaskChanged(uint32_t mask)
 {
     if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr)
         return;
-    NxU16 group = 0;
-    if (mask & Ardyn::GameObject::kCollisionStayEventMask)
-        group = 2;
-    else if (mask & Ardyn::GameObject::kCollisionEnterExitEventMask)
-        group = 1;
-    m_Shape->getActor().setGroup(group);
+    m_Shape->getActor().setGroup(ContactReportGroup(mask));
 }
 
 void Collider::SetIsTrigger(bool trigger)

@@ -71,6 +71,10 @@ protected:
     ~Collider() override;
     // The finite check of a pose relative to a body.
     static bool CheckPose(const Matrix4x4f& m);
+    // The pose (position, rotation) in the body's frame, unscaled; logs and
+    // answers false when it is not finite.
+    static bool LocalPoseUnder(Transform& body, const Vector3f& position, const Quaternionf& rotation,
+                               Matrix4x4f& out);
     // After the base step: the shape's pose on its body (and the body's mass
     // when it may have changed) or its static pose, then a scale change.
     void FollowTransformChange(int mask);

@@ -239,6 +239,15 @@ void InterpolateBodies(List<RigidbodyInterpolationInfo>& list, float t, float a)
 }
 } // namespace
 
+NxU16 ContactReportGroup(uint32_t eventMask)
+{
+    if (eventMask & Ardyn::GameObject::kCollisionStayEventMask)
+        return 2;
+    if (eventMask & Ardyn::GameObject::kCollisionEnterExitEventMask)
+        return 1;
+    return 0;
+}
+
 PhysicsManager* GetPhysicsManager()
 {
     return static_cast<PhysicsManager*>(GetManagerPtrByIndex(kPhysicsManagerSlot));

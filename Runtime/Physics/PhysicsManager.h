@@ -136,6 +136,10 @@ private:
 };
 
 // The manager in slot 9, or null before the global managers are loaded.
+// The actor group that asks for the contact reports a game object's scripts
+// handle: 2 with "OnCollisionStay", 1 with "OnCollisionEnter" or "Exit", else 0.
+NxU16 ContactReportGroup(uint32_t eventMask);
+
 PhysicsManager* GetPhysicsManager();
 // The module state, null while the kit is absent.
 NxPhysicsSDK* GetPhysicsSDK();

@@ -246,12 +246,7 @@ void Rigidbody::OnEventMaskChanged(uint32_t mask)
 {
     if (m_Actor == nullptr)
         return;
-    NxU16 group = 0;
-    if (mask & Ardyn::GameObject::kCollisionStayEventMask)
-        group = 2;
-    else if (mask & Ardyn::GameObject::kCollisionEnterExitEventMask)
-        group = 1;
-    m_Actor->setGroup(group);
+    m_Actor->setGroup(ContactReportGroup(mask));
 }
 
 void Rigidbody::Deactivate(int reason)
@@ -262,23 +257,29 @@ void Rigidbody::Deactivate(int reason)
     m_DepthNode.RemoveFromList();
 }
 
+bool Rigidbody::TransformPose(NxMat34& pose) const
+{
+    Ardyn::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return false;
+    Vector3f position;
+    Quaternionf rotation;
+    transform->GetPositionAndRotation(position, rotation);
+    pose = PoseToKit(position, rotation);
+    if (pose.isFinite())
+        return true;
+    ErrorString("Invalid parameter because it was infinity or nan.");
+    return false;
+}
+
 void Rigidbody::SetPoseFromTransform()
 {
     if (m_Actor == nullptr)
         return;
-    Ardyn::GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (transform == nullptr)
+    NxMat34 pose;
+    if (!TransformPose(pose))
         return;
-    Vector3f position;
-    Quaternionf rotation;
-    transform->GetPositionAndRotation(position, rotation);
-    const NxMat34 pose = PoseToKit(position, rotation);
-    if (!pose.isFinite())
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return;
-    }
     m_Actor->setGlobalPose(pose);
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC))
     {
@@ -543,19 +544,9 @@ void Rigidbody::OnTransformChanged(int flags)
     PhysicsManager* manager = GetPhysicsManager();
     if (manager != nullptr && !manager->GetColliderTransformMessages() && !kinematic && !m_Actor->isSleeping())
         return;
-    Ardyn::GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (transform == nullptr)
+    NxMat34 pose;
+    if (!TransformPose(pose))
         return;
-    Vector3f position;
-    Quaternionf rotation;
-    transform->GetPositionAndRotation(position, rotation);
-    const NxMat34 pose = PoseToKit(position, rotation);
-    if (!pose.isFinite())
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return;
-    }
     if ((flags & 3) == 0 && (flags & 8) == 0)
         return;
     if (kinematic)

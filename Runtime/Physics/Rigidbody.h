@@ -97,6 +97,9 @@ protected:
     ~Rigidbody() override;
 
 private:
+    // The game object's world pose for the kit; logs and answers false when
+    // it is not finite (or there is no transform, silently).
+    bool TransformPose(NxMat34& pose) const;
     void UpdateInterpolationEntry();
     void UpdateDepthOrder();
     void MarkTeleported();

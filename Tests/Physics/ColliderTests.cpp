@@ -98,7 +98,7 @@ TEST_F(ColliderTest, EachPrimitiveSizesItsKitShapeFromItsValuesAndTheWorldScale)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Ardyn::GameObject& object = Make(c.name, Vector3f(0, 0, 0), static_cast<const char*>(nullptr));
+        Ardyn::GameObject& object = MakeEmpty(c.name, Vector3f(0, 0, 0));
         TransformOf(object).SetLocalScale(c.scale);
         Collider* collider = static_cast<Collider*>(AddComponentFromScript(object, c.className));
         ASSERT_NE(collider, nullptr);
@@ -260,7 +260,7 @@ TEST_F(ColliderTest, MeshCollidersShareTheMeshesCookedShapeOnlyWithoutScale)
     first.SetSharedMesh(PPtr<Mesh>(&mesh));
     ASSERT_NE(first.GetShape(), nullptr);
     EXPECT_TRUE(first.UsesSharedMesh());
-    Ardyn::GameObject& scaled = Make("scaled", Vector3f(0, 0, 0), static_cast<const char*>(nullptr));
+    Ardyn::GameObject& scaled = MakeEmpty("scaled", Vector3f(0, 0, 0));
     TransformOf(scaled).SetLocalScale(Vector3f(2, 1, 2));
     MeshCollider& second = *static_cast<MeshCollider*>(AddComponentFromScript(scaled, "MeshCollider"));
     second.SetSharedMesh(PPtr<Mesh>(&mesh));

@@ -25,6 +25,10 @@ public:
     // components (null-terminated), added as a script's AddComponent does.
     Ardyn::GameObject& Make(const char* name, const Vector3f& position, const char* component, ...)
         __attribute__((sentinel));
+    Ardyn::GameObject& MakeEmpty(const char* name, const Vector3f& position)
+    {
+        return Make(name, position, static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
+    }
     template <class T> T& Get(Ardyn::GameObject& gameObject)
     {
         T* component = gameObject.QueryComponent<T>();

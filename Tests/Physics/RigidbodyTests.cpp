@@ -207,7 +207,7 @@ TEST_F(RigidbodyTest, AKinematicBodyIsNotWrittenBackAndPushesNothingItself)
 TEST_F(RigidbodyTest, CollidersAttachToTheNearestActiveBodyUpTheirHierarchy)
 {
     Ardyn::GameObject& root = Make("root", Vector3f(0, 0, 0), "Rigidbody", nullptr);
-    Ardyn::GameObject& middle = Make("middle", Vector3f(0, 0, 0), static_cast<const char*>(nullptr));
+    Ardyn::GameObject& middle = MakeEmpty("middle", Vector3f(0, 0, 0));
     TransformOf(middle).SetParent(&TransformOf(root));
     Ardyn::GameObject& leaf = Make("leaf", Vector3f(0, 1, 0), "BoxCollider", nullptr);
     TransformOf(leaf).SetParent(&TransformOf(middle));
@@ -232,7 +232,7 @@ TEST_F(RigidbodyTest, NestedBodiesAreWrittenBackParentsFirstAndDeepOnesJoinTheLa
     // A falling parent body with a falling child body: after the step the
     // child's world pose is its own actor's, written after the parent moved it.
     Ardyn::GameObject& parent = Make("parent", Vector3f(0, 10, 0), "SphereCollider", "Rigidbody", nullptr);
-    Ardyn::GameObject& child = Make("child", Vector3f(5, 10, 0), static_cast<const char*>(nullptr));
+    Ardyn::GameObject& child = MakeEmpty("child", Vector3f(5, 10, 0));
     TransformOf(child).SetParent(&TransformOf(parent));
     AddComponentFromScript(child, "SphereCollider");
     Rigidbody& childBody = *static_cast<Rigidbody*>(AddComponentFromScript(child, "Rigidbody"));
@@ -244,10 +244,10 @@ TEST_F(RigidbodyTest, NestedBodiesAreWrittenBackParentsFirstAndDeepOnesJoinTheLa
     // 70 ancestors: ordered with the depth-63 bodies, with the error each
     // time it joins its list (adding it loads it more than once), and never
     // while it steps.
-    Ardyn::GameObject* top = &Make("level", Vector3f(20, 0, 0), static_cast<const char*>(nullptr));
+    Ardyn::GameObject* top = &MakeEmpty("level", Vector3f(20, 0, 0));
     for (int i = 0; i < 70; ++i)
     {
-        Ardyn::GameObject& next = Make("level", Vector3f(20, 0, 0), static_cast<const char*>(nullptr));
+        Ardyn::GameObject& next = MakeEmpty("level", Vector3f(20, 0, 0));
         TransformOf(next).SetParent(&TransformOf(*top));
         top = &next;
     }
