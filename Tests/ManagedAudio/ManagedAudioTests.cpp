@@ -244,6 +244,16 @@ TEST_F(ManagedAudio, TheKitsUIAudioManagerPlaysOnceAtTheListenersVolume)
     EXPECT_EQ(RunCase("ReleaseMadeManager", "UIAudioCases"), "");
 }
 
+TEST_F(ManagedAudio, ItemSoundsWithOnlyAClickClipSoundOnTheClickAlone)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunCase("ItemSoundsWithOnlyAClickClip", "UIAudioCases"), "");
+    EXPECT_EQ(source->GetOneShotCount(), 0u) << "the press";
+    EXPECT_EQ(RunCase("ReleaseTheSoundingItem", "UIAudioCases"), "");
+    EXPECT_EQ(source->GetOneShotCount(), 1u) << "the click";
+    EXPECT_EQ(log.EntryCount(), 0);
+}
+
 TEST_F(ManagedAudio, ClearingTheClipFromAScript)
 {
     EXPECT_EQ(RunCase("ClearingTheClip"), "");

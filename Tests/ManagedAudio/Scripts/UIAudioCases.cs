@@ -38,6 +38,30 @@ namespace AudioScripts
         }
 
         static AudioSource made;
+        static lumoUIItem soundItem;
+
+        // Item sounds with a click clip alone: the native test counts the
+        // speaker's one-shots after the press and after the release.
+        public static void ItemSoundsWithOnlyAClickClip()
+        {
+            GameObject speaker = GameObject.Find("Speaker");
+            speaker.AddComponent<lumoUIAudioManager>();
+            GameObject holder = new GameObject("Sounding Item");
+            holder.SetActive(false);
+            soundItem = holder.AddComponent<lumoUIItem>();
+            lumoUIItemSounds sounds = holder.AddComponent<lumoUIItemSounds>();
+            sounds.uiItem = soundItem;
+            sounds.clickClip = speaker.GetComponent<AudioSource>().clip;
+            holder.SetActive(true);
+            soundItem.Press(new lumoUITouch());
+        }
+
+        public static void ReleaseTheSoundingItem()
+        {
+            soundItem.Release();
+            Object.DestroyImmediate(soundItem.gameObject);
+            Object.DestroyImmediate(GameObject.Find("Speaker").GetComponent<lumoUIAudioManager>());
+        }
 
         // The instance ID of the source the made manager added.
         public static int MadeSourceID() { return made.GetInstanceID(); }
