@@ -60,6 +60,20 @@ TEST(KitUIItem, MessagesThatReachNobodyLogNothing)
     EXPECT_TRUE(log.GetLines().empty()) << log.GetLines().front();
 }
 
+class KitUIControls : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(KitUIControls, Pass)
+{
+    EXPECT_EQ(RunKitCase("UIControlCases", GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitUIControls,
+                         ::testing::Values("AToggleThatIsOnInAGroupIgnoresTheUser", "MultiStateIndicesClampAndWrap",
+                                           "AHoverItemShowsItsStates", "UpDownHoverWithOneObjectForDownAndHover",
+                                           "APressStateSwapShowsDownWhilePressed", "ControlsWithoutAnItemStayStill"));
+
 // The clock's value before anything resets it, then each time scale over a
 // real time manager whose clock the test advances.
 TEST(KitUITime, UnscaledDeltaAtEachTimeScale)
