@@ -2,6 +2,7 @@
 #include "Classes/ArdynAppController.h"
 
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/FrameScreenshot.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Platform/GL/GLContextEGL.h"
 
@@ -139,6 +140,7 @@ bool RunPlayerFrame()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return false;
+    RequestFrameScreenshotIfDue(uint64_t(GetPlayerFrameCounter()) + 1);
     PlayerLoop();
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->GetQuitRequested())
