@@ -10,9 +10,9 @@
 // main screen's size in points (default 1136x640) and, headless, its pixels
 // per point, "-seed N" seeds the scripts' random numbers (so that a seeded
 // run repeats), "-recording-dir <path>" lets the game record clips into that
-// folder (see Classes/Ardyn/RecordingBridge.h), "-fixed-frame-delta S" makes
-// every screen refresh advance the time (and realtimeSinceStartup) by S
-// seconds, "-prefs <file>" keeps the preferences in that file,
+// folder (see Classes/Ardyn/RecordingBridge.h), "-fixed-frame-delta S" runs a
+// frame on every screen refresh and advances the time (realtimeSinceStartup
+// too) by S seconds each, "-prefs <file>" keeps the preferences in that file,
 // "-audio-output nrt-null|wav:<file>" mixes the sound in step with the
 // frames into nothing or into a WAV file, and "-screenshot-at N <file>"
 // stores a PNG of frame N. Without a display, or with "-batchmode", the

@@ -3,6 +3,7 @@
 #   cmake -DPLAYER=<ardyn-player> -DDATA=<data folder> -DSCENARIO=<scenario folder>
 #         -DCHECK=<its check script> -DWORK=<scratch folder>
 #         -DSUPPRESSIONS=<valgrind suppression files> -P RunScenario.cmake
+set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
 # Preferences, caches and documents stay in the scratch folder.
@@ -94,6 +95,44 @@ function(expect_no_line output pattern)
             message(FATAL_ERROR "the player printed '${line}'")
         endif()
     endforeach()
+endfunction()
+
+# expect_pixels(<png file> <tolerance> <X,Y=R,G,B>...)
+# Each point of the picture (pixels from its top left) has the colour, each
+# channel within the tolerance; fails with the colours found otherwise.
+function(expect_pixels file tolerance)
+    find_program(PYTHON3 python3 REQUIRED)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PixelCheck.py ${file} ${tolerance} ${ARGN}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${file}: ${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the picture ${file} does not have the colours expected")
+    endif()
+endfunction()
+
+# wav_peak(<wav file> <start seconds> <length seconds or "end"> <variable>)
+# The variable receives the largest sample magnitude (0 to 1) of that part of
+# the file, as `sox FILE -n trim ... stat` reports it.
+function(wav_peak file start length out)
+    find_program(SOX sox REQUIRED)
+    set(trim trim ${start})
+    if(NOT length STREQUAL "end")
+        list(APPEND trim ${length})
+    endif()
+    execute_process(COMMAND ${SOX} ${file} -n ${trim} stat
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE report)
+    if(NOT status EQUAL 0 OR NOT report MATCHES "Maximum amplitude: +([0-9.]+)")
+        message(FATAL_ERROR "sox cannot read ${file}: ${report}")
+    endif()
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# ms_to_seconds(<milliseconds> <variable>): "1234" gives "1.234".
+function(ms_to_seconds ms out)
+    math(EXPR whole "${ms} / 1000")
+    math(EXPR part "${ms} % 1000 + 1000")
+    string(SUBSTRING "${part}" 1 3 part)
+    set(${out} "${whole}.${part}" PARENT_SCOPE)
 endfunction()
 
 include(${CHECK})
