@@ -4,8 +4,6 @@
 
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Platform/Shell/URLOpener.h"
-#include "Runtime/Core/Files/CommandLine.h"
-#include "Runtime/Core/Log.h"
 #include "Runtime/Player/HostPlatformQueries.h"
 
 namespace
@@ -32,19 +30,8 @@ bool GetReachabilityFlags(unsigned& flags)
     return true;
 }
 
-// A batch run starts nothing outside the player: it only says what it would
-// have opened (with control characters shown as '?', so the log keeps its lines).
 void OpenURL(const std::string& url)
 {
-    if (IsBatchMode())
-    {
-        std::string shown = url;
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                c = '?';
-        PrintToConsole("Batch mode: the link '%s' is not opened\n", shown.c_str());
-        return;
-    }
     OpenURLWithSystemOpener(url);
 }
 

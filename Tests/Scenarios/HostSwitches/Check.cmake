@@ -11,8 +11,14 @@ foreach(row "3 delta 0.0500 time 0.0700 real 0.0500" "4 delta 0.0500 time 0.1200
             "5 delta 0.0500 time 0.1700 real 0.1500")
     expect_line("${first}" "^switches frame ${row}$")
 endforeach()
-expect_line("${first}" "^Batch mode: the link 'http://example.com/switches' is not opened$")
-expect_no_line("${first}" "\\(Filename: ")
+expect_line("${first}" "^Batch mode: not opening 'http://example.com/switches'")
+# That line is the only log entry: no error or warning.
+string(REGEX MATCHALL "\\(Filename: [^)]*\\)" entries "${first}")
+foreach(entry ${entries})
+    if(NOT entry MATCHES "^\\(Filename: Platform/Shell/URLOpener.cpp ")
+        message(FATAL_ERROR "the run logged an entry at ${entry}")
+    endif()
+endforeach()
 # No wall-clock time, and no address that changes from run to run.
 expect_no_line("${first}" "Completed reload, in")
 expect_no_line("${first}" "registered mono modules 0x")
