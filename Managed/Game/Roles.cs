@@ -1,6 +1,6 @@
 // The literal names, tags and prefixes of the game's scenes that the scripts
 // find things by.
-public static class GameNames
+public static class Roles
 {
     // Player objects; a body belongs to side A by its name.
     public const string sideAFirstPlayerName = "PlayerA1";
