@@ -109,8 +109,10 @@
     X(Camera_set_orthographic) \
     X(Camera_set_transparencySortMode) \
     X(Camera_get_depth) \
+    X(Camera_set_depth) \
     X(Camera_get_aspect) \
     X(Camera_get_cullingMask) \
+    X(Camera_set_cullingMask) \
     X(Camera_get_eventMask) \
     X(Camera_INTERNAL_get_rect) \
     X(Camera_INTERNAL_set_rect) \
