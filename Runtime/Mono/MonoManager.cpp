@@ -307,11 +307,10 @@ int MonoManager::EndReloadAssembly(const AssemblyMask& mask, double startTime)
                    kLogModeError);
     if (Object::FindAllDerivedObjects(ClassID::MonoScript, nullptr, false) != 0)
         LogMessage("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0", 0, "", 0, kLogModeError);
-    // A batch run's log repeats byte for byte: it leaves the wall-clock time out.
-    if (IsBatchMode())
-        PrintToConsole("- Completed reload\n");
-    else
+    if (LogsWallClockTimes())
         PrintToConsole("- Completed reload, in %6.3f seconds\n", SecondsNow() - startTime);
+    else
+        PrintToConsole("- Completed reload\n");
     return result;
 }
 

@@ -249,9 +249,7 @@ void UnloadUnusedAssets(bool includeMonoReferences)
 
     PrintToConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                    int(countBefore) - int(countAfterDelete), int(GetInstanceIDMap().size()));
-    // The times are the wall clock's: a batch run's log, which repeats byte
-    // for byte from run to run, leaves them out.
-    if (IsBatchMode())
+    if (!LogsWallClockTimes())
         return;
     PrintToConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
                    "DeleteObjects: %f ms)\n\n",
