@@ -2,7 +2,8 @@
 # defines the helpers below and hands over to the scenario's Check.cmake.
 #   cmake -DPLAYER=<ardyn-player> -DDATA=<data folder> -DSCENARIO=<scenario folder>
 #         -DCHECK=<its check script> -DWORK=<scratch folder>
-#         -DSUPPRESSIONS=<valgrind suppression files> -P RunScenario.cmake
+#         -DSUPPRESSIONS=<valgrind suppression files>
+#         -DBUILDER=<ardyn-content-builder> -DGENERATED=<generated-content folder> -P RunScenario.cmake
 set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
@@ -12,14 +13,18 @@ set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
 
 # run_player(<output variable> FRAMES <n> [INPUT <file in the scenario folder>] [WINDOWED] [VALGRIND]
-#            [TIMEOUT <seconds>] [ARGS <further switches>...])
+#            [TIMEOUT <seconds>] [DATAFOLDER <another data folder>] [ARGS <further switches>...])
 # Runs the player headless for n frames, or WINDOWED in an SDL window on a
 # private X server (the variable stays empty when xvfb-run, Xvfb or xauth is
 # missing: the test is skipped), or headless under valgrind's leak check; a
 # status other than 0, or a run longer than the time-out, fails the scenario.
 # The variable receives standard output and error.
 function(run_player out)
-    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT" "ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT;DATAFOLDER" "ARGS" ${ARGN})
+    set(data ${DATA})
+    if(ARG_DATAFOLDER)
+        set(data ${ARG_DATAFOLDER})
+    endif()
     set(timeout)
     if(ARG_TIMEOUT)
         set(timeout TIMEOUT ${ARG_TIMEOUT})
@@ -39,9 +44,9 @@ function(run_player out)
             message("scenario skipped: the windowed run needs ${missing}, which is missing (tools/install-deps installs it)")
             return()
         endif()
-        set(command ${found_xvfb-run} -a -s "-screen 0 1280x720x24" ${PLAYER} -frames ${ARG_FRAMES} -datafolder ${DATA})
+        set(command ${found_xvfb-run} -a -s "-screen 0 1280x720x24" ${PLAYER} -frames ${ARG_FRAMES} -datafolder ${data})
     else()
-        set(command ${PLAYER} -batchmode -frames ${ARG_FRAMES} -datafolder ${DATA})
+        set(command ${PLAYER} -batchmode -frames ${ARG_FRAMES} -datafolder ${data})
     endif()
     if(ARG_VALGRIND)
         find_program(VALGRIND valgrind REQUIRED)
