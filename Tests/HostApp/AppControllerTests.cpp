@@ -275,8 +275,10 @@ TEST(AppControllerTest, ThePlayerFindsTheBuiltinShadersOfTheDataFolder)
 
 TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)
 {
+    // The game's first scene asks for 60 frames a second before the link is
+    // made (no rate at all would be 30: DisplayLinkIntervalTest).
     const PlayerRun atStart = RunPlayer("", 2);
-    EXPECT_EQ(2, atStart.frameInterval); // no rate set: 30 frames per second
+    EXPECT_EQ(1, atStart.frameInterval);
 
     const PlayerRun changed = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(20); });
     EXPECT_EQ(3, changed.frameInterval);
