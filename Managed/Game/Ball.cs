@@ -32,9 +32,9 @@ public class Ball : MonoBehaviour
 
     public Ball()
     {
-        sideATag = GameNames.sideATag;
-        sideBTag = GameNames.sideBTag;
-        outZoneTag = GameNames.outZoneTag;
+        sideATag = Roles.sideATag;
+        sideBTag = Roles.sideBTag;
+        outZoneTag = Roles.outZoneTag;
     }
 
     static Transform FindTransform(string name)
@@ -46,44 +46,44 @@ public class Ball : MonoBehaviour
     void Start()
     {
         ownTransform = transform;
-        kickoffSpotA = FindTransform(GameNames.kickoffSpotNameA);
-        kickoffSpotB = FindTransform(GameNames.kickoffSpotNameB);
+        kickoffSpotA = FindTransform(Roles.kickoffSpotNameA);
+        kickoffSpotB = FindTransform(Roles.kickoffSpotNameB);
 
         int variant = GamePrefs.Get(GamePrefs.BallVariant);
-        string[] names = { GameNames.ballVariantName0, GameNames.ballVariantName1, GameNames.ballVariantName2 };
+        string[] names = { Roles.ballVariantName0, Roles.ballVariantName1, Roles.ballVariantName2 };
         int active = variant == 2 ? 2 : (variant == 1 ? 1 : 0);
         noSpin = active == 1;
         for (int i = 0; i < names.Length; ++i)
         {
-            GameObject child = GameNames.Child(ownTransform, names[i]);
+            GameObject child = Roles.Child(ownTransform, names[i]);
             if (i == active)
                 variantTransform = child != null ? child.transform : null;
             else
-                GameNames.SetActive(child, false);
+                Roles.SetActive(child, false);
         }
 
         ballRigidbody = variantTransform.GetComponent<Rigidbody2D>();
         ownMaterial = variantTransform.GetComponent<Collider2D>().sharedMaterial;
         ballRigidbody.isKinematic = true;
 
-        visualObject = GameNames.Child(variantTransform, GameNames.ballVisualName);
+        visualObject = Roles.Child(variantTransform, Roles.ballVisualName);
         visualTransform = visualObject != null ? visualObject.transform : null;
-        GameNames.SetActive(visualObject, false);
+        Roles.SetActive(visualObject, false);
 
-        waitPrompt = GameNames.Find(GameNames.waitPromptName);
-        nextRoundBanner = GameNames.Find(GameNames.nextRoundBannerName);
-        newMatchBanner = GameNames.Find(GameNames.newMatchBannerName);
-        endlessMatchBanner = GameNames.Find(GameNames.endlessMatchBannerName);
-        GameNames.SetActive(nextRoundBanner, false);
-        GameNames.SetActive(newMatchBanner, false);
-        GameNames.SetActive(endlessMatchBanner, false);
-        outMarker = GameNames.Find(GameNames.outMarkerName);
-        GameNames.SetActive(outMarker, false);
+        waitPrompt = Roles.Find(Roles.waitPromptName);
+        nextRoundBanner = Roles.Find(Roles.nextRoundBannerName);
+        newMatchBanner = Roles.Find(Roles.newMatchBannerName);
+        endlessMatchBanner = Roles.Find(Roles.endlessMatchBannerName);
+        Roles.SetActive(nextRoundBanner, false);
+        Roles.SetActive(newMatchBanner, false);
+        Roles.SetActive(endlessMatchBanner, false);
+        outMarker = Roles.Find(Roles.outMarkerName);
+        Roles.SetActive(outMarker, false);
 
         if (GamePrefs.Get(GamePrefs.NewMatch) == 0)
         {
             StartCoroutine(KickoffRoutine());
-            GameNames.SetActive(waitPrompt, false);
+            Roles.SetActive(waitPrompt, false);
         }
 
         if (GamePrefs.Get(GamePrefs.StandingModifierA) == 1 && GamePrefs.Get(GamePrefs.StandingModifierB) != 1)
@@ -116,7 +116,7 @@ public class Ball : MonoBehaviour
             // The routine's first step still sees the new match.
             StartCoroutine(KickoffRoutine());
             GamePrefs.Set(GamePrefs.NewMatch, 0);
-            GameNames.SetActive(waitPrompt, false);
+            Roles.SetActive(waitPrompt, false);
         }
     }
 
@@ -142,33 +142,33 @@ public class Ball : MonoBehaviour
         {
             if (GamePrefs.Get(GamePrefs.EndlessMatch) == 1)
             {
-                GameNames.SetActive(endlessMatchBanner, true);
+                Roles.SetActive(endlessMatchBanner, true);
                 SoundManager.Play(20);
                 yield return new WaitForSeconds(0.4f);
             }
             else
             {
-                GameNames.SetActive(newMatchBanner, true);
+                Roles.SetActive(newMatchBanner, true);
                 SoundManager.Play(19);
                 yield return new WaitForSeconds(0.9f);
             }
         }
         else
-            GameNames.SetActive(nextRoundBanner, true);
+            Roles.SetActive(nextRoundBanner, true);
         yield return new WaitForSeconds(0.1f);
 
-        GameNames.SetActive(visualObject, false);
+        Roles.SetActive(visualObject, false);
         yield return new WaitForSeconds(0.1f);
-        GameNames.SetActive(visualObject, true);
+        Roles.SetActive(visualObject, true);
         if (GamePrefs.RecordingGate() && !RecordingService.IsRecording())
             RecordingService.StartRecording();
         SoundManager.Play(14);
         yield return new WaitForSeconds(0.1f);
         for (int i = 0; i < 2; ++i)
         {
-            GameNames.SetActive(visualObject, false);
+            Roles.SetActive(visualObject, false);
             yield return new WaitForSeconds(0.1f);
-            GameNames.SetActive(visualObject, true);
+            Roles.SetActive(visualObject, true);
             yield return new WaitForSeconds(0.1f);
         }
         ballRigidbody.isKinematic = false;
@@ -182,13 +182,13 @@ public class Ball : MonoBehaviour
         yield return new WaitForSeconds(delay);
         // A match decided meanwhile stays on the result.
         if (!Goal.MatchDecided)
-            Application.LoadLevel(GameNames.matchSceneName);
+            Application.LoadLevel(Roles.matchSceneName);
     }
 
     IEnumerator ReloadMatchAsyncRoutine(float delay)
     {
         yield return new WaitForSeconds(delay);
         if (!Goal.MatchDecided)
-            yield return Application.LoadLevelAsync(GameNames.matchSceneName);
+            yield return Application.LoadLevelAsync(Roles.matchSceneName);
     }
 }

@@ -48,7 +48,7 @@ public class BallContactSensor : MonoBehaviour
             GamePrefs.Get(GamePrefs.MatchOver) == 1 || Goal.MatchDecided)
             return;
         GamePrefs.Set(GamePrefs.BallOut, 1);
-        GameNames.SetActive(ball.outMarker, true);
+        Roles.SetActive(ball.outMarker, true);
         if (GamePrefs.Get(GamePrefs.PlatformFlag) == 0)
             StartCoroutine(ball.ReloadMatch(0.55f));
         else

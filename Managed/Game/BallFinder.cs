@@ -6,7 +6,7 @@ public static class BallFinder
 {
     public static Transform Find()
     {
-        GameObject ballObject = GameObject.Find(GameNames.ballObjectName);
+        GameObject ballObject = GameObject.Find(Roles.ballObjectName);
         Ball ball = ballObject != null ? ballObject.GetComponent<Ball>() : null;
         return ball != null ? ball.variantTransform : null;
     }

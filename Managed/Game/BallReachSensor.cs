@@ -5,7 +5,7 @@ using ArdynEngine;
 public class BallReachSensor : MonoBehaviour
 {
     public PlayerBody owner;
-    public string ballTag = GameNames.ballTag;
+    public string ballTag = Roles.ballTag;
 
     void Start()
     {

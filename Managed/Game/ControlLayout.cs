@@ -11,20 +11,20 @@ public class ControlLayout : MonoBehaviour
     {
         ownTransform = transform;
         bool platform = GamePrefs.Get(GamePrefs.PlatformFlag) == 1;
-        GameObject used = GameNames.Child(ownTransform, platform ? GameNames.platformControlsName : GameNames.otherControlsName);
-        GameNames.SetActive(GameNames.Child(ownTransform, platform ? GameNames.otherControlsName : GameNames.platformControlsName), false);
+        GameObject used = Roles.Child(ownTransform, platform ? Roles.platformControlsName : Roles.otherControlsName);
+        Roles.SetActive(Roles.Child(ownTransform, platform ? Roles.otherControlsName : Roles.platformControlsName), false);
         if (used == null)
             return;
-        string[] layouts = { GameNames.singleVersusComputerName, GameNames.singleTwoHumansName,
-                             GameNames.pairsVersusComputerName, GameNames.pairsTwoHumansName };
+        string[] layouts = { Roles.singleVersusComputerName, Roles.singleTwoHumansName,
+                             Roles.pairsVersusComputerName, Roles.pairsTwoHumansName };
         foreach (string layout in layouts)
-            GameNames.SetActive(GameNames.Child(used.transform, layout), false);
+            Roles.SetActive(Roles.Child(used.transform, layout), false);
         bool versus = GamePrefs.Get(GamePrefs.VersusComputer) == 1;
         string shown;
         if (GamePrefs.Get(GamePrefs.TwoPerSide) == 1)
-            shown = versus ? GameNames.pairsVersusComputerName : GameNames.pairsTwoHumansName;
+            shown = versus ? Roles.pairsVersusComputerName : Roles.pairsTwoHumansName;
         else
-            shown = versus ? GameNames.singleVersusComputerName : GameNames.singleTwoHumansName;
-        GameNames.SetActive(GameNames.Child(used.transform, shown), true);
+            shown = versus ? Roles.singleVersusComputerName : Roles.singleTwoHumansName;
+        Roles.SetActive(Roles.Child(used.transform, shown), true);
     }
 }

@@ -14,8 +14,8 @@ public class DemoTeamInput : TeamInputBase
     void Start()
     {
         bool sideA = IsSideAName(gameObject.name);
-        firstPlayer = FindPlayer(sideA ? GameNames.sideAFirstPlayerName : GameNames.sideBFirstPlayerName);
-        secondPlayer = FindPlayer(sideA ? GameNames.sideASecondPlayerName : GameNames.sideBSecondPlayerName);
+        firstPlayer = FindPlayer(sideA ? Roles.sideAFirstPlayerName : Roles.sideBFirstPlayerName);
+        secondPlayer = FindPlayer(sideA ? Roles.sideASecondPlayerName : Roles.sideBSecondPlayerName);
     }
 
     static DemoPlayerBody FindPlayer(string name)

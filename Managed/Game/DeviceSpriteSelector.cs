@@ -10,17 +10,17 @@ public class DeviceSpriteSelector : MonoBehaviour
 
     public static string SpriteName(string parentName, bool tablet, bool normal)
     {
-        bool sideA = parentName == GameNames.buttonNameA1 || parentName == GameNames.buttonNameA2
-                     || parentName == GameNames.singleButtonNameA;
+        bool sideA = parentName == Roles.buttonNameA1 || parentName == Roles.buttonNameA2
+                     || parentName == Roles.singleButtonNameA;
         if (sideA)
         {
             if (tablet)
-                return normal ? GameNames.buttonSpriteTabletNormalA : GameNames.buttonSpriteTabletPressedA;
-            return normal ? GameNames.buttonSpriteNormalA : GameNames.buttonSpritePressedA;
+                return normal ? Roles.buttonSpriteTabletNormalA : Roles.buttonSpriteTabletPressedA;
+            return normal ? Roles.buttonSpriteNormalA : Roles.buttonSpritePressedA;
         }
         if (tablet)
-            return normal ? GameNames.buttonSpriteTabletNormalB : GameNames.buttonSpriteTabletPressedB;
-        return normal ? GameNames.buttonSpriteNormalB : GameNames.buttonSpritePressedB;
+            return normal ? Roles.buttonSpriteTabletNormalB : Roles.buttonSpriteTabletPressedB;
+        return normal ? Roles.buttonSpriteNormalB : Roles.buttonSpritePressedB;
     }
 
     void Start()
@@ -34,6 +34,6 @@ public class DeviceSpriteSelector : MonoBehaviour
             return;
         string parentName = parentTransform != null ? parentTransform.gameObject.name : "";
         sprite.SetSprite(SpriteName(parentName, GamePrefs.Get(GamePrefs.TabletScreen) == 1,
-                                    gameObject.name == GameNames.normalVisualName));
+                                    gameObject.name == Roles.normalVisualName));
     }
 }

@@ -21,15 +21,15 @@ public class Goal : MonoBehaviour
     {
         MatchDecided = false;
         string name = gameObject.name;
-        creditsScoreFirst = name == GameNames.firstScoreGoalNameA || name == GameNames.firstScoreGoalNameB;
-        celebration = GameNames.Find(creditsScoreFirst ? GameNames.firstScoreCelebrationName
-                                                       : GameNames.secondScoreCelebrationName);
-        GameObject text = GameNames.Find(GameNames.scoreTextName);
+        creditsScoreFirst = name == Roles.firstScoreGoalNameA || name == Roles.firstScoreGoalNameB;
+        celebration = Roles.Find(creditsScoreFirst ? Roles.firstScoreCelebrationName
+                                                       : Roles.secondScoreCelebrationName);
+        GameObject text = Roles.Find(Roles.scoreTextName);
         scoreText = text != null ? text.GetComponentInParent<ScoreText>() : null;
         // The display, not its hint, which the display may have hidden already.
-        GameObject hint = GameNames.Find(GameNames.replayHintDisplayName);
+        GameObject hint = Roles.Find(Roles.replayHintDisplayName);
         replayHint = hint != null ? hint.GetComponent<ReplayHint>() : null;
-        GameNames.SetActive(celebration, false);
+        Roles.SetActive(celebration, false);
     }
 
     static int AddOne(string key)
@@ -59,7 +59,7 @@ public class Goal : MonoBehaviour
 
         if (replayHint != null)
             replayHint.Show();
-        GameNames.SetActive(celebration, true);
+        Roles.SetActive(celebration, true);
         if (scoreText != null)
             scoreText.Refresh();
 
@@ -87,14 +87,14 @@ public class Goal : MonoBehaviour
     {
         yield return new WaitForSeconds(delay);
         if (!MatchDecided)
-            Application.LoadLevel(GameNames.matchSceneName);
+            Application.LoadLevel(Roles.matchSceneName);
     }
 
     IEnumerator NextRoundAsyncRoutine(float delay)
     {
         yield return new WaitForSeconds(delay);
         if (!MatchDecided)
-            yield return Application.LoadLevelAsync(GameNames.matchSceneName);
+            yield return Application.LoadLevelAsync(Roles.matchSceneName);
     }
 
     IEnumerator MatchOverRoutine(float delay)

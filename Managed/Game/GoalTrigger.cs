@@ -9,7 +9,7 @@ public class GoalTrigger : MonoBehaviour
 
     public GoalTrigger()
     {
-        ballTag = GameNames.ballTag;
+        ballTag = Roles.ballTag;
     }
 
     void Start()

@@ -11,13 +11,13 @@ public class GroundVariantVisual : MonoBehaviour
     void Start()
     {
         ownTransform = transform;
-        groundVisual1 = GameNames.Child(ownTransform, GameNames.groundVisualName1);
-        groundVisual2 = GameNames.Child(ownTransform, GameNames.groundVisualName2);
-        GameNames.SetActive(groundVisual1, false);
-        GameNames.SetActive(groundVisual2, false);
+        groundVisual1 = Roles.Child(ownTransform, Roles.groundVisualName1);
+        groundVisual2 = Roles.Child(ownTransform, Roles.groundVisualName2);
+        Roles.SetActive(groundVisual1, false);
+        Roles.SetActive(groundVisual2, false);
         if (GamePrefs.Get(GamePrefs.GroundVariant) == 2)
-            GameNames.SetActive(groundVisual2, true);
+            Roles.SetActive(groundVisual2, true);
         else
-            GameNames.SetActive(groundVisual1, true);
+            Roles.SetActive(groundVisual1, true);
     }
 }

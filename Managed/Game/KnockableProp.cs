@@ -15,7 +15,7 @@ public class KnockableProp : MonoBehaviour
         propRigidbody = GetComponent<Rigidbody2D>();
         knocked = false;
         propRigidbody.isKinematic = true;
-        GameObject child = GameNames.Child(ownTransform, GameNames.knockAnimatorChildName);
+        GameObject child = Roles.Child(ownTransform, Roles.knockAnimatorChildName);
         knockAnimator = child != null ? child.GetComponent<Animator>() : null;
     }
 

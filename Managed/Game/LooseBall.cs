@@ -9,7 +9,7 @@ public class LooseBall : MonoBehaviour
     void Start()
     {
         ballRigidbody = GetComponent<Rigidbody2D>();
-        GameObject visual = GameNames.Child(transform, GameNames.ballVisualName);
+        GameObject visual = Roles.Child(transform, Roles.ballVisualName);
         visualTransform = visual != null ? visual.transform : null;
         transform.Rotate(new Vector3(0.0f, 0.0f, Random.Range(0.0f, 360.0f)));
         transform.position = transform.position + new Vector3(Random.Range(-1.0f, 1.0f), Random.Range(-2.0f, 12.0f), 0.0f);

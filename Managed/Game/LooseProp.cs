@@ -14,7 +14,7 @@ public class LooseProp : MonoBehaviour
 
     void OnCollisionEnter2D(Collision2D collision)
     {
-        if (collision.transform != null && collision.transform.tag == GameNames.floorTag)
+        if (collision.transform != null && collision.transform.tag == Roles.floorTag)
         {
             propRigidbody.centerOfMass = new Vector2(0.0f, -6.0f);
             propRigidbody.mass = 7.0f;
@@ -23,7 +23,7 @@ public class LooseProp : MonoBehaviour
 
     void OnTriggerEnter2D(Collider2D other)
     {
-        if (other.transform.tag == GameNames.outZoneTag)
+        if (other.transform.tag == Roles.outZoneTag)
             Destroy(gameObject);
     }
 

@@ -14,15 +14,15 @@ public class MatchResultDisplay : MonoBehaviour
     void Start()
     {
         ownTransform = transform;
-        winnerBannerSecond = GameNames.Child(ownTransform, GameNames.winnerBannerSecondName);
-        winnerBannerFirst = GameNames.Child(ownTransform, GameNames.winnerBannerFirstName);
-        resultPanel = GameNames.Child(ownTransform, GameNames.resultPanelName);
-        shutOut = GameNames.Child(ownTransform, GameNames.shutOutName);
+        winnerBannerSecond = Roles.Child(ownTransform, Roles.winnerBannerSecondName);
+        winnerBannerFirst = Roles.Child(ownTransform, Roles.winnerBannerFirstName);
+        resultPanel = Roles.Child(ownTransform, Roles.resultPanelName);
+        shutOut = Roles.Child(ownTransform, Roles.shutOutName);
         shown = false;
-        GameNames.SetActive(winnerBannerSecond, false);
-        GameNames.SetActive(winnerBannerFirst, false);
-        GameNames.SetActive(resultPanel, false);
-        GameNames.SetActive(shutOut, false);
+        Roles.SetActive(winnerBannerSecond, false);
+        Roles.SetActive(winnerBannerFirst, false);
+        Roles.SetActive(resultPanel, false);
+        Roles.SetActive(shutOut, false);
     }
 
     void Update()
@@ -35,21 +35,21 @@ public class MatchResultDisplay : MonoBehaviour
             int first = GamePrefs.Get(GamePrefs.ScoreFirst), second = GamePrefs.Get(GamePrefs.ScoreSecond);
             if (second < first)
             {
-                GameNames.SetActive(winnerBannerFirst, true);
+                Roles.SetActive(winnerBannerFirst, true);
                 SoundManager.Play(18);
             }
             else
             {
-                GameNames.SetActive(winnerBannerSecond, true);
+                Roles.SetActive(winnerBannerSecond, true);
                 SoundManager.Play(17);
             }
             if (second == 0 || first == 0)
             {
                 SoundManager.PlayDelayed(21, 1.2f);
-                GameNames.SetActive(shutOut, true);
+                Roles.SetActive(shutOut, true);
             }
         }
-        GameNames.SetActive(resultPanel, true);
+        Roles.SetActive(resultPanel, true);
         shown = true;
         ownTransform.position = Vector3.Lerp(ownTransform.position, new Vector3(0.0f, 3.0f, -9.0f), 200.0f * Time.deltaTime);
     }

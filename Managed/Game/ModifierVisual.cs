@@ -12,17 +12,17 @@ public class ModifierVisual : MonoBehaviour
     void Start()
     {
         ownTransform = transform;
-        plainVisual = GameNames.Child(ownTransform, GameNames.plainVisualName);
-        variantVisualA = GameNames.Child(ownTransform, GamePrefs.VisualModifierA);
-        variantVisualB = GameNames.Child(ownTransform, GamePrefs.VisualModifierB);
-        GameNames.SetActive(plainVisual, false);
-        GameNames.SetActive(variantVisualA, false);
-        GameNames.SetActive(variantVisualB, false);
+        plainVisual = Roles.Child(ownTransform, Roles.plainVisualName);
+        variantVisualA = Roles.Child(ownTransform, GamePrefs.VisualModifierA);
+        variantVisualB = Roles.Child(ownTransform, GamePrefs.VisualModifierB);
+        Roles.SetActive(plainVisual, false);
+        Roles.SetActive(variantVisualA, false);
+        Roles.SetActive(variantVisualB, false);
         if (GamePrefs.Get(GamePrefs.VisualModifierA) == 1)
-            GameNames.SetActive(variantVisualA, true);
+            Roles.SetActive(variantVisualA, true);
         else if (GamePrefs.Get(GamePrefs.VisualModifierB) == 1)
-            GameNames.SetActive(variantVisualB, true);
+            Roles.SetActive(variantVisualB, true);
         else
-            GameNames.SetActive(plainVisual, true);
+            Roles.SetActive(plainVisual, true);
     }
 }

@@ -9,6 +9,6 @@ public class NewMatchAnimation : MonoBehaviour
             return;
         Animator animator = GetComponent<Animator>();
         if (animator != null)
-            animator.Play(GameNames.newMatchStateName);
+            animator.Play(Roles.newMatchStateName);
     }
 }

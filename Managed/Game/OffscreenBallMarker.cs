@@ -12,7 +12,7 @@ public class OffscreenBallMarker : MonoBehaviour
     {
         ownTransform = transform;
         ballTransform = BallFinder.Find();
-        marker = GameNames.Child(ownTransform, GameNames.markerName);
+        marker = Roles.Child(ownTransform, Roles.markerName);
         heightLimit = 6.2f;
         // A phone's view is lower than a tablet's.
         if (GamePrefs.Get(GamePrefs.PlatformFlag) == 1 && GamePrefs.Get(GamePrefs.TabletScreen) != 1)
@@ -29,12 +29,12 @@ public class OffscreenBallMarker : MonoBehaviour
         Vector3 ball = ballTransform.position;
         if (ball.y > heightLimit)
         {
-            GameNames.SetActive(marker, true);
+            Roles.SetActive(marker, true);
             ownTransform.position = new Vector3(ball.x, ownTransform.position.y, 0.0f);
         }
         else
         {
-            GameNames.SetActive(marker, false);
+            Roles.SetActive(marker, false);
         }
     }
 }

@@ -27,11 +27,11 @@ public static class OutfitNames
     // The part group of a part's name, body first, or -1.
     public static int GroupOf(string partName)
     {
-        if (partName == GameNames.bodyPartName)
+        if (partName == Roles.bodyPartName)
             return Body;
-        if (partName == GameNames.lowerLegPartNameA || partName == GameNames.lowerLegPartNameB)
+        if (partName == Roles.lowerLegPartNameA || partName == Roles.lowerLegPartNameB)
             return LowerLeg;
-        if (partName == GameNames.frontLegPartName || partName == GameNames.backLegPartName)
+        if (partName == Roles.frontLegPartName || partName == Roles.backLegPartName)
             return UpperLeg;
         return -1;
     }

@@ -23,11 +23,11 @@ public abstract class OutfitSprite : MonoBehaviour
         ownTransform = transform;
         sprite = GetComponent<lumoBaseSprite>();
         Transform parent = ownTransform.parent;
-        isSideA = parent != null && parent.gameObject.tag == GameNames.sideATag;
+        isSideA = parent != null && parent.gameObject.tag == Roles.sideATag;
         string name = gameObject.name;
-        isBody = name == GameNames.bodyPartName;
-        isLowerLeg = name == GameNames.lowerLegPartNameA || name == GameNames.lowerLegPartNameB;
-        isUpperLeg = name == GameNames.frontLegPartName || name == GameNames.backLegPartName;
+        isBody = name == Roles.bodyPartName;
+        isLowerLeg = name == Roles.lowerLegPartNameA || name == Roles.lowerLegPartNameB;
+        isUpperLeg = name == Roles.frontLegPartName || name == Roles.backLegPartName;
         int group;
         if (isBody)
             group = OutfitNames.Body;

@@ -18,16 +18,16 @@ public class PlayerBody : RagdollBody
     {
         string button;
         if (GamePrefs.Get(GamePrefs.TwoPerSide) == 0)
-            button = isSideA ? GameNames.singleButtonNameA : GameNames.singleButtonNameB;
+            button = isSideA ? Roles.singleButtonNameA : Roles.singleButtonNameB;
         else if (isSideA)
-            button = isSecondPlayer ? GameNames.buttonNameA2 : GameNames.buttonNameA1;
+            button = isSecondPlayer ? Roles.buttonNameA2 : Roles.buttonNameA1;
         else
-            button = isSecondPlayer ? GameNames.buttonNameB2 : GameNames.buttonNameB1;
+            button = isSecondPlayer ? Roles.buttonNameB2 : Roles.buttonNameB1;
         GameObject buttonObject = GameObject.Find(button);
         if (buttonObject == null)
             return;
-        Transform normal = buttonObject.transform.Find(GameNames.normalVisualName);
-        Transform pressed = buttonObject.transform.Find(GameNames.pressedVisualName);
+        Transform normal = buttonObject.transform.Find(Roles.normalVisualName);
+        Transform pressed = buttonObject.transform.Find(Roles.pressedVisualName);
         normalVisual = normal != null ? normal.gameObject : null;
         pressedVisual = pressed != null ? pressed.gameObject : null;
         ShowPressed(false);
@@ -61,9 +61,9 @@ public class PlayerBody : RagdollBody
             bodyCollider.center = new Vector2(0.0f, -0.02603376f);
             return;
         }
-        HideChild(ownTransform.Find(GameNames.lowerLegPartNameA), GameNames.longLegVisualName);
-        HideChild(ownTransform.Find(GameNames.lowerLegPartNameB), GameNames.longLegVisualName);
-        HideChild(bodyTransform, GameNames.longBodyVisualName);
+        HideChild(ownTransform.Find(Roles.lowerLegPartNameA), Roles.longLegVisualName);
+        HideChild(ownTransform.Find(Roles.lowerLegPartNameB), Roles.longLegVisualName);
+        HideChild(bodyTransform, Roles.longBodyVisualName);
     }
 
     static void HideChild(Transform parent, string name)

@@ -15,25 +15,25 @@ public class PlayerButtonArea : MonoBehaviour
     {
         ownTransform = transform;
         isSideAButton = true;
-        hint = GameNames.Child(ownTransform, GameNames.hintName);
-        readyMark = GameNames.Child(ownTransform, GameNames.readyMarkName);
+        hint = Roles.Child(ownTransform, Roles.hintName);
+        readyMark = Roles.Child(ownTransform, Roles.readyMarkName);
         string name = gameObject.name;
         bool versus = GamePrefs.Get(GamePrefs.VersusComputer) == 1;
         bool pairs = GamePrefs.Get(GamePrefs.TwoPerSide) == 1;
-        if (name == GameNames.singleButtonNameB || name == GameNames.buttonNameB1 || name == GameNames.buttonNameB2)
+        if (name == Roles.singleButtonNameB || name == Roles.buttonNameB1 || name == Roles.buttonNameB2)
         {
             if (versus)
             {
                 // The computer's side needs no button: off the screen.
                 ownTransform.position = ownTransform.position + new Vector3(0.0f, -20.0f, 0.0f);
-                GameNames.SetActive(hint, false);
+                Roles.SetActive(hint, false);
             }
             isSideAButton = false;
         }
-        isSecondButton = name == GameNames.buttonNameA2 || name == GameNames.buttonNameB2;
-        GameNames.SetActive(readyMark, false);
+        isSecondButton = name == Roles.buttonNameA2 || name == Roles.buttonNameB2;
+        Roles.SetActive(readyMark, false);
         if (GamePrefs.Get(GamePrefs.NewMatch) == 0)
-            GameNames.SetActive(hint, false);
+            Roles.SetActive(hint, false);
 
         if (GamePrefs.Get(GamePrefs.PlatformFlag) == 1)
         {
@@ -64,9 +64,9 @@ public class PlayerButtonArea : MonoBehaviour
         }
 
         // The human side's two buttons sit mirrored about x = 0.
-        if (versus && pairs && name == GameNames.buttonNameA1)
+        if (versus && pairs && name == Roles.buttonNameA1)
         {
-            GameObject other = GameNames.Find(GameNames.buttonNameA2);
+            GameObject other = Roles.Find(Roles.buttonNameA2);
             if (other != null)
             {
                 Vector3 p = ownTransform.position;
@@ -103,7 +103,7 @@ public class PlayerButtonArea : MonoBehaviour
         if (hint != null && hint.activeSelf && Ready())
         {
             hint.SetActive(false);
-            GameNames.SetActive(readyMark, true);
+            Roles.SetActive(readyMark, true);
         }
         if (readyMark != null && readyMark.activeSelf
             && GamePrefs.Get(GamePrefs.ReadyA) == 1 && GamePrefs.Get(GamePrefs.ReadyB) == 1)
@@ -115,6 +115,6 @@ public class PlayerButtonArea : MonoBehaviour
     IEnumerator HideReadyRoutine()
     {
         yield return new WaitForSeconds(1.0f);
-        GameNames.SetActive(readyMark, false);
+        Roles.SetActive(readyMark, false);
     }
 }

@@ -18,13 +18,13 @@ public class PlayerFootSensor : MonoBehaviour
 
     void OnCollisionEnter2D(Collision2D collision)
     {
-        if (owner != null && collision.transform.tag != GameNames.ballTag)
+        if (owner != null && collision.transform.tag != Roles.ballTag)
             owner.grounded = true;
     }
 
     void OnTriggerExit2D(Collider2D other)
     {
-        if (owner != null && other.tag == GameNames.groundTag)
+        if (owner != null && other.tag == Roles.groundTag)
             owner.grounded = false;
     }
 }

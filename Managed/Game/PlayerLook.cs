@@ -10,7 +10,7 @@ public struct PlayerLook
     public Color32 hair;
     public bool rareSkin;
 
-    public string HairSpriteName { get { return GameNames.hairSpritePrefix + hairNumber; } }
+    public string HairSpriteName { get { return Roles.hairSpritePrefix + hairNumber; } }
 
     static Color32 Rgb(int r, int g, int b) { return new Color32((byte)r, (byte)g, (byte)b, 255); }
 

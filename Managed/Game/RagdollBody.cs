@@ -61,24 +61,24 @@ public abstract class RagdollBody : MonoBehaviour
     {
         ownTransform = transform;
         string name = gameObject.name;
-        isSideA = GameNames.IsSideAName(name);
-        isSecondPlayer = GameNames.IsSecondPlayerName(name);
+        isSideA = Roles.IsSideAName(name);
+        isSecondPlayer = Roles.IsSecondPlayerName(name);
         direction = isSideA ? 1.0f : -1.0f;
         SetUpButton();
 
-        bodyTransform = ownTransform.Find(GameNames.bodyPartName);
+        bodyTransform = ownTransform.Find(Roles.bodyPartName);
         bodyCollider = bodyTransform.GetComponent<BoxCollider2D>();
         bodyRigidbody = bodyTransform.GetComponent<Rigidbody2D>();
         bodyRigidbody.mass = 45.0f;
 
-        Transform head = ownTransform.Find(GameNames.headPartName);
+        Transform head = ownTransform.Find(Roles.headPartName);
         headRigidbody = head.GetComponent<Rigidbody2D>();
-        Transform mount = bodyTransform.Find(GameNames.headMountName);
+        Transform mount = bodyTransform.Find(Roles.headMountName);
         headMount = mount != null ? mount.gameObject : null;
-        frontLegJoint = JointOf(ownTransform.Find(GameNames.frontLegPartName));
-        backLegJoint = JointOf(ownTransform.Find(GameNames.backLegPartName));
-        lowerLegJointA = JointOf(ownTransform.Find(GameNames.lowerLegPartNameA));
-        lowerLegJointB = JointOf(ownTransform.Find(GameNames.lowerLegPartNameB));
+        frontLegJoint = JointOf(ownTransform.Find(Roles.frontLegPartName));
+        backLegJoint = JointOf(ownTransform.Find(Roles.backLegPartName));
+        lowerLegJointA = JointOf(ownTransform.Find(Roles.lowerLegPartNameA));
+        lowerLegJointB = JointOf(ownTransform.Find(Roles.lowerLegPartNameB));
         headJoint = JointOf(head);
         // The back leg is driven with the front leg's maximum torque.
         frontLegMotor = frontLegJoint.motor;
@@ -136,15 +136,15 @@ public abstract class RagdollBody : MonoBehaviour
     public string SkinTag()
     {
         if (isSideA)
-            return isSecondPlayer ? GameNames.skinTagA2 : GameNames.skinTagA1;
-        return isSecondPlayer ? GameNames.skinTagB2 : GameNames.skinTagB1;
+            return isSecondPlayer ? Roles.skinTagA2 : Roles.skinTagA1;
+        return isSecondPlayer ? Roles.skinTagB2 : Roles.skinTagB1;
     }
 
     public void RandomizeLook()
     {
         look = PlayerLook.Draw(GamePrefs.Get(GamePrefs.StandingModifierA) == 1, IsDemo);
-        Transform head = ownTransform.Find(GameNames.headPartName);
-        Transform hair = head != null ? head.Find(GameNames.hairSpriteName) : null;
+        Transform head = ownTransform.Find(Roles.headPartName);
+        Transform hair = head != null ? head.Find(Roles.hairSpriteName) : null;
         lumoBaseSprite hairSprite = hair != null ? hair.GetComponent<lumoBaseSprite>() : null;
         if (hairSprite != null)
         {

@@ -13,7 +13,7 @@ public class RandomAnimationStart : MonoBehaviour
         animator = GetComponent<Animator>();
         if (animator == null)
             return;
-        animator.Play(GameNames.randomAnimationStateName, 0, Random.Range(0.0f, 1.0f));
+        animator.Play(Roles.randomAnimationStateName, 0, Random.Range(0.0f, 1.0f));
         animator.speed = Random.Range(minSpeed, 1.0f);
     }
 }

@@ -8,8 +8,8 @@ public class ReplayHint : MonoBehaviour
 
     void Start()
     {
-        hint = GameNames.Child(transform, GameNames.replayHintName);
-        GameNames.SetActive(hint, false);
+        hint = Roles.Child(transform, Roles.replayHintName);
+        Roles.SetActive(hint, false);
     }
 
     // Tested in this order, stopping at the first that fails, so the service
@@ -20,6 +20,6 @@ public class ReplayHint : MonoBehaviour
             return;
         if (!RecordingService.IsRecording() || GamePrefs.Get(GamePrefs.LegacyDevice) == 1)
             return;
-        GameNames.SetActive(hint, true);
+        Roles.SetActive(hint, true);
     }
 }

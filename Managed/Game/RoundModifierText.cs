@@ -15,9 +15,9 @@ public class RoundModifierText : MonoBehaviour
     };
     static readonly int[] s_Values = { 2, 1, 1, 1, 1, 1, 1, 2, 1 };
     static readonly string[] s_Labels = {
-        GameNames.labelGround2, GameNames.labelLongLegs, GameNames.labelStandingB, GameNames.labelStandingA,
-        GameNames.labelVisualA, GameNames.labelVisualB, GameNames.labelBall1, GameNames.labelBall2,
-        GameNames.labelBody,
+        Roles.labelGround2, Roles.labelLongLegs, Roles.labelStandingB, Roles.labelStandingA,
+        Roles.labelVisualA, Roles.labelVisualB, Roles.labelBall1, Roles.labelBall2,
+        Roles.labelBody,
     };
 
     void Start()
@@ -32,8 +32,8 @@ public class RoundModifierText : MonoBehaviour
             if (GamePrefs.Get(s_Keys[i]) != s_Values[i])
                 continue;
             if (count > 0)
-                Append(GameNames.modifierSeparator);
-            Append(GameNames.modifierPrefix + s_Labels[i]);
+                Append(Roles.modifierSeparator);
+            Append(Roles.modifierPrefix + s_Labels[i]);
             ++count;
         }
         textMesh.Commit();

@@ -30,16 +30,16 @@ public class RoundSetup : MonoBehaviour
         if (GamePrefs.RecordingGate() && RecordingService.IsRecording())
             RecordingService.StopRecording();
 
-        GameObject score = GameNames.Child(transform, GameNames.scoreTextName);
+        GameObject score = Roles.Child(transform, Roles.scoreTextName);
         scoreText = score != null ? score.GetComponent<ScoreText>() : null;
         if (scoreText != null)
             scoreText.Refresh();
 
-        singleLayout = GameNames.Find(GameNames.singleLayoutName);
-        twoPerSideLayout = GameNames.Find(GameNames.twoPerSideLayoutName);
+        singleLayout = Roles.Find(Roles.singleLayoutName);
+        twoPerSideLayout = Roles.Find(Roles.twoPerSideLayoutName);
         bool pairs = GamePrefs.Get(GamePrefs.TwoPerSide) == 1;
-        GameNames.SetActive(twoPerSideLayout, pairs);
-        GameNames.SetActive(singleLayout, !pairs);
+        Roles.SetActive(twoPerSideLayout, pairs);
+        Roles.SetActive(singleLayout, !pairs);
 
         DrawOutfits();
         DrawModifiers();

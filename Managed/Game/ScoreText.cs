@@ -8,7 +8,7 @@ public class ScoreText : MonoBehaviour
 
     public static string Line(int first, int second)
     {
-        return GameNames.scorePrefixText + first + GameNames.scoreSeparatorText + second;
+        return Roles.scorePrefixText + first + Roles.scoreSeparatorText + second;
     }
 
     void Start()

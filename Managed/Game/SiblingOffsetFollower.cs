@@ -9,7 +9,7 @@ public class SiblingOffsetFollower : MonoBehaviour
     void Start()
     {
         ownTransform = transform;
-        GameObject sibling = GameNames.Child(ownTransform.parent, GameNames.siblingName);
+        GameObject sibling = Roles.Child(ownTransform.parent, Roles.siblingName);
         siblingTransform = sibling != null ? sibling.transform : null;
     }
 

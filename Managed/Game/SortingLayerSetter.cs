@@ -8,7 +8,7 @@ public class SortingLayerSetter : MonoBehaviour
         Renderer own = GetComponent<Renderer>();
         if (own == null)
             return;
-        own.sortingLayerName = GameNames.frontSortingLayerName;
+        own.sortingLayerName = Roles.frontSortingLayerName;
         own.sortingOrder = -23;
     }
 }

@@ -25,7 +25,7 @@ public abstract class TeamInputBase : MonoBehaviour
     public void PressSecond() { Second.Press(); }
     public void ReleaseSecond() { Second.Release(); }
 
-    protected static bool IsSideAName(string name) { return name == GameNames.sideATeamName; }
+    protected static bool IsSideAName(string name) { return name == Roles.sideATeamName; }
 
     delegate void Handler();
 

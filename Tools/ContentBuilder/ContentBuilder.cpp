@@ -212,9 +212,16 @@ private:
 bool Builder::LoadJson(const std::string& relativePath, json& value)
 {
     std::string text;
-    const std::string path = JoinPath(m_Content, relativePath);
+    std::string path = JoinPath(m_Content, relativePath);
     if (!ReadFileToString(path, text))
-        return Fail("can not read " + path);
+    {
+        // Content files may be made by the build too (the game's scenes are).
+        const std::string generated =
+            m_Options.generatedFolder.empty() ? std::string() : JoinPath(m_Options.generatedFolder, relativePath);
+        if (generated.empty() || !ReadFileToString(generated, text))
+            return Fail("can not read " + path);
+        path = generated;
+    }
     value = json::parse(text, nullptr, false, true);
     if (value.is_discarded())
         return Fail(path + " is not valid JSON");

@@ -11,6 +11,8 @@
 //       "resources": ["Resources/Ball.json", ...],
 //       "shaders": ["Shaders.json", ...],
 //       "builtin": ["Builtin/Font.json", ...] }
+// A content file missing from the content folder is looked up in the folder
+// of files the build generated (the game's scenes are made there).
 // Every content file holds objects:
 //     { "objects": [ { "id": "ball", "class": "Texture2D", "fields": { ... } }, ... ],
 //       "assets": [ ... ] }

@@ -81,7 +81,7 @@ namespace Scenarios
         {
             List<string> names = new List<string> { "plain" };
             for (int hair = 1; hair <= 11; ++hair)
-                names.Add(GameNames.hairSpritePrefix + hair);
+                names.Add(Roles.hairSpritePrefix + hair);
             for (int side = 0; side < 2; ++side)
                 for (int group = 0; group < 3; ++group)
                 {

@@ -1,6 +1,6 @@
 // The literal names, tags and prefixes of the game's scenes that the scripts
 // find things by.
-public static class GameNames
+public static class Roles
 {
     // Player objects; a body belongs to side A by its name.
     public const string sideAFirstPlayerName = "PlayerA1";
@@ -124,6 +124,22 @@ public static class GameNames
     public const string knockAnimatorChildName = "Wobble";
     public const string randomAnimationStateName = "Idle";
     public const string newMatchStateName = "Intro";
+
+    // The menus: the mode button that starts a match against the computer,
+    // the menu scene, the four visuals of a setting toggle, the states the
+    // animator buttons play, and the addresses the links open.
+    public const string versusComputerButtonName = "VersusComputerButton";
+    public const string menuSceneName = "Menu";
+    public const string onVisualName = "On";
+    public const string onPressedVisualName = "OnPressed";
+    public const string offVisualName = "Off";
+    public const string offPressedVisualName = "OffPressed";
+    public const string animatorStateNameA = "ShowCredits";
+    public const string animatorStateNameB = "ShowMenu";
+    public const string webAddressA = "https://ardyn.example/soccer";
+    public const string webAddressB = "https://ardyn.example/soccer/more";
+    public const string promoAddressA = "https://ardyn.example/promo/first";
+    public const string promoAddressB = "https://ardyn.example/promo/second";
 
     // Shows or hides an object that may be missing.
     public static void SetActive(ArdynEngine.GameObject target, bool active)
