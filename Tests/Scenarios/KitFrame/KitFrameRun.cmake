@@ -47,7 +47,7 @@ function(kit_frame_run label out)
         endif()
         file(RENAME ${KIT_FRAME_SHOTS}/kitbatch-${frame}.png ${WORK}/${label}-${frame}.png)
     endforeach()
-    execute_process(COMMAND ${PYTHON3} ${SCENARIO}/SameImage.py ${WORK}/${label}-9.png ${WORK}/${label}-11.png 13000
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO}/SameImage.py ${WORK}/${label}-9.png ${WORK}/${label}-11.png 13000 360 270
         RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
     message("${label}: ${said}")
     if(NOT status EQUAL 0)

@@ -7,11 +7,14 @@ namespace Scenarios
     // sprites (plain, one a child of another, sliced, tiled, clipped) and a
     // text are shown first as objects of their own and then as the entries
     // of one static batch, each captured ("kitbatch-<frame>.png"); the check
-    // finds the two pictures alike. The benchmark stages a crowd either way.
+    // finds the two pictures alike. In both, the opaque texture is shown as
+    // a sprite of its own, 20 x 20 pixels a texel, its lower-left corner at
+    // (PictureX, PictureY). The benchmark stages a crowd either way.
     public partial class KitFrameBootstrap
     {
         public const int SinglesFrame = 9;
         public const int BatchFrame = 11;
+        public const int PictureX = 360, PictureY = 270;
         // Set once the benchmark stages its scenes: the comparison stops.
         static bool sStaged;
         static GameObject sSingles, sBatch;
@@ -30,6 +33,7 @@ namespace Scenarios
                 sSingles = MakeSingles();
                 // Built when shown.
                 sBatch = MakeBatch();
+                ShowPicture();
             }
             else if (frame == BatchFrame - 1)
             {
@@ -126,6 +130,18 @@ namespace Scenarios
             entry.position = position;
             entry.color = tint;
             return entry;
+        }
+
+        static void ShowPicture()
+        {
+            Texture texture = sOpaque.textures[0];
+            // Anchor 4 of a 4 x 1 texture is (2, 0) from its upper-left
+            // corner: the picture hangs from the middle of its top edge.
+            GameObject holder = Holder("picture", new Vector3(PictureX + 10 * texture.width, PictureY + 20, 0f));
+            lumoSprite sprite = lumoSprite.AddComponent(holder, sOpaque, "white");
+            lumoSpriteFromTexture picture = holder.AddComponent<lumoSpriteFromTexture>();
+            picture.BuildFromTexture(lumoSpriteCollectionSize.FromPixelDensity(1f), texture, 4);
+            sprite.scale = new Vector3(20f, 20f, 1f);
         }
 
         static GameObject Child(GameObject parent, string name, Vector3 localPosition)
