@@ -2,7 +2,11 @@
 // switching between two same-size definitions and retinted, against
 // assigning the same vertex and colour arrays to 200 meshes directly; 20
 // text meshes of 16 characters changed and committed through the update
-// manager, against their layout alone and their mesh assignment alone.
+// manager, against their layout alone and their mesh assignment alone; 100
+// clipped sprites changing their clip and 20 sliced sprites resized, against
+// writing the same vertex and uv arrays to their meshes directly; 200 sprite
+// animators stepping, against SetSprite with the same frames worked out
+// beforehand.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,39 +26,36 @@
 
 namespace
 {
-MonoClass* WorkloadClass()
+MonoClass* WorkloadClass(const char* name)
 {
-    static MonoClass* klass = nullptr;
-    if (klass == nullptr)
-    {
-        const std::string path = ManagedTestHost::GetDataFolder() + "/Managed/SpriteKitTestScripts.dll";
-        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
-        MonoImage* image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
-        klass = image != nullptr ? mono_class_from_name(image, "SpriteKitTests", "KitWorkload") : nullptr;
-    }
-    return klass;
+    const std::string path = ManagedTestHost::GetDataFolder() + "/Managed/SpriteKitTestScripts.dll";
+    MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
+    MonoImage* image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+    return image != nullptr ? mono_class_from_name(image, "SpriteKitTests", name) : nullptr;
 }
 
-void Call(const char* method)
+void Call(MonoClass* workload, const char* method)
 {
-    ScriptingInvocationNoArgs invocation(GetScriptingManager().GetMethodRegistry().GetMethod(WorkloadClass(), method));
+    ScriptingInvocationNoArgs invocation(GetScriptingManager().GetMethodRegistry().GetMethod(workload, method));
     InvokeScriptingInvocation(invocation);
 }
 
-// Runs one frame of the named work per iteration between Prepare and Release.
-void RunFrames(benchmark::State& state, const char* work, int items)
+// Runs one frame of the named work of a workload class per iteration
+// between its Prepare and Release.
+void RunFrames(benchmark::State& state, const char* work, int items, const char* workloadName = "KitWorkload")
 {
-    if (WorkloadClass() == nullptr)
+    MonoClass* workload = WorkloadClass(workloadName);
+    if (workload == nullptr)
     {
         state.SkipWithError("the kit workload is not loaded");
         return;
     }
-    Call("Prepare");
-    ScriptingInvocationNoArgs frame(GetScriptingManager().GetMethodRegistry().GetMethod(WorkloadClass(), work));
+    Call(workload, "Prepare");
+    ScriptingInvocationNoArgs frame(GetScriptingManager().GetMethodRegistry().GetMethod(workload, work));
     for (auto _ : state)
         benchmark::DoNotOptimize(InvokeScriptingInvocation(frame));
     state.SetItemsProcessed(int64_t(state.iterations()) * items);
-    Call("Release");
+    Call(workload, "Release");
 }
 
 void BM_KitSpritesSwitchAndTint(benchmark::State& state)
@@ -81,6 +82,24 @@ void BM_KitTextArraysAssigned(benchmark::State& state)
 {
     RunFrames(state, "AssignTextArrays", 20);
 }
+void BM_KitShapesClipAndResize(benchmark::State& state)
+{
+    RunFrames(state, "ClipAndResize", 120, "KitShapesWorkload");
+}
+
+void BM_KitShapeArraysAssigned(benchmark::State& state)
+{
+    RunFrames(state, "AssignShapeArrays", 120, "KitShapesWorkload");
+}
+void BM_KitAnimatorsStep(benchmark::State& state)
+{
+    RunFrames(state, "StepAnimators", 200, "KitAnimationWorkload");
+}
+
+void BM_KitPrecomputedFramesSet(benchmark::State& state)
+{
+    RunFrames(state, "SetPrecomputedSprites", 200, "KitAnimationWorkload");
+}
 } // namespace
 
 BENCHMARK(BM_KitSpritesSwitchAndTint);
@@ -88,6 +107,10 @@ BENCHMARK(BM_KitSpriteArraysAssigned);
 BENCHMARK(BM_KitTextsChangeAndCommit);
 BENCHMARK(BM_KitTextLayoutOnly);
 BENCHMARK(BM_KitTextArraysAssigned);
+BENCHMARK(BM_KitShapesClipAndResize);
+BENCHMARK(BM_KitShapeArraysAssigned);
+BENCHMARK(BM_KitAnimatorsStep);
+BENCHMARK(BM_KitPrecomputedFramesSet);
 
 int main(int argc, char** argv)
 {
@@ -99,7 +122,9 @@ int main(int argc, char** argv)
         argc, argv,
         {{"BM_KitSpritesSwitchAndTint", "BM_KitSpriteArraysAssigned", BenchmarkRatios::kCpuTime},
          {"BM_KitTextsChangeAndCommit", "BM_KitTextLayoutOnly", BenchmarkRatios::kCpuTime},
-         {"BM_KitTextsChangeAndCommit", "BM_KitTextArraysAssigned", BenchmarkRatios::kCpuTime}});
+         {"BM_KitTextsChangeAndCommit", "BM_KitTextArraysAssigned", BenchmarkRatios::kCpuTime},
+         {"BM_KitShapesClipAndResize", "BM_KitShapeArraysAssigned", BenchmarkRatios::kCpuTime},
+         {"BM_KitAnimatorsStep", "BM_KitPrecomputedFramesSet", BenchmarkRatios::kCpuTime}});
     ManagedTestHost::Stop();
     return result;
 }

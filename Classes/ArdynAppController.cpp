@@ -503,3 +503,8 @@ void ArdynAppController::applicationKeyChanged(ShellApplication&, int keyCode, b
 {
     SetKeyStateByCode(keyCode, down);
 }
+
+void ArdynAppController::applicationMouseMoved(ShellApplication&, ShellPoint position)
+{
+    MoveMouseWithoutTouches(position.x, position.y);
+}

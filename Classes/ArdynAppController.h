@@ -57,6 +57,7 @@ public:
     void applicationWillEnterForeground(ShellApplication& application) override;
     // Keys reach the input manager's key state, which scripts read.
     void applicationKeyChanged(ShellApplication& application, int keyCode, bool down) override;
+    void applicationMouseMoved(ShellApplication& application, ShellPoint position) override;
     void applicationDidReceiveMemoryWarning(ShellApplication& application) override;
     void applicationWillTerminate(ShellApplication& application) override;
     void mainWindowDidResize(ShellApplication& application) override { viewDidLayout(); }

@@ -19,6 +19,7 @@
 #include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/RenderingModule.h"
 #include "Runtime/GUIElements/GUILayer.h"
+#include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -158,6 +159,8 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterAudioModule();
     RegisterRenderingClasses();
     RegisterGUIElementClasses();
+    // Not a class: the GUI windows become the GUI manager's window steps.
+    InstallGUIWindows();
     Font::RegisterKeptClass();
     RegisterAnimationModule();
     RegisterAnimatorClasses();

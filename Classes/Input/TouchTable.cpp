@@ -328,6 +328,15 @@ void EmulateMouseFromTouches()
     SendEmulatedMouseEvents(held);
 }
 
+void MoveMouseWithoutTouches(float x, float y)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || GetActiveTouchCount() > 0)
+        return;
+    const ShellPoint screen = ScreenPointFromView(x, y, GetArdynView());
+    input->SetMousePosition(Vector2f(screen.x, screen.y));
+}
+
 void MakeMouseEvent(InputEvent& event)
 {
     InputManager* input = GetInputManagerPtr();

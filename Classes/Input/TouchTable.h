@@ -65,6 +65,10 @@ void RemoveTouchView(ShellView* view);
 ShellPoint ScreenPointFromView(float x, float y, const ShellView* view);
 
 void EmulateMouseFromTouches();
+// The mouse moved with its button up, in the main view's points: the input
+// manager's mouse position follows it while no touch is down (the touches
+// place the mouse otherwise).
+void MoveMouseWithoutTouches(float x, float y);
 void MakeMouseEvent(InputEvent& event);
 void SendMouseButtonEvent(int button, bool pressed);
 void SendEmulatedMouseEvents(const bool held[2]);

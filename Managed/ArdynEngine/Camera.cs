@@ -39,9 +39,21 @@ namespace ArdynEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        public extern float depth { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        // Cameras draw in rising depth order.
+        public extern float depth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
         public extern float aspect { [MethodImpl(MethodImplOptions.InternalCall)] get; }
-        public extern int cullingMask { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+
+        // One bit per layer drawn.
+        public extern int cullingMask
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
         public extern int eventMask { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
         // The viewport as fractions of the target.

@@ -12,7 +12,7 @@ public class GUIUtility
     static Dictionary<int, object> s_StateObjects = new Dictionary<int, object>();
 
     // The control that owns the mouse, and the one that has the keyboard; 0 for none.
-    public static extern int hotControl { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+    public static int hotControl { get { return Internal_GetHotControl(); } set { Internal_SetHotControl(value); } }
     public static extern int keyboardControl { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
 
     // The object of the type kept for the control, made empty on first use.
@@ -26,6 +26,14 @@ public class GUIUtility
         }
         return state;
     }
+
+    // The process's own copy buffer.
+    internal static extern string systemCopyBuffer { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern int Internal_GetHotControl();
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_SetHotControl(int value);
 
     internal static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
     {

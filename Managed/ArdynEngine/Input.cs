@@ -48,6 +48,10 @@ namespace ArdynEngine
 
         public int fingerId { get { return m_FingerId; } }
         public Vector2 position { get { return m_Position; } }
+        public Vector2 rawPosition { get { return m_RawPosition; } }
+        public Vector2 deltaPosition { get { return m_PositionDelta; } }
+        public float deltaTime { get { return m_TimeDelta; } }
+        public int tapCount { get { return m_TapCount; } }
         public TouchPhase phase { get { return (TouchPhase)m_Phase; } }
     }
 

@@ -59,23 +59,23 @@ public static class Roles
     public const string hairSpritePrefix = "hair";
 
     // Tags.
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string skinTagA1 = "SkinA1";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string skinTagA2 = "SkinA2";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string skinTagB1 = "SkinB1";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string skinTagB2 = "SkinB2";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string ballTag = "Ball";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string groundTag = "Ground";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string sideATag = "SideA";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string sideBTag = "SideB";
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string outZoneTag = "OutZone";
 
     // The team input object of side A.
@@ -215,7 +215,7 @@ public static class Roles
     public const string buttonSpritePressedB = "buttonB_pressed";
 
     // Props.
-    [Role(RoleKind.Tag, matchSceneName)]
+    [Role(RoleKind.Tag)]
     public const string floorTag = groundTag;
     [Role(RoleKind.Child, matchSceneName)]
     public const string siblingName = "Anchor";
@@ -225,6 +225,34 @@ public static class Roles
     public const string randomAnimationStateName = "Idle";
     [Role(RoleKind.AnimatorState)]
     public const string newMatchStateName = "Intro";
+
+    // The menus: the mode button that starts a match against the computer,
+    // the menu scene, the four visuals of a setting toggle, the states the
+    // animator buttons play, and the addresses the links open.
+    [Role(RoleKind.Named, menuSceneName)]
+    public const string versusComputerButtonName = "VersusComputerButton";
+    [Role(RoleKind.Scene)]
+    public const string menuSceneName = "Menu";
+    [Role(RoleKind.Child, menuSceneName)]
+    public const string onVisualName = "On";
+    [Role(RoleKind.Child, menuSceneName)]
+    public const string onPressedVisualName = "OnPressed";
+    [Role(RoleKind.Child, menuSceneName)]
+    public const string offVisualName = "Off";
+    [Role(RoleKind.Child, menuSceneName)]
+    public const string offPressedVisualName = "OffPressed";
+    [Role(RoleKind.AnimatorState)]
+    public const string animatorStateNameA = "ShowCredits";
+    [Role(RoleKind.AnimatorState)]
+    public const string animatorStateNameB = "ShowMenu";
+    [Role(RoleKind.Text)]
+    public const string webAddressA = "https://ardyn.example/soccer";
+    [Role(RoleKind.Text)]
+    public const string webAddressB = "https://ardyn.example/soccer/more";
+    [Role(RoleKind.Text)]
+    public const string promoAddressA = "https://ardyn.example/promo/first";
+    [Role(RoleKind.Text)]
+    public const string promoAddressB = "https://ardyn.example/promo/second";
 
     // The handlers of the player buttons' messages, on the side's TeamInput.
     [Role(RoleKind.Message)]
@@ -239,6 +267,13 @@ public static class Roles
     public const string pressSecondMessage = "PressSecond";
     [Role(RoleKind.Message)]
     public const string releaseSecondMessage = "ReleaseSecond";
+    // The menu controls' handlers, on the control an item below it targets.
+    [Role(RoleKind.Message)]
+    public const string controlPressMessage = "Press";
+    [Role(RoleKind.Message)]
+    public const string controlReleaseMessage = "Release";
+    [Role(RoleKind.Message)]
+    public const string controlClickMessage = "Click";
 
     // The sound manager's clip resource of every slot; slot 12 has none, so a
     // kick drawn on it is silent.

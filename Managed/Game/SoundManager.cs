@@ -7,8 +7,12 @@ using ArdynEngine;
 public class SoundManager : MonoBehaviour
 {
     public const int MusicSlot = 6;
+    public const int NewMatchSlot = 8;
     public const int NoClipSlot = 12;
     public const int StartSlot = 13;
+    // Every menu control's press, and its release and click.
+    public const int ButtonPressSlot = 15;
+    public const int ButtonReleaseSlot = 16;
 
     static SoundManager instance;
     static float musicVolume;

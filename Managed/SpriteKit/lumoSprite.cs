@@ -153,34 +153,8 @@ public class lumoSprite : lumoBaseSprite
             filter.mesh = mesh;
     }
 
-    // Moves the left and lower edges by minimumDelta and the right and upper
-    // edges by maximumDelta, through the scale and the transform; a sprite
-    // may not shrink below a tenth of a texel.
     public override void MoveBoundsEdges(Vector3 minimumDelta, Vector3 maximumDelta)
     {
-        lumoSpriteDefinition definition = GetCurrentDefinition();
-        Vector3 magnitude = new Vector3(Mathf.Abs(_scale.x), Mathf.Abs(_scale.y), Mathf.Abs(_scale.z));
-        Vector3 centre = definition.fullBounds[0];
-        Vector3 size = definition.fullBounds[1];
-        Vector3 oldMinimum = Vector3.Scale(centre, _scale) - 0.5f * Vector3.Scale(size, magnitude);
-        Vector3 newSize = Vector3.Scale(size, magnitude) + maximumDelta - minimumDelta;
-        float kx = newSize.x / size.x;
-        float ky = newSize.y / size.y;
-        if (size.x * kx < 0.1f * definition.unitsPerPixel.x && kx < magnitude.x)
-        {
-            minimumDelta.x = 0f;
-            kx = magnitude.x;
-        }
-        if (size.y * ky < 0.1f * definition.unitsPerPixel.y && ky < magnitude.y)
-        {
-            minimumDelta.y = 0f;
-            ky = magnitude.y;
-        }
-        float rx = Mathf.NearlyEqual(magnitude.x, 0f) ? 0f : kx / magnitude.x;
-        float ry = Mathf.NearlyEqual(magnitude.y, 0f) ? 0f : ky / magnitude.y;
-        Vector3 offset = minimumDelta + oldMinimum - new Vector3(oldMinimum.x * rx, oldMinimum.y * ry, 0f);
-        offset.z = 0f;
-        transform.position = transform.TransformPoint(offset);
-        scale = new Vector3(_scale.x * rx, _scale.y * ry, _scale.z);
+        MoveFullRectangleEdges(minimumDelta, maximumDelta);
     }
 }

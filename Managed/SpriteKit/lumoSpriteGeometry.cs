@@ -4,8 +4,9 @@ using ArdynEngine;
 // The kit's static geometry library: it fills caller-sized arrays from a
 // definition, starting at a caller-given offset, so one call can fill a
 // slice of a merged mesh. Quad order: 0 lower left, 1 lower right, 2 upper
-// left, 3 upper right.
-public static class lumoSpriteGeometry
+// left, 3 upper right. The clipped, sliced and tiled builders and the
+// collider meshes are in the files beside this one.
+public static partial class lumoSpriteGeometry
 {
     // The unit cube's corners, index 4·(y>0) + 2·(x>0) + (z>0).
     public static readonly Vector3[] boxCorners = {

@@ -372,19 +372,23 @@ public partial class lumoTextMesh : MonoBehaviour, lumoSpriteCollectionInterface
         mesh.bounds = lumoBaseSprite.BoundsForSortingOrder(mesh.bounds, lumoBaseSprite.ClampSortingOrder(data.renderLayer));
     }
 
-    // Each channel is the tint's times the untinted one's, over 255; the top
-    // two vertices of a quad take the upper tint.
     void Tint()
     {
-        Color32 upper = data.color;
-        Color32 lower = data.useGradient ? data.color2 : data.color;
-        bool premultiply = fontInst.premultipliedAlpha;
         if (colors == null || colors == untintedColors || colors.Length != untintedColors.Length)
             colors = new Color32[untintedColors.Length];
-        for (int k = 0; k < untintedColors.Length; ++k)
+        TintColors(untintedColors, colors, data, fontInst.premultipliedAlpha);
+    }
+
+    // Each channel is the tint's times the untinted one's, over 255; the top
+    // two vertices of a quad take the upper tint. Target may be the source.
+    public static void TintColors(Color32[] untinted, Color32[] target, lumoTextMeshData settings, bool premultiply)
+    {
+        Color32 upper = settings.color;
+        Color32 lower = settings.useGradient ? settings.color2 : settings.color;
+        for (int k = 0; k < untinted.Length; ++k)
         {
             Color32 tint = (k % 4) < 2 ? upper : lower;
-            Color32 source = untintedColors[k];
+            Color32 source = untinted[k];
             Color32 result = new Color32((byte)(tint.r * source.r / 255), (byte)(tint.g * source.g / 255),
                                          (byte)(tint.b * source.b / 255), (byte)(tint.a * source.a / 255));
             if (premultiply)
@@ -393,7 +397,7 @@ public partial class lumoTextMesh : MonoBehaviour, lumoSpriteCollectionInterface
                 result.g = (byte)(result.a * result.g / 255);
                 result.b = (byte)(result.a * result.b / 255);
             }
-            colors[k] = result;
+            target[k] = result;
         }
     }
 

@@ -19,6 +19,7 @@ enum Arguments
     kNone,
     kFinger,
     kFingerPosition,
+    kPosition,
     kVector,
     kRestOfLine,
     kKeyName,
@@ -42,6 +43,8 @@ int ArgumentCount(Arguments arguments)
     case kKeyName:
     case kKeyCode:
         return 1;
+    case kPosition:
+        return 2;
     case kFingerPosition:
     case kVector:
         return 3;
@@ -58,6 +61,7 @@ const KindName kKinds[] = {
     {"move", ScriptedEvent::kTouchMove, kFingerPosition},
     {"up", ScriptedEvent::kTouchUp, kFingerPosition},
     {"cancel", ScriptedEvent::kTouchCancel, kFinger},
+    {"mousemove", ScriptedEvent::kMouseMove, kPosition},
     {"resign", ScriptedEvent::kResign, kNone},
     {"activate", ScriptedEvent::kActivate, kNone},
     {"background", ScriptedEvent::kBackground, kNone},
@@ -127,6 +131,10 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
             return "the position is not two numbers";
         break;
     }
+    case kPosition:
+        if (!ParseCoordinate(words[2], event.x) || !ParseCoordinate(words[3], event.y))
+            return "the position is not two numbers";
+        break;
     case kVector:
         if (!ParseCoordinate(words[2], event.x) || !ParseCoordinate(words[3], event.y) ||
             !ParseCoordinate(words[4], event.z))

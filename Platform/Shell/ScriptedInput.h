@@ -9,6 +9,8 @@
 //   move <finger> <x> <y>    origin at the top left
 //   up <finger> <x> <y>
 //   cancel <finger>
+//   mousemove <x> <y>        the mouse moves with its button up (down, it
+//                            is finger 0 of a touch)
 //   resign | activate        the application loses or regains focus
 //   background | foreground
 //   memorywarning
@@ -37,6 +39,7 @@ struct ScriptedEvent
         kTouchMove,
         kTouchUp,
         kTouchCancel,
+        kMouseMove,
         kResign,
         kActivate,
         kBackground,

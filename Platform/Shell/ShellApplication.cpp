@@ -326,6 +326,10 @@ void ShellApplication::Apply(const ScriptedEvent& event)
     case ScriptedEvent::kTouchCancel:
         m_Touches.PointerCancel(event.finger, now);
         break;
+    case ScriptedEvent::kMouseMove:
+        if (m_Delegate != nullptr)
+            m_Delegate->applicationMouseMoved(*this, position);
+        break;
     case ScriptedEvent::kResign:
         SetActive(false);
         break;
@@ -449,8 +453,14 @@ void ShellApplication::PumpWindowEvents(double waitSeconds)
                 m_Touches.PointerUp(kMousePointer, {float(event.button.x), float(event.button.y)}, time);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0)
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
                 break;
+            if ((event.motion.state & SDL_BUTTON_LMASK) == 0)
+            {
+                if (m_Delegate != nullptr)
+                    m_Delegate->applicationMouseMoved(*this, {float(event.motion.x), float(event.motion.y)});
+                break;
+            }
             m_Touches.PointerMove(kMousePointer, {float(event.motion.x), float(event.motion.y)}, time);
             break;
         case SDL_FINGERDOWN:

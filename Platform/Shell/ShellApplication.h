@@ -39,6 +39,10 @@ public:
     // A key of the keyboard went down or up, by the engine's key code (see
     // ShellKeyCodeFromSDL); a held key's repeats are not reported.
     virtual void applicationKeyChanged(ShellApplication& application, int keyCode, bool down) {}
+    // The mouse moved over the main window with its left button up (with the
+    // button down it is a touch), in the root view's points from the top
+    // left.
+    virtual void applicationMouseMoved(ShellApplication& application, ShellPoint position) {}
 };
 
 struct ShellOptions

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 
 extern char** environ;
@@ -93,6 +94,13 @@ bool OpenURLWithSystemOpener(const std::string& url)
         LogMessageFormat(__FILE__, __LINE__, kLogModeError,
                          "Only http, https and mailto links are opened; refused '%s'", url.c_str());
         return false;
+    }
+    // A batch run has no desktop and no user to look: it only says where the
+    // link led.
+    if (IsBatchMode())
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeLog, "Batch mode: not opening '%s'", url.c_str());
+        return true;
     }
     return StartOpener(url);
 }

@@ -9,7 +9,8 @@
 
 // Only http, https and mailto links without control characters are opened;
 // anything else, or an opener that cannot be started, is logged as an engine
-// error and answers false. Returns as soon as the opener is started; the
+// error and answers false. In batch mode an accepted link is only logged
+// and nothing is started. Returns as soon as the opener is started; the
 // exits of earlier openers are collected then, without waiting (no thread
 // waits for an opener).
 bool OpenURLWithSystemOpener(const std::string& url);

@@ -109,8 +109,10 @@
     X(Camera_set_orthographic) \
     X(Camera_set_transparencySortMode) \
     X(Camera_get_depth) \
+    X(Camera_set_depth) \
     X(Camera_get_aspect) \
     X(Camera_get_cullingMask) \
+    X(Camera_set_cullingMask) \
     X(Camera_get_eventMask) \
     X(Camera_INTERNAL_get_rect) \
     X(Camera_INTERNAL_set_rect) \
@@ -250,23 +252,103 @@
     X(Gradient_set_alphaKeys) \
     X(Gradient_SetKeys) \
     X(Graphics_DrawTexture) \
+    X(GUI_INTERNAL_get_color) \
+    X(GUI_INTERNAL_set_color) \
+    X(GUI_INTERNAL_get_backgroundColor) \
+    X(GUI_INTERNAL_set_backgroundColor) \
+    X(GUI_INTERNAL_get_contentColor) \
+    X(GUI_INTERNAL_set_contentColor) \
     X(GUI_get_changed) \
     X(GUI_set_changed) \
+    X(GUI_get_enabled) \
+    X(GUI_set_enabled) \
+    X(GUI_Internal_GetTooltip) \
+    X(GUI_Internal_SetTooltip) \
+    X(GUI_Internal_GetMouseTooltip) \
+    X(GUI_get_depth) \
+    X(GUI_set_depth) \
+    X(GUI_INTERNAL_CALL_DoLabel) \
+    X(GUI_InitializeGUIClipTexture) \
+    X(GUI_get_blendMaterial) \
+    X(GUI_get_blitMaterial) \
+    X(GUI_INTERNAL_CALL_DoButton) \
+    X(GUI_SetNextControlName) \
+    X(GUI_GetNameOfFocusedControl) \
+    X(GUI_FocusControl) \
+    X(GUI_INTERNAL_CALL_DoToggle) \
     X(GUI_get_usePageScrollbars) \
     X(GUI_InternalRepaintEditorWindow) \
+    X(GUI_INTERNAL_CALL_DoModalWindow) \
+    X(GUI_INTERNAL_CALL_DoWindow) \
+    X(GUI_INTERNAL_CALL_DragWindow) \
+    X(GUI_BringWindowToFront) \
+    X(GUI_BringWindowToBack) \
+    X(GUI_FocusWindow) \
+    X(GUI_UnfocusWindow) \
+    X(GUI_Internal_BeginWindows) \
+    X(GUI_Internal_EndWindows) \
+    X(GUIClip_INTERNAL_CALL_Push) \
+    X(GUIClip_Pop) \
+    X(GUIClip_INTERNAL_CALL_Unclip_Vector2) \
+    X(GUIClip_INTERNAL_CALL_Clip_Vector2) \
+    X(GUIClip_GetMatrix) \
+    X(GUIClip_INTERNAL_CALL_SetMatrix) \
     X(GUILayer_INTERNAL_CALL_HitTest) \
+    X(GUILayoutUtility_Internal_GetWindowRect) \
+    X(GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow) \
+    X(GUISettings_Internal_GetCursorFlashSpeed) \
+    X(GUIStyle_RegisterObjectForAssetGarbageCollection) \
     X(GUIStyle_Init) \
     X(GUIStyle_Cleanup) \
+    X(GUIStyle_get_name) \
+    X(GUIStyle_set_name) \
+    X(GUIStyle_GetStyleStatePtr) \
+    X(GUIStyle_GetRectOffsetPtr) \
+    X(GUIStyle_INTERNAL_get_contentOffset) \
+    X(GUIStyle_INTERNAL_set_contentOffset) \
+    X(GUIStyle_INTERNAL_set_Internal_clipOffset) \
     X(GUIStyle_get_fixedWidth) \
     X(GUIStyle_set_fixedWidth) \
     X(GUIStyle_get_fixedHeight) \
     X(GUIStyle_set_fixedHeight) \
-    X(GUIStyle_GetRectOffsetPtr) \
-    X(GUIStyle_INTERNAL_CALL_Internal_Draw) \
-    X(GUIUtility_get_hotControl) \
-    X(GUIUtility_set_hotControl) \
+    X(GUIStyle_get_stretchWidth) \
+    X(GUIStyle_set_stretchWidth) \
+    X(GUIStyle_get_stretchHeight) \
+    X(GUIStyle_set_stretchHeight) \
+    X(GUIStyle_Internal_GetLineHeight) \
+    X(GUIStyle_Internal_Draw) \
+    X(GUIStyle_INTERNAL_CALL_Internal_Draw2) \
+    X(GUIStyle_Internal_GetCursorFlashOffset) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor) \
+    X(GUIStyle_Internal_DrawWithTextSelection) \
+    X(GUIStyle_SetDefaultFont) \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition) \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex) \
+    X(GUIStyle_Internal_CalcSize) \
+    X(GUIStyle_Internal_CalcHeight) \
+    X(GUIStyleState_Init) \
+    X(GUIStyleState_Cleanup) \
+    X(GUIStyleState_INTERNAL_set_textColor) \
+    X(GUIUtility_GetControlID) \
+    X(GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2) \
+    X(GUIUtility_GetPermanentControlID) \
+    X(GUIUtility_Internal_GetHotControl) \
+    X(GUIUtility_Internal_SetHotControl) \
+    X(GUIUtility_UpdateUndoName) \
     X(GUIUtility_get_keyboardControl) \
     X(GUIUtility_set_keyboardControl) \
+    X(GUIUtility_SetDidGUIWindowsEatLastEvent) \
+    X(GUIUtility_get_systemCopyBuffer) \
+    X(GUIUtility_set_systemCopyBuffer) \
+    X(GUIUtility_Internal_GetDefaultSkin) \
+    X(GUIUtility_Internal_GetBuiltinSkin) \
+    X(GUIUtility_Internal_ExitGUI) \
+    X(GUIUtility_Internal_GetGUIDepth) \
+    X(GUIUtility_get_mouseUsed) \
+    X(GUIUtility_set_mouseUsed) \
+    X(GUIUtility_get_hasModalWindow) \
+    X(GUIUtility_get_textFieldInput) \
+    X(GUIUtility_set_textFieldInput) \
     X(HingeJoint2D_get_useMotor) \
     X(HingeJoint2D_set_useMotor) \
     X(HingeJoint2D_INTERNAL_get_motor) \
@@ -394,6 +476,8 @@
     X(RectOffset_set_bottom) \
     X(RectOffset_get_horizontal) \
     X(RectOffset_get_vertical) \
+    X(RectOffset_INTERNAL_CALL_Add) \
+    X(RectOffset_INTERNAL_CALL_Remove) \
     X(Renderer_get_material) \
     X(Renderer_set_material) \
     X(Renderer_get_sharedMaterial) \

@@ -233,7 +233,12 @@ Transform* Renderer::GetRenderingTransform()
 void Renderer::RefreshTransform()
 {
     Transform* transform = GetRenderingTransform();
-    if (m_TransformDirty)
+    // A non-uniformly scaled renderer keeps only the rotation and translation
+    // in its world matrix and the scale in its local bounds (its mesh is drawn
+    // from a scaled copy). Those two no longer give the world bounds, so both
+    // are made again from the transform and the unscaled bounds.
+    const bool wasSplit = (m_TransformType & kNonUniformScale) != 0;
+    if (m_TransformDirty || wasSplit)
     {
         m_InverseScale = 1.0f;
         if (transform != nullptr)
@@ -244,7 +249,7 @@ void Renderer::RefreshTransform()
             m_TransformType = 0;
         }
     }
-    if (m_BoundsDirty)
+    if (m_BoundsDirty || wasSplit)
         RecomputeLocalBounds();
     m_WorldAABB = TransformAABB(m_LocalAABB, m_WorldMatrix);
     if (m_TransformType != 0 && transform != nullptr)
@@ -253,7 +258,7 @@ void Renderer::RefreshTransform()
         float uniformScale = 1.0f;
         const int type = transform->CalculateTransformMatrixScaleSplit(m_WorldMatrix, scale, uniformScale);
         m_InverseScale = 1.0f / uniformScale;
-        if ((type & 4) != 0)
+        if ((type & kNonUniformScale) != 0)
         {
             RecomputeLocalBounds();
             m_LocalAABB = TransformAABB(m_LocalAABB, scale);

@@ -233,10 +233,15 @@ void GUIClipState::SetMatrix(InputEvent& event, const Matrix4x4f& matrix)
 
 Vector2f GUIClipState::Clip(Vector2f absolute) const
 {
+    return ClipWithInverseMatrix(absolute, m_InverseMatrix);
+}
+
+Vector2f GUIClipState::ClipWithInverseMatrix(Vector2f absolute, const Matrix4x4f& inverse) const
+{
     if (m_Stack.empty())
         return Vector2f(0, 0);
     const GUIClipRecord& top = m_Stack.back();
-    const Vector2f q = ProjectGUIPoint(m_InverseMatrix, absolute);
+    const Vector2f q = ProjectGUIPoint(inverse, absolute);
     return Vector2f(q.x - top.scrollOffset.x - top.physicalRect.x, q.y - top.scrollOffset.y - top.physicalRect.y);
 }
 

@@ -44,6 +44,8 @@ public:
     // an empty stack.
     Vector2f Clip(Vector2f absolute) const;
     Vector2f Unclip(Vector2f local) const;
+    // Clip under another GUI matrix, given as its inverse.
+    Vector2f ClipWithInverseMatrix(Vector2f absolute, const Matrix4x4f& inverse) const;
 
     const Rectf& GetVisibleRect() const { return m_VisibleRect; }
     bool IsMouseInside() const { return m_MouseInside != 0; }

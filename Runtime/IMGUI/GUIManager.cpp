@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -43,6 +44,11 @@ GUIManager::~GUIManager()
 void GUIManager::AddGUIScript(GUIBehaviourListNode& node)
 {
     m_GUIBehaviours.push_back(node);
+}
+
+void GUIManager::SetDefaultFont()
+{
+    SetBuiltinDefaultGUIFont();
 }
 
 void GUIManager::UpdateInputEventTime(const InputEvent& event)

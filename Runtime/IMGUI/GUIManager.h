@@ -63,6 +63,7 @@ public:
     void SendQueuedEvents() override;
     void Repaint() override;
     bool GetMouseUsed() const override { return m_MouseUsed; }
+    void SetDefaultFont() override;
     void DoGUIEvent(InputEvent& event, bool frontToBack);
     void UpdateInputEventTime(const InputEvent& event);
     float GetLastInputEventTime() const { return m_LastInputEventTime; }

@@ -131,6 +131,27 @@ void GUIScopeState::SetNextControlName(const char* name)
     std::memcpy(m_NextControlName, name, length + 1);
 }
 
+namespace
+{
+void SetTooltip(UTF16String*& slot, const UTF16String& text)
+{
+    if (slot == nullptr)
+        slot = ARDYN_NEW(UTF16String, kMemUTF16String)(text);
+    else
+        slot->Assign(text);
+}
+} // namespace
+
+void GUIScopeState::SetMouseTooltip(const UTF16String& text)
+{
+    SetTooltip(m_MouseTooltip, text);
+}
+
+void GUIScopeState::SetKeyTooltip(const UTF16String& text)
+{
+    SetTooltip(m_KeyTooltip, text);
+}
+
 void GUIScopeState::ClearStrings()
 {
     SetNextControlName(nullptr);

@@ -97,6 +97,9 @@ struct GUIScopeState
     UTF16String* m_MouseTooltip = nullptr;
     UTF16String* m_KeyTooltip = nullptr;
 
+    // Each replaces its tooltip with a copy of the text.
+    void SetMouseTooltip(const UTF16String& text);
+    void SetKeyTooltip(const UTF16String& text);
     // Replaces the pending name with a copy; null clears it.
     void SetNextControlName(const char* name);
     // Frees the pending name and both tooltips.

@@ -1,10 +1,10 @@
 #pragma once
 
-// The GUI windows' steps as the GUI manager and the GUI state run them.
-// Windows are not built yet: the steps in use are the null ones, which find
-// no window (so no window list is ever made), never see a modal window and
-// do nothing around the behaviours' GUI. The windows install their steps
-// with SetGUIWindowSteps.
+// The GUI windows' steps as the GUI manager and the GUI state run them. The
+// windows (GUIWindowList.h), which sit above this library, install their
+// steps with SetGUIWindowSteps at start-up; until then the null ones find no
+// window (so no window list is ever made), never see a modal window and do
+// nothing around the behaviours' GUI.
 
 class GUIState;
 class GUIWindowList;

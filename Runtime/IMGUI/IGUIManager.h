@@ -3,7 +3,7 @@
 // The immediate-mode GUI as the player loop and the render loop reach it.
 // The GUI manager (GUIManager.h) installs itself here when it is created at
 // engine initialisation and removes itself at shutdown; until then the null
-// one reaches no behaviour, never uses the mouse and has no default font.
+// one reaches no behaviour and never uses the mouse.
 class IGUIManager
 {
 public:
@@ -15,10 +15,9 @@ public:
     // Whether the GUI used the mouse since the last repaint; the player loop
     // hands it to the managed mouse-event sender.
     virtual bool GetMouseUsed() const { return false; }
-    // The font used where a GUI style names none, from the built-in resource
-    // of that name; false when it is not available. No GUI style exists yet,
-    // so every manager answers false.
-    virtual bool LoadDefaultFont(const char* resourceName) { return false; }
+    // Graphics start-up: the built-in font becomes the one GUI styles without
+    // a font of their own use.
+    virtual void SetDefaultFont() {}
 };
 
 // The installed manager, or the null one; null puts the null one back. The

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+typedef struct _MonoString MonoString;
+
 struct UTF16String
 {
     uint16_t* text = nullptr;
@@ -30,6 +32,12 @@ struct UTF16String
     void Borrow(const uint16_t* units, int32_t count);
     // An owned copy of the code units.
     void CopyUnits(const uint16_t* units, int32_t count);
+
+    // The managed string's characters, borrowed; null or empty gives an
+    // empty string. The scripting half of the GUI defines these two.
+    void BorrowScriptingString(MonoString* string);
+    // Null for an empty string.
+    MonoString* ToScriptingString() const;
 
 private:
     void Free();

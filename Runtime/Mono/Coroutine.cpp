@@ -104,8 +104,9 @@ void Coroutine::Run(Coroutine* coroutine)
     invocation.object = coroutine->enumerator;
     invocation.logContext = coroutine->behaviour;
     MonoException* exception = nullptr;
-    MonoObject* result = invocation.Invoke(&exception);
-    const bool moved = exception == nullptr && IsScriptingBooleanTrue(result);
+    // A hand-written enumerator's MoveNext has a compiled entry, whose bool
+    // comes back unboxed; a compiler-made one's comes back boxed.
+    const bool moved = InvokeBooleanScriptingInvocation(invocation, &exception);
 
     const int count = coroutine->referenceCount;
     Release(coroutine);

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptArrayFields.h"
 #include "Runtime/Objects/ScriptingUtility.h"
@@ -13,26 +14,6 @@
 
 namespace
 {
-// The four offsets of a managed RectOffset's native record, in its order.
-struct ScriptRectOffset
-{
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t top = 0;
-    int32_t bottom = 0;
-
-    static const char* GetTypeString() { return "RectOffset"; }
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(left, "m_Left");
-        transfer.Transfer(right, "m_Right");
-        transfer.Transfer(top, "m_Top");
-        transfer.Transfer(bottom, "m_Bottom");
-    }
-};
-
 template <ScriptNativeValueType Type>
 struct NativeValueOf;
 template <>
@@ -48,7 +29,7 @@ struct NativeValueOf<kScriptNativeValueGradient>
 template <>
 struct NativeValueOf<kScriptNativeValueRectOffset>
 {
-    typedef ScriptRectOffset Type;
+    typedef RectOffset Type;
 };
 
 template <class T>

@@ -191,7 +191,7 @@ bool PlayerInitEngineGraphics()
         return false;
     }
 
-    GetIGUIManager().LoadDefaultFont("Arial.ttf");
+    GetIGUIManager().SetDefaultFont();
     return true;
 }
 

@@ -288,6 +288,33 @@ TEST_F(MeshRendererTest, ANonUniformScaleDrawsAHiddenScaledCopy)
     EXPECT_EQ(nullptr, renderer.GetScaledMesh());
 }
 
+TEST_F(MeshRendererTest, WorldBoundsOfANonUniformlyScaledRendererHoldTheScaleOnceAcrossRefreshes)
+{
+    Mesh& mesh = MakeMesh({4, 6});
+    MeshRenderer& renderer = MakeMeshObject("Stretched", &mesh);
+    Transform& transform = *renderer.GetGameObject()->GetTransform();
+    const AABB local = mesh.GetBounds();
+    transform.SetLocalScale(Vector3f(2, 1, 3));
+    const auto expectBounds = [&](const Vector3f& position, const char* step) {
+        const AABB& world = renderer.GetWorldAABB();
+        EXPECT_FLOAT_EQ(position.x + 2 * local.m_Center.x, world.m_Center.x) << step;
+        EXPECT_FLOAT_EQ(2 * local.m_Extent.x, world.m_Extent.x) << step;
+        EXPECT_FLOAT_EQ(local.m_Extent.y, world.m_Extent.y) << step;
+        EXPECT_FLOAT_EQ(3 * local.m_Extent.z, world.m_Extent.z) << step;
+    };
+    expectBounds(Vector3f(0, 0, 0), "first refresh");
+    // A move alone, then new bounds alone: neither applies the scale twice
+    // nor loses it.
+    transform.SetLocalPosition(Vector3f(5, 0, 0));
+    expectBounds(Vector3f(5, 0, 0), "after a move");
+    renderer.SetBoundsDirty();
+    expectBounds(Vector3f(5, 0, 0), "after new bounds");
+    transform.SetLocalScale(Vector3f(1, 1, 1));
+    const AABB& plain = renderer.GetWorldAABB();
+    EXPECT_FLOAT_EQ(local.m_Extent.x, plain.m_Extent.x);
+    EXPECT_FLOAT_EQ(local.m_Extent.z, plain.m_Extent.z);
+}
+
 TEST_F(MeshRendererTest, BoundsComeFromTheMeshOrTheSubmeshesOfTheSlots)
 {
     Mesh& mesh = MakeMesh({9, 3});

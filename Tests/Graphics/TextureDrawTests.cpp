@@ -54,6 +54,20 @@ std::vector<uint8_t> PatternPng()
     return out;
 }
 
+// The pattern drawn over the whole screen: the screen's lowest row shows the
+// image's last row.
+void ExpectPattern(const std::vector<uint8_t>& screen, const char* when)
+{
+    ASSERT_EQ(size_t(kSize * kSize * 4), screen.size()) << when;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t* p = &screen[(y * kSize + x) * 4];
+            ASSERT_EQ(x * 32, p[0]) << x << "," << y << " " << when;
+            ASSERT_EQ((kSize - 1 - y) * 32, p[1]) << x << "," << y << " " << when;
+        }
+}
+
 class TextureDraw : public testing::TestWithParam<int>
 {
 };
@@ -140,6 +154,13 @@ TEST_P(TextureDraw, ANewContextReleasesRenderTexturesAndUploadsTexturesAgain)
     const std::vector<uint8_t> png = PatternPng();
     ASSERT_TRUE(LoadImageIntoTexture(*texture, png.data(), png.size(), false, false));
 
+    // A draw before the loss leaves the device's uniform buffers and its
+    // loaded entry points behind for the new context to replace or keep.
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    SetFullScreenView(device, kSize, kSize);
+    SetOpaqueWithoutDepth(device);
+    ExpectPattern(DrawTextureFullScreen(device, texture->GetTextureID(), kSize), "before the loss");
+    ASSERT_TRUE(RenderTexture::SetActive(target.get()));
     gl.Context().Destroy();
     ASSERT_TRUE(gl.Context().CreateHeadless(GetParam(), kSize, kSize));
     InstallGLHost(gl.Context());
@@ -156,21 +177,9 @@ TEST_P(TextureDraw, ANewContextReleasesRenderTexturesAndUploadsTexturesAgain)
     ASSERT_EQ(size_t(16 * 16 * 4), inside.size());
     EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), std::vector<uint8_t>(&inside[0], &inside[4]));
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
-    // The ES 3.0 device draws nothing after a new context, even from a
-    // texture made after it: its own state is not rebuilt yet.
-    if (GetParam() == 3)
-        return;
     SetFullScreenView(device, kSize, kSize);
     SetOpaqueWithoutDepth(device);
-    const std::vector<uint8_t> screen = DrawTextureFullScreen(device, texture->GetTextureID(), kSize);
-    ASSERT_EQ(size_t(kSize * kSize * 4), screen.size());
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const uint8_t* p = &screen[(y * kSize + x) * 4];
-            ASSERT_EQ(x * 32, p[0]) << x << "," << y;
-            ASSERT_EQ((kSize - 1 - y) * 32, p[1]) << x << "," << y;
-        }
+    ExpectPattern(DrawTextureFullScreen(device, texture->GetTextureID(), kSize), "in the new context");
 
     target.reset();
     texture.reset();

@@ -275,8 +275,13 @@ TEST(AppControllerTest, ThePlayerFindsTheBuiltinShadersOfTheDataFolder)
 
 TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)
 {
+    // The game's sound manager asks for 60 frames per second as the menu
+    // loads: every refresh.
     const PlayerRun atStart = RunPlayer("", 2);
-    EXPECT_EQ(2, atStart.frameInterval); // no rate set: 30 frames per second
+    EXPECT_EQ(1, atStart.frameInterval);
+
+    const PlayerRun thirty = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(30); });
+    EXPECT_EQ(2, thirty.frameInterval);
 
     const PlayerRun changed = RunPlayer("", 3, [](RecordingController&) { SetTargetFrameRate(20); });
     EXPECT_EQ(3, changed.frameInterval);

@@ -589,6 +589,24 @@ TEST_F(ScriptBehaviours, WaitForSecondsResumesOnceTheTimeHasPassed)
     EXPECT_LT(trace.find("Update"), trace.find("half after"));
 }
 
+TEST_F(ScriptBehaviours, AHandWrittenEnumeratorRunsAsACoroutine)
+{
+    GameObject& gameObject = Make("C");
+    MonoBehaviour* probe = AddScript(gameObject, "CoroutineProbe");
+    Frame();
+    TakeTrace();
+    CallScript(*probe, "Begin", "handwritten");
+    std::string trace = TakeTrace();
+    EXPECT_NE(std::string::npos, trace.find("hand step 0")) << trace;
+    EXPECT_NE(std::string::npos, trace.find("handwritten object")) << trace;
+    Frame();
+    EXPECT_NE(std::string::npos, TakeTrace().find("hand step 1"));
+    Frame();
+    EXPECT_NE(std::string::npos, TakeTrace().find("hand step 2"));
+    Frame();
+    EXPECT_EQ(std::string::npos, TakeTrace().find("hand step")) << "the routine ended after its third step";
+}
+
 TEST_F(ScriptBehaviours, YieldingAFinishedCoroutineContinuesAtOnce)
 {
     GameObject& gameObject = Make("C");

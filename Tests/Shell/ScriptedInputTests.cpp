@@ -59,6 +59,8 @@ TEST(ScriptedInputTest, BadLinesAreSkippedWithTheirLineAndReason)
         {"4 keyup 570", "the key code \"570\" is not a number from 1 to 569"},
         {"4 keydown up", "the key code \"up\" is not a number from 1 to 569"},
         {"4 keyup", "\"keyup\" takes 1 argument(s)"},
+        {"4 mousemove 0 1 2", "\"mousemove\" takes 2 argument(s)"},
+        {"4 mousemove 1 inf", "the position is not two numbers"},
     };
     for (const Case& c : cases)
     {

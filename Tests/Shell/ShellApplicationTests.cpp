@@ -51,6 +51,10 @@ public:
     {
         calls.push_back(std::string(down ? "keydown " : "keyup ") + std::to_string(code));
     }
+    void applicationMouseMoved(ShellApplication&, ShellPoint position) override
+    {
+        calls.push_back("mouse " + std::to_string(int(position.x)) + "," + std::to_string(int(position.y)));
+    }
 
     void touchesBegan(const ShellTouchSet& t, const ShellTouchSet&) override { Touch("began", *t[0]); }
     void touchesMoved(const ShellTouchSet& t, const ShellTouchSet&) override { Touch("moved", *t[0]); }
@@ -145,16 +149,17 @@ TEST(ShellApplicationTest, ExitEndsTheRunWithItsStatusWithoutTermination)
     EXPECT_EQ(3, failing.Run(second));
 }
 
-TEST(ShellApplicationTest, ScriptedKeyLinesReachTheDelegateBeforeTheirTick)
+TEST(ShellApplicationTest, ScriptedKeyAndMouseLinesReachTheDelegateBeforeTheirTick)
 {
     ShellApplication app(Headless(3));
     RecordingDelegate delegate;
     app.GetScriptedInput().LoadText("1 keydown 273\n"
+                                    "1 mousemove 40 30\n"
                                     "2 keydown 97\n"
                                     "2 keyup 273\n");
     EXPECT_EQ(0, app.Run(delegate));
-    EXPECT_EQ((Calls{"launch", "active", "tick 1", "keydown 273", "tick 2", "keydown 97", "keyup 273", "tick 3",
-                     "terminate"}),
+    EXPECT_EQ((Calls{"launch", "active", "tick 1", "keydown 273", "mouse 40,30", "tick 2", "keydown 97", "keyup 273",
+                     "tick 3", "terminate"}),
               delegate.calls);
 }
 

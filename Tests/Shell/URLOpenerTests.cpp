@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "Runtime/Core/Files/CommandLine.h"
 #include "Tests/Core/FilesTestFolder.h"
 #include "Tests/Support/CapturedLog.h"
 
@@ -175,4 +176,20 @@ TEST(URLOpener, NoThreadWaitsForARunningOpenerAndEndedOnesDoNotPileUp)
         // latest is left.
         EXPECT_EQ(1, CountEndedChildren()) << "after open " << open;
     }
+}
+
+TEST(URLOpener, InBatchModeALinkIsLoggedAndNothingIsStarted)
+{
+    FakeOpener opener;
+    const char* const batch[] = {"player", "-batchmode"};
+    SetupCommandLine(2, batch);
+    CapturedLog log;
+    EXPECT_TRUE(OpenURLWithSystemOpener("https://example.test/batch"));
+    EXPECT_FALSE(OpenURLWithSystemOpener("file:///etc/passwd"));
+    const char* const interactive[] = {"player"};
+    SetupCommandLine(1, interactive);
+    EXPECT_EQ(log.Count("Batch mode: not opening 'https://example.test/batch'"), 1);
+    EXPECT_EQ(log.Count("Only http, https and mailto links are opened; refused 'file:///etc/passwd'"), 1);
+    usleep(100000);
+    EXPECT_FALSE(opener.Ran());
 }

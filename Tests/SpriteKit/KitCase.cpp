@@ -77,3 +77,9 @@ int RunKitCaseForInt(const char* className, const char* methodName, std::string&
     MonoObject* boxed = Invoke(className, methodName, failure);
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : 0;
 }
+
+std::string RunKitCaseForString(const char* className, const char* methodName, std::string& failure)
+{
+    MonoObject* text = Invoke(className, methodName, failure);
+    return text != nullptr ? ScriptingStringToStdString(reinterpret_cast<MonoString*>(text)) : std::string();
+}

@@ -9,3 +9,5 @@ std::string RunKitCase(const char* className, const char* methodName);
 // The same for a case that returns an int: its result, or the failure text
 // in failure.
 int RunKitCaseForInt(const char* className, const char* methodName, std::string& failure);
+// The same for a case that returns a string.
+std::string RunKitCaseForString(const char* className, const char* methodName, std::string& failure);

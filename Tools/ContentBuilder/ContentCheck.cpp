@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ContentCheck.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
     for (const std::string& path : paths)
         if (!DirectoryExists(path))
             files.push_back(BuiltFile{GetFileName(path), path});
+    // The global managers come first, as in the player: reading "mainData"
+    // loads the script assemblies, which the script behaviours of every
+    // other file need to read their fields.
+    std::stable_partition(files.begin(), files.end(), [](const BuiltFile& file) { return file.name == "mainData"; });
     // Scripts load their assemblies from the data folder, as in the player.
     const bool scripts = DirectoryExists(JoinPath(dataFolder, "Managed"));
     if (scripts && !IsScriptingRuntimeStarted() && !InitializeMono(dataFolder))

@@ -13,6 +13,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
     InitializeManagerContext();
     RunClassInitialization();
     CreatePersistentManager(2);
+    // The builder has no GPU to ask: atlases it packs are sized for the
+    // phone the data is for, whose textures reach 2048 pixels a side.
+    GetGpuCaps().maxTextureSize = 2048;
 
     // Relative folders are the builder's current folder's: the engine's own
     // current folder moves to the data folder while scripts load.

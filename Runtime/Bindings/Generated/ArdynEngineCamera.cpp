@@ -78,6 +78,12 @@ float Camera_get_depth(MonoObject* self)
     return camera->GetDepth();
 }
 
+void Camera_set_depth(MonoObject* self, float depth)
+{
+    ARDYN_THIS_CAMERA(self);
+    camera->SetDepth(depth);
+}
+
 float Camera_get_aspect(MonoObject* self)
 {
     ARDYN_THIS_CAMERA(self, 0.0f);
@@ -88,6 +94,12 @@ int Camera_get_cullingMask(MonoObject* self)
 {
     ARDYN_THIS_CAMERA(self, 0);
     return int(camera->GetCullingMask());
+}
+
+void Camera_set_cullingMask(MonoObject* self, int mask)
+{
+    ARDYN_THIS_CAMERA(self);
+    camera->SetCullingMask(uint32_t(mask));
 }
 
 int Camera_get_eventMask(MonoObject* self)
@@ -271,8 +283,10 @@ ARDYN_REGISTER_INTERNAL_CALL(Camera_get_orthographic, "ArdynEngine.Camera::get_o
 ARDYN_REGISTER_INTERNAL_CALL(Camera_set_orthographic, "ArdynEngine.Camera::set_orthographic")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_set_transparencySortMode, "ArdynEngine.Camera::set_transparencySortMode")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_get_depth, "ArdynEngine.Camera::get_depth")
+ARDYN_REGISTER_INTERNAL_CALL(Camera_set_depth, "ArdynEngine.Camera::set_depth")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_get_aspect, "ArdynEngine.Camera::get_aspect")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_get_cullingMask, "ArdynEngine.Camera::get_cullingMask")
+ARDYN_REGISTER_INTERNAL_CALL(Camera_set_cullingMask, "ArdynEngine.Camera::set_cullingMask")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_get_eventMask, "ArdynEngine.Camera::get_eventMask")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_INTERNAL_get_rect, "ArdynEngine.Camera::INTERNAL_get_rect")
 ARDYN_REGISTER_INTERNAL_CALL(Camera_INTERNAL_set_rect, "ArdynEngine.Camera::INTERNAL_set_rect")

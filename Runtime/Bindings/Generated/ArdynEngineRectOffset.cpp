@@ -1,14 +1,15 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/NativeRecordWrapper.h"
-#include "Runtime/Bindings/GUIStyleRecord.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/IMGUI/RectOffset.h"
 
 namespace
 {
-RectOffsetRecord* GetRectOffsetOrRaise(MonoObject* self)
+RectOffset* GetRectOffsetOrRaise(MonoObject* self)
 {
-    RectOffsetRecord* record = GetNativeRecord<RectOffsetRecord>(self);
+    RectOffset* record = GetNativeRecord<RectOffset>(self);
     if (record == nullptr)
         RaiseNullReferenceException("GetRef");
     return record;
@@ -22,7 +23,7 @@ void RectOffset_Init(MonoObject* self)
         RaiseNullReferenceException("GetRef");
         return;
     }
-    *GetNativeRecordField<RectOffsetRecord>(self) = ARDYN_NEW(RectOffsetRecord, kMemDefault)();
+    *GetNativeRecordField<RectOffset>(self) = ARDYN_NEW(RectOffset, kMemDefault)();
 }
 
 // Only offsets that own their record call this (from the finalizer).
@@ -30,39 +31,51 @@ void RectOffset_Cleanup(MonoObject* self)
 {
     if (self == nullptr)
         return;
-    RectOffsetRecord** field = GetNativeRecordField<RectOffsetRecord>(self);
+    RectOffset** field = GetNativeRecordField<RectOffset>(self);
     if (*field != nullptr)
         ARDYN_DELETE(*field, kMemDefault);
     *field = nullptr;
 }
 
-#define ARDYN_RECT_OFFSET_FIELD(name)                                                                          \
+#define ARDYN_RECT_OFFSET_FIELD(name, member)                                                                   \
     int RectOffset_get_##name(MonoObject* self)                                                                \
     {                                                                                                          \
-        RectOffsetRecord* record = GetRectOffsetOrRaise(self);                                                    \
-        return record != nullptr ? record->name : 0;                                                          \
+        RectOffset* record = GetRectOffsetOrRaise(self);                                                       \
+        return record != nullptr ? record->member : 0;                                                         \
     }                                                                                                          \
     void RectOffset_set_##name(MonoObject* self, int value)                                                    \
     {                                                                                                          \
-        if (RectOffsetRecord* record = GetRectOffsetOrRaise(self))                                                \
-            record->name = value;                                                                              \
+        if (RectOffset* record = GetRectOffsetOrRaise(self))                                                   \
+            record->member = value;                                                                            \
     }
-ARDYN_RECT_OFFSET_FIELD(left)
-ARDYN_RECT_OFFSET_FIELD(right)
-ARDYN_RECT_OFFSET_FIELD(top)
-ARDYN_RECT_OFFSET_FIELD(bottom)
+ARDYN_RECT_OFFSET_FIELD(left, m_Left)
+ARDYN_RECT_OFFSET_FIELD(right, m_Right)
+ARDYN_RECT_OFFSET_FIELD(top, m_Top)
+ARDYN_RECT_OFFSET_FIELD(bottom, m_Bottom)
 #undef ARDYN_RECT_OFFSET_FIELD
 
 int RectOffset_get_horizontal(MonoObject* self)
 {
-    RectOffsetRecord* record = GetRectOffsetOrRaise(self);
-    return record != nullptr ? record->left + record->right : 0;
+    RectOffset* record = GetRectOffsetOrRaise(self);
+    return record != nullptr ? record->GetHorizontal() : 0;
 }
 
 int RectOffset_get_vertical(MonoObject* self)
 {
-    RectOffsetRecord* record = GetRectOffsetOrRaise(self);
-    return record != nullptr ? record->top + record->bottom : 0;
+    RectOffset* record = GetRectOffsetOrRaise(self);
+    return record != nullptr ? record->GetVertical() : 0;
+}
+
+Rectf RectOffset_INTERNAL_CALL_Add(MonoObject* self, const Rectf* rect)
+{
+    RectOffset* record = GetRectOffsetOrRaise(self);
+    return record != nullptr ? record->Add(*rect) : Rectf(0, 0, 0, 0);
+}
+
+Rectf RectOffset_INTERNAL_CALL_Remove(MonoObject* self, const Rectf* rect)
+{
+    RectOffset* record = GetRectOffsetOrRaise(self);
+    return record != nullptr ? record->Remove(*rect) : Rectf(0, 0, 0, 0);
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(RectOffset_Init, "ArdynEngine.RectOffset::Init")
@@ -77,3 +90,5 @@ ARDYN_REGISTER_INTERNAL_CALL(RectOffset_get_bottom, "ArdynEngine.RectOffset::get
 ARDYN_REGISTER_INTERNAL_CALL(RectOffset_set_bottom, "ArdynEngine.RectOffset::set_bottom")
 ARDYN_REGISTER_INTERNAL_CALL(RectOffset_get_horizontal, "ArdynEngine.RectOffset::get_horizontal")
 ARDYN_REGISTER_INTERNAL_CALL(RectOffset_get_vertical, "ArdynEngine.RectOffset::get_vertical")
+ARDYN_REGISTER_INTERNAL_CALL(RectOffset_INTERNAL_CALL_Add, "ArdynEngine.RectOffset::INTERNAL_CALL_Add")
+ARDYN_REGISTER_INTERNAL_CALL(RectOffset_INTERNAL_CALL_Remove, "ArdynEngine.RectOffset::INTERNAL_CALL_Remove")

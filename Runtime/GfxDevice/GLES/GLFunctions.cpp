@@ -34,7 +34,10 @@ void* GetGLProcAddressWithSuffixes(const char* name)
 
 bool LoadCoreGLFunctions()
 {
-    GLFunctions table;
+    // A context made again in place of a lost one keeps the version and
+    // extension entries its device loaded: only the core ones are looked up
+    // here, and the device never loads the others again.
+    GLFunctions table = gGL;
     bool complete = true;
 #define GL_LOAD_ENTRY(ret, name, params, args)                                                               \
     table.name = reinterpret_cast<ret(*) params>(GetGLProcAddress("gl" #name));                              \

@@ -80,6 +80,7 @@ void GfxDeviceGLES30::RecreateContextResources()
         m_ImmediateQuadIndices = nullptr;
     }
     GetDataBufferPoolGLES30().ForgetAll();
+    m_ConstantBuffers.RecreateForNewContext();
     RecreateAllVBOs();
     RunContextResourcesReload();
     DeleteFixedFunctionPrograms();

@@ -93,6 +93,23 @@ void UniformBufferCacheGLES::Upload()
     }
 }
 
+void UniformBufferCacheGLES::RecreateForNewContext()
+{
+    std::memset(m_Bound, 0, sizeof(m_Bound));
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        Buffer& buffer = m_Buffers[i];
+        const GLsizeiptr size = GLsizeiptr(m_Keys[i] >> 16);
+        UnregisterAllocation(MemoryKey(buffer.name));
+        buffer.name = 0;
+        gGL.GenBuffers(1, &buffer.name);
+        gGL.BindBuffer(GL_UNIFORM_BUFFER, buffer.name);
+        gGL.BufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
+        RegisterAllocation(MemoryKey(buffer.name), size_t(size), this, __FILE__, __LINE__);
+        buffer.dirty = true;
+    }
+}
+
 void UniformBufferCacheGLES::Clear()
 {
     std::memset(m_Bound, 0, sizeof(m_Bound));

@@ -29,6 +29,9 @@ public:
     // Uploads dirty buffers and binds each to its binding index.
     void Upload();
     void Clear();
+    // A new context: every buffer gets a new GL name (the old ones died with
+    // the old context and are not deleted) and uploads its copy again.
+    void RecreateForNewContext();
 
     size_t GetBufferCount() const { return m_Buffers.size(); }
     bool IsDirty(int bufferIndex) const { return m_Buffers[bufferIndex].dirty; }

@@ -52,6 +52,9 @@ namespace BehaviourTests
             case "auto":
                 Trace.Add("auto " + (StartCoroutine(YieldNull()) == null ? "null" : "object"));
                 break;
+            case "handwritten":
+                Trace.Add("handwritten " + (StartCoroutine(new HandWrittenRoutine()) == null ? "null" : "object"));
+                break;
             case "never":
                 Trace.Add("never " + (StartCoroutine(NeverYields()) == null ? "null" : "object"));
                 break;
@@ -76,6 +79,22 @@ namespace BehaviourTests
         }
 
         public void WaitFor(AsyncOperation operation, string name) { StartCoroutine(WaitOperation(operation, name)); }
+    }
+
+    // A coroutine object written by hand rather than by the compiler: two
+    // steps that yield, then the end.
+    public sealed class HandWrittenRoutine : IEnumerator
+    {
+        int step;
+
+        public object Current { get { return null; } }
+        public void Reset() { step = 0; }
+
+        public bool MoveNext()
+        {
+            Trace.Add("hand step " + step + " " + Time.frameCount);
+            return ++step <= 2;
+        }
     }
 
     // Start as a coroutine.

@@ -1,0 +1,7 @@
+using ArdynEngine;
+
+// Opens the second web address.
+public class WebLinkButtonB : TwoVisualButton
+{
+    protected override void OnClick() { Application.OpenURL(Roles.webAddressB); }
+}

@@ -1,0 +1,68 @@
+using System;
+using ArdynEngine;
+
+// Follows the finger that presses its item, keeping where on the object the
+// finger took hold, until the touch is released or the control disabled.
+public class lumoUIDraggable : lumoUIItemControl
+{
+    [NonSerialized] Vector3 grabOffset = new Vector3(0f, 0f, 0f);
+    [NonSerialized] bool isDragging = false;
+
+    public bool IsDragging { get { return isDragging; } }
+
+    void OnEnable()
+    {
+        if (uiItem == null)
+            return;
+        uiItem.Pressed += BeginDrag;
+        uiItem.Released += EndDrag;
+    }
+
+    void OnDisable()
+    {
+        if (uiItem != null)
+        {
+            uiItem.Pressed -= BeginDrag;
+            uiItem.Released -= EndDrag;
+        }
+        lumoUIManager manager = lumoUIManager.ExistingInstance;
+        if (isDragging && manager != null)
+            manager.InputUpdated -= Follow;
+        isDragging = false;
+    }
+
+    // The touch on this object's plane, plus the grab offset.
+    Vector3 TouchWorldPosition()
+    {
+        Vector2 screen = uiItem.Touch.position;
+        Vector3 own = transform.position;
+        Camera camera = lumoUIManager.Instance.FindCameraForObject(gameObject);
+        if (camera == null)
+            return own;
+        float depth = own.z - camera.transform.position.z;
+        Vector3 world = camera.ScreenToWorldPoint(new Vector3(screen.x, screen.y, depth));
+        return new Vector3(world.x, world.y, own.z) + grabOffset;
+    }
+
+    void BeginDrag()
+    {
+        if (!isDragging)
+            lumoUIManager.Instance.InputUpdated += Follow;
+        isDragging = true;
+        grabOffset = new Vector3(0f, 0f, 0f);
+        grabOffset = transform.position - TouchWorldPosition();
+    }
+
+    void Follow()
+    {
+        transform.position = TouchWorldPosition();
+    }
+
+    void EndDrag()
+    {
+        if (!isDragging)
+            return;
+        lumoUIManager.Instance.InputUpdated -= Follow;
+        isDragging = false;
+    }
+}

@@ -1,0 +1,45 @@
+using ArdynEngine;
+
+// Plays a clip through the kit's UI audio manager on its item's press,
+// unpress, click and release; it listens only to the events it has a clip
+// for.
+public class lumoUIItemSounds : lumoUIItemControl
+{
+    public AudioClip pressClip = null;
+    public AudioClip unpressClip = null;
+    public AudioClip clickClip = null;
+    public AudioClip releaseClip = null;
+
+    void OnEnable()
+    {
+        if (uiItem == null)
+            return;
+        if (pressClip != null)
+            uiItem.Pressed += PlayPress;
+        if (unpressClip != null)
+            uiItem.Unpressed += PlayUnpress;
+        if (clickClip != null)
+            uiItem.Clicked += PlayClick;
+        if (releaseClip != null)
+            uiItem.Released += PlayRelease;
+    }
+
+    void OnDisable()
+    {
+        if (uiItem == null)
+            return;
+        if (pressClip != null)
+            uiItem.Pressed -= PlayPress;
+        if (unpressClip != null)
+            uiItem.Unpressed -= PlayUnpress;
+        if (clickClip != null)
+            uiItem.Clicked -= PlayClick;
+        if (releaseClip != null)
+            uiItem.Released -= PlayRelease;
+    }
+
+    void PlayPress() { lumoUIAudioManager.Instance.PlayClip(pressClip); }
+    void PlayUnpress() { lumoUIAudioManager.Instance.PlayClip(unpressClip); }
+    void PlayClick() { lumoUIAudioManager.Instance.PlayClip(clickClip); }
+    void PlayRelease() { lumoUIAudioManager.Instance.PlayClip(releaseClip); }
+}

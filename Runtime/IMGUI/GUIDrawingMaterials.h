@@ -1,0 +1,34 @@
+#pragma once
+
+// The materials GUI drawing draws with, from the built-in GUI shaders, and
+// the bordered texture draw through the clipping material. A material whose
+// shader is not among the built-in resources is null: the draws that need
+// it are skipped, never crash. The clip texture that the clipping shaders
+// sample is not built yet (GUIClipTexture.h); what reaches the device is the
+// clip matrix.
+
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Rect.h"
+
+class Material;
+class Object;
+class Texture;
+
+// "Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader" and
+// "Internal-GUITextureClipText.shader", each made once (hide flags 13).
+Material* GetGUIBlitMaterial();
+Material* GetGUIBlendMaterial();
+Material* GetGUIClipTextMaterial();
+
+// Float colour to bytes: each component clamped to 0..1, times 255, rounded.
+ColorRGBA32 ConvertColorToRGBA32(const ColorRGBAf& color);
+
+// The texture with unstretched borders (truncated to whole texels) through
+// the blend material, source (0, 0, 1, 1).
+void DrawClippedGUITexture(const Rectf& rect, Texture* texture, const ColorRGBAf& color, float left, float right,
+                           float top, float bottom);
+
+// The built-in GUI skin of slot 0 ("GameSkin/GameSkin.guiskin"), looked up
+// again while it is missing; slots 1 and 2 and every other index are none.
+Object* GetBuiltinSkin(int index);
+Object* GetDefaultSkin();

@@ -1,0 +1,104 @@
+// The managed GUI classes' internal calls under Mono: offsets, styles,
+// settings and the copy buffer, and the registration of the whole family.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Tests/ManagedBindings/RunManaged.h"
+
+namespace
+{
+// The immediate-mode GUI's calls: GUI, GUILayoutUtility, GUIUtility,
+// GUIClip, GUISettings, GUIStyleState, RectOffset and GUIStyle.
+const char* const kIMGUICalls[] = {
+    // GUI
+    "ArdynEngine.GUI::INTERNAL_get_color", "ArdynEngine.GUI::INTERNAL_set_color",
+    "ArdynEngine.GUI::INTERNAL_get_backgroundColor", "ArdynEngine.GUI::INTERNAL_set_backgroundColor",
+    "ArdynEngine.GUI::INTERNAL_get_contentColor", "ArdynEngine.GUI::INTERNAL_set_contentColor",
+    "ArdynEngine.GUI::get_changed", "ArdynEngine.GUI::set_changed", "ArdynEngine.GUI::get_enabled",
+    "ArdynEngine.GUI::set_enabled", "ArdynEngine.GUI::Internal_GetTooltip", "ArdynEngine.GUI::Internal_SetTooltip",
+    "ArdynEngine.GUI::Internal_GetMouseTooltip", "ArdynEngine.GUI::get_depth", "ArdynEngine.GUI::set_depth",
+    "ArdynEngine.GUI::INTERNAL_CALL_DoLabel", "ArdynEngine.GUI::InitializeGUIClipTexture",
+    "ArdynEngine.GUI::get_blendMaterial", "ArdynEngine.GUI::get_blitMaterial",
+    "ArdynEngine.GUI::INTERNAL_CALL_DoButton", "ArdynEngine.GUI::SetNextControlName",
+    "ArdynEngine.GUI::GetNameOfFocusedControl", "ArdynEngine.GUI::FocusControl",
+    "ArdynEngine.GUI::INTERNAL_CALL_DoToggle", "ArdynEngine.GUI::get_usePageScrollbars",
+    "ArdynEngine.GUI::InternalRepaintEditorWindow", "ArdynEngine.GUI::INTERNAL_CALL_DoModalWindow",
+    "ArdynEngine.GUI::INTERNAL_CALL_DoWindow", "ArdynEngine.GUI::INTERNAL_CALL_DragWindow",
+    "ArdynEngine.GUI::BringWindowToFront", "ArdynEngine.GUI::BringWindowToBack", "ArdynEngine.GUI::FocusWindow",
+    "ArdynEngine.GUI::UnfocusWindow", "ArdynEngine.GUI::Internal_BeginWindows",
+    "ArdynEngine.GUI::Internal_EndWindows",
+    // GUILayoutUtility
+    "ArdynEngine.GUILayoutUtility::Internal_GetWindowRect",
+    "ArdynEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
+    // GUIUtility
+    "ArdynEngine.GUIUtility::GetControlID", "ArdynEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2",
+    "ArdynEngine.GUIUtility::GetPermanentControlID", "ArdynEngine.GUIUtility::Internal_GetHotControl",
+    "ArdynEngine.GUIUtility::Internal_SetHotControl", "ArdynEngine.GUIUtility::UpdateUndoName",
+    "ArdynEngine.GUIUtility::get_keyboardControl", "ArdynEngine.GUIUtility::set_keyboardControl",
+    "ArdynEngine.GUIUtility::SetDidGUIWindowsEatLastEvent", "ArdynEngine.GUIUtility::get_systemCopyBuffer",
+    "ArdynEngine.GUIUtility::set_systemCopyBuffer", "ArdynEngine.GUIUtility::Internal_GetDefaultSkin",
+    "ArdynEngine.GUIUtility::Internal_GetBuiltinSkin", "ArdynEngine.GUIUtility::Internal_ExitGUI",
+    "ArdynEngine.GUIUtility::Internal_GetGUIDepth", "ArdynEngine.GUIUtility::get_mouseUsed",
+    "ArdynEngine.GUIUtility::set_mouseUsed", "ArdynEngine.GUIUtility::get_hasModalWindow",
+    "ArdynEngine.GUIUtility::get_textFieldInput", "ArdynEngine.GUIUtility::set_textFieldInput",
+    // GUIClip
+    "ArdynEngine.GUIClip::INTERNAL_CALL_Push", "ArdynEngine.GUIClip::Pop",
+    "ArdynEngine.GUIClip::INTERNAL_CALL_Unclip_Vector2", "ArdynEngine.GUIClip::INTERNAL_CALL_Clip_Vector2",
+    "ArdynEngine.GUIClip::GetMatrix", "ArdynEngine.GUIClip::INTERNAL_CALL_SetMatrix",
+    // GUISettings
+    "ArdynEngine.GUISettings::Internal_GetCursorFlashSpeed",
+    // GUIStyleState
+    "ArdynEngine.GUIStyleState::Init", "ArdynEngine.GUIStyleState::Cleanup",
+    "ArdynEngine.GUIStyleState::INTERNAL_set_textColor",
+    // RectOffset
+    "ArdynEngine.RectOffset::Init", "ArdynEngine.RectOffset::Cleanup", "ArdynEngine.RectOffset::get_left",
+    "ArdynEngine.RectOffset::set_left", "ArdynEngine.RectOffset::get_right", "ArdynEngine.RectOffset::set_right",
+    "ArdynEngine.RectOffset::get_top", "ArdynEngine.RectOffset::set_top", "ArdynEngine.RectOffset::get_bottom",
+    "ArdynEngine.RectOffset::set_bottom", "ArdynEngine.RectOffset::get_horizontal",
+    "ArdynEngine.RectOffset::get_vertical", "ArdynEngine.RectOffset::INTERNAL_CALL_Add",
+    "ArdynEngine.RectOffset::INTERNAL_CALL_Remove",
+    // GUIStyle
+    "ArdynEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", "ArdynEngine.GUIStyle::Init",
+    "ArdynEngine.GUIStyle::Cleanup", "ArdynEngine.GUIStyle::get_name", "ArdynEngine.GUIStyle::set_name",
+    "ArdynEngine.GUIStyle::GetStyleStatePtr", "ArdynEngine.GUIStyle::GetRectOffsetPtr",
+    "ArdynEngine.GUIStyle::INTERNAL_get_contentOffset", "ArdynEngine.GUIStyle::INTERNAL_set_contentOffset",
+    "ArdynEngine.GUIStyle::INTERNAL_set_Internal_clipOffset", "ArdynEngine.GUIStyle::get_fixedWidth",
+    "ArdynEngine.GUIStyle::get_fixedHeight", "ArdynEngine.GUIStyle::get_stretchWidth",
+    "ArdynEngine.GUIStyle::set_stretchWidth", "ArdynEngine.GUIStyle::get_stretchHeight",
+    "ArdynEngine.GUIStyle::set_stretchHeight", "ArdynEngine.GUIStyle::Internal_GetLineHeight",
+    "ArdynEngine.GUIStyle::Internal_Draw", "ArdynEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2",
+    "ArdynEngine.GUIStyle::Internal_GetCursorFlashOffset",
+    "ArdynEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor",
+    "ArdynEngine.GUIStyle::Internal_DrawWithTextSelection", "ArdynEngine.GUIStyle::SetDefaultFont",
+    "ArdynEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition",
+    "ArdynEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex", "ArdynEngine.GUIStyle::Internal_CalcSize",
+    "ArdynEngine.GUIStyle::Internal_CalcHeight",
+};
+} // namespace
+
+TEST(ManagedIMGUICalls, EachCallOfTheFamilyIsRegisteredExactlyOnce)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& name : GetRegisteredInternalCalls())
+        ++counts[name];
+    for (const char* name : kIMGUICalls)
+        EXPECT_EQ(1, counts[name]) << name;
+}
+
+TEST(ManagedIMGUICalls, RectOffsetsAndStyles)
+{
+    EXPECT_EQ(RunManaged("IMGUICallTests", "RectOffsetsAddAndRemoveTheirOffsets"), "");
+    EXPECT_EQ(RunManaged("IMGUICallTests", "AStylesOffsetsAreTheStylesOwn"), "");
+    EXPECT_EQ(RunManaged("IMGUICallTests", "NullRecordsRaiseGetRef"), "");
+    EXPECT_EQ(RunManaged("IMGUICallTests", "StateAndOffsetIndexesStayInsideTheStyle"), "");
+    EXPECT_EQ(RunManaged("IMGUICallTests", "StylesKeepTheirFields"), "");
+}
+
+TEST(ManagedIMGUICalls, SettingsOfThePlayer)
+{
+    EXPECT_EQ(RunManaged("IMGUICallTests", "SettingsOfThePlayer"), "");
+}

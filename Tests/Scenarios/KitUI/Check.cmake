@@ -1,0 +1,139 @@
+# The kit UI in the real player, headless: items with 2D box colliders under
+# 2D UI cameras, pressed by the scripted touches of KitUI.input, one case of
+# the director after another. Each case's announcements, messages and
+# PressStarted lines must come in exactly the order given.
+run_player(output FRAMES 310 INPUT KitUI.input)
+
+# case_events(<case> <variable>): the case's lines without their frames.
+function(case_events name out)
+    string(REPLACE "\n" ";" lines "${output}")
+    set(events)
+    foreach(line ${lines})
+        if(line MATCHES "^ui ${name} (.*) @[0-9]+$")
+            set(event "${CMAKE_MATCH_1}")
+            if(NOT event MATCHES "^touch " AND NOT event STREQUAL "begins")
+                list(APPEND events "${event}")
+            endif()
+        endif()
+    endforeach()
+    set(${out} "${events}" PARENT_SCOPE)
+endfunction()
+
+function(expect_case name)
+    case_events(${name} events)
+    set(expected ${ARGN})
+    if(NOT "${events}" STREQUAL "${expected}")
+        string(REPLACE ";" "\n  " events "${events}")
+        string(REPLACE ";" "\n  " expected "${expected}")
+        message(FATAL_ERROR "case ${name} announced\n  ${events}\nnot\n  ${expected}")
+    endif()
+endfunction()
+
+# The manager is made before any UI camera: its start says so.
+expect_line("${output}" "^lumoUIManager: no UI camera is registered")
+
+# Hover, before any touch: onto the parent, its child keeps the parent's
+# hover, back to the parent ends the child's, off both ends both.
+expect_case(hover
+    "Parent HoverEntered" "Child HoverEntered" "Child HoverExited" "Child HoverEntered"
+    "Child HoverExited" "Parent HoverExited")
+# Once touches were seen, the mouse hovers nothing.
+expect_case(hoverafter)
+expect_line("${output}" "^ui hoverafter begins")
+
+# A tap: press in the first frame, unpress, click and release in the second;
+# each as the no-argument list, the item list, then the message, which
+# reaches handlers with and without a parameter.
+expect_case(tap
+    "A Pressed" "A ItemPressed A" "Target got OnPress" "PressStarted"
+    "A Unpressed" "A ItemUnpressed A" "Target got OnUnpress from A"
+    "A Clicked" "A ItemClicked A" "Target got OnClick from A"
+    "A Released" "A ItemReleased A" "Target got OnRelease")
+
+# A second finger over B while the first holds A: A ends unclicked and B is
+# pressed; lifting the first finger later changes nothing.
+expect_case(second
+    "A Pressed" "PressStarted"
+    "A Unpressed" "A Released" "B Pressed" "PressStarted"
+    "B Unpressed" "B Clicked" "B Released")
+
+# Off A onto B and back: the press ends on leaving, B is never pressed and
+# coming back presses nothing; the lift announces the release alone.
+expect_case(slide "A Pressed" "PressStarted" "A Unpressed" "A Released")
+# The moving finger's record is the engine touch's movement and time.
+expect_line("${output}" "^ui slide moved record Moved (\\(-?[1-9][0-9.]*, 0\\.0\\) [0-9.E-]+) touch" moved)
+expect_line("${output}" "^ui slide moved record Moved [^t]* touch (.*)$" touch)
+if(NOT moved STREQUAL touch)
+    message(FATAL_ERROR "the moving record carries ${moved}, the touch ${touch}")
+endif()
+
+# A cancelled finger is a move in its frame; the press ends, unclicked, in
+# the first frame the finger is gone.
+expect_case(cancel
+    "A Pressed" "A ItemPressed A" "Target got OnPress" "PressStarted"
+    "A Unpressed" "A ItemUnpressed A" "Target got OnUnpress from A"
+    "A Released" "A ItemReleased A" "Target got OnRelease")
+expect_line("${output}" "^ui cancel touch 0 Canceled @([0-9]+)$" cancelled)
+expect_line("${output}" "^ui cancel A Unpressed @([0-9]+)$" ended)
+math(EXPR gone "${cancelled} + 1")
+if(NOT ended EQUAL gone)
+    message(FATAL_ERROR "the cancelled press (frame ${cancelled}) ended in frame ${ended}, not ${gone}")
+endif()
+
+# Multi-touch, two fingers beginning on A in one frame: the first holds it,
+# the second's press is refused, so lifting the second releases nothing; a
+# lifting finger presses nothing.
+expect_case(multitwo "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "A Released")
+expect_line("${output}" "^ui multitwo A Pressed @([0-9]+)$" pressed)
+expect_line("${output}" "^ui multitwo A Clicked @([0-9]+)$" clicked)
+math(EXPR span "${clicked} - ${pressed}")
+if(NOT span EQUAL 6)
+    message(FATAL_ERROR "A was clicked ${span} frames after its press, not when the first finger lifted (6)")
+endif()
+
+# Six fingers: five records; the sixth finger presses nothing.
+expect_case(multisix
+    "I0 Pressed" "I1 Pressed" "I2 Pressed" "I3 Pressed" "I4 Pressed" "PressStarted"
+    "I0 Unpressed" "I0 Clicked" "I0 Released" "I1 Unpressed" "I1 Clicked" "I1 Released"
+    "I2 Unpressed" "I2 Clicked" "I2 Released" "I3 Unpressed" "I3 Clicked" "I3 Released"
+    "I4 Unpressed" "I4 Clicked" "I4 Released")
+
+# A bare collider seen by the depth-5 camera over A, seen by the depth-1
+# camera that registered first: the touch presses nothing; B is pressed.
+# With the depth-5 camera switched off, A can be pressed.
+expect_case(shield "PressStarted" "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released"
+    "disabling High" "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "A Released")
+
+# Raycast layers 8 and 9 on a camera drawing layer 8: only layer 8 is hit,
+# and only layer 8 finds the camera.
+expect_line("${output}" "^ui layers effective 256$")
+expect_line("${output}" "^ui layers camera for Eight UICamera$")
+expect_line("${output}" "^lumoUIManager: no UI camera draws the layer of Nine$")
+expect_case(layers "PressStarted" "Eight Pressed" "PressStarted" "Eight Unpressed" "Eight Clicked" "Eight Released")
+
+# A 2D UI camera on a perspective camera logs, switches itself off and never
+# registers; one switched to perspective after registering stays.
+expect_line("${output}" "^lumoUICamera on \"Perspective\" tests 2D points, which needs an orthographic camera$")
+expect_line("${output}" "^ui perspective refused enabled False$")
+expect_line("${output}" "^ui perspective switched enabled True camera Switched$")
+expect_line("${output}" "^ui perspective refused found False$")
+
+# The message target destroyed mid-press counts as none: the subscribers
+# hear everything, no message is sent and nothing is logged.
+expect_case(gone
+    "A Pressed" "A ItemPressed A" "Target got OnPress" "PressStarted" "destroying Target"
+    "A Unpressed" "A ItemUnpressed A" "A Clicked" "A ItemClicked A" "A Released" "A ItemReleased A")
+# A held item destroyed in the multi-touch mode: its collider goes at once,
+# so its press ends unclicked in that frame; from the next frame on the dead
+# entry is skipped, and B still clicks.
+expect_case(multigone
+    "A Pressed" "B Pressed" "PressStarted" "destroying A" "A Unpressed" "B Unpressed" "B Clicked" "B Released")
+
+# Input switched off releases the held item at once, unclicked; a tap
+# while it is off presses nothing; on again, B can be tapped.
+expect_case(inputoff
+    "A Pressed" "PressStarted" "input off" "A Unpressed" "A Released" "input on"
+    "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released")
+
+expect_line("${output}" "^ui all cases done")
+expect_no_line("${output}" "Exception")

@@ -1,0 +1,28 @@
+# mouse_log(<output> <variable>): the mouse messages the recorders printed,
+# one "<frame> <object> <message>" entry per message in the order sent, the
+# frames counted from the first frame that printed one.
+function(mouse_log output out)
+    string(REGEX MATCHALL "mouse [0-9]+ [A-Za-z]+ [A-Za-z]+( switched)?" lines "${output}")
+    set(entries)
+    set(first "")
+    foreach(line ${lines})
+        string(REGEX MATCH "^mouse ([0-9]+) (.*)$" _ "${line}")
+        if(first STREQUAL "")
+            set(first ${CMAKE_MATCH_1})
+        endif()
+        math(EXPR frame "${CMAKE_MATCH_1} - ${first}")
+        list(APPEND entries "${frame} ${CMAKE_MATCH_2}")
+    endforeach()
+    set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
+# expect_mouse_log(<output> <expected entries>...)
+function(expect_mouse_log output)
+    mouse_log("${output}" actual)
+    set(expected ${ARGN})
+    if(NOT actual STREQUAL expected)
+        string(REPLACE ";" "\n  " actual "${actual}")
+        string(REPLACE ";" "\n  " expected "${expected}")
+        message(FATAL_ERROR "mouse messages\n  ${actual}\nexpected\n  ${expected}")
+    endif()
+endfunction()
