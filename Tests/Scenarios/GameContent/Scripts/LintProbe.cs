@@ -40,8 +40,9 @@ namespace Scenarios
 
         void Update()
         {
-            // The first frame's Update comes after every Start of the load.
-            if (!Linting() || m_Frame++ != 0)
+            // The second frame: every Start of the load has run, and the
+            // behaviours that repeat a lookup in Update have had theirs.
+            if (!Linting() || m_Frame++ != 1)
                 return;
             string scene = Application.loadedLevelName;
             s_Scenes.Add(scene);
