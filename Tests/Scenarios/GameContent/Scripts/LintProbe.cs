@@ -29,7 +29,25 @@ namespace Scenarios
         static readonly HashSet<string> s_Problems = new HashSet<string>();
         int m_Frame;
 
-        static bool Linting() { return Environment.GetEnvironmentVariable("GAME_CASE") == "lint"; }
+        static string Case() { return Environment.GetEnvironmentVariable("GAME_CASE") ?? ""; }
+        static bool Linting() { return Case() == "lint" || Case() == "lint-faults"; }
+
+        // GAME_CASE lint-faults: the match gets faults of every kind the lint
+        // looks for before any of its behaviours starts, so the check can show
+        // that each is reported.
+        void Awake()
+        {
+            if (Case() != "lint-faults" || Application.loadedLevelName != Roles.matchSceneName)
+                return;
+            GameObject.Find(Roles.kickoffSpotNameA).name = "Renamed Spot";
+            GameObject item = new GameObject("Faulty Item");
+            item.layer = IgnoreRaycastLayer;
+            item.AddComponent<BoxCollider2D>();
+            lumoUIItem faulty = item.AddComponent<lumoUIItem>();
+            faulty.messageTarget = GameObject.Find(Roles.sideATeamName);
+            faulty.pressMessage = "NoSuchHandler";
+            new GameObject("Bare Modifier").AddComponent<ModifierVisual>();
+        }
 
         static void Problem(string text)
         {
