@@ -2,7 +2,8 @@
 # 2D UI cameras, pressed by the scripted touches of KitUI.input, one case of
 # the director after another. Each case's announcements, messages and
 # PressStarted lines must come in exactly the order given.
-run_player(output FRAMES 480 INPUT KitUI.input)
+# The input's view points are those of a 960 x 540 screen.
+run_player(output FRAMES 480 INPUT KitUI.input ARGS -screen 960x540)
 
 # case_events(<case> <variable>): the case's lines without their frames.
 function(case_events name out)
