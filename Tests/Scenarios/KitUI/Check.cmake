@@ -2,7 +2,8 @@
 # 2D UI cameras, pressed by the scripted touches of KitUI.input, one case of
 # the director after another. Each case's announcements, messages and
 # PressStarted lines must come in exactly the order given.
-run_player(output FRAMES 310 INPUT KitUI.input)
+# The input's view points are those of a 960 x 540 screen.
+run_player(output FRAMES 440 INPUT KitUI.input ARGS -screen 960x540)
 
 # case_events(<case> <variable>): the case's lines without their frames.
 function(case_events name out)
@@ -134,6 +135,66 @@ expect_case(multigone
 expect_case(inputoff
     "A Pressed" "PressStarted" "input off" "A Unpressed" "A Released" "input on"
     "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released")
+
+# A radio group of four selecting the third at wake: all off, then the
+# third on, one change and one message. A tap on the selected one changes
+# nothing; a tap on the first moves the selection; selecting none turns all
+# off.
+expect_case(group
+    "B0 Toggled False" "B1 Toggled False" "B2 Toggled False" "B3 Toggled False" "B2 Toggled True"
+    "changed 2" "GroupTarget got OnGroupChanged 2"
+    "B2 Pressed" "PressStarted" "B2 Unpressed" "B2 Clicked" "B2 Released"
+    "B0 Pressed" "PressStarted" "B0 Unpressed" "B0 Clicked"
+    "B0 Toggled True" "B2 Toggled False" "changed 0" "GroupTarget got OnGroupChanged 0" "B0 Released"
+    "selecting none" "B0 Toggled False" "changed -1" "GroupTarget got OnGroupChanged -1")
+
+# A toggle acting on the press, with its own message; the tap's click does
+# nothing more.
+expect_case(toggleonpress
+    "A Pressed" "Toggled False" "Target got OnToggle False" "PressStarted"
+    "A Unpressed" "A Clicked" "A Released")
+
+# Three states advance 0, 1, 2, 0, one object shown at a time.
+expect_case(multistate
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "state 1 shown 010" "A Released"
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "state 2 shown 001" "A Released"
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "state 0 shown 100" "A Released")
+
+# scale_trace(<case> <variable>): the case's scales from its press on.
+function(scale_trace name out)
+    string(REPLACE "\n" ";" lines "${output}")
+    set(pressed OFF)
+    set(scales)
+    foreach(line ${lines})
+        if(line MATCHES "^ui ${name} A Pressed ")
+            set(pressed ON)
+        elseif(pressed AND line MATCHES "^ui ${name} A Unpressed ")
+            list(APPEND scales "up")
+        elseif(pressed AND line MATCHES "^ui ${name} scale ([0-9.]+) ")
+            list(APPEND scales ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    set(${out} "${scales}" PARENT_SCOPE)
+endfunction()
+# Without scaling back on the up transition, a press shrinks for 0.1 s of UI
+# time and grows back for 0.1 s (three frames each here) before the release.
+scale_trace(scaler scales)
+list(SUBLIST scales 0 9 scales)
+if(NOT "${scales}" STREQUAL "1.000;0.967;0.933;0.900;0.933;0.967;1.000;1.000;1.000")
+    message(FATAL_ERROR "the press scaler went ${scales}")
+endif()
+# A duration of 0 switches between the two scales at once.
+scale_trace(instant scales)
+list(SUBLIST scales 0 7 scales)
+if(NOT "${scales}" STREQUAL "0.900;0.900;0.900;0.900;up;1.000;1.000")
+    message(FATAL_ERROR "the instant press scaler went ${scales}")
+endif()
+
+# A draggable follows the finger one step, keeping its grab; disabled, it
+# stays where it is.
+expect_line("${output}" "^ui drag x -1.00 @410$")
+expect_line("${output}" "^ui drag x -1.00 @416$")
+expect_no_line("${output}" "^ui drag x -0")
 
 expect_line("${output}" "^ui all cases done")
 expect_no_line("${output}" "Exception")

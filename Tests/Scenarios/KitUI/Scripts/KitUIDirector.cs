@@ -47,6 +47,12 @@ namespace Scenarios
             Add("multigone", BuildMultiTwo, DestroyFirstItem);
             Add("hoverafter", BuildHover, null);
             Add("inputoff", BuildTwo, SwitchInputOffAndOn);
+            Add("group", BuildGroup, ClearGroupSelection);
+            Add("toggleonpress", BuildToggleOnPress, null);
+            Add("multistate", BuildMultiState, null);
+            Add("scaler", BuildScaler, null);
+            Add("instant", BuildInstantScaler, null);
+            Add("drag", BuildDrag, DisableDrag);
         }
 
         void Add(string name, Action build, Step step)
@@ -101,6 +107,20 @@ namespace Scenarios
         // carries the engine touch's own delta position and delta time.
         void LateUpdate()
         {
+            // A case's objects are gone by now in its last frame.
+            if (GameObject.Find("A") == null)
+                return;
+            if (CurrentCase == "scaler" || CurrentCase == "instant")
+            {
+                GameObject scaled = GameObject.Find("A");
+                Console.WriteLine("ui " + CurrentCase + " scale " + scaled.transform.localScale.x.ToString("0.000") +
+                                  " @" + Time.frameCount);
+            }
+            if (CurrentCase == "drag")
+            {
+                GameObject dragged = GameObject.Find("A");
+                Console.WriteLine("ui drag x " + dragged.transform.position.x.ToString("0.00") + " @" + Time.frameCount);
+            }
             if (CurrentCase != "slide" || Input.touchCount == 0)
                 return;
             GameObject a = GameObject.Find("A");
@@ -328,6 +348,131 @@ namespace Scenarios
             DefaultCamera();
             lumoUIItem a = Item("A", -2f, 0f, 1f, 1f, Receiver("Target"));
             a.Clicked += () => Application.Quit();
+        }
+
+        // Four toggles in a radio group (view x 180, 380, 580, 780) that
+        // selects the third at wake; the printers subscribe before the group.
+        void BuildGroup()
+        {
+            DefaultCamera();
+            GameObject target = Receiver("GroupTarget");
+            lumoUIToggleButton[] buttons = new lumoUIToggleButton[4];
+            for (int i = 0; i < 4; ++i)
+            {
+                lumoUIItem item = Item("B" + i, -3f + 2f * i, 0f, 1f, 1f, null);
+                lumoUIToggleButton button = item.gameObject.AddComponent<lumoUIToggleButton>();
+                button.uiItem = item;
+                // Subscribed to the item now that the item is set.
+                button.enabled = false;
+                button.enabled = true;
+                button.Toggled += (b) => Console.WriteLine("ui group " + b.name + " Toggled " + b.IsOn + " @" + Time.frameCount);
+                buttons[i] = button;
+            }
+            GameObject holder = new GameObject("Group");
+            holder.SetActive(false);
+            Keep(holder);
+            lumoUIToggleButtonGroup group = holder.AddComponent<lumoUIToggleButtonGroup>();
+            group.toggleButtons = buttons;
+            group.selectedIndex = 2;
+            group.groupMessageTarget = target;
+            group.changeMessage = "OnGroupChanged";
+            group.SelectedButtonChanged += (g) => Console.WriteLine("ui group changed " + g.SelectedIndex + " @" + Time.frameCount);
+            holder.SetActive(true);
+        }
+
+        void ClearGroupSelection(int frameInCase)
+        {
+            if (frameInCase != 16)
+                return;
+            Console.WriteLine("ui group selecting none @" + Time.frameCount);
+            GameObject.Find("Group").GetComponent<lumoUIToggleButtonGroup>().SelectedButton = null;
+        }
+
+        lumoUIItem ItemWith<T>(string name, float x, GameObject target, out T control) where T : lumoUIItemControl
+        {
+            lumoUIItem item = Item(name, x, 0f, 1f, 1f, target);
+            GameObject holder = item.gameObject;
+            holder.SetActive(false);
+            control = holder.AddComponent<T>();
+            control.uiItem = item;
+            return item;
+        }
+
+        // On press, with its message to the item's target; the tap's click
+        // does nothing more.
+        void BuildToggleOnPress()
+        {
+            DefaultCamera();
+            lumoUIToggleButton toggle;
+            lumoUIItem item = ItemWith<lumoUIToggleButton>("A", -2f, Receiver("Target"), out toggle);
+            item.pressMessage = "";
+            item.unpressMessage = "";
+            item.releaseMessage = "";
+            item.clickMessage = "";
+            toggle.toggleOnPress = true;
+            toggle.toggleMessage = "OnToggle";
+            toggle.Toggled += (b) => Console.WriteLine("ui toggleonpress Toggled " + b.IsOn + " @" + Time.frameCount);
+            item.gameObject.SetActive(true);
+        }
+
+        // Three states, each a child object.
+        void BuildMultiState()
+        {
+            DefaultCamera();
+            lumoUIMultiStateToggleButton button;
+            lumoUIItem item = ItemWith<lumoUIMultiStateToggleButton>("A", -2f, null, out button);
+            button.stateObjects = new GameObject[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                GameObject state = new GameObject("State" + i);
+                state.transform.parent = item.transform;
+                button.stateObjects[i] = state;
+            }
+            button.StateChanged += (b) =>
+            {
+                string shown = "";
+                foreach (GameObject state in b.stateObjects)
+                    shown += state.activeSelf ? "1" : "0";
+                Console.WriteLine("ui multistate state " + b.StateIndex + " shown " + shown + " @" + Time.frameCount);
+            };
+            item.gameObject.SetActive(true);
+        }
+
+        // Shrinks for 0.1 s on a press and grows back for 0.1 s without
+        // waiting for the release.
+        void BuildScaler()
+        {
+            DefaultCamera();
+            lumoUIPressScaler scaler;
+            lumoUIItem item = ItemWith<lumoUIPressScaler>("A", -2f, null, out scaler);
+            scaler.scaleBackOnUp = false;
+            item.gameObject.SetActive(true);
+        }
+
+        void BuildInstantScaler()
+        {
+            DefaultCamera();
+            lumoUIPressScaler scaler;
+            lumoUIItem item = ItemWith<lumoUIPressScaler>("A", -2f, null, out scaler);
+            scaler.scaleDuration = 0f;
+            item.gameObject.SetActive(true);
+        }
+
+        void BuildDrag()
+        {
+            DefaultCamera();
+            lumoUIDraggable draggable;
+            lumoUIItem item = ItemWith<lumoUIDraggable>("A", -2f, null, out draggable);
+            item.gameObject.SetActive(true);
+        }
+
+        // Disabled mid-drag: the object stops following the finger.
+        void DisableDrag(int frameInCase)
+        {
+            if (frameInCase != 11)
+                return;
+            Console.WriteLine("ui drag disabling @" + Time.frameCount);
+            GameObject.Find("A").GetComponent<lumoUIDraggable>().enabled = false;
         }
 
         // The depth-5 camera is switched off: from then on A can be pressed.
