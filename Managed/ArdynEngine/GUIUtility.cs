@@ -35,14 +35,45 @@ public class GUIUtility
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_SetHotControl(int value);
 
+    static GUISkin s_FallbackSkin;
+
+    // Controls and skins exist only inside a GUI pass.
+    internal static void CheckOnGUI()
+    {
+        if (Internal_GetGUIDepth() <= 0)
+            throw new ArgumentException("You can only call GUI functions from inside OnGUI.");
+    }
+
+    // The built-in skin; a player without built-in resources gets one plain
+    // skin made once instead, so that the controls still have styles.
+    internal static GUISkin GetDefaultSkin()
+    {
+        GUISkin skin = Internal_GetDefaultSkin(s_SkinMode);
+        if (skin != null)
+            return skin;
+        if (s_FallbackSkin == null)
+        {
+            s_FallbackSkin = ScriptableObject.CreateInstance<GUISkin>();
+            s_FallbackSkin.name = "GameSkin";
+        }
+        return s_FallbackSkin;
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern int Internal_GetGUIDepth();
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern GUISkin Internal_GetDefaultSkin(int skinMode);
+
     internal static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
     {
         s_SkinMode = skinMode;
         s_OriginalID = instanceID;
+        GUI.ResetSkin();
     }
 
     internal static void EndGUI(int layoutType)
     {
+        GUIContent.ClearStaticCache();
     }
 
     // After an OnGUI threw: true when the exception was the GUI's own way

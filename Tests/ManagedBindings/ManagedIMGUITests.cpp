@@ -1,13 +1,21 @@
 // The managed GUI classes' internal calls under Mono: offsets, styles,
-// settings and the copy buffer, and the registration of the whole family.
+// settings and the copy buffer, and the registration of the whole family;
+// events, contents, skins and calls by name.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Tests/ManagedBindings/RunManaged.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace
 {
@@ -101,4 +109,62 @@ TEST(ManagedIMGUICalls, RectOffsetsAndStyles)
 TEST(ManagedIMGUICalls, SettingsOfThePlayer)
 {
     EXPECT_EQ(RunManaged("IMGUICallTests", "SettingsOfThePlayer"), "");
+}
+
+TEST(ManagedGUIBasics, KeyEventsFromDescriptions)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "KeyEventsFromDescriptions"), "");
+    // The unknown name is reported once and raises nothing.
+    EXPECT_EQ(1, log.Count("Unable to find key name that matches 'nosuchkeyanywhere'"));
+}
+
+TEST(ManagedGUIBasics, EventsAndContents)
+{
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "EventsCompareByKeyOrPosition"), "");
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "ADisabledGUIIgnoresKeysAndMice"), "");
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "ContentsHashAndShare"), "");
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "DrawCursorOnlyWhenRepainting"), "");
+}
+
+TEST(ManagedGUIBasics, SkinsMapTheirStylesByName)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "SkinsFindStylesByNameInAnyCase"), "");
+    EXPECT_EQ(0, log.Count("Unable to find style"));
+}
+
+TEST(ManagedGUIBasics, AnUnknownStyleWarnsOncePerCallAndDrawsRed)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "UnknownStylesGiveTheErrorStyle"), "");
+    EXPECT_EQ(1, log.Count("Unable to find style 'missing'"));
+    EXPECT_EQ(1, log.Count("Unable to find style 'also missing'"));
+
+    MonoImage* engine = mono_image_loaded("ArdynEngine");
+    ASSERT_NE(nullptr, engine);
+    MonoClass* skin = mono_class_from_name(engine, "ArdynEngine", "GUISkin");
+    ASSERT_NE(nullptr, skin);
+    MonoClassField* errorField = mono_class_get_field_from_name(skin, "s_Error");
+    ASSERT_NE(nullptr, errorField);
+    MonoObject* error = nullptr;
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), skin), errorField, &error);
+    ASSERT_NE(nullptr, error);
+    GUIStyle* native = nullptr;
+    mono_field_get_value(error, mono_class_get_field_from_name(mono_object_get_class(error), "m_Ptr"), &native);
+    ASSERT_NE(nullptr, native);
+    EXPECT_EQ(ColorRGBAf(1, 0, 0, 1), native->m_Normal.m_TextColor);
+    EXPECT_TRUE(native->m_StretchHeight);
+}
+
+TEST(ManagedGUIBasics, ApplyWithoutCustomStylesSaysSoAndMapsTheBuiltInOnes)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "ApplyWithoutCustomStyles"), "");
+    EXPECT_EQ(1, log.Count("custom styles are null"));
+}
+
+TEST(ManagedGUIBasics, ScriptMethodsByName)
+{
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "MethodsByName"), "");
 }
