@@ -168,3 +168,15 @@ TEST(ManagedGUIBasics, ScriptMethodsByName)
 {
     EXPECT_EQ(RunManaged("GUIBasicsTests", "MethodsByName"), "");
 }
+
+TEST(ManagedGUIUtility, StateObjectsPassEndsAndTheGUIMatrix)
+{
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "StateObjectsLiveUntilAnotherTypeIsAsked"), "");
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "OnlyTheGUIsOwnExceptionEndsAPassQuietly"), "");
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "EndingAPassClearsTheSharedContents"), "");
+    // Clips exist inside a pass, under the screen's own.
+    GUIState& state = GetCurrentGUIState();
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "ConversionsAndPivots"), "");
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+}
