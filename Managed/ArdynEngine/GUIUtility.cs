@@ -205,14 +205,29 @@ public class GUIUtility
         s_SkinMode = skinMode;
         s_OriginalID = instanceID;
         GUI.ResetSkin();
+        if (useGUILayout != 0)
+        {
+            GUILayoutUtility.SelectIDList(instanceID, false);
+            GUILayoutUtility.Begin(instanceID);
+        }
         GUI.changed = false;
     }
 
-    // Called by the scripting host after a GUI callback returned.
+    // Called by the scripting host after a GUI callback returned: the layout
+    // pass at the end of the layout event (1 normal, 2 the whole screen).
     internal static void EndGUI(int layoutType)
     {
         try
         {
+            Event e = Event.current;
+            if (e != null && e.type == EventType.Layout)
+            {
+                if (layoutType == 1)
+                    GUILayoutUtility.Layout();
+                else if (layoutType == 2)
+                    GUILayoutUtility.LayoutFromEditorWindow();
+            }
+            GUILayoutUtility.SelectIDList(s_OriginalID, false);
             GUIContent.ClearStaticCache();
         }
         finally

@@ -279,3 +279,12 @@ TEST(ManagedGUIControls, TexturesFitOrCropOnlyWhenRepainting)
     EXPECT_FLOAT_EQ(1.0f / 3, recorder.draws[1].source.y);
     EXPECT_FLOAT_EQ(1.0f / 3, recorder.draws[1].source.height);
 }
+
+TEST(ManagedGUILayout, GroupsMeasureAndPlaceTheirEntries)
+{
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AGroupWithoutChildrenIsItsPadding"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "OptionsOverrideSizes"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "NeighbouringMarginsCollapse"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AWindowGroupTakesItsOptions"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "EachLayoutEventBuildsFreshRecords"), "");
+}
