@@ -7,11 +7,15 @@
 // Its baseline is Bullet's own btDiscreteDynamicsWorld::stepSimulation of
 // the same bodies (the same plane, boxes, step, solver iterations, and no
 // deactivation), set up directly on Bullet.
+// Also: a batch of 2,000 vertical segments through the ray-cast service
+// (IRaycast::RaycastSegments, as particles cast) over 200 static boxes,
+// against a loop of Bullet's closest rayTest over the same boxes.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/ModuleInterfaces/IRaycast.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Support/MonoBehaviourStandIn.h"
 #include "Tests/Support/StandInHostServices.h"
@@ -137,6 +142,93 @@ void BM_BulletStepSimulation(benchmark::State& state)
         world.removeRigidBody(body.get());
 }
 
+// 200 unit boxes on a 20 x 10 grid 3 apart, and 2,000 seeded vertical
+// segments from y 2 to y -2 over the grid; about one in nine hits.
+struct SegmentLayout
+{
+    std::vector<btVector3> boxes;
+    std::vector<IRaycast::Segment> segments;
+};
+
+const SegmentLayout& GetSegmentLayout()
+{
+    static SegmentLayout layout = []
+    {
+        SegmentLayout l;
+        for (int i = 0; i < 200; ++i)
+            l.boxes.emplace_back(float(i % 20) * 3 - 30, 0, float(i / 20) * 3 - 15);
+        std::mt19937 random(77);
+        std::uniform_real_distribution<float> x(-31, 29), z(-16, 14);
+        for (uintptr_t i = 0; i < 2000; ++i)
+        {
+            const float px = x(random), pz = z(random);
+            l.segments.push_back(IRaycast::Segment{i, Vector3f(px, 2, pz), Vector3f(px, -2, pz)});
+        }
+        return l;
+    }();
+    return layout;
+}
+
+void BM_EngineSegmentBatch(benchmark::State& state)
+{
+    const SegmentLayout& layout = GetSegmentLayout();
+    std::vector<int> objects;
+    for (const btVector3& centre : layout.boxes)
+    {
+        Ardyn::GameObject* g = CreateGameObject("Box", "Transform", "BoxCollider", nullptr);
+        g->GetTransform()->SetPosition(Vector3f(centre.x(), centre.y(), centre.z()));
+        objects.push_back(g->GetInstanceID());
+    }
+    std::vector<IRaycast::SegmentHit> results(layout.segments.size());
+    int hits = 0;
+    for (auto _ : state)
+        hits = GetIRaycast()->RaycastSegments(layout.segments.data(), layout.segments.size(), results.data(), -1,
+                                              false);
+    state.counters["hits"] = hits;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(layout.segments.size()));
+    for (int id : objects)
+        if (Object* object = FindObjectForInstanceID(id))
+            DestroyObjectImmediate(object);
+}
+
+void BM_BulletRayTestLoop(benchmark::State& state)
+{
+    const SegmentLayout& layout = GetSegmentLayout();
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const btVector3& centre : layout.boxes)
+    {
+        objects.push_back(std::make_unique<btCollisionObject>());
+        objects.back()->setCollisionShape(&box);
+        objects.back()->getWorldTransform().setOrigin(centre);
+        world.addCollisionObject(objects.back().get());
+    }
+    world.updateAabbs();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        for (const IRaycast::Segment& segment : layout.segments)
+        {
+            const btVector3 from(segment.start.x, segment.start.y, segment.start.z);
+            const btVector3 to(segment.end.x, segment.end.y, segment.end.z);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            world.rayTest(from, to, callback);
+            hits += callback.hasHit();
+        }
+    }
+    state.counters["hits"] = hits;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(layout.segments.size()));
+    for (auto& object : objects)
+        world.removeCollisionObject(object.get());
+}
+
+BENCHMARK(BM_EngineSegmentBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletRayTestLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFixedStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletStepSimulation)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace
@@ -160,7 +252,9 @@ int main(int argc, char** argv)
     GetPhysicsSDK()->setParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, 0);
     GetPhysicsSDK()->setParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED, 0);
     const int result = BenchmarkRatios::Run(
-        argc, argv, {{"BM_EngineFixedStep", "BM_BulletStepSimulation", BenchmarkRatios::kCpuTime}});
+        argc, argv,
+        {{"BM_EngineFixedStep", "BM_BulletStepSimulation", BenchmarkRatios::kCpuTime},
+         {"BM_EngineSegmentBatch", "BM_BulletRayTestLoop", BenchmarkRatios::kCpuTime}});
     PlayerCleanup(true, true);
     return result;
 }
