@@ -556,13 +556,112 @@ public class GUI
         Graphics.DrawTexture(ref arguments);
     }
 
-    // The engine calls a window's function while it draws the window.
-    internal static void CallWindowDelegate(WindowFunction function, int id, GUISkin skin, int forceRect,
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, string text) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoWindow(id, clientRect, func, content, skin.window, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), style, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), style, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style) { return DoWindow(id, clientRect, func, title, style, skin, true); }
+
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoModalWindow(id, clientRect, func, content, skin.window, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), style, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), style, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style) { return DoModalWindow(id, clientRect, func, content, style, skin); }
+
+    internal static Rect DoWindow(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style, GUISkin skin,
+                                  bool forceRectOnLayout)
+    {
+        return INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRectOnLayout);
+    }
+
+    internal static Rect DoModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style, GUISkin skin)
+    {
+        return INTERNAL_CALL_DoModalWindow(id, ref clientRect, func, content, style, skin);
+    }
+
+    // Inside a window function: a press inside the rectangle (window
+    // coordinates) drags the window; without one, anywhere in it.
+    public static void DragWindow(Rect position)
+    {
+        INTERNAL_CALL_DragWindow(ref position);
+    }
+
+    public static void DragWindow()
+    {
+        DragWindow(new Rect(0f, 0f, 10000f, 10000f));
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void BringWindowToFront(int windowID);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void BringWindowToBack(int windowID);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void FocusWindow(int windowID);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UnfocusWindow();
+
+    // The window pass may run window functions, which select their own
+    // layout records; the caller's come back afterwards, and the matrix too.
+    internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
+    {
+        GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+        System.Collections.Generic.Stack<GUILayoutGroup> layoutGroups = GUILayoutUtility.current.layoutGroups;
+        GUILayoutGroup windows = GUILayoutUtility.current.windows;
+        Matrix4x4 saved = matrix;
+        Internal_BeginWindows();
+        matrix = saved;
+        GUILayoutUtility.current.topLevel = topLevel;
+        GUILayoutUtility.current.layoutGroups = layoutGroups;
+        GUILayoutUtility.current.windows = windows;
+    }
+
+    internal static void EndWindows()
+    {
+        GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+        System.Collections.Generic.Stack<GUILayoutGroup> layoutGroups = GUILayoutUtility.current.layoutGroups;
+        GUILayoutGroup windows = GUILayoutUtility.current.windows;
+        Internal_EndWindows();
+        GUILayoutUtility.current.topLevel = topLevel;
+        GUILayoutUtility.current.layoutGroups = layoutGroups;
+        GUILayoutUtility.current.windows = windows;
+    }
+
+    // The engine calls a window's function while it draws the window, with
+    // the window's own layout records and the skin of its declaration. An
+    // exception leaves at once; the engine handles it.
+    internal static void CallWindowDelegate(WindowFunction func, int id, GUISkin skin, int forceRect,
                                             float width, float height, GUIStyle style)
     {
-        if (function != null)
-            function(id);
+        GUILayoutUtility.SelectIDList(id, true);
+        GUISkin callerSkin = GUI.skin;
+        if (Event.current.type == EventType.Layout)
+        {
+            if (forceRect != 0)
+                GUILayoutUtility.BeginWindow(id, style, new GUILayoutOption[] { GUILayout.Width(width), GUILayout.Height(height) });
+            else
+                GUILayoutUtility.BeginWindow(id, style, null);
+        }
+        GUI.skin = skin;
+        func(id);
+        if (Event.current.type == EventType.Layout)
+            GUILayoutUtility.Layout();
+        GUI.skin = callerSkin;
     }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern Rect INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent title,
+                                              GUIStyle style, GUISkin skin, bool forceRectOnLayout);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern Rect INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent content,
+                                                   GUIStyle style, GUISkin skin);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void INTERNAL_CALL_DragWindow(ref Rect position);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_BeginWindows();
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_EndWindows();
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void INTERNAL_get_color(out Color value);

@@ -288,3 +288,9 @@ TEST(ManagedGUILayout, GroupsMeasureAndPlaceTheirEntries)
     EXPECT_EQ(RunManaged("GUILayoutTests", "AWindowGroupTakesItsOptions"), "");
     EXPECT_EQ(RunManaged("GUILayoutTests", "EachLayoutEventBuildsFreshRecords"), "");
 }
+
+TEST(ManagedGUIWindows, WindowFunctionsAndTheWindowPass)
+{
+    EXPECT_EQ(RunInPass("AWindowFunctionRunsWithItsSkinAndSize", InputEvent::kLayout), "");
+    EXPECT_EQ(RunInPass("TheWindowPassLeavesTheCallersLayout", InputEvent::kRepaint), "");
+}

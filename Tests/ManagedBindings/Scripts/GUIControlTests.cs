@@ -214,5 +214,58 @@ namespace BindingTests
             Begin();
             GUI.DrawTexture(new Rect(10, 20, 300, 100), new Texture2D(8, 8), ScaleMode.ScaleToFit);
         }
+
+        static GUISkin s_SeenSkin;
+        static Rect s_SeenLayout;
+        static int s_SeenID;
+
+        static void WindowFunction(int id)
+        {
+            s_SeenID = id;
+            s_SeenSkin = GUI.skin;
+        }
+
+        static object Field(Type type, object target, string name)
+        {
+            return type.GetField(name, kAny).GetValue(target);
+        }
+
+        // What the engine does for a due window, in the layout event.
+        public static void AWindowFunctionRunsWithItsSkinAndSize()
+        {
+            Begin();
+            GUISkin caller = GUI.skin;
+            GUISkin declared = ScriptableObject.CreateInstance<GUISkin>();
+            s_SeenSkin = null;
+            CallGUI("CallWindowDelegate", new GUI.WindowFunction(WindowFunction), 77, declared, 1, 240f, 130f, new GUIStyle());
+            Check.Equal(77, s_SeenID, "the window's ID");
+            Check.True(ReferenceEquals(declared, s_SeenSkin), "the skin of the declaration");
+            Check.True(ReferenceEquals(caller, GUI.skin), "the caller's skin is back");
+            object current = Field(typeof(GUILayoutUtility), null, "current");
+            object topLevel = Field(current.GetType(), current, "topLevel");
+            Check.Equal(new Rect(0, 0, 240, 130), Field(topLevel.GetType().BaseType, topLevel, "rect"), "the window's size in the layout");
+        }
+
+        // Whatever the window functions select, the caller's records and
+        // matrix come back.
+        public static void TheWindowPassLeavesTheCallersLayout()
+        {
+            Begin();
+            object current = Field(typeof(GUILayoutUtility), null, "current");
+            Type cache = current.GetType();
+            object[] before = { Field(cache, current, "topLevel"), Field(cache, current, "layoutGroups"), Field(cache, current, "windows") };
+            Matrix4x4 scaled = Matrix4x4.TRS(Vector3.Zero, Quaternion.Identity, new Vector3(2, 3, 1));
+            GUI.matrix = scaled;
+            CallGUI("BeginWindows", 0, 0);
+            Check.Equal(scaled, GUI.matrix, "the matrix after the begin");
+            s_SeenID = 0;
+            GUI.Window(4242, new Rect(10, 10, 100, 80), WindowFunction, "a window");
+            CallGUI("EndWindows");
+            Check.Equal(4242, s_SeenID, "the window function ran in the window pass");
+            string[] names = { "topLevel", "layoutGroups", "windows" };
+            for (int i = 0; i < names.Length; ++i)
+                Check.True(ReferenceEquals(before[i], Field(cache, current, names[i])), names[i] + " restored");
+            GUI.matrix = Matrix4x4.Identity;
+        }
     }
 }
