@@ -556,6 +556,153 @@ public class GUI
         Graphics.DrawTexture(ref arguments);
     }
 
+    public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
+    {
+        return HorizontalSlider(position, value, leftValue, rightValue, skin.horizontalSlider, skin.horizontalSliderThumb);
+    }
+
+    public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, GUIStyle slider, GUIStyle thumb)
+    {
+        return Slider(position, value, 0f, leftValue, rightValue, slider, thumb, true,
+                      GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+    }
+
+    public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
+    {
+        return VerticalSlider(position, value, topValue, bottomValue, skin.verticalSlider, skin.verticalSliderThumb);
+    }
+
+    public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue, GUIStyle slider, GUIStyle thumb)
+    {
+        return Slider(position, value, 0f, topValue, bottomValue, slider, thumb, false,
+                      GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+    }
+
+    public static float Slider(Rect position, float value, float size, float start, float end, GUIStyle slider,
+                               GUIStyle thumb, bool horiz, int id)
+    {
+        GUIUtility.CheckOnGUI();
+        return new SliderHandler(position, value, size, start, end, slider, thumb, horiz, id).Process();
+    }
+
+    public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue)
+    {
+        return DoScrollbar(position, value, size, leftValue, rightValue, skin.horizontalScrollbar, skin.horizontalScrollbarThumb,
+                           skin.horizontalScrollbarLeftButton, skin.horizontalScrollbarRightButton, true);
+    }
+
+    public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle style)
+    {
+        return DoScrollbar(position, value, size, leftValue, rightValue, style, skin.GetStyle(style.name + "thumb"),
+                           skin.GetStyle(style.name + "leftbutton"), skin.GetStyle(style.name + "rightbutton"), true);
+    }
+
+    public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue)
+    {
+        return DoScrollbar(position, value, size, topValue, bottomValue, skin.verticalScrollbar, skin.verticalScrollbarThumb,
+                           skin.verticalScrollbarUpButton, skin.verticalScrollbarDownButton, false);
+    }
+
+    public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue, GUIStyle style)
+    {
+        return DoScrollbar(position, value, size, topValue, bottomValue, style, skin.GetStyle(style.name + "thumb"),
+                           skin.GetStyle(style.name + "upbutton"), skin.GetStyle(style.name + "downbutton"), false);
+    }
+
+    // A slider between two step buttons; the value stays inside the range
+    // less the thumb's size.
+    internal static float DoScrollbar(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle style,
+                                      GUIStyle thumbStyle, GUIStyle leftButton, GUIStyle rightButton, bool horiz)
+    {
+        GUIUtility.CheckOnGUI();
+        int id = GUIUtility.GetControlID(s_SliderHash, FocusType.Passive, position);
+        Rect bar;
+        Rect first;
+        Rect second;
+        if (horiz)
+        {
+            float b1 = leftButton.fixedWidth;
+            float b2 = rightButton.fixedWidth;
+            bar = new Rect(position.x + b1, position.y, position.width - b1 - b2, position.height);
+            first = new Rect(position.x, position.y, b1, position.height);
+            second = new Rect(position.xMax - b2, position.y, b2, position.height);
+        }
+        else
+        {
+            float b1 = leftButton.fixedHeight;
+            float b2 = rightButton.fixedHeight;
+            bar = new Rect(position.x, position.y + b1, position.width, position.height - b1 - b2);
+            first = new Rect(position.x, position.y, position.width, b1);
+            second = new Rect(position.x, position.yMax - b2, position.width, b2);
+        }
+        value = Slider(bar, value, size, leftValue, rightValue, style, thumbStyle, horiz, id);
+        bool wasMouseUp = Event.current.type == EventType.MouseUp;
+        float direction = leftValue < rightValue ? 1f : -1f;
+        if (ScrollStepButton(id, first, leftButton))
+            value -= s_ScrollStepSize * direction;
+        if (ScrollStepButton(id, second, rightButton))
+            value += s_ScrollStepSize * direction;
+        if (wasMouseUp && Event.current.type == EventType.Used)
+            s_ScrollControlId = 0;
+        if (leftValue < rightValue)
+            return Mathf.Clamp(value, leftValue, rightValue - size);
+        return Mathf.Clamp(value, rightValue, leftValue - size);
+    }
+
+    // True when a held step button is to step now: at once, 250 ms later,
+    // then every 30 ms, by the wall clock.
+    internal static bool ScrollStepButton(int scrollerID, Rect rect, GUIStyle style)
+    {
+        if (!DoRepeatButton(rect, GUIContent.none, style, FocusType.Passive))
+            return false;
+        bool step = false;
+        DateTime now = GUIClock.now;
+        if (s_ScrollControlId != scrollerID)
+        {
+            step = true;
+            nextScrollStepTime = now.AddMilliseconds(250);
+        }
+        else if (now >= nextScrollStepTime)
+        {
+            step = true;
+            nextScrollStepTime = now.AddMilliseconds(30);
+        }
+        s_ScrollControlId = scrollerID;
+        if (Event.current.type == EventType.Repaint)
+            InternalRepaintEditorWindow();
+        return step;
+    }
+
+    public static void BeginGroup(Rect position) { BeginGroup(position, GUIContent.none, GUIStyle.none); }
+    public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIContent.Temp(text), GUIStyle.none); }
+    public static void BeginGroup(Rect position, Texture image) { BeginGroup(position, GUIContent.Temp(image), GUIStyle.none); }
+    public static void BeginGroup(Rect position, GUIContent content) { BeginGroup(position, content, GUIStyle.none); }
+    public static void BeginGroup(Rect position, GUIStyle style) { BeginGroup(position, GUIContent.none, style); }
+    public static void BeginGroup(Rect position, string text, GUIStyle style) { BeginGroup(position, GUIContent.Temp(text), style); }
+    public static void BeginGroup(Rect position, Texture image, GUIStyle style) { BeginGroup(position, GUIContent.Temp(image), style); }
+
+    // Clips and offsets what follows until EndGroup: contents are given
+    // relative to the group's top-left corner.
+    public static void BeginGroup(Rect position, GUIContent content, GUIStyle style)
+    {
+        GUIUtility.CheckOnGUI();
+        int id = GUIUtility.GetControlID(s_BeginGroupHash, FocusType.Passive);
+        if (!ReferenceEquals(content, GUIContent.none) || !ReferenceEquals(style, GUIStyle.none))
+        {
+            Event e = Event.current;
+            if (e.type == EventType.Repaint)
+                style.Draw(position, content, id);
+            else if (position.Contains(e.mousePosition))
+                GUIUtility.mouseUsed = true;
+        }
+        GUIClip.Push(position, Vector2.Zero, Vector2.Zero, false);
+    }
+
+    public static void EndGroup()
+    {
+        GUIClip.Pop();
+    }
+
     public static Rect Window(int id, Rect clientRect, WindowFunction func, string text) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true); }
     public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin, true); }
     public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoWindow(id, clientRect, func, content, skin.window, skin, true); }

@@ -267,5 +267,73 @@ namespace BindingTests
                 Check.True(ReferenceEquals(before[i], Field(cache, current, names[i])), names[i] + " restored");
             GUI.matrix = Matrix4x4.Identity;
         }
+
+        // A 200 x 20 horizontal scrollbar with 15-pixel step buttons; the
+        // clock is the test's.
+        static float s_Value;
+        static DateTime s_Now;
+        static readonly DateTime kStart = new DateTime(2026, 1, 1, 12, 0, 0);
+
+        static void UseTestClock()
+        {
+            Type clock = typeof(GUI).Assembly.GetType("ArdynEngine.GUIClock");
+            clock.GetField("s_Now", kAny).SetValue(null, (Func<DateTime>)(() => s_Now));
+        }
+
+        static int ActiveScrollbar()
+        {
+            return (int)typeof(GUI).GetField("s_ScrollControlId", kAny).GetValue(null);
+        }
+
+        static float Bar(float start, float end, float milliseconds)
+        {
+            Begin();
+            UseTestClock();
+            s_Now = kStart.AddMilliseconds(milliseconds);
+            GUIStyle button = new GUIStyle();
+            button.fixedWidth = 15;
+            s_Value = (float)CallGUI("DoScrollbar", new Rect(0, 0, 200, 20), s_Value, 20f, start, end, new GUIStyle(),
+                                     new GUIStyle(), button, button, true);
+            return s_Value;
+        }
+
+        public static void StepPress()
+        {
+            typeof(GUI).GetField("s_ScrollControlId", kAny).SetValue(null, 0);
+            s_Value = 0;
+            Check.Equal(0f, Bar(0, 100, 0), "a press moves nothing yet");
+            Check.True(GUIUtility.hotControl != 0, "the step button holds the mouse");
+        }
+
+        public static void StepAtOnce() { Check.Equal(10f, Bar(0, 100, 0), "a step at once"); Check.True(ActiveScrollbar() != 0, "the active scrollbar"); }
+        public static void StepNotYet() { Check.Equal(10f, Bar(0, 100, 100), "none 100 ms later"); }
+        public static void StepAfter250() { Check.Equal(20f, Bar(0, 100, 250), "the next 250 ms later"); }
+        public static void StepNot30Yet() { Check.Equal(20f, Bar(0, 100, 270), "none 20 ms after that"); }
+        public static void StepEvery30() { Check.Equal(30f, Bar(0, 100, 280), "then every 30 ms"); }
+
+        public static void StepRelease()
+        {
+            float held = s_Value;
+            Check.Equal(held, Bar(0, 100, 300), "a release keeps the value");
+            Check.Equal(0, ActiveScrollbar(), "a used release ends the active scrollbar");
+        }
+
+        public static void ClampPress() { s_Value = 25; Bar(0, 50, 1000); }
+        public static void ClampStep() { Check.Equal(30f, Bar(0, 50, 1000), "never above the end less the size"); }
+        public static void ReversePress() { s_Value = 5; Bar(50, 0, 2000); }
+        public static void ReverseStep() { Check.Equal(0f, Bar(50, 0, 2000), "the other way, within 0 and 30"); }
+        public static void ReverseFirstButtonStep() { Check.Equal(15f, Bar(50, 0, 2000), "the first button adds"); }
+
+        // Groups clip and offset their contents.
+        public static void AGroupOffsetsItsContents()
+        {
+            Begin();
+            GUI.BeginGroup(new Rect(30, 40, 100, 100));
+            Check.Equal(new Vector2(35, 47), GUIUtility.GUIToScreenPoint(new Vector2(5, 7)), "inside the group");
+            GUI.BeginGroup(new Rect(10, 10, 50, 50), "inner", new GUIStyle());
+            Check.Equal(new Vector2(45, 57), GUIUtility.GUIToScreenPoint(new Vector2(5, 7)), "groups nest");
+            GUI.EndGroup();
+            GUI.EndGroup();
+        }
     }
 }
