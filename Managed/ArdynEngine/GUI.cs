@@ -703,6 +703,163 @@ public class GUI
         GUIClip.Pop();
     }
 
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, false, false, skin.horizontalScrollbar, skin.verticalScrollbar, skin.scrollView);
+    }
+
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal, bool alwaysShowVertical)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical, skin.horizontalScrollbar,
+                               skin.verticalScrollbar, skin.scrollView);
+    }
+
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, false, false, horizontalScrollbar, verticalScrollbar, skin.scrollView);
+    }
+
+    // Without a background style of its own this form draws none.
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                          GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical, horizontalScrollbar,
+                               verticalScrollbar, GUIStyle.none);
+    }
+
+    // Clips to the view and offsets the contents by the scroll position;
+    // the scrollbars always take the same control IDs, shown or not.
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                          GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar, GUIStyle background)
+    {
+        GUIUtility.CheckOnGUI();
+        int id = GUIUtility.GetControlID(s_ScrollviewHash, FocusType.Passive);
+        ScrollViewState state = (ScrollViewState)GUIUtility.GetStateObject(typeof(ScrollViewState), id);
+        if (state.apply)
+        {
+            scrollPosition = state.scrollPosition;
+            state.apply = false;
+        }
+        state.position = position;
+        state.scrollPosition = scrollPosition;
+        state.viewRect = viewRect;
+        state.visibleRect = viewRect;
+        state.visibleRect.width = position.width;
+        state.visibleRect.height = position.height;
+        s_ScrollViewStates.Push(state);
+        Rect screenRect = position;
+        Event e = Event.current;
+        EventType type = e.type;
+        if (type == EventType.Layout)
+        {
+            GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+        }
+        else if (type != EventType.Used)
+        {
+            bool needH = alwaysShowHorizontal;
+            bool needV = alwaysShowVertical;
+            if (needH || viewRect.width > screenRect.width)
+            {
+                state.visibleRect.height = position.height - horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                screenRect.height -= horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                needH = true;
+            }
+            if (needV || viewRect.height > screenRect.height)
+            {
+                state.visibleRect.width = position.width - verticalScrollbar.fixedWidth + verticalScrollbar.margin.left;
+                screenRect.width -= verticalScrollbar.fixedWidth + verticalScrollbar.margin.left;
+                needV = true;
+                if (!needH && viewRect.width > screenRect.width)
+                {
+                    state.visibleRect.height = position.height - horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                    screenRect.height -= horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                    needH = true;
+                }
+            }
+            if (type == EventType.Repaint && !ReferenceEquals(background, GUIStyle.none))
+                background.Draw(position, position.Contains(e.mousePosition), false, needH && needV, false);
+            if (needH && !ReferenceEquals(horizontalScrollbar, GUIStyle.none))
+            {
+                scrollPosition.x = HorizontalScrollbar(new Rect(position.x, position.yMax - horizontalScrollbar.fixedHeight, screenRect.width,
+                                                                horizontalScrollbar.fixedHeight),
+                                                       scrollPosition.x, screenRect.width, 0f, viewRect.width, horizontalScrollbar);
+            }
+            else
+            {
+                GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                scrollPosition.x = ReferenceEquals(horizontalScrollbar, GUIStyle.none)
+                                       ? Mathf.Clamp(scrollPosition.x, 0f, Math.Max(viewRect.width - position.width, 0f))
+                                       : 0f;
+            }
+            if (needV && !ReferenceEquals(verticalScrollbar, GUIStyle.none))
+            {
+                scrollPosition.y = VerticalScrollbar(new Rect(screenRect.xMax + verticalScrollbar.margin.left, screenRect.y,
+                                                              verticalScrollbar.fixedWidth, screenRect.height),
+                                                     scrollPosition.y, screenRect.height, 0f, viewRect.height, verticalScrollbar);
+            }
+            else
+            {
+                GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                scrollPosition.y = ReferenceEquals(verticalScrollbar, GUIStyle.none)
+                                       ? Mathf.Clamp(scrollPosition.y, 0f, Math.Max(viewRect.height - position.height, 0f))
+                                       : 0f;
+            }
+        }
+        GUIClip.Push(screenRect, new Vector2((float)Math.Round(-scrollPosition.x - viewRect.x), (float)Math.Round(-scrollPosition.y - viewRect.y)),
+                     Vector2.Zero, false);
+        return scrollPosition;
+    }
+
+    public static void EndScrollView()
+    {
+        EndScrollView(true);
+    }
+
+    // The wheel over the view scrolls it by 20 units per step, shown at the
+    // view's next begin.
+    public static void EndScrollView(bool handleScrollWheel)
+    {
+        ScrollViewState state = (ScrollViewState)s_ScrollViewStates.Peek();
+        GUIUtility.CheckOnGUI();
+        GUIClip.Pop();
+        s_ScrollViewStates.Pop();
+        Event e = Event.current;
+        if (handleScrollWheel && e.type == EventType.ScrollWheel && state.position.Contains(e.mousePosition))
+        {
+            state.scrollPosition.x = Mathf.Clamp(state.scrollPosition.x + e.delta.x * 20f, 0f, state.viewRect.width - state.visibleRect.width);
+            state.scrollPosition.y = Mathf.Clamp(state.scrollPosition.y + e.delta.y * 20f, 0f, state.viewRect.height - state.visibleRect.height);
+            state.apply = true;
+            e.Use();
+        }
+    }
+
+    internal static ScrollViewState GetTopScrollView()
+    {
+        return s_ScrollViewStates.Count != 0 ? (ScrollViewState)s_ScrollViewStates.Peek() : null;
+    }
+
+    public static void ScrollTo(Rect position)
+    {
+        ScrollViewState top = GetTopScrollView();
+        if (top != null)
+            top.ScrollTo(position);
+    }
+
+    public static bool ScrollTowards(Rect position, float maxDelta)
+    {
+        ScrollViewState top = GetTopScrollView();
+        return top != null && top.ScrollTowards(position, maxDelta);
+    }
+
     public static Rect Window(int id, Rect clientRect, WindowFunction func, string text) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true); }
     public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin, true); }
     public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoWindow(id, clientRect, func, content, skin.window, skin, true); }

@@ -322,3 +322,15 @@ TEST(ManagedGUIScrolling, GroupsOffsetTheirContents)
 {
     EXPECT_EQ(RunInPass("AGroupOffsetsItsContents", InputEvent::kRepaint), "");
 }
+
+TEST(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
+{
+    for (uint32_t type : {InputEvent::kLayout, InputEvent::kRepaint, InputEvent::kMouseDown})
+        EXPECT_EQ(RunInPass("AViewTakesItsIDsInEveryEvent", type, 500, 500), "") << type;
+    EXPECT_EQ(RunInPass("WithoutAScrollbarStyleTheScrollIsClamped", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("TheWheelScrollsTheView", InputEvent::kScrollWheel, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheWheelShowsAtTheNextBegin", InputEvent::kRepaint, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheWheelIsClamped", InputEvent::kScrollWheel, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheClampedWheelShows", InputEvent::kRepaint, 50, 50), "");
+    EXPECT_EQ(RunManaged("GUIControlTests", "ScrollingTowardsARectangle"), "");
+}

@@ -335,5 +335,115 @@ namespace BindingTests
             GUI.EndGroup();
             GUI.EndGroup();
         }
+
+        static GUIStyle Bar(float thickness)
+        {
+            GUIStyle style = new GUIStyle();
+            style.fixedWidth = thickness;
+            style.fixedHeight = thickness;
+            return style;
+        }
+
+        // The IDs a scroll view takes, whether its scrollbars show or not.
+        static int IDsOfAView(Rect view)
+        {
+            int before = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.BeginScrollView(new Rect(0, 0, 100, 100), Vector2.Zero, view, false, false, Bar(15), Bar(15));
+            int after = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.EndScrollView();
+            return after - before;
+        }
+
+        public static void AViewTakesItsIDsInEveryEvent()
+        {
+            Begin();
+            Check.Equal(8, IDsOfAView(new Rect(0, 0, 50, 50)), s_Event.type + ", contents that fit");
+            Check.Equal(8, IDsOfAView(new Rect(0, 0, 300, 300)), s_Event.type + ", contents that need both bars");
+            if (s_Event.type == EventType.Repaint)
+            {
+                GUI.BeginScrollView(new Rect(0, 0, 100, 100), Vector2.Zero, new Rect(0, 0, 50, 50), false, false, Bar(15), Bar(15));
+                object top = CallGUI("GetTopScrollView");
+                Rect visible = (Rect)top.GetType().GetField("visibleRect", kAny).GetValue(top);
+                Check.Equal(new Rect(0, 0, 100, 100), visible, "no scrollbars take room");
+                GUI.EndScrollView();
+            }
+        }
+
+        public static void WithoutAScrollbarStyleTheScrollIsClamped()
+        {
+            Begin();
+            float[][] cases = { new float[] { 500, 200 }, new float[] { 50, 50 }, new float[] { -5, 0 } };
+            foreach (float[] c in cases)
+            {
+                Vector2 scroll = GUI.BeginScrollView(new Rect(0, 0, 100, 100), new Vector2(c[0], 0), new Rect(0, 0, 300, 50), false,
+                                                     false, GUIStyle.none, GUIStyle.none);
+                GUI.EndScrollView();
+                Check.Equal(c[1], scroll.x, "from " + c[0]);
+            }
+        }
+
+        static readonly Rect kView = new Rect(0, 0, 300, 300);
+
+        static Vector2 WheelView(Vector2 scroll)
+        {
+            Vector2 shown = GUI.BeginScrollView(new Rect(0, 0, 100, 100), scroll, kView, false, false, GUIStyle.none, GUIStyle.none);
+            GUI.EndScrollView();
+            return shown;
+        }
+
+        public static void TheWheelScrollsTheView()
+        {
+            Begin();
+            s_Event.delta = new Vector2(0, 2);
+            WheelView(Vector2.Zero);
+            Check.Equal(EventType.Used, s_Event.type, "the wheel is used");
+        }
+
+        public static void TheWheelShowsAtTheNextBegin()
+        {
+            Begin();
+            Check.Equal(new Vector2(0, 40), WheelView(Vector2.Zero), "20 units per step");
+        }
+
+        public static void TheWheelIsClamped()
+        {
+            Begin();
+            s_Event.delta = new Vector2(-3, 50);
+            WheelView(new Vector2(10, 10));
+        }
+
+        public static void TheClampedWheelShows()
+        {
+            Begin();
+            Check.Equal(new Vector2(0, 200), WheelView(Vector2.Zero), "within the scrollable range");
+        }
+
+        static object Record(Rect visible, Rect view, Vector2 scroll)
+        {
+            object record = Activator.CreateInstance(typeof(GUI).Assembly.GetType("ArdynEngine.ScrollViewState"), true);
+            record.GetType().GetField("visibleRect", kAny).SetValue(record, visible);
+            record.GetType().GetField("viewRect", kAny).SetValue(record, view);
+            record.GetType().GetField("scrollPosition", kAny).SetValue(record, scroll);
+            return record;
+        }
+
+        static object On(object record, string name, params object[] arguments)
+        {
+            return record.GetType().GetMethod(name, kAny).Invoke(record, arguments);
+        }
+
+        public static void ScrollingTowardsARectangle()
+        {
+            object record = Record(new Rect(0, 0, 100, 100), new Rect(0, 0, 500, 500), Vector2.Zero);
+            Check.True((bool)On(record, "ScrollTowards", new Rect(150, 20, 30, 30), 0f), "scrolling is needed");
+            Check.Equal(Vector2.Zero, record.GetType().GetField("scrollPosition", kAny).GetValue(record), "a zero delta moves nothing");
+            Check.True(!(bool)On(record, "ScrollTowards", new Rect(10, 10, 30, 30), 0f), "a visible rectangle needs none");
+            Check.Equal(new Vector2(80, 0), On(record, "ScrollNeeded", new Rect(150, 20, 30, 30)), "the right edge into view");
+            // 300 wide and high around 300, 300: the view centres on that middle.
+            Check.Equal(new Vector2(250, 250), On(record, "ScrollNeeded", new Rect(150, 150, 300, 300)), "a larger target is centred");
+            Check.True((bool)On(record, "ScrollTowards", new Rect(150, 20, 30, 30), 5f), "a limited step");
+            Vector2 moved = (Vector2)record.GetType().GetField("scrollPosition", kAny).GetValue(record);
+            Check.Near(5f, moved.x, 1e-4f, "by the maximum delta");
+        }
     }
 }
