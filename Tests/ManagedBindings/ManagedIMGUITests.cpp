@@ -287,6 +287,7 @@ TEST(ManagedGUILayout, GroupsMeasureAndPlaceTheirEntries)
     EXPECT_EQ(RunManaged("GUILayoutTests", "NeighbouringMarginsCollapse"), "");
     EXPECT_EQ(RunManaged("GUILayoutTests", "AWindowGroupTakesItsOptions"), "");
     EXPECT_EQ(RunManaged("GUILayoutTests", "EachLayoutEventBuildsFreshRecords"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AScrollGroupScrollsWhatDoesNotFit"), "");
 }
 
 TEST(ManagedGUIWindows, WindowFunctionsAndTheWindowPass)
