@@ -2,8 +2,8 @@
 // vertices each (positions and normals, 4 bones per vertex, 2 bones), with
 // the skin jobs on the job scheduler's workers and the results in the
 // renderers' vertex buffers of a headless ES 2.0 device; against the same
-// skin jobs prepared the same way and run one after another on the main
-// thread in the same run. Results of a run are in Benchmarks/README.md.
+// pass run without the scheduler, so the device runs the same skin jobs one
+// after another on the main thread, in the same run. Results of a run are in Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 
@@ -103,25 +103,17 @@ void BM_SkinnedMeshPassOnWorkers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(scene.renderers.size()));
 }
 
+// The same pass with no job scheduler: the device runs each skin job at
+// once on the main thread, into the same mapped buffers.
 void BM_SkinJobsOneAfterAnother(benchmark::State& state)
 {
     Scene& scene = GetScene();
-    std::vector<uint8_t> output;
+    const int workers = GetJobScheduler() != nullptr ? GetJobScheduler()->GetWorkerCount() : 0;
+    DestroyJobScheduler();
     for (auto _ : state)
-    {
-        for (SkinnedMeshRenderer* renderer : scene.renderers)
-        {
-            SkinJob job;
-            if (!renderer->PrepareSkinCommon(renderer->GetSourceChannelMask(), SkinnedMeshRenderer::kSkinNoVBO, job,
-                                             nullptr))
-                continue;
-            output.resize(size_t(job.destinationStride) * size_t(job.vertexCount));
-            job.destinationVertices = output.data();
-            SkinMesh(job);
-            ReleaseSkinJob(job);
-        }
-        benchmark::DoNotOptimize(output.data());
-    }
+        UpdateSkinnedMeshes(1, nullptr);
+    // The scheduler counts the main thread among the processors.
+    CreateJobScheduler(workers + 1);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(scene.renderers.size()));
 }
 } // namespace
