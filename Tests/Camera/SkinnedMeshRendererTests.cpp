@@ -16,6 +16,8 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ModuleInterfaces/IAnimation.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/Camera/SkinnedMeshTestSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -560,6 +562,52 @@ TEST_F(SkinnedMeshRendererTest, WorkerSkinningEqualsSynchronousSkinning)
             renderer->HandleBecameInvisible();
         }
     }
+}
+
+TEST_F(SkinnedMeshRendererTest, TheStoredFormKeepsItsFieldsInOrderAndReadsBack)
+{
+    SkinnedMeshShape shape;
+    shape.blendShapes = 2;
+    ::Mesh& mesh = NewMesh(shape);
+    SkinnedMeshRenderer& renderer = NewRenderer(mesh, 2);
+    renderer.SetQuality(2);
+    renderer.SetUpdateWhenOffscreen(true);
+    renderer.SetRootBone(renderer.GetBones()[1]);
+    renderer.SetBlendShapeWeight(1, 30.0f);
+    renderer.SetLocalAABB(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
+
+    TypeTree tree;
+    GenerateTypeTree(renderer, tree, 0);
+    EXPECT_STREQ("SkinnedMeshRenderer", tree.m_TypeName.c_str());
+    EXPECT_EQ(2, tree.m_Version);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.m_FieldName.c_str());
+    const std::vector<std::string> own(names.end() - 8, names.end());
+    EXPECT_EQ((std::vector<std::string>{"m_Quality", "m_UpdateWhenOffscreen", "m_Mesh", "m_Bones",
+                                        "m_BlendShapeWeights", "m_RootBone", "m_AABB", "m_DirtyAABB"}),
+              own);
+    const TypeTree* bones = TypeTree::FindByPath(tree, "m_Bones");
+    ASSERT_NE(nullptr, bones);
+    EXPECT_STREQ("vector", bones->m_TypeName.c_str());
+    EXPECT_NE(0u, bones->m_MetaFlags & 1u);
+    const TypeTree* quality = TypeTree::FindByPath(tree, "m_Quality");
+    EXPECT_NE(0u, quality->m_MetaFlags & 0x800u);
+    tree.DestroyChildren();
+
+    dynamic_array<unsigned char> bytes(kMemTempAlloc);
+    WriteObjectToMemory(renderer, bytes, 0);
+    SkinnedMeshRenderer& copy = NewRenderer(mesh, 0);
+    ReadObjectFromMemory(copy, bytes, 0);
+    EXPECT_EQ(2, copy.GetQuality());
+    EXPECT_TRUE(copy.GetUpdateWhenOffscreen());
+    ASSERT_EQ(2u, copy.GetBones().size());
+    EXPECT_EQ(renderer.GetBones()[1].GetInstanceID(), copy.GetBones()[1].GetInstanceID());
+    EXPECT_EQ(renderer.GetRootBone().GetInstanceID(), copy.GetRootBone().GetInstanceID());
+    EXPECT_EQ((std::vector<float>{0, 30}),
+              std::vector<float>(copy.GetBlendShapeWeights().begin(), copy.GetBlendShapeWeights().end()));
+    EXPECT_FALSE(copy.IsAABBDirty());
+    EXPECT_EQ(mesh.GetInstanceID(), copy.GetMesh()->GetInstanceID());
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeAttributesBindByTheNameHash)
