@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Core/Log.h"
@@ -575,6 +575,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target)
         VertexData& to = target.GetWritableVertexData();
         const int skinStream = from.GetChannel(kShaderChannelVertex).stream;
         job.destinationVertices = to.GetDataPtr() + to.GetStream(skinStream).offset;
+        if (job.copySourceFirst)
+            std::memcpy(job.destinationVertices, job.sourceVertices,
+                        size_t(job.sourceStride) * size_t(job.vertexCount));
         SkinMesh(job);
         ReleaseSkinJob(job);
         uint32_t copied = 0;
