@@ -8,6 +8,9 @@
 // and sorting (the render stage less the device's drawing), and drawing (the
 // device's draw and batch time); the culling of the same scene is timed
 // alone too (KitFrame/Cull), which parts the first into culling and sorting.
+// The same frame with 500 of those sprites as the entries of one static
+// batch (KitFrame/StaticBatch) is compared with the 500 as sprites of their
+// own (KitFrame/Individual), no texts in either.
 // Baselines in the same run: the empty frame
 // (the camera's clear only) and the bare device dynamic batch of the same
 // quads, with the same clear. Results of a run: Benchmarks/README.md.
@@ -68,22 +71,22 @@ void PresentAndRecord()
         gHostPresent();
 }
 
-bool Stage(int sprites, int texts, bool showScene)
+bool Stage(int sprites, int texts, bool showScene, bool batched = false)
 {
     MonoClass* bootstrap = GetMonoManager().FindClassInAllImages("Scenarios", "KitFrameBootstrap");
     if (bootstrap == nullptr)
         return false;
     uint8_t show = showScene ? 1 : 0;
     void* arguments[3] = {&sprites, &texts, &show};
-    CallScriptingMethodByName(bootstrap, "Stage", arguments);
+    CallScriptingMethodByName(bootstrap, batched ? "StageBatch" : "Stage", arguments);
     // One frame builds the new sprites' and texts' meshes.
     PlayerLoop();
     return true;
 }
 
-void RunStagedFrames(benchmark::State& state, int sprites, int texts)
+void RunStagedFrames(benchmark::State& state, int sprites, int texts, bool batched = false)
 {
-    if (!Stage(sprites, texts, false))
+    if (!Stage(sprites, texts, false, batched))
     {
         state.SkipWithError("the scenario's bootstrap class is not loaded");
         return;
@@ -106,6 +109,16 @@ void BM_EmptyFrame(benchmark::State& state)
 void BM_KitFrame(benchmark::State& state)
 {
     RunStagedFrames(state, int(state.range(0)), kTextMeshes);
+}
+
+void BM_IndividualSprites(benchmark::State& state)
+{
+    RunStagedFrames(state, int(state.range(0)), 0);
+}
+
+void BM_StaticBatch(benchmark::State& state)
+{
+    RunStagedFrames(state, int(state.range(0)), 0, true);
 }
 
 // The culling of the same staged scene alone: the kit camera's engine camera
@@ -188,6 +201,8 @@ uint64_t FinishedFrames()
 
 BENCHMARK(BM_EmptyFrame)->Name("KitFrame/Empty")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KitFrame)->Name("KitFrame/Sprites")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndividualSprites)->Name("KitFrame/Individual")->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticBatch)->Name("KitFrame/StaticBatch")->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cull)->Name("KitFrame/Cull")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDynamicBatch)->Name("KitFrame/BareDynamicBatch")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -217,7 +232,8 @@ int main(int argc, char** argv)
             SetGfxHostServices(services);
             TestSupport::ScriptedClock::Install(100.0);
             result = BenchmarkRatios::Run(argc, argv,
-                                          {{"KitFrame/Sprites", "KitFrame/BareDynamicBatch", BenchmarkRatios::kCpuTime}});
+                                          {{"KitFrame/Sprites", "KitFrame/BareDynamicBatch", BenchmarkRatios::kCpuTime},
+                                           {"KitFrame/StaticBatch", "KitFrame/Individual", BenchmarkRatios::kCpuTime}});
             TestSupport::ScriptedClock::Remove();
             services.presentFrame = gHostPresent;
             SetGfxHostServices(services);

@@ -2,6 +2,7 @@
 #include "Classes/ArdynAppController.h"
 
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/FrameScreenshot.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Platform/GL/GLContextEGL.h"
 
@@ -41,11 +42,21 @@ int FrameIntervalForChange(int targetFrameRate)
     return interval < 1 ? 1 : interval;
 }
 
+namespace
+{
+// A fixed frame step ("-fixed-frame-delta") is one frame's time: each refresh
+// runs a frame, whatever frame rate the scripts ask for.
+bool RunsEveryRefresh(ShellApplication* application)
+{
+    return application != nullptr && application->GetRunLoop().GetFixedStep() > 0.0;
+}
+} // namespace
+
 void ArdynAppController::createDisplayLink()
 {
     if (m_Application == nullptr || m_DisplayLink != nullptr)
         return;
-    const int interval = FrameIntervalAtCreation(GetTargetFrameRate());
+    const int interval = RunsEveryRefresh(m_Application) ? 1 : FrameIntervalAtCreation(GetTargetFrameRate());
     if (interval < 1)
         AssertString("animationFrameInterval >= 1");
     m_DisplayLink.reset(new ShellDisplayLink([this] { repaintDisplayLink(); }));
@@ -55,7 +66,7 @@ void ArdynAppController::createDisplayLink()
 
 void ArdynAppController::callbackFramerateChange(int rate)
 {
-    if (m_DisplayLink != nullptr)
+    if (m_DisplayLink != nullptr && !RunsEveryRefresh(m_Application))
         m_DisplayLink->SetFrameInterval(FrameIntervalForChange(rate));
 }
 
@@ -139,6 +150,7 @@ bool RunPlayerFrame()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return false;
+    RequestFrameScreenshotIfDue(uint64_t(GetPlayerFrameCounter()) + 1);
     PlayerLoop();
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->GetQuitRequested())

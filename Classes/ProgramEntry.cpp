@@ -2,8 +2,10 @@
 
 #include <syslog.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -17,7 +19,9 @@
 #include "Classes/Input/MotionSensors.h"
 #include "Platform/NetKit/UdpNetworkKit.h"
 #include "Platform/Shell/SystemVersion.h"
+#include "Runtime/Audio/AudioKit.h"
 #include "Runtime/Core/Files/CommandLine.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Serialize/NetworkKit.h"
@@ -151,5 +155,54 @@ bool ParseScreenSwitch(const std::string& text, int& width, int& height, float& 
     width = w;
     height = h;
     scale = s;
+    return true;
+}
+
+bool ParseFixedFrameDeltaSwitch(const std::string& text, double& seconds)
+{
+    // Digits and one point only: no signs, exponents or words such as "nan".
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+        text.find('.') != text.rfind('.') || text == ".")
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !std::isfinite(value) || !(value > 0.0) || value > 1.0)
+        return false;
+    seconds = value;
+    return true;
+}
+
+bool ParseAudioOutputSwitch(const std::string& text, int& output, std::string& wavPath)
+{
+    if (text == "nrt-null")
+    {
+        output = AudioKit::kOutputNoSoundInStep;
+        wavPath.clear();
+        return true;
+    }
+    const std::string prefix = "wav:";
+    if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size() || text.back() == '/')
+        return false;
+    const std::string path = ResolveAgainstWorkingDirectory(text.substr(prefix.size()));
+    if (path.empty() || path[0] != '/')
+        return false;
+    output = AudioKit::kOutputWavWriter;
+    wavPath = path;
+    return true;
+}
+
+bool ParseScreenshotAtSwitch(const std::vector<std::string>& values, uint64_t& frame, std::string& path)
+{
+    if (values.size() != 2)
+        return false;
+    const std::string& number = values[0];
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const uint64_t value = std::strtoull(number.c_str(), nullptr, 10);
+    const std::string file = ResolveAgainstWorkingDirectory(values[1]);
+    if (value == 0 || file.empty() || file[0] != '/' || file.back() == '/')
+        return false;
+    frame = value;
+    path = file;
     return true;
 }

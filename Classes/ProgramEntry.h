@@ -6,6 +6,7 @@
 // command line, and the registration of what is linked into the executable
 // with the managed runtime.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,18 @@ void HandleUncaughtException();
 // per point (1 to 4), each size 1 to 16384. False, leaving the outputs, for
 // any other text.
 bool ParseScreenSwitch(const std::string& text, int& width, int& height, float& scale);
+
+// The "-fixed-frame-delta" switch: seconds of time per screen refresh, a
+// decimal number above 0 and at most 1. False, leaving the output, otherwise.
+bool ParseFixedFrameDeltaSwitch(const std::string& text, double& seconds);
+
+// The "-audio-output" switch: "nrt-null" (the audio kit's output that mixes
+// in step with its updates and plays nowhere) or "wav:PATH" (the same mix
+// into that WAV file; a relative path is taken from the working folder).
+// False, leaving the outputs, for anything else.
+bool ParseAudioOutputSwitch(const std::string& text, int& output, std::string& wavPath);
+
+// The "-screenshot-at" switch's two values: the frame number (1 for the
+// first frame) and the PNG file's path (a relative path is taken from the
+// working folder). False, leaving the outputs, for anything else.
+bool ParseScreenshotAtSwitch(const std::vector<std::string>& values, uint64_t& frame, std::string& path);

@@ -7,16 +7,24 @@
 // Platform/Shell/ScriptedInput.h), "-datafolder <path>" names the data
 // folder (default "Data" beside the executable; a relative path is taken
 // from the folder the player was started in), "-screen WxH[@S]" gives the
-// main screen's size in points and, headless, its pixels per point,
-// "-seed N" seeds the scripts' random numbers (so that a seeded run repeats),
-// "-recording-dir <path>" lets the game record clips into that folder (see
-// Classes/Ardyn/RecordingBridge.h). Without a display, or with
-// "-batchmode", the player runs headless in virtual time.
+// main screen's size in points (default 1136x640) and, headless, its pixels
+// per point, "-seed N" seeds the scripts' random numbers (so that a seeded
+// run repeats), "-recording-dir <path>" lets the game record clips into that
+// folder (see Classes/Ardyn/RecordingBridge.h), "-fixed-frame-delta S" runs a
+// frame on every screen refresh and advances the time (realtimeSinceStartup
+// too) by S seconds each, "-prefs <file>" keeps the preferences in that file,
+// "-audio-output nrt-null|wav:<file>" mixes the sound in step with the
+// frames into nothing or into a WAV file, and "-screenshot-at N <file>"
+// stores a PNG of frame N. Without a display, or with "-batchmode", the
+// player runs headless in virtual time, its sound mixed in step into nothing
+// unless "-audio-output" says otherwise.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "Classes/ArdynAppController.h"
+#include "Classes/Ardyn/FrameScreenshot.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/RecordingBridge.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/ShellApplication.h"
@@ -31,6 +39,9 @@
 namespace
 {
 const char kLoadAddressMarker[] = "ardyn";
+// The phone look: the game's widest phone screen, in points.
+const int kDefaultScreenWidth = 1136;
+const int kDefaultScreenHeight = 640;
 
 // A count of 0 or more in decimal digits only.
 bool ParseFrameCount(const std::string& text, uint64_t& count)
@@ -61,7 +72,12 @@ int main(int argc, char** argv)
     if (InitializeEngineAndCommandLine(argc, argv) != 1)
         return -1;
     RegisterStaticScriptImages();
-    PrintToConsole("-> registered mono modules %p\n", static_cast<const void*>(kLoadAddressMarker));
+    // The load address differs from run to run: a batch run's log, which two
+    // runs must repeat byte for byte, leaves it out.
+    if (IsBatchMode())
+        PrintToConsole("-> registered mono modules\n");
+    else
+        PrintToConsole("-> registered mono modules %p\n", static_cast<const void*>(kLoadAddressMarker));
 
     ConfigureRecordingFromCommandLine();
 
@@ -84,12 +100,50 @@ int main(int argc, char** argv)
         }
     }
 
+    options.windowWidth = kDefaultScreenWidth;
+    options.windowHeight = kDefaultScreenHeight;
     if (HasCommandLineArgument("screen") &&
         !ParseScreenSwitch(GetFirstCommandLineValue("screen"), options.windowWidth, options.windowHeight,
                            options.windowScale))
     {
         PrintToConsole("-screen needs a size WIDTHxHEIGHT in points, optionally @SCALE (1 to 4)\n");
         return 1;
+    }
+
+    if (HasCommandLineArgument("fixed-frame-delta") &&
+        !ParseFixedFrameDeltaSwitch(GetFirstCommandLineValue("fixed-frame-delta"), options.fixedFrameDelta))
+    {
+        PrintToConsole("-fixed-frame-delta needs the seconds of one frame, a decimal number above 0 and at most 1\n");
+        return 1;
+    }
+    if (HasCommandLineArgument("prefs") && !UsePlayerPrefsFile(GetFirstCommandLineValue("prefs")))
+    {
+        PrintToConsole("-prefs needs the path of a preferences file\n");
+        return 1;
+    }
+    int audioOutput = -1;
+    std::string audioFile;
+    if (HasCommandLineArgument("audio-output") &&
+        !ParseAudioOutputSwitch(GetFirstCommandLineValue("audio-output"), audioOutput, audioFile))
+    {
+        PrintToConsole("-audio-output needs nrt-null or wav:PATH\n");
+        return 1;
+    }
+    if (HasCommandLineArgument("screenshot-at"))
+    {
+        uint64_t frame = 0;
+        std::string file;
+        if (!ParseScreenshotAtSwitch(GetCommandLineValues("screenshot-at"), frame, file))
+        {
+            PrintToConsole("-screenshot-at needs a frame number from 1 and the path of a PNG file\n");
+            return 1;
+        }
+        if (HasCommandLineArgument("nographics"))
+        {
+            PrintToConsole("-screenshot-at needs a graphics device, which -nographics leaves out\n");
+            return 1;
+        }
+        SetFrameScreenshot(frame, file);
     }
 
     ShellApplication application(options);
@@ -99,10 +153,14 @@ int main(int argc, char** argv)
     // is done by the end of the frame that asked for it.
     if (application.IsHeadless())
     {
-        SetElapsedTimeSource(ShellClock);
         PreloadManager::SetFinishLoadsEachFrame(true);
         AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
     }
+    // A window with a fixed frame step keeps the game's clocks on its steps too.
+    if (application.IsHeadless() || options.fixedFrameDelta > 0.0)
+        SetElapsedTimeSource(ShellClock);
+    if (audioOutput >= 0)
+        AudioManager::SetKitOutput(audioOutput, audioFile);
     ArdynAppController controller;
     const int status = application.Run(controller);
     SetElapsedTimeSource(nullptr);

@@ -1,6 +1,7 @@
 #include "Classes/Ardyn/PlayerPrefs.h"
 
 #include "Platform/UserDefaults/UserDefaults.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/Preferences.h"
 #include "Runtime/Player/IntegerPreferences.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -40,14 +41,17 @@ std::string BundleIdentifier(const PlayerSettings& settings)
            BundleIdentifierPart(settings.productName.c_str());
 }
 
+// Set once the store's file is chosen: by the bundle identifier at the first
+// use, or before it by the host's switch.
+bool gStoreNamed = false;
+
 // The store is named for the application's bundle identifier when the player
 // settings are known at its first use.
 UserDefaults& Store()
 {
-    static bool named = false;
-    if (!named)
+    if (!gStoreNamed)
     {
-        named = true;
+        gStoreNamed = true;
         if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         {
             SetStandardUserDefaultsName(BundleIdentifier(*settings));
@@ -63,6 +67,19 @@ void SetStringPreference(const std::string& key, const std::string& value)
     PlayerPrefs::TrySetString(key, value);
 }
 } // namespace
+
+bool UsePlayerPrefsFile(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const std::string file = ResolveAgainstWorkingDirectory(path);
+    if (file.empty() || file.back() == '/')
+        return false;
+    SetStandardUserDefaultsName(file);
+    ResetStandardUserDefaults();
+    gStoreNamed = true;
+    return true;
+}
 
 UserDefaults& GetApplicationPreferences()
 {

@@ -28,3 +28,8 @@ class UserDefaults;
 // the player settings give one: scripts' preferences and the host's own
 // kept values (the vendor identifier) live in it.
 UserDefaults& GetApplicationPreferences();
+// The "-prefs" switch, before the store's first use: the store is that file
+// (a relative path is taken from the working folder), whatever the bundle
+// identifier, and no earlier store is adopted into it. False, changing
+// nothing, for an empty path or a folder's.
+bool UsePlayerPrefsFile(const std::string& path);

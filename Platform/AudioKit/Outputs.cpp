@@ -170,25 +170,33 @@ public:
     }
 
 private:
+    // A float file's format chunk carries its (empty) extension size, and a
+    // fact chunk with the frame count, as readers of non-PCM WAV files expect.
     void WriteHeader()
     {
-        uint8_t h[44];
+        uint8_t h[kHeaderBytes];
+        const uint32_t frameBytes = uint32_t(m_Channels) * 4;
         std::memcpy(h, "RIFF", 4);
-        PutLE(h + 4, 36 + m_DataBytes, 4);
+        PutLE(h + 4, kHeaderBytes - 8 + m_DataBytes, 4);
         std::memcpy(h + 8, "WAVEfmt ", 8);
-        PutLE(h + 16, 16, 4);
+        PutLE(h + 16, 18, 4);
         PutLE(h + 20, 3, 2); // IEEE float
         PutLE(h + 22, uint32_t(m_Channels), 2);
         PutLE(h + 24, uint32_t(m_Rate), 4);
-        PutLE(h + 28, uint32_t(m_Rate * m_Channels * 4), 4);
-        PutLE(h + 32, uint32_t(m_Channels * 4), 2);
+        PutLE(h + 28, uint32_t(m_Rate) * frameBytes, 4);
+        PutLE(h + 32, frameBytes, 2);
         PutLE(h + 34, 32, 2);
-        std::memcpy(h + 36, "data", 4);
-        PutLE(h + 40, m_DataBytes, 4);
+        PutLE(h + 36, 0, 2);
+        std::memcpy(h + 38, "fact", 4);
+        PutLE(h + 42, 4, 4);
+        PutLE(h + 46, m_DataBytes / frameBytes, 4);
+        std::memcpy(h + 50, "data", 4);
+        PutLE(h + 54, m_DataBytes, 4);
         std::fseek(m_File, 0, SEEK_SET);
         std::fwrite(h, 1, sizeof(h), m_File);
     }
 
+    static constexpr uint32_t kHeaderBytes = 58;
     FILE* m_File = nullptr;
     int m_Channels = 2;
     int m_Rate = 44100;

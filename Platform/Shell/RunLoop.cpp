@@ -17,8 +17,10 @@ int64_t MonotonicNanoseconds()
 }
 } // namespace
 
-ShellRunLoop::ShellRunLoop(bool virtualTime)
-    : m_VirtualTime(virtualTime), m_StartNanoseconds(MonotonicNanoseconds()),
+ShellRunLoop::ShellRunLoop(bool virtualTime, double fixedStep)
+    : m_VirtualTime(virtualTime),
+      m_FixedStep(fixedStep > 0.0 ? fixedStep : 0.0),
+      m_StartNanoseconds(MonotonicNanoseconds()),
       m_NextRefreshNanoseconds(m_StartNanoseconds)
 {
 }
@@ -32,6 +34,9 @@ ShellRunLoop::~ShellRunLoop()
 
 double ShellRunLoop::GetTime() const
 {
+    if (m_FixedStep > 0.0)
+        return double(m_Refreshes) * m_FixedStep;
+    // The default step divides, so that its times are the exact sixtieths.
     if (m_VirtualTime)
         return double(m_Refreshes) / kRefreshesPerSecond;
     return double(MonotonicNanoseconds() - m_StartNanoseconds) * 1e-9;

@@ -3,8 +3,10 @@
 // The main thread's run loop: calls performed "after a delay of 0" and the
 // screen refreshes that drive display links. Its clock is either the real
 // monotonic clock (a window paces the refreshes at 60 per second) or virtual
-// time, where every refresh advances the clock by exactly 1/60 s and nothing
-// waits, so headless runs are fast and the same on every run.
+// time, where every refresh advances the clock by exactly one step (1/60 s
+// unless told otherwise) and nothing waits, so headless runs are fast and the
+// same on every run. A window may keep a fixed step too: its refreshes are
+// still paced by the real clock, but its time is the steps taken.
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +19,14 @@ class ShellRunLoop
 public:
     static constexpr int kRefreshesPerSecond = 60;
 
-    explicit ShellRunLoop(bool virtualTime);
+    // A fixedStep above 0 makes the time the number of refreshes times it;
+    // 0 keeps 1/60 s in virtual time and the real clock otherwise.
+    explicit ShellRunLoop(bool virtualTime, double fixedStep = 0.0);
     ~ShellRunLoop();
 
     bool UsesVirtualTime() const { return m_VirtualTime; }
+    // The fixed step asked for (0: none).
+    double GetFixedStep() const { return m_FixedStep; }
     // Seconds since the run loop was made.
     double GetTime() const;
 
@@ -49,6 +55,7 @@ public:
 
 private:
     bool m_VirtualTime;
+    double m_FixedStep;
     int64_t m_StartNanoseconds;
     int64_t m_NextRefreshNanoseconds;
     uint64_t m_Refreshes = 0;

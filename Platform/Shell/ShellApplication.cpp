@@ -98,7 +98,7 @@ bool HasDisplay()
 ShellApplication::ShellApplication(const ShellOptions& options) : m_Options(options)
 {
     m_Headless = options.headless || !StartWindowSystem();
-    m_RunLoop.reset(new ShellRunLoop(m_Headless));
+    m_RunLoop.reset(new ShellRunLoop(m_Headless, options.fixedFrameDelta));
 }
 
 ShellApplication::~ShellApplication()

@@ -49,6 +49,9 @@ struct ShellOptions
 {
     // No window and virtual time; otherwise an SDL window, if one can be had.
     bool headless = true;
+    // Seconds of time each screen refresh advances (0: 1/60 s in virtual
+    // time, the real clock in a window); see ShellRunLoop.
+    double fixedFrameDelta = 0.0;
     // Ends the run once frameCounter answers this many frames (display-link
     // ticks when it is null); 0: no limit.
     uint64_t frameLimit = 0;

@@ -11,6 +11,7 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
@@ -306,7 +307,10 @@ int MonoManager::EndReloadAssembly(const AssemblyMask& mask, double startTime)
                    kLogModeError);
     if (Object::FindAllDerivedObjects(ClassID::MonoScript, nullptr, false) != 0)
         LogMessage("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0", 0, "", 0, kLogModeError);
-    PrintToConsole("- Completed reload, in %6.3f seconds\n", SecondsNow() - startTime);
+    if (LogsWallClockTimes())
+        PrintToConsole("- Completed reload, in %6.3f seconds\n", SecondsNow() - startTime);
+    else
+        PrintToConsole("- Completed reload\n");
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/RenderLoops.h"
 #include "Runtime/Core/EngineString.h"
+#include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
@@ -334,7 +335,8 @@ void UnloadLevelObjects()
 
     DestroyLevelManagers();
     GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Invoke();
-    PrintToConsole("UnloadTime: %f ms\n", HostClockTicksToMilliseconds(GetHostClockTicks() - start));
+    if (LogsWallClockTimes())
+        PrintToConsole("UnloadTime: %f ms\n", HostClockTicksToMilliseconds(GetHostClockTicks() - start));
 }
 
 void AfterLevelLoaded()

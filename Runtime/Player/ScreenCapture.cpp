@@ -296,7 +296,11 @@ bool ReformatToRGB(CapturedImage& image)
 
 void RequestScreenshot(const char* fileName, int superSize)
 {
-    const std::string path = JoinPath(GetDocumentsDirectory(), fileName != nullptr ? fileName : "");
+    RequestScreenshotAtPath(JoinPath(GetDocumentsDirectory(), fileName != nullptr ? fileName : ""), superSize);
+}
+
+void RequestScreenshotAtPath(const std::string& path, int superSize)
+{
     ReleaseRequestedPath();
     gRequestedPath = static_cast<char*>(ARDYN_MALLOC(kMemString, path.size() + 1));
     memcpy(gRequestedPath, path.c_str(), path.size() + 1);

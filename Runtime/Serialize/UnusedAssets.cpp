@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/UnusedAssets.h"
 
+#include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -248,6 +249,8 @@ void UnloadUnusedAssets(bool includeMonoReferences)
 
     PrintToConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                    int(countBefore) - int(countAfterDelete), int(GetInstanceIDMap().size()));
+    if (!LogsWallClockTimes())
+        return;
     PrintToConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
                    "DeleteObjects: %f ms)\n\n",
                    Milliseconds(start, end), Milliseconds(findStart, mappingStart),

@@ -365,6 +365,8 @@ TEST_F(MixerTest, TheWavWriterWritesWhatWasMixedForSox)
     EXPECT_NE(info.find("Channels       : 2"), std::string::npos) << info;
     EXPECT_NE(info.find("Sample Rate    : 44100"), std::string::npos) << info;
     EXPECT_NE(info.find("00:00:02.00 = 88200 samples"), std::string::npos) << info;
+    // A float file whose header sox reads without complaint.
+    EXPECT_EQ(info.find("WARN"), std::string::npos) << info;
 }
 
 TEST(AudioKitDrivers, TheDummyDriverIsNoDriverAndTheNoSoundOutputStillRuns)

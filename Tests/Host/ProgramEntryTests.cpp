@@ -1,5 +1,7 @@
 #include "Classes/ArdynAppController.h"
 #include "Classes/ProgramEntry.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,90 @@ TEST(ProgramEntryTest, TheScreenSwitchGivesTheMainScreensSizeAndScale)
         EXPECT_EQ(c.width, width) << c.text;
         EXPECT_EQ(c.height, height) << c.text;
         EXPECT_FLOAT_EQ(c.scale, scale) << c.text;
+    }
+}
+
+TEST(ProgramEntryTest, TheFixedFrameDeltaSwitchTakesSecondsAboveZeroUpToOne)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        double seconds;
+    } cases[] = {
+        {"0.02", true, 0.02}, {"1", true, 1.0},   {".5", true, 0.5},  {"0.0166667", true, 0.0166667},
+        {"0", false, 0},      {"0.0", false, 0},  {"1.5", false, 0},  {"-0.02", false, 0},
+        {"1e-2", false, 0},   {"nan", false, 0},  {"inf", false, 0},  {"0.02s", false, 0},
+        {"1/60", false, 0},   {"", false, 0},     {".", false, 0},    {"0..1", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        double seconds = -1.0;
+        EXPECT_EQ(c.accepted, ParseFixedFrameDeltaSwitch(c.text, seconds)) << c.text;
+        EXPECT_DOUBLE_EQ(c.accepted ? c.seconds : -1.0, seconds) << c.text;
+    }
+}
+
+TEST(ProgramEntryTest, TheAudioOutputSwitchNamesTheInStepNullOutputOrAWavFile)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        int output;
+        const char* file;
+    } cases[] = {
+        {"nrt-null", true, AudioKit::kOutputNoSoundInStep, ""},
+        {"wav:/tmp/match.wav", true, AudioKit::kOutputWavWriter, "/tmp/match.wav"},
+        {"wav:", false, -1, "unchanged"},
+        {"wav:/tmp/", false, -1, "unchanged"},
+        {"null", false, -1, "unchanged"},
+        {"NRT-NULL", false, -1, "unchanged"},
+        {"sdl", false, -1, "unchanged"},
+        {"", false, -1, "unchanged"},
+    };
+    for (const Case& c : cases)
+    {
+        int output = -1;
+        std::string file = "unchanged";
+        EXPECT_EQ(c.accepted, ParseAudioOutputSwitch(c.text, output, file)) << c.text;
+        EXPECT_EQ(c.output, output) << c.text;
+        EXPECT_EQ(c.file, file) << c.text;
+    }
+    // A relative file is the working folder's.
+    int output = -1;
+    std::string file;
+    ASSERT_TRUE(ParseAudioOutputSwitch("wav:out/match.wav", output, file));
+    EXPECT_EQ(ResolveAgainstWorkingDirectory("out/match.wav"), file);
+    EXPECT_EQ('/', file[0]);
+}
+
+TEST(ProgramEntryTest, TheScreenshotSwitchTakesAFrameFromOneAndAFile)
+{
+    struct Case
+    {
+        std::vector<std::string> values;
+        bool accepted;
+        uint64_t frame;
+        const char* file;
+    } cases[] = {
+        {{"30", "/tmp/menu.png"}, true, 30, "/tmp/menu.png"},
+        {{"1", "/tmp/first.png"}, true, 1, "/tmp/first.png"},
+        {{"0", "/tmp/none.png"}, false, 0, ""},
+        {{"-3", "/tmp/x.png"}, false, 0, ""},
+        {{"3x", "/tmp/x.png"}, false, 0, ""},
+        {{"30"}, false, 0, ""},
+        {{"30", "/tmp/"}, false, 0, ""},
+        {{"30", "/tmp/a.png", "/tmp/b.png"}, false, 0, ""},
+        {{}, false, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        uint64_t frame = 0;
+        std::string file;
+        EXPECT_EQ(c.accepted, ParseScreenshotAtSwitch(c.values, frame, file)) << c.values.size();
+        EXPECT_EQ(c.frame, frame);
+        EXPECT_EQ(c.file, file);
     }
 }
 

@@ -275,8 +275,8 @@ TEST(AppControllerTest, ThePlayerFindsTheBuiltinShadersOfTheDataFolder)
 
 TEST(AppControllerTest, TheDisplayLinkFollowsTheTargetFrameRate)
 {
-    // The game's sound manager asks for 60 frames per second as the menu
-    // loads: every refresh.
+    // The game's first scene asks for 60 frames a second before the link is
+    // made (no rate at all would be 30: DisplayLinkIntervalTest).
     const PlayerRun atStart = RunPlayer("", 2);
     EXPECT_EQ(1, atStart.frameInterval);
 

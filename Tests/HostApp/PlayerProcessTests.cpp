@@ -118,8 +118,7 @@ TEST(PlayerProcessTest, AHeadlessRunPrintsTheLaunchInOrderAndSaysItSucceeded)
                                      "Initialize engine version: 4.5.2f1 (7c1e0a9d52b3)\n",
                                      "-> applicationWillTerminate()\n",
                                      // The two frames showing the game's view runs and two
-                                     // display-link ticks; the game's menu asks for 60 frames per
-                                     // second, so two frames of game time pass.
+                                     // display-link ticks, at the game's 60 frames per second.
                                      "The player ran 4 frames headless (0.03 s of game time) and ended normally.\n"});
     EXPECT_EQ(std::string::npos, player.text.find("(Filename: ")) << player.text;
     // Shutting the managed runtime down leaves nothing waiting on its threads.

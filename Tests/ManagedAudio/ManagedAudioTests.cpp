@@ -216,6 +216,44 @@ TEST_F(ManagedAudio, OneShotsPlayAtTheirScaleAndANullOneIsNothing)
     EXPECT_NEAR(peak, 0.5f * 0.25f * std::sqrt(0.5f), 0.01f);
 }
 
+// The kit's UI sounds: at listener volume 0.5 the one-shot's scale is 0.5,
+// heard at a quarter of the clip's level through the master volume.
+TEST_F(ManagedAudio, TheKitsUIAudioManagerPlaysOnceAtTheListenersVolume)
+{
+    GetAudioManager().SetVolume(0.5f);
+    source->SetPlayOnAwake(true);
+    EngineLogCapture log;
+    EXPECT_EQ(RunCase("TheManagerPlaysOnTheSpeakersOwnSource", "UIAudioCases"), "");
+    EXPECT_EQ(source->GetOneShotCount(), 1u);
+    EXPECT_FALSE(source->IsPlaying()) << "a one-shot, not the source's own play";
+    Mix(0.2);
+    EXPECT_NEAR(PeakOfSecondHalf(), 0.5f * 0.25f * std::sqrt(0.5f), 0.01f);
+    EXPECT_EQ(log.EntryCount(), 0);
+    EXPECT_TRUE(source->GetPlayOnAwake()) << "the speaker's source keeps its own play-on-awake";
+    GetAudioManager().SetVolume(1.0f);
+
+    EXPECT_EQ(RunCase("AManagerMadeOnFirstUseAddsASilentSource", "UIAudioCases"), "");
+    MonoClass* cases = mono_class_from_name(ScriptImage(), "AudioScripts", "UIAudioCases");
+    MonoObject* exception = nullptr;
+    MonoObject* id = mono_runtime_invoke(mono_class_get_method_from_name(cases, "MadeSourceID", 0), nullptr, nullptr,
+                                         &exception);
+    ASSERT_EQ(exception, nullptr);
+    AudioSource* added = dynamic_cast<AudioSource*>(FindObjectForInstanceID(*static_cast<int*>(mono_object_unbox(id))));
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->GetPlayOnAwake()) << "the source a made manager adds does not play on wake";
+    EXPECT_EQ(RunCase("ReleaseMadeManager", "UIAudioCases"), "");
+}
+
+TEST_F(ManagedAudio, ItemSoundsWithOnlyAClickClipSoundOnTheClickAlone)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunCase("ItemSoundsWithOnlyAClickClip", "UIAudioCases"), "");
+    EXPECT_EQ(source->GetOneShotCount(), 0u) << "the press";
+    EXPECT_EQ(RunCase("ReleaseTheSoundingItem", "UIAudioCases"), "");
+    EXPECT_EQ(source->GetOneShotCount(), 1u) << "the click";
+    EXPECT_EQ(log.EntryCount(), 0);
+}
+
 TEST_F(ManagedAudio, ClearingTheClipFromAScript)
 {
     EXPECT_EQ(RunCase("ClearingTheClip"), "");

@@ -274,3 +274,25 @@ TEST_F(PlayerPrefsTest, ASecondDamagedFileKeepsTheFirstCopy)
 }
 
 } // namespace
+
+TEST_F(PlayerPrefsTest, ThePrefsSwitchKeepsTheStoreInItsFileWithSortedKeys)
+{
+    // Neither an empty path nor a folder names a store; the current one stays.
+    EXPECT_FALSE(UsePlayerPrefsFile(""));
+    EXPECT_FALSE(UsePlayerPrefsFile(folder / "isolated/"));
+    PlayerPrefs::TrySetInt("Kept", 1);
+    EXPECT_EQ(1, PlayerPrefs::GetInt("Kept", 0));
+
+    const std::string isolated = folder / "isolated/run.prefs";
+    ASSERT_TRUE(UsePlayerPrefsFile(isolated));
+    // A fresh store: nothing of the one before.
+    EXPECT_EQ(0, PlayerPrefs::GetInt("Kept", 0));
+    PlayerPrefs::TrySetInt("Zebra", 1);
+    PlayerPrefs::TrySetString("Mango", "ripe");
+    PlayerPrefs::TrySetInt("Apple", -2);
+    PlayerPrefs::Sync();
+    EXPECT_EQ("ArdynPrefs 1\ni Apple=-2\ns Mango=ripe\ni Zebra=1\n", Read(isolated));
+    EXPECT_FALSE(FileExists(path)) << "the earlier store was written too";
+    Restart();
+    EXPECT_EQ(-2, PlayerPrefs::GetInt("Apple", 0));
+}

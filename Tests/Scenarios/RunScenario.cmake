@@ -2,7 +2,9 @@
 # defines the helpers below and hands over to the scenario's Check.cmake.
 #   cmake -DPLAYER=<ardyn-player> -DDATA=<data folder> -DSCENARIO=<scenario folder>
 #         -DCHECK=<its check script> -DWORK=<scratch folder>
-#         -DSUPPRESSIONS=<valgrind suppression files> -P RunScenario.cmake
+#         -DSUPPRESSIONS=<valgrind suppression files>
+#         -DBUILDER=<ardyn-content-builder> -DGENERATED=<generated-content folder> -P RunScenario.cmake
+set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
 # Preferences, caches and documents stay in the scratch folder.
@@ -11,14 +13,18 @@ set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
 
 # run_player(<output variable> FRAMES <n> [INPUT <file in the scenario folder>] [WINDOWED] [VALGRIND]
-#            [TIMEOUT <seconds>] [ARGS <further switches>...])
+#            [TIMEOUT <seconds>] [DATAFOLDER <another data folder>] [ARGS <further switches>...])
 # Runs the player headless for n frames, or WINDOWED in an SDL window on a
 # private X server (the variable stays empty when xvfb-run, Xvfb or xauth is
 # missing: the test is skipped), or headless under valgrind's leak check; a
 # status other than 0, or a run longer than the time-out, fails the scenario.
 # The variable receives standard output and error.
 function(run_player out)
-    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT" "ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT;DATAFOLDER" "ARGS" ${ARGN})
+    set(data ${DATA})
+    if(ARG_DATAFOLDER)
+        set(data ${ARG_DATAFOLDER})
+    endif()
     set(timeout)
     if(ARG_TIMEOUT)
         set(timeout TIMEOUT ${ARG_TIMEOUT})
@@ -38,9 +44,9 @@ function(run_player out)
             message("scenario skipped: the windowed run needs ${missing}, which is missing (tools/install-deps installs it)")
             return()
         endif()
-        set(command ${found_xvfb-run} -a -s "-screen 0 1280x720x24" ${PLAYER} -frames ${ARG_FRAMES} -datafolder ${DATA})
+        set(command ${found_xvfb-run} -a -s "-screen 0 1280x720x24" ${PLAYER} -frames ${ARG_FRAMES} -datafolder ${data})
     else()
-        set(command ${PLAYER} -batchmode -frames ${ARG_FRAMES} -datafolder ${DATA})
+        set(command ${PLAYER} -batchmode -frames ${ARG_FRAMES} -datafolder ${data})
     endif()
     if(ARG_VALGRIND)
         find_program(VALGRIND valgrind REQUIRED)
@@ -94,6 +100,44 @@ function(expect_no_line output pattern)
             message(FATAL_ERROR "the player printed '${line}'")
         endif()
     endforeach()
+endfunction()
+
+# expect_pixels(<png file> <tolerance> <X,Y=R,G,B>...)
+# Each point of the picture (pixels from its top left) has the colour, each
+# channel within the tolerance; fails with the colours found otherwise.
+function(expect_pixels file tolerance)
+    find_program(PYTHON3 python3 REQUIRED)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PixelCheck.py ${file} ${tolerance} ${ARGN}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${file}: ${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the picture ${file} does not have the colours expected")
+    endif()
+endfunction()
+
+# wav_peak(<wav file> <start seconds> <length seconds or "end"> <variable>)
+# The variable receives the largest sample magnitude (0 to 1) of that part of
+# the file, as `sox FILE -n trim ... stat` reports it.
+function(wav_peak file start length out)
+    find_program(SOX sox REQUIRED)
+    set(trim trim ${start})
+    if(NOT length STREQUAL "end")
+        list(APPEND trim ${length})
+    endif()
+    execute_process(COMMAND ${SOX} ${file} -n ${trim} stat
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE report)
+    if(NOT status EQUAL 0 OR NOT report MATCHES "Maximum amplitude: +([0-9.]+)")
+        message(FATAL_ERROR "sox cannot read ${file}: ${report}")
+    endif()
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# ms_to_seconds(<milliseconds> <variable>): "1234" gives "1.234".
+function(ms_to_seconds ms out)
+    math(EXPR whole "${ms} / 1000")
+    math(EXPR part "${ms} % 1000 + 1000")
+    string(SUBSTRING "${part}" 1 3 part)
+    set(${out} "${whole}.${part}" PARENT_SCOPE)
 endfunction()
 
 include(${CHECK})

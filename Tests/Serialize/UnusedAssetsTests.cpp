@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/IntHashMap.h"
@@ -135,5 +136,20 @@ TEST_F(UnusedAssetsTest, TheCollectionReportsWhatItUnloaded)
     lines = log->GetLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].find("\nUnloading 0 unused Assets"), 0u);
+}
+
+TEST_F(UnusedAssetsTest, ABatchRunReportsTheCountsWithoutTheWallClockTimes)
+{
+    const char* batch[] = {"player", "-batchmode"};
+    SetupCommandLine(2, batch);
+    UnloadUnusedAssets(false);
+    log->Clear();
+    CreateTestObject<Font>();
+    UnloadUnusedAssets(false);
+    const std::vector<std::string> lines = log->GetLines();
+    const char* none[] = {"player"};
+    SetupCommandLine(1, none);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("\nUnloading 1 unused Assets to reduce memory usage."), 0u) << lines[0];
 }
 } // namespace

@@ -105,3 +105,32 @@ TEST(RunLoopTest, CallsQueuedDuringAPassWaitForTheNextPass)
     EXPECT_EQ((std::vector<int>{1, 2, 3}), order);
     EXPECT_FALSE(loop.RunPendingCalls());
 }
+
+TEST(RunLoopTest, VirtualTimeAdvancesOneStepPerRefresh)
+{
+    struct Case
+    {
+        bool virtualTime;
+        double step;
+        double afterThree;
+    } cases[] = {
+        {true, 0.0, 3.0 / 60.0}, // the default: exact sixtieths
+        {true, 0.02, 0.06},
+        {true, 1.0, 3.0},
+        {false, 0.25, 0.75}, // a window's refreshes keep the fixed step too
+    };
+    for (const Case& c : cases)
+    {
+        ShellRunLoop loop(c.virtualTime, c.step);
+        EXPECT_EQ(0.0, loop.GetTime());
+        for (int i = 0; i < 3; ++i)
+            loop.Refresh();
+        EXPECT_DOUBLE_EQ(c.afterThree, loop.GetTime()) << c.step;
+        EXPECT_EQ(c.virtualTime, loop.UsesVirtualTime());
+    }
+    // Sixty default steps are one second exactly.
+    ShellRunLoop loop(true);
+    for (int i = 0; i < 60; ++i)
+        loop.Refresh();
+    EXPECT_EQ(1.0, loop.GetTime());
+}

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyCodes.h"
 #include "Runtime/Player/TimeManager.h"
@@ -59,6 +60,20 @@ TEST(KitUIItem, MessagesThatReachNobodyLogNothing)
     EXPECT_EQ(RunKitCase("UIItemCases", "NoTargetEmptyNamesOrAGoneTargetSendNothing"), "");
     EXPECT_TRUE(log.GetLines().empty()) << log.GetLines().front();
 }
+
+class KitUIControls : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(KitUIControls, Pass)
+{
+    EXPECT_EQ(RunKitCase("UIControlCases", GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitUIControls,
+                         ::testing::Values("AToggleThatIsOnInAGroupIgnoresTheUser", "MultiStateIndicesClampAndWrap",
+                                           "AHoverItemShowsItsStates", "UpDownHoverWithOneObjectForDownAndHover",
+                                           "APressStateSwapShowsDownWhilePressed", "ControlsWithoutAnItemStayStill"));
 
 // The clock's value before anything resets it, then each time scale over a
 // real time manager whose clock the test advances.
@@ -186,3 +201,55 @@ TEST(KitUIMouse, AHeldButtonMovesFromThePressOriginAndLiftingClicks)
     EXPECT_EQ(Heard(), "Pressed Began|Unpressed|Released");
     EXPECT_EQ(RunKitCase("UIMouseCases", "TearDown"), "");
 }
+
+TEST(KitUIMeshShape, RectangleAnchorsAndReshapes)
+{
+    for (const char* name : {"ACentredRectangleAndItsCollider", "EveryAnchorPlacesTheCorner",
+                             "ReshapeMovesTheCornersKeepingTheAnchor"})
+        EXPECT_EQ(RunKitCase("UIShapeCases", name), "");
+}
+
+// The collider goes with the engine's deferred destruction.
+TEST(KitUIMeshShape, SwitchingTheColliderOffRemovesIt)
+{
+    ASSERT_EQ(RunKitCase("UIShapeCases", "SwitchTheColliderOff"), "");
+    {
+        CapturedLog quiet; // calls queued by earlier cases run here too
+        GetDelayedCallManager().Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    EXPECT_EQ(RunKitCase("UIShapeCases", "TheColliderIsGone"), "");
+}
+
+// A paused game: the UI animator steps on real time, a plain one stands.
+TEST(KitUISpriteAnimator, KeepsAnimatingWhileTheGameIsPaused)
+{
+    gClock = 80.0;
+    SetElapsedTimeSource(TestClock);
+    TimeManager& time = GetTimeManager();
+    time.ResetTime();
+    gClock += 0.02;
+    time.Update();
+    ASSERT_EQ(RunKitCase("UITimeCases", "ResetPaused"), "");
+    gClock += 0.05;
+    time.Update();
+    EXPECT_EQ(RunKitCase("UIShapeCases", "PausedAnimators"), "");
+    EXPECT_EQ(RunKitCase("UITimeCases", "RestoreScale"), "");
+    SetElapsedTimeSource(nullptr);
+}
+
+class KitUILayouts : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(KitUILayouts, Pass)
+{
+    EXPECT_EQ(RunKitCase("UILayoutCases", GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitUILayouts,
+                         ::testing::Values("AFreshLayoutGrowsAndACornerItemFollows", "PlainObjectsFollowTheirAnchoredEdges",
+                                           "StretchedSpritesShapesAndNestedLayouts", "DeltasReachItemsInTheirOwnAxes",
+                                           "RelayoutMovesNothing", "WorldBounds", "ColliderFollowsAndFits",
+                                           "ABoxStacksFixedPercentageAndWeightedRows",
+                                           "PercentagesOfWhatIsLeftAndWeights",
+                                           "AHorizontalBoxKeepsHeightsWhenNotStretched", "InsertingAndRemovingLayouts"));

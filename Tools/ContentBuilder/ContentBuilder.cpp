@@ -50,6 +50,15 @@ const char kResourcesFile[] = "resources.assets";
 // The engine's own assets, each at the place the engine looks for it.
 const char kBuiltinFile[] = "ardyn default resources";
 
+// A material's stored "_MainTex" entry naming the texture. A stored entry the
+// content adds starts from zeros, not from the engine's defaults, so the
+// texture's whole scale and no offset are written out: a scale of 0 would
+// draw every texel from one corner of the texture.
+json MainTextureEnv(const std::string& texture)
+{
+    return {{"first", {{"name", "_MainTex"}}}, {"second", {{"m_Texture", texture}, {"m_Scale", {1, 1}}, {"m_Offset", {0, 0}}}}};
+}
+
 struct ContentObject
 {
     std::string id;
@@ -531,6 +540,12 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
         fields[it.key()] = it.value();
     }
     m_KitSprites[entry.id] = built.spriteNames;
+    // The kit points its material at the texture through the material's
+    // property sheet, which the builder, with no shader compiled, does not
+    // have: the stored properties name the texture, as the player reads them.
+    const json texEnvs = json::array({MainTextureEnv(entry.id + "/texture")});
+    if (!ApplyContentFields(m_Objects[entry.material], {{"m_SavedProperties", {{"m_TexEnvs", texEnvs}}}}))
+        return false;
     // The texture's and the material's own stored fields (a point filter for
     // pixel art, say) are the content's to set, as for any object.
     for (const auto& [key, index] : {std::make_pair("texture", entry.texture), std::make_pair("material", entry.material)})
@@ -661,8 +676,7 @@ bool Builder::AddFont(const json& entry, const std::string& file, const std::str
          {{"m_Name", name},
           {"m_Shader", font["shader"]},
           {"m_SavedProperties",
-           {{"m_TexEnvs", json::array({json{{"first", {{"name", "_MainTex"}}},
-                                            {"second", {{"m_Texture", id + "/texture"}}}}})}}}}}};
+           {{"m_TexEnvs", json::array({MainTextureEnv(id + "/texture")})}}}}}};
     std::string added;
     return AddObject(gameObject, file, source, false, "", added) && AddObject(material, file, source, false, "", added);
 }

@@ -71,3 +71,8 @@ bool IsInteractiveMode()
 {
     return !gBatchMode && !gAutomatedMode;
 }
+
+bool LogsWallClockTimes()
+{
+    return !IsBatchMode();
+}

@@ -19,3 +19,6 @@ bool IsBatchMode();
 bool IsAutomatedMode();
 // True unless batch mode or automated mode is set.
 bool IsInteractiveMode();
+// Whether log lines may carry wall-clock times: not in batch mode, whose log
+// two runs of the same input must repeat byte for byte.
+bool LogsWallClockTimes();

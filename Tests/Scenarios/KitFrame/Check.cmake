@@ -4,7 +4,8 @@
 # batching on Mesa. Both screenshots equal the pictures computed from the
 # scene's numbers on the ES 3.0 and ES 2.0 devices, the two devices and two
 # runs give the same bytes, and the frame after the text change differs from
-# the one before only in the score.
+# the one before only in the score. Sprites of the four kinds and a text
+# drawn as one static batch look as they do drawn one by one.
 include(${SCENARIO}/KitFrameRun.cmake)
 
 kit_frame_run(gles3 first)

@@ -1,7 +1,8 @@
 # kit_frame_run(<label> <variable> [WINDOWED]): runs the kit frame on a
 # 480 x 320 screen, checks the log (no error lines, no "(Filename: " lines,
 # the score shown at each capture) and each screenshot against the picture
-# ExpectedImage.py computes from the scene's printed numbers, and keeps the
+# ExpectedImage.py computes from the scene's printed numbers, then the two
+# batch captures against each other (SameImage.py), and keeps the
 # screenshots as <label>-<frame>.png in the scratch folder. The variable
 # receives the player's output, empty when a windowed run was skipped.
 find_program(PYTHON3 python3 REQUIRED)
@@ -10,13 +11,13 @@ set(KIT_FRAME_SHOTS ${WORK}/data/ardyn/Documents)
 function(kit_frame_run label out)
     file(REMOVE_RECURSE ${KIT_FRAME_SHOTS})
     if(ARGC GREATER 2 AND ARGV2 STREQUAL "WINDOWED")
-        run_player(output FRAMES 10 WINDOWED ARGS -screen 480x320)
+        run_player(output FRAMES 17 WINDOWED ARGS -screen 480x320)
         if(NOT output)
             set(${out} "" PARENT_SCOPE)
             return()
         endif()
     else()
-        run_player(output FRAMES 10 ARGS -batchmode -screen 480x320)
+        run_player(output FRAMES 17 ARGS -batchmode -screen 480x320)
     endif()
     expect_no_line("${output}" "\\(Filename: ")
     expect_no_line("${output}" "^(Error|ERROR)|[Ee]rror: |^[A-Za-z.]*Exception")
@@ -39,6 +40,19 @@ function(kit_frame_run label out)
             message(FATAL_ERROR "${label}: the screenshot of frame ${frame} is not the computed picture")
         endif()
     endforeach()
+    expect_line("${output}" "^kitbatch batch of 6 entries in 2 submeshes$")
+    foreach(frame 13 15)
+        if(NOT EXISTS ${KIT_FRAME_SHOTS}/kitbatch-${frame}.png)
+            message(FATAL_ERROR "${label}: no batch screenshot of frame ${frame}")
+        endif()
+        file(RENAME ${KIT_FRAME_SHOTS}/kitbatch-${frame}.png ${WORK}/${label}-${frame}.png)
+    endforeach()
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO}/SameImage.py ${WORK}/${label}-13.png ${WORK}/${label}-15.png 13000 360 270
+        RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    message("${label}: ${said}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${label}: the batch does not draw as its sprites one by one")
+    endif()
     set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 

@@ -2,7 +2,8 @@
 # 2D UI cameras, pressed by the scripted touches of KitUI.input, one case of
 # the director after another. Each case's announcements, messages and
 # PressStarted lines must come in exactly the order given.
-run_player(output FRAMES 310 INPUT KitUI.input)
+# The input's view points are those of a 960 x 540 screen.
+run_player(output FRAMES 480 INPUT KitUI.input ARGS -screen 960x540)
 
 # case_events(<case> <variable>): the case's lines without their frames.
 function(case_events name out)
@@ -134,6 +135,106 @@ expect_case(multigone
 expect_case(inputoff
     "A Pressed" "PressStarted" "input off" "A Unpressed" "A Released" "input on"
     "B Pressed" "PressStarted" "B Unpressed" "B Clicked" "B Released")
+
+# A radio group of four selecting the third at wake: all off, then the
+# third on, one change and one message. A tap on the selected one changes
+# nothing; a tap on the first moves the selection; selecting none turns all
+# off.
+expect_case(group
+    "B0 Toggled False" "B1 Toggled False" "B2 Toggled False" "B3 Toggled False" "B2 Toggled True"
+    "changed 2" "GroupTarget got OnGroupChanged 2"
+    "B2 Pressed" "PressStarted" "B2 Unpressed" "B2 Clicked" "B2 Released"
+    "B0 Pressed" "PressStarted" "B0 Unpressed" "B0 Clicked"
+    "B0 Toggled True" "B2 Toggled False" "changed 0" "GroupTarget got OnGroupChanged 0" "B0 Released"
+    "selecting none" "B0 Toggled False" "changed -1" "GroupTarget got OnGroupChanged -1")
+
+# A toggle acting on the press, with its own message; the tap's click does
+# nothing more.
+expect_case(toggleonpress
+    "A Pressed" "Toggled False" "Target got OnToggle False" "PressStarted"
+    "A Unpressed" "A Clicked" "A Released")
+
+# Three states advance 0, 1, 2, 0, one object shown at a time.
+expect_case(multistate
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "state 1 shown 010" "A Released"
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "state 2 shown 001" "A Released"
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "state 0 shown 100" "A Released")
+
+# scale_trace(<case> <variable>): the case's scales from its press on.
+function(scale_trace name out)
+    string(REPLACE "\n" ";" lines "${output}")
+    set(pressed OFF)
+    set(scales)
+    foreach(line ${lines})
+        if(line MATCHES "^ui ${name} A Pressed ")
+            set(pressed ON)
+        elseif(pressed AND line MATCHES "^ui ${name} A Unpressed ")
+            list(APPEND scales "up")
+        elseif(pressed AND line MATCHES "^ui ${name} scale ([0-9.]+) ")
+            list(APPEND scales ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    set(${out} "${scales}" PARENT_SCOPE)
+endfunction()
+# Without scaling back on the up transition, a press shrinks for 0.1 s of UI
+# time and grows back for 0.1 s (three frames each here) before the release.
+scale_trace(scaler scales)
+list(SUBLIST scales 0 9 scales)
+if(NOT "${scales}" STREQUAL "1.000;0.967;0.933;0.900;0.933;0.967;1.000;1.000;1.000")
+    message(FATAL_ERROR "the press scaler went ${scales}")
+endif()
+# A duration of 0 switches between the two scales at once.
+scale_trace(instant scales)
+list(SUBLIST scales 0 7 scales)
+if(NOT "${scales}" STREQUAL "0.900;0.900;0.900;0.900;up;1.000;1.000")
+    message(FATAL_ERROR "the instant press scaler went ${scales}")
+endif()
+
+# A draggable follows the finger one step, keeping its grab; disabled, it
+# stays where it is.
+expect_line("${output}" "^ui drag x -1.00 @410$")
+expect_line("${output}" "^ui drag x -1.00 @416$")
+expect_no_line("${output}" "^ui drag x -0")
+
+# A column of three rows: fixed 0.5 high, 50 % and weighted, each item kept
+# in the middle of its row. Growing the column one unit at the bottom gives
+# the 50 % row 1.5 and the weighted row 1; taps find the items where the
+# layout put them, and nothing where row 2 was (a press that starts on no
+# item still tells PressStarted).
+expect_case(layout
+    "Item0 at 0.00 1.25" "Item1 at 0.00 0.00" "Item2 at 0.00 -1.25"
+    "Item0 Pressed" "PressStarted" "Item0 Unpressed" "Item0 Clicked" "Item0 Released"
+    "Item2 Pressed" "PressStarted" "Item2 Unpressed" "Item2 Clicked" "Item2 Released"
+    "growing" "Item0 at 0.00 1.25" "Item1 at 0.00 -0.25" "Item2 at 0.00 -2.00"
+    "Item2 Pressed" "PressStarted" "Item2 Unpressed" "Item2 Clicked" "Item2 Released"
+    "PressStarted"
+    "Item1 Pressed" "PressStarted" "Item1 Unpressed" "Item1 Clicked" "Item1 Released")
+
+# The game paused: the UI animator plays on the UI clock, the plain one
+# stands on its first frame.
+string(REGEX MATCHALL "ui paused scale [^\n]*" paused "${output}")
+list(LENGTH paused count)
+if(count LESS 15)
+    message(FATAL_ERROR "the paused case printed ${count} frames")
+endif()
+set(last -1)
+set(shown)
+foreach(line ${paused})
+    if(NOT line MATCHES "^ui paused scale 0 ui ([0-9.E-]+) sprite ([0-9]) plain 0 sprite 0 @")
+        message(FATAL_ERROR "while paused: ${line}")
+    endif()
+    set(position ${CMAKE_MATCH_1})
+    list(APPEND shown ${CMAKE_MATCH_2})
+    if(NOT position GREATER last)
+        message(FATAL_ERROR "the UI animator stood still at ${position}: ${line}")
+    endif()
+    set(last ${position})
+endforeach()
+list(REMOVE_DUPLICATES shown)
+list(LENGTH shown distinct)
+if(distinct LESS 3)
+    message(FATAL_ERROR "the UI animator showed only the sprites ${shown}")
+endif()
 
 expect_line("${output}" "^ui all cases done")
 expect_no_line("${output}" "Exception")

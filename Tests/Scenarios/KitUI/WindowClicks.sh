@@ -5,7 +5,8 @@
 player=$1
 data=$2
 log=$3
-"$player" -frames 3000 -datafolder "$data" >"$log" 2>&1 &
+# The view points are those of a 960 x 540 window.
+"$player" -frames 3000 -datafolder "$data" -screen 960x540 >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ardyn$' | head -n 1)
 if [ -z "$window" ]; then

@@ -7,8 +7,9 @@ namespace Scenarios
 {
     // The game's sprite collections as the data folder carries them: every
     // sprite name the game's code can set resolves in the collection it is
-    // set from, and every sprite of the art's list is in its collection at
-    // its listed size, anchored at its centre.
+    // set from, every sprite of the art's list is in its collection at its
+    // listed size, anchored at its centre, and the scene's sprites draw (the
+    // check compares the screenshot with the art).
     public class GameSpritesProbe : MonoBehaviour
     {
         public lumoSpriteCollectionData players;
@@ -118,6 +119,15 @@ namespace Scenarios
                     problem = name + ": anchored " + centre + " off its centre";
             }
             return problem;
+        }
+
+        int frames;
+
+        // The scene's sprites, drawn one texel a pixel, are photographed.
+        void Update()
+        {
+            if (++frames == 3)
+                Application.CaptureScreenshot("sprites.png");
         }
 
         void Start()

@@ -9,8 +9,10 @@ namespace Scenarios
     // opaque, one blended), sprites at several sorting orders (some flipped,
     // some tinted) and a score text that changes at frame 7. It prints every
     // rectangle it places ("kitframe ..." lines), from which the check
-    // computes the picture, and captures the screen at frames 6 and 7.
-    public class KitFrameBootstrap : MonoBehaviour
+    // computes the picture, and captures the screen at frames 6 and 7; then
+    // it compares a static batch with the same sprites drawn one by one
+    // (KitFrameBatch.cs).
+    public partial class KitFrameBootstrap : MonoBehaviour
     {
         public const int ChangeFrame = 7;
         lumoTextMesh score;
@@ -109,6 +111,7 @@ namespace Scenarios
         // (one material, on a grid over a 1024 x 768 screen) and text meshes.
         public static void Stage(int sprites, int texts, bool showScene)
         {
+            sStaged = true;
             foreach (GameObject placed in sScene)
                 placed.SetActive(showScene);
             foreach (GameObject placed in sCrowd)
@@ -257,6 +260,8 @@ namespace Scenarios
                 Application.CaptureScreenshot("kitframe-" + frame + ".png");
                 Console.WriteLine("kitframe capture frame " + frame + " shows " + score.text);
             }
+            if (!sStaged)
+                CompareBatch(frame);
         }
     }
 }

@@ -11,6 +11,8 @@ namespace Scenarios
         void OnUnpress(lumoUIItem item) { Print("OnUnpress", item); }
         void OnClick(lumoUIItem item) { Print("OnClick", item); }
         void OnRelease() { Print("OnRelease", null); }
+        void OnGroupChanged(lumoUIToggleButtonGroup group) { Print("OnGroupChanged " + group.SelectedIndex, null); }
+        void OnToggle(lumoUIToggleButton button) { Print("OnToggle " + button.IsOn, null); }
 
         void Print(string method, lumoUIItem item)
         {

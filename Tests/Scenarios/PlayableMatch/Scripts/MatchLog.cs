@@ -1,0 +1,147 @@
+using System;
+using ArdynEngine;
+
+namespace Scenarios
+{
+    // The test-only probe of the playable match: added to both of the game's
+    // scenes, it logs the scene loads (the round reloads among them), both
+    // sides getting ready, kickoffs, goals with the score, and the match end
+    // with the result display, and ends the run a second after the result
+    // shows. Times are game time, so two runs of the same input and seed log
+    // the same text. Its statics outlive the scene loads.
+    public class MatchLog : MonoBehaviour
+    {
+        static int s_Loads;
+        static int s_Frames;
+        static int s_Kickoffs;
+        static int s_ScoreFirst = -1, s_ScoreSecond = -1;
+        static bool s_ReadyA, s_ReadyB, s_Over, s_ResultShown, s_KickoffSound;
+        // The run ends a second after the result shows: nothing is left to see.
+        const int kFramesAfterResult = 60;
+        static int s_ResultFrame = -1;
+        // The sound manager's slot of the kickoff whistle.
+        const int kKickoffSoundSlot = 14;
+
+        Ball m_Ball;
+        bool m_WasKinematic = true;
+        MatchResultDisplay m_Result;
+
+        static int Pref(string key) { return GamePrefs.Get(key); }
+        static string Score() { return Pref(GamePrefs.ScoreFirst) + ":" + Pref(GamePrefs.ScoreSecond); }
+        static string Now() { return Time.time.ToString("F2"); }
+        static void Say(string text) { Console.WriteLine("match " + text); }
+
+        void Awake()
+        {
+            if (Application.loadedLevelName == "Menu" && GameObject.Find(Roles.versusComputerButtonName) == null)
+                StandInModeButton();
+        }
+
+        // The game's menu scene has no mode buttons yet: the probe stands one
+        // in, the game's own mode button on a kit UI item beside a collider,
+        // seen by a 2D UI camera on the menu's camera. A tap at the middle of
+        // the view, one unit below the centre (view point (568, 420) on a
+        // 1136 x 640 screen), clicks it. Said in the log, so that a scene
+        // with the real button shows at once.
+        static void StandInModeButton()
+        {
+            Say("menu has no " + Roles.versusComputerButtonName + ": the probe stands one in");
+            GameObject camera = GameObject.FindWithTag("MainCamera");
+            lumoUICamera uiCamera = camera.AddComponent<lumoUICamera>();
+            uiCamera.raycastType = lumoUIRaycastType.Point2D;
+            uiCamera.enabled = false;
+            uiCamera.enabled = true;
+            GameObject button = new GameObject(Roles.versusComputerButtonName);
+            button.transform.position = new Vector3(0f, -1f, 0f);
+            foreach (string visual in new string[] { Roles.normalVisualName, Roles.pressedVisualName })
+                new GameObject(visual).transform.parent = button.transform;
+            // The item sits on a child: on the button itself its messages
+            // "Press" and "Release" would reach the item's own methods of
+            // those names, which send them again.
+            GameObject area = new GameObject("TouchArea");
+            area.transform.parent = button.transform;
+            area.transform.localPosition = new Vector3(0f, 0f, 0f);
+            area.AddComponent<BoxCollider2D>().size = new Vector2(3f, 1f);
+            lumoUIItem item = area.AddComponent<lumoUIItem>();
+            item.messageTarget = button;
+            item.pressMessage = "Press";
+            item.releaseMessage = "Release";
+            item.clickMessage = "Click";
+            button.AddComponent<ModeSelectButton>();
+        }
+
+        void Start()
+        {
+            ++s_Loads;
+            GameObject ball = GameObject.Find(Roles.ballObjectName);
+            m_Ball = ball != null ? ball.GetComponent<Ball>() : null;
+            m_Result = (MatchResultDisplay)FindObjectOfType(typeof(MatchResultDisplay));
+            Say("load " + s_Loads + " " + Application.loadedLevelName + " at " + Score() + " newmatch " +
+                Pref(GamePrefs.NewMatch) + " versus " + Pref(GamePrefs.VersusComputer) + " matchover " +
+                Pref(GamePrefs.MatchOver) + " frame " + s_Frames);
+            if (s_ScoreFirst < 0)
+            {
+                s_ScoreFirst = Pref(GamePrefs.ScoreFirst);
+                s_ScoreSecond = Pref(GamePrefs.ScoreSecond);
+            }
+        }
+
+        void LateUpdate()
+        {
+            ++s_Frames;
+            bool readyA = Pref(GamePrefs.ReadyA) == 1, readyB = Pref(GamePrefs.ReadyB) == 1;
+            if (readyA && !s_ReadyA)
+                Say("ready A at " + Now() + " frame " + s_Frames);
+            if (readyB && !s_ReadyB)
+                Say("ready B at " + Now() + " frame " + s_Frames);
+            s_ReadyA = readyA;
+            s_ReadyB = readyB;
+            if (m_Ball != null && m_Ball.ballRigidbody != null)
+            {
+                bool kinematic = m_Ball.ballRigidbody.isKinematic;
+                if (m_WasKinematic && !kinematic)
+                    Say("kickoff " + (++s_Kickoffs) + " at " + Now() + " frame " + s_Frames + " score " + Score() +
+                        " from " + m_Ball.transform.position.x.ToString("F2"));
+                m_WasKinematic = kinematic;
+            }
+            // The first kickoff whistle, by the clock the audio kit mixes in
+            // step with, so that a WAV file of the run can be cut there.
+            AudioSource whistle = SoundManager.GetSource(kKickoffSoundSlot);
+            if (!s_KickoffSound && whistle != null && whistle.isPlaying)
+            {
+                s_KickoffSound = true;
+                Say("kickoff sound at real ms " + (int)(Time.realtimeSinceStartup * 1000f + 0.5f) + " frame " + s_Frames);
+            }
+            int first = Pref(GamePrefs.ScoreFirst), second = Pref(GamePrefs.ScoreSecond);
+            if (s_ScoreFirst >= 0 && (first != s_ScoreFirst || second != s_ScoreSecond))
+                Say("goal " + Score() + " at " + Now() + " frame " + s_Frames + " for " +
+                    (first != s_ScoreFirst ? "first" : "second"));
+            s_ScoreFirst = first;
+            s_ScoreSecond = second;
+            bool over = Pref(GamePrefs.MatchOver) == 1;
+            if (over && !s_Over)
+                Say("over " + Score() + " at " + Now() + " frame " + s_Frames);
+            s_Over = over;
+            bool shown = m_Result != null && m_Result.shown;
+            if (shown && !s_ResultShown)
+                Say("result shown " + Score() + " at " + Now() + " frame " + s_Frames + " matchover " +
+                    Pref(GamePrefs.MatchOver) + " panel " + Active(Roles.resultPanelName) + " winner " +
+                    Active(Roles.winnerBannerFirstName) + " " + Active(Roles.winnerBannerSecondName) + " shutout " +
+                    Active(Roles.shutOutName));
+            if (shown && !s_ResultShown)
+                s_ResultFrame = s_Frames;
+            s_ResultShown = shown;
+            if (s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult)
+            {
+                Say("quit at frame " + s_Frames);
+                Application.Quit();
+            }
+        }
+
+        static bool Active(string name)
+        {
+            GameObject found = GameObject.Find(name);
+            return found != null && found.activeInHierarchy;
+        }
+    }
+}
