@@ -335,3 +335,21 @@ TEST(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
     EXPECT_EQ(RunInPass("TheClampedWheelShows", InputEvent::kRepaint, 50, 50), "");
     EXPECT_EQ(RunManaged("GUIControlTests", "ScrollingTowardsARectangle"), "");
 }
+
+TEST(ManagedTextEditor, WordsEditsSelectionsKeysAndDrawing)
+{
+    EXPECT_EQ(RunManaged("TextEditorTests", "WordFunctions"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "EditsAtTheEdges"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "SelectionMoves"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "PasteAndCopy"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "TheKeyTableOfThisPlatform"), "");
+    // Drawing a text with its selection runs inside a pass.
+    EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
+    GUIState& state = GetCurrentGUIState();
+    static GUIOwnerState owner;
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    state.BeginOnGUI(owner);
+    EXPECT_EQ(RunManaged("TextEditorTests", "DrawingLeavesTheEditorAsItWas"), "");
+    state.EndOnGUI();
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+}
