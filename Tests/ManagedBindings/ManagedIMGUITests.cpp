@@ -16,6 +16,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/OnScreenKeyboard.h"
 #include "Tests/ManagedBindings/RunManaged.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -352,4 +353,91 @@ TEST(ManagedTextEditor, WordsEditsSelectionsKeysAndDrawing)
     EXPECT_EQ(RunManaged("TextEditorTests", "DrawingLeavesTheEditorAsItWas"), "");
     state.EndOnGUI();
     state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+}
+
+namespace
+{
+// A host keyboard the test types into: it records how it was opened.
+struct FakeKeyboard
+{
+    static FakeKeyboard& Get()
+    {
+        static FakeKeyboard keyboard;
+        return keyboard;
+    }
+    std::string text;
+    bool done = false;
+    int opened = 0;
+    OnScreenKeyboardSettings settings{};
+    std::string initialText;
+};
+
+class FakeKeyboardInstalled
+{
+public:
+    FakeKeyboardInstalled()
+    {
+        FakeKeyboard::Get() = FakeKeyboard();
+        static const OnScreenKeyboardDelegate keyboard = {
+            [](const OnScreenKeyboardSettings& settings, const char* initialText, const std::string&) {
+                FakeKeyboard& fake = FakeKeyboard::Get();
+                ++fake.opened;
+                fake.settings = settings;
+                fake.initialText = initialText != nullptr ? initialText : "";
+                fake.text = fake.initialText;
+                fake.done = false;
+            },
+            [] {},
+            [] { return FakeKeyboard::Get().text; },
+            [] { return !FakeKeyboard::Get().done; },
+            [] { return FakeKeyboard::Get().done; },
+            [](bool) {},
+        };
+        SetOnScreenKeyboardDelegate(&keyboard);
+    }
+    ~FakeKeyboardInstalled() { SetOnScreenKeyboardDelegate(nullptr); }
+};
+} // namespace
+
+TEST(ManagedGUITextFields, MaximumLengthsAndPasswords)
+{
+    EXPECT_EQ(RunInPass("TextsLongerThanTheMaximumComeBackCut", InputEvent::kLayout), "");
+    EXPECT_EQ(RunInPass("TextsLongerThanTheMaximumComeBackCut", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("APasswordIsMaskedOnlyWhenDrawnOrPressed", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("APasswordFieldReturnsTheGivenPasswordUnlessItChanged", InputEvent::kRepaint), "");
+}
+
+TEST(ManagedGUITextFields, TheKeyboardBelongsToTheFieldThatOpenedItUntilDone)
+{
+    FakeKeyboardInstalled installed;
+    FakeKeyboard& keyboard = FakeKeyboard::Get();
+
+    EXPECT_EQ(RunInPass("PressFieldA", InputEvent::kMouseDown, 10, 10), "");
+    EXPECT_EQ(keyboard.opened, 1);
+    EXPECT_EQ(keyboard.initialText, "alpha");
+    EXPECT_EQ(keyboard.settings.keyboardType, 0);
+    EXPECT_TRUE(keyboard.settings.autocorrection);
+    EXPECT_FALSE(keyboard.settings.multiline);
+    EXPECT_FALSE(keyboard.settings.secure);
+    keyboard.text = "typed";
+    EXPECT_EQ(RunInPass("ExpectAFollowsTheKeyboard", InputEvent::kRepaint), "");
+
+    EXPECT_EQ(RunInPass("PressFieldB", InputEvent::kMouseDown, 10, 40), "");
+    EXPECT_EQ(keyboard.opened, 2);
+    EXPECT_EQ(keyboard.initialText, "beta");
+    keyboard.text = "other";
+    EXPECT_EQ(RunInPass("ExpectOnlyBFollowsTheKeyboard", InputEvent::kRepaint), "");
+    keyboard.done = true;
+    EXPECT_EQ(RunInPass("ExpectBTakesTheLastTextWhenDone", InputEvent::kRepaint), "");
+    keyboard.done = false;
+    keyboard.text = "later";
+    EXPECT_EQ(RunInPass("ExpectNoFieldFollowsTheKeyboard", InputEvent::kRepaint), "");
+
+    EXPECT_EQ(RunInPass("PressThePasswordField", InputEvent::kMouseDown, 10, 70), "");
+    EXPECT_EQ(keyboard.opened, 3);
+    EXPECT_EQ(keyboard.initialText, "secret");
+    EXPECT_TRUE(keyboard.settings.secure);
+    keyboard.text = "newpass";
+    keyboard.done = true;
+    EXPECT_EQ(RunInPass("ExpectTheNewPasswordWhenDone", InputEvent::kRepaint), "");
 }
