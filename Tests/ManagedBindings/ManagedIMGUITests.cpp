@@ -15,8 +15,12 @@
 #include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/OnScreenKeyboard.h"
+#include "Runtime/Text/Font.h"
 #include "Tests/ManagedBindings/RunManaged.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -440,4 +444,24 @@ TEST(ManagedGUITextFields, TheKeyboardBelongsToTheFieldThatOpenedItUntilDone)
     keyboard.text = "newpass";
     keyboard.done = true;
     EXPECT_EQ(RunInPass("ExpectTheNewPasswordWhenDone", InputEvent::kRepaint), "");
+}
+
+// Over a monospace font: every character 10 wide, lines 20 apart.
+TEST(ManagedTextEditor, MovesBetweenLinesAndParagraphSelectionsOverAMonospaceStyle)
+{
+    Font* font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->m_FontSize = 10;
+    font->m_LineSpacing = 20;
+    font->m_Ascent = 16;
+    for (int c = 32; c < 127; ++c)
+        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -20), 10, c, false, 0, 0);
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "TheMonospaceGeometry", managed), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "MovesUpFromTheHigherIndexAndDownFromTheLower"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "ParagraphDragsNearTheStart"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "ForgetTheMonospaceFont"), "");
+    DestroyObjectImmediate(font);
 }

@@ -142,6 +142,75 @@ namespace BindingTests
             Check.True(!words.HandleKeyEvent(Event.KeyboardEvent("f5")), "an unknown key");
         }
 
+        static GUIStyle s_Monospace;
+
+        static TextEditor OnMonospace(string text, int pos, int selectPos)
+        {
+            TextEditor editor = Editor(text, pos, selectPos);
+            editor.style = s_Monospace;
+            editor.position = new Rect(0, 0, 200, 100);
+            return editor;
+        }
+
+        static void SetDefaultFont(Font font)
+        {
+            typeof(GUIStyle).GetMethod("SetDefaultFont", kAny).Invoke(null, new object[] { font });
+        }
+
+        // A style without a font of its own over the test's font as the
+        // default, and the geometry the moves rely on.
+        public static void TheMonospaceGeometry(Font font)
+        {
+            SetDefaultFont(font);
+            s_Monospace = new GUIStyle();
+            Rect rect = new Rect(0, 0, 200, 100);
+            GUIContent content = new GUIContent("abc\ndef\nghi");
+            Check.Equal(new Vector2(10, 40), s_Monospace.GetCursorPixelPosition(rect, content, 9), "the third line");
+            Check.Equal(5, s_Monospace.GetCursorStringIndex(rect, content, new Vector2(10, 25)), "the second line");
+        }
+
+        public static void ForgetTheMonospaceFont()
+        {
+            SetDefaultFont(null);
+        }
+
+        public static void MovesUpFromTheHigherIndexAndDownFromTheLower()
+        {
+            // Each case: pos, select pos, the index after the move.
+            int[][] ups = { new int[] { 1, 9, 5 }, new int[] { 9, 1, 5 }, new int[] { 6, 6, 2 }, new int[] { 2, 2, 0 } };
+            foreach (int[] c in ups)
+            {
+                TextEditor editor = OnMonospace("abc\ndef\nghi", c[0], c[1]);
+                editor.MoveUp();
+                Check.Equal(c[2], editor.pos, "up from " + c[0] + ", " + c[1]);
+                Check.Equal(c[2], editor.selectPos, "no selection after up from " + c[0] + ", " + c[1]);
+            }
+            int[][] downs = { new int[] { 1, 9, 5 }, new int[] { 9, 1, 5 }, new int[] { 6, 6, 10 }, new int[] { 10, 10, 11 } };
+            foreach (int[] c in downs)
+            {
+                TextEditor editor = OnMonospace("abc\ndef\nghi", c[0], c[1]);
+                editor.MoveDown();
+                Check.Equal(c[2], editor.pos, "down from " + c[0] + ", " + c[1]);
+                Check.Equal(c[2], editor.selectPos, "no selection after down from " + c[0] + ", " + c[1]);
+            }
+        }
+
+        // A paragraph drag that reaches index 0 or 1 selects from the start;
+        // the drag began just after a line feed, where the anchor goes back to.
+        public static void ParagraphDragsNearTheStart()
+        {
+            float[] xs = { 0, 10 };
+            foreach (float x in xs)
+            {
+                TextEditor editor = OnMonospace("abc\ndef\nghi", 4, 4);
+                editor.MouseDragSelectsWholeWords(true);
+                editor.DblClickSnap(TextEditor.DblClickSnapping.PARAGRAPHS);
+                editor.SelectToPosition(new Vector2(x, 5));
+                Check.Equal(0, editor.pos, "to the start from x " + x);
+                Check.Equal(3, editor.selectPos, "the line feed before the paragraph pressed, from x " + x);
+            }
+        }
+
         public static void DrawingLeavesTheEditorAsItWas()
         {
             Event saved = Event.current;
