@@ -462,6 +462,7 @@ TEST(ManagedTextEditor, MovesBetweenLinesAndParagraphSelectionsOverAMonospaceSty
     EXPECT_EQ(RunManaged("TextEditorTests", "TheMonospaceGeometry", managed), "");
     EXPECT_EQ(RunManaged("TextEditorTests", "MovesUpFromTheHigherIndexAndDownFromTheLower"), "");
     EXPECT_EQ(RunManaged("TextEditorTests", "ParagraphDragsNearTheStart"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "HomeGoesToTheGraphicalLineStart"), "");
     EXPECT_EQ(RunManaged("TextEditorTests", "ForgetTheMonospaceFont"), "");
     DestroyObjectImmediate(font);
 }

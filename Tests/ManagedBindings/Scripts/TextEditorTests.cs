@@ -195,6 +195,21 @@ namespace BindingTests
             }
         }
 
+        // The home key moves to the start of the line shown, not of the text.
+        public static void HomeGoesToTheGraphicalLineStart()
+        {
+            EventModifiers[] locks = { EventModifiers.None, EventModifiers.CapsLock };
+            foreach (EventModifiers capsLock in locks)
+            {
+                TextEditor editor = OnMonospace("first\nsecond", 9, 9);
+                Event home = Event.KeyboardEvent("home");
+                home.modifiers |= capsLock;
+                Check.True(editor.HandleKeyEvent(home), "home is known, " + capsLock);
+                Check.Equal(6, editor.pos, "the second line's start, " + capsLock);
+                Check.Equal(6, editor.selectPos, "no selection, " + capsLock);
+            }
+        }
+
         // A paragraph drag that reaches index 0 or 1 selects from the start;
         // the drag began just after a line feed, where the anchor goes back to.
         public static void ParagraphDragsNearTheStart()
