@@ -240,10 +240,11 @@ endif()
 # nearer bare box; with press scale 1, L goes down in the frame its touch
 # begins, sliding off and back on raises UpEvent then DownEvent with the up
 # and down looks, and the lift clicks (message, UpEvent, PressedEvent with
-# the click look).
+# the click look). N, with a clip and nothing else, takes the camera of its
+# parent and gets a thin box and an audio source.
 expect_line("${output}" "^ui legacy multi-touch True$")
 expect_case(legacy
-    "PressStarted" "PressStarted"
+    "N camera NCamera box (1.0, 1.0, 0.2) source added" "PressStarted" "PressStarted"
     "L DownEvent sprite 1" "L UpEvent sprite 0" "L DownEvent sprite 1"
     "Target got OnLegacyClick" "L UpEvent sprite 2" "L PressedEvent sprite 2")
 string(REGEX MATCHALL "ui legacy touch 0 Began @[0-9]+" began "${output}")

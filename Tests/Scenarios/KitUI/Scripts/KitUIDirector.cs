@@ -55,7 +55,7 @@ namespace Scenarios
             Add("drag", BuildDrag, DisableDrag);
             Add("layout", BuildLayout, GrowLayout);
             Add("paused", BuildPaused, null);
-            Add("legacy", BuildLegacy, null);
+            Add("legacy", BuildLegacy, PrintLegacySetUp);
             Add("legacytime", BuildLegacyTime, null);
             Add("ray3d", BuildRay3D, null);
         }
@@ -662,6 +662,34 @@ namespace Scenarios
             GameObject cover = Keep(new GameObject("Cover"));
             cover.transform.position = new Vector3(2f, 0f, -1f);
             cover.AddComponent<BoxCollider>().size = new Vector3(2f, 2f, 0.2f);
+
+            // N brings nothing but a clip, under a camera of its own that
+            // draws nothing: its start finds that camera, a collider and a
+            // source.
+            GameObject holder = Keep(new GameObject("NCamera"));
+            holder.transform.position = new Vector3(0f, 2f, -10f);
+            Camera own = holder.AddComponent<Camera>();
+            own.cullingMask = 0;
+            own.depth = -5f;
+            GameObject bare = new GameObject("N");
+            bare.transform.parent = holder.transform;
+            bare.transform.localPosition = new Vector3(0f, 0f, 10f);
+            bare.SetActive(false);
+            lumoButton n = bare.AddComponent<lumoButton>();
+            n.downClip = AudioClip.Create("tick", 441, 1, 44100, false, false);
+            bare.SetActive(true);
+        }
+
+        void PrintLegacySetUp(int frameInCase)
+        {
+            if (frameInCase != 3)
+                return;
+            GameObject n = GameObject.Find("N");
+            BoxCollider box = n.GetComponent<BoxCollider>();
+            AudioSource source = n.GetComponent<AudioSource>();
+            Console.WriteLine("ui legacy N camera " + (n.GetComponent<lumoButton>().rayCamera != null ? n.GetComponent<lumoButton>().rayCamera.name : "none") +
+                              " box " + (box != null ? box.size.ToString() : "none") +
+                              " source " + (source != null ? "added" : "none") + " @" + Time.frameCount);
         }
 
         lumoButton timedButton;
