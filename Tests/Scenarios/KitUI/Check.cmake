@@ -200,9 +200,13 @@ expect_no_line("${output}" "^ui drag x -0")
 # in the middle of its row. Growing the column one unit at the bottom gives
 # the 50 % row 1.5 and the weighted row 1; taps find the items where the
 # layout put them, and nothing where row 2 was (a press that starts on no
-# item still tells PressStarted).
+# item still tells PressStarted). A layout fitted to its box collider takes
+# the collider's world bounds, its origin on their top-left corner, while
+# its child and the collider stay where they were.
 expect_case(layout
     "Item0 at 0.00 1.25" "Item1 at 0.00 0.00" "Item2 at 0.00 -1.25"
+    "fitted False"
+    "fitted True at (6.0, 7.0, 0.0) bounds (0.0, -2.0, -0.3) (4.0, 0.0, 0.3) child (6.0, 6.0, 0.0) collider (8.0, 6.0, 0.0)"
     "Item0 Pressed" "PressStarted" "Item0 Unpressed" "Item0 Clicked" "Item0 Released"
     "Item2 Pressed" "PressStarted" "Item2 Unpressed" "Item2 Clicked" "Item2 Released"
     "growing" "Item0 at 0.00 1.25" "Item1 at 0.00 -0.25" "Item2 at 0.00 -2.00"

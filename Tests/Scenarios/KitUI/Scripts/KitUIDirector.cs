@@ -515,6 +515,35 @@ namespace Scenarios
                 column.AddLayout(row, rowItem);
             }
             PrintRows(column);
+            BuildFitted();
+        }
+
+        // A layout at (5, 5) with a box collider 4 x 2 centred at (3, 1) and
+        // a child at (6, 6), fitted to the collider after its first frames.
+        void BuildFitted()
+        {
+            GameObject holder = Keep(new GameObject("Fitted"));
+            holder.transform.position = new Vector3(5f, 5f, 0f);
+            lumoUILayout fitted = holder.AddComponent<lumoUILayout>();
+            BoxCollider box = holder.AddComponent<BoxCollider>();
+            box.center = new Vector3(3f, 1f, 0f);
+            box.size = new Vector3(4f, 2f, 0.5f);
+            GameObject child = new GameObject("FittedChild");
+            child.transform.parent = holder.transform;
+            child.transform.position = new Vector3(6f, 6f, 0f);
+            Console.WriteLine("ui layout fitted " + fitted.fitsCollider + " @" + Time.frameCount);
+        }
+
+        static void FitLayout()
+        {
+            GameObject holder = GameObject.Find("Fitted");
+            lumoUILayout fitted = holder.GetComponent<lumoUILayout>();
+            fitted.FitToCollider();
+            BoxCollider box = holder.GetComponent<BoxCollider>();
+            Console.WriteLine("ui layout fitted " + fitted.fitsCollider + " at " + holder.transform.position +
+                              " bounds " + fitted.boundsMin + " " + fitted.boundsMax +
+                              " child " + GameObject.Find("FittedChild").transform.position +
+                              " collider " + holder.transform.localToWorldMatrix.TransformPoint(box.center) + " @" + Time.frameCount);
         }
 
         static void PrintRows(lumoUIBoxLayout column)
@@ -531,6 +560,8 @@ namespace Scenarios
         // weighted one 1 (rows 1 and 2 then centred at view y 295, 470).
         void GrowLayout(int frameInCase)
         {
+            if (frameInCase == 2)
+                FitLayout();
             if (frameInCase != 10)
                 return;
             Console.WriteLine("ui layout growing @" + Time.frameCount);
