@@ -260,6 +260,52 @@ TEST_F(RigidbodyTest, NestedBodiesAreWrittenBackParentsFirstAndDeepOnesJoinTheLa
     EXPECT_EQ(log.Count(tooDeep), joins);
 }
 
+TEST_F(RigidbodyTest, InterpolationShowsPosesBetweenStepsAndATeleportUntilTheNextStep)
+{
+    TimeManager& time = GetTimeManager();
+    while (time.StepFixedTime())
+    {
+    }
+    const float dt = FixedStep();
+    struct Case
+    {
+        const char* name;
+        int interpolation;
+        // Where the transform shows the body half a step after the last
+        // step, for a body moving at 10 along X from x 0.
+        float shownX;
+    };
+    const Case cases[] = {
+        {"interpolated: half way back to the last pose", 1, 10 * dt * 0.5f},
+        {"extrapolated: half a step ahead", 2, 10 * dt * 1.5f},
+    };
+    float z = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ardyn::GameObject& object = Make(c.name, Vector3f(0, 0, z += 10), "SphereCollider", "Rigidbody", nullptr);
+        Rigidbody& body = Get<Rigidbody>(object);
+        body.SetUseGravity(false);
+        body.SetInterpolation(c.interpolation);
+        body.SetVelocity(Vector3f(10, 0, 0));
+        Step();
+        ASSERT_NEAR(body.GetPosition().x, 10 * dt, 1e-4f);
+        time.SetTime(time.GetFixedTime() + dt * 0.5);
+        GetPhysicsManager()->Interpolate();
+        EXPECT_NEAR(TransformOf(object).GetPosition().x, c.shownX, 1e-3f);
+        // Extrapolation without angular velocity keeps the orientation.
+        EXPECT_NEAR(std::fabs(TransformOf(object).GetRotation().w), 1, 1e-5f);
+        // A teleported body is not interpolated until the next step, which
+        // writes it back from its new place.
+        body.SetPosition(Vector3f(-5, 0, z));
+        GetPhysicsManager()->Interpolate();
+        EXPECT_NEAR(TransformOf(object).GetPosition().x, c.shownX, 1e-3f);
+        time.SetTime(time.GetFixedTime());
+        Step();
+        EXPECT_NEAR(TransformOf(object).GetPosition().x, -5 + 10 * dt, 1e-3f);
+    }
+}
+
 TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)
 {
     Rigidbody& body = Get<Rigidbody>(Make("body", Vector3f(0, 0, 0), "BoxCollider", "Rigidbody", nullptr));
