@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Animator/RootMotionData.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
@@ -304,6 +305,33 @@ TEST_F(RigidbodyTest, InterpolationShowsPosesBetweenStepsAndATeleportUntilTheNex
         Step();
         EXPECT_NEAR(TransformOf(object).GetPosition().x, -5 + 10 * dt, 1e-3f);
     }
+}
+
+TEST_F(RigidbodyTest, RootMotionMovesKinematicBodiesAndSteersDynamicOnes)
+{
+    TimeManager& time = GetTimeManager();
+    Rigidbody& moved = Get<Rigidbody>(Make("kinematic", Vector3f(0, 0, 0), "SphereCollider", "Rigidbody", nullptr));
+    moved.SetIsKinematic(true);
+    Quaternionf turn;
+    EulerToQuaternion(Vector3f(0, 1.5707964f, 0), turn);
+    RootMotionData motion{Vector3f(1, 0, 0), turn, 1, false};
+    moved.OnAnimatorMoveBuiltin(motion);
+    EXPECT_TRUE(motion.handled);
+    ExpectNear(moved.GetPosition(), Vector3f(1, 0, 0), 1e-5f);
+    // Handled already: the next body leaves it.
+    moved.OnAnimatorMoveBuiltin(motion);
+    ExpectNear(moved.GetPosition(), Vector3f(1, 0, 0), 1e-5f);
+
+    // A dynamic body takes the motion as its velocity over the frame; with
+    // gravity weight 1 it keeps its own vertical velocity.
+    Rigidbody& steered = Get<Rigidbody>(Make("dynamic", Vector3f(0, 0, 10), "SphereCollider", "Rigidbody", nullptr));
+    steered.SetVelocity(Vector3f(0, -3, 0));
+    // A frame of 0.05 s.
+    time.SetTime(time.GetCurTime() + 0.05);
+    RootMotionData walk{Vector3f(0, 5, 2) * 0.05f, Quaternionf(0, 0, 0, 1), 1, false};
+    steered.OnAnimatorMoveBuiltin(walk);
+    EXPECT_TRUE(walk.handled);
+    ExpectNear(steered.GetVelocity(), Vector3f(0, -3, 2), 1e-3f);
 }
 
 TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)
