@@ -556,13 +556,416 @@ public class GUI
         Graphics.DrawTexture(ref arguments);
     }
 
-    // The engine calls a window's function while it draws the window.
-    internal static void CallWindowDelegate(WindowFunction function, int id, GUISkin skin, int forceRect,
+    public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
+    {
+        return HorizontalSlider(position, value, leftValue, rightValue, skin.horizontalSlider, skin.horizontalSliderThumb);
+    }
+
+    public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, GUIStyle slider, GUIStyle thumb)
+    {
+        return Slider(position, value, 0f, leftValue, rightValue, slider, thumb, true,
+                      GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+    }
+
+    public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
+    {
+        return VerticalSlider(position, value, topValue, bottomValue, skin.verticalSlider, skin.verticalSliderThumb);
+    }
+
+    public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue, GUIStyle slider, GUIStyle thumb)
+    {
+        return Slider(position, value, 0f, topValue, bottomValue, slider, thumb, false,
+                      GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+    }
+
+    public static float Slider(Rect position, float value, float size, float start, float end, GUIStyle slider,
+                               GUIStyle thumb, bool horiz, int id)
+    {
+        GUIUtility.CheckOnGUI();
+        return new SliderHandler(position, value, size, start, end, slider, thumb, horiz, id).Process();
+    }
+
+    public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue)
+    {
+        return DoScrollbar(position, value, size, leftValue, rightValue, skin.horizontalScrollbar, skin.horizontalScrollbarThumb,
+                           skin.horizontalScrollbarLeftButton, skin.horizontalScrollbarRightButton, true);
+    }
+
+    public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle style)
+    {
+        return DoScrollbar(position, value, size, leftValue, rightValue, style, skin.GetStyle(style.name + "thumb"),
+                           skin.GetStyle(style.name + "leftbutton"), skin.GetStyle(style.name + "rightbutton"), true);
+    }
+
+    public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue)
+    {
+        return DoScrollbar(position, value, size, topValue, bottomValue, skin.verticalScrollbar, skin.verticalScrollbarThumb,
+                           skin.verticalScrollbarUpButton, skin.verticalScrollbarDownButton, false);
+    }
+
+    public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue, GUIStyle style)
+    {
+        return DoScrollbar(position, value, size, topValue, bottomValue, style, skin.GetStyle(style.name + "thumb"),
+                           skin.GetStyle(style.name + "upbutton"), skin.GetStyle(style.name + "downbutton"), false);
+    }
+
+    // A slider between two step buttons; the value stays inside the range
+    // less the thumb's size.
+    internal static float DoScrollbar(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle style,
+                                      GUIStyle thumbStyle, GUIStyle leftButton, GUIStyle rightButton, bool horiz)
+    {
+        GUIUtility.CheckOnGUI();
+        int id = GUIUtility.GetControlID(s_SliderHash, FocusType.Passive, position);
+        Rect bar;
+        Rect first;
+        Rect second;
+        if (horiz)
+        {
+            float b1 = leftButton.fixedWidth;
+            float b2 = rightButton.fixedWidth;
+            bar = new Rect(position.x + b1, position.y, position.width - b1 - b2, position.height);
+            first = new Rect(position.x, position.y, b1, position.height);
+            second = new Rect(position.xMax - b2, position.y, b2, position.height);
+        }
+        else
+        {
+            float b1 = leftButton.fixedHeight;
+            float b2 = rightButton.fixedHeight;
+            bar = new Rect(position.x, position.y + b1, position.width, position.height - b1 - b2);
+            first = new Rect(position.x, position.y, position.width, b1);
+            second = new Rect(position.x, position.yMax - b2, position.width, b2);
+        }
+        value = Slider(bar, value, size, leftValue, rightValue, style, thumbStyle, horiz, id);
+        bool wasMouseUp = Event.current.type == EventType.MouseUp;
+        float direction = leftValue < rightValue ? 1f : -1f;
+        if (ScrollStepButton(id, first, leftButton))
+            value -= s_ScrollStepSize * direction;
+        if (ScrollStepButton(id, second, rightButton))
+            value += s_ScrollStepSize * direction;
+        if (wasMouseUp && Event.current.type == EventType.Used)
+            s_ScrollControlId = 0;
+        if (leftValue < rightValue)
+            return Mathf.Clamp(value, leftValue, rightValue - size);
+        return Mathf.Clamp(value, rightValue, leftValue - size);
+    }
+
+    // True when a held step button is to step now: at once, 250 ms later,
+    // then every 30 ms, by the wall clock.
+    internal static bool ScrollStepButton(int scrollerID, Rect rect, GUIStyle style)
+    {
+        if (!DoRepeatButton(rect, GUIContent.none, style, FocusType.Passive))
+            return false;
+        bool step = false;
+        DateTime now = GUIClock.now;
+        if (s_ScrollControlId != scrollerID)
+        {
+            step = true;
+            nextScrollStepTime = now.AddMilliseconds(250);
+        }
+        else if (now >= nextScrollStepTime)
+        {
+            step = true;
+            nextScrollStepTime = now.AddMilliseconds(30);
+        }
+        s_ScrollControlId = scrollerID;
+        if (Event.current.type == EventType.Repaint)
+            InternalRepaintEditorWindow();
+        return step;
+    }
+
+    public static void BeginGroup(Rect position) { BeginGroup(position, GUIContent.none, GUIStyle.none); }
+    public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIContent.Temp(text), GUIStyle.none); }
+    public static void BeginGroup(Rect position, Texture image) { BeginGroup(position, GUIContent.Temp(image), GUIStyle.none); }
+    public static void BeginGroup(Rect position, GUIContent content) { BeginGroup(position, content, GUIStyle.none); }
+    public static void BeginGroup(Rect position, GUIStyle style) { BeginGroup(position, GUIContent.none, style); }
+    public static void BeginGroup(Rect position, string text, GUIStyle style) { BeginGroup(position, GUIContent.Temp(text), style); }
+    public static void BeginGroup(Rect position, Texture image, GUIStyle style) { BeginGroup(position, GUIContent.Temp(image), style); }
+
+    // Clips and offsets what follows until EndGroup: contents are given
+    // relative to the group's top-left corner.
+    public static void BeginGroup(Rect position, GUIContent content, GUIStyle style)
+    {
+        GUIUtility.CheckOnGUI();
+        int id = GUIUtility.GetControlID(s_BeginGroupHash, FocusType.Passive);
+        if (!ReferenceEquals(content, GUIContent.none) || !ReferenceEquals(style, GUIStyle.none))
+        {
+            Event e = Event.current;
+            if (e.type == EventType.Repaint)
+                style.Draw(position, content, id);
+            else if (position.Contains(e.mousePosition))
+                GUIUtility.mouseUsed = true;
+        }
+        GUIClip.Push(position, Vector2.Zero, Vector2.Zero, false);
+    }
+
+    public static void EndGroup()
+    {
+        GUIClip.Pop();
+    }
+
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, false, false, skin.horizontalScrollbar, skin.verticalScrollbar, skin.scrollView);
+    }
+
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal, bool alwaysShowVertical)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical, skin.horizontalScrollbar,
+                               skin.verticalScrollbar, skin.scrollView);
+    }
+
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, false, false, horizontalScrollbar, verticalScrollbar, skin.scrollView);
+    }
+
+    // Without a background style of its own this form draws none.
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                          GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+    {
+        return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical, horizontalScrollbar,
+                               verticalScrollbar, GUIStyle.none);
+    }
+
+    // Clips to the view and offsets the contents by the scroll position;
+    // the scrollbars always take the same control IDs, shown or not.
+    public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                          GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar, GUIStyle background)
+    {
+        GUIUtility.CheckOnGUI();
+        int id = GUIUtility.GetControlID(s_ScrollviewHash, FocusType.Passive);
+        ScrollViewState state = (ScrollViewState)GUIUtility.GetStateObject(typeof(ScrollViewState), id);
+        if (state.apply)
+        {
+            scrollPosition = state.scrollPosition;
+            state.apply = false;
+        }
+        state.position = position;
+        state.scrollPosition = scrollPosition;
+        state.viewRect = viewRect;
+        state.visibleRect = viewRect;
+        state.visibleRect.width = position.width;
+        state.visibleRect.height = position.height;
+        s_ScrollViewStates.Push(state);
+        Rect screenRect = position;
+        Event e = Event.current;
+        EventType type = e.type;
+        if (type == EventType.Layout)
+        {
+            GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+        }
+        else if (type != EventType.Used)
+        {
+            bool needH = alwaysShowHorizontal;
+            bool needV = alwaysShowVertical;
+            if (needH || viewRect.width > screenRect.width)
+            {
+                state.visibleRect.height = position.height - horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                screenRect.height -= horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                needH = true;
+            }
+            if (needV || viewRect.height > screenRect.height)
+            {
+                state.visibleRect.width = position.width - verticalScrollbar.fixedWidth + verticalScrollbar.margin.left;
+                screenRect.width -= verticalScrollbar.fixedWidth + verticalScrollbar.margin.left;
+                needV = true;
+                if (!needH && viewRect.width > screenRect.width)
+                {
+                    state.visibleRect.height = position.height - horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                    screenRect.height -= horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                    needH = true;
+                }
+            }
+            if (type == EventType.Repaint && !ReferenceEquals(background, GUIStyle.none))
+                background.Draw(position, position.Contains(e.mousePosition), false, needH && needV, false);
+            if (needH && !ReferenceEquals(horizontalScrollbar, GUIStyle.none))
+            {
+                scrollPosition.x = HorizontalScrollbar(new Rect(position.x, position.yMax - horizontalScrollbar.fixedHeight, screenRect.width,
+                                                                horizontalScrollbar.fixedHeight),
+                                                       scrollPosition.x, screenRect.width, 0f, viewRect.width, horizontalScrollbar);
+            }
+            else
+            {
+                GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                scrollPosition.x = ReferenceEquals(horizontalScrollbar, GUIStyle.none)
+                                       ? Mathf.Clamp(scrollPosition.x, 0f, Math.Max(viewRect.width - position.width, 0f))
+                                       : 0f;
+            }
+            if (needV && !ReferenceEquals(verticalScrollbar, GUIStyle.none))
+            {
+                scrollPosition.y = VerticalScrollbar(new Rect(screenRect.xMax + verticalScrollbar.margin.left, screenRect.y,
+                                                              verticalScrollbar.fixedWidth, screenRect.height),
+                                                     scrollPosition.y, screenRect.height, 0f, viewRect.height, verticalScrollbar);
+            }
+            else
+            {
+                GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                scrollPosition.y = ReferenceEquals(verticalScrollbar, GUIStyle.none)
+                                       ? Mathf.Clamp(scrollPosition.y, 0f, Math.Max(viewRect.height - position.height, 0f))
+                                       : 0f;
+            }
+        }
+        GUIClip.Push(screenRect, new Vector2((float)Math.Round(-scrollPosition.x - viewRect.x), (float)Math.Round(-scrollPosition.y - viewRect.y)),
+                     Vector2.Zero, false);
+        return scrollPosition;
+    }
+
+    public static void EndScrollView()
+    {
+        EndScrollView(true);
+    }
+
+    // The wheel over the view scrolls it by 20 units per step, shown at the
+    // view's next begin.
+    public static void EndScrollView(bool handleScrollWheel)
+    {
+        ScrollViewState state = (ScrollViewState)s_ScrollViewStates.Peek();
+        GUIUtility.CheckOnGUI();
+        GUIClip.Pop();
+        s_ScrollViewStates.Pop();
+        Event e = Event.current;
+        if (handleScrollWheel && e.type == EventType.ScrollWheel && state.position.Contains(e.mousePosition))
+        {
+            state.scrollPosition.x = Mathf.Clamp(state.scrollPosition.x + e.delta.x * 20f, 0f, state.viewRect.width - state.visibleRect.width);
+            state.scrollPosition.y = Mathf.Clamp(state.scrollPosition.y + e.delta.y * 20f, 0f, state.viewRect.height - state.visibleRect.height);
+            state.apply = true;
+            e.Use();
+        }
+    }
+
+    internal static ScrollViewState GetTopScrollView()
+    {
+        return s_ScrollViewStates.Count != 0 ? (ScrollViewState)s_ScrollViewStates.Peek() : null;
+    }
+
+    public static void ScrollTo(Rect position)
+    {
+        ScrollViewState top = GetTopScrollView();
+        if (top != null)
+            top.ScrollTo(position);
+    }
+
+    public static bool ScrollTowards(Rect position, float maxDelta)
+    {
+        ScrollViewState top = GetTopScrollView();
+        return top != null && top.ScrollTowards(position, maxDelta);
+    }
+
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, string text) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoWindow(id, clientRect, func, content, skin.window, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), style, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), style, skin, true); }
+    public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style) { return DoWindow(id, clientRect, func, title, style, skin, true); }
+
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoModalWindow(id, clientRect, func, content, skin.window, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), style, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), style, skin); }
+    public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style) { return DoModalWindow(id, clientRect, func, content, style, skin); }
+
+    internal static Rect DoWindow(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style, GUISkin skin,
+                                  bool forceRectOnLayout)
+    {
+        return INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRectOnLayout);
+    }
+
+    internal static Rect DoModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style, GUISkin skin)
+    {
+        return INTERNAL_CALL_DoModalWindow(id, ref clientRect, func, content, style, skin);
+    }
+
+    // Inside a window function: a press inside the rectangle (window
+    // coordinates) drags the window; without one, anywhere in it.
+    public static void DragWindow(Rect position)
+    {
+        INTERNAL_CALL_DragWindow(ref position);
+    }
+
+    public static void DragWindow()
+    {
+        DragWindow(new Rect(0f, 0f, 10000f, 10000f));
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void BringWindowToFront(int windowID);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void BringWindowToBack(int windowID);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void FocusWindow(int windowID);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UnfocusWindow();
+
+    // The window pass may run window functions, which select their own
+    // layout records; the caller's come back afterwards, and the matrix too.
+    internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
+    {
+        GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+        System.Collections.Generic.Stack<GUILayoutGroup> layoutGroups = GUILayoutUtility.current.layoutGroups;
+        GUILayoutGroup windows = GUILayoutUtility.current.windows;
+        Matrix4x4 saved = matrix;
+        Internal_BeginWindows();
+        matrix = saved;
+        GUILayoutUtility.current.topLevel = topLevel;
+        GUILayoutUtility.current.layoutGroups = layoutGroups;
+        GUILayoutUtility.current.windows = windows;
+    }
+
+    internal static void EndWindows()
+    {
+        GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+        System.Collections.Generic.Stack<GUILayoutGroup> layoutGroups = GUILayoutUtility.current.layoutGroups;
+        GUILayoutGroup windows = GUILayoutUtility.current.windows;
+        Internal_EndWindows();
+        GUILayoutUtility.current.topLevel = topLevel;
+        GUILayoutUtility.current.layoutGroups = layoutGroups;
+        GUILayoutUtility.current.windows = windows;
+    }
+
+    // The engine calls a window's function while it draws the window, with
+    // the window's own layout records and the skin of its declaration. An
+    // exception leaves at once; the engine handles it.
+    internal static void CallWindowDelegate(WindowFunction func, int id, GUISkin skin, int forceRect,
                                             float width, float height, GUIStyle style)
     {
-        if (function != null)
-            function(id);
+        GUILayoutUtility.SelectIDList(id, true);
+        GUISkin callerSkin = GUI.skin;
+        if (Event.current.type == EventType.Layout)
+        {
+            if (forceRect != 0)
+                GUILayoutUtility.BeginWindow(id, style, new GUILayoutOption[] { GUILayout.Width(width), GUILayout.Height(height) });
+            else
+                GUILayoutUtility.BeginWindow(id, style, null);
+        }
+        GUI.skin = skin;
+        func(id);
+        if (Event.current.type == EventType.Layout)
+            GUILayoutUtility.Layout();
+        GUI.skin = callerSkin;
     }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern Rect INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent title,
+                                              GUIStyle style, GUISkin skin, bool forceRectOnLayout);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern Rect INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent content,
+                                                   GUIStyle style, GUISkin skin);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void INTERNAL_CALL_DragWindow(ref Rect position);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_BeginWindows();
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_EndWindows();
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void INTERNAL_get_color(out Color value);

@@ -436,6 +436,21 @@
     X(MeshFilter_set_mesh) \
     X(MeshFilter_get_sharedMesh) \
     X(MeshFilter_set_sharedMesh) \
+    X(SkinnedMeshRenderer_get_bones) \
+    X(SkinnedMeshRenderer_set_bones) \
+    X(SkinnedMeshRenderer_get_rootBone) \
+    X(SkinnedMeshRenderer_set_rootBone) \
+    X(SkinnedMeshRenderer_get_quality) \
+    X(SkinnedMeshRenderer_set_quality) \
+    X(SkinnedMeshRenderer_get_sharedMesh) \
+    X(SkinnedMeshRenderer_set_sharedMesh) \
+    X(SkinnedMeshRenderer_get_updateWhenOffscreen) \
+    X(SkinnedMeshRenderer_set_updateWhenOffscreen) \
+    X(SkinnedMeshRenderer_INTERNAL_get_localBounds) \
+    X(SkinnedMeshRenderer_INTERNAL_set_localBounds) \
+    X(SkinnedMeshRenderer_BakeMesh) \
+    X(SkinnedMeshRenderer_GetBlendShapeWeight) \
+    X(SkinnedMeshRenderer_SetBlendShapeWeight) \
     X(MeshCollider_get_sharedMesh) \
     X(MeshCollider_set_sharedMesh) \
     X(MeshCollider_get_convex) \

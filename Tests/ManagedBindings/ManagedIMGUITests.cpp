@@ -287,4 +287,51 @@ TEST(ManagedGUILayout, GroupsMeasureAndPlaceTheirEntries)
     EXPECT_EQ(RunManaged("GUILayoutTests", "NeighbouringMarginsCollapse"), "");
     EXPECT_EQ(RunManaged("GUILayoutTests", "AWindowGroupTakesItsOptions"), "");
     EXPECT_EQ(RunManaged("GUILayoutTests", "EachLayoutEventBuildsFreshRecords"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AScrollGroupScrollsWhatDoesNotFit"), "");
+}
+
+TEST(ManagedGUIWindows, WindowFunctionsAndTheWindowPass)
+{
+    EXPECT_EQ(RunInPass("AWindowFunctionRunsWithItsSkinAndSize", InputEvent::kLayout), "");
+    EXPECT_EQ(RunInPass("TheWindowPassLeavesTheCallersLayout", InputEvent::kRepaint), "");
+}
+
+TEST(ManagedGUIScrolling, ScrollbarStepButtonsRepeatByTheClockWithinTheRange)
+{
+    struct Step
+    {
+        const char* method;
+        uint32_t type;
+        float x;
+    };
+    // The second step button is at x 185 to 200, the first at 0 to 15.
+    const Step steps[] = {
+        {"StepPress", InputEvent::kMouseDown, 190},    {"StepAtOnce", InputEvent::kRepaint, 190},
+        {"StepNotYet", InputEvent::kRepaint, 190},     {"StepAfter250", InputEvent::kRepaint, 190},
+        {"StepNot30Yet", InputEvent::kRepaint, 190},   {"StepEvery30", InputEvent::kRepaint, 190},
+        {"StepRelease", InputEvent::kMouseUp, 190},    {"ClampPress", InputEvent::kMouseDown, 190},
+        {"ClampStep", InputEvent::kRepaint, 190},      {"StepRelease", InputEvent::kMouseUp, 190},
+        {"ReversePress", InputEvent::kMouseDown, 190}, {"ReverseStep", InputEvent::kRepaint, 190},
+        {"StepRelease", InputEvent::kMouseUp, 190},    {"ReversePress", InputEvent::kMouseDown, 5},
+        {"ReverseFirstButtonStep", InputEvent::kRepaint, 5},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(RunInPass(step.method, step.type, step.x, 10), "") << step.method;
+}
+
+TEST(ManagedGUIScrolling, GroupsOffsetTheirContents)
+{
+    EXPECT_EQ(RunInPass("AGroupOffsetsItsContents", InputEvent::kRepaint), "");
+}
+
+TEST(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
+{
+    for (uint32_t type : {InputEvent::kLayout, InputEvent::kRepaint, InputEvent::kMouseDown})
+        EXPECT_EQ(RunInPass("AViewTakesItsIDsInEveryEvent", type, 500, 500), "") << type;
+    EXPECT_EQ(RunInPass("WithoutAScrollbarStyleTheScrollIsClamped", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("TheWheelScrollsTheView", InputEvent::kScrollWheel, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheWheelShowsAtTheNextBegin", InputEvent::kRepaint, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheWheelIsClamped", InputEvent::kScrollWheel, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheClampedWheelShows", InputEvent::kRepaint, 50, 50), "");
+    EXPECT_EQ(RunManaged("GUIControlTests", "ScrollingTowardsARectangle"), "");
 }

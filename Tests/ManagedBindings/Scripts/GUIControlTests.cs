@@ -214,5 +214,236 @@ namespace BindingTests
             Begin();
             GUI.DrawTexture(new Rect(10, 20, 300, 100), new Texture2D(8, 8), ScaleMode.ScaleToFit);
         }
+
+        static GUISkin s_SeenSkin;
+        static Rect s_SeenLayout;
+        static int s_SeenID;
+
+        static void WindowFunction(int id)
+        {
+            s_SeenID = id;
+            s_SeenSkin = GUI.skin;
+        }
+
+        static object Field(Type type, object target, string name)
+        {
+            return type.GetField(name, kAny).GetValue(target);
+        }
+
+        // What the engine does for a due window, in the layout event.
+        public static void AWindowFunctionRunsWithItsSkinAndSize()
+        {
+            Begin();
+            GUISkin caller = GUI.skin;
+            GUISkin declared = ScriptableObject.CreateInstance<GUISkin>();
+            s_SeenSkin = null;
+            CallGUI("CallWindowDelegate", new GUI.WindowFunction(WindowFunction), 77, declared, 1, 240f, 130f, new GUIStyle());
+            Check.Equal(77, s_SeenID, "the window's ID");
+            Check.True(ReferenceEquals(declared, s_SeenSkin), "the skin of the declaration");
+            Check.True(ReferenceEquals(caller, GUI.skin), "the caller's skin is back");
+            object current = Field(typeof(GUILayoutUtility), null, "current");
+            object topLevel = Field(current.GetType(), current, "topLevel");
+            Check.Equal(new Rect(0, 0, 240, 130), Field(topLevel.GetType().BaseType, topLevel, "rect"), "the window's size in the layout");
+        }
+
+        // Whatever the window functions select, the caller's records and
+        // matrix come back.
+        public static void TheWindowPassLeavesTheCallersLayout()
+        {
+            Begin();
+            object current = Field(typeof(GUILayoutUtility), null, "current");
+            Type cache = current.GetType();
+            object[] before = { Field(cache, current, "topLevel"), Field(cache, current, "layoutGroups"), Field(cache, current, "windows") };
+            Matrix4x4 scaled = Matrix4x4.TRS(Vector3.Zero, Quaternion.Identity, new Vector3(2, 3, 1));
+            GUI.matrix = scaled;
+            CallGUI("BeginWindows", 0, 0);
+            Check.Equal(scaled, GUI.matrix, "the matrix after the begin");
+            s_SeenID = 0;
+            GUI.Window(4242, new Rect(10, 10, 100, 80), WindowFunction, "a window");
+            CallGUI("EndWindows");
+            Check.Equal(4242, s_SeenID, "the window function ran in the window pass");
+            string[] names = { "topLevel", "layoutGroups", "windows" };
+            for (int i = 0; i < names.Length; ++i)
+                Check.True(ReferenceEquals(before[i], Field(cache, current, names[i])), names[i] + " restored");
+            GUI.matrix = Matrix4x4.Identity;
+        }
+
+        // A 200 x 20 horizontal scrollbar with 15-pixel step buttons; the
+        // clock is the test's.
+        static float s_Value;
+        static DateTime s_Now;
+        static readonly DateTime kStart = new DateTime(2026, 1, 1, 12, 0, 0);
+
+        static void UseTestClock()
+        {
+            Type clock = typeof(GUI).Assembly.GetType("ArdynEngine.GUIClock");
+            clock.GetField("s_Now", kAny).SetValue(null, (Func<DateTime>)(() => s_Now));
+        }
+
+        static int ActiveScrollbar()
+        {
+            return (int)typeof(GUI).GetField("s_ScrollControlId", kAny).GetValue(null);
+        }
+
+        static float Bar(float start, float end, float milliseconds)
+        {
+            Begin();
+            UseTestClock();
+            s_Now = kStart.AddMilliseconds(milliseconds);
+            GUIStyle button = new GUIStyle();
+            button.fixedWidth = 15;
+            s_Value = (float)CallGUI("DoScrollbar", new Rect(0, 0, 200, 20), s_Value, 20f, start, end, new GUIStyle(),
+                                     new GUIStyle(), button, button, true);
+            return s_Value;
+        }
+
+        public static void StepPress()
+        {
+            typeof(GUI).GetField("s_ScrollControlId", kAny).SetValue(null, 0);
+            s_Value = 0;
+            Check.Equal(0f, Bar(0, 100, 0), "a press moves nothing yet");
+            Check.True(GUIUtility.hotControl != 0, "the step button holds the mouse");
+        }
+
+        public static void StepAtOnce() { Check.Equal(10f, Bar(0, 100, 0), "a step at once"); Check.True(ActiveScrollbar() != 0, "the active scrollbar"); }
+        public static void StepNotYet() { Check.Equal(10f, Bar(0, 100, 100), "none 100 ms later"); }
+        public static void StepAfter250() { Check.Equal(20f, Bar(0, 100, 250), "the next 250 ms later"); }
+        public static void StepNot30Yet() { Check.Equal(20f, Bar(0, 100, 270), "none 20 ms after that"); }
+        public static void StepEvery30() { Check.Equal(30f, Bar(0, 100, 280), "then every 30 ms"); }
+
+        public static void StepRelease()
+        {
+            float held = s_Value;
+            Check.Equal(held, Bar(0, 100, 300), "a release keeps the value");
+            Check.Equal(0, ActiveScrollbar(), "a used release ends the active scrollbar");
+        }
+
+        public static void ClampPress() { s_Value = 25; Bar(0, 50, 1000); }
+        public static void ClampStep() { Check.Equal(30f, Bar(0, 50, 1000), "never above the end less the size"); }
+        public static void ReversePress() { s_Value = 5; Bar(50, 0, 2000); }
+        public static void ReverseStep() { Check.Equal(0f, Bar(50, 0, 2000), "the other way, within 0 and 30"); }
+        public static void ReverseFirstButtonStep() { Check.Equal(15f, Bar(50, 0, 2000), "the first button adds"); }
+
+        // Groups clip and offset their contents.
+        public static void AGroupOffsetsItsContents()
+        {
+            Begin();
+            GUI.BeginGroup(new Rect(30, 40, 100, 100));
+            Check.Equal(new Vector2(35, 47), GUIUtility.GUIToScreenPoint(new Vector2(5, 7)), "inside the group");
+            GUI.BeginGroup(new Rect(10, 10, 50, 50), "inner", new GUIStyle());
+            Check.Equal(new Vector2(45, 57), GUIUtility.GUIToScreenPoint(new Vector2(5, 7)), "groups nest");
+            GUI.EndGroup();
+            GUI.EndGroup();
+        }
+
+        static GUIStyle Bar(float thickness)
+        {
+            GUIStyle style = new GUIStyle();
+            style.fixedWidth = thickness;
+            style.fixedHeight = thickness;
+            return style;
+        }
+
+        // The IDs a scroll view takes, whether its scrollbars show or not.
+        static int IDsOfAView(Rect view)
+        {
+            int before = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.BeginScrollView(new Rect(0, 0, 100, 100), Vector2.Zero, view, false, false, Bar(15), Bar(15));
+            int after = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.EndScrollView();
+            return after - before;
+        }
+
+        public static void AViewTakesItsIDsInEveryEvent()
+        {
+            Begin();
+            Check.Equal(8, IDsOfAView(new Rect(0, 0, 50, 50)), s_Event.type + ", contents that fit");
+            Check.Equal(8, IDsOfAView(new Rect(0, 0, 300, 300)), s_Event.type + ", contents that need both bars");
+            if (s_Event.type == EventType.Repaint)
+            {
+                GUI.BeginScrollView(new Rect(0, 0, 100, 100), Vector2.Zero, new Rect(0, 0, 50, 50), false, false, Bar(15), Bar(15));
+                object top = CallGUI("GetTopScrollView");
+                Rect visible = (Rect)top.GetType().GetField("visibleRect", kAny).GetValue(top);
+                Check.Equal(new Rect(0, 0, 100, 100), visible, "no scrollbars take room");
+                GUI.EndScrollView();
+            }
+        }
+
+        public static void WithoutAScrollbarStyleTheScrollIsClamped()
+        {
+            Begin();
+            float[][] cases = { new float[] { 500, 200 }, new float[] { 50, 50 }, new float[] { -5, 0 } };
+            foreach (float[] c in cases)
+            {
+                Vector2 scroll = GUI.BeginScrollView(new Rect(0, 0, 100, 100), new Vector2(c[0], 0), new Rect(0, 0, 300, 50), false,
+                                                     false, GUIStyle.none, GUIStyle.none);
+                GUI.EndScrollView();
+                Check.Equal(c[1], scroll.x, "from " + c[0]);
+            }
+        }
+
+        static readonly Rect kView = new Rect(0, 0, 300, 300);
+
+        static Vector2 WheelView(Vector2 scroll)
+        {
+            Vector2 shown = GUI.BeginScrollView(new Rect(0, 0, 100, 100), scroll, kView, false, false, GUIStyle.none, GUIStyle.none);
+            GUI.EndScrollView();
+            return shown;
+        }
+
+        public static void TheWheelScrollsTheView()
+        {
+            Begin();
+            s_Event.delta = new Vector2(0, 2);
+            WheelView(Vector2.Zero);
+            Check.Equal(EventType.Used, s_Event.type, "the wheel is used");
+        }
+
+        public static void TheWheelShowsAtTheNextBegin()
+        {
+            Begin();
+            Check.Equal(new Vector2(0, 40), WheelView(Vector2.Zero), "20 units per step");
+        }
+
+        public static void TheWheelIsClamped()
+        {
+            Begin();
+            s_Event.delta = new Vector2(-3, 50);
+            WheelView(new Vector2(10, 10));
+        }
+
+        public static void TheClampedWheelShows()
+        {
+            Begin();
+            Check.Equal(new Vector2(0, 200), WheelView(Vector2.Zero), "within the scrollable range");
+        }
+
+        static object Record(Rect visible, Rect view, Vector2 scroll)
+        {
+            object record = Activator.CreateInstance(typeof(GUI).Assembly.GetType("ArdynEngine.ScrollViewState"), true);
+            record.GetType().GetField("visibleRect", kAny).SetValue(record, visible);
+            record.GetType().GetField("viewRect", kAny).SetValue(record, view);
+            record.GetType().GetField("scrollPosition", kAny).SetValue(record, scroll);
+            return record;
+        }
+
+        static object On(object record, string name, params object[] arguments)
+        {
+            return record.GetType().GetMethod(name, kAny).Invoke(record, arguments);
+        }
+
+        public static void ScrollingTowardsARectangle()
+        {
+            object record = Record(new Rect(0, 0, 100, 100), new Rect(0, 0, 500, 500), Vector2.Zero);
+            Check.True((bool)On(record, "ScrollTowards", new Rect(150, 20, 30, 30), 0f), "scrolling is needed");
+            Check.Equal(Vector2.Zero, record.GetType().GetField("scrollPosition", kAny).GetValue(record), "a zero delta moves nothing");
+            Check.True(!(bool)On(record, "ScrollTowards", new Rect(10, 10, 30, 30), 0f), "a visible rectangle needs none");
+            Check.Equal(new Vector2(80, 0), On(record, "ScrollNeeded", new Rect(150, 20, 30, 30)), "the right edge into view");
+            // 300 wide and high around 300, 300: the view centres on that middle.
+            Check.Equal(new Vector2(250, 250), On(record, "ScrollNeeded", new Rect(150, 150, 300, 300)), "a larger target is centred");
+            Check.True((bool)On(record, "ScrollTowards", new Rect(150, 20, 30, 30), 5f), "a limited step");
+            Vector2 moved = (Vector2)record.GetType().GetField("scrollPosition", kAny).GetValue(record);
+            Check.Near(5f, moved.x, 1e-4f, "by the maximum delta");
+        }
     }
 }

@@ -186,5 +186,46 @@ namespace BindingTests
             Call(Utility(), "SelectIDList", owner, false);
             Check.True(!ReferenceEquals(other, Get(Current(), "topLevel")), "each owner has its own");
         }
+
+        static object ScrollGroupAround(float width, float height)
+        {
+            object group = Make("GUIScrollGroup");
+            GUIStyle bar = new GUIStyle();
+            bar.fixedHeight = 15;
+            bar.fixedWidth = 15;
+            Set(group, "horizontalScrollbar", bar);
+            Set(group, "verticalScrollbar", bar);
+            Add(group, Make("GUILayoutEntry", width, width, height, height, null));
+            return group;
+        }
+
+        static void Place(object group, float width, float height)
+        {
+            Call(group, "CalcWidth");
+            Call(group, "SetHorizontal", 0f, width);
+            Call(group, "CalcHeight");
+            Call(group, "SetVertical", 0f, height);
+        }
+
+        public static void AScrollGroupScrollsWhatDoesNotFit()
+        {
+            object wide = ScrollGroupAround(300, 200);
+            Place(wide, 100, 100);
+            Check.True((bool)Get(wide, "needsHorizontalScrollbar"), "too wide");
+            Check.Equal(300f, F(wide, "clientWidth"), "the contents' width");
+            Check.Equal(200f, F(wide, "clientHeight"), "the contents' height");
+            Check.Equal(new Rect(0, 0, 100, 100), Get(wide, "rect"), "the group keeps its place");
+
+            object fits = ScrollGroupAround(50, 50);
+            Place(fits, 100, 100);
+            Check.True(!(bool)Get(fits, "needsHorizontalScrollbar"), "no scrollbar");
+            Check.Equal(100f, F(fits, "clientWidth"), "the whole width");
+            Check.Equal(100f, F(fits, "clientHeight"), "the whole height");
+
+            object tall = ScrollGroupAround(50, 300);
+            Place(tall, 100, 100);
+            Check.Equal(85f, F(tall, "clientWidth"), "room for the vertical scrollbar");
+            Check.Equal(300f, F(tall, "clientHeight"), "the contents' height");
+        }
     }
 }

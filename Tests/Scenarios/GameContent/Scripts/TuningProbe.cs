@@ -8,7 +8,8 @@ namespace Scenarios
     // watches the four ragdolls and the score and prints what they do:
     //   stand     no input: each player's largest tilt from upright over 20 s
     //   hop       one press and release (the input file) of the player
-    //             GAME_PLAYER: its rise and whether it stands again afterwards
+    //             GAME_PLAYER: its rise, and its tilt when its feet touch
+    //             the ground again (on its feet: within 30 degrees)
     //   computer  one press of side A against the computer: when side B
     //             scores
     public class TuningProbe : MonoBehaviour
@@ -18,12 +19,16 @@ namespace Scenarios
         // 1.5 s of game time at the match's fixed step.
         const int SettleSteps = 88;
         const int HopRestSteps = 59;
+        // A rise of the body above its rest that counts as a hop.
+        const float HopHeight = 0.3f;
         static bool s_Reported;
 
         Transform[] m_Bodies;
         float[] m_MaxTilt;
         float[] m_HopRestY;
         float[] m_Rise;
+        bool[] m_Airborne;
+        float[] m_LandingTilt;
         int m_Frame;
 
         static void Say(string text) { Console.WriteLine(text); }
@@ -42,6 +47,10 @@ namespace Scenarios
                 m_MaxTilt = new float[s_Players.Length];
                 m_HopRestY = new float[s_Players.Length];
                 m_Rise = new float[s_Players.Length];
+                m_Airborne = new bool[s_Players.Length];
+                m_LandingTilt = new float[s_Players.Length];
+                for (int i = 0; i < s_Players.Length; ++i)
+                    m_LandingTilt[i] = -1.0f;
                 for (int i = 0; i < s_Players.Length; ++i)
                 {
                     GameObject player = GameObject.Find(s_Players[i]);
@@ -66,8 +75,14 @@ namespace Scenarios
 
         void FixedUpdate()
         {
-            if (m_Bodies == null || s_Reported || s_Case == "lint")
+            if (m_Bodies == null || s_Case == "lint")
                 return;
+            // Once the case is told, the run has nothing more to show.
+            if (s_Reported)
+            {
+                Application.Quit();
+                return;
+            }
             ++m_Frame;
             for (int i = 0; i < m_Bodies.Length; ++i)
             {
@@ -81,9 +96,14 @@ namespace Scenarios
                 if (m_Frame == HopRestSteps)
                     m_HopRestY[i] = m_Bodies[i].position.y;
                 if (m_Frame > HopRestSteps)
-                {
                     m_Rise[i] = Mathf.Max(m_Rise[i], m_Bodies[i].position.y - m_HopRestY[i]);
-                }
+                // Landing: the first foot contact after the player left the
+                // ground in a hop.
+                PlayerBody body = m_Bodies[i].parent.GetComponent<PlayerBody>();
+                if (m_Rise[i] > HopHeight && !body.grounded)
+                    m_Airborne[i] = true;
+                if (m_Airborne[i] && body.grounded && m_LandingTilt[i] < 0.0f)
+                    m_LandingTilt[i] = Tilt(m_Bodies[i]);
             }
             if (Environment.GetEnvironmentVariable("GAME_TRACE") != null && m_Frame % 25 == 0)
             {
@@ -108,11 +128,9 @@ namespace Scenarios
                 int i = Array.IndexOf(s_Players, Environment.GetEnvironmentVariable("GAME_PLAYER"));
                 if (i >= 0 && m_Bodies[i] != null)
                 {
-                    bool upright = Tilt(m_Bodies[i]) <= 30.0f;
-                    bool down = m_Bodies[i].position.y - m_HopRestY[i] < 0.2f;
-                    Say("hop " + s_Players[i] + " rise " + m_Rise[i].ToString("F2") + " tilt now " +
-                        Tilt(m_Bodies[i]).ToString("F1") + " height " + (m_Bodies[i].position.y - m_HopRestY[i]).ToString("F2") + " x " + m_Bodies[i].position.x.ToString("F2") +
-                        " landed " + (upright && down ? "yes" : "no"));
+                    bool landed = m_LandingTilt[i] >= 0.0f && m_LandingTilt[i] <= 30.0f;
+                    Say("hop " + s_Players[i] + " rise " + m_Rise[i].ToString("F2") + " landing tilt " +
+                        m_LandingTilt[i].ToString("F1") + " landed " + (landed ? "yes" : "no"));
                 }
                 s_Reported = true;
             }
