@@ -6,7 +6,7 @@
 #   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
 set(checker)
 if(VALGRIND)
-    set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
+    set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full --keep-debuginfo=yes
         --suppressions=${CMAKE_CURRENT_LIST_DIR}/../valgrind.supp
         --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
     # The managed runtime's collector reads memory conservatively.
