@@ -1,0 +1,49 @@
+#include "Tests/Animation/AnimationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
+#include "Tests/Support/StandInHostServices.h"
+
+namespace AnimationTests
+{
+namespace
+{
+class EngineEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        SetIHost(&TestSupport::GetStandInHostServices());
+        Thread::SetMainThreadID();
+        InitializeThreadMemory();
+        RunInitCallbacks();
+        ASSERT_TRUE(InitializeEngine());
+        ASSERT_TRUE(InitializeEngineGraphics());
+    }
+};
+
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+} // namespace
+
+Object* NewObject(int classID)
+{
+    Object* object = Object::CreateObjectByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    object->OnLoaded(4);
+    return object;
+}
+
+Ardyn::GameObject& NewGameObject(const char* name, Transform* parent, const char* component)
+{
+    Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", component, nullptr);
+    if (parent != nullptr)
+        TransformOf(*gameObject).SetParent(parent);
+    return *gameObject;
+}
+} // namespace AnimationTests
