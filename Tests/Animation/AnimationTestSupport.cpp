@@ -5,8 +5,11 @@
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
 #include "Tests/Support/StandInHostServices.h"
 
@@ -25,6 +28,9 @@ public:
         RunInitCallbacks();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
+        // States and components read the frame time.
+        if (GetManagerPtrByIndex(kTimeManagerSlot) == nullptr)
+            SetManagerByIndex(kTimeManagerSlot, static_cast<GameManager*>(NewObject(ClassID::TimeManager)));
     }
 };
 
