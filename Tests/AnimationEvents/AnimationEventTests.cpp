@@ -326,4 +326,57 @@ TEST_F(AnimationEvents, ACurveOnAScriptFieldMovesTheValueTheScriptReads)
     EXPECT_EQ(0, set.Insert(key));
     EXPECT_EQ(1, set.Insert(other));
 }
+std::string Case(const char* name)
+{
+    MonoObject* text = CallScriptingMethodByName(Class("AnimationCases"), name, nullptr);
+    return text != nullptr ? ScriptingStringToStdString(reinterpret_cast<MonoString*>(text)) : "";
+}
+
+TEST_F(AnimationEvents, ScriptsUseCurvesClipsStatesAndTheComponent)
+{
+    CapturedLog log;
+    const struct
+    {
+        const char* name;
+        const char* seen;
+    } cases[] = {
+        {"CurveKeys", "0 1 -1|0 1 2 length 3|moved to 1 1 1.5 2|removed 1.5 2|wrap 8 2|linear 2 ease 0.5"},
+        {"PlayAndFind",
+         "clips 3|play missing True playing False|play walk True walk True run False|state True missing "
+         "True|clip of run True|enumerated state state state|after remove 2 True|stopped False"},
+        {"StatesOutOfRange", "-1:ArdynException Animation State out of bounds!|0:state|1:ArdynException "
+                             "Animation State out of bounds!"},
+        {"StateReferences", "same True True hash True|empty True false|released True"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Case(c.name), c.seen);
+    }
+    EXPECT_EQ(log.Count("The animation state missing could not be played because it couldn't be found!"), 1);
+}
+
+TEST_F(AnimationEvents, AScriptedQueuedCrossFadeMovesTheObjectFrameByFrame)
+{
+    // Settle the clock so that every frame advances the same time.
+    Frame();
+    Frame();
+    CallScriptingMethodByName(Class("AnimationCases"), "StartCrossFade", nullptr);
+    std::string seen;
+    for (int frame = 0; frame < 48; ++frame)
+    {
+        Frame();
+        if (frame % 4 == 3)
+            seen += (seen.empty() ? "" : "|") + Case("FadingPosition");
+    }
+    CallScriptingMethodByName(Class("AnimationCases"), "EndCrossFade", nullptr);
+    // Walk (x = 10 t) plays alone until 0.2 s before its end; then the queued
+    // run fades in over 0.2 s while walk fades out, and run goes on alone.
+    EXPECT_EQ(
+        seen,
+        "1.00 walk True run False|2.00 walk True run False|3.00 walk True run False|4.00 walk True run "
+        "False|5.00 walk True run False|6.00 walk True run False|7.00 walk True run False|8.00 walk True "
+        "run True|5.00 walk True run True|2.00 walk False run True|3.00 walk False run True|4.00 walk "
+        "False run True");
+}
 } // namespace
