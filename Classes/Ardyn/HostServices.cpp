@@ -25,6 +25,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -156,6 +157,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterObjectModelClasses();
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
+    PhysicsModule::RegisterClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
     RegisterGUIElementClasses();

@@ -2,8 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
-    // A 3D box around a centre; the engine keeps the values as given (a
-    // negative size component included) and simulates nothing.
+    // A 3D box around a centre, sized in local units.
     public sealed class BoxCollider : Collider
     {
         public Vector3 center

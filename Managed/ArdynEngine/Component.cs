@@ -22,6 +22,12 @@ namespace ArdynEngine
             get;
         }
 
+        public extern Rigidbody rigidbody
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public T GetComponent<T>() where T : Component { return (T)GetComponent(typeof(T)); }
 
         public T[] GetComponents<T>() where T : Component { return (T[])GetComponentsWithCorrectReturnType(typeof(T)); }

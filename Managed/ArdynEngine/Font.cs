@@ -3,10 +3,43 @@ using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
+// The style of a glyph request; Normal is what the overloads without a style
+// pass.
+public enum FontStyle
+{
+    Normal = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldAndItalic = 3,
+}
+
 public sealed class Font : Object
 {
+    // What a dynamic font calls after it rebuilt its glyph texture.
+    public delegate void FontTextureRebuildCallback();
+
     public static event Action<Font> textureRebuilt;
-    event Action m_FontTextureRebuildCallback;
+    FontTextureRebuildCallback m_FontTextureRebuildCallback;
+
+    // Handlers added here and a value set through textureRebuildCallback
+    // share one slot.
+    public event FontTextureRebuildCallback textureRebuildHandler
+    {
+        add { m_FontTextureRebuildCallback = (FontTextureRebuildCallback)Delegate.Combine(m_FontTextureRebuildCallback, value); }
+        remove { m_FontTextureRebuildCallback = (FontTextureRebuildCallback)Delegate.Remove(m_FontTextureRebuildCallback, value); }
+    }
+
+    public FontTextureRebuildCallback textureRebuildCallback
+    {
+        get { return m_FontTextureRebuildCallback; }
+        set { m_FontTextureRebuildCallback = value; }
+    }
+
+    // An upper bound of the vertices a text of the string's length needs.
+    public static int GetMaxVertsForString(string str)
+    {
+        return str.Length * 4 + 4;
+    }
 
     public Font()
     {
@@ -59,18 +92,21 @@ public sealed class Font : Object
         RequestCharactersInTexture(characters, size, 0);
     }
 
-    // style: 0 normal, 1 bold, 2 italic, 3 both.
     [MethodImpl(MethodImplOptions.InternalCall)]
-    public extern void RequestCharactersInTexture(string characters, int size, int style);
+    public extern void RequestCharactersInTexture(string characters, int size, FontStyle style);
 
     public bool GetCharacterInfo(char ch, out CharacterInfo info)
     {
-        info = new CharacterInfo();
         return GetCharacterInfo(ch, out info, 0, 0);
     }
 
+    public bool GetCharacterInfo(char ch, out CharacterInfo info, int size)
+    {
+        return GetCharacterInfo(ch, out info, size, 0);
+    }
+
     [MethodImpl(MethodImplOptions.InternalCall)]
-    public extern bool GetCharacterInfo(char ch, out CharacterInfo info, int size, int style);
+    public extern bool GetCharacterInfo(char ch, out CharacterInfo info, int size, FontStyle style);
 
     public extern bool dynamic
     {

@@ -1,13 +1,19 @@
 namespace ArdynEngine
 {
 // What a GUI element shows: a text, an image and a tooltip; none shows nothing.
+[System.Serializable]
 public class GUIContent
 {
-    string m_Text = string.Empty;
-    Texture m_Image;
-    string m_Tooltip = string.Empty;
+    [SerializeField] string m_Text = string.Empty;
+    [SerializeField] Texture m_Image;
+    [SerializeField] string m_Tooltip = string.Empty;
 
     public static readonly GUIContent none = new GUIContent(string.Empty);
+
+    // Reused by the Temp forms: each is valid until the next call of its form.
+    static readonly GUIContent s_Text = new GUIContent();
+    static readonly GUIContent s_Image = new GUIContent();
+    static readonly GUIContent s_TextImage = new GUIContent();
 
     public GUIContent()
     {
@@ -23,6 +29,18 @@ public class GUIContent
         m_Image = image;
     }
 
+    public GUIContent(string text, Texture image)
+    {
+        m_Text = text;
+        m_Image = image;
+    }
+
+    public GUIContent(string text, string tooltip)
+    {
+        m_Text = text;
+        m_Tooltip = tooltip;
+    }
+
     public GUIContent(string text, Texture image, string tooltip)
     {
         m_Text = text;
@@ -30,8 +48,66 @@ public class GUIContent
         m_Tooltip = tooltip;
     }
 
+    public GUIContent(GUIContent source)
+    {
+        m_Text = source.m_Text;
+        m_Image = source.m_Image;
+        m_Tooltip = source.m_Tooltip;
+    }
+
     public string text { get { return m_Text; } set { m_Text = value; } }
     public Texture image { get { return m_Image; } set { m_Image = value; } }
     public string tooltip { get { return m_Tooltip; } set { m_Tooltip = value; } }
+
+    // The control-ID hint of the content: 0 without a text.
+    internal int hash
+    {
+        get { return string.IsNullOrEmpty(m_Text) ? 0 : unchecked(m_Text.GetHashCode() * 37); }
+    }
+
+    internal static GUIContent Temp(string text)
+    {
+        s_Text.m_Text = text;
+        return s_Text;
+    }
+
+    internal static GUIContent Temp(Texture image)
+    {
+        s_Image.m_Image = image;
+        return s_Image;
+    }
+
+    internal static GUIContent Temp(string text, Texture image)
+    {
+        s_TextImage.m_Text = text;
+        s_TextImage.m_Image = image;
+        return s_TextImage;
+    }
+
+    internal static GUIContent[] Temp(string[] texts)
+    {
+        GUIContent[] contents = new GUIContent[texts.Length];
+        for (int i = 0; i < texts.Length; ++i)
+            contents[i] = new GUIContent(texts[i]);
+        return contents;
+    }
+
+    internal static GUIContent[] Temp(Texture[] images)
+    {
+        GUIContent[] contents = new GUIContent[images.Length];
+        for (int i = 0; i < images.Length; ++i)
+            contents[i] = new GUIContent(images[i]);
+        return contents;
+    }
+
+    // Run at the end of every GUI pass so that no shared content keeps a
+    // text or image alive.
+    internal static void ClearStaticCache()
+    {
+        s_Text.m_Text = null;
+        s_Image.m_Image = null;
+        s_TextImage.m_Text = null;
+        s_TextImage.m_Image = null;
+    }
 }
 }

@@ -157,19 +157,42 @@ public sealed class GUIStyle
                                         int lastSelectedCharacter, bool drawSelectionAsComposition)
     {
         Event e = Event.current;
+        Color cursorColor = BlinkingCursorColor();
         Internal_DrawWithTextSelectionArguments arguments = new Internal_DrawWithTextSelectionArguments();
         arguments.target = m_Ptr;
         arguments.position = position;
         arguments.firstPos = firstSelectedCharacter;
         arguments.lastPos = lastSelectedCharacter;
-        arguments.cursorColor = Color.Red;
-        arguments.selectionColor = new Color(0.5f, 0.5f, 1f, 1f);
+        arguments.cursorColor = cursorColor;
+        arguments.selectionColor = GUI.skin.settings.selectionColor;
         arguments.isHover = e != null && position.Contains(e.mousePosition) ? 1 : 0;
         arguments.isActive = controlID == GUIUtility.hotControl ? 1 : 0;
         arguments.on = 0;
         arguments.hasKeyboardFocus = controlID == GUIUtility.keyboardControl ? 1 : 0;
         arguments.drawSelectionAsComposition = drawSelectionAsComposition ? 1 : 0;
         Internal_DrawWithTextSelection(content, ref arguments);
+    }
+
+    // Draws the text cursor before the character; only when repainting.
+    public void DrawCursor(Rect position, GUIContent content, int controlID, int character)
+    {
+        Event e = Event.current;
+        if (e == null || e.type != EventType.Repaint)
+            return;
+        Color cursorColor = BlinkingCursorColor();
+        INTERNAL_CALL_Internal_DrawCursor(m_Ptr, ref position, content, character, ref cursorColor);
+    }
+
+    // The skin's cursor colour in the first half of each blink cycle and
+    // always when the cycle is 0; transparent otherwise.
+    static Color BlinkingCursorColor()
+    {
+        GUISettings settings = GUI.skin.settings;
+        float speed = settings.cursorFlashSpeed;
+        float phase = (float)(((double)Time.realtimeSinceStartup - Internal_GetCursorFlashOffset()) % speed / speed);
+        if (speed == 0f || phase < 0.5f)
+            return settings.cursorColor;
+        return new Color(0f, 0f, 0f, 0f);
     }
 
     public Vector2 GetCursorPixelPosition(Rect position, GUIContent content, int cursorStringIndex)
@@ -239,11 +262,6 @@ public sealed class GUIStyle
     static extern void Internal_CalcSize(IntPtr target, GUIContent content, out Vector2 result);
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern float Internal_CalcHeight(IntPtr target, GUIContent content, float width);
-
-    internal void DrawCursorAt(Rect position, GUIContent content, int pos, Color cursorColor)
-    {
-        INTERNAL_CALL_Internal_DrawCursor(m_Ptr, ref position, content, pos, ref cursorColor);
-    }
 }
 
 // The look of one state of a style: its own record (made by the public

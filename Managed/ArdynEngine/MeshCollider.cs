@@ -2,8 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
-    // A 3D collider shaped by a mesh; the engine keeps the settings and
-    // simulates nothing.
+    // A 3D collider shaped by a mesh.
     public sealed class MeshCollider : Collider
     {
         public extern Mesh sharedMesh

@@ -1,32 +1,61 @@
+using System.Runtime.CompilerServices;
+
 namespace ArdynEngine
 {
-    // The 3D physics world's settings and queries. The 3D world is not built
-    // yet: the gravity is only kept here, so scripts read back what they set,
-    // and no body falls by it; a ray cast hits nothing.
+    // The 3D physics world: its gravity and ray casts against its colliders.
     public static class Physics
     {
-        // Every layer but layer 2, which ignores ray casts.
+        // Every layer but layer 2, "Ignore Raycast".
         public const int DefaultRaycastLayers = -5;
-
-        static Vector3 s_Gravity = new Vector3(0.0f, -9.81f, 0.0f);
 
         public static Vector3 gravity
         {
-            get { return s_Gravity; }
-            set { s_Gravity = value; }
+            get { Vector3 value; INTERNAL_get_gravity(out value); return value; }
+            set { INTERNAL_set_gravity(ref value); }
+        }
+
+        public static bool Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask)
+        {
+            return Internal_RaycastTest(origin, direction, distance, layerMask);
+        }
+
+        public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance, int layerMask)
+        {
+            return Internal_Raycast(origin, direction, out hitInfo, distance, layerMask);
         }
 
         public static bool Raycast(Ray ray, float distance)
         {
-            RaycastHit hit;
-            return Raycast(ray, out hit, distance, DefaultRaycastLayers);
+            return Raycast(ray, distance, DefaultRaycastLayers);
         }
 
-        // Reports no hit, with a zeroed hit record, until the 3D world exists.
+        public static bool Raycast(Ray ray, float distance, int layerMask)
+        {
+            return Raycast(ray.origin, ray.direction, distance, layerMask);
+        }
+
         public static bool Raycast(Ray ray, out RaycastHit hitInfo, float distance, int layerMask)
         {
-            hitInfo = new RaycastHit();
-            return false;
+            return Raycast(ray.origin, ray.direction, out hitInfo, distance, layerMask);
         }
+
+        static bool Internal_RaycastTest(Vector3 origin, Vector3 direction, float distance, int layermask)
+        {
+            return INTERNAL_CALL_Internal_RaycastTest(ref origin, ref direction, distance, layermask);
+        }
+
+        static bool Internal_Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance, int layermask)
+        {
+            return INTERNAL_CALL_Internal_Raycast(ref origin, ref direction, out hitInfo, distance, layermask);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern static void INTERNAL_get_gravity(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern static void INTERNAL_set_gravity(ref Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern static bool INTERNAL_CALL_Internal_RaycastTest(ref Vector3 origin, ref Vector3 direction, float distance, int layermask);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern static bool INTERNAL_CALL_Internal_Raycast(ref Vector3 origin, ref Vector3 direction, out RaycastHit hitInfo, float distance, int layermask);
     }
 }

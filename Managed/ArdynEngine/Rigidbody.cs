@@ -2,8 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace ArdynEngine
 {
-    // A 3D rigid body; the engine keeps its centre of mass and simulates
-    // nothing.
+    // A 3D rigid body, simulated by the physics world.
     public sealed class Rigidbody : Component
     {
         public Vector3 centerOfMass

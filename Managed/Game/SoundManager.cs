@@ -19,15 +19,8 @@ public class SoundManager : MonoBehaviour
     static AudioSource[] sources;
     static int sourceCount;
 
-    // The resource of every slot; slot 12 has none, so a kick drawn on it is
-    // silent.
-    public static readonly string[] ClipNames = {
-        "Sounds/jump", "Sounds/bump1", "Sounds/bump2", "Sounds/bump3", "Sounds/grunt", "Sounds/ballout",
-        "Sounds/music", "Sounds/cheer", "Sounds/newmatch", "Sounds/kick1", "Sounds/kick2", "Sounds/kick3",
-        null, "Sounds/start", "Sounds/kickoff", "Sounds/buttonpress", "Sounds/buttonrelease",
-        "Sounds/winsecond", "Sounds/winfirst", "Sounds/countdown2", "Sounds/countdown1", "Sounds/shutout",
-        "Sounds/cheer2", "Sounds/cheer3", "Sounds/cheer4", "Sounds/cheer5",
-    };
+    // The resource of every slot (Roles.soundClipNames).
+    public static readonly string[] ClipNames = Roles.soundClipNames;
 
     // While one of these plays the music is ducked.
     static readonly int[] duckingSlots = { 5, 7, 8, 13, 17, 18, 19, 20, 21, 22, 23, 24, 25 };

@@ -20,6 +20,12 @@ KitActor::KitActor(KitScene& scene, const NxActorDesc& desc)
         m_Mass = desc.body->mass;
         m_SleepLinear = desc.body->sleepLinearVelocity;
         m_SleepAngular = desc.body->sleepAngularVelocity;
+        if (!(desc.body->massSpaceInertia == NxVec3()))
+        {
+            m_MassFromShapes = false;
+            m_InertiaLocal = ToBt(desc.body->massSpaceInertia);
+            m_CenterOfMass.setOrigin(ToBt(desc.body->massLocalPosition));
+        }
     }
     for (const NxShapeDesc* shapeDesc : desc.shapes)
     {
@@ -47,6 +53,7 @@ KitActor::KitActor(KitScene& scene, const NxActorDesc& desc)
 
 KitActor::~KitActor()
 {
+    m_Scene.ForgetActor(this);
     if (m_Body && m_Body->isInWorld())
         m_Scene.m_World->removeRigidBody(m_Body.get());
     m_Body.reset();
@@ -76,26 +83,38 @@ void KitActor::Rebuild()
         shape->m_Collision->setUserPointer(shape);
         compound->addChildShape(shape->m_LocalPose, shape->m_Collision);
     }
-    m_CenterOfMass.setIdentity();
-    btVector3 inertia(0, 0, 0);
-    if (m_Dynamic && !m_Shapes.empty())
+    btTransform principal = m_CenterOfMass;
+    btVector3 inertia = m_InertiaLocal;
+    // Triggers take no part in the mass.
+    std::vector<int> solid;
+    for (size_t i = 0; i < m_Shapes.size(); ++i)
+        if ((m_Shapes[i]->m_Flags & NX_TRIGGER_ENABLE) == 0)
+            solid.push_back(int(i));
+    if (m_Dynamic && m_MassFromShapes && !solid.empty())
     {
+        btCompoundShape massShape(true, int(solid.size()));
         std::vector<btScalar> masses;
         double volume = 0;
-        for (KitShape* shape : m_Shapes)
-            volume += shape->Volume();
+        for (int i : solid)
+            volume += m_Shapes[size_t(i)]->Volume();
         const float total = m_Mass > 0 ? m_Mass : float(volume * m_Density);
-        for (KitShape* shape : m_Shapes)
-            masses.push_back(volume > 0 ? btScalar(total * shape->Volume() / volume) : btScalar(total / m_Shapes.size()));
-        btTransform principal;
-        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-        // Children move into the principal frame; the actor keeps its own.
+        for (int i : solid)
+        {
+            massShape.addChildShape(compound->getChildTransform(i), compound->getChildShape(i));
+            const double share = volume > 0 ? m_Shapes[size_t(i)]->Volume() / volume : 1.0 / double(solid.size());
+            masses.push_back(btScalar(total * share));
+        }
+        massShape.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        m_Mass = total;
+    }
+    if (m_Dynamic)
+    {
+        // Children move into the mass frame; the actor keeps its own.
         auto shifted = std::make_unique<btCompoundShape>(true, int(m_Shapes.size()));
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
             shifted->addChildShape(principal.inverse() * compound->getChildTransform(i), compound->getChildShape(i));
         compound = std::move(shifted);
         m_CenterOfMass = principal;
-        m_Mass = total;
     }
     m_Compound = std::move(compound);
     m_Body->setCollisionShape(m_Compound.get());
@@ -133,6 +152,9 @@ void KitActor::ApplyMassProperties()
         if (IsKinematic())
             m_Body->forceActivationState(DISABLE_DEACTIVATION);
     }
+    const auto free = [this](NxU32 flag) { return (m_BodyFlags & flag) != 0 ? btScalar(0) : btScalar(1); };
+    m_Body->setLinearFactor(btVector3(free(NX_BF_FROZEN_POS_X), free(NX_BF_FROZEN_POS_Y), free(NX_BF_FROZEN_POS_Z)));
+    m_Body->setAngularFactor(btVector3(free(NX_BF_FROZEN_ROT_X), free(NX_BF_FROZEN_ROT_Y), free(NX_BF_FROZEN_ROT_Z)));
     if (readBodyFlag(NX_BF_DISABLE_GRAVITY) || !moving)
         m_Body->setGravity(btVector3(0, 0, 0));
     else
@@ -224,7 +246,7 @@ void KitActor::addForce(const NxVec3& force, NxForceMode mode)
     {
     case NX_FORCE: m_Body->applyCentralForce(f); break;
     case NX_IMPULSE: m_Body->applyCentralImpulse(f); break;
-    case NX_VELOCITY_CHANGE: m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f); break;
+    case NX_VELOCITY_CHANGE: m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f * m_Body->getLinearFactor()); break;
     case NX_ACCELERATION: m_Body->applyCentralForce(f * m_Mass); break;
     }
     m_Body->activate(true);
@@ -241,7 +263,9 @@ void KitActor::addTorque(const NxVec3& torque, NxForceMode mode)
     {
     case NX_FORCE: m_Body->applyTorque(t); break;
     case NX_IMPULSE: m_Body->applyTorqueImpulse(t); break;
-    case NX_VELOCITY_CHANGE: m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t); break;
+    case NX_VELOCITY_CHANGE:
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
+        break;
     case NX_ACCELERATION: m_Body->applyTorque(m_Body->getInvInertiaTensorWorld().inverse() * t); break;
     }
     m_Body->activate(true);
@@ -260,6 +284,30 @@ void KitActor::setMass(float mass)
     ApplyMassProperties();
 }
 
+void KitActor::setCMassOffsetLocalPosition(const NxVec3& position)
+{
+    if (!position.isFinite())
+        return KIT_ERROR("Centre of mass must be finite");
+    if (!m_Dynamic)
+        return;
+    m_MassFromShapes = false;
+    const btTransform pose = ActorTransform();
+    m_CenterOfMass.setOrigin(ToBt(position));
+    m_Body->setWorldTransform(pose * m_CenterOfMass);
+    Rebuild();
+}
+
+void KitActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
+{
+    if (!inertia.isFinite() || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
+        return KIT_ERROR("Inertia must be finite and not negative");
+    if (!m_Dynamic)
+        return;
+    m_MassFromShapes = false;
+    m_InertiaLocal = ToBt(inertia);
+    ApplyMassProperties();
+}
+
 bool KitActor::updateMassFromShapes(float density, float totalMass)
 {
     if (!std::isfinite(density) || !std::isfinite(totalMass) || density < 0 || totalMass < 0)
@@ -271,6 +319,7 @@ bool KitActor::updateMassFromShapes(float density, float totalMass)
         return false;
     m_Density = density > 0 ? density : m_Density;
     m_Mass = totalMass;
+    m_MassFromShapes = true;
     Rebuild();
     return true;
 }

@@ -10,7 +10,11 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Platform/PhysicsKit/RayMath.h"
@@ -79,6 +83,7 @@ public:
     virtual bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const = 0;
 
     btTransform WorldTransform() const;
+    void WorldBounds(NxBounds3& bounds) const;
     bool Raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const;
     void SetGroup(NxU16 group);
     void SetFlag(NxShapeFlag flag, bool value);
@@ -126,6 +131,10 @@ public:
     void setMass(float mass) override;
     float getMass() const override { return m_Dynamic ? m_Mass : 0.0f; }
     NxVec3 getCMassGlobalPosition() const override { return FromBt(m_Body->getWorldTransform().getOrigin()); }
+    void setCMassOffsetLocalPosition(const NxVec3& position) override;
+    NxVec3 getCMassLocalPosition() const override { return FromBt(m_CenterOfMass.getOrigin()); }
+    void setMassSpaceInertiaTensor(const NxVec3& inertia) override;
+    NxVec3 getMassSpaceInertiaTensor() const override { return FromBt(m_InertiaLocal); }
     bool updateMassFromShapes(float density, float totalMass) override;
     void raiseBodyFlag(NxBodyFlag flag) override;
     void clearBodyFlag(NxBodyFlag flag) override;
@@ -157,6 +166,8 @@ public:
     float m_Mass = 0;
     float m_Density = 1;
     float m_SleepLinear = -1, m_SleepAngular = -1;
+    // Centre and inertia follow the shapes; cleared when either is set.
+    bool m_MassFromShapes = true;
     btTransform m_CenterOfMass = btTransform::getIdentity();
     btVector3 m_InertiaLocal = btVector3(0, 0, 0);
     std::vector<KitShape*> m_Shapes;
@@ -174,6 +185,10 @@ public:
     NxU16 getMaterialIndex() override { return m_Index; }
     void loadFromDesc(const NxMaterialDesc& desc) override;
     void saveToDesc(NxMaterialDesc& desc) const override { desc = m_Desc; }
+    void setDirOfAnisotropy(const NxVec3& direction) override;
+    NxVec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
+    void setFlags(NxU32 flags) override { m_Desc.flags = flags; }
+    NxU32 getFlags() const override { return m_Desc.flags; }
     NxScene& getScene() override;
 
     KitScene& m_Scene;
@@ -190,6 +205,7 @@ public:
     NxActor* createActor(const NxActorDesc& desc) override;
     void releaseActor(NxActor& actor) override;
     NxU32 getNbActors() const override { return NxU32(m_Actors.size()); }
+    NxActor** getActors() override { return m_ActorFaces.data(); }
     NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
     void releaseMaterial(NxMaterial& material) override;
     NxMaterial* getMaterialFromIndex(NxU16 index) override;
@@ -207,17 +223,46 @@ public:
     NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes, NxShape** shapes,
                             NxU32 activeGroups) override;
 
+    void setUserContactReport(NxUserContactReport* report) override { m_ContactReport = report; }
+    NxUserContactReport* getUserContactReport() const override { return m_ContactReport; }
+    void setUserTriggerReport(NxUserTriggerReport* report) override { m_TriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+
     // Whether two shapes may touch: groups, triggers and disabled collision.
     bool ShapesCollide(const KitShape& a, const KitShape& b) const;
+    // After a step: touch events of actor pairs and trigger overlaps.
+    void ReportContacts(float dt);
+    void ReportTriggers();
+    // A released actor or shape leaves the touch and overlap records.
+    void ForgetActor(const KitActor* actor);
+    void ForgetShape(const KitShape* shape);
     // Visits the shapes a ray may hit (broadphase first); stop by returning false.
     template <class Visit>
     void VisitRayCandidates(const NxRay& worldRay, float& maxDist, Visit&& visit);
     const NxMaterialDesc& MaterialOf(NxU16 index) const;
 
     KitSDK& m_SDK;
+    NxUserContactReport* m_ContactReport = nullptr;
+    NxUserTriggerReport* m_TriggerReport = nullptr;
+    // The actor pairs touching after the last step, by (lower, higher)
+    // address, with the order they are reported in.
+    struct ActorPairHash
+    {
+        size_t operator()(const std::pair<const KitActor*, const KitActor*>& pair) const
+        {
+            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+        }
+    };
+    std::unordered_map<std::pair<const KitActor*, const KitActor*>, std::pair<KitActor*, KitActor*>, ActorPairHash>
+        m_Touching;
+    std::vector<std::pair<KitActor*, KitActor*>> m_TouchingOrder;
+    // (trigger, other) shapes overlapping after the last step.
+    std::set<std::pair<KitShape*, KitShape*>> m_Overlapping;
     NxU32 m_GroupCollision[32];
     std::vector<std::pair<NxU32, NxU32>> m_ActorGroupPairs; // (group pair key, flags)
     std::vector<KitActor*> m_Actors;
+    // The same actors as their interface, for getActors.
+    std::vector<NxActor*> m_ActorFaces;
     std::vector<KitMaterial*> m_Materials; // index -> material, null when free
     std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_Configuration;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;

@@ -63,10 +63,14 @@ float Combine(NxCombineMode modeA, NxCombineMode modeB, float a, float b)
 {
     switch (std::max(modeA, modeB))
     {
-    case NX_CM_MIN: return std::min(a, b);
-    case NX_CM_MULTIPLY: return a * b;
-    case NX_CM_MAX: return std::max(a, b);
-    default: return (a + b) * 0.5f;
+    case NX_CM_MIN:
+        return std::min(a, b);
+    case NX_CM_MULTIPLY:
+        return a * b;
+    case NX_CM_MAX:
+        return std::max(a, b);
+    default:
+        return (a + b) * 0.5f;
     }
 }
 
@@ -84,6 +88,15 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
         Combine(ma.frictionCombineMode, mb.frictionCombineMode, ma.dynamicFriction, mb.dynamicFriction);
     point.m_combinedRestitution =
         Combine(ma.restitutionCombineMode, mb.restitutionCombineMode, ma.restitution, mb.restitution);
+    // The part ids name each side's shape (its index in its actor) for the
+    // contact reports.
+    const auto indexOf = [](const KitShape* shape)
+    {
+        const std::vector<KitShape*>& shapes = shape->m_Actor.m_Shapes;
+        return int(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
+    };
+    point.m_partId0 = indexOf(a);
+    point.m_partId1 = indexOf(b);
     return true;
 }
 
@@ -124,7 +137,7 @@ bool ValidRay(const NxRay& ray, float maxDist)
         return false;
     return std::fabs(ray.dir.magnitude() - 1) < 1e-3f;
 }
-}
+} // namespace
 
 KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
 {
@@ -135,8 +148,8 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<btSoftRigidDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                         m_Configuration.get());
+    m_World = std::make_unique<btSoftRigidDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
+                                                         m_Solver.get(), m_Configuration.get());
     m_Filter = std::make_unique<GroupFilter>();
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBt(desc.gravity));
@@ -155,6 +168,7 @@ KitScene::~KitScene()
     for (KitActor* actor : m_Actors)
         delete actor;
     m_Actors.clear();
+    m_ActorFaces.clear();
     for (KitMaterial* material : m_Materials)
         delete material;
     m_World.reset();
@@ -163,8 +177,9 @@ KitScene::~KitScene()
 NxActor* KitScene::createActor(const NxActorDesc& desc)
 {
     if (!desc.globalPose.isFinite() || !std::isfinite(desc.density) || desc.density < 0 || desc.group >= 32 ||
-        (desc.body != nullptr && (!desc.body->linearVelocity.isFinite() || !desc.body->angularVelocity.isFinite() ||
-                                  !std::isfinite(desc.body->mass) || desc.body->mass < 0)))
+        (desc.body != nullptr &&
+         (!desc.body->linearVelocity.isFinite() || !desc.body->angularVelocity.isFinite() ||
+          !std::isfinite(desc.body->mass) || desc.body->mass < 0)))
     {
         KIT_ERROR("Actor description is not valid");
         return nullptr;
@@ -176,6 +191,7 @@ NxActor* KitScene::createActor(const NxActorDesc& desc)
         return nullptr;
     }
     m_Actors.push_back(actor);
+    m_ActorFaces.push_back(actor);
     return actor;
 }
 
@@ -184,6 +200,7 @@ void KitScene::releaseActor(NxActor& actor)
     auto found = std::find(m_Actors.begin(), m_Actors.end(), static_cast<KitActor*>(&actor));
     if (found == m_Actors.end())
         return;
+    m_ActorFaces.erase(m_ActorFaces.begin() + (found - m_Actors.begin()));
     m_Actors.erase(found);
     delete static_cast<KitActor*>(&actor);
 }
@@ -234,12 +251,21 @@ const NxMaterialDesc& KitScene::MaterialOf(NxU16 index) const
 void KitMaterial::loadFromDesc(const NxMaterialDesc& desc)
 {
     if (!std::isfinite(desc.dynamicFriction) || !std::isfinite(desc.staticFriction) ||
-        !std::isfinite(desc.restitution) || desc.dynamicFriction < 0 || desc.staticFriction < 0 ||
-        desc.restitution < 0 || desc.restitution > 1 || desc.frictionCombineMode < NX_CM_AVERAGE ||
-        desc.frictionCombineMode > NX_CM_MAX || desc.restitutionCombineMode < NX_CM_AVERAGE ||
-        desc.restitutionCombineMode > NX_CM_MAX)
+        !std::isfinite(desc.restitution) || !std::isfinite(desc.dynamicFrictionV) ||
+        !std::isfinite(desc.staticFrictionV) || !desc.dirOfAnisotropy.isFinite() ||
+        desc.dynamicFrictionV < 0 || desc.staticFrictionV < 0 || desc.dynamicFriction < 0 ||
+        desc.staticFriction < 0 || desc.restitution < 0 || desc.restitution > 1 ||
+        desc.frictionCombineMode < NX_CM_AVERAGE || desc.frictionCombineMode > NX_CM_MAX ||
+        desc.restitutionCombineMode < NX_CM_AVERAGE || desc.restitutionCombineMode > NX_CM_MAX)
         return KIT_ERROR("Material description is not valid");
     m_Desc = desc;
+}
+
+void KitMaterial::setDirOfAnisotropy(const NxVec3& direction)
+{
+    if (!direction.isFinite())
+        return KIT_ERROR("Direction of anisotropy must be finite");
+    m_Desc.dirOfAnisotropy = direction;
 }
 
 NxScene& KitMaterial::getScene()
@@ -261,13 +287,237 @@ void KitScene::simulate(float dt)
     if (!std::isfinite(dt) || dt < 0)
         return KIT_ERROR("Simulation time step must be finite and not negative");
     // The bounce threshold is kept negative.
-    m_World->getSolverInfo().m_restitutionVelocityThreshold = std::fabs(m_SDK.getParameter(NX_BOUNCE_THRESHOLD));
+    m_World->getSolverInfo().m_restitutionVelocityThreshold =
+        std::fabs(m_SDK.getParameter(NX_BOUNCE_THRESHOLD));
     for (KitActor* actor : m_Actors)
         actor->PrepareStep();
     if (dt == 0)
         m_World->performDiscreteCollisionDetection();
     else
         m_World->stepSimulation(dt, 0);
+    ReportContacts(dt);
+    ReportTriggers();
+}
+
+namespace
+{
+NxShape* FaceOf(const KitActor& actor, int index)
+{
+    if (index >= 0 && size_t(index) < actor.m_Shapes.size())
+        return &actor.m_Shapes[size_t(index)]->m_Face;
+    return actor.m_Faces.empty() ? nullptr : actor.m_Faces.front();
+}
+
+struct TouchingPair
+{
+    KitActor* actors[2];
+    btVector3 normalForce, frictionForce;
+    std::vector<NxContactPoint> points;
+};
+
+struct OverlapResult : btCollisionWorld::ContactResultCallback
+{
+    bool overlaps = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        if (point.getDistance() <= 0)
+            overlaps = true;
+        return 0;
+    }
+};
+
+struct CandidateActors : btBroadphaseAabbCallback
+{
+    std::vector<KitActor*> actors;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (KitActor* actor = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            actors.push_back(actor);
+        return true;
+    }
+};
+
+bool BoundsOverlap(const NxBounds3& a, const NxBounds3& b)
+{
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+} // namespace
+
+void KitScene::ReportContacts(float dt)
+{
+    // Points within the skin count as touching.
+    const float reach = std::max(m_SDK.getParameter(NX_SKIN_WIDTH), 0.0f);
+    // This step's touching pairs in the order first met, and where each is.
+    std::vector<TouchingPair> now;
+    std::unordered_map<std::pair<const KitActor*, const KitActor*>, size_t, ActorPairHash> index;
+    std::vector<bool> wasTouching;
+    const int manifolds = m_Dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
+        KitActor* a = ActorOf(manifold->getBody0());
+        KitActor* b = ActorOf(manifold->getBody1());
+        if (a == nullptr || b == nullptr || a == b)
+            continue;
+        TouchingPair* pair = nullptr;
+        for (int j = 0; j < manifold->getNumContacts(); ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > reach)
+                continue;
+            if (pair == nullptr)
+            {
+                const auto key = a < b ? std::pair<const KitActor*, const KitActor*>(a, b)
+                                       : std::pair<const KitActor*, const KitActor*>(b, a);
+                auto found = index.find(key);
+                if (found == index.end())
+                {
+                    const auto before = m_Touching.find(key);
+                    TouchingPair fresh{{a, b}, btVector3(0, 0, 0), btVector3(0, 0, 0), {}};
+                    if (before != m_Touching.end())
+                    {
+                        fresh.actors[0] = before->second.first;
+                        fresh.actors[1] = before->second.second;
+                    }
+                    found = index.emplace(key, now.size()).first;
+                    now.push_back(std::move(fresh));
+                    wasTouching.push_back(before != m_Touching.end());
+                }
+                pair = &now[found->second];
+            }
+            // Bullet's normal points from body 1 to body 0.
+            const bool flipped = pair->actors[0] != a;
+            const btVector3 normal = flipped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+            NxContactPoint contact;
+            contact.shapes[0] = FaceOf(*a, point.m_partId0);
+            contact.shapes[1] = FaceOf(*b, point.m_partId1);
+            if (flipped)
+                std::swap(contact.shapes[0], contact.shapes[1]);
+            contact.point = FromBt(point.getPositionWorldOnB());
+            contact.normal = FromBt(normal);
+            contact.separation = point.getDistance();
+            pair->points.push_back(contact);
+            if (dt > 0)
+            {
+                const btVector3 friction = point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                           point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
+                pair->normalForce += normal * (point.getAppliedImpulse() / dt);
+                pair->frictionForce += (flipped ? -friction : friction) / dt;
+            }
+        }
+    }
+    const auto report = [this](KitActor* first, KitActor* second, NxU32 events, const TouchingPair* touching)
+    {
+        events &= getActorGroupPairFlags(first->m_Group, second->m_Group);
+        if (events == 0 || m_ContactReport == nullptr)
+            return;
+        NxContactPair pair;
+        pair.actors[0] = first;
+        pair.actors[1] = second;
+        if (touching != nullptr)
+        {
+            pair.sumNormalForce = FromBt(touching->normalForce);
+            pair.sumFrictionForce = FromBt(touching->frictionForce);
+            pair.points = touching->points.data();
+            pair.pointCount = NxU32(touching->points.size());
+        }
+        m_ContactReport->onContactNotify(pair, events);
+    };
+    for (size_t i = 0; i < now.size(); ++i)
+    {
+        const NxU32 events =
+            wasTouching[i] ? NxU32(NX_NOTIFY_ON_TOUCH) : NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
+        report(now[i].actors[0], now[i].actors[1], events, &now[i]);
+    }
+    // Ended pairs report in the order they touched in.
+    std::vector<std::pair<KitActor*, KitActor*>> ended;
+    for (const auto& pair : m_TouchingOrder)
+    {
+        const auto key = pair.first < pair.second ? std::pair<const KitActor*, const KitActor*>(pair.first, pair.second)
+                                                  : std::pair<const KitActor*, const KitActor*>(pair.second, pair.first);
+        if (index.count(key) == 0 && m_Touching.count(key) != 0)
+            ended.push_back(pair);
+    }
+    m_Touching.clear();
+    m_TouchingOrder.clear();
+    for (const auto& entry : index)
+        m_Touching.emplace(entry.first, std::make_pair(now[entry.second].actors[0], now[entry.second].actors[1]));
+    for (const TouchingPair& pair : now)
+        m_TouchingOrder.emplace_back(pair.actors[0], pair.actors[1]);
+    for (const auto& pair : ended)
+        report(pair.first, pair.second, NX_NOTIFY_ON_END_TOUCH, nullptr);
+}
+
+void KitScene::ReportTriggers()
+{
+    std::set<std::pair<KitShape*, KitShape*>> now;
+    for (KitActor* actor : m_Actors)
+    {
+        for (KitShape* trigger : actor->m_Shapes)
+        {
+            if ((trigger->m_Flags & NX_TRIGGER_ENABLE) == 0 || trigger->m_Collision == nullptr)
+                continue;
+            NxBounds3 bounds;
+            trigger->WorldBounds(bounds);
+            CandidateActors candidates;
+            m_Broadphase->aabbTest(ToBt(bounds.min), ToBt(bounds.max), candidates);
+            for (KitActor* other : candidates.actors)
+            {
+                if (other == actor || (!actor->m_Dynamic && !other->m_Dynamic))
+                    continue;
+                for (KitShape* shape : other->m_Shapes)
+                {
+                    if ((shape->m_Flags & (NX_TRIGGER_ENABLE | NX_SF_DISABLE_COLLISION)) != 0 ||
+                        shape->m_Collision == nullptr ||
+                        !getGroupCollisionFlag(trigger->m_Group, shape->m_Group))
+                        continue;
+                    NxBounds3 otherBounds;
+                    shape->WorldBounds(otherBounds);
+                    if (!BoundsOverlap(bounds, otherBounds))
+                        continue;
+                    btCollisionObject triggerObject, otherObject;
+                    triggerObject.setCollisionShape(trigger->m_Collision);
+                    triggerObject.setWorldTransform(trigger->WorldTransform());
+                    otherObject.setCollisionShape(shape->m_Collision);
+                    otherObject.setWorldTransform(shape->WorldTransform());
+                    OverlapResult result;
+                    m_World->contactPairTest(&triggerObject, &otherObject, result);
+                    if (result.overlaps)
+                        now.emplace(trigger, shape);
+                }
+            }
+        }
+    }
+    std::vector<std::pair<std::pair<KitShape*, KitShape*>, NxShapeFlag>> events;
+    for (const auto& pair : now)
+        events.emplace_back(pair, m_Overlapping.count(pair) != 0 ? NX_TRIGGER_ON_STAY : NX_TRIGGER_ON_ENTER);
+    for (const auto& pair : m_Overlapping)
+        if (now.count(pair) == 0)
+            events.emplace_back(pair, NX_TRIGGER_ON_LEAVE);
+    m_Overlapping.swap(now);
+    if (m_TriggerReport == nullptr)
+        return;
+    for (const auto& event : events)
+        if ((event.first.first->m_Flags & event.second) != 0)
+            m_TriggerReport->onTrigger(event.first.first->m_Face, event.first.second->m_Face, event.second);
+}
+
+void KitScene::ForgetActor(const KitActor* actor)
+{
+    for (auto it = m_Touching.begin(); it != m_Touching.end();)
+        it = (it->first.first == actor || it->first.second == actor) ? m_Touching.erase(it) : std::next(it);
+    m_TouchingOrder.erase(std::remove_if(m_TouchingOrder.begin(), m_TouchingOrder.end(),
+                                         [actor](const std::pair<KitActor*, KitActor*>& pair)
+                                         { return pair.first == actor || pair.second == actor; }),
+                          m_TouchingOrder.end());
+}
+
+void KitScene::ForgetShape(const KitShape* shape)
+{
+    for (auto it = m_Overlapping.begin(); it != m_Overlapping.end();)
+        it = (it->first == shape || it->second == shape) ? m_Overlapping.erase(it) : std::next(it);
 }
 
 void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
@@ -287,7 +537,7 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
     // Pairs already found keep their contacts until refiltered.
     for (KitActor* actor : m_Actors)
         m_Broadphase->getOverlappingPairCache()->cleanProxyFromPairs(actor->m_Body->getBroadphaseHandle(),
-                                                                      m_Dispatcher.get());
+                                                                     m_Dispatcher.get());
 }
 
 bool KitScene::getGroupCollisionFlag(NxU16 group1, NxU16 group2) const
@@ -324,8 +574,7 @@ bool KitScene::ShapesCollide(const KitShape& a, const KitShape& b) const
     return getGroupCollisionFlag(a.m_Group, b.m_Group);
 }
 
-template <class Visit>
-void KitScene::VisitRayCandidates(const NxRay& ray, float& maxDist, Visit&& visit)
+template <class Visit> void KitScene::VisitRayCandidates(const NxRay& ray, float& maxDist, Visit&& visit)
 {
     if (m_Actors.empty())
         return;
@@ -382,23 +631,25 @@ void KitScene::VisitRayCandidates(const NxRay& ray, float& maxDist, Visit&& visi
     m_Broadphase->rayTest(from, to, callback);
 }
 
-NxShape* KitScene::raycastClosestShape(const NxRay& ray, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups,
-                                       float maxDist)
+NxShape* KitScene::raycastClosestShape(const NxRay& ray, NxShapesType shapeType, NxRaycastHit& hit,
+                                       NxU32 groups, float maxDist)
 {
     if (!ValidRay(ray, maxDist))
         return nullptr;
     float limit = std::isinf(maxDist) ? 3.4028235e38f : maxDist;
     NxShape* closest = nullptr;
     NxRaycastHit candidate;
-    VisitRayCandidates(ray, limit, [&](KitShape& shape) {
-        if (Selected(shape, shapeType, groups) && shape.Raycast(ray, limit, candidate) &&
-            (closest == nullptr || candidate.distance < hit.distance))
-        {
-            hit = candidate;
-            closest = &shape.m_Face;
-        }
-        return true;
-    });
+    VisitRayCandidates(ray, limit,
+                       [&](KitShape& shape)
+                       {
+                           if (Selected(shape, shapeType, groups) && shape.Raycast(ray, limit, candidate) &&
+                               (closest == nullptr || candidate.distance < hit.distance))
+                           {
+                               hit = candidate;
+                               closest = &shape.m_Face;
+                           }
+                           return true;
+                       });
     return closest;
 }
 
@@ -409,10 +660,12 @@ bool KitScene::raycastAnyShape(const NxRay& ray, NxShapesType shapeType, NxU32 g
     float limit = std::isinf(maxDist) ? 3.4028235e38f : maxDist;
     bool found = false;
     NxRaycastHit candidate;
-    VisitRayCandidates(ray, limit, [&](KitShape& shape) {
-        found = Selected(shape, shapeType, groups) && shape.Raycast(ray, limit, candidate);
-        return !found;
-    });
+    VisitRayCandidates(ray, limit,
+                       [&](KitShape& shape)
+                       {
+                           found = Selected(shape, shapeType, groups) && shape.Raycast(ray, limit, candidate);
+                           return !found;
+                       });
     return found;
 }
 

@@ -32,6 +32,7 @@ public:
     void setMaterial(NxU16 index) override { SetMaterial(index); }
     NxU16 getMaterial() const override { return m_Material; }
     float getSkinWidth() const override { return SkinOf(*this); }
+    void getWorldBounds(NxBounds3& bounds) const override { WorldBounds(bounds); }
     bool raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const override
     {
         return Raycast(worldRay, maxDist, hit);
@@ -105,6 +106,8 @@ public:
         m_Height = height;
         m_Actor.Rebuild();
     }
+    void setRadius(float radius) override { setDimensions(radius, m_Height); }
+    void setHeight(float height) override { setDimensions(m_Radius, height); }
     float getRadius() const override { return m_Radius; }
     float getHeight() const override { return m_Height; }
     btCollisionShape* MakeCollisionShape() override { return new btCapsuleShape(m_Radius, m_Height); }
@@ -120,10 +123,11 @@ public:
     float m_Radius, m_Height;
 };
 
-class ConvexShape : public Face<NxShape>
+class ConvexShape : public Face<NxConvexShape>
 {
 public:
-    ConvexShape(KitActor& actor, const NxConvexShapeDesc& desc) : Face(actor, desc), m_Mesh(static_cast<KitConvexMesh*>(desc.meshData))
+    ConvexShape(KitActor& actor, const NxConvexShapeDesc& desc)
+        : Face(actor, desc), m_Mesh(static_cast<KitConvexMesh*>(desc.meshData)), m_MeshFlags(desc.meshFlags)
     {
         ++m_Mesh->m_References;
     }
@@ -138,19 +142,23 @@ public:
         hull->setMargin(SkinOf(*this));
         return hull;
     }
+    NxConvexShape* isConvexMesh() override { return this; }
+    NxConvexMesh& getConvexMesh() const override { return *m_Mesh; }
+    NxU32 getMeshFlags() const override { return m_MeshFlags; }
     double Volume() const override { return m_Mesh->m_Volume; }
     bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32&) const override
     {
         return RayConvexPlanes(ray, m_Mesh->m_Planes.data(), int(m_Mesh->m_Planes.size()), maxDist, hit);
     }
     KitConvexMesh* m_Mesh;
+    NxU32 m_MeshFlags;
 };
 
-class MeshShape : public Face<NxShape>
+class MeshShape : public Face<NxTriangleMeshShape>
 {
 public:
     MeshShape(KitActor& actor, const NxTriangleMeshShapeDesc& desc)
-        : Face(actor, desc), m_Mesh(static_cast<KitTriangleMesh*>(desc.meshData))
+        : Face(actor, desc), m_Mesh(static_cast<KitTriangleMesh*>(desc.meshData)), m_MeshFlags(desc.meshFlags)
     {
         ++m_Mesh->m_References;
     }
@@ -166,12 +174,16 @@ public:
         m_Mesh->m_Shape->setMargin(SkinOf(*this));
         return shape;
     }
+    NxTriangleMeshShape* isTriangleMesh() override { return this; }
+    NxTriangleMesh& getTriangleMesh() const override { return *m_Mesh; }
+    NxU32 getMeshFlags() const override { return m_MeshFlags; }
     double Volume() const override { return 0; }
     bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const override
     {
         return m_Mesh->Raycast(ray, maxDist, hit, faceID);
     }
     KitTriangleMesh* m_Mesh;
+    NxU32 m_MeshFlags;
 };
 }
 
@@ -183,12 +195,27 @@ KitShape::KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face)
 
 KitShape::~KitShape()
 {
+    m_Actor.m_Scene.ForgetShape(this);
     delete m_Collision;
 }
 
 btTransform KitShape::WorldTransform() const
 {
     return m_Actor.ActorTransform() * m_LocalPose;
+}
+
+void KitShape::WorldBounds(NxBounds3& bounds) const
+{
+    if (m_Collision == nullptr)
+    {
+        const btVector3 origin = WorldTransform().getOrigin();
+        bounds.min = bounds.max = FromBt(origin);
+        return;
+    }
+    btVector3 lo, hi;
+    m_Collision->getAabb(WorldTransform(), lo, hi);
+    bounds.min = FromBt(lo);
+    bounds.max = FromBt(hi);
 }
 
 bool KitShape::Raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const

@@ -7,6 +7,7 @@
 // registry lives here so that modules below animation can register.
 
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Core/dynamic_array.h"
 
@@ -50,8 +51,14 @@ public:
     // The value-type code of the bound property, or -1.
     virtual int BindTarget(Ardyn::Component& component, const GenericBinding& binding,
                            GenericBindingTarget& target) const = 0;
-    virtual const char* PropertyPathToAttribute(Ardyn::Component&, const char*) const { return ""; }
-    virtual const char* AttributeToPropertyPath(uintptr_t) const { return ""; }
+    // The attribute name a serialized property path of the component stands
+    // for; empty when the binding has none for it.
+    virtual void PathToAttributeName(Ardyn::Component&, const char* path, std::string& outName) const
+    {
+        outName.clear();
+    }
+    // The serialized property path of a bound index.
+    virtual void AttributeIndexToPath(int index, std::string& outPath) const { outPath.clear(); }
 
 protected:
     ~IAnimationBinding() {}

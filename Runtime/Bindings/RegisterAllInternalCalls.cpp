@@ -192,11 +192,16 @@
     X(Camera_get_main) \
     X(Camera_get_allCamerasCount) \
     X(Camera_GetAllCameras) \
+    X(Collider_get_attachedRigidbody) \
+    X(Collider_set_sharedMaterial) \
+    X(Collider_INTERNAL_get_bounds) \
+    X(Collider_INTERNAL_CALL_Internal_Raycast) \
     X(Collider2D_get_attachedRigidbody) \
     X(Collider2D_get_sharedMaterial) \
     X(Collider2D_set_sharedMaterial) \
     X(Component_InternalGetTransform) \
     X(Component_get_camera) \
+    X(Component_get_rigidbody) \
     X(Component_InternalGetGameObject) \
     X(Component_GetComponent) \
     X(Component_GetComponentsWithCorrectReturnType) \
@@ -494,6 +499,21 @@
     X(MeshFilter_set_mesh) \
     X(MeshFilter_get_sharedMesh) \
     X(MeshFilter_set_sharedMesh) \
+    X(SkinnedMeshRenderer_get_bones) \
+    X(SkinnedMeshRenderer_set_bones) \
+    X(SkinnedMeshRenderer_get_rootBone) \
+    X(SkinnedMeshRenderer_set_rootBone) \
+    X(SkinnedMeshRenderer_get_quality) \
+    X(SkinnedMeshRenderer_set_quality) \
+    X(SkinnedMeshRenderer_get_sharedMesh) \
+    X(SkinnedMeshRenderer_set_sharedMesh) \
+    X(SkinnedMeshRenderer_get_updateWhenOffscreen) \
+    X(SkinnedMeshRenderer_set_updateWhenOffscreen) \
+    X(SkinnedMeshRenderer_INTERNAL_get_localBounds) \
+    X(SkinnedMeshRenderer_INTERNAL_set_localBounds) \
+    X(SkinnedMeshRenderer_BakeMesh) \
+    X(SkinnedMeshRenderer_GetBlendShapeWeight) \
+    X(SkinnedMeshRenderer_SetBlendShapeWeight) \
     X(MeshCollider_get_sharedMesh) \
     X(MeshCollider_set_sharedMesh) \
     X(MeshCollider_get_convex) \
@@ -511,6 +531,10 @@
     X(Object_DontDestroyOnLoad) \
     X(Object_set_hideFlags) \
     X(Object_ToString) \
+    X(Physics_INTERNAL_get_gravity) \
+    X(Physics_INTERNAL_set_gravity) \
+    X(Physics_INTERNAL_CALL_Internal_Raycast) \
+    X(Physics_INTERNAL_CALL_Internal_RaycastTest) \
     X(Physics2D_INTERNAL_get_gravity) \
     X(Physics2D_INTERNAL_set_gravity) \
     X(Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc) \

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -57,6 +58,8 @@ void RegisterRenderingClasses()
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
     SetRendererBatchRoutine(kRendererMesh, MeshRenderer::RenderMultiple);
+    SkinnedMeshRenderer::RegisterKeptClass();
+    InstallSkinnedMeshes();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
     SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);

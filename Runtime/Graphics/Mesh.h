@@ -150,6 +150,9 @@ public:
     uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
     uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
     const VertexData& GetVertexData() const { return m_VertexData; }
+    // For writers that fill the vertices in place (baking); they mark the
+    // channels dirty afterwards.
+    VertexData& GetWritableVertexData() { return m_VertexData; }
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     uint8_t GetStreamCompression() const { return m_StreamCompression; }
@@ -216,6 +219,12 @@ public:
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     BlendShapeData& GetWriteBlendShapeData() { return m_Shapes; }
     int GetBlendShapeChannelCount() const { return int(m_Shapes.channels.size()); }
+    // The channel's name, empty outside 0 .. count - 1.
+    const char* GetBlendShapeName(int index) const;
+    // The first channel whose name (byte for byte) or name hash matches; -1
+    // for none.
+    int GetBlendShapeIndex(const char* name) const;
+    int GetBlendShapeIndexByHash(uint32_t hash) const;
 
     uint8_t GetMeshCompression() const { return m_MeshCompression; }
     void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }

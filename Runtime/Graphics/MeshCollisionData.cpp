@@ -14,7 +14,7 @@ void* GetShared(void*& stored, Mesh& mesh, int kind)
         return nullptr;
     Matrix4x4f identity;
     identity.SetIdentity();
-    stored = physics->CreateCollisionMesh(mesh, kind, identity, 0);
+    stored = physics->CookAndCreateMesh(mesh, kind, identity, 0);
     return stored;
 }
 } // namespace

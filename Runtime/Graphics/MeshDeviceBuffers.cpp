@@ -231,9 +231,10 @@ void Mesh::OnLoaded(int mode)
         {
             if (cooked[kind] == nullptr)
                 continue;
-            *targets[kind] = physics != nullptr ? physics->CreateMeshFromCooked(kind, cooked[kind]) : nullptr;
+            MemoryStream* stream = static_cast<MemoryStream*>(cooked[kind]);
+            *targets[kind] = physics != nullptr ? physics->CreateMeshFromStream(kind, *stream) : nullptr;
             if (physics != nullptr)
-                physics->ReleaseCookedMesh(cooked[kind]);
+                physics->DeleteStream(stream);
         }
     }
     UploadMeshData(!m_IsReadable);
@@ -247,7 +248,7 @@ void Mesh::ThreadAwake()
     if (physics == nullptr)
         return;
     if ((m_MeshUsageFlags & 4) != 0)
-        m_CollisionData.m_TriangleMesh = physics->CookCollisionMesh(*this, 0);
+        m_CollisionData.m_TriangleMesh = physics->CookMeshToNewStream(*this, 0);
     if ((m_MeshUsageFlags & 2) != 0)
-        m_CollisionData.m_ConvexMesh = physics->CookCollisionMesh(*this, 1);
+        m_CollisionData.m_ConvexMesh = physics->CookMeshToNewStream(*this, 1);
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 
 struct BlendShapeData;
+class GPUSkinningInfo;
 
 // The skin stream holds per vertex a position (3 floats) at offset 0, a
 // normal (3 floats) at normalOffset and a tangent (4 floats, w the
@@ -35,6 +36,15 @@ struct SkinJob
     const float* blendShapeWeights = nullptr;
     int blendShapeWeightCount = 0;
     const BlendShapeData* blendShapeData = nullptr;
+    // The one 64-byte-aligned block that holds the bone matrices and the
+    // weight copy of a renderer's job; freed after skinning.
+    void* allocation = nullptr;
+    // Skinned on the GPU, through the renderer's GPU skinning info.
+    bool gpu = false;
+    GPUSkinningInfo* gpuSkinningInfo = nullptr;
+    // The skin stream holds channels skinning does not write: the
+    // destination first receives the whole source vertices.
+    bool copySourceFirst = false;
 };
 
 // Blend shapes, then skinning; without matrices and weights a plain copy.

@@ -292,8 +292,9 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageID, Message
         break;
     }
     case MessageData::kMessageDataCollision:
-        arguments.AddObject(GetIPhysics() != nullptr ? GetIPhysics()->CreateScriptCollision(*data.GetPointer<Collision>())
-                                                     : nullptr);
+        arguments.AddObject(GetIPhysics() != nullptr
+                                ? GetIPhysics()->ConvertCollisionToScript(*data.GetPointer<Collision>())
+                                : nullptr);
         break;
     case MessageData::kMessageDataCollision2D:
         arguments.AddObject(gCollision2DFactory != nullptr ? gCollision2DFactory(data.GetPointer<void>()) : nullptr);

@@ -6,11 +6,15 @@
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptArrayFields.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+// A style names its font's and backgrounds' classes in its type tree.
+#include "Runtime/Text/Font.h"
 
 namespace
 {
@@ -30,6 +34,11 @@ template <>
 struct NativeValueOf<kScriptNativeValueRectOffset>
 {
     typedef RectOffset Type;
+};
+template <>
+struct NativeValueOf<kScriptNativeValueGUIStyle>
+{
+    typedef GUIStyle Type;
 };
 
 template <class T>
@@ -217,6 +226,8 @@ ScriptNativeValueType GetScriptNativeValueType(MonoClass* klass, const CommonScr
         return kScriptNativeValueGradient;
     if (klass == common.GetClass(kCommonRectOffset))
         return kScriptNativeValueRectOffset;
+    if (klass == common.GetClass(kCommonGUIStyle))
+        return kScriptNativeValueGUIStyle;
     return kScriptNativeValueNone;
 }
 
@@ -227,6 +238,7 @@ ScriptFieldCommandFunction GetScriptNativeValueCommand(uint8_t transferKind, Scr
     case kScriptNativeValueAnimationCurve: return CommandFor<kScriptNativeValueAnimationCurve>(transferKind);
     case kScriptNativeValueGradient: return CommandFor<kScriptNativeValueGradient>(transferKind);
     case kScriptNativeValueRectOffset: return CommandFor<kScriptNativeValueRectOffset>(transferKind);
+    case kScriptNativeValueGUIStyle: return CommandFor<kScriptNativeValueGUIStyle>(transferKind);
     default: return nullptr;
     }
 }
@@ -238,6 +250,7 @@ ScriptArrayElementFunction GetScriptNativeValueElementCommand(uint8_t transferKi
     case kScriptNativeValueAnimationCurve: return ElementCommandFor<kScriptNativeValueAnimationCurve>(transferKind);
     case kScriptNativeValueGradient: return ElementCommandFor<kScriptNativeValueGradient>(transferKind);
     case kScriptNativeValueRectOffset: return ElementCommandFor<kScriptNativeValueRectOffset>(transferKind);
+    case kScriptNativeValueGUIStyle: return ElementCommandFor<kScriptNativeValueGUIStyle>(transferKind);
     default: return nullptr;
     }
 }

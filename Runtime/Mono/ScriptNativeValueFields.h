@@ -1,9 +1,10 @@
 #pragma once
 
 // Script fields of the engine value types that hold a native value behind
-// the managed object (AnimationCurve, Gradient, RectOffset): their commands
-// in the read, write and type-tree kinds. They hold no object references,
-// so remap lists leave them out.
+// the managed object (AnimationCurve, Gradient, RectOffset, GUIStyle): their
+// commands in the read, write and type-tree kinds. Remap lists leave them
+// out: only a style refers to objects (its font and backgrounds), which a
+// read resolves from the file's references at once.
 
 #include "Runtime/Mono/ScriptFieldCommands.h"
 
@@ -12,7 +13,8 @@ enum ScriptNativeValueType : uint8_t
     kScriptNativeValueNone = 0,
     kScriptNativeValueAnimationCurve,
     kScriptNativeValueGradient,
-    kScriptNativeValueRectOffset
+    kScriptNativeValueRectOffset,
+    kScriptNativeValueGUIStyle
 };
 
 // The type of a field's class; none for every other class.

@@ -53,8 +53,7 @@ void SetUpPrimitiveCollider(GameObject& gameObject, int type)
 {
     if (type == kPrimitiveCapsule || type == kPrimitiveCylinder)
     {
-        CapsuleCollider* capsule =
-            dynamic_cast<CapsuleCollider*>(gameObject.GetComponentOfClass(ClassID::CapsuleCollider));
+        Component* capsule = gameObject.GetComponentOfClass(ClassID::CapsuleCollider);
         if (capsule != nullptr && GetIPhysics() != nullptr)
             GetIPhysics()->SetCapsuleHeight(*capsule, 2.0f);
         return;

@@ -90,3 +90,27 @@ bool NxMat33::isFinite() const
                 return false;
     return true;
 }
+
+bool NxShapeDesc::isValid() const
+{
+    if (!localPose.isFinite() || group >= 32 || !std::isfinite(skinWidth))
+        return false;
+    auto length = [](float value) { return std::isfinite(value) && value >= 0; };
+    switch (type)
+    {
+    case NX_SHAPE_BOX:
+    {
+        const NxVec3& half = static_cast<const NxBoxShapeDesc*>(this)->dimensions;
+        return length(half.x) && length(half.y) && length(half.z);
+    }
+    case NX_SHAPE_SPHERE: return length(static_cast<const NxSphereShapeDesc*>(this)->radius);
+    case NX_SHAPE_CAPSULE:
+    {
+        const auto* capsule = static_cast<const NxCapsuleShapeDesc*>(this);
+        return length(capsule->radius) && length(capsule->height);
+    }
+    case NX_SHAPE_CONVEX: return static_cast<const NxConvexShapeDesc*>(this)->meshData != nullptr;
+    case NX_SHAPE_MESH: return static_cast<const NxTriangleMeshShapeDesc*>(this)->meshData != nullptr;
+    default: return false;
+    }
+}

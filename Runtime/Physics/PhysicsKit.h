@@ -132,11 +132,23 @@ enum NxCombineMode
     NX_CM_MAX = 3,
 };
 
+enum NxMaterialFlag
+{
+    // The V frictions apply along the direction of anisotropy.
+    NX_MF_ANISOTROPIC = 1,
+    NX_MF_DISABLE_FRICTION = 16,
+};
+
 struct NxMaterialDesc
 {
     float dynamicFriction = 0;
     float staticFriction = 0;
     float restitution = 0;
+    // Along the direction of anisotropy, when the material is anisotropic.
+    float dynamicFrictionV = 0;
+    float staticFrictionV = 0;
+    NxVec3 dirOfAnisotropy = NxVec3(1, 0, 0);
+    NxU32 flags = 0;
     NxCombineMode frictionCombineMode = NX_CM_AVERAGE;
     NxCombineMode restitutionCombineMode = NX_CM_AVERAGE;
 };
@@ -148,6 +160,10 @@ public:
     virtual NxU16 getMaterialIndex() = 0;
     virtual void loadFromDesc(const NxMaterialDesc& desc) = 0;
     virtual void saveToDesc(NxMaterialDesc& desc) const = 0;
+    virtual void setDirOfAnisotropy(const NxVec3& direction) = 0;
+    virtual NxVec3 getDirOfAnisotropy() const = 0;
+    virtual void setFlags(NxU32 flags) = 0;
+    virtual NxU32 getFlags() const = 0;
     virtual NxScene& getScene() = 0;
     void* userData = nullptr;
 };
@@ -250,6 +266,11 @@ struct NxShapeDesc
     float skinWidth = -1;
     void* userData = nullptr;
 
+    // Whether a shape can be made from the description: a finite pose, a
+    // group below 32 and the kind's own dimensions (finite, not negative) or
+    // mesh.
+    bool isValid() const;
+
 protected:
     explicit NxShapeDesc(NxShapeType shapeType) : type(shapeType) {}
 };
@@ -271,20 +292,30 @@ struct NxCapsuleShapeDesc : NxShapeDesc
     float height = 1;
     NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
 };
+// Mesh flag of both mesh kinds: spheres roll smoothly over inner edges.
+enum NxMeshShapeFlag
+{
+    NX_MESH_SMOOTH_SPHERE_COLLISIONS = 1,
+};
+
 struct NxConvexShapeDesc : NxShapeDesc
 {
     NxConvexMesh* meshData = nullptr;
+    NxU32 meshFlags = 0;
     NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
 };
 struct NxTriangleMeshShapeDesc : NxShapeDesc
 {
     NxTriangleMesh* meshData = nullptr;
+    NxU32 meshFlags = 0;
     NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
 };
 
 class NxBoxShape;
 class NxSphereShape;
 class NxCapsuleShape;
+class NxConvexShape;
+class NxTriangleMeshShape;
 
 class NxShape
 {
@@ -302,12 +333,16 @@ public:
     virtual void setMaterial(NxU16 materialIndex) = 0;
     virtual NxU16 getMaterial() const = 0;
     virtual float getSkinWidth() const = 0;
+    // The box around the shape in the world, its skin included.
+    virtual void getWorldBounds(NxBounds3& bounds) const = 0;
     // The shape's own exact hit, ignoring its flags; false when the ray
     // misses within maxDist.
     virtual bool raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const = 0;
     virtual NxBoxShape* isBox() { return nullptr; }
     virtual NxSphereShape* isSphere() { return nullptr; }
     virtual NxCapsuleShape* isCapsule() { return nullptr; }
+    virtual NxConvexShape* isConvexMesh() { return nullptr; }
+    virtual NxTriangleMeshShape* isTriangleMesh() { return nullptr; }
     void* userData = nullptr;
 };
 
@@ -327,13 +362,34 @@ class NxCapsuleShape : public NxShape
 {
 public:
     virtual void setDimensions(float radius, float height) = 0;
+    virtual void setRadius(float radius) = 0;
+    virtual void setHeight(float height) = 0;
     virtual float getRadius() const = 0;
     virtual float getHeight() const = 0;
+};
+class NxConvexShape : public NxShape
+{
+public:
+    virtual NxConvexMesh& getConvexMesh() const = 0;
+    virtual NxU32 getMeshFlags() const = 0;
+};
+class NxTriangleMeshShape : public NxShape
+{
+public:
+    virtual NxTriangleMesh& getTriangleMesh() const = 0;
+    virtual NxU32 getMeshFlags() const = 0;
 };
 
 enum NxBodyFlag
 {
     NX_BF_DISABLE_GRAVITY = 0x1,
+    // Motion along or about a world axis is held at zero.
+    NX_BF_FROZEN_POS_X = 0x2,
+    NX_BF_FROZEN_POS_Y = 0x4,
+    NX_BF_FROZEN_POS_Z = 0x8,
+    NX_BF_FROZEN_ROT_X = 0x10,
+    NX_BF_FROZEN_ROT_Y = 0x20,
+    NX_BF_FROZEN_ROT_Z = 0x40,
     NX_BF_KINEMATIC = 0x80,
 };
 
@@ -349,6 +405,10 @@ struct NxBodyDesc
 {
     // 0 with a density on the actor: the mass comes from the shapes.
     float mass = 0;
+    // Not zero: the inertia and centre of mass are these until the mass is
+    // updated from the shapes.
+    NxVec3 massSpaceInertia;
+    NxVec3 massLocalPosition;
     NxVec3 linearVelocity;
     NxVec3 angularVelocity;
     float linearDamping = 0;
@@ -396,6 +456,13 @@ public:
     virtual void setMass(float mass) = 0;
     virtual float getMass() const = 0;
     virtual NxVec3 getCMassGlobalPosition() const = 0;
+    // Setting the centre or the inertia keeps them through later shape
+    // changes, until the next update from the shapes.
+    virtual void setCMassOffsetLocalPosition(const NxVec3& position) = 0;
+    virtual NxVec3 getCMassLocalPosition() const = 0;
+    virtual void setMassSpaceInertiaTensor(const NxVec3& inertia) = 0;
+    virtual NxVec3 getMassSpaceInertiaTensor() const = 0;
+    // Mass, centre and inertia from the shapes that are not triggers.
     virtual bool updateMassFromShapes(float density, float totalMass) = 0;
     virtual void raiseBodyFlag(NxBodyFlag flag) = 0;
     virtual void clearBodyFlag(NxBodyFlag flag) = 0;
@@ -412,6 +479,59 @@ public:
     void* userData = nullptr;
 };
 
+// Which touch events a pair of actor groups reports (setActorGroupPairFlags).
+enum NxContactPairFlag
+{
+    NX_NOTIFY_ON_START_TOUCH = 0x2,
+    NX_NOTIFY_ON_END_TOUCH = 0x4,
+    // Every step the two touch, the first included.
+    NX_NOTIFY_ON_TOUCH = 0x8,
+};
+
+struct NxContactPoint
+{
+    // The touching shape of each actor.
+    NxShape* shapes[2] = {nullptr, nullptr};
+    NxVec3 point;
+    // From the second actor towards the first.
+    NxVec3 normal;
+    float separation = 0;
+};
+
+// Two actors that started, went on or stopped touching in the last step.
+struct NxContactPair
+{
+    NxActor* actors[2] = {nullptr, nullptr};
+    // What the step's contacts pushed on the first actor (impulse / step).
+    NxVec3 sumNormalForce;
+    NxVec3 sumFrictionForce;
+    // The step's contact points (none at the end of touch).
+    const NxContactPoint* points = nullptr;
+    NxU32 pointCount = 0;
+};
+
+// Called inside simulate, once per reported pair with the events the pair's
+// actor groups ask for.
+class NxUserContactReport
+{
+public:
+    virtual ~NxUserContactReport() = default;
+    virtual void onContactNotify(NxContactPair& pair, NxU32 events) = 0;
+};
+
+// Called inside simulate for a trigger shape (one with NX_TRIGGER_* flags)
+// and a solid shape of another actor, at least one of the two actors
+// dynamic: status is NX_TRIGGER_ON_ENTER the step they start to overlap,
+// NX_TRIGGER_ON_STAY each later step and NX_TRIGGER_ON_LEAVE the step they
+// part, each only when the trigger's flags hold it. Released shapes report
+// nothing more.
+class NxUserTriggerReport
+{
+public:
+    virtual ~NxUserTriggerReport() = default;
+    virtual void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxShapeFlag status) = 0;
+};
+
 class NxScene
 {
 public:
@@ -419,6 +539,7 @@ public:
     virtual NxActor* createActor(const NxActorDesc& desc) = 0;
     virtual void releaseActor(NxActor& actor) = 0;
     virtual NxU32 getNbActors() const = 0;
+    virtual NxActor** getActors() = 0;
     virtual NxMaterial* createMaterial(const NxMaterialDesc& desc) = 0;
     virtual void releaseMaterial(NxMaterial& material) = 0;
     // Index 0 is the scene's default material; null for an unused index.
@@ -444,6 +565,11 @@ public:
     // answers how many it wrote.
     virtual NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes,
                                     NxShape** shapes, NxU32 activeGroups = 0xffffffff) = 0;
+    // The report objects (not owned; null for none).
+    virtual void setUserContactReport(NxUserContactReport* report) = 0;
+    virtual NxUserContactReport* getUserContactReport() const = 0;
+    virtual void setUserTriggerReport(NxUserTriggerReport* report) = 0;
+    virtual NxUserTriggerReport* getUserTriggerReport() const = 0;
     void* userData = nullptr;
 };
 

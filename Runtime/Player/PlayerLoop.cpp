@@ -275,7 +275,7 @@ bool PlayerLoop()
     {
         ScopedStageTimer timer(gPlayerLoopTimings.skinningTime);
         if (device.IsValidState())
-            GetSkinnedMeshes().UpdateSkinnedMeshes(true, false);
+            GetSkinnedMeshes().UpdateSkinnedMeshes(1, nullptr);
     }
     GetIHost().DeliverScriptMessageQueue();
     GetUpdateManager().Update();

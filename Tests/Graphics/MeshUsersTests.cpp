@@ -268,26 +268,36 @@ TEST_F(MeshUsers, LostBuffersUploadAgainAndAMeshWithoutIndicesHasNone)
 class FakePhysics : public IPhysics
 {
 public:
-    void SetCapsuleHeight(CapsuleCollider&, float) override {}
-    MonoObject* CreateScriptCollision(Collision&) override { return nullptr; }
-    void* CreateCollisionMesh(Mesh&, int kind, const Matrix4x4f&, int flags) override
+    void SetRigidbodyState(Rigidbody&, const RigidbodyState&) override {}
+    void GetRigidbodyState(Rigidbody&, RigidbodyState&) override {}
+    Vector3f GetRigidbodyVelocity(Rigidbody&) override { return Vector3f(0, 0, 0); }
+    Vector3f GetGravity() override { return Vector3f(0, 0, 0); }
+    void SetCapsuleHeight(Component&, float) override {}
+    MonoObject* ConvertCollisionToScript(Collision&) override { return nullptr; }
+    PPtr<PhysicMaterial> GetColliderMaterial(Collider&) override { return PPtr<PhysicMaterial>(); }
+    PPtr<Mesh> GetMeshColliderMesh(MeshCollider&) override { return PPtr<Mesh>(); }
+    bool CookMesh(Mesh&, int, const Matrix4x4f&, int, MemoryStream&) override { return false; }
+    void* CookAndCreateMesh(Mesh&, int kind, const Matrix4x4f&, int) override
     {
         calls.push_back("create " + std::to_string(kind));
         return Handle(100 + kind);
     }
-    void* CookCollisionMesh(Mesh&, int kind) override
+    MemoryStream* CookMeshToNewStream(Mesh&, int kind) override
     {
         calls.push_back("cook " + std::to_string(kind));
-        return Handle(200 + kind);
+        return static_cast<MemoryStream*>(Handle(200 + kind));
     }
-    void* CreateMeshFromCooked(int kind, void* stream) override
+    void* CreateMeshFromStream(int kind, MemoryStream& stream) override
     {
-        calls.push_back("from cooked " + std::to_string(kind) + " " + std::to_string(Number(stream)));
+        calls.push_back("from cooked " + std::to_string(kind) + " " + std::to_string(Number(&stream)));
         return Handle(300 + kind);
     }
-    void ReleaseCookedMesh(void* stream) override { calls.push_back("release cooked " + std::to_string(Number(stream))); }
+    void DeleteStream(MemoryStream* stream) override { calls.push_back("release cooked " + std::to_string(Number(stream))); }
     void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + std::to_string(Number(mesh))); }
     void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + std::to_string(Number(mesh))); }
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const void*) override { return nullptr; }
+    void SetUpSkinnedCloth(Object&, void*, void*, void*, size_t) override {}
 
     static void* Handle(uintptr_t n) { return reinterpret_cast<void*>(n); }
     static uintptr_t Number(void* handle) { return reinterpret_cast<uintptr_t>(handle); }

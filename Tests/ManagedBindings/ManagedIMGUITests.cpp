@@ -1,13 +1,23 @@
 // The managed GUI classes' internal calls under Mono: offsets, styles,
-// settings and the copy buffer, and the registration of the whole family.
+// settings and the copy buffer, and the registration of the whole family;
+// events, contents, skins and calls by name.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Player/InputEvent.h"
 #include "Tests/ManagedBindings/RunManaged.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace
 {
@@ -101,4 +111,227 @@ TEST(ManagedIMGUICalls, RectOffsetsAndStyles)
 TEST(ManagedIMGUICalls, SettingsOfThePlayer)
 {
     EXPECT_EQ(RunManaged("IMGUICallTests", "SettingsOfThePlayer"), "");
+}
+
+TEST(ManagedGUIBasics, KeyEventsFromDescriptions)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "KeyEventsFromDescriptions"), "");
+    // The unknown name is reported once and raises nothing.
+    EXPECT_EQ(1, log.Count("Unable to find key name that matches 'nosuchkeyanywhere'"));
+}
+
+TEST(ManagedGUIBasics, EventsAndContents)
+{
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "EventsCompareByKeyOrPosition"), "");
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "ADisabledGUIIgnoresKeysAndMice"), "");
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "ContentsHashAndShare"), "");
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "DrawCursorOnlyWhenRepainting"), "");
+}
+
+TEST(ManagedGUIBasics, SkinsMapTheirStylesByName)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "SkinsFindStylesByNameInAnyCase"), "");
+    EXPECT_EQ(0, log.Count("Unable to find style"));
+}
+
+TEST(ManagedGUIBasics, AnUnknownStyleWarnsOncePerCallAndDrawsRed)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "UnknownStylesGiveTheErrorStyle"), "");
+    EXPECT_EQ(1, log.Count("Unable to find style 'missing'"));
+    EXPECT_EQ(1, log.Count("Unable to find style 'also missing'"));
+
+    MonoImage* engine = mono_image_loaded("ArdynEngine");
+    ASSERT_NE(nullptr, engine);
+    MonoClass* skin = mono_class_from_name(engine, "ArdynEngine", "GUISkin");
+    ASSERT_NE(nullptr, skin);
+    MonoClassField* errorField = mono_class_get_field_from_name(skin, "s_Error");
+    ASSERT_NE(nullptr, errorField);
+    MonoObject* error = nullptr;
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), skin), errorField, &error);
+    ASSERT_NE(nullptr, error);
+    GUIStyle* native = nullptr;
+    mono_field_get_value(error, mono_class_get_field_from_name(mono_object_get_class(error), "m_Ptr"), &native);
+    ASSERT_NE(nullptr, native);
+    EXPECT_EQ(ColorRGBAf(1, 0, 0, 1), native->m_Normal.m_TextColor);
+    EXPECT_TRUE(native->m_StretchHeight);
+}
+
+TEST(ManagedGUIBasics, ApplyWithoutCustomStylesSaysSoAndMapsTheBuiltInOnes)
+{
+    EngineLogCapture log;
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "ApplyWithoutCustomStyles"), "");
+    EXPECT_EQ(1, log.Count("custom styles are null"));
+}
+
+TEST(ManagedGUIBasics, ScriptMethodsByName)
+{
+    EXPECT_EQ(RunManaged("GUIBasicsTests", "MethodsByName"), "");
+}
+
+TEST(ManagedGUIUtility, StateObjectsPassEndsAndTheGUIMatrix)
+{
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "StateObjectsLiveUntilAnotherTypeIsAsked"), "");
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "OnlyTheGUIsOwnExceptionEndsAPassQuietly"), "");
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "EndingAPassClearsTheSharedContents"), "");
+    // Clips exist inside a pass, under the screen's own.
+    GUIState& state = GetCurrentGUIState();
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    EXPECT_EQ(RunManaged("GUIUtilityTests", "ConversionsAndPivots"), "");
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+}
+
+namespace
+{
+// One GUI pass of the event around a managed control case, as the host runs
+// a script's GUI callback; the owner keeps its control IDs from pass to pass.
+std::string RunInPass(const char* methodName, uint32_t type = InputEvent::kLayout, float x = 0, float y = 0)
+{
+    static GUIOwnerState owner;
+    EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
+    GUIState& state = GetCurrentGUIState();
+    InputEvent event;
+    event.type = type;
+    event.mousePosition[0] = x;
+    event.mousePosition[1] = y;
+    state.SetEvent(event);
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    state.BeginOnGUI(owner);
+    const std::string result = RunManaged("GUIControlTests", methodName);
+    state.EndOnGUI();
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+    return result;
+}
+
+struct DrawnTexture
+{
+    Rectf screen;
+    Rectf source;
+};
+
+class TextureRecorder : public GUITextureDrawing
+{
+public:
+    TextureRecorder() { SetGUITextureDrawing(this); }
+    ~TextureRecorder() override { SetGUITextureDrawing(nullptr); }
+    void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int, int, int, int,
+                        ColorRGBA32, Material*) override
+    {
+        draws.push_back(DrawnTexture{screenRect, sourceRect});
+    }
+    std::vector<DrawnTexture> draws;
+};
+} // namespace
+
+TEST(ManagedGUIControls, ARepeatButtonRepeatsWhileHeldOverItself)
+{
+    struct Step
+    {
+        const char* method;
+        uint32_t type;
+        float x, y;
+    };
+    const Step steps[] = {
+        {"RepeatPressInside", InputEvent::kMouseDown, 10, 10},
+        {"RepeatRepaintHeld", InputEvent::kRepaint, 10, 10},
+        {"RepeatRepaintHeld", InputEvent::kRepaint, 12, 15},
+        {"RepeatRepaintHeldOutside", InputEvent::kRepaint, 300, 10},
+        {"RepeatReleaseInside", InputEvent::kMouseUp, 10, 10},
+        {"RepeatPressInside", InputEvent::kMouseDown, 50, 5},
+        {"RepeatReleaseOutside", InputEvent::kMouseUp, 300, 10},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(RunInPass(step.method, step.type, step.x, step.y), "") << step.method;
+}
+
+TEST(ManagedGUIControls, GridsAndToolbars)
+{
+    EXPECT_EQ(RunManaged("GUIControlTests", "CellsAndTheirStyles"), "");
+    EXPECT_EQ(RunInPass("GridPressOnACell", InputEvent::kMouseDown, 150, 10), "");
+    // Below the middle of the last row, whose only cell is at the left.
+    EXPECT_EQ(RunInPass("GridReleaseOutsideEveryCell", InputEvent::kMouseUp, 40, 500), "");
+    EXPECT_EQ(RunInPass("GridRepaintShowsTheHoveredTooltip", InputEvent::kRepaint, 150, 10), "");
+}
+
+TEST(ManagedGUIControls, SkinsTooltipsAndThePassCheck)
+{
+    EXPECT_EQ(RunInPass("TooltipIsNeverNull"), "");
+    EXPECT_EQ(RunInPass("ASkinSetInOnePass"), "");
+    EXPECT_EQ(RunInPass("IsGoneInTheNext"), "");
+    EXPECT_EQ(RunManaged("GUIControlTests", "OutsideAPassControlsRefuse"), "");
+}
+
+TEST(ManagedGUIControls, TexturesFitOrCropOnlyWhenRepainting)
+{
+    EXPECT_EQ(RunManaged("GUIControlTests", "ScaledTextureRectangles"), "");
+    TextureRecorder recorder;
+    EXPECT_EQ(RunInPass("DrawASquareTextureToFit", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("DrawASquareTextureInLayout", InputEvent::kLayout), "");
+    ASSERT_EQ(2u, recorder.draws.size()) << "the layout event draws nothing";
+    EXPECT_NEAR(110.0f, recorder.draws[0].screen.x, 1e-4f);
+    EXPECT_EQ(20.0f, recorder.draws[0].screen.y);
+    EXPECT_NEAR(100.0f, recorder.draws[0].screen.width, 1e-4f);
+    EXPECT_EQ(100.0f, recorder.draws[0].screen.height);
+    EXPECT_EQ(Rectf(0, 0, 1, 1), recorder.draws[0].source);
+    EXPECT_EQ(Rectf(10, 20, 300, 100), recorder.draws[1].screen);
+    EXPECT_FLOAT_EQ(1.0f / 3, recorder.draws[1].source.y);
+    EXPECT_FLOAT_EQ(1.0f / 3, recorder.draws[1].source.height);
+}
+
+TEST(ManagedGUILayout, GroupsMeasureAndPlaceTheirEntries)
+{
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AGroupWithoutChildrenIsItsPadding"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "OptionsOverrideSizes"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "NeighbouringMarginsCollapse"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AWindowGroupTakesItsOptions"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "EachLayoutEventBuildsFreshRecords"), "");
+    EXPECT_EQ(RunManaged("GUILayoutTests", "AScrollGroupScrollsWhatDoesNotFit"), "");
+}
+
+TEST(ManagedGUIWindows, WindowFunctionsAndTheWindowPass)
+{
+    EXPECT_EQ(RunInPass("AWindowFunctionRunsWithItsSkinAndSize", InputEvent::kLayout), "");
+    EXPECT_EQ(RunInPass("TheWindowPassLeavesTheCallersLayout", InputEvent::kRepaint), "");
+}
+
+TEST(ManagedGUIScrolling, ScrollbarStepButtonsRepeatByTheClockWithinTheRange)
+{
+    struct Step
+    {
+        const char* method;
+        uint32_t type;
+        float x;
+    };
+    // The second step button is at x 185 to 200, the first at 0 to 15.
+    const Step steps[] = {
+        {"StepPress", InputEvent::kMouseDown, 190},    {"StepAtOnce", InputEvent::kRepaint, 190},
+        {"StepNotYet", InputEvent::kRepaint, 190},     {"StepAfter250", InputEvent::kRepaint, 190},
+        {"StepNot30Yet", InputEvent::kRepaint, 190},   {"StepEvery30", InputEvent::kRepaint, 190},
+        {"StepRelease", InputEvent::kMouseUp, 190},    {"ClampPress", InputEvent::kMouseDown, 190},
+        {"ClampStep", InputEvent::kRepaint, 190},      {"StepRelease", InputEvent::kMouseUp, 190},
+        {"ReversePress", InputEvent::kMouseDown, 190}, {"ReverseStep", InputEvent::kRepaint, 190},
+        {"StepRelease", InputEvent::kMouseUp, 190},    {"ReversePress", InputEvent::kMouseDown, 5},
+        {"ReverseFirstButtonStep", InputEvent::kRepaint, 5},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(RunInPass(step.method, step.type, step.x, 10), "") << step.method;
+}
+
+TEST(ManagedGUIScrolling, GroupsOffsetTheirContents)
+{
+    EXPECT_EQ(RunInPass("AGroupOffsetsItsContents", InputEvent::kRepaint), "");
+}
+
+TEST(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
+{
+    for (uint32_t type : {InputEvent::kLayout, InputEvent::kRepaint, InputEvent::kMouseDown})
+        EXPECT_EQ(RunInPass("AViewTakesItsIDsInEveryEvent", type, 500, 500), "") << type;
+    EXPECT_EQ(RunInPass("WithoutAScrollbarStyleTheScrollIsClamped", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("TheWheelScrollsTheView", InputEvent::kScrollWheel, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheWheelShowsAtTheNextBegin", InputEvent::kRepaint, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheWheelIsClamped", InputEvent::kScrollWheel, 50, 50), "");
+    EXPECT_EQ(RunInPass("TheClampedWheelShows", InputEvent::kRepaint, 50, 50), "");
+    EXPECT_EQ(RunManaged("GUIControlTests", "ScrollingTowardsARectangle"), "");
 }

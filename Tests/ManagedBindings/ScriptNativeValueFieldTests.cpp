@@ -1,5 +1,5 @@
 // Script fields of the engine types that hold a native value (curves,
-// gradients, offsets) through the read, write, type-tree and remap kinds, on
+// gradients, offsets, styles) through the read, write, type-tree and remap kinds, on
 // the fixture classes of Scripts/NativeValueFieldFixtures.cs.
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Objects/ScriptingUtility.h"
@@ -352,4 +353,60 @@ TEST(ScriptFields, ArraysAndListsOfCurvesGradientsAndOffsetsKeepEveryElement)
     SetReference(kept, "curves", curves);
     Read(kept, damaged);
     EXPECT_EQ(curves, Get<MonoArray*>(kept, "curves"));
+}
+
+TEST(ScriptFields, StylesTravelWithTheirRecordsAndSettingsAndContentsFieldByField)
+{
+    MonoClass* styleClass = ManagedTestHost::FindClass("ArdynEngine", "GUIStyle");
+    ASSERT_NE(nullptr, styleClass);
+    MonoObject* object = New(Fixture("StyleFields"));
+    MonoObject* style = New(styleClass);
+    SetReference(object, "style", style);
+    Set(object, "after", 0x600d);
+    GUIStyle* native = NativeOf<GUIStyle>(style);
+    ASSERT_NE(nullptr, native) << "the constructor makes the native record";
+    native->m_Name = "fancy";
+    native->m_FontSize = 17;
+    native->m_Padding.m_Left = 5;
+    native->m_Normal.m_TextColor = ColorRGBAf(0.25f, 0.5f, 1, 1);
+    native->m_StretchHeight = true;
+    native->m_ContentOffset = Vector2f(3, -4);
+
+    TypeTree root;
+    Describe(object, root);
+    EXPECT_EQ((std::vector<std::string>{"style", "styles", "settings", "content", "after"}), ChildNames(root));
+    struct Shape
+    {
+        const char* path;
+        const char* typeName;
+    };
+    const Shape shapes[] = {
+        {"style", "GUIStyle"},
+        {"style.m_Font", "PPtr<Font>"},
+        {"style.m_Normal.m_Background", "PPtr<Texture2D>"},
+        {"style.m_Padding", "RectOffset"},
+        {"styles.Array.data", "GUIStyle"},
+        {"settings.m_CursorFlashSpeed", "float"},
+        {"content.m_Image", "PPtr<$Texture>"},
+    };
+    for (const Shape& shape : shapes)
+    {
+        const TypeTree* node = TypeTree::FindByPath(root, shape.path);
+        ASSERT_NE(nullptr, node) << shape.path;
+        EXPECT_EQ(shape.typeName, std::string(node->m_TypeName.c_str())) << shape.path;
+    }
+
+    const Bytes data = Write(object);
+    MonoObject* copy = New(Fixture("StyleFields"));
+    EXPECT_EQ(data.size(), Read(copy, data));
+    EXPECT_EQ(0x600d, Get<int>(copy, "after"));
+    const GUIStyle* read = NativeOf<GUIStyle>(Get<MonoObject*>(copy, "style"));
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ("fancy", read->m_Name);
+    EXPECT_EQ(17, read->m_FontSize);
+    EXPECT_EQ(5, read->m_Padding.m_Left);
+    EXPECT_EQ(ColorRGBAf(0.25f, 0.5f, 1, 1), read->m_Normal.m_TextColor);
+    EXPECT_TRUE(read->m_StretchHeight);
+    EXPECT_EQ(Vector2f(3, -4), read->m_ContentOffset);
+    EXPECT_NE(native, read) << "the copy's style has a record of its own";
 }

@@ -168,6 +168,7 @@ const LoggedCase kCases[] = {
      {{"Cannot combine into a mesh that is also in the CombineInstances input: Target", 1},
       {"Combine mesh instance 1 is null.", 1},
       {"Submesh index 3 is invalid for mesh Part.", 1}}},
+    {"SkinnedCases", "PropertiesReachTheRenderer", {{"Array index (0) is out of bounds (size=0)", 1}}},
     {"ShaderCases", "PropertyNamesBecomeStableIDs", {}},
     {"ShaderCases", "GizmosReturnAtOnce", {}},
 };

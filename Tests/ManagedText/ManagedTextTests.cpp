@@ -1,5 +1,6 @@
 // A dynamic font's texture rebuild told to C#: the managed font's rebuild
-// callback runs in the embedded runtime, once per rebuilt texture.
+// callback runs in the embedded runtime, once per rebuilt texture; fonts and
+// text generation as scripts see them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextFormat.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace
 {
@@ -74,6 +76,12 @@ int Rebuilds()
     MonoObject* boxed = RunCase("Rebuilds");
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
 }
+
+int OwnRebuilds()
+{
+    MonoObject* boxed = RunCase("OwnRebuilds");
+    return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
+}
 } // namespace
 
 TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
@@ -100,6 +108,7 @@ TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
     ASSERT_NE(nullptr, managed);
 
     RunCase("Listen");
+    RunCaseOf("FontCases", "ListenOn", managed);
     std::vector<uint16_t> text;
     for (const char* c = "ABCDEFGHIJKLMNOP"; *c != 0; ++c)
         text.push_back(uint8_t(*c));
@@ -107,10 +116,16 @@ TEST(ManagedFont, ARebuiltTextureRunsTheManagedCallbackOnce)
     ASSERT_TRUE(font->CacheFontForText(text.data(), int(text.size()), 0, 0, changes));
     EXPECT_GT(font->m_TexWidth * font->m_TexHeight, 32u * 32u);
     EXPECT_EQ(1, Rebuilds());
+    EXPECT_EQ(1, OwnRebuilds());
     EXPECT_EQ(managed, RunCase("LastRebuilt"));
     // Text that is already there rebuilds nothing.
     ASSERT_TRUE(font->CacheFontForText(text.data(), int(text.size()), 0, 0, changes));
     EXPECT_EQ(1, Rebuilds());
+    EXPECT_EQ(1, OwnRebuilds());
+    // The text-only request asks for the font's own size and the normal style.
+    RunCase("RequestWithTheTextOnly");
+    for (uint16_t c : {uint16_t('Q'), uint16_t('R'), uint16_t('S')})
+        EXPECT_TRUE(font->HasCharacterInTexture(c, 0, 0)) << char(c);
     RunCase("StopListening");
     DestroyObjectImmediate(font);
     DestroyObjectImmediate(texture);
@@ -176,4 +191,27 @@ TEST(ManagedGUILayer, AHitTestOutsideTheViewportFindsNothing)
     RunCaseOf("GUILayerCases", "Use", managed);
     EXPECT_EQ("", RunAnsweringCase("GUILayerCases", "NothingOutsideTheViewport"));
     DestroyObjectImmediate(gameObject);
+}
+
+TEST(ManagedTextGenerator, TheManagedGeneratorRegeneratesOnlyForChangedRequests)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Font* font = MakeGridFont();
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("CachedGenerationCases", "Use", managed);
+    EXPECT_EQ("", RunAnsweringCase("CachedGenerationCases", "VertexEstimates"));
+    EXPECT_EQ("", RunAnsweringCase("CachedGenerationCases", "TheRebuildSlot"));
+    EXPECT_EQ("", RunAnsweringCase("CachedGenerationCases", "ListCapacities"));
+    EXPECT_EQ("", RunAnsweringCase("CachedGenerationCases", "SettingsEquality"));
+    EXPECT_EQ("", RunAnsweringCase("CachedGenerationCases", "UnchangedRequestsGenerateOnce"));
+    {
+        // Size and fitting are each reported once; the repeated request is
+        // recognised before it reaches the cleaning.
+        EngineLogCapture log;
+        EXPECT_EQ("", RunAnsweringCase("CachedGenerationCases", "ABitmapFontIgnoresSizeAndFitting"));
+        EXPECT_EQ(1, log.Count("size and style overrides are only supported for dynamic fonts"));
+        EXPECT_EQ(1, log.Count("Fitting text to its bounds is only supported for dynamic fonts"));
+    }
+    DestroyObjectImmediate(font);
 }

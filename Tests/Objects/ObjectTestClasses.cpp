@@ -51,6 +51,7 @@ void RegisterObjectTestClasses()
     // build's data-only classes are registered, whichever suite runs first.
     SceneTests::RegisterSceneStandInClasses();
     RegisterPhysics2DStandInClasses();
+    RegisterPhysics3DStandInClasses();
     Camera::RegisterKeptClass();
     AudioSource::RegisterKeptClass();
     AudioListener::RegisterKeptClass();

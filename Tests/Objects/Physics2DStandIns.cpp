@@ -20,6 +20,10 @@ PHYSICS2D_STAND_IN_TRANSFER(Joint2D)
 PHYSICS2D_STAND_IN_TRANSFER(AnchoredJoint2D)
 PHYSICS2D_STAND_IN_TRANSFER(SpringJoint2D)
 PHYSICS2D_STAND_IN_TRANSFER(HingeJoint2D)
+PHYSICS2D_STAND_IN_TRANSFER(Collider)
+PHYSICS2D_STAND_IN_TRANSFER(BoxCollider)
+PHYSICS2D_STAND_IN_TRANSFER(SphereCollider)
+PHYSICS2D_STAND_IN_TRANSFER(MeshCollider)
 
 IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider2D)
 IMPLEMENT_OBJECT_CLASS(CircleCollider2D)
@@ -31,6 +35,10 @@ IMPLEMENT_ABSTRACT_OBJECT_CLASS(Joint2D)
 IMPLEMENT_ABSTRACT_OBJECT_CLASS(AnchoredJoint2D)
 IMPLEMENT_OBJECT_CLASS(SpringJoint2D)
 IMPLEMENT_OBJECT_CLASS(HingeJoint2D)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider)
+IMPLEMENT_OBJECT_CLASS(BoxCollider)
+IMPLEMENT_OBJECT_CLASS(SphereCollider)
+IMPLEMENT_OBJECT_CLASS(MeshCollider)
 
 void RegisterPhysics2DStandInClasses()
 {
@@ -40,5 +48,12 @@ void RegisterPhysics2DStandInClasses()
     PolygonCollider2D::RegisterKeptClass();
     SpringJoint2D::RegisterKeptClass();
     HingeJoint2D::RegisterKeptClass();
+}
+
+void RegisterPhysics3DStandInClasses()
+{
+    BoxCollider::RegisterKeptClass();
+    SphereCollider::RegisterKeptClass();
+    MeshCollider::RegisterKeptClass();
 }
 } // namespace ObjectsTests

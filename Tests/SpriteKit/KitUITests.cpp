@@ -236,3 +236,20 @@ TEST(KitUISpriteAnimator, KeepsAnimatingWhileTheGameIsPaused)
     EXPECT_EQ(RunKitCase("UITimeCases", "RestoreScale"), "");
     SetElapsedTimeSource(nullptr);
 }
+
+class KitUILayouts : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(KitUILayouts, Pass)
+{
+    EXPECT_EQ(RunKitCase("UILayoutCases", GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KitUILayouts,
+                         ::testing::Values("AFreshLayoutGrowsAndACornerItemFollows", "PlainObjectsFollowTheirAnchoredEdges",
+                                           "StretchedSpritesShapesAndNestedLayouts", "DeltasReachItemsInTheirOwnAxes",
+                                           "RelayoutMovesNothing", "WorldBounds", "ColliderFollowsAndFits",
+                                           "ABoxStacksFixedPercentageAndWeightedRows",
+                                           "PercentagesOfWhatIsLeftAndWeights",
+                                           "AHorizontalBoxKeepsHeightsWhenNotStretched", "InsertingAndRemovingLayouts"));

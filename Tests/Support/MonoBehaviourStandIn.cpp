@@ -11,6 +11,7 @@ namespace
 {
 MonoBehaviour::Observer* gObserver = nullptr;
 bool gTakesCollisions2D = false;
+uint32_t gCollisionMask = 0;
 
 void ReceiveMessage(Object* receiver, int messageID, MessageData& data)
 {
@@ -60,7 +61,12 @@ void MonoBehaviour::InitializeClass()
 
 uint32_t MonoBehaviour::GetEventMask() const
 {
-    return gTakesCollisions2D ? uint32_t(Ardyn::GameObject::kCollision2DEventMask) : 0u;
+    return (gTakesCollisions2D ? uint32_t(Ardyn::GameObject::kCollision2DEventMask) : 0u) | gCollisionMask;
+}
+
+void MonoBehaviour::SetTakesCollisions(uint32_t mask)
+{
+    gCollisionMask = mask;
 }
 
 void MonoBehaviour::SetTakesCollisions2D(bool takes)

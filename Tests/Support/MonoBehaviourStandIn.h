@@ -61,6 +61,9 @@ public:
     // its own bit from it).
     uint32_t GetEventMask() const override;
     static void SetTakesCollisions2D(bool takes);
+    // The same for the 3D collision methods: the mask's kCollision*EventMask
+    // bits (0 for none).
+    static void SetTakesCollisions(uint32_t mask);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

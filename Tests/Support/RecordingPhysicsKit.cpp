@@ -73,6 +73,7 @@ public:
     }
     NxU16 getMaterial() const override { return m_Record.material; }
     float getSkinWidth() const override { return m_Record.skinWidth; }
+    void getWorldBounds(NxBounds3& bounds) const override { bounds.min = bounds.max = m_Record.localPose.t; }
     bool raycast(const NxRay&, float maxDist, NxRaycastHit&) const override
     {
         gKit->Record(Format("shape raycast %g", double(maxDist)));
@@ -168,6 +169,18 @@ public:
     }
     float getMass() const override { return m_Mass; }
     NxVec3 getCMassGlobalPosition() const override { return m_Pose.t; }
+    void setCMassOffsetLocalPosition(const NxVec3& p) override
+    {
+        gKit->Record(Format("actor setCMassOffsetLocalPosition %g %g %g", double(p.x), double(p.y), double(p.z)));
+        m_Centre = p;
+    }
+    NxVec3 getCMassLocalPosition() const override { return m_Centre; }
+    void setMassSpaceInertiaTensor(const NxVec3& i) override
+    {
+        gKit->Record(Format("actor setMassSpaceInertiaTensor %g %g %g", double(i.x), double(i.y), double(i.z)));
+        m_Inertia = i;
+    }
+    NxVec3 getMassSpaceInertiaTensor() const override { return m_Inertia; }
     bool updateMassFromShapes(float density, float totalMass) override
     {
         gKit->Record(Format("actor updateMassFromShapes %g %g", double(density), double(totalMass)));
@@ -224,7 +237,7 @@ public:
     bool m_Dynamic;
     bool m_Sleeping = false;
     NxMat34 m_Pose;
-    NxVec3 m_Linear, m_Angular;
+    NxVec3 m_Linear, m_Angular, m_Centre, m_Inertia;
     float m_Mass = 0;
     NxU32 m_Flags = 0;
     NxU16 m_Group = 0;
@@ -244,6 +257,10 @@ public:
         m_Desc = desc;
     }
     void saveToDesc(NxMaterialDesc& desc) const override { desc = m_Desc; }
+    void setDirOfAnisotropy(const NxVec3& direction) override { m_Desc.dirOfAnisotropy = direction; }
+    NxVec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
+    void setFlags(NxU32 flags) override { m_Desc.flags = flags; }
+    NxU32 getFlags() const override { return m_Desc.flags; }
     NxScene& getScene() override { return m_Scene; }
     NxScene& m_Scene;
     NxU16 m_Index;
@@ -254,6 +271,12 @@ class RecScene : public NxScene
 {
 public:
     RecScene() { m_Materials.push_back(std::make_unique<RecMaterial>(*this, 0, NxMaterialDesc())); }
+    void setUserContactReport(NxUserContactReport* report) override { m_ContactReport = report; }
+    NxUserContactReport* getUserContactReport() const override { return m_ContactReport; }
+    void setUserTriggerReport(NxUserTriggerReport* report) override { m_TriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+    NxUserContactReport* m_ContactReport = nullptr;
+    NxUserTriggerReport* m_TriggerReport = nullptr;
     NxActor* createActor(const NxActorDesc& desc) override
     {
         RecordingPhysicsKit::ActorRecord record{desc, desc.body != nullptr, desc.body ? *desc.body : NxBodyDesc(), {}};
@@ -274,6 +297,13 @@ public:
                 m_Actors.erase(m_Actors.begin() + long(i));
     }
     NxU32 getNbActors() const override { return NxU32(m_Actors.size()); }
+    NxActor** getActors() override
+    {
+        m_Faces.clear();
+        for (auto& actor : m_Actors)
+            m_Faces.push_back(actor.get());
+        return m_Faces.data();
+    }
     NxMaterial* createMaterial(const NxMaterialDesc& desc) override
     {
         gKit->Record(Format("scene createMaterial %zu", m_Materials.size()));
@@ -342,6 +372,7 @@ public:
                          0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
                          0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
     std::vector<std::unique_ptr<RecActor>> m_Actors;
+    std::vector<NxActor*> m_Faces;
     std::vector<std::unique_ptr<RecMaterial>> m_Materials;
 };
 

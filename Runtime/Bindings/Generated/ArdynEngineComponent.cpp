@@ -37,6 +37,13 @@ MonoObject* Component_get_camera(MonoObject* self)
     return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfExactClass(ClassID::Camera)) : nullptr;
 }
 
+// The owner's first body (class 54 or derived), or null.
+MonoObject* Component_get_rigidbody(MonoObject* self)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfClass(ClassID::Rigidbody)) : nullptr;
+}
+
 // Null, without raising, when there is no game object.
 MonoObject* Component_InternalGetGameObject(MonoObject* self)
 {
@@ -64,6 +71,7 @@ MonoString* Component_get_tag(MonoObject* self)
 
 ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetTransform, "ArdynEngine.Component::InternalGetTransform")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_camera, "ArdynEngine.Component::get_camera")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_rigidbody, "ArdynEngine.Component::get_rigidbody")
 ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetGameObject, "ArdynEngine.Component::InternalGetGameObject")
 ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponent, "ArdynEngine.Component::GetComponent")
 ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponentsWithCorrectReturnType, "ArdynEngine.Component::GetComponentsWithCorrectReturnType")

@@ -498,22 +498,14 @@ MonoString* Mesh_GetBlendShapeName(MonoObject* self, int index)
         RaiseArgumentException("Blend shape data index out of range.");
         return nullptr;
     }
-    const char* name = mesh->GetBlendShapeData().channels[size_t(index)].name.GetText();
-    return CStringToScriptingString(name != nullptr ? name : "");
+    return CStringToScriptingString(mesh->GetBlendShapeName(index));
 }
 
 int Mesh_GetBlendShapeIndex(MonoObject* self, MonoString* name)
 {
     ARDYN_THIS_MESH(self, -1);
     const std::string text = ScriptingStringToStdString(name);
-    const auto& channels = mesh->GetBlendShapeData().channels;
-    for (size_t i = 0; i < channels.size(); ++i)
-    {
-        const char* channelName = channels[i].name.GetText();
-        if (channelName != nullptr && text == channelName)
-            return int(i);
-    }
-    return -1;
+    return mesh->GetBlendShapeIndex(text.c_str());
 }
 
 // MeshFilter

@@ -1,15 +1,131 @@
-// The 3D colliders and rigid body as scripts size them: the values are kept
-// by the engine's 3D physics stand-ins (Runtime/Objects/DataOnlyComponents.h)
-// and read back; nothing simulates them.
+// The 3D physics as scripts reach it: gravity, scene and collider ray casts,
+// collider bounds, materials and bodies, box and mesh collider settings and
+// the centre of mass of bodies.
+#include <cmath>
+
 #include <mono/metadata/object.h>
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3.h"
-#include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 class Mesh;
+
+namespace
+{
+// The managed RaycastHit: the collider word is a managed reference.
+struct ScriptingRaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    uint32_t faceID;
+    float distance;
+    float u, v;
+    MonoObject* collider;
+};
+
+void CopyHit(const RaycastHit& hit, ScriptingRaycastHit& out, MonoObject* collider)
+{
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.faceID = hit.faceID;
+    out.distance = hit.distance;
+    out.u = hit.barycentricU;
+    out.v = hit.barycentricV;
+    out.collider = collider;
+}
+
+// The normalised direction, or false for one of length 1e-5 or less (NaN too).
+bool NormalisedRay(const Vector3f& origin, const Vector3f& direction, Ray3D& ray)
+{
+    const float length = Magnitude(direction);
+    if (!(length > 0.00001f))
+        return false;
+    ray.origin = origin;
+    ray.direction = direction / length;
+    return true;
+}
+} // namespace
+
+// Physics
+
+void Physics_INTERNAL_get_gravity(Vector3f* value)
+{
+    PhysicsManager* manager = GetPhysicsManager();
+    *value = manager != nullptr ? manager->GetGravity() : Vector3f(0, -9.81f, 0);
+}
+
+void Physics_INTERNAL_set_gravity(const Vector3f* value)
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->SetGravity(*value);
+}
+
+bool Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction,
+                                            ScriptingRaycastHit* hitInfo, float distance, int layerMask)
+{
+    hitInfo->collider = nullptr;
+    Ray3D ray;
+    PhysicsManager* manager = GetPhysicsManager();
+    if (manager == nullptr || !NormalisedRay(*origin, *direction, ray))
+        return false;
+    RaycastHit hit;
+    if (!manager->Raycast(ray, distance, hit, uint32_t(layerMask)))
+        return false;
+    CopyHit(hit, *hitInfo, ObjectToScriptingObject(hit.collider));
+    return true;
+}
+
+bool Physics_INTERNAL_CALL_Internal_RaycastTest(const Vector3f* origin, const Vector3f* direction, float distance,
+                                                int layerMask)
+{
+    Ray3D ray;
+    PhysicsManager* manager = GetPhysicsManager();
+    if (manager == nullptr || !NormalisedRay(*origin, *direction, ray))
+        return false;
+    return manager->RaycastAny(ray, distance, uint32_t(layerMask));
+}
+
+// Collider
+
+MonoObject* Collider_get_attachedRigidbody(MonoObject* self)
+{
+    Collider* collider = ScriptingObjectToObjectOrRaise<Collider>(self);
+    return collider != nullptr ? ObjectToScriptingObject(collider->GetAttachedRigidbody()) : nullptr;
+}
+
+void Collider_set_sharedMaterial(MonoObject* self, MonoObject* material)
+{
+    if (Collider* collider = ScriptingObjectToObjectOrRaise<Collider>(self))
+        collider->SetMaterial(PPtr<PhysicMaterial>::FromInstanceID(ScriptingObjectToPPtr(material)));
+}
+
+void Collider_INTERNAL_get_bounds(MonoObject* self, AABB* value)
+{
+    if (Collider* collider = ScriptingObjectToObjectOrRaise<Collider>(self))
+        *value = collider->GetBounds();
+}
+
+bool Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* colliderObject, const Ray3D* ray,
+                                             ScriptingRaycastHit* hitInfo, float distance)
+{
+    hitInfo->collider = nullptr;
+    Collider* collider = ScriptingObjectToObjectOrRaise<Collider>(colliderObject);
+    if (collider == nullptr)
+        return false;
+    RaycastHit hit;
+    if (!collider->Raycast(*ray, distance, hit))
+        return false;
+    CopyHit(hit, *hitInfo, colliderObject);
+    return true;
+}
 
 // BoxCollider
 
@@ -89,6 +205,14 @@ void Rigidbody_INTERNAL_set_centerOfMass(MonoObject* self, const Vector3f* value
         body->SetCenterOfMass(*value);
 }
 
+ARDYN_REGISTER_INTERNAL_CALL(Physics_INTERNAL_get_gravity, "ArdynEngine.Physics::INTERNAL_get_gravity")
+ARDYN_REGISTER_INTERNAL_CALL(Physics_INTERNAL_set_gravity, "ArdynEngine.Physics::INTERNAL_set_gravity")
+ARDYN_REGISTER_INTERNAL_CALL(Physics_INTERNAL_CALL_Internal_Raycast, "ArdynEngine.Physics::INTERNAL_CALL_Internal_Raycast")
+ARDYN_REGISTER_INTERNAL_CALL(Physics_INTERNAL_CALL_Internal_RaycastTest, "ArdynEngine.Physics::INTERNAL_CALL_Internal_RaycastTest")
+ARDYN_REGISTER_INTERNAL_CALL(Collider_get_attachedRigidbody, "ArdynEngine.Collider::get_attachedRigidbody")
+ARDYN_REGISTER_INTERNAL_CALL(Collider_set_sharedMaterial, "ArdynEngine.Collider::set_sharedMaterial")
+ARDYN_REGISTER_INTERNAL_CALL(Collider_INTERNAL_get_bounds, "ArdynEngine.Collider::INTERNAL_get_bounds")
+ARDYN_REGISTER_INTERNAL_CALL(Collider_INTERNAL_CALL_Internal_Raycast, "ArdynEngine.Collider::INTERNAL_CALL_Internal_Raycast")
 ARDYN_REGISTER_INTERNAL_CALL(BoxCollider_INTERNAL_get_center, "ArdynEngine.BoxCollider::INTERNAL_get_center")
 ARDYN_REGISTER_INTERNAL_CALL(BoxCollider_INTERNAL_set_center, "ArdynEngine.BoxCollider::INTERNAL_set_center")
 ARDYN_REGISTER_INTERNAL_CALL(BoxCollider_INTERNAL_get_size, "ArdynEngine.BoxCollider::INTERNAL_get_size")

@@ -114,6 +114,9 @@ void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
 {
     if (info != nullptr)
         info->SkinMesh(lastThisFrame);
+    // Running the queue leaves uniform binding 0 empty.
+    if (lastThisFrame)
+        m_ConstantBuffers.ForgetBindings();
 }
 
 void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,

@@ -110,6 +110,11 @@ void UniformBufferCacheGLES::RecreateForNewContext()
     }
 }
 
+void UniformBufferCacheGLES::ForgetBindings()
+{
+    std::memset(m_Bound, 0, sizeof(m_Bound));
+}
+
 void UniformBufferCacheGLES::Clear()
 {
     std::memset(m_Bound, 0, sizeof(m_Bound));

@@ -37,6 +37,10 @@ public:
     bool IsDirty(int bufferIndex) const { return m_Buffers[bufferIndex].dirty; }
     GLuint GetGLBuffer(int bufferIndex) const { return m_Buffers[bufferIndex].name; }
     // The key the GPU memory of a uniform buffer is registered under.
+    // Someone else bound uniform buffers (the skinning queue unbinds them):
+    // the next use binds each buffer again.
+    void ForgetBindings();
+
     static uintptr_t MemoryKey(GLuint name) { return uintptr_t(name) | 0xB0000000u; }
 
 private:

@@ -21,10 +21,36 @@ public:
         Vector3f end;
     };
 
+    // What a ray found: where, and the instance IDs of the collider and of
+    // its body (the collider's own when it has none).
+    struct HitInfo
+    {
+        Vector3f point;
+        Vector3f normal;
+        int colliderInstanceID;
+        int rigidBodyOrColliderInstanceID;
+    };
+    struct SegmentHit
+    {
+        int segmentIndex;
+        HitInfo hitInfo;
+    };
+
     IRaycast() = default;
     IRaycast(const IRaycast&) = delete;
     IRaycast& operator=(const IRaycast&) = delete;
     virtual ~IRaycast() {}
+
+    // Each segment against the colliders near all of them (at most 256
+    // shapes, triggers never hit); results has room for one hit per segment
+    // and receives them in segment order. Answers the number written. Safe
+    // from several threads at once.
+    virtual int RaycastSegments(const Segment* segments, size_t segmentCount, SegmentHit* results, int layerMask,
+                                bool staticOnly) = 0;
+    // The closest collider along the ray (direction of unit length); main
+    // thread only.
+    virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, int layerMask,
+                         HitInfo& hit) = 0;
 };
 
 IRaycast* GetIRaycast();

@@ -83,5 +83,10 @@ public class AllFields : MonoBehaviour
     public List<string> words;
     public List<Node> nodeList;
     public List<GameObject> targetList;
+    public GUIStyle style;
+    public GUIStyle[] styles;
+    public GUISettings guiSettings;
+    public GUIContent content;
+    public GUISkin skin;
 }
 }

@@ -28,7 +28,7 @@ namespace BindingTests
             e.mousePosition = new Vector2(3.5f, -2f);
             e.delta = new Vector2(0.25f, 8f);
             e.button = 1;
-            e.modifiers = 5;
+            e.modifiers = EventModifiers.Shift | EventModifiers.Alt;
             e.pressure = 0.75f;
             e.clickCount = 2;
             e.character = 'é';
@@ -38,7 +38,7 @@ namespace BindingTests
             Check.Equal(new Vector2(3.5f, -2f), e.mousePosition, "position");
             Check.Equal(new Vector2(0.25f, 8f), e.delta, "delta");
             Check.Equal(1, e.button, "button");
-            Check.Equal(5, e.modifiers, "modifiers");
+            Check.Equal(EventModifiers.Shift | EventModifiers.Alt, e.modifiers, "modifiers");
             Check.Equal(0.75f, e.pressure, "pressure");
             Check.Equal(2, e.clickCount, "click count");
             Check.Equal('é', e.character, "character");

@@ -19,4 +19,15 @@ public class NativeValueArrays : MonoBehaviour
     public List<RectOffset> offsets;
     public int after;
 }
+
+// A script's GUI look: styles alone and in an array, a skin's settings and a
+// content, the plain classes serialized field by field.
+public class StyleFields : MonoBehaviour
+{
+    public GUIStyle style;
+    public GUIStyle[] styles;
+    public GUISettings settings;
+    public GUIContent content;
+    public int after;
+}
 }

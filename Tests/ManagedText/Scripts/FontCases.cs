@@ -9,6 +9,31 @@ namespace TextScripts
     {
         static int s_Rebuilds;
         static Font s_Last;
+        static int s_OwnRebuilds;
+        static Font s_Own;
+
+        // Also counts the notices of one font's own callback.
+        public static void ListenOn(Font font)
+        {
+            s_OwnRebuilds = 0;
+            s_Own = font;
+            font.textureRebuildHandler += OnOwnRebuilt;
+        }
+
+        static void OnOwnRebuilt()
+        {
+            s_OwnRebuilds++;
+        }
+
+        public static int OwnRebuilds()
+        {
+            return s_OwnRebuilds;
+        }
+
+        public static void RequestWithTheTextOnly()
+        {
+            s_Own.RequestCharactersInTexture("QRS");
+        }
 
         public static void Listen()
         {
@@ -20,6 +45,9 @@ namespace TextScripts
         public static void StopListening()
         {
             Font.textureRebuilt -= OnRebuilt;
+            if (s_Own != null)
+                s_Own.textureRebuildHandler -= OnOwnRebuilt;
+            s_Own = null;
         }
 
         static void OnRebuilt(Font font)

@@ -1,7 +1,7 @@
-# A script's OnGUI in the real player, headless, with a scripted tap: a
+# A script's OnGUI in the real player, headless, with scripted taps: a
 # layout pass before each event, one repaint a frame, and the tap as a mouse
-# down and up.
-run_player(output FRAMES 8 INPUT Touches.input)
+# down and up; a button clicked once, and a window dragged.
+run_player(output FRAMES 18 INPUT Touches.input)
 string(REGEX MATCHALL "ongui [0-9]+ [A-Za-z]+[^\n]*" calls "${output}")
 list(LENGTH calls count)
 if(count EQUAL 0)
@@ -37,3 +37,19 @@ if(NOT up GREATER down)
     message(FATAL_ERROR "the mouse up (frame ${up}) did not follow the mouse down (frame ${down})")
 endif()
 expect_no_line("${output}" "\\(Filename: ")
+
+# The button's tap clicks it once, in the event that sets the changed flag.
+string(REGEX MATCHALL "gui button clicked[^\n]*" clicks "${output}")
+list(LENGTH clicks click_count)
+if(NOT click_count EQUAL 1)
+    message(FATAL_ERROR "the button clicked ${click_count} times: ${clicks}")
+endif()
+expect_line("${output}" "^gui button clicked in frame ([0-9]+), changed True$" clicked)
+expect_line("${output}" "^gui window 7 repainted with skin ([A-Za-z]+)$" skin)
+# The window starts at 200,20 and ends where the drag left it.
+expect_line("${output}" "^gui window at (200,20)$" start)
+string(REGEX MATCHALL "gui window at [0-9.,-]+" places "${output}")
+list(GET places -1 last)
+if(NOT last STREQUAL "gui window at 240,50")
+    message(FATAL_ERROR "the dragged window ended as '${last}'")
+endif()

@@ -3,7 +3,7 @@
 # the director after another. Each case's announcements, messages and
 # PressStarted lines must come in exactly the order given.
 # The input's view points are those of a 960 x 540 screen.
-run_player(output FRAMES 440 INPUT KitUI.input ARGS -screen 960x540)
+run_player(output FRAMES 480 INPUT KitUI.input ARGS -screen 960x540)
 
 # case_events(<case> <variable>): the case's lines without their frames.
 function(case_events name out)
@@ -195,6 +195,46 @@ endif()
 expect_line("${output}" "^ui drag x -1.00 @410$")
 expect_line("${output}" "^ui drag x -1.00 @416$")
 expect_no_line("${output}" "^ui drag x -0")
+
+# A column of three rows: fixed 0.5 high, 50 % and weighted, each item kept
+# in the middle of its row. Growing the column one unit at the bottom gives
+# the 50 % row 1.5 and the weighted row 1; taps find the items where the
+# layout put them, and nothing where row 2 was (a press that starts on no
+# item still tells PressStarted).
+expect_case(layout
+    "Item0 at 0.00 1.25" "Item1 at 0.00 0.00" "Item2 at 0.00 -1.25"
+    "Item0 Pressed" "PressStarted" "Item0 Unpressed" "Item0 Clicked" "Item0 Released"
+    "Item2 Pressed" "PressStarted" "Item2 Unpressed" "Item2 Clicked" "Item2 Released"
+    "growing" "Item0 at 0.00 1.25" "Item1 at 0.00 -0.25" "Item2 at 0.00 -2.00"
+    "Item2 Pressed" "PressStarted" "Item2 Unpressed" "Item2 Clicked" "Item2 Released"
+    "PressStarted"
+    "Item1 Pressed" "PressStarted" "Item1 Unpressed" "Item1 Clicked" "Item1 Released")
+
+# The game paused: the UI animator plays on the UI clock, the plain one
+# stands on its first frame.
+string(REGEX MATCHALL "ui paused scale [^\n]*" paused "${output}")
+list(LENGTH paused count)
+if(count LESS 15)
+    message(FATAL_ERROR "the paused case printed ${count} frames")
+endif()
+set(last -1)
+set(shown)
+foreach(line ${paused})
+    if(NOT line MATCHES "^ui paused scale 0 ui ([0-9.E-]+) sprite ([0-9]) plain 0 sprite 0 @")
+        message(FATAL_ERROR "while paused: ${line}")
+    endif()
+    set(position ${CMAKE_MATCH_1})
+    list(APPEND shown ${CMAKE_MATCH_2})
+    if(NOT position GREATER last)
+        message(FATAL_ERROR "the UI animator stood still at ${position}: ${line}")
+    endif()
+    set(last ${position})
+endforeach()
+list(REMOVE_DUPLICATES shown)
+list(LENGTH shown distinct)
+if(distinct LESS 3)
+    message(FATAL_ERROR "the UI animator showed only the sprites ${shown}")
+endif()
 
 expect_line("${output}" "^ui all cases done")
 expect_no_line("${output}" "Exception")

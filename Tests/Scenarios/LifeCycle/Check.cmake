@@ -1,5 +1,5 @@
-# The life cycle of scene scripts with coroutines: the calls and resumptions
-# in the order they happened.
+# The life cycle of scene scripts with coroutines, also started by name: the
+# calls and resumptions in the order they happened.
 run_player(output FRAMES 60)
 set(events "")
 string(REPLACE "\n" ";" lines "${output}")
@@ -26,6 +26,9 @@ endfunction()
 expect_sequence(Runner "Awake;OnEnable;Start;after a frame;after a fixed step;at the end of a frame;inner begins;inner ends;after the inner coroutine;after a quarter second;done")
 expect_sequence(Doomed "waits;OnDisable;OnDestroy")
 expect_sequence(Late "Awake;OnEnable;Start")
+# Coroutines started by their names: the first step inside the start, the
+# rest a frame later.
+expect_sequence(ByName "Start;counted 3 begins;plain begins;counted resumes;plain resumes")
 # The disabled behaviour woke at load, before any Start, and was enabled by the runner.
 list(FIND events "Late Awake" late_awake)
 list(FIND events "Runner Start" runner_start)

@@ -1,5 +1,5 @@
-# A whole match from the menu to five goals, seeded and scripted: the result
-# display shows with MatchOver 1. Two runs of the same input and seed log the
+# A whole match from the menu to five goals, seeded and scripted, within 180 s
+# of game time: the result display shows with MatchOver 1. Two runs of the same input and seed log the
 # same text and leave the same preference file byte for byte; another seed
 # plays another match.
 include(${SCENARIO}/Inputs.cmake)
@@ -17,6 +17,10 @@ if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
 endif()
 expect_line("${first}" "^match result shown ${result} at [0-9.]+ frame [0-9]+ matchover 1 panel True ")
+# The probe ends the run a second after the result shows, and the player
+# ends normally.
+expect_line("${first}" "^match quit at frame ")
+expect_line("${first}" "^The player ran [0-9]+ frames headless \\([0-9.]+ s of game time\\) and ended normally\\.$")
 expect_no_log_entry("${first}")
 file(READ ${WORK}/first.prefs first_prefs)
 if(NOT first_prefs MATCHES "\ni MatchOver=1\n")

@@ -48,6 +48,9 @@ namespace SpriteKitTests
                 lumoSpriteCollectionData collection = Kit.Collection(scene, Kit.Quad("panel", 20f, 10f));
                 GameObject holder = Kit.SpriteObject(scene, "panel");
                 BoxCollider box = holder.AddComponent<BoxCollider>();
+                // Added to the flat sprite, the box fits its zero depth; a
+                // known depth shows the sprite keeping it.
+                box.size = new Vector3(1f, 1f, 1f);
                 lumoSlicedSprite sprite = lumoBaseSprite.AddComponent<lumoSlicedSprite>(holder, collection, 0);
                 sprite.SizeBoxCollider = true;
                 Within.Vector(new Vector3(0.5f, 0.5f, 1f), box.size, "the object's own box, sized");

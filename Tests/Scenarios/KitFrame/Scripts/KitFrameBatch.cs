@@ -3,7 +3,8 @@ using ArdynEngine;
 
 namespace Scenarios
 {
-    // After the kit frame's own captures: the scene is hidden and the same
+    // After the kit frame's own captures and the first ten frames (which the
+    // draw-call test counts as the scene's): the scene is hidden and the same
     // sprites (plain, one a child of another, sliced, tiled, clipped) and a
     // text are shown first as objects of their own and then as the entries
     // of one static batch, each captured ("kitbatch-<frame>.png"); the check
@@ -12,8 +13,8 @@ namespace Scenarios
     // (PictureX, PictureY). The benchmark stages a crowd either way.
     public partial class KitFrameBootstrap
     {
-        public const int SinglesFrame = 9;
-        public const int BatchFrame = 11;
+        public const int SinglesFrame = 13;
+        public const int BatchFrame = 15;
         public const int PictureX = 360, PictureY = 270;
         // Set once the benchmark stages its scenes: the comparison stops.
         static bool sStaged;

@@ -53,6 +53,8 @@ namespace Scenarios
             Add("scaler", BuildScaler, null);
             Add("instant", BuildInstantScaler, null);
             Add("drag", BuildDrag, DisableDrag);
+            Add("layout", BuildLayout, GrowLayout);
+            Add("paused", BuildPaused, null);
         }
 
         void Add(string name, Action build, Step step)
@@ -107,6 +109,8 @@ namespace Scenarios
         // carries the engine touch's own delta position and delta time.
         void LateUpdate()
         {
+            if (CurrentCase == "paused" && uiAnimator != null)
+                PrintPaused();
             // A case's objects are gone by now in its last frame.
             if (GameObject.Find("A") == null)
                 return;
@@ -134,6 +138,7 @@ namespace Scenarios
 
         void TearDown()
         {
+            Time.timeScale = 1f;
             foreach (GameObject holder in built)
             {
                 if (holder != null)
@@ -473,6 +478,115 @@ namespace Scenarios
                 return;
             Console.WriteLine("ui drag disabling @" + Time.frameCount);
             GameObject.Find("A").GetComponent<lumoUIDraggable>().enabled = false;
+        }
+
+        // A column (top-left at (-3, 2), 6 x 4, margin 0.5 top and bottom,
+        // spacing 0.5) of three row layouts: fixed 0.5 high, 50 %, weighted.
+        // Each row holds an item 1 x 0.4 kept in its middle; rows 0, 1 and
+        // 2 start centred at y 1.25, 0 and -1.25 (view y 145, 270, 395).
+        void BuildLayout()
+        {
+            DefaultCamera();
+            GameObject holder = Keep(new GameObject("Column"));
+            holder.transform.position = new Vector3(-3f, 2f, 0f);
+            lumoUIBoxLayout column = holder.AddComponent<lumoUIBoxLayout>();
+            column.boundsMin = new Vector3(0f, -4f, 0f);
+            column.boundsMax = new Vector3(6f, 0f, 0f);
+            column.margin = new Vector2(0f, 0.5f);
+            column.spacing = 0.5f;
+            for (int i = 0; i < 3; ++i)
+            {
+                lumoUILayout row = Keep(new GameObject("Row" + i)).AddComponent<lumoUILayout>();
+                row.boundsMin = new Vector3(0f, i == 0 ? -0.5f : -1f, 0f);
+                lumoUIItem item = Item("Item" + i, 0.5f, i == 0 ? -0.25f : -0.5f, 1f, 0.4f, null);
+                item.transform.parent = row.transform;
+                lumoUILayoutItem centred = new lumoUILayoutItem();
+                centred.target = item.gameObject;
+                centred.anchorMinX = centred.anchorMaxX = centred.anchorMinY = centred.anchorMaxY = true;
+                row.layoutItems.Add(centred);
+                lumoUILayoutItem rowItem = i == 0 ? lumoUILayoutItem.CreateFixedSizeItem() : new lumoUILayoutItem();
+                if (i == 1)
+                    rowItem.sizePercent = 50f;
+                column.AddLayout(row, rowItem);
+            }
+            PrintRows(column);
+        }
+
+        static void PrintRows(lumoUIBoxLayout column)
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                Transform item = GameObject.Find("Item" + i).transform;
+                Console.WriteLine("ui layout Item" + i + " at " + item.position.x.ToString("0.00") + " " +
+                                  item.position.y.ToString("0.00") + " @" + Time.frameCount);
+            }
+        }
+
+        // One unit taller at the bottom: the 50 % row becomes 1.5 high, the
+        // weighted one 1 (rows 1 and 2 then centred at view y 295, 470).
+        void GrowLayout(int frameInCase)
+        {
+            if (frameInCase != 10)
+                return;
+            Console.WriteLine("ui layout growing @" + Time.frameCount);
+            lumoUIBoxLayout column = GameObject.Find("Column").GetComponent<lumoUIBoxLayout>();
+            column.ApplyBoundsDelta(new Vector3(0f, -1f, 0f), new Vector3(0f, 0f, 0f), true);
+            PrintRows(column);
+        }
+
+        lumoUISpriteAnimator uiAnimator;
+        lumoSpriteAnimator plainAnimator;
+
+        // The game paused, a UI sprite animator and a plain one play the same
+        // 30-frames-a-second clip over six sprites.
+        void BuildPaused()
+        {
+            lumoSpriteDefinition[] definitions = new lumoSpriteDefinition[6];
+            for (int i = 0; i < 6; ++i)
+                definitions[i] = lumoRuntimeSpriteCollection.CreateDefinition("frame" + i, new Vector2(8f, 8f), 1f, new Rect(i, 0f, 1f, 1f),
+                                                                              new Rect(0f, 0f, 1f, 1f), new Vector2(0.5f, 0.5f), false);
+            lumoSpriteCollectionData collection = Keep(new GameObject("Frames")).AddComponent<lumoSpriteCollectionData>();
+            collection.collectionName = "frames";
+            collection.definitions = definitions;
+            collection.materials = new Material[0];
+            lumoSpriteAnimationClip clip = new lumoSpriteAnimationClip();
+            clip.name = "spin";
+            clip.wrapMode = lumoSpriteAnimationWrapMode.Repeat;
+            clip.framesPerSecond = 30f;
+            clip.frames = new lumoSpriteAnimationFrame[6];
+            for (int i = 0; i < 6; ++i)
+            {
+                clip.frames[i] = new lumoSpriteAnimationFrame();
+                clip.frames[i].collection = collection;
+                clip.frames[i].spriteId = i;
+            }
+            lumoSpriteAnimation library = Keep(new GameObject("Library")).AddComponent<lumoSpriteAnimation>();
+            library.allClips = new[] { clip };
+            uiAnimator = Animated<lumoUISpriteAnimator>("UIAnimated", collection, library);
+            plainAnimator = Animated<lumoSpriteAnimator>("PlainAnimated", collection, library);
+            Time.timeScale = 0f;
+        }
+
+        T Animated<T>(string name, lumoSpriteCollectionData collection, lumoSpriteAnimation library) where T : lumoSpriteAnimator
+        {
+            GameObject holder = Keep(new GameObject(name));
+            holder.AddComponent<MeshFilter>();
+            holder.AddComponent<MeshRenderer>();
+            lumoSprite.AddComponent(holder, collection, 0);
+            T animator = holder.AddComponent<T>();
+            animator.clipLibrary = library;
+            animator.Play("spin");
+            return animator;
+        }
+
+        void PrintPaused()
+        {
+            if (uiAnimator == null || plainAnimator == null)
+                return;
+            Console.WriteLine(string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                                            "ui paused scale {0} ui {1:R} sprite {2} plain {3:R} sprite {4} @{5}", Time.timeScale,
+                                            uiAnimator.PositionSeconds, uiAnimator.Sprite.spriteId, plainAnimator.PositionSeconds,
+                                            plainAnimator.Sprite.spriteId, Time.frameCount));
         }
 
         // The depth-5 camera is switched off: from then on A can be pressed.

@@ -46,6 +46,31 @@ namespace Scenarios
         }
     }
 
+    // Starts private coroutines by their names, with and without an argument.
+    public class ByNameStarter : MonoBehaviour
+    {
+        void Start()
+        {
+            Trace.Say("ByName", "Start");
+            StartCoroutine("Counted", 3);
+            StartCoroutine("Plain");
+        }
+
+        IEnumerator Counted(int count)
+        {
+            Trace.Say("ByName", "counted " + count + " begins");
+            yield return null;
+            Trace.Say("ByName", "counted resumes");
+        }
+
+        IEnumerator Plain()
+        {
+            Trace.Say("ByName", "plain begins");
+            yield return null;
+            Trace.Say("ByName", "plain resumes");
+        }
+    }
+
     // Waits for longer than it lives: its coroutine never resumes.
     public class DoomedWaiter : MonoBehaviour
     {

@@ -6,8 +6,9 @@ namespace Scenarios
     // The test-only probe of the playable match: added to both of the game's
     // scenes, it logs the scene loads (the round reloads among them), both
     // sides getting ready, kickoffs, goals with the score, and the match end
-    // with the result display. Times are game time, so two runs of the same
-    // input and seed log the same text. Its statics outlive the scene loads.
+    // with the result display, and ends the run a second after the result
+    // shows. Times are game time, so two runs of the same input and seed log
+    // the same text. Its statics outlive the scene loads.
     public class MatchLog : MonoBehaviour
     {
         static int s_Loads;
@@ -15,6 +16,9 @@ namespace Scenarios
         static int s_Kickoffs;
         static int s_ScoreFirst = -1, s_ScoreSecond = -1;
         static bool s_ReadyA, s_ReadyB, s_Over, s_ResultShown, s_KickoffSound;
+        // The run ends a second after the result shows: nothing is left to see.
+        const int kFramesAfterResult = 60;
+        static int s_ResultFrame = -1;
         // The sound manager's slot of the kickoff whistle.
         const int kKickoffSoundSlot = 14;
 
@@ -124,7 +128,14 @@ namespace Scenarios
                     Pref(GamePrefs.MatchOver) + " panel " + Active(Roles.resultPanelName) + " winner " +
                     Active(Roles.winnerBannerFirstName) + " " + Active(Roles.winnerBannerSecondName) + " shutout " +
                     Active(Roles.shutOutName));
+            if (shown && !s_ResultShown)
+                s_ResultFrame = s_Frames;
             s_ResultShown = shown;
+            if (s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult)
+            {
+                Say("quit at frame " + s_Frames);
+                Application.Quit();
+            }
         }
 
         static bool Active(string name)
