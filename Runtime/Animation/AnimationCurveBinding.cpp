@@ -9,6 +9,8 @@
 #include <sparsehash/dense_hash_set>
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -111,6 +113,7 @@ CurveKeySet::Entry MarkerEntry(uint32_t hash)
 }
 
 const uint32_t kBoolLikeByteFlag = 0x100;
+const char kBlendShapePrefix[] = "blendShape.";
 
 // class 21: [ "[" index "]" "." ] property [ "." suffix ].
 bool ResolveMaterialAttribute(const char* attribute, void*& field, uint32_t& kind)
@@ -318,6 +321,18 @@ bool CurveBindingResolver::ResolveAttribute(int classID, Object& object, const c
     }
     if (classID == ClassID::Material)
         return ResolveMaterialAttribute(attribute, field, kind);
+    if (classID == ClassID::SkinnedMeshRenderer && StartsWith(attribute, kBlendShapePrefix))
+    {
+        SkinnedMeshRenderer& renderer = static_cast<SkinnedMeshRenderer&>(object);
+        Mesh* mesh = renderer.GetMesh();
+        const int index = mesh != nullptr ? mesh->GetBlendShapeIndex(attribute + sizeof(kBlendShapePrefix) - 1) : -1;
+        if (index >= 0)
+        {
+            field = &renderer;
+            kind = uint32_t(index) << 4 | kCurveTargetBlendShapeWeight;
+            return true;
+        }
+    }
 
     std::unique_ptr<TypeTree> scratch;
     const TypeTree* tree = ClassTypeTree(classID, object, scratch);
@@ -454,6 +469,9 @@ bool SetCurveTargetFloat(const CurveTarget& target, float value)
         return true;
     case kCurveTargetGameObjectActive:
         static_cast<Ardyn::GameObject*>(target.object)->SetActive(on);
+        return true;
+    case kCurveTargetBlendShapeWeight:
+        static_cast<SkinnedMeshRenderer*>(target.object)->SetBlendShapeWeight(int(target.kind >> 4), value);
         return true;
     case kCurveTargetMaterialFloat:
     case kCurveTargetMaterialVectorComponent:

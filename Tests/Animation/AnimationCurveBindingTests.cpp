@@ -5,6 +5,8 @@
 #include "Runtime/Animation/AnimationCurveBinding.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -236,4 +238,52 @@ TEST_F(CurveBinding, SetBindsOneTargetPerKeyAndListsTheTopMostTransforms)
     EXPECT_EQ(&TransformOf(*m_Arm), animated[0]);
     EXPECT_TRUE(TransformOf(*m_Hand).HasAnimatedTransformMark());
     EXPECT_FALSE(TransformOf(*m_Root).HasAnimatedTransformMark());
+}
+
+TEST_F(CurveBinding, BlendShapeCurvesNameAChannelOfTheSkinnedMesh)
+{
+    Ardyn::GameObject& face = NewGameObject("Face", &TransformOf(*m_Root), "SkinnedMeshRenderer");
+    SkinnedMeshRenderer& renderer = *face.QueryComponent<SkinnedMeshRenderer>();
+    const CurveKey blink = Key("Face", ClassID::SkinnedMeshRenderer, "blendShape.Blink");
+    CurveTarget target;
+    // Without a mesh there is no channel.
+    EXPECT_FALSE(Bind(blink, target));
+
+    Mesh* mesh = NewObject<Mesh>();
+    for (const char* name : {"Open", "Blink"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.Set(name, kMemDynamicArrayId);
+        mesh->GetWriteBlendShapeData().channels.push_back(channel);
+    }
+    renderer.SetSharedMesh(PPtr<Mesh>(mesh));
+    const struct
+    {
+        const char* attribute;
+        CurveTargetKind kind;
+        int channel;
+    } cases[] = {
+        {"blendShape.Open", kCurveTargetBlendShapeWeight, 0},
+        {"blendShape.Blink", kCurveTargetBlendShapeWeight, 1},
+        {"blendShape.blink", kCurveTargetUnbound, 0},
+        {"blendShape.", kCurveTargetUnbound, 0},
+        {"Blink", kCurveTargetUnbound, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        CurveTarget bound;
+        EXPECT_EQ(c.kind != kCurveTargetUnbound, Bind(Key("Face", ClassID::SkinnedMeshRenderer, c.attribute), bound));
+        EXPECT_EQ(c.kind, GetCurveTargetKind(bound.kind));
+        if (c.kind == kCurveTargetBlendShapeWeight)
+        {
+            EXPECT_EQ(c.channel, int(bound.kind >> 4));
+            EXPECT_EQ(&renderer, bound.field);
+        }
+    }
+    ASSERT_TRUE(Bind(blink, target));
+    EXPECT_TRUE(SetCurveTargetFloat(target, 40.0f));
+    EXPECT_EQ(40.0f, renderer.GetBlendShapeWeight(1));
+    renderer.SetSharedMesh(PPtr<Mesh>());
+    DestroyObjectImmediate(mesh);
 }
