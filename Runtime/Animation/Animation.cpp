@@ -14,7 +14,6 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/RenameTables.h"
 
@@ -22,7 +21,7 @@ namespace
 {
 double CurrentTime()
 {
-    return GetTimeManager().GetCurTime();
+    return GetAnimationFrameTime();
 }
 
 // Queue entries, states and targets keep the Animation label; states are

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -142,10 +143,16 @@ void AnimationState::SetWrapMode(int mode)
         m_StopTime = m_Speed >= 0.0f ? m_Range.second : m_Range.first;
 }
 
+double GetAnimationFrameTime()
+{
+    GameManager* manager = GetManagerPtrByIndex(kTimeManagerSlot);
+    return manager != nullptr ? static_cast<TimeManager*>(manager)->GetCurTime() : 0.0;
+}
+
 void AnimationState::SetEnabled(bool enabled)
 {
     if (enabled && !IsEnabled())
-        m_LastGlobalTime = GetTimeManager().GetCurTime();
+        m_LastGlobalTime = GetAnimationFrameTime();
     SetFlag(kEnabled, enabled);
 }
 

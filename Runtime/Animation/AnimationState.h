@@ -170,6 +170,10 @@ private:
     int m_CurveCount;
 };
 
+// The frame time the states and components start from; 0 while there is
+// no time manager (a file read outside the player).
+double GetAnimationFrameTime();
+
 // Installs (and removes) AnimationState::OnClipModified as the clips'
 // did-modify-clip hook.
 void InstallAnimationClipHook();

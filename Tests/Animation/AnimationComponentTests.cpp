@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/ModuleInterfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -365,4 +366,21 @@ TEST_F(AnimationComponent, TheNetworkProviderBuildsStatesAndReadsThem)
     EXPECT_EQ(0.5f, read[0].weight);
     EXPECT_EQ(0.25f, read[0].time);
     EXPECT_FALSE(read[1].enabled);
+}
+
+TEST_F(AnimationComponent, AComponentWokenWithoutATimeManagerPlaysFromTimeZero)
+{
+    // Files read outside the player (tools, the file fuzzer) have no time
+    // manager; playing automatically at the wake-up must still work.
+    AnimationClip& walk = NewClip("Walk", 2);
+    Use({&walk});
+    m_Animation->SetClip(&walk);
+    m_Animation->SetPlayAutomatically(true);
+    GameManager* time = GetManagerPtrByIndex(kTimeManagerSlot);
+    SetManagerByIndex(kTimeManagerSlot, nullptr);
+    m_Animation->OnLoaded(1);
+    EXPECT_TRUE(m_Animation->IsPlayingNamed("Walk"));
+    m_Animation->UpdateAnimation(0.5);
+    SetManagerByIndex(kTimeManagerSlot, time);
+    EXPECT_FLOAT_EQ(1.0f, ArmX());
 }
