@@ -556,6 +556,115 @@ public class GUI
         Graphics.DrawTexture(ref arguments);
     }
 
+    public static string TextField(Rect position, string text) { return TextFieldOf(position, text, -1, skin.textField, false); }
+    public static string TextField(Rect position, string text, int maxLength) { return TextFieldOf(position, text, maxLength, skin.textField, false); }
+    public static string TextField(Rect position, string text, GUIStyle style) { return TextFieldOf(position, text, -1, style, false); }
+    public static string TextField(Rect position, string text, int maxLength, GUIStyle style) { return TextFieldOf(position, text, maxLength, style, true); }
+
+    public static string TextField(Rect position, GUIContent content, int maxLength, GUIStyle style)
+    {
+        GUIContent shared = GUIContent.Temp(content.text, content.image);
+        DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard, position), shared, false, maxLength, style, null, '\0');
+        return shared.text;
+    }
+
+    public static string TextArea(Rect position, string text) { return TextFieldOf(position, text, -1, skin.textArea, true); }
+    public static string TextArea(Rect position, string text, int maxLength) { return TextFieldOf(position, text, maxLength, skin.textArea, true); }
+    public static string TextArea(Rect position, string text, GUIStyle style) { return TextFieldOf(position, text, -1, style, true); }
+    public static string TextArea(Rect position, string text, int maxLength, GUIStyle style) { return TextFieldOf(position, text, maxLength, style, false); }
+
+    static string TextFieldOf(Rect position, string text, int maxLength, GUIStyle style, bool multiline)
+    {
+        GUIContent shared = GUIContent.Temp(text);
+        DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard, position), shared, multiline, maxLength, style, null, '\0');
+        return shared.text;
+    }
+
+    public static string PasswordField(Rect position, string password, char maskChar) { return PasswordField(position, password, maskChar, -1, skin.textField); }
+    public static string PasswordField(Rect position, string password, char maskChar, int maxLength) { return PasswordField(position, password, maskChar, maxLength, skin.textField); }
+    public static string PasswordField(Rect position, string password, char maskChar, GUIStyle style) { return PasswordField(position, password, maskChar, -1, style); }
+
+    // The new password only when the field changed it in this call; a
+    // changed flag set before stays set.
+    public static string PasswordField(Rect position, string password, char maskChar, int maxLength, GUIStyle style)
+    {
+        GUIContent shared = GUIContent.Temp(MaskedPasswordText(password, maskChar));
+        bool wasChanged = changed;
+        changed = false;
+        DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard), shared, false, maxLength, style, password, maskChar);
+        string result = changed ? shared.text : password;
+        changed = changed || wasChanged;
+        return result;
+    }
+
+    // What a password field shows: the mask per character when drawing and
+    // on a press, the password itself otherwise.
+    internal static string MaskedPasswordText(string password, char maskChar)
+    {
+        EventType type = Event.current.type;
+        if (type == EventType.Repaint || type == EventType.MouseDown)
+            return "".PadRight(password.Length, maskChar);
+        return password;
+    }
+
+    // On this touch platform a press opens the on-screen keyboard, and while
+    // it is up the field shows and returns its text.
+    internal static void DoTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength, GUIStyle style,
+                                     string secureText, char maskChar)
+    {
+        if (maxLength >= 0 && content.text.Length > maxLength)
+            content.text = content.text.Substring(0, maxLength);
+        GUIUtility.CheckOnGUI();
+        TextEditor editor = (TextEditor)GUIUtility.GetStateObject(typeof(TextEditor), id);
+        editor.content.text = content.text;
+        editor.SaveBackup();
+        editor.position = position;
+        editor.style = style;
+        editor.multiline = multiline;
+        editor.controlID = id;
+        editor.ClampPos();
+        Event e = Event.current;
+        switch (e.type)
+        {
+        case EventType.MouseDown:
+            if (position.Contains(e.mousePosition))
+            {
+                GUIUtility.hotControl = id;
+                if (s_HotTextField != -1 && s_HotTextField != id)
+                {
+                    TextEditor previous = (TextEditor)GUIUtility.GetStateObject(typeof(TextEditor), s_HotTextField);
+                    previous.keyboardOnScreen = null;
+                }
+                s_HotTextField = id;
+                if (GUIUtility.keyboardControl != id)
+                    GUIUtility.keyboardControl = id;
+                editor.keyboardOnScreen = TouchScreenKeyboard.Open(secureText != null ? secureText : content.text,
+                                                                   TouchScreenKeyboardType.Default, true, multiline,
+                                                                   secureText != null);
+                e.Use();
+            }
+            break;
+        case EventType.Repaint:
+            if (editor.keyboardOnScreen != null)
+            {
+                content.text = editor.keyboardOnScreen.text;
+                if (maxLength >= 0 && content.text.Length > maxLength)
+                    content.text = content.text.Substring(0, maxLength);
+                if (editor.keyboardOnScreen.done)
+                {
+                    editor.keyboardOnScreen = null;
+                    changed = true;
+                }
+            }
+            string shown = content.text;
+            if (secureText != null)
+                content.text = MaskedPasswordText(shown, maskChar);
+            style.Draw(position, content, id, false);
+            content.text = shown;
+            break;
+        }
+    }
+
     public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
     {
         return HorizontalSlider(position, value, leftValue, rightValue, skin.horizontalSlider, skin.horizontalSliderThumb);

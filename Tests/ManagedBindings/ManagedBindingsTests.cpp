@@ -48,22 +48,36 @@ MonoImage* TestImage()
 }
 } // namespace
 
-std::string RunManaged(const char* className, const char* methodName)
+namespace
+{
+std::string RunManagedWith(const char* className, const char* methodName, void** arguments, int count)
 {
     MonoImage* image = TestImage();
     MonoClass* klass = image != nullptr ? mono_class_from_name(image, "BindingTests", className) : nullptr;
     if (klass == nullptr)
         return std::string("no class ") + className;
-    MonoMethod* method = mono_class_get_method_from_name(klass, methodName, 0);
+    MonoMethod* method = mono_class_get_method_from_name(klass, methodName, count);
     if (method == nullptr)
         return std::string("no method ") + methodName;
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    mono_runtime_invoke(method, nullptr, arguments, &exception);
     if (exception == nullptr)
         return std::string();
     MonoObject* inner = nullptr;
     MonoString* text = mono_object_to_string(exception, &inner);
     return ScriptingStringToStdString(text);
+}
+} // namespace
+
+std::string RunManaged(const char* className, const char* methodName)
+{
+    return RunManagedWith(className, methodName, nullptr, 0);
+}
+
+std::string RunManaged(const char* className, const char* methodName, MonoObject* argument)
+{
+    void* arguments[1] = {argument};
+    return RunManagedWith(className, methodName, arguments, 1);
 }
 
 namespace

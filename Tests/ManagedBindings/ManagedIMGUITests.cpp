@@ -15,7 +15,12 @@
 #include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/OnScreenKeyboard.h"
+#include "Runtime/Text/Font.h"
 #include "Tests/ManagedBindings/RunManaged.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -334,4 +339,130 @@ TEST(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
     EXPECT_EQ(RunInPass("TheWheelIsClamped", InputEvent::kScrollWheel, 50, 50), "");
     EXPECT_EQ(RunInPass("TheClampedWheelShows", InputEvent::kRepaint, 50, 50), "");
     EXPECT_EQ(RunManaged("GUIControlTests", "ScrollingTowardsARectangle"), "");
+}
+
+TEST(ManagedTextEditor, WordsEditsSelectionsKeysAndDrawing)
+{
+    EXPECT_EQ(RunManaged("TextEditorTests", "WordFunctions"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "EditsAtTheEdges"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "SelectionMoves"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "PasteAndCopy"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "TheKeyTableOfThisPlatform"), "");
+    // Drawing a text with its selection runs inside a pass.
+    EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
+    GUIState& state = GetCurrentGUIState();
+    static GUIOwnerState owner;
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    state.BeginOnGUI(owner);
+    EXPECT_EQ(RunManaged("TextEditorTests", "DrawingLeavesTheEditorAsItWas"), "");
+    state.EndOnGUI();
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+}
+
+namespace
+{
+// A host keyboard the test types into: it records how it was opened.
+struct FakeKeyboard
+{
+    static FakeKeyboard& Get()
+    {
+        static FakeKeyboard keyboard;
+        return keyboard;
+    }
+    std::string text;
+    bool done = false;
+    int opened = 0;
+    OnScreenKeyboardSettings settings{};
+    std::string initialText;
+};
+
+class FakeKeyboardInstalled
+{
+public:
+    FakeKeyboardInstalled()
+    {
+        FakeKeyboard::Get() = FakeKeyboard();
+        static const OnScreenKeyboardDelegate keyboard = {
+            [](const OnScreenKeyboardSettings& settings, const char* initialText, const std::string&) {
+                FakeKeyboard& fake = FakeKeyboard::Get();
+                ++fake.opened;
+                fake.settings = settings;
+                fake.initialText = initialText != nullptr ? initialText : "";
+                fake.text = fake.initialText;
+                fake.done = false;
+            },
+            [] {},
+            [] { return FakeKeyboard::Get().text; },
+            [] { return !FakeKeyboard::Get().done; },
+            [] { return FakeKeyboard::Get().done; },
+            [](bool) {},
+        };
+        SetOnScreenKeyboardDelegate(&keyboard);
+    }
+    ~FakeKeyboardInstalled() { SetOnScreenKeyboardDelegate(nullptr); }
+};
+} // namespace
+
+TEST(ManagedGUITextFields, MaximumLengthsAndPasswords)
+{
+    EXPECT_EQ(RunInPass("TextsLongerThanTheMaximumComeBackCut", InputEvent::kLayout), "");
+    EXPECT_EQ(RunInPass("TextsLongerThanTheMaximumComeBackCut", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("APasswordIsMaskedOnlyWhenDrawnOrPressed", InputEvent::kRepaint), "");
+    EXPECT_EQ(RunInPass("APasswordFieldReturnsTheGivenPasswordUnlessItChanged", InputEvent::kRepaint), "");
+}
+
+TEST(ManagedGUITextFields, TheKeyboardBelongsToTheFieldThatOpenedItUntilDone)
+{
+    FakeKeyboardInstalled installed;
+    FakeKeyboard& keyboard = FakeKeyboard::Get();
+
+    EXPECT_EQ(RunInPass("PressFieldA", InputEvent::kMouseDown, 10, 10), "");
+    EXPECT_EQ(keyboard.opened, 1);
+    EXPECT_EQ(keyboard.initialText, "alpha");
+    EXPECT_EQ(keyboard.settings.keyboardType, 0);
+    EXPECT_TRUE(keyboard.settings.autocorrection);
+    EXPECT_FALSE(keyboard.settings.multiline);
+    EXPECT_FALSE(keyboard.settings.secure);
+    keyboard.text = "typed";
+    EXPECT_EQ(RunInPass("ExpectAFollowsTheKeyboard", InputEvent::kRepaint), "");
+
+    EXPECT_EQ(RunInPass("PressFieldB", InputEvent::kMouseDown, 10, 40), "");
+    EXPECT_EQ(keyboard.opened, 2);
+    EXPECT_EQ(keyboard.initialText, "beta");
+    keyboard.text = "other";
+    EXPECT_EQ(RunInPass("ExpectOnlyBFollowsTheKeyboard", InputEvent::kRepaint), "");
+    keyboard.done = true;
+    EXPECT_EQ(RunInPass("ExpectBTakesTheLastTextWhenDone", InputEvent::kRepaint), "");
+    keyboard.done = false;
+    keyboard.text = "later";
+    EXPECT_EQ(RunInPass("ExpectNoFieldFollowsTheKeyboard", InputEvent::kRepaint), "");
+
+    EXPECT_EQ(RunInPass("PressThePasswordField", InputEvent::kMouseDown, 10, 70), "");
+    EXPECT_EQ(keyboard.opened, 3);
+    EXPECT_EQ(keyboard.initialText, "secret");
+    EXPECT_TRUE(keyboard.settings.secure);
+    keyboard.text = "newpass";
+    keyboard.done = true;
+    EXPECT_EQ(RunInPass("ExpectTheNewPasswordWhenDone", InputEvent::kRepaint), "");
+}
+
+// Over a monospace font: every character 10 wide, lines 20 apart.
+TEST(ManagedTextEditor, MovesBetweenLinesAndParagraphSelectionsOverAMonospaceStyle)
+{
+    Font* font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->m_FontSize = 10;
+    font->m_LineSpacing = 20;
+    font->m_Ascent = 16;
+    for (int c = 32; c < 127; ++c)
+        font->AddCharacterInfoEntry(Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 0, 10, -20), 10, c, false, 0, 0);
+    MonoObject* managed = ObjectToScriptingObject(font);
+    ASSERT_NE(nullptr, managed);
+    EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "TheMonospaceGeometry", managed), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "MovesUpFromTheHigherIndexAndDownFromTheLower"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "ParagraphDragsNearTheStart"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "HomeGoesToTheGraphicalLineStart"), "");
+    EXPECT_EQ(RunManaged("TextEditorTests", "ForgetTheMonospaceFont"), "");
+    DestroyObjectImmediate(font);
 }

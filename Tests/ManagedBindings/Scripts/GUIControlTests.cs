@@ -418,6 +418,136 @@ namespace BindingTests
             Check.Equal(new Vector2(0, 200), WheelView(Vector2.Zero), "within the scrollable range");
         }
 
+        static readonly Rect kFieldA = new Rect(0, 0, 100, 20);
+        static readonly Rect kFieldB = new Rect(0, 30, 100, 20);
+        static readonly Rect kPassword = new Rect(0, 60, 100, 20);
+
+        public static void TextsLongerThanTheMaximumComeBackCut()
+        {
+            Begin();
+            object[][] cases = {
+                new object[] { "abcdef", 3, "abc" },
+                new object[] { "abcdef", 0, "" },
+                new object[] { "abc", 3, "abc" },
+                new object[] { "abc", 5, "abc" },
+                new object[] { "abc", -1, "abc" },
+            };
+            foreach (object[] c in cases)
+            {
+                string text = (string)c[0];
+                int maxLength = (int)c[1];
+                Check.Equal(c[2], GUI.TextField(kFieldA, text, maxLength), "field " + text + " to " + maxLength);
+                Check.Equal(c[2], GUI.TextArea(kFieldB, text, maxLength), "area " + text + " to " + maxLength);
+                Check.Equal(c[2], GUI.TextField(kFieldA, new GUIContent(text), maxLength, GUIStyle.none), "content " + text);
+            }
+            Check.True(!GUI.changed, "cutting is no change");
+        }
+
+        public static void APasswordIsMaskedOnlyWhenDrawnOrPressed()
+        {
+            Begin();
+            object[][] cases = {
+                new object[] { EventType.Repaint, "secret", "******" },
+                new object[] { EventType.MouseDown, "secret", "******" },
+                new object[] { EventType.Repaint, "", "" },
+                new object[] { EventType.Layout, "secret", "secret" },
+                new object[] { EventType.KeyDown, "secret", "secret" },
+                new object[] { EventType.MouseUp, "secret", "secret" },
+            };
+            EventType was = s_Event.type;
+            foreach (object[] c in cases)
+            {
+                s_Event.type = (EventType)c[0];
+                Check.Equal(c[2], CallGUI("MaskedPasswordText", c[1], '*'), c[0] + " " + c[1]);
+            }
+            s_Event.type = was;
+        }
+
+        // In a repaint the field's own text is the mask, yet without a change
+        // the password given comes back; a change made earlier stays.
+        public static void APasswordFieldReturnsTheGivenPasswordUnlessItChanged()
+        {
+            Begin();
+            bool[] before = { false, true };
+            foreach (bool changed in before)
+            {
+                GUI.changed = changed;
+                Check.Equal("secret", GUI.PasswordField(kPassword, "secret", '*'), "changed before " + changed);
+                Check.Equal(changed, GUI.changed, "the earlier change " + changed);
+            }
+        }
+
+        static string s_A, s_B, s_Password;
+
+        static void Fields()
+        {
+            Begin();
+            GUI.changed = false;
+            s_A = GUI.TextField(kFieldA, "alpha");
+            s_B = GUI.TextField(kFieldB, "beta");
+            s_Password = GUI.PasswordField(kPassword, "secret", '*');
+        }
+
+        public static void PressFieldA()
+        {
+            Fields();
+            int id = GUIUtility.hotControl;
+            Check.True(id != 0, "the field holds the mouse");
+            Check.Equal(id, GUIUtility.keyboardControl, "and the keyboard");
+            Check.Equal(EventType.Used, s_Event.type, "the press is used");
+        }
+
+        public static void ExpectAFollowsTheKeyboard()
+        {
+            Fields();
+            Check.Equal("typed", s_A, "the opener follows");
+            Check.Equal("beta", s_B, "the other does not");
+            Check.True(!GUI.changed, "not done yet");
+        }
+
+        public static void PressFieldB()
+        {
+            Fields();
+            Check.Equal(EventType.Used, s_Event.type, "the press is used");
+        }
+
+        public static void ExpectOnlyBFollowsTheKeyboard()
+        {
+            Fields();
+            Check.Equal("alpha", s_A, "the first field forgot the keyboard");
+            Check.Equal("other", s_B, "the second follows");
+            Check.True(!GUI.changed, "not done yet");
+        }
+
+        public static void ExpectBTakesTheLastTextWhenDone()
+        {
+            Fields();
+            Check.Equal("other", s_B, "the keyboard's last text");
+            Check.True(GUI.changed, "done is a change");
+        }
+
+        public static void ExpectNoFieldFollowsTheKeyboard()
+        {
+            Fields();
+            Check.Equal("alpha", s_A, "first");
+            Check.Equal("beta", s_B, "second");
+            Check.Equal("secret", s_Password, "password");
+            Check.True(!GUI.changed, "nothing changed");
+        }
+
+        public static void PressThePasswordField()
+        {
+            Fields();
+            Check.Equal(EventType.Used, s_Event.type, "the press is used");
+        }
+
+        public static void ExpectTheNewPasswordWhenDone()
+        {
+            Fields();
+            Check.Equal("newpass", s_Password, "the typed password");
+            Check.True(GUI.changed, "done is a change");
+        }
+
         static object Record(Rect visible, Rect view, Vector2 scroll)
         {
             object record = Activator.CreateInstance(typeof(GUI).Assembly.GetType("ArdynEngine.ScrollViewState"), true);
