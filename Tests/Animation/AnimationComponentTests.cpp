@@ -384,3 +384,39 @@ TEST_F(AnimationComponent, AComponentWokenWithoutATimeManagerPlaysFromTimeZero)
     SetManagerByIndex(kTimeManagerSlot, time);
     EXPECT_FLOAT_EQ(1.0f, ArmX());
 }
+
+TEST_F(AnimationComponent, AComponentEnabledDuringTheWalkRunsFromTheNextUpdate)
+{
+    // The child "Other" has an Animation of its own, playing but disabled,
+    // whose clip holds its child "Leg" at x = 5; the root's clip switches
+    // that component on by its m_Enabled field.
+    Ardyn::GameObject& other = NewGameObject("Other", &TransformOf(*m_Root), "Animation");
+    Ardyn::GameObject& leg = NewGameObject("Leg", &TransformOf(other));
+    Animation& second = *other.QueryComponent<Animation>();
+    second.SetPlayAutomatically(false);
+    AnimationClip& hold = *NewObject<AnimationClip>();
+    hold.SetName("Hold");
+    const AnimationCurve five = Line(0, 5, 1, 5);
+    hold.SetCurve("Leg", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &five);
+    m_Clips.push_back(&hold);
+    Animation::Clips list;
+    list.push_back(PPtr<AnimationClip>(&hold));
+    second.SetClips(list);
+    second.Play("Hold", 0);
+    second.SetEnabled(false);
+
+    AnimationClip& wake = *NewObject<AnimationClip>();
+    wake.SetName("Wake");
+    const AnimationCurve on = Line(0, 1, 1, 1);
+    wake.SetCurve("Other", ClassID::Animation, PPtr<MonoScript>(), "m_Enabled", &on);
+    m_Clips.push_back(&wake);
+    Use({&wake});
+    m_Animation->Play("Wake", 0);
+
+    AnimationManager::Get()->Update();
+    EXPECT_TRUE(second.GetEnabled());
+    EXPECT_TRUE(InList(AnimationManager::Get()->GetFrameList(), second));
+    EXPECT_EQ(0.0f, TransformOf(leg).GetLocalPosition().x);
+    AnimationManager::Get()->Update();
+    EXPECT_EQ(5.0f, TransformOf(leg).GetLocalPosition().x);
+}

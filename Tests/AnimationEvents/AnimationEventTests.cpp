@@ -9,6 +9,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveBinding.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/ScriptedClock.h"
@@ -378,5 +380,49 @@ TEST_F(AnimationEvents, AScriptedQueuedCrossFadeMovesTheObjectFrameByFrame)
         "False|5.00 walk True run False|6.00 walk True run False|7.00 walk True run False|8.00 walk True "
         "run True|5.00 walk True run True|2.00 walk False run True|3.00 walk False run True|4.00 walk "
         "False run True");
+}
+
+TEST_F(AnimationEvents, TheDefaultCrossFadeTakesThreeTenthsOfASecond)
+{
+    Frame();
+    Frame();
+    CallScriptingMethodByName(Class("AnimationCases"), "StartDefaultCrossFade", nullptr);
+    // Walk fades out from the first frame on, 0.025 s at a time: its weight
+    // is zero after 12 frames (0.3 s), and the update after that stops it.
+    int frames = 0;
+    while (frames < 40 && Case("Playing") == "walk True run True")
+    {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(Case("Playing"), "walk False run True");
+    EXPECT_EQ(frames, 13);
+    CallScriptingMethodByName(Class("AnimationCases"), "EndCrossFade", nullptr);
+}
+
+TEST_F(AnimationEvents, AHandlerThatRewindsItsStateEndsTheFiringAndKeepsTheTime)
+{
+    InstallAnimationClipHook();
+    MonoBehaviour& rewinder = Make("A", {"Rewinder"});
+    GameObject& owner = *rewinder.GetGameObject();
+    Animation& animation = *static_cast<Animation*>(AddComponentFromScript(owner, "Animation"));
+    animation.SetPlayAutomatically(false);
+    AnimationClip& clip = ClipWithEvents({{0.2f, "RewindWalk"}, {0.6f, "AtEnd"}});
+    clip.SetName("walk");
+    Animation::Clips clips;
+    clips.push_back(PPtr<AnimationClip>(&clip));
+    animation.SetClips(clips);
+    animation.Play("walk", 0);
+    const double start = GetTimeManager().GetCurTime();
+    // One update across both events: the rewind at 0.2 ends the firing.
+    animation.UpdateAnimation(start + 0.7);
+    EXPECT_EQ(TakeTrace(), "A:rewind");
+    EXPECT_EQ(0.0, animation.GetState("walk")->GetTime());
+    animation.UpdateAnimation(start + 0.75);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_NEAR(0.05, animation.GetState("walk")->GetTime(), 1e-6);
+    DestroyObjectImmediate(&animation);
+    DestroyObjectImmediate(&clip);
+    RemoveAnimationClipHook();
 }
 } // namespace

@@ -121,6 +121,19 @@ namespace EventTests
                 + " run " + s_Fading.IsPlaying("run");
         }
 
+        // Plays walk and cross-fades to run with the default fade length.
+        public static void StartDefaultCrossFade()
+        {
+            s_Fading = MakeAnimated("Default", "walk", "run");
+            s_Fading.Play("walk");
+            s_Fading.CrossFade("run");
+        }
+
+        public static string Playing()
+        {
+            return "walk " + s_Fading.IsPlaying("walk") + " run " + s_Fading.IsPlaying("run");
+        }
+
         public static void EndCrossFade()
         {
             Object.DestroyImmediate(s_Fading.gameObject);

@@ -53,6 +53,17 @@ namespace EventTests
         }
     }
 
+    // Rewinds its object's "walk" from an event.
+    public class Rewinder : MonoBehaviour
+    {
+        public void RewindWalk()
+        {
+            Trace.Add(this, "rewind");
+            GetComponent<Animation>().Rewind("walk");
+        }
+        public void AtEnd() { Trace.Add(this, "end"); }
+    }
+
     public class VectorReceiver : MonoBehaviour
     {
         public void Part(Vector3 value) { Trace.Add(this, "vector"); }
