@@ -1,7 +1,7 @@
 // GUI texture drawing on Mesa through the data folder's built-in GUI shaders,
 // on ES 2.0 and ES 3.0: the plain and nine-sliced screen rectangles, pixel
 // snapping, the clip texture cutting a clipped draw to the GUI clip, and a
-// styled button's background drawn by the GUI's own style drawing.
+// GUI text in the built-in font (DejaVu Sans) drawn by a camera's GUI layer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUILayerStep.h"
+#include "Runtime/Camera/CameraList.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/GUIElements/GUIText.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -24,6 +33,7 @@
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Quorvane.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -237,6 +247,65 @@ TEST_P(GUITextureOnMesa, AClippedTextureShowsOnlyInsideTheGUIClip)
     DrawClippedGUITexture(Rectf(0, 0, kSize, kSize), white, ColorRGBAf(1, 1, 1, 1), 0, 0, 0, 0);
     Read();
     ExpectProbes({{10, 20, kBlack}, {25, 28, kBlack}}, "empty clip");
+}
+
+TEST_P(GUITextureOnMesa, AGUITextInTheBuiltinFontDrawsThroughTheCamerasGUILayer)
+{
+    Font* arial = static_cast<Font*>(GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
+    ASSERT_NE(nullptr, arial) << "the built-in \"Arial.ttf\" (DejaVu Sans)";
+    if (GetCameraListPtr() == nullptr)
+        CreateCameraList();
+    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    ClearTextMeshGenerators();
+    std::vector<int> created;
+    Ardyn::GameObject* cameraObject = CreateGameObject("camera", "Transform", nullptr);
+    created.push_back(cameraObject->GetInstanceID());
+    Camera* camera = static_cast<Camera*>(AddComponentFromScript(*cameraObject, "Camera"));
+    ASSERT_NE(nullptr, camera);
+    ASSERT_NE(nullptr, AddComponentFromScript(*cameraObject, "GUILayer"));
+    Ardyn::GameObject* textObject = CreateGameObject("score", "Transform", nullptr);
+    created.push_back(textObject->GetInstanceID());
+    textObject->GetTransform()->SetLocalPosition(Vector3f(0.25f, 0.5f, 0));
+    GUIText* text = static_cast<GUIText*>(AddComponentFromScript(*textObject, "GUIText"));
+    ASSERT_NE(nullptr, text);
+    text->m_Text = "HI";
+    text->m_FontSize = 24;
+
+    // Pixel-correct: the block's upper-left corner at (16, 32), rows up from
+    // the bottom as the read-back's are.
+    const Rectf rect = text->GetScreenRect(Rectf(0, 0, kSize, kSize));
+    EXPECT_EQ(16.0f, rect.x);
+    EXPECT_EQ(32.0f, rect.y + rect.height);
+    ASSERT_GT(rect.width, 10.0f);
+    ASSERT_GT(rect.height, 10.0f);
+    // Its own material: the GUI's clipping text material over the font's
+    // glyph texture, the clip the whole screen.
+    Material* material = GetGUIClipTextMaterial();
+    ASSERT_NE(nullptr, material);
+    material->SetTexture(FastPropertyName("_MainTex"), arial->m_Texture.Resolve());
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    SetGUIClipRect(Rectf(0, 0, kSize, kSize));
+    text->m_Material = PPtr<Material>(material);
+    RenderCameraGUILayer(*camera);
+    // The element joins the layer at its first render and draws at the next.
+    RenderCameraGUILayer(*camera);
+    Read();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t* p = &m_Screen[(size_t(y) * kSize + size_t(x)) * 4];
+            if (p[0] < 128)
+                continue;
+            const bool within = x >= rect.x - 1 && x <= rect.x + rect.width + 1 && y >= rect.y - 1 &&
+                                y <= rect.y + rect.height + 1;
+            ++(within ? inside : outside);
+        }
+    EXPECT_GT(inside, 20) << "the glyphs' pixels";
+    EXPECT_EQ(0, outside) << "pixels outside the text's screen rectangle";
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        if (Object* object = FindObjectForInstanceID(*it))
+            DestroyObjectImmediate(object);
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, GUITextureOnMesa, testing::Values(2, 3),
