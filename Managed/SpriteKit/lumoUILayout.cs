@@ -119,10 +119,10 @@ public class lumoUILayout : MonoBehaviour
     // direct children and the collider where they are.
     public void FitToCollider()
     {
-        BoxCollider box = GetComponent<BoxCollider>();
+        BoxCollider box = GetComponent<Collider>() as BoxCollider;
         if (box == null)
             return;
-        Bounds world = WorldBoxBounds(box);
+        Bounds world = box.bounds;
         Matrix4x4 toLocal = transform.worldToLocalMatrix;
         Vector3 before = transform.position;
         ApplyBoundsDelta(toLocal.TransformPoint(world.min) - boundsMin, toLocal.TransformPoint(world.max) - boundsMax, true);
@@ -134,22 +134,5 @@ public class lumoUILayout : MonoBehaviour
         }
         box.center -= move;
         fitsCollider = true;
-    }
-
-    // The world-axis box around the collider's box as the transform places
-    // it.
-    static Bounds WorldBoxBounds(BoxCollider box)
-    {
-        Matrix4x4 toWorld = box.transform.localToWorldMatrix;
-        Vector3 half = box.size * 0.5f;
-        Vector3 centre = toWorld.TransformPoint(box.center);
-        Vector3 x = toWorld.TransformDirection(new Vector3(half.x, 0f, 0f));
-        Vector3 y = toWorld.TransformDirection(new Vector3(0f, half.y, 0f));
-        Vector3 z = toWorld.TransformDirection(new Vector3(0f, 0f, half.z));
-        Vector3 extent = new Vector3(
-            Mathf.Abs(x.x) + Mathf.Abs(y.x) + Mathf.Abs(z.x),
-            Mathf.Abs(x.y) + Mathf.Abs(y.y) + Mathf.Abs(z.y),
-            Mathf.Abs(x.z) + Mathf.Abs(y.z) + Mathf.Abs(z.z));
-        return new Bounds(centre, extent * 2f);
     }
 }

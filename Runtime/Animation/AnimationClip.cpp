@@ -5,6 +5,7 @@
 
 #include "Runtime/Animator/movanta/ClipMuscleConstant.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
+#include "Runtime/Animation/CurveUtilities.h"
 #include "Runtime/Animator/ConstantBlock.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -50,33 +51,14 @@ void FoldRange(std::pair<float, float>& range, std::pair<float, float> part)
     range.second = std::max(range.second, part.second);
 }
 
-// The component of every key of a transform curve set from a float curve,
-// keys added where the float curve has times the transform curve lacks.
-template <class T>
-void SetCurveComponent(AnimationCurveTpl<T>& target, const AnimationCurve& source, int component)
+void SetCurveComponent(AnimationCurveQuat& target, const AnimationCurve& source, int component)
 {
-    typedef typename AnimationCurveTpl<T>::Keyframe Key;
-    dynamic_array<Key> keys(kMemTempAllocId);
-    keys.assign(target.GetKeys().begin(), target.GetKeys().end());
-    for (const Keyframe& sourceKey : source.GetKeys())
-    {
-        auto found = std::find_if(keys.begin(), keys.end(), [&](const Key& key) { return key.time == sourceKey.time; });
-        if (found == keys.end())
-        {
-            // A new key holds the values the other components have there.
-            Key key(sourceKey.time, ZeroValue(T()));
-            if (target.GetKeyCount() > 0)
-                key.value = target.EvaluateClamp(sourceKey.time);
-            found = keys.insert(std::upper_bound(keys.begin(), keys.end(), key,
-                                                 [](const Key& a, const Key& b) { return a.time < b.time; }),
-                                key);
-        }
-        (&found->value.x)[component] = sourceKey.value;
-        (&found->inSlope.x)[component] = sourceKey.inSlope;
-        (&found->outSlope.x)[component] = sourceKey.outSlope;
-    }
-    target.AssignKeys(keys.data(), keys.size());
-    target.SetStoredInfinity(source.GetStoredPreInfinity(), source.GetStoredPostInfinity());
+    SetQuaternionCurveComponent(source, component, target);
+}
+
+void SetCurveComponent(AnimationCurveVec3& target, const AnimationCurve& source, int component)
+{
+    SetVector3CurveComponent(source, component, target);
 }
 
 // The rotation, position or scale branch of SetCurve; false when the call
@@ -297,6 +279,14 @@ void AnimationClip::ClearCurves()
     m_FloatCurves.clear();
     m_PPtrCurves.clear();
     ClipWasModified(true);
+}
+
+void AnimationClip::EnsureQuaternionContinuity()
+{
+    // Key times stay, so the cached range does too.
+    for (QuaternionCurve& curve : m_RotationCurves)
+        EnsureQuaternionContinuityAndRecalculateSlope(curve.curve);
+    CallDidModifyClip(this);
 }
 
 void AnimationClip::AddEvent(const AnimationEvent& event)

@@ -67,6 +67,9 @@ public:
     void SetCurve(const std::string& path, int classID, PPtr<MonoScript> script, const std::string& attribute,
                   const AnimationCurve* curve);
     void ClearCurves();
+    // Every rotation curve's keys into one hemisphere, slopes smoothed; the
+    // states are told, the users are not.
+    void EnsureQuaternionContinuity();
     // Inserts before the events of the same time.
     void AddEvent(const AnimationEvent& event);
     // Tells users and states of a change; clearAnimatorData drops the muscle

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationModule.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -23,7 +24,7 @@ void RegisterAnimationModule()
 
 void RegisterAnimationModuleClasses()
 {
-    // Animation (111) comes first once the legacy component exists.
+    Animation::RegisterKeptClass();
     AnimationClip::RegisterKeptClass();
     // RuntimeAnimatorController, AnimatorController, Animator and Avatar
     // register with the animator module.

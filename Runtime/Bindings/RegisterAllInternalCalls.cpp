@@ -9,8 +9,71 @@
 // the engine's managed image: classes by name without regard to case, then
 // each class's calls in declaration order.
 #define ARDYN_INTERNAL_CALLS(X) \
+    X(Animation_get_clip) \
+    X(Animation_set_clip) \
+    X(Animation_get_playAutomatically) \
+    X(Animation_set_playAutomatically) \
+    X(Animation_get_wrapMode) \
+    X(Animation_set_wrapMode) \
+    X(Animation_INTERNAL_CALL_Stop) \
+    X(Animation_Internal_StopByName) \
+    X(Animation_Internal_RewindByName) \
+    X(Animation_INTERNAL_CALL_Rewind) \
+    X(Animation_INTERNAL_CALL_Sample) \
+    X(Animation_get_isPlaying) \
+    X(Animation_IsPlaying) \
+    X(Animation_Play) \
+    X(Animation_CrossFade) \
+    X(Animation_Blend) \
+    X(Animation_CrossFadeQueued) \
+    X(Animation_PlayQueued) \
+    X(Animation_AddClip) \
+    X(Animation_RemoveClip) \
+    X(Animation_GetClipCount) \
+    X(Animation_RemoveClip2) \
+    X(Animation_PlayDefaultAnimation) \
+    X(Animation_INTERNAL_CALL_SyncLayer) \
+    X(Animation_GetState) \
+    X(Animation_GetStateAtIndex) \
+    X(Animation_GetStateCount) \
+    X(Animation_get_animatePhysics) \
+    X(Animation_set_animatePhysics) \
+    X(Animation_get_animateOnlyIfVisible) \
+    X(Animation_set_animateOnlyIfVisible) \
+    X(Animation_get_cullingType) \
+    X(Animation_set_cullingType) \
+    X(Animation_INTERNAL_get_localBounds) \
+    X(Animation_INTERNAL_set_localBounds) \
+    X(AnimationClip_Internal_CreateAnimationClip) \
+    X(AnimationClip_get_length) \
+    X(AnimationClip_get_startTime) \
+    X(AnimationClip_get_stopTime) \
+    X(AnimationClip_get_frameRate) \
+    X(AnimationClip_set_frameRate) \
+    X(AnimationClip_SetCurve) \
+    X(AnimationClip_INTERNAL_CALL_EnsureQuaternionContinuity) \
+    X(AnimationClip_INTERNAL_CALL_ClearCurves) \
+    X(AnimationClip_get_wrapMode) \
+    X(AnimationClip_set_wrapMode) \
+    X(AnimationClip_INTERNAL_get_localBounds) \
+    X(AnimationClip_INTERNAL_set_localBounds) \
+    X(AnimationCurve_Evaluate) \
+    X(AnimationCurve_AddKey) \
+    X(AnimationCurve_INTERNAL_CALL_AddKey_Internal) \
+    X(AnimationCurve_INTERNAL_CALL_MoveKey) \
+    X(AnimationCurve_RemoveKey) \
+    X(AnimationCurve_get_length) \
+    X(AnimationCurve_SetKeys) \
+    X(AnimationCurve_GetKey_Internal) \
+    X(AnimationCurve_GetKeys) \
+    X(AnimationCurve_SmoothTangents) \
+    X(AnimationCurve_get_preWrapMode) \
+    X(AnimationCurve_set_preWrapMode) \
+    X(AnimationCurve_get_postWrapMode) \
+    X(AnimationCurve_set_postWrapMode) \
     X(AnimationCurve_Init) \
     X(AnimationCurve_Cleanup) \
+    X(AnimationState_get_clip) \
     X(Animator_get_speed) \
     X(Animator_set_speed) \
     X(Animator_Play) \

@@ -103,6 +103,8 @@ public:
     {
         kMemoryLabelBits = 0x1FFF,
         kHeapOwnedBit = 1u << 13,
+        // Set by legacy animation on the transforms it binds.
+        kAnimatedTransformBit = 1u << 14,
         kHideFlagsShift = 15,
         kHideFlagsMask = 0xFu << 15,
         kPersistentBit = 1u << 19,
@@ -124,6 +126,11 @@ public:
     bool IsHeapOwned() const { return (m_Bits & kHeapOwnedBit) != 0; }
     bool IsPersistent() const { return (m_Bits & kPersistentBit) != 0; }
     void SetObjectPersistent(bool persistent);
+    bool HasAnimatedTransformMark() const { return (m_Bits & kAnimatedTransformBit) != 0; }
+    void SetAnimatedTransformMark(bool marked)
+    {
+        m_Bits = marked ? (m_Bits | kAnimatedTransformBit) : (m_Bits & ~uint32_t(kAnimatedTransformBit));
+    }
     int GetHideFlags() const { return int((m_Bits & kHideFlagsMask) >> kHideFlagsShift); }
 
     // Virtual operations, in the engine's slot order (after the destructors).

@@ -9,7 +9,10 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationCurveBinding.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -18,8 +21,10 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/ScriptedClock.h"
@@ -228,5 +233,196 @@ TEST_F(AnimationEvents, ClipWindowsFireTheirEventsInOrder)
         EXPECT_EQ(TakeTrace(), expected);
         DestroyObjectImmediate(clip);
     }
+}
+
+// A clip over [0, 1] with an event calling Mark-like methods at each time.
+AnimationClip& ClipWithEvents(std::vector<std::pair<float, const char*>> events)
+{
+    AnimationClip* clip = static_cast<AnimationClip*>(
+        Object::CreateObjectByClassID(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->Reset();
+    clip->OnLoaded(0);
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0.0f, 0.0f));
+    curve.AddKey(Keyframe(1.0f, 1.0f));
+    clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &curve);
+    for (const auto& event : events)
+        clip->AddEvent(Event(event.first, event.second));
+    return *clip;
+}
+
+TEST_F(AnimationEvents, PlayingStatesFireTheirEventsAcrossLoopsAndTurns)
+{
+    InstallAnimationClipHook();
+    MonoBehaviour& receiver = Make("A", {"Receiver"});
+    AnimationClip& clip = ClipWithEvents({{0.0f, "AtStart"}, {1.0f, "AtEnd"}});
+    const struct
+    {
+        int wrapMode;
+        std::vector<double> times;
+        const char* heard;
+    } cases[] = {
+        // Crossing the loop point fires the end, then the start.
+        {AnimationState::kWrapLoop, {0.5, 0.9, 1.1, 1.5}, "A:start|A:end|A:start"},
+        // Each turn fires its event once.
+        {AnimationState::kWrapPingPong, {0.5, 0.9, 1.1, 1.5, 1.9, 2.1, 2.5}, "A:start|A:end|A:start"},
+        {AnimationState::kWrapClampForever, {0.5, 1.5, 2.5}, "A:start|A:end"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.wrapMode);
+        AnimationState state;
+        state.Init("Walk", &clip, 0.0, c.wrapMode, false);
+        state.SetFlag(AnimationState::kEnabled, true);
+        for (double time : c.times)
+            state.UpdateTime(time, receiver);
+        EXPECT_EQ(TakeTrace(), c.heard);
+    }
+    DestroyObjectImmediate(&clip);
+    RemoveAnimationClipHook();
+}
+
+TEST_F(AnimationEvents, ACurveOnAScriptFieldMovesTheValueTheScriptReads)
+{
+    MonoBehaviour& mover = Make("A", {"Mover"});
+    Transform& root = *mover.GetGameObject()->QueryComponent<Transform>();
+    const struct
+    {
+        const char* attribute;
+        CurveTargetKind kind;
+    } cases[] = {
+        {"speed", kCurveTargetFloatField},
+        {"grounded", kCurveTargetBoolField},
+        {"label", kCurveTargetUnbound},
+        {"m_Enabled", kCurveTargetBoolField},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        CurveKey key;
+        key.path = "";
+        key.classID = ClassID::MonoBehaviour;
+        key.attribute = c.attribute;
+        key.script = mover.GetScript();
+        key.ComputeHash();
+        CurveTarget target;
+        EXPECT_EQ(c.kind != kCurveTargetUnbound, GetCurveBindingResolver().BindCurve(key, target, root));
+        EXPECT_EQ(c.kind, GetCurveTargetKind(target.kind));
+    }
+    CurveKey key;
+    key.classID = ClassID::MonoBehaviour;
+    key.attribute = "speed";
+    key.script = mover.GetScript();
+    key.ComputeHash();
+    CurveTarget target;
+    ASSERT_TRUE(GetCurveBindingResolver().BindCurve(key, target, root));
+    EXPECT_TRUE(SetCurveTargetFloat(target, 4.5f));
+    NotifyCurveTargetWritten(target);
+    MonoObject* text = CallScriptingMethodByName(Class("Mover"), "Describe", nullptr);
+    EXPECT_EQ(ScriptingStringToStdString(reinterpret_cast<MonoString*>(text)), "speed 4.5");
+    // Another script with a field of that name is another key.
+    CurveKey other = key;
+    other.script = Make("B", {"Receiver"}).GetScript();
+    CurveKeySet set;
+    set.Prepare();
+    EXPECT_EQ(0, set.Insert(key));
+    EXPECT_EQ(1, set.Insert(other));
+}
+std::string Case(const char* name)
+{
+    MonoObject* text = CallScriptingMethodByName(Class("AnimationCases"), name, nullptr);
+    return text != nullptr ? ScriptingStringToStdString(reinterpret_cast<MonoString*>(text)) : "";
+}
+
+TEST_F(AnimationEvents, ScriptsUseCurvesClipsStatesAndTheComponent)
+{
+    CapturedLog log;
+    const struct
+    {
+        const char* name;
+        const char* seen;
+    } cases[] = {
+        {"CurveKeys", "0 1 -1|0 1 2 length 3|moved to 1 1 1.5 2|removed 1.5 2|wrap 8 2|linear 2 ease 0.5"},
+        {"PlayAndFind",
+         "clips 3|play missing True playing False|play walk True walk True run False|state True missing "
+         "True|clip of run True|enumerated state state state|after remove 2 True|stopped False"},
+        {"StatesOutOfRange", "-1:ArdynException Animation State out of bounds!|0:state|1:ArdynException "
+                             "Animation State out of bounds!"},
+        {"StateReferences", "same True True hash True|empty True false|released True"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Case(c.name), c.seen);
+    }
+    EXPECT_EQ(log.Count("The animation state missing could not be played because it couldn't be found!"), 1);
+}
+
+TEST_F(AnimationEvents, AScriptedQueuedCrossFadeMovesTheObjectFrameByFrame)
+{
+    // Settle the clock so that every frame advances the same time.
+    Frame();
+    Frame();
+    CallScriptingMethodByName(Class("AnimationCases"), "StartCrossFade", nullptr);
+    std::string seen;
+    for (int frame = 0; frame < 48; ++frame)
+    {
+        Frame();
+        if (frame % 4 == 3)
+            seen += (seen.empty() ? "" : "|") + Case("FadingPosition");
+    }
+    CallScriptingMethodByName(Class("AnimationCases"), "EndCrossFade", nullptr);
+    // Walk (x = 10 t) plays alone until 0.2 s before its end; then the queued
+    // run fades in over 0.2 s while walk fades out, and run goes on alone.
+    EXPECT_EQ(
+        seen,
+        "1.00 walk True run False|2.00 walk True run False|3.00 walk True run False|4.00 walk True run "
+        "False|5.00 walk True run False|6.00 walk True run False|7.00 walk True run False|8.00 walk True "
+        "run True|5.00 walk True run True|2.00 walk False run True|3.00 walk False run True|4.00 walk "
+        "False run True");
+}
+
+TEST_F(AnimationEvents, TheDefaultCrossFadeTakesThreeTenthsOfASecond)
+{
+    Frame();
+    Frame();
+    CallScriptingMethodByName(Class("AnimationCases"), "StartDefaultCrossFade", nullptr);
+    // Walk fades out from the first frame on, 0.025 s at a time: its weight
+    // is zero after 12 frames (0.3 s), and the update after that stops it.
+    int frames = 0;
+    while (frames < 40 && Case("Playing") == "walk True run True")
+    {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(Case("Playing"), "walk False run True");
+    EXPECT_EQ(frames, 13);
+    CallScriptingMethodByName(Class("AnimationCases"), "EndCrossFade", nullptr);
+}
+
+TEST_F(AnimationEvents, AHandlerThatRewindsItsStateEndsTheFiringAndKeepsTheTime)
+{
+    InstallAnimationClipHook();
+    MonoBehaviour& rewinder = Make("A", {"Rewinder"});
+    GameObject& owner = *rewinder.GetGameObject();
+    Animation& animation = *static_cast<Animation*>(AddComponentFromScript(owner, "Animation"));
+    animation.SetPlayAutomatically(false);
+    AnimationClip& clip = ClipWithEvents({{0.2f, "RewindWalk"}, {0.6f, "AtEnd"}});
+    clip.SetName("walk");
+    Animation::Clips clips;
+    clips.push_back(PPtr<AnimationClip>(&clip));
+    animation.SetClips(clips);
+    animation.Play("walk", 0);
+    const double start = GetTimeManager().GetCurTime();
+    // One update across both events: the rewind at 0.2 ends the firing.
+    animation.UpdateAnimation(start + 0.7);
+    EXPECT_EQ(TakeTrace(), "A:rewind");
+    EXPECT_EQ(0.0, animation.GetState("walk")->GetTime());
+    animation.UpdateAnimation(start + 0.75);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_NEAR(0.05, animation.GetState("walk")->GetTime(), 1e-6);
+    DestroyObjectImmediate(&animation);
+    DestroyObjectImmediate(&clip);
+    RemoveAnimationClipHook();
 }
 } // namespace

@@ -198,6 +198,25 @@ TEST(AnimationClip, TransformCurvesAreFilledComponentByComponent)
     DestroyObjectImmediate(clip);
 }
 
+TEST(AnimationClip, QuaternionContinuityKeepsTimesAndTellsNoUser)
+{
+    AnimationClip* clip = NewClip();
+    const AnimationCurve up = Line(0, 1, 2, -1);
+    clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "m_LocalRotation.w", &up);
+    RecordingUser user;
+    clip->AddUser(user.Links());
+    const std::pair<float, float> range = clip->GetRange();
+    clip->SetSampleRate(10.0f);
+    clip->EnsureQuaternionContinuity();
+    EXPECT_EQ(MotionMessagesTo(user), 0);
+    EXPECT_EQ(range, clip->GetRange());
+    const AnimationCurveQuat& rotation = clip->GetRotationCurves()[0].curve;
+    // Key 0 turns into the hemisphere of the last key.
+    EXPECT_EQ(rotation.GetKey(0).value.w, -1.0f);
+    EXPECT_EQ(rotation.GetKey(1).value.w, -1.0f);
+    DestroyObjectImmediate(clip);
+}
+
 // A clip with every kind of content but rotations.
 AnimationClip* RichClip(const char* name)
 {

@@ -3,8 +3,9 @@
 // every object's read transfer through the persistent manager, on the main
 // thread and as a scene read for the loading thread. The scene classes are
 // the build's own (GameObject, Transform, the data-only components, the 2D
-// physics bodies, colliders and joints, script behaviours, animators, and
-// the animator's avatars and controllers over their clips), so
+// physics bodies, colliders and joints, script behaviours, legacy Animation
+// components over their clips, animators, and the animator's avatars and
+// controllers over their clips), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused

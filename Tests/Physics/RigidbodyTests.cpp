@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Animator/RootMotionData.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
@@ -258,6 +259,79 @@ TEST_F(RigidbodyTest, NestedBodiesAreWrittenBackParentsFirstAndDeepOnesJoinTheLa
     EXPECT_GE(joins, 1);
     Step(3);
     EXPECT_EQ(log.Count(tooDeep), joins);
+}
+
+TEST_F(RigidbodyTest, InterpolationShowsPosesBetweenStepsAndATeleportUntilTheNextStep)
+{
+    TimeManager& time = GetTimeManager();
+    while (time.StepFixedTime())
+    {
+    }
+    const float dt = FixedStep();
+    struct Case
+    {
+        const char* name;
+        int interpolation;
+        // Where the transform shows the body half a step after the last
+        // step, for a body moving at 10 along X from x 0.
+        float shownX;
+    };
+    const Case cases[] = {
+        {"interpolated: half way back to the last pose", 1, 10 * dt * 0.5f},
+        {"extrapolated: half a step ahead", 2, 10 * dt * 1.5f},
+    };
+    float z = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ardyn::GameObject& object = Make(c.name, Vector3f(0, 0, z += 10), "SphereCollider", "Rigidbody", nullptr);
+        Rigidbody& body = Get<Rigidbody>(object);
+        body.SetUseGravity(false);
+        body.SetInterpolation(c.interpolation);
+        body.SetVelocity(Vector3f(10, 0, 0));
+        Step();
+        ASSERT_NEAR(body.GetPosition().x, 10 * dt, 1e-4f);
+        time.SetTime(time.GetFixedTime() + dt * 0.5);
+        GetPhysicsManager()->Interpolate();
+        EXPECT_NEAR(TransformOf(object).GetPosition().x, c.shownX, 1e-3f);
+        // Extrapolation without angular velocity keeps the orientation.
+        EXPECT_NEAR(std::fabs(TransformOf(object).GetRotation().w), 1, 1e-5f);
+        // A teleported body is not interpolated until the next step, which
+        // writes it back from its new place.
+        body.SetPosition(Vector3f(-5, 0, z));
+        GetPhysicsManager()->Interpolate();
+        EXPECT_NEAR(TransformOf(object).GetPosition().x, c.shownX, 1e-3f);
+        time.SetTime(time.GetFixedTime());
+        Step();
+        EXPECT_NEAR(TransformOf(object).GetPosition().x, -5 + 10 * dt, 1e-3f);
+    }
+}
+
+TEST_F(RigidbodyTest, RootMotionMovesKinematicBodiesAndSteersDynamicOnes)
+{
+    TimeManager& time = GetTimeManager();
+    Rigidbody& moved = Get<Rigidbody>(Make("kinematic", Vector3f(0, 0, 0), "SphereCollider", "Rigidbody", nullptr));
+    moved.SetIsKinematic(true);
+    Quaternionf turn;
+    EulerToQuaternion(Vector3f(0, 1.5707964f, 0), turn);
+    RootMotionData motion{Vector3f(1, 0, 0), turn, 1, false};
+    moved.OnAnimatorMoveBuiltin(motion);
+    EXPECT_TRUE(motion.handled);
+    ExpectNear(moved.GetPosition(), Vector3f(1, 0, 0), 1e-5f);
+    // Handled already: the next body leaves it.
+    moved.OnAnimatorMoveBuiltin(motion);
+    ExpectNear(moved.GetPosition(), Vector3f(1, 0, 0), 1e-5f);
+
+    // A dynamic body takes the motion as its velocity over the frame; with
+    // gravity weight 1 it keeps its own vertical velocity.
+    Rigidbody& steered = Get<Rigidbody>(Make("dynamic", Vector3f(0, 0, 10), "SphereCollider", "Rigidbody", nullptr));
+    steered.SetVelocity(Vector3f(0, -3, 0));
+    // A frame of 0.05 s.
+    time.SetTime(time.GetCurTime() + 0.05);
+    RootMotionData walk{Vector3f(0, 5, 2) * 0.05f, Quaternionf(0, 0, 0, 1), 1, false};
+    steered.OnAnimatorMoveBuiltin(walk);
+    EXPECT_TRUE(walk.handled);
+    ExpectNear(steered.GetVelocity(), Vector3f(0, -3, 2), 1e-3f);
 }
 
 TEST_F(RigidbodyTest, FrozenAxesTakeNoVelocityFromPushes)

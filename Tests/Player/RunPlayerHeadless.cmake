@@ -3,10 +3,13 @@
 # exit status 0, the start-up line, exactly FRAMES player-loop frames (the
 # one the engine's start-up runs included), no logged error. The leak check is
 # valgrind's, or the sanitizer's in a sanitized build (VALGRIND empty).
-#   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
+# A small screen keeps the software rasteriser's share of the checked run
+# small: the leaks and errors sought are the engine's, not the pixels'.
+#   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> [-DSCREEN=<w>x<h>]
+#         [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
 set(checker)
 if(VALGRIND)
-    set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
+    set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full --keep-debuginfo=yes
         --suppressions=${CMAKE_CURRENT_LIST_DIR}/../valgrind.supp
         --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
     # The managed runtime's collector reads memory conservatively.
@@ -14,8 +17,12 @@ if(VALGRIND)
         list(APPEND checker --suppressions=${SUPPRESSIONS})
     endif()
 endif()
+set(screen)
+if(SCREEN)
+    set(screen -screen ${SCREEN})
+endif()
 execute_process(
-    COMMAND ${checker} ${PLAYER} -batchmode -frames ${FRAMES}
+    COMMAND ${checker} ${PLAYER} -batchmode -frames ${FRAMES} ${screen}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors)

@@ -50,7 +50,7 @@ function(run_player out)
     endif()
     if(ARG_VALGRIND)
         find_program(VALGRIND valgrind REQUIRED)
-        set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
+        set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full --keep-debuginfo=yes
             --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
         foreach(file ${SUPPRESSIONS})
             list(APPEND checker --suppressions=${file})

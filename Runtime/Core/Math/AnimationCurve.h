@@ -70,6 +70,9 @@ public:
     int GetKeyCount() const { return int(m_Curve.size()); }
     const Keyframe& GetKey(int index) const { return m_Curve[index]; }
     const KeyframeContainer& GetKeys() const { return m_Curve; }
+    // For edits in place; the editor keeps the keys in time order and
+    // invalidates the cache afterwards.
+    Keyframe& GetKeyForEditing(int index) { return m_Curve[index]; }
 
     // (first key time, last key time); (+inf, -inf) without keys.
     std::pair<float, float> GetRange() const;

@@ -40,6 +40,9 @@ namespace EventTests
         }
         public void TakesTwo(int a, int b) { Trace.Add(this, "two"); }
         public void Part() { Trace.Add(this, "Part"); }
+        public void AtStart() { Trace.Add(this, "start"); }
+        public void AtEnd() { Trace.Add(this, "end"); }
+
         public void Throws() { throw new System.InvalidOperationException("thrown by the event"); }
 
         public IEnumerator Routine()
@@ -50,9 +53,32 @@ namespace EventTests
         }
     }
 
+    // Rewinds its object's "walk" from an event.
+    public class Rewinder : MonoBehaviour
+    {
+        public void RewindWalk()
+        {
+            Trace.Add(this, "rewind");
+            GetComponent<Animation>().Rewind("walk");
+        }
+        public void AtEnd() { Trace.Add(this, "end"); }
+    }
+
     public class VectorReceiver : MonoBehaviour
     {
         public void Part(Vector3 value) { Trace.Add(this, "vector"); }
         public void Throws() { Trace.Add(this, "after the throw"); }
+    }
+
+    // A script whose fields a curve animates.
+    public class Mover : MonoBehaviour
+    {
+        public float speed;
+        public bool grounded;
+        public string label = "";
+
+        static Mover s_Last;
+        void Awake() { s_Last = this; }
+        public static string Describe() { return "speed " + s_Last.speed; }
     }
 }

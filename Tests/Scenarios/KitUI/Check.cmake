@@ -3,7 +3,7 @@
 # the director after another. Each case's announcements, messages and
 # PressStarted lines must come in exactly the order given.
 # The input's view points are those of a 960 x 540 screen.
-run_player(output FRAMES 480 INPUT KitUI.input ARGS -screen 960x540)
+run_player(output FRAMES 520 INPUT KitUI.input ARGS -screen 960x540)
 
 # case_events(<case> <variable>): the case's lines without their frames.
 function(case_events name out)
@@ -12,7 +12,7 @@ function(case_events name out)
     foreach(line ${lines})
         if(line MATCHES "^ui ${name} (.*) @[0-9]+$")
             set(event "${CMAKE_MATCH_1}")
-            if(NOT event MATCHES "^touch " AND NOT event STREQUAL "begins")
+            if(NOT event MATCHES "^(touch|real) " AND NOT event STREQUAL "begins")
                 list(APPEND events "${event}")
             endif()
         endif()
@@ -200,9 +200,13 @@ expect_no_line("${output}" "^ui drag x -0")
 # in the middle of its row. Growing the column one unit at the bottom gives
 # the 50 % row 1.5 and the weighted row 1; taps find the items where the
 # layout put them, and nothing where row 2 was (a press that starts on no
-# item still tells PressStarted).
+# item still tells PressStarted). A layout fitted to its box collider takes
+# the collider's world bounds, its origin on their top-left corner, while
+# its child and the collider stay where they were.
 expect_case(layout
     "Item0 at 0.00 1.25" "Item1 at 0.00 0.00" "Item2 at 0.00 -1.25"
+    "fitted False"
+    "fitted True at (6.0, 7.0, 0.0) bounds (0.0, -2.0, -0.3) (4.0, 0.0, 0.3) child (6.0, 6.0, 0.0) collider (8.0, 6.0, 0.0)"
     "Item0 Pressed" "PressStarted" "Item0 Unpressed" "Item0 Clicked" "Item0 Released"
     "Item2 Pressed" "PressStarted" "Item2 Unpressed" "Item2 Clicked" "Item2 Released"
     "growing" "Item0 at 0.00 1.25" "Item1 at 0.00 -0.25" "Item2 at 0.00 -2.00"
@@ -235,6 +239,73 @@ list(LENGTH shown distinct)
 if(distinct LESS 3)
     message(FATAL_ERROR "the UI animator showed only the sprites ${shown}")
 endif()
+
+# Legacy buttons, polling the touches themselves: nothing for M behind the
+# nearer bare box; with press scale 1, L goes down in the frame its touch
+# begins, sliding off and back on raises UpEvent then DownEvent with the up
+# and down looks, and the lift clicks (message, UpEvent, PressedEvent with
+# the click look). N, with a clip and nothing else, takes the camera of its
+# parent and gets a thin box and an audio source.
+expect_line("${output}" "^ui legacy multi-touch True$")
+expect_case(legacy
+    "N camera NCamera box (1.0, 1.0, 0.2) source added" "PressStarted" "PressStarted"
+    "L DownEvent sprite 1" "L UpEvent sprite 0" "L DownEvent sprite 1"
+    "Target got OnLegacyClick" "L UpEvent sprite 2" "L PressedEvent sprite 2")
+string(REGEX MATCHALL "ui legacy touch 0 Began @[0-9]+" began "${output}")
+list(GET began -1 began)
+string(REGEX REPLACE ".*@" "" began "${began}")
+expect_line("${output}" "^ui legacy L DownEvent sprite 1 @([0-9]+)$" down)
+if(NOT down EQUAL began)
+    message(FATAL_ERROR "L went down in frame ${down}, its touch began in frame ${began}")
+endif()
+
+# The game paused, T's tween and click look take their real-time lengths;
+# H, which switches itself off in its click message, shows its up look at
+# once. Real times are read in milliseconds.
+string(REGEX MATCHALL "ui legacytime real [^\n]*" timed "${output}")
+set(pressed)
+set(grown)
+set(clicked)
+set(rested)
+foreach(line ${timed})
+    if(NOT line MATCHES "^ui legacytime real ([0-9]+)\\.?([0-9]*) T scale ([0-9.]+) sprite ([0-9]) busy ([A-Za-z]+) ")
+        message(FATAL_ERROR "unexpected line ${line}")
+    endif()
+    string(SUBSTRING "${CMAKE_MATCH_2}000" 0 3 fraction)
+    math(EXPR ms "${CMAKE_MATCH_1} * 1000 + 1${fraction} - 1000")
+    if(NOT pressed AND CMAKE_MATCH_5 STREQUAL "True")
+        set(pressed ${ms})
+    endif()
+    if(NOT grown AND CMAKE_MATCH_3 STREQUAL "1.200")
+        set(grown ${ms})
+    endif()
+    if(NOT clicked AND CMAKE_MATCH_4 STREQUAL "2")
+        set(clicked ${ms})
+    endif()
+    if(clicked AND NOT rested AND CMAKE_MATCH_4 STREQUAL "0")
+        set(rested ${ms})
+    endif()
+endforeach()
+if(NOT pressed OR NOT grown OR NOT clicked OR NOT rested)
+    message(FATAL_ERROR "T was pressed at ${pressed} ms, grown at ${grown}, clicked at ${clicked}, back at ${rested}")
+endif()
+math(EXPR tween "${grown} - ${pressed}")
+math(EXPR hold "${rested} - ${clicked}")
+if(tween LESS 50 OR hold LESS 100 OR hold GREATER 150)
+    message(FATAL_ERROR "paused, the tween took ${tween} ms (0.05 s asked) and the click look ${hold} ms (0.1 s asked)")
+endif()
+expect_case(legacytime
+    "PressStarted" "T DownEvent sprite 1" "T UpEvent sprite 2" "T PressedEvent sprite 2"
+    "PressStarted" "H DownEvent sprite 1" "H got HideButton" "H UpEvent sprite 2" "H PressedEvent sprite 2")
+expect_line("${output}" "^ui legacytime H got HideButton @([0-9]+)$" hidden)
+expect_line("${output}" "^ui legacytime real [0-9.]+ T [^H]*H sprite 0 active False @([0-9]+)$" upShown)
+if(NOT upShown EQUAL hidden)
+    message(FATAL_ERROR "H, switched off in frame ${hidden}, showed its up look in frame ${upShown}")
+endif()
+
+# A UI camera casting 3D rays presses an item on a 3D box.
+expect_case(ray3d
+    "A Pressed" "PressStarted" "A Unpressed" "A Clicked" "Target got OnClick from A" "A Released")
 
 expect_line("${output}" "^ui all cases done")
 expect_no_line("${output}" "Exception")

@@ -21,7 +21,7 @@ expect_line("${first}" "^match result shown ${result} at [0-9.]+ frame [0-9]+ ma
 # ends normally.
 expect_line("${first}" "^match quit at frame ")
 expect_line("${first}" "^The player ran [0-9]+ frames headless \\([0-9.]+ s of game time\\) and ended normally\\.$")
-expect_no_log_entry("${first}")
+expect_no_error_logged("${first}")
 file(READ ${WORK}/first.prefs first_prefs)
 if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")

@@ -1,8 +1,12 @@
-# The game in a window on a private X server, as `make run` starts it (no
-# switches but the frames and the pictures): the window is the phone's
-# 1136 x 640 and shows the menu (its camera's green); after a scripted tap on
-# the versus-computer button it shows the match (its camera's sky blue).
-# Skipped with a message when Xvfb is missing.
+# The game in a window on a private X server, as `make run` starts it: the
+# window is the phone's 1136 x 640 and shows the menu with its mode buttons,
+# its links and the grass; after a scripted tap on the "1 PLAYER" button it
+# shows the match: its goals, the first player of each side in the team's
+# shirt and side A's on-screen button, a few frames after the load, and the
+# ball at side B's kickoff spot just after the kickoff. The match runs use a
+# fixed frame step, so the pictures are the same on every run. Points are
+# pixels from the top left, in flat parts of the pictures, with a tolerance
+# for filtering. Skipped with a message when Xvfb is missing.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 
@@ -25,10 +29,30 @@ endif()
 expect_no_line("${menu}" "headless")
 expect_line("${menu}" "^match load 1 Menu ")
 expect_png_size(${WORK}/menu.png 1136 640)
-expect_pixels(${WORK}/menu.png 3 0,0=51,115,64 568,320=51,115,64 1135,639=51,115,64)
+set(sky 100,188,246)
+set(yellow 255,214,10)
+expect_pixels(${WORK}/menu.png 12
+    # The sky at the top left, and between the two mode buttons.
+    0,0=${sky} 568,290=142,208,250
+    # "1 PLAYER" (versus the computer) on the left, "2 PLAYERS" on the right.
+    300,290=${yellow} 470,290=${yellow} 660,290=${yellow} 800,290=${yellow}
+    # The info button's letter, the share button and the grass.
+    207,418=29,112,184 697,430=255,93,143 568,630=101,190,74)
 
-run_player(match FRAMES 200 WINDOWED ARGS -seed 1 -input ${WORK}/match.input -prefs ${WORK}/match.prefs
-    -screenshot-at 190 ${WORK}/match.png)
+# A fixed step of a 60th of a second, as headless runs have.
+set(step -fixed-frame-delta 0.016666667)
+run_player(match FRAMES 48 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input -prefs ${WORK}/match.prefs
+    -screenshot-at 45 ${WORK}/match.png)
 expect_line("${match}" "^match load 2 Match at 0:0 newmatch 1 versus 1 ")
 expect_png_size(${WORK}/match.png 1136 640)
-expect_pixels(${WORK}/match.png 3 0,0=115,179,230 568,40=115,179,230 1135,0=115,179,230)
+expect_pixels(${WORK}/match.png 12
+    # The sky, the posts of the left and right goals.
+    568,20=97,187,246 114,470=255,255,255 1022,470=255,255,255
+    # Side A's first player in orange, side B's in teal, side A's button.
+    321,457=247,127,0 821,456=42,157,143 313,583=230,57,70)
+
+run_player(kickoff FRAMES 248 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input
+    -prefs ${WORK}/kickoff.prefs -screenshot-at 246 ${WORK}/kickoff.png)
+expect_line("${kickoff}" "^match kickoff 1 at [0-9.]+ frame 244 score 0:0 from 0.60$")
+# The ball's dark middle patch and its white around it.
+expect_pixels(${WORK}/kickoff.png 12 617,165=43,45,66 605,160=255,255,255 628,160=255,255,255)

@@ -1,9 +1,10 @@
 # write_match_input(<file>): the scripted input of a match from the menu. A
-# tap on the versus-computer button (view point (568, 420) of the 1136 x 640
-# screen), then side A's key, Up, pressed for 6 frames every 2 s: its first
-# press gets side A ready, the later ones hop its players.
+# tap on the menu's "1 PLAYER" button, the versus-computer one (view point
+# # (393, 270) of the 1136 x 640 screen, pixels from the top left), then side
+# A's key, Up, pressed for 6 frames every 2 s: its first press gets side A
+# ready, the later ones hop its players.
 function(write_match_input file)
-    set(lines "30 down 0 568 420\n34 up 0 568 420\n")
+    set(lines "30 down 0 393 270\n34 up 0 393 270\n")
     foreach(frame RANGE 120 12000 120)
         math(EXPR release "${frame} + 6")
         string(APPEND lines "${frame} keydown 273\n${release} keyup 273\n")
@@ -11,8 +12,8 @@ function(write_match_input file)
     file(WRITE ${file} "${lines}")
 endfunction()
 
-# expect_no_log_entry(<output>): no error or warning (nor any other engine
-# log entry, all of which name their source file) in the output.
-function(expect_no_log_entry output)
-    expect_no_line("${output}" "\\(Filename: ")
+# expect_no_error_logged(<output>): the probe saw no error, warning, assert
+# or exception entry in the log.
+function(expect_no_error_logged output)
+    expect_no_line("${output}" "^match log ")
 endfunction()

@@ -207,8 +207,9 @@ namespace SpriteKitTests
             }
         }
 
-        // The layout's box collider follows its bounds; fitting to a collider
-        // takes its bounds and leaves the children and the collider in place.
+        // The layout's box collider follows its bounds; without a box collider
+        // fitting does nothing. (Fitting to a collider's world bounds needs
+        // the physics scene: the KitUI scenario shows it.)
         public static void ColliderFollowsAndFits()
         {
             using (Scene scene = new Scene())
@@ -222,25 +223,6 @@ namespace SpriteKitTests
                 Within.Vector(new Vector3(3f, 3f, 0.5f), box.size, "the collider grows with the bounds");
                 Within.Vector(new Vector3(1.5f, -1.5f, 0f), box.center, "centred on the bounds, from the new corner");
                 Within.Vector(new Vector3(-1f, 2f, 0f), layout.transform.position, "the layout moved to the new corner");
-            }
-            using (Scene scene = new Scene())
-            {
-                lumoUILayout layout = Layout<lumoUILayout>(scene, "layout", new Vector3(0f, -1f, 0f), new Vector3(1f, 0f, 0f));
-                layout.transform.position = new Vector3(5f, 5f, 0f);
-                BoxCollider box = layout.gameObject.AddComponent<BoxCollider>();
-                box.center = new Vector3(3f, 1f, 0f);
-                box.size = new Vector3(4f, 2f, 0.5f);
-                GameObject child = scene.Make("child");
-                child.transform.parent = layout.transform;
-                child.transform.position = new Vector3(6f, 6f, 0f);
-                layout.FitToCollider();
-                Check.True(layout.fitsCollider, "fitting sets fitsCollider");
-                Within.Vector(new Vector3(6f, 7f, 0f), layout.transform.position, "the origin on the collider's top-left corner");
-                // The collider's depth comes along in z.
-                Within.Vector(new Vector3(0f, -2f, -0.25f), layout.boundsMin, "minimum");
-                Within.Vector(new Vector3(4f, 0f, 0.25f), layout.boundsMax, "maximum");
-                Within.Vector(new Vector3(6f, 6f, 0f), child.transform.position, "the child stayed");
-                Within.Vector(new Vector3(8f, 6f, 0f), layout.transform.localToWorldMatrix.TransformPoint(box.center), "the collider stayed");
             }
             using (Scene scene = new Scene())
             {

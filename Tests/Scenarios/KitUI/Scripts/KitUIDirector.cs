@@ -55,6 +55,9 @@ namespace Scenarios
             Add("drag", BuildDrag, DisableDrag);
             Add("layout", BuildLayout, GrowLayout);
             Add("paused", BuildPaused, null);
+            Add("legacy", BuildLegacy, PrintLegacySetUp);
+            Add("legacytime", BuildLegacyTime, null);
+            Add("ray3d", BuildRay3D, null);
         }
 
         void Add(string name, Action build, Step step)
@@ -111,6 +114,8 @@ namespace Scenarios
         {
             if (CurrentCase == "paused" && uiAnimator != null)
                 PrintPaused();
+            if (CurrentCase == "legacytime")
+                PrintLegacyTime();
             // A case's objects are gone by now in its last frame.
             if (GameObject.Find("A") == null)
                 return;
@@ -510,6 +515,35 @@ namespace Scenarios
                 column.AddLayout(row, rowItem);
             }
             PrintRows(column);
+            BuildFitted();
+        }
+
+        // A layout at (5, 5) with a box collider 4 x 2 centred at (3, 1) and
+        // a child at (6, 6), fitted to the collider after its first frames.
+        void BuildFitted()
+        {
+            GameObject holder = Keep(new GameObject("Fitted"));
+            holder.transform.position = new Vector3(5f, 5f, 0f);
+            lumoUILayout fitted = holder.AddComponent<lumoUILayout>();
+            BoxCollider box = holder.AddComponent<BoxCollider>();
+            box.center = new Vector3(3f, 1f, 0f);
+            box.size = new Vector3(4f, 2f, 0.5f);
+            GameObject child = new GameObject("FittedChild");
+            child.transform.parent = holder.transform;
+            child.transform.position = new Vector3(6f, 6f, 0f);
+            Console.WriteLine("ui layout fitted " + fitted.fitsCollider + " @" + Time.frameCount);
+        }
+
+        static void FitLayout()
+        {
+            GameObject holder = GameObject.Find("Fitted");
+            lumoUILayout fitted = holder.GetComponent<lumoUILayout>();
+            fitted.FitToCollider();
+            BoxCollider box = holder.GetComponent<BoxCollider>();
+            Console.WriteLine("ui layout fitted " + fitted.fitsCollider + " at " + holder.transform.position +
+                              " bounds " + fitted.boundsMin + " " + fitted.boundsMax +
+                              " child " + GameObject.Find("FittedChild").transform.position +
+                              " collider " + holder.transform.localToWorldMatrix.TransformPoint(box.center) + " @" + Time.frameCount);
         }
 
         static void PrintRows(lumoUIBoxLayout column)
@@ -526,6 +560,8 @@ namespace Scenarios
         // weighted one 1 (rows 1 and 2 then centred at view y 295, 470).
         void GrowLayout(int frameInCase)
         {
+            if (frameInCase == 2)
+                FitLayout();
             if (frameInCase != 10)
                 return;
             Console.WriteLine("ui layout growing @" + Time.frameCount);
@@ -587,6 +623,158 @@ namespace Scenarios
                                             "ui paused scale {0} ui {1:R} sprite {2} plain {3:R} sprite {4} @{5}", Time.timeScale,
                                             uiAnimator.PositionSeconds, uiAnimator.Sprite.spriteId, plainAnimator.PositionSeconds,
                                             plainAnimator.Sprite.spriteId, Time.frameCount));
+        }
+
+        // Six sprites named for the legacy buttons' looks: 0 up, 1 down,
+        // 2 click; nothing is drawn, only the shown ids count.
+        lumoSpriteCollectionData LooksCollection()
+        {
+            string[] names = { "up", "down", "click" };
+            lumoSpriteDefinition[] definitions = new lumoSpriteDefinition[names.Length];
+            for (int i = 0; i < names.Length; ++i)
+                definitions[i] = lumoRuntimeSpriteCollection.CreateDefinition(names[i], new Vector2(8f, 8f), 1f, new Rect(i, 0f, 1f, 1f),
+                                                                              new Rect(0f, 0f, 1f, 1f), new Vector2(0.5f, 0.5f), false);
+            lumoSpriteCollectionData collection = Keep(new GameObject("Looks")).AddComponent<lumoSpriteCollectionData>();
+            collection.collectionName = "looks";
+            collection.definitions = definitions;
+            collection.materials = new Material[0];
+            return collection;
+        }
+
+        // A legacy button on a 3D box at (x, 0), its looks from the
+        // collection, its events printed.
+        lumoButton LegacyButton(string name, float x, Camera camera, lumoSpriteCollectionData looks)
+        {
+            GameObject holder = Keep(new GameObject(name));
+            holder.SetActive(false);
+            holder.transform.position = new Vector3(x, 0f, 0f);
+            holder.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, 0.2f);
+            holder.AddComponent<MeshFilter>();
+            holder.AddComponent<MeshRenderer>();
+            lumoSprite.AddComponent(holder, looks, 0);
+            lumoButton button = holder.AddComponent<lumoButton>();
+            button.rayCamera = camera;
+            button.upSpriteName = "up";
+            button.downSpriteName = "down";
+            button.clickSpriteName = "click";
+            button.DownEvent += (b) => PrintLegacy(b, "DownEvent");
+            button.UpEvent += (b) => PrintLegacy(b, "UpEvent");
+            button.PressedEvent += (b) => PrintLegacy(b, "PressedEvent");
+            button.HeldEvent += (b) => ++legacyHeldFrames;
+            return button;
+        }
+
+        int legacyHeldFrames;
+
+        static void PrintLegacy(lumoButton button, string what)
+        {
+            Console.WriteLine("ui " + CurrentCase + " " + button.name + " " + what + " sprite " +
+                              button.GetComponent<lumoSprite>().spriteId + " @" + Time.frameCount);
+        }
+
+        // Legacy buttons on 3D boxes under a plain orthographic camera, no UI
+        // manager involved: L at x = -2 (view x 280) reacts at once (press
+        // scale 1) and sends its click to a receiver; M at x = 2 (view x 680)
+        // lies behind a nearer bare box.
+        void BuildLegacy()
+        {
+            Camera camera = DefaultCamera().HostCamera;
+            lumoSpriteCollectionData looks = LooksCollection();
+            Console.WriteLine("ui legacy multi-touch " + Input.multiTouchEnabled);
+            legacyHeldFrames = 0;
+            lumoButton l = LegacyButton("L", -2f, camera, looks);
+            l.pressScale = 1f;
+            l.clickTarget = Receiver("Target");
+            l.clickMessage = "OnLegacyClick";
+            l.gameObject.SetActive(true);
+            lumoButton m = LegacyButton("M", 2f, camera, looks);
+            m.pressScale = 1f;
+            m.gameObject.SetActive(true);
+            GameObject cover = Keep(new GameObject("Cover"));
+            cover.transform.position = new Vector3(2f, 0f, -1f);
+            cover.AddComponent<BoxCollider>().size = new Vector3(2f, 2f, 0.2f);
+
+            // N brings nothing but a clip, under a camera of its own that
+            // draws nothing: its start finds that camera, a collider and a
+            // source.
+            GameObject holder = Keep(new GameObject("NCamera"));
+            holder.transform.position = new Vector3(0f, 2f, -10f);
+            Camera own = holder.AddComponent<Camera>();
+            own.cullingMask = 0;
+            own.depth = -5f;
+            GameObject bare = new GameObject("N");
+            bare.transform.parent = holder.transform;
+            bare.transform.localPosition = new Vector3(0f, 0f, 10f);
+            bare.SetActive(false);
+            lumoButton n = bare.AddComponent<lumoButton>();
+            n.downClip = AudioClip.Create("tick", 441, 1, 44100, false, false);
+            bare.SetActive(true);
+        }
+
+        void PrintLegacySetUp(int frameInCase)
+        {
+            if (frameInCase != 3)
+                return;
+            GameObject n = GameObject.Find("N");
+            BoxCollider box = n.GetComponent<BoxCollider>();
+            AudioSource source = n.GetComponent<AudioSource>();
+            Console.WriteLine("ui legacy N camera " + (n.GetComponent<lumoButton>().rayCamera != null ? n.GetComponent<lumoButton>().rayCamera.name : "none") +
+                              " box " + (box != null ? box.size.ToString() : "none") +
+                              " source " + (source != null ? "added" : "none") + " @" + Time.frameCount);
+        }
+
+        lumoButton timedButton;
+        lumoButton hidingButton;
+
+        // With the game paused: T (x = -2) tweens to 1.2 over 0.05 s and
+        // holds its click look 0.1 s, all of real time; H (x = 2, press
+        // scale 1) switches itself off in its click message, which skips the
+        // click look's wait.
+        void BuildLegacyTime()
+        {
+            Camera camera = DefaultCamera().HostCamera;
+            lumoSpriteCollectionData looks = LooksCollection();
+            timedButton = LegacyButton("T", -2f, camera, looks);
+            timedButton.pressScale = 1.2f;
+            timedButton.scaleDuration = 0.05f;
+            timedButton.clickHoldTime = 0.1f;
+            timedButton.gameObject.SetActive(true);
+            hidingButton = LegacyButton("H", 2f, camera, looks);
+            hidingButton.pressScale = 1f;
+            hidingButton.gameObject.AddComponent<KitUIReceiver>();
+            hidingButton.clickTarget = hidingButton.gameObject;
+            hidingButton.clickMessage = "HideButton";
+            hidingButton.gameObject.SetActive(true);
+            Time.timeScale = 0f;
+        }
+
+        void PrintLegacyTime()
+        {
+            if (timedButton == null || hidingButton == null)
+                return;
+            Console.WriteLine(string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                                            "ui legacytime real {0:R} T scale {1:0.000} sprite {2} busy {3} H sprite {4} active {5} @{6}",
+                                            Time.realtimeSinceStartup, timedButton.transform.localScale.x,
+                                            timedButton.GetComponent<lumoSprite>().spriteId, timedButton.IsBusy,
+                                            hidingButton.GetComponent<lumoSprite>().spriteId, hidingButton.gameObject.activeSelf,
+                                            Time.frameCount));
+        }
+
+        // A UI camera that casts 3D rays, over an item on a 3D box at A's
+        // place.
+        void BuildRay3D()
+        {
+            lumoUICamera uiCamera = DefaultCamera();
+            uiCamera.raycastType = lumoUIRaycastType.Ray3D;
+            uiCamera.enabled = false;
+            uiCamera.enabled = true;
+            GameObject holder = Keep(new GameObject("A"));
+            holder.transform.position = new Vector3(-2f, 0f, 0f);
+            holder.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, 0.2f);
+            lumoUIItem item = holder.AddComponent<lumoUIItem>();
+            Watch(item);
+            item.messageTarget = Receiver("Target");
+            item.clickMessage = "OnClick";
         }
 
         // The depth-5 camera is switched off: from then on A can be pressed.

@@ -13,6 +13,14 @@ namespace Scenarios
         void OnRelease() { Print("OnRelease", null); }
         void OnGroupChanged(lumoUIToggleButtonGroup group) { Print("OnGroupChanged " + group.SelectedIndex, null); }
         void OnToggle(lumoUIToggleButton button) { Print("OnToggle " + button.IsOn, null); }
+        void OnLegacyClick() { Print("OnLegacyClick", null); }
+
+        // A legacy button's click that switches the button itself off.
+        void HideButton()
+        {
+            Print("HideButton", null);
+            gameObject.SetActive(false);
+        }
 
         void Print(string method, lumoUIItem item)
         {

@@ -7,7 +7,9 @@ namespace Scenarios
     // scenes, it logs the scene loads (the round reloads among them), both
     // sides getting ready, kickoffs, goals with the score, and the match end
     // with the result display, and ends the run a second after the result
-    // shows. Times are game time, so two runs of the same input and seed log
+    // shows. It also logs every error, warning, assert and exception entry
+    // (the kit's informational entries, such as the second UI manager's, are
+    // no fault). Times are game time, so two runs of the same input and seed log
     // the same text. Its statics outlive the scene loads.
     public class MatchLog : MonoBehaviour
     {
@@ -15,7 +17,7 @@ namespace Scenarios
         static int s_Frames;
         static int s_Kickoffs;
         static int s_ScoreFirst = -1, s_ScoreSecond = -1;
-        static bool s_ReadyA, s_ReadyB, s_Over, s_ResultShown, s_KickoffSound;
+        static bool s_ReadyA, s_ReadyB, s_Over, s_ResultShown, s_KickoffSound, s_Listening;
         // The run ends a second after the result shows: nothing is left to see.
         const int kFramesAfterResult = 60;
         static int s_ResultFrame = -1;
@@ -33,41 +35,17 @@ namespace Scenarios
 
         void Awake()
         {
-            if (Application.loadedLevelName == "Menu" && GameObject.Find(Roles.versusComputerButtonName) == null)
-                StandInModeButton();
+            if (!s_Listening)
+            {
+                s_Listening = true;
+                Application.SetLogCallback(OnLogEntry);
+            }
         }
 
-        // The game's menu scene has no mode buttons yet: the probe stands one
-        // in, the game's own mode button on a kit UI item beside a collider,
-        // seen by a 2D UI camera on the menu's camera. A tap at the middle of
-        // the view, one unit below the centre (view point (568, 420) on a
-        // 1136 x 640 screen), clicks it. Said in the log, so that a scene
-        // with the real button shows at once.
-        static void StandInModeButton()
+        static void OnLogEntry(string message, string stackTrace, LogType type)
         {
-            Say("menu has no " + Roles.versusComputerButtonName + ": the probe stands one in");
-            GameObject camera = GameObject.FindWithTag("MainCamera");
-            lumoUICamera uiCamera = camera.AddComponent<lumoUICamera>();
-            uiCamera.raycastType = lumoUIRaycastType.Point2D;
-            uiCamera.enabled = false;
-            uiCamera.enabled = true;
-            GameObject button = new GameObject(Roles.versusComputerButtonName);
-            button.transform.position = new Vector3(0f, -1f, 0f);
-            foreach (string visual in new string[] { Roles.normalVisualName, Roles.pressedVisualName })
-                new GameObject(visual).transform.parent = button.transform;
-            // The item sits on a child: on the button itself its messages
-            // "Press" and "Release" would reach the item's own methods of
-            // those names, which send them again.
-            GameObject area = new GameObject("TouchArea");
-            area.transform.parent = button.transform;
-            area.transform.localPosition = new Vector3(0f, 0f, 0f);
-            area.AddComponent<BoxCollider2D>().size = new Vector2(3f, 1f);
-            lumoUIItem item = area.AddComponent<lumoUIItem>();
-            item.messageTarget = button;
-            item.pressMessage = "Press";
-            item.releaseMessage = "Release";
-            item.clickMessage = "Click";
-            button.AddComponent<ModeSelectButton>();
+            if (type != LogType.Log)
+                Say("log " + type + ": " + message);
         }
 
         void Start()
