@@ -253,6 +253,21 @@ TEST_P(GUITextureOnMesa, AGUITextInTheBuiltinFontDrawsThroughTheCamerasGUILayer)
 {
     Font* arial = static_cast<Font*>(GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
     ASSERT_NE(nullptr, arial) << "the built-in \"Arial.ttf\" (DejaVu Sans)";
+    // The data folder's font has no glyph texture of its own and no line
+    // metrics: the test lends it a texture for the glyph cache and DejaVu
+    // Sans' line spacing and ascent at its size 16.
+    const float savedLineSpacing = arial->m_LineSpacing, savedAscent = arial->m_Ascent;
+    arial->m_LineSpacing = 18.625f;
+    arial->m_Ascent = 14.8515625f;
+    Texture2D* glyphs = nullptr;
+    if (arial->m_Texture.Resolve() == nullptr)
+    {
+        glyphs = static_cast<Texture2D*>(
+            Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        glyphs->Reset();
+        m_Textures.push_back(glyphs);
+        arial->m_Texture = PPtr<Texture>(glyphs);
+    }
     if (GetCameraListPtr() == nullptr)
         CreateCameraList();
     GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
@@ -306,6 +321,10 @@ TEST_P(GUITextureOnMesa, AGUITextInTheBuiltinFontDrawsThroughTheCamerasGUILayer)
     for (auto it = created.rbegin(); it != created.rend(); ++it)
         if (Object* object = FindObjectForInstanceID(*it))
             DestroyObjectImmediate(object);
+    if (glyphs != nullptr)
+        arial->m_Texture = PPtr<Texture>();
+    arial->m_LineSpacing = savedLineSpacing;
+    arial->m_Ascent = savedAscent;
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, GUITextureOnMesa, testing::Values(2, 3),
