@@ -397,6 +397,9 @@
     X(GUIStyleState_Init) \
     X(GUIStyleState_Cleanup) \
     X(GUIStyleState_INTERNAL_set_textColor) \
+    X(GUIText_set_text) \
+    X(GUIText_set_alignment) \
+    X(GUIText_set_anchor) \
     X(GUIUtility_GetControlID) \
     X(GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2) \
     X(GUIUtility_GetPermanentControlID) \

@@ -1,4 +1,5 @@
 #include "Runtime/GUIElements/GUILayer.h"
+#include "Runtime/GUIElements/GUIText.h"
 
 #include <algorithm>
 #include <limits>
@@ -171,4 +172,5 @@ GUIElement* GUILayer::HitTest(const Vector2f& screenPoint)
 void RegisterGUIElementClasses()
 {
     GUILayer::RegisterKeptClass();
+    GUIText::RegisterKeptClass();
 }

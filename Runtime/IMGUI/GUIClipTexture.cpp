@@ -43,10 +43,6 @@ Matrix4x4f ComputeGUIClipMatrix(const Rectf& rect)
     return matrix;
 }
 
-void InitializeGUIClipTexture()
-{
-}
-
 void SetGUIClipRect(const Rectf& rect)
 {
     gGUIClipRect = rect;

@@ -2,15 +2,12 @@
 
 // The clip of GUI drawing: GUI materials sample a small clip texture whose
 // opaque interior (texels 1..14 of 16) a matrix maps onto the current clip
-// rectangle, so that pixels outside it vanish. The clip texture is not built
-// yet; the matrix already reaches the device as "_GUIClipTextureMatrix".
+// rectangle, so that pixels outside it vanish. This half keeps the clip and
+// hands the matrix to the device as "_GUIClipTextureMatrix"; the texture
+// itself is GUI drawing's (GUIDrawingMaterials.h), above rendering.
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
-
-// Would make the clip texture once and bind it as "_GUIClipTexture"; the
-// texture is not built yet, so this does nothing.
-void InitializeGUIClipTexture();
 
 // A rectangle in GUI coordinates becomes the current clip.
 void SetGUIClipRect(const Rectf& rect);

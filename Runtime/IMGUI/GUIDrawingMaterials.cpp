@@ -2,17 +2,25 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GUIElements/GUITextureDrawing.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureGenerators.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 namespace
 {
 const int kGUIHideFlags = 13;
+const int kClipTextureSize = 16;
+// Coordinates generated from the vertex position (eye-linear).
+const int kClipTexGenMode = 3;
+int gClipTexture = 0;
 
 Material* MakeMaterial(const char* shaderName)
 {
@@ -30,6 +38,7 @@ Material* CachedMaterial(int& instanceID, const char* shaderName)
     }
     Material* material = MakeMaterial(shaderName);
     instanceID = material != nullptr ? material->GetInstanceID() : 0;
+    InitializeGUIClipTexture();
     return material;
 }
 
@@ -38,6 +47,36 @@ uint8_t ToByte(float value)
     return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 } // namespace
+
+void ClipTexturePixel(Texture2D&, uint8_t* pixel, int x, int y, int width, int height)
+{
+    *pixel = x == 0 || y == 0 || x == width - 1 || y == height - 1 ? 0 : 255;
+}
+
+Texture2D* GetGUIClipTexture()
+{
+    return gClipTexture != 0 ? PPtr<Texture2D>::FromInstanceID(gClipTexture).Resolve() : nullptr;
+}
+
+void InitializeGUIClipTexture()
+{
+    if (GetGUIClipTexture() != nullptr)
+        return;
+    Texture2D* texture =
+        CreateTexture2DWithGenerator(kClipTextureSize, kClipTextureSize, kTexFormatAlpha8, ClipTexturePixel, false);
+    if (texture == nullptr)
+        return;
+    gClipTexture = texture->GetInstanceID();
+    texture->SetFilterMode(0);
+    texture->SetWrapMode(1);
+    Quorvane::PropertySheet* global = Quorvane::GetGlobalProperties();
+    if (global == nullptr)
+        return;
+    static const FastPropertyName clipTextureName("_GUIClipTexture");
+    global->SetTexture(clipTextureName, texture);
+    if (TexEnv* environment = global->FindTexEnv(clipTextureName))
+        environment->SetTexGen(kClipTexGenMode);
+}
 
 Material* GetGUIBlitMaterial()
 {

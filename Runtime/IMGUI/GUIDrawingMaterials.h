@@ -3,19 +3,31 @@
 // The materials GUI drawing draws with, from the built-in GUI shaders, and
 // the bordered texture draw through the clipping material. A material whose
 // shader is not among the built-in resources is null: the draws that need
-// it are skipped, never crash. The clip texture that the clipping shaders
-// sample is not built yet (GUIClipTexture.h); what reaches the device is the
-// clip matrix.
+// it are skipped, never crash. The clipping shaders sample the clip texture
+// made here through the clip matrix of GUIClipTexture.h.
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 
+#include <cstdint>
+
 class Material;
 class Object;
 class Texture;
+class Texture2D;
+
+// Makes the 16 x 16 one-byte clip texture once (opaque inside a one-texel
+// transparent border, point-filtered, clamped) and binds it as the global
+// texture "_GUIClipTexture"; later calls do nothing while it lives.
+void InitializeGUIClipTexture();
+// The clip texture, or null before InitializeGUIClipTexture.
+Texture2D* GetGUIClipTexture();
+// The clip texture's pixels: 0 on the outermost texels, 255 inside.
+void ClipTexturePixel(Texture2D& texture, uint8_t* pixel, int x, int y, int width, int height);
 
 // "Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader" and
-// "Internal-GUITextureClipText.shader", each made once (hide flags 13).
+// "Internal-GUITextureClipText.shader", each made once (hide flags 13); each
+// getter makes sure the clip texture exists.
 Material* GetGUIBlitMaterial();
 Material* GetGUIBlendMaterial();
 Material* GetGUIClipTextMaterial();

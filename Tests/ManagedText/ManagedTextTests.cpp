@@ -16,6 +16,7 @@
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/GUIElements/GUIText.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -190,6 +191,24 @@ TEST(ManagedGUILayer, AHitTestOutsideTheViewportFindsNothing)
     ASSERT_NE(nullptr, managed);
     RunCaseOf("GUILayerCases", "Use", managed);
     EXPECT_EQ("", RunAnsweringCase("GUILayerCases", "NothingOutsideTheViewport"));
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(ManagedGUIText, TheSettersReachTheElementAndANullElementRaises)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    Ardyn::GameObject* gameObject = CreateGameObject("score", "Transform", nullptr);
+    ASSERT_NE(nullptr, gameObject);
+    GUIText* text = static_cast<GUIText*>(AddComponentFromScript(*gameObject, "GUIText"));
+    ASSERT_NE(nullptr, text);
+    MonoObject* managed = ObjectToScriptingObject(text);
+    ASSERT_NE(nullptr, managed);
+    RunCaseOf("GUITextCases", "Use", managed);
+    RunCaseOf("GUITextCases", "SetAll");
+    EXPECT_EQ("Gol\xc3\xa9!", text->GetText());
+    EXPECT_EQ(2, text->GetAlignment());
+    EXPECT_EQ(7, text->GetAnchor());
+    EXPECT_EQ("", RunAnsweringCase("GUITextCases", "ANullTextRaises"));
     DestroyObjectImmediate(gameObject);
 }
 
