@@ -3,7 +3,8 @@
 #   cmake -DPLAYER=<ardyn-player> -DDATA=<data folder> -DSCENARIO=<scenario folder>
 #         -DCHECK=<its check script> -DWORK=<scratch folder>
 #         -DSUPPRESSIONS=<valgrind suppression files>
-#         -DBUILDER=<ardyn-content-builder> -DGENERATED=<generated-content folder> -P RunScenario.cmake
+#         -DBUILDER=<ardyn-content-builder> -DGENERATED=<generated-content folder>
+#         -DPYTHON3=<the build's Python interpreter, for the picture checks> -P RunScenario.cmake
 set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
@@ -11,6 +12,24 @@ file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
+
+# find_windowed_programs(<missing variable> <program>...): finds each program
+# (as found_<program>, in the caller's scope); the variable receives those
+# missing, joined, and then the line is printed that the scenario tests'
+# SKIP_REGULAR_EXPRESSION turns into a skip.
+macro(find_windowed_programs missing)
+    set(${missing})
+    foreach(program ${ARGN})
+        find_program(found_${program} ${program})
+        if(NOT found_${program})
+            list(APPEND ${missing} ${program})
+        endif()
+    endforeach()
+    if(${missing})
+        list(JOIN ${missing} ", " ${missing})
+        message("scenario skipped: the windowed run needs ${${missing}}, which is missing (tools/install-deps installs it)")
+    endif()
+endmacro()
 
 # run_player(<output variable> FRAMES <n> [INPUT <file in the scenario folder>] [WINDOWED] [VALGRIND]
 #            [TIMEOUT <seconds>] [DATAFOLDER <another data folder>] [ARGS <further switches>...])
@@ -31,17 +50,8 @@ function(run_player out)
     endif()
     if(ARG_WINDOWED)
         # xvfb-run needs xauth as well as the server.
-        set(missing)
-        foreach(program xvfb-run Xvfb xauth)
-            find_program(found_${program} ${program})
-            if(NOT found_${program})
-                list(APPEND missing ${program})
-            endif()
-        endforeach()
+        find_windowed_programs(missing xvfb-run Xvfb xauth)
         if(missing)
-            # The test's SKIP_REGULAR_EXPRESSION turns this into a skip.
-            list(JOIN missing ", " missing)
-            message("scenario skipped: the windowed run needs ${missing}, which is missing (tools/install-deps installs it)")
             return()
         endif()
         set(command ${found_xvfb-run} -a -s "-screen 0 1280x720x24" ${PLAYER} -frames ${ARG_FRAMES} -datafolder ${data})
@@ -106,7 +116,6 @@ endfunction()
 # Each point of the picture (pixels from its top left) has the colour, each
 # channel within the tolerance; fails with the colours found otherwise.
 function(expect_pixels file tolerance)
-    find_program(PYTHON3 python3 REQUIRED)
     execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PixelCheck.py ${file} ${tolerance} ${ARGN}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     message("${file}: ${output}${errors}")

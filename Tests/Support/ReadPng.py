@@ -46,3 +46,10 @@ def read_png(path):
         rows.append(row)
         previous = row
     return width, height, channels, rows
+
+
+def read_png_pixels(path):
+    """The same picture as its size and rows from the top of (r, g, b)
+    tuples, alpha left out."""
+    width, height, channels, rows = read_png(path)
+    return width, height, [[tuple(row[x * channels:x * channels + 3]) for x in range(width)] for row in rows]

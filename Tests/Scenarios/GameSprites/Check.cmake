@@ -3,7 +3,6 @@
 # 11 hair and 8 button names), every sprite of Content/Art/Sprites.list is
 # in its collection at its listed size, the font has printable ASCII, and a
 # screenshot shows the scene's sprites as their art and its text in the font.
-find_program(PYTHON3 python3 REQUIRED)
 run_player(output FRAMES 5 ARGS -screen 1136x640)
 if(output MATCHES "Failed to read file")
     message(FATAL_ERROR "the player could not read the built data")

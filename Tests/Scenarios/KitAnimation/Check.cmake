@@ -2,7 +2,6 @@
 # 60 frames (one clip repeating, one going back and forth over six frames).
 # Each frame the play position grows by the frame's delta time and the shown
 # sprite is the frame the wrap mode's formula gives for it.
-find_program(PYTHON3 python3 REQUIRED)
 run_player(output FRAMES 62 ARGS -batchmode)
 expect_no_line("${output}" "\\(Filename: ")
 expect_no_line("${output}" "^(Error|ERROR)|[Ee]rror: |^[A-Za-z.]*Exception")

@@ -11,8 +11,8 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from PngImage import read_png  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Support"))
+from ReadPng import read_png_pixels  # noqa: E402
 
 WIDTH, HEIGHT = 480, 320
 # 3 x 5 digit cells, top row first: the font the bootstrap draws.
@@ -88,7 +88,7 @@ def expected_image(lines, score):
 
 def main():
     lines = open(sys.argv[1]).read().splitlines()
-    width, height, shot = read_png(sys.argv[2])
+    width, height, shot = read_png_pixels(sys.argv[2])
     if (width, height) != (WIDTH, HEIGHT):
         sys.exit("the screenshot is %d x %d" % (width, height))
     expected = expected_image(lines, sys.argv[3])

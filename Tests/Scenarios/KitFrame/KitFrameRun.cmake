@@ -5,7 +5,6 @@
 # batch captures against each other (SameImage.py), and keeps the
 # screenshots as <label>-<frame>.png in the scratch folder. The variable
 # receives the player's output, empty when a windowed run was skipped.
-find_program(PYTHON3 python3 REQUIRED)
 set(KIT_FRAME_SHOTS ${WORK}/data/ardyn/Documents)
 
 function(kit_frame_run label out)

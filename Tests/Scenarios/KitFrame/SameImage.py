@@ -11,8 +11,8 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from PngImage import read_png  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Support"))
+from ReadPng import read_png_pixels  # noqa: E402
 
 CLEAR = (32, 64, 96)
 # The opaque texture's texels, left to right.
@@ -30,8 +30,8 @@ def check_picture(path, image, height, x0, y0):
 
 
 def main():
-    width, height, singles = read_png(sys.argv[1])
-    other_width, other_height, batch = read_png(sys.argv[2])
+    width, height, singles = read_png_pixels(sys.argv[1])
+    other_width, other_height, batch = read_png_pixels(sys.argv[2])
     if (width, height) != (other_width, other_height):
         sys.exit("the captures are %dx%d and %dx%d" % (width, height, other_width, other_height))
     for path, image in ((sys.argv[1], singles), (sys.argv[2], batch)):

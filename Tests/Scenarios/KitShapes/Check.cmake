@@ -1,7 +1,6 @@
 # Sliced and clipped sprites on Mesa: a nine-slice panel resized to three
 # sizes and a clipped bar at three fractions read back, frame by frame, as the
 # rectangles the scene printed, within a pixel.
-find_program(PYTHON3 python3 REQUIRED)
 set(shots ${WORK}/data/ardyn/Documents)
 file(REMOVE_RECURSE ${shots})
 run_player(output FRAMES 6 ARGS -batchmode -screen 480x320)

@@ -9,8 +9,8 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from PngImage import read_png  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Support"))
+from ReadPng import read_png_pixels  # noqa: E402
 
 COLOURS = {"panel": (255, 0, 0), "bar": (0, 255, 0)}
 
@@ -25,7 +25,7 @@ def rectangles(lines, frame):
 
 def main():
     lines = open(sys.argv[1]).read().splitlines()
-    width, height, shot = read_png(sys.argv[2])
+    width, height, shot = read_png_pixels(sys.argv[2])
     for name, (x0, y0, x1, y1) in rectangles(lines, sys.argv[3]).items():
         colour = COLOURS[name]
         # Rows from the top in the image; the scene's y grows upward.

@@ -2,16 +2,8 @@
 # xdotool is missing): the host hands the left button to the kit as a touch,
 # and a click on the item that the director leaves standing after its cases
 # clicks it, which ends the run.
-set(missing)
-foreach(program xvfb-run Xvfb xauth xdotool)
-    find_program(found_${program} ${program})
-    if(NOT found_${program})
-        list(APPEND missing ${program})
-    endif()
-endforeach()
+find_windowed_programs(missing xvfb-run Xvfb xauth xdotool)
 if(missing)
-    list(JOIN missing ", " missing)
-    message("scenario skipped: the windowed run needs ${missing}, which is missing (tools/install-deps installs it)")
     return()
 endif()
 execute_process(

@@ -5,7 +5,6 @@
 # run. The run's sound, mixed into a WAV file, is silent until the kickoff
 # whistle and heard after it.
 include(${SCENARIO}/Inputs.cmake)
-find_program(PYTHON3 python3 REQUIRED)
 set(fixture ${WORK}/fixture)
 execute_process(COMMAND ${PYTHON3} ${SCENARIO}/MakeGoalFixture.py ${DATA}/../Content ${fixture}/Content
     RESULT_VARIABLE status)
