@@ -5,23 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Runtime/Core/InitAndCleanup.h"
+#include "Benchmarks/DynamicFontSetup.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Core/Thread.h"
-#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Player/ModuleInterfaces/IHost.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextFormat.h"
-#include "Tests/Support/StandInHostServices.h"
 
 namespace
 {
@@ -29,39 +20,14 @@ const char kText[] = "The quick brown fox jumps over the lazy dog, 0123456789 ti
 
 struct CachedFont
 {
-    Texture2D* texture = nullptr;
     Font* font = nullptr;
     std::vector<uint16_t> text;
     dynamic_array<TextFormatChange> changes{kMemTempAllocId};
 
     CachedFont()
     {
-        SetIHost(&TestSupport::GetStandInHostServices());
-        Thread::SetMainThreadID();
-        InitializeThreadMemory();
-        RunInitCallbacks();
-        InitializeEngine();
-        InitializeEngineGraphics();
-        GetGpuCaps().maxTextureSize = 4096;
-        if (GetManagerPtrByIndex(kTimeManagerSlot) == nullptr)
-        {
-            Object* time = Object::CreateObjectByClassID(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
-            time->Reset();
-            SetManagerByIndex(kTimeManagerSlot, static_cast<GameManager*>(time));
-        }
-        texture = static_cast<Texture2D*>(
-            Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        texture->Reset();
-        font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
-        font->Reset();
-        font->m_Texture = PPtr<Texture>(texture);
-        font->m_ConvertCase = Font::kDynamicFont;
-        font->m_FontSize = 16;
-        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        font->m_FontData.assign(bytes.begin(), bytes.end());
-        font->m_FontNames.push_back("DejaVu Sans");
-        font->OnLoaded(0);
+        DynamicFontSetup::StartEngine();
+        font = DynamicFontSetup::MakeDejaVuSans(16);
         for (const char* c = kText; *c != 0; ++c)
             text.push_back(uint8_t(*c));
         font->CacheFontForText(text.data(), int(text.size()), 0, 0, changes);

@@ -6,8 +6,6 @@
 // iteration. Results of a run are in Benchmarks/README.md.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/DynamicFontSetup.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/UTF16String.h"
@@ -43,19 +42,7 @@ Font* LabelFont()
     static Font* font = nullptr;
     if (font != nullptr)
         return font;
-    Texture2D* texture = static_cast<Texture2D*>(
-        Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    texture->Reset();
-    font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
-    font->Reset();
-    font->m_Texture = PPtr<Texture>(texture);
-    font->m_ConvertCase = Font::kDynamicFont;
-    font->m_FontSize = 16;
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    font->m_FontData.assign(bytes.begin(), bytes.end());
-    font->m_FontNames.push_back("DejaVu Sans");
-    font->OnLoaded(0);
+    font = DynamicFontSetup::MakeDejaVuSans(16);
     const UTF16String text(kLabelText);
     dynamic_array<TextFormatChange> changes(kMemTempAllocId);
     font->CacheFontForText(text.text, text.length, 0, 0, changes);

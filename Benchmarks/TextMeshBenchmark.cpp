@@ -11,26 +11,17 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Runtime/Core/InitAndCleanup.h"
+#include "Benchmarks/DynamicFontSetup.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Core/Thread.h"
-#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Player/ModuleInterfaces/IHost.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/NativeTextGenerator.h"
 #include "Runtime/Text/TextFormatter.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Tests/Support/StandInHostServices.h"
 
 namespace
 {
@@ -41,7 +32,6 @@ const char kMissText[] = "Score: 12 - 7, time left 01:23; press <b>Space</b> to 
 
 struct TextFixture
 {
-    Texture2D* texture = nullptr;
     Font* font = nullptr;
     std::vector<UTF16String> labels;
     // What a caller would compare against: a copy of each label.
@@ -51,32 +41,8 @@ struct TextFixture
 
     TextFixture()
     {
-        SetIHost(&TestSupport::GetStandInHostServices());
-        Thread::SetMainThreadID();
-        InitializeThreadMemory();
-        RunInitCallbacks();
-        InitializeEngine();
-        InitializeEngineGraphics();
-        GetGpuCaps().maxTextureSize = 4096;
-        if (GetManagerPtrByIndex(kTimeManagerSlot) == nullptr)
-        {
-            Object* time = Object::CreateObjectByClassID(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
-            time->Reset();
-            SetManagerByIndex(kTimeManagerSlot, static_cast<GameManager*>(time));
-        }
-        texture = static_cast<Texture2D*>(
-            Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        texture->Reset();
-        font = static_cast<Font*>(Object::CreateObjectByClassID(ClassID::Font, 0, kMemBaseObject, kCreateObjectDefault));
-        font->Reset();
-        font->m_Texture = PPtr<Texture>(texture);
-        font->m_ConvertCase = Font::kDynamicFont;
-        font->m_FontSize = 16;
-        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        font->m_FontData.assign(bytes.begin(), bytes.end());
-        font->m_FontNames.push_back("DejaVu Sans");
-        font->OnLoaded(0);
+        DynamicFontSetup::StartEngine();
+        font = DynamicFontSetup::MakeDejaVuSans(16);
         for (int i = 0; i < kLabels; ++i)
         {
             char text[64];
