@@ -74,6 +74,7 @@ ArdynAppController::~ArdynAppController()
     SetArdynGLView(nullptr);
     m_GLView.reset();
     DisplayManager::Destroy();
+    RemoveEngineKeyboard();
     KeyboardDelegate::Destroy();
     ShellKeyboard::Shared().SetMainView(nullptr);
     if (m_ArdynView != nullptr)
@@ -110,6 +111,7 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     ShellKeyboard::Shared().SetMainView(m_ArdynView);
     ShellKeyboard::Shared().SetUsesWindowTextInput(!application.IsHeadless());
     KeyboardDelegate::Initialize();
+    InstallEngineKeyboard();
     createViewHierarchy();
     preStartArdyn();
     StartPlayerFromBundle(GetApplicationBundlePath());

@@ -5,6 +5,7 @@
 #include "Classes/Ardyn/ScreenMetrics.h"
 #include "Platform/Shell/ShellView.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Player/OnScreenKeyboard.h"
 
 namespace
 {
@@ -357,4 +358,35 @@ void NativeTouchKeyboard::SetActive(bool active)
         ShowKeyboard(m_KeyboardType, m_Autocorrection, m_Multiline, m_Secure, m_Alert, std::string(), m_Placeholder);
     else
         HideKeyboard();
+}
+
+namespace
+{
+void ShowForEngine(const OnScreenKeyboardSettings& settings, const char* initialText, const std::string& placeholder)
+{
+    ShowKeyboard(settings.keyboardType, settings.autocorrection, settings.multiline, settings.secure, settings.alert,
+                 initialText != nullptr ? initialText : "", placeholder);
+}
+
+// Asking for the text makes no keyboard.
+std::string TextForEngine()
+{
+    std::string text;
+    if (KeyboardDelegate::InstanceIfAny() != nullptr)
+        GetKeyboardText(text);
+    return text;
+}
+
+const OnScreenKeyboardDelegate kEngineKeyboard = {ShowForEngine,    HideKeyboard,   TextForEngine,
+                                                  IsKeyboardActive, IsKeyboardDone, SetKeyboardInputHidden};
+} // namespace
+
+void InstallEngineKeyboard()
+{
+    SetOnScreenKeyboardDelegate(&kEngineKeyboard);
+}
+
+void RemoveEngineKeyboard()
+{
+    SetOnScreenKeyboardDelegate(nullptr);
 }

@@ -89,6 +89,10 @@ bool IsKeyboardActive();
 bool IsKeyboardDone();
 void SetKeyboardInputHidden(bool hidden);
 void HideKeyboardOnLevelLoad();
+// Hands the engine's keyboard calls (Runtime/Player/OnScreenKeyboard.h) to
+// this keyboard, or takes them back (no keyboard for the engine then).
+void InstallEngineKeyboard();
+void RemoveEngineKeyboard();
 
 // What stands behind a managed touch-screen keyboard.
 class NativeTouchKeyboard
