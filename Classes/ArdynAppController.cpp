@@ -510,3 +510,8 @@ void ArdynAppController::applicationMouseMoved(ShellApplication&, ShellPoint pos
 {
     MoveMouseWithoutTouches(position.x, position.y);
 }
+
+void ArdynAppController::applicationMouseWheel(ShellApplication&, float amount)
+{
+    TurnMouseWheel(amount);
+}

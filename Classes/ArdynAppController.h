@@ -58,6 +58,7 @@ public:
     // Keys reach the input manager's key state, which scripts read.
     void applicationKeyChanged(ShellApplication& application, int keyCode, bool down) override;
     void applicationMouseMoved(ShellApplication& application, ShellPoint position) override;
+    void applicationMouseWheel(ShellApplication& application, float amount) override;
     void applicationDidReceiveMemoryWarning(ShellApplication& application) override;
     void applicationWillTerminate(ShellApplication& application) override;
     void mainWindowDidResize(ShellApplication& application) override { viewDidLayout(); }

@@ -39,6 +39,7 @@ struct TouchTableState
     int previousActiveCount = 0;
     bool previousHeld[2] = {false, false};
     float previousAverage[2] = {0.0f, 0.0f};
+    float pendingWheel = 0.0f;
 
     TouchTableState() { ResetSlots(); }
     void ResetSlots()
@@ -306,6 +307,14 @@ void EmulateMouseFromTouches()
             input->SetKeyState(kFirstMouseButtonKeyCode + i, held[i]);
     }
     state.previousActiveCount = active;
+    // The wheel is no movement of the pointer: last frame's turns end before
+    // the move check and this frame's are set after it.
+    if (input != nullptr)
+    {
+        Vector3f delta = input->GetMouseDelta();
+        delta.z = 0.0f;
+        input->SetMouseDelta(delta);
+    }
 
     const unsigned visible = GetTouchCount();
     if (visible > 0 && input != nullptr)
@@ -326,6 +335,18 @@ void EmulateMouseFromTouches()
         state.previousAverage[1] = average[1];
     }
     SendEmulatedMouseEvents(held);
+    if (input != nullptr)
+    {
+        Vector3f delta = input->GetMouseDelta();
+        delta.z = state.pendingWheel;
+        input->SetMouseDelta(delta);
+    }
+    state.pendingWheel = 0.0f;
+}
+
+void TurnMouseWheel(float amount)
+{
+    State().pendingWheel += amount;
 }
 
 void MoveMouseWithoutTouches(float x, float y)

@@ -69,6 +69,10 @@ void EmulateMouseFromTouches();
 // manager's mouse position follows it while no touch is down (the touches
 // place the mouse otherwise).
 void MoveMouseWithoutTouches(float x, float y);
+// The mouse wheel turned by amount notches (positive away from the user): the
+// turns of one frame are the z of the input manager's mouse delta in the
+// next frame, and 0 in the frames without any.
+void TurnMouseWheel(float amount);
 void MakeMouseEvent(InputEvent& event);
 void SendMouseButtonEvent(int button, bool pressed);
 void SendEmulatedMouseEvents(const bool held[2]);

@@ -20,6 +20,7 @@ enum Arguments
     kFinger,
     kFingerPosition,
     kPosition,
+    kAmount,
     kVector,
     kRestOfLine,
     kKeyName,
@@ -40,6 +41,7 @@ int ArgumentCount(Arguments arguments)
     case kNone:
         return 0;
     case kFinger:
+    case kAmount:
     case kKeyName:
     case kKeyCode:
         return 1;
@@ -62,6 +64,7 @@ const KindName kKinds[] = {
     {"up", ScriptedEvent::kTouchUp, kFingerPosition},
     {"cancel", ScriptedEvent::kTouchCancel, kFinger},
     {"mousemove", ScriptedEvent::kMouseMove, kPosition},
+    {"wheel", ScriptedEvent::kWheel, kAmount},
     {"resign", ScriptedEvent::kResign, kNone},
     {"activate", ScriptedEvent::kActivate, kNone},
     {"background", ScriptedEvent::kBackground, kNone},
@@ -134,6 +137,10 @@ std::string ParseLine(const std::vector<std::string>& words, const std::string& 
     case kPosition:
         if (!ParseCoordinate(words[2], event.x) || !ParseCoordinate(words[3], event.y))
             return "the position is not two numbers";
+        break;
+    case kAmount:
+        if (!ParseCoordinate(words[2], event.x))
+            return "the amount is not a number";
         break;
     case kVector:
         if (!ParseCoordinate(words[2], event.x) || !ParseCoordinate(words[3], event.y) ||

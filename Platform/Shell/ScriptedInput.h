@@ -11,6 +11,8 @@
 //   cancel <finger>
 //   mousemove <x> <y>        the mouse moves with its button up (down, it
 //                            is finger 0 of a touch)
+//   wheel <amount>           the mouse wheel turns by amount notches
+//                            (positive: away from the user)
 //   resign | activate        the application loses or regains focus
 //   background | foreground
 //   memorywarning
@@ -40,6 +42,7 @@ struct ScriptedEvent
         kTouchUp,
         kTouchCancel,
         kMouseMove,
+        kWheel,
         kResign,
         kActivate,
         kBackground,

@@ -330,6 +330,10 @@ void ShellApplication::Apply(const ScriptedEvent& event)
         if (m_Delegate != nullptr)
             m_Delegate->applicationMouseMoved(*this, position);
         break;
+    case ScriptedEvent::kWheel:
+        if (m_Delegate != nullptr)
+            m_Delegate->applicationMouseWheel(*this, event.x);
+        break;
     case ScriptedEvent::kResign:
         SetActive(false);
         break;
@@ -462,6 +466,12 @@ void ShellApplication::PumpWindowEvents(double waitSeconds)
                 break;
             }
             m_Touches.PointerMove(kMousePointer, {float(event.motion.x), float(event.motion.y)}, time);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || m_Delegate == nullptr)
+                break;
+            m_Delegate->applicationMouseWheel(
+                *this, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

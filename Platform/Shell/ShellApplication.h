@@ -43,6 +43,8 @@ public:
     // button down it is a touch), in the root view's points from the top
     // left.
     virtual void applicationMouseMoved(ShellApplication& application, ShellPoint position) {}
+    // The mouse wheel turned by amount notches, positive away from the user.
+    virtual void applicationMouseWheel(ShellApplication& application, float amount) {}
 };
 
 struct ShellOptions

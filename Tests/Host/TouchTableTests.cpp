@@ -294,3 +294,28 @@ TEST_F(TouchTableTest, AnAccelerationSampleInANewFrameClearsTheLastFramesSamples
     ResetTouchTable();
     EXPECT_TRUE(GetAccelerationEvents().empty());
 }
+
+// The turns of a frame are the next frame's wheel axis, and only that
+// frame's: they are no pointer movement, so no mouse event is queued.
+TEST_F(TouchTableTest, WheelTurnsAreOneFramesScrollWheelAxisAndNoMouseMovement)
+{
+    InputManager& input = Input();
+    TurnMouseWheel(1.0f);
+    TurnMouseWheel(0.5f);
+    AdvanceTouchPhases();
+    input.ProcessInput(0.02f);
+    EXPECT_FLOAT_EQ(1.5f, input.GetMouseDelta().z);
+    EXPECT_FLOAT_EQ(0.15f, input.GetAxis("Mouse ScrollWheel"));
+    EXPECT_TRUE(TakeEvents().empty());
+
+    AdvanceTouchPhases();
+    input.ProcessInput(0.02f);
+    EXPECT_FLOAT_EQ(0.0f, input.GetMouseDelta().z);
+    EXPECT_FLOAT_EQ(0.0f, input.GetAxis("Mouse ScrollWheel"));
+    EXPECT_TRUE(TakeEvents().empty());
+
+    TurnMouseWheel(-2.0f);
+    AdvanceTouchPhases();
+    input.ProcessInput(0.02f);
+    EXPECT_FLOAT_EQ(-0.2f, input.GetAxis("Mouse ScrollWheel"));
+}

@@ -61,6 +61,9 @@ TEST(ScriptedInputTest, BadLinesAreSkippedWithTheirLineAndReason)
         {"4 keyup", "\"keyup\" takes 1 argument(s)"},
         {"4 mousemove 0 1 2", "\"mousemove\" takes 2 argument(s)"},
         {"4 mousemove 1 inf", "the position is not two numbers"},
+        {"4 wheel", "\"wheel\" takes 1 argument(s)"},
+        {"4 wheel 1 2", "\"wheel\" takes 1 argument(s)"},
+        {"4 wheel up", "the amount is not a number"},
     };
     for (const Case& c : cases)
     {
@@ -91,8 +94,9 @@ TEST(ScriptedInputTest, SensorTextAndKeyEventsCarryTheirArguments)
                    "2 key return\n"
                    "3 key delete\n"
                    "3 text\n"
-                   "3 accel 1 2\n");
-    ASSERT_EQ(4u, input.GetEventCount());
+                   "3 accel 1 2\n"
+                   "3 wheel -1.5\n");
+    ASSERT_EQ(5u, input.GetEventCount());
     std::vector<ScriptedEvent> events = input.TakeEventsUpTo(2);
     EXPECT_EQ(ScriptedEvent::kAcceleration, events[0].kind);
     EXPECT_FLOAT_EQ(-0.9f, events[0].y);
@@ -103,4 +107,8 @@ TEST(ScriptedInputTest, SensorTextAndKeyEventsCarryTheirArguments)
     EXPECT_EQ(1, log.Count("line 5 skipped: unknown key \"delete\""));
     EXPECT_EQ(1, log.Count("line 6 skipped: \"text\" needs the text to type"));
     EXPECT_EQ(1, log.Count("line 7 skipped: \"accel\" takes 3 argument(s)"));
+    events = input.TakeEventsUpTo(4);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(ScriptedEvent::kWheel, events[0].kind);
+    EXPECT_FLOAT_EQ(-1.5f, events[0].x);
 }
