@@ -83,6 +83,9 @@ public class lumoSlicedSprite : lumoBaseSprite
         }
     }
 
+    public float BorderLeft { get { return borderLeft; } }
+    public float BorderRight { get { return borderRight; } }
+
     public void SetBorders(float left, float lower, float right, float upper)
     {
         if (left == borderLeft && lower == borderLower && right == borderRight && upper == borderUpper)

@@ -34,14 +34,8 @@ public class lumoUIDraggable : lumoUIItemControl
     // The touch on this object's plane, plus the grab offset.
     Vector3 TouchWorldPosition()
     {
-        Vector2 screen = uiItem.Touch.position;
         Vector3 own = transform.position;
-        Camera camera = lumoUIManager.Instance.FindCameraForObject(gameObject);
-        if (camera == null)
-            return own;
-        float depth = own.z - camera.transform.position.z;
-        Vector3 world = camera.ScreenToWorldPoint(new Vector3(screen.x, screen.y, depth));
-        return new Vector3(world.x, world.y, own.z) + grabOffset;
+        return lumoUIManager.Instance.ScreenPointOnPlane(gameObject, uiItem.Touch.position, own.z, own) + grabOffset;
     }
 
     void BeginDrag()

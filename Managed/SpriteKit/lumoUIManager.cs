@@ -101,6 +101,17 @@ public class lumoUIManager : MonoBehaviour
         return null;
     }
 
+    // A screen point on the plane z = worldZ, through the camera that draws
+    // forObject; without such a camera, fallback.
+    public Vector3 ScreenPointOnPlane(GameObject forObject, Vector2 screen, float worldZ, Vector3 fallback)
+    {
+        Camera camera = FindCameraForObject(forObject);
+        if (camera == null)
+            return fallback;
+        Vector3 world = camera.ScreenToWorldPoint(new Vector3(screen.x, screen.y, worldZ - camera.transform.position.z));
+        return new Vector3(world.x, world.y, worldZ);
+    }
+
     // The item under a screen point: the first UI camera, highest depth
     // first, whose test hits any collider decides, so a collider without an
     // item shields everything behind it.

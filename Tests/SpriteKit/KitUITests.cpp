@@ -253,3 +253,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitUILayouts,
                                            "ABoxStacksFixedPercentageAndWeightedRows",
                                            "PercentagesOfWhatIsLeftAndWeights",
                                            "AHorizontalBoxKeepsHeightsWhenNotStretched", "InsertingAndRemovingLayouts"));
+
+namespace
+{
+std::string TextInputString(const char* method)
+{
+    return RunForString("UITextInputCases", method);
+}
+} // namespace
+
+// Typed characters from the engine's input string: deletes take the last
+// character, line breaks, tabs and escapes are dropped, the rest is
+// appended and cut at 30 characters; every change raises TextChanged and
+// sends the message, and a frame that changes nothing raises nothing.
+TEST(KitUITextInput, TypedCharactersEditTheTextAndAnnounceEachChange)
+{
+    InputManager& input = GetInputManager();
+    ASSERT_EQ(RunKitCase("UITextInputCases", "SetUp"), "");
+    const std::string thirtyFive = "0123456789abcdefghijklmnopqrstuvwxy";
+    const std::string firstThirty = thirtyFive.substr(0, 30);
+    struct Case
+    {
+        std::string typed;
+        std::string text;
+        std::string heard;
+    } cases[] = {
+        {"\b", "", ""},
+        {"ab\tc\x1b\n\rd", "abcd", "changed abcd|message abcd"},
+        {"\b\b", "ab", "changed ab|message ab"},
+        {"\n\r\t", "ab", ""},
+        {"\b\b\b", "", "changed |message "},
+        {thirtyFive, firstThirty, "changed " + firstThirty + "|message " + firstThirty},
+        {"z", firstThirty, "changed " + firstThirty + "|message " + firstThirty},
+    };
+    for (const Case& c : cases)
+    {
+        input.SetInputString(c.typed);
+        ASSERT_EQ(RunKitCase("UITextInputCases", "Type"), "");
+        EXPECT_EQ(TextInputString("Text"), c.text) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ(TextInputString("Heard"), c.heard) << "typed \"" << c.typed << "\"";
+    }
+    input.SetInputString("");
+    EXPECT_EQ(RunKitCase("UITextInputCases", "TearDown"), "");
+}
