@@ -3,6 +3,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Platform/Shell/ShellView.h"
 #include "Platform/Shell/TextInput.h"
+#include "Runtime/Player/OnScreenKeyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,33 @@ TEST_F(KeyboardTest, TheScriptKeyboardReopensEmptyWithItsOptionsAndALevelLoadHid
     EXPECT_TRUE(keyboard.IsDone());
     keyboard.Destroy();
     EXPECT_TRUE(keyboard.IsDone());
+}
+
+// Installed, the engine's calls open this keyboard: it stays active while
+// text is typed, the engine reads the typed text, and Return ends it; taken
+// back, the engine has no keyboard again.
+TEST_F(KeyboardTest, TheEngineKeyboardIsThisKeyboardWhileInstalled)
+{
+    InstallEngineKeyboard();
+    const OnScreenKeyboardSettings settings = {0, false, false, false, false};
+    ShowOnScreenKeyboard(settings, "ab", "");
+    EXPECT_TRUE(IsOnScreenKeyboardActive());
+    EXPECT_FALSE(IsOnScreenKeyboardDone());
+    System().InsertText("cd");
+    System().DeleteBackward();
+    EXPECT_EQ("abc", GetOnScreenKeyboardText());
+    EXPECT_TRUE(IsOnScreenKeyboardActive());
+    System().PressReturn();
+    EXPECT_TRUE(IsOnScreenKeyboardDone());
+    EXPECT_EQ("abc", GetOnScreenKeyboardText());
+
+    ShowOnScreenKeyboard(settings, nullptr, "");
+    EXPECT_EQ("", GetOnScreenKeyboardText()) << "no initial text: empty";
+    HideOnScreenKeyboardInput();
+    EXPECT_TRUE(IsOnScreenKeyboardDone());
+
+    RemoveEngineKeyboard();
+    ShowOnScreenKeyboard(settings, "x", "");
+    EXPECT_FALSE(IsOnScreenKeyboardActive());
+    EXPECT_EQ("", GetOnScreenKeyboardText());
 }
