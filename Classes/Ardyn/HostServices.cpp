@@ -34,6 +34,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializeClasses.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/UI/Canvas.h"
 
 void HostServices::RegisterKeptClasses()
 {
@@ -161,6 +162,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterAudioModule();
     RegisterRenderingClasses();
     RegisterGUIElementClasses();
+    RegisterUIModule();
     // Not a class: the GUI windows become the GUI manager's window steps.
     InstallGUIWindows();
     Font::RegisterKeptClass();

@@ -1,0 +1,192 @@
+// An overlay canvas drawn on Mesa through a depth-and-stencil target, on
+// ES 2.0 and ES 3.0: a mask with two children shows the children only inside
+// the mask, and of two overlay canvases the nearer one is drawn last.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/Support/RegisteredShader.h"
+#include "Tests/UI/UITestSupport.h"
+
+namespace UITests
+{
+namespace
+{
+const int kSize = 64;
+
+// The vertex colour, with the stencil test and colour mask of the
+// material's properties.
+std::string StencilShader(int api)
+{
+    std::string program;
+    if (api == 2)
+        program =
+            "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+            "attribute vec4 _glesColor;\nuniform highp mat4 glstate_matrix_mvp;\nvarying lowp vec4 v_color;\n"
+            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n#endif\n"
+            "#ifdef FRAGMENT\nvarying lowp vec4 v_color;\nvoid main() { gl_FragColor = v_color; "
+            "}\n#endif\n\" } }";
+    else
+        program =
+            "Program \"vp\" { SubProgram \"gles3 \" { \"!!GLES3\n#ifdef VERTEX\n#version 300 es\n"
+            "in vec4 _glesVertex;\nin vec4 _glesColor;\nuniform highp mat4 glstate_matrix_mvp;\n"
+            "out lowp vec4 v_color;\n"
+            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n#endif\n"
+            "#ifdef FRAGMENT\n#version 300 es\nin lowp vec4 v_color;\nout lowp vec4 _glesFragData;\n"
+            "void main() { _glesFragData = v_color; }\n#endif\n\" } }";
+    return "Shader \"Tests/UI Mesa Stencil\" { Properties { _Stencil (\"Stencil\", Float) = 0 "
+           "_StencilComp (\"Stencil comparison\", Float) = 8 _StencilOp (\"Stencil operation\", Float) = 0 "
+           "_ColorMask (\"Colour mask\", Float) = 15 } SubShader { Pass { Cull Off ZWrite Off ZTest Always "
+           "Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] } ColorMask [_ColorMask] " +
+           program + " } } }";
+}
+
+enum Colour
+{
+    kBlack,
+    kRed,
+    kGreen,
+    kBlue,
+    kOther
+};
+} // namespace
+
+class CanvasOnMesa : public UITest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_GL.IsReady())
+            GTEST_SKIP() << "no OpenGL ES context through EGL";
+        UITest::SetUp();
+        GetScreenManager().SetScreenSize(kSize, kSize);
+        GfxDevice& device = m_GL.Device();
+        device.SetViewport(0, 0, kSize, kSize);
+        const float clear[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearAll, clear, 1.0f, 0);
+    }
+
+    Colour At(int x, int y) const
+    {
+        // Read-back rows go up from the bottom, as the canvas's y does.
+        const uint8_t* p = &m_Screen[(size_t(y) * kSize + size_t(x)) * 4];
+        const bool none = p[0] < 50 && p[1] < 50 && p[2] < 50;
+        if (none)
+            return kBlack;
+        if (p[0] > 200 && p[1] < 50 && p[2] < 50)
+            return kRed;
+        if (p[1] > 200 && p[0] < 50 && p[2] < 50)
+            return kGreen;
+        if (p[2] > 200 && p[0] < 50 && p[1] < 50)
+            return kBlue;
+        return kOther;
+    }
+    // A canvas covering the screen: canvas (0, 0) is the screen's centre.
+    Canvas& Overlay(const char* name, float z)
+    {
+        Canvas& canvas = MakeCanvas(name, kCanvasScreenOverlay);
+        canvas.GetGameObject()->GetTransform()->SetPosition(Vector3f(0, 0, z));
+        return canvas;
+    }
+    void DrawFrame()
+    {
+        CanvasManager::UpdateOverlayRects();
+        CanvasManager::DrawOverlayCanvases();
+        m_Screen = ReadScreen(m_GL.Device(), kSize, kSize);
+    }
+
+    HeadlessGL m_GL{GetParam(), kSize, kSize};
+    std::vector<uint8_t> m_Screen;
+};
+
+TEST_P(CanvasOnMesa, AMaskShowsItsTwoChildrenOnlyInsideIt)
+{
+    RegisteredShader shader(StencilShader(GetParam()).c_str());
+    ASSERT_TRUE(shader.Parsed());
+    Material* maskSource = Material::CreateMaterial(shader.Get(), 0);
+    Material* inside = Material::CreateMaterial(shader.Get(), 0);
+    // Children draw where the mask raised the stencil to 1.
+    inside->SetFloat(FastPropertyName("_Stencil"), 1.0f);
+    inside->SetFloat(FastPropertyName("_StencilComp"), 3.0f);
+
+    Canvas& canvas = Overlay("canvas", 0);
+    Ardyn::GameObject& root = *canvas.GetGameObject();
+    // The mask: the 32 x 32 square in the middle, drawn blue.
+    UIRenderer& mask = MakeQuad(root, "mask", -16, -16, 32, 32, ColorRGBA32(0, 0, 255, 255));
+    mask.SetMaterial(maskSource, nullptr);
+    mask.SetIsMask(true);
+    // Children larger than the mask: the left and the right halves of the
+    // screen.
+    UIRenderer& left = MakeQuad(*mask.GetGameObject(), "left", -32, -32, 32, 64, ColorRGBA32(255, 0, 0, 255));
+    UIRenderer& right = MakeQuad(*mask.GetGameObject(), "right", 0, -32, 32, 64, ColorRGBA32(0, 255, 0, 255));
+    left.SetMaterial(inside, nullptr);
+    right.SetMaterial(inside, nullptr);
+    // After the mask closed, a renderer outside it draws anywhere.
+    UIRenderer& after = MakeQuad(root, "after", -32, 24, 8, 8, ColorRGBA32(0, 0, 255, 255));
+    after.SetMaterial(maskSource, nullptr);
+
+    // The mask's copies: raise the stencil, and lower it again without
+    // colour, one above the material's reference.
+    Material* maskCopy = PPtr<Material>::FromInstanceID(mask.GetMaskMaterialID()).Resolve();
+    Material* unmaskCopy = PPtr<Material>::FromInstanceID(mask.GetUnmaskMaterialID()).Resolve();
+    ASSERT_NE(nullptr, maskCopy);
+    ASSERT_NE(nullptr, unmaskCopy);
+    EXPECT_FLOAT_EQ(3.0f, maskCopy->GetFloat(FastPropertyName("_StencilOp")));
+    EXPECT_FLOAT_EQ(0.0f, maskCopy->GetFloat(FastPropertyName("_Stencil")));
+    EXPECT_FLOAT_EQ(4.0f, unmaskCopy->GetFloat(FastPropertyName("_StencilOp")));
+    EXPECT_FLOAT_EQ(0.0f, unmaskCopy->GetFloat(FastPropertyName("_ColorMask")));
+    EXPECT_FLOAT_EQ(1.0f, unmaskCopy->GetFloat(FastPropertyName("_Stencil")));
+    EXPECT_EQ(13, unmaskCopy->GetHideFlags());
+
+    DrawFrame();
+    const dynamic_array<CanvasEntry>& entries = canvas.GetRegistry().GetEntries();
+    ASSERT_EQ(5u, entries.size());
+    // Inside the mask: red on the left, green on the right.
+    EXPECT_EQ(kRed, At(20, 32));
+    EXPECT_EQ(kRed, At(17, 17));
+    EXPECT_EQ(kGreen, At(44, 32));
+    EXPECT_EQ(kGreen, At(46, 46));
+    // Outside it the children leave nothing.
+    EXPECT_EQ(kBlack, At(8, 32));
+    EXPECT_EQ(kBlack, At(56, 32));
+    EXPECT_EQ(kBlack, At(32, 8));
+    EXPECT_EQ(kBlack, At(32, 56));
+    // The renderer after the mask, top left, outside the mask.
+    EXPECT_EQ(kBlue, At(3, 60));
+
+    // The mask closed itself: a second frame draws the same.
+    const float clear[4] = {0, 0, 0, 1};
+    m_GL.Device().Clear(kGfxClearAll, clear, 1.0f, 0);
+    DrawFrame();
+    EXPECT_EQ(kRed, At(20, 32));
+    EXPECT_EQ(kBlack, At(8, 32));
+}
+
+TEST_P(CanvasOnMesa, TheNearerOverlayIsDrawnOverTheDeeperOne)
+{
+    RegisteredShader shader(StencilShader(GetParam()).c_str());
+    ASSERT_TRUE(shader.Parsed());
+    Material* material = Material::CreateMaterial(shader.Get(), 0);
+    Canvas& near = Overlay("near", 1);
+    Canvas& far = Overlay("far", 5);
+    MakeQuad(*near.GetGameObject(), "red", -8, -8, 16, 16, ColorRGBA32(255, 0, 0, 255))
+        .SetMaterial(material, nullptr);
+    MakeQuad(*far.GetGameObject(), "green", -16, -16, 32, 32, ColorRGBA32(0, 255, 0, 255))
+        .SetMaterial(material, nullptr);
+    DrawFrame();
+    EXPECT_EQ(kRed, At(32, 32));
+    EXPECT_EQ(kGreen, At(20, 20));
+    EXPECT_EQ(kBlack, At(4, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(ES, CanvasOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return "ES" + std::to_string(info.param) + "0"; });
+} // namespace UITests

@@ -1,0 +1,160 @@
+// Rectangle layout: the defaults, anchors stretching a child over its
+// parent, pivot moves, the cached rectangle, the hierarchy messages and
+// re-parenting with the world position kept.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
+#include "Tests/UI/UITestSupport.h"
+
+namespace UITests
+{
+namespace
+{
+void ExpectRect(const Rectf& expected, const Rectf& actual)
+{
+    EXPECT_FLOAT_EQ(expected.x, actual.x);
+    EXPECT_FLOAT_EQ(expected.y, actual.y);
+    EXPECT_FLOAT_EQ(expected.width, actual.width);
+    EXPECT_FLOAT_EQ(expected.height, actual.height);
+}
+
+// Counts the messages a stand-in script behaviour on the game object hears.
+struct MessageCounter
+{
+    explicit MessageCounter(Ardyn::GameObject& gameObject)
+    {
+        behaviour =
+            static_cast<TestSupport::MonoBehaviour*>(AddComponentFromScript(gameObject, "MonoBehaviour"));
+        behaviour->onMessage = [this](const std::string& message)
+        {
+            if (message == "OnRectTransformDimensionsChange")
+                ++dimensionChanges;
+            if (message == "OnRectTransformRemoved")
+                ++removals;
+        };
+    }
+    TestSupport::MonoBehaviour* behaviour;
+    int dimensionChanges = 0;
+    int removals = 0;
+};
+} // namespace
+
+class RectTransforms : public UITest
+{
+};
+
+TEST_F(RectTransforms, WithoutAParentTheDefaultsGiveAHundredSquareAroundThePivot)
+{
+    Ardyn::GameObject* gameObject = CreateGameObject("alone", "Transform", nullptr);
+    m_Created.push_back(gameObject->GetInstanceID());
+    gameObject->GetTransform()->SetLocalPosition(Vector3f(0, 0, 7));
+    AddComponentFromScript(*gameObject, "RectTransform");
+    ExpectRect(Rectf(-50, -50, 100, 100), Rect(*gameObject).GetRect());
+    const Vector3f local = gameObject->GetTransform()->GetLocalPosition();
+    EXPECT_EQ(Vector3f(0, 0, 7), local);
+}
+
+TEST_F(RectTransforms, StretchedAnchorsWithoutSizeDeltaGiveTheParentsSize)
+{
+    Ardyn::GameObject& parent = MakeUIObject("parent");
+    Rect(parent).SetSizeDelta(Vector2f(200, 100));
+    Ardyn::GameObject& child = MakeUIObject("child", &parent);
+    RectTransform& rect = Rect(child);
+    rect.SetAnchorMin(Vector2f(0, 0));
+    rect.SetAnchorMax(Vector2f(1, 1));
+    rect.SetSizeDelta(Vector2f(0, 0));
+    ExpectRect(Rectf(-100, -50, 200, 100), rect.GetRect());
+    EXPECT_EQ(Vector3f(0, 0, 0), child.GetTransform()->GetLocalPosition());
+
+    // The parent grows: the child follows.
+    Rect(parent).SetSizeDelta(Vector2f(300, 40));
+    ExpectRect(Rectf(-150, -20, 300, 40), rect.GetRect());
+}
+
+TEST_F(RectTransforms, APivotMoveChangesOnlyTheLocalPositionAndStillBroadcasts)
+{
+    Ardyn::GameObject& parent = MakeUIObject("parent");
+    Ardyn::GameObject& child = MakeUIObject("child", &parent);
+    Rect(child).SetSizeDelta(Vector2f(20, 10));
+    MessageCounter parentMessages(parent);
+    MessageCounter childMessages(child);
+    RectTransform& rect = Rect(parent);
+    const Rectf childBefore = Rect(child).GetRect();
+    const Vector3f childLocalBefore = child.GetTransform()->GetLocalPosition();
+
+    // The pivot point moves by the position: the size stays.
+    rect.SetPosition(Vector2f(30, -4));
+    EXPECT_EQ(Vector3f(30, -4, 0), parent.GetTransform()->GetLocalPosition());
+    ExpectRect(Rectf(-50, -50, 100, 100), rect.GetRect());
+    EXPECT_EQ(1, parentMessages.dimensionChanges);
+    EXPECT_EQ(1, childMessages.dimensionChanges);
+    ExpectRect(childBefore, Rect(child).GetRect());
+    EXPECT_EQ(childLocalBefore, child.GetTransform()->GetLocalPosition());
+
+    // Only the bits that changed: a new pivot keeps the rectangle's size but
+    // moves it around the pivot point.
+    Transform& transform = *parent.GetTransform();
+    EXPECT_EQ(0, rect.UpdateLocalPositionAndRect(transform));
+}
+
+TEST_F(RectTransforms, ACachedEmptyRectangleIsComputedAgainOnEveryRead)
+{
+    Ardyn::GameObject& gameObject = MakeUIObject("empty");
+    RectTransform& rect = Rect(gameObject);
+    rect.SetSizeDelta(Vector2f(0, 0));
+    // Pivot (0.5, 0.5) of an empty size: (0, 0, 0, 0) relative to the pivot.
+    ExpectRect(Rectf(0, 0, 0, 0), rect.GetRect());
+    // A Transform moved behind the layout's back is put back on every read.
+    gameObject.GetTransform()->SetLocalPosition(Vector3f(9, 9, 1));
+    rect.GetRect();
+    EXPECT_EQ(Vector3f(0, 0, 1), gameObject.GetTransform()->GetLocalPosition());
+    gameObject.GetTransform()->SetLocalPosition(Vector3f(5, 5, 1));
+    rect.GetRect();
+    EXPECT_EQ(Vector3f(0, 0, 1), gameObject.GetTransform()->GetLocalPosition());
+}
+
+TEST_F(RectTransforms, DestroyingTheComponentBroadcastsTheRemovalAndDeactivatingDoesNot)
+{
+    Ardyn::GameObject& parent = MakeUIObject("parent");
+    Ardyn::GameObject& child = MakeUIObject("child", &parent);
+    MessageCounter childMessages(child);
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(0, childMessages.removals);
+    DestroyObjectImmediate(&Rect(parent));
+    EXPECT_EQ(1, childMessages.removals);
+    EXPECT_EQ(nullptr, parent.QueryComponent<RectTransform>());
+}
+
+TEST_F(RectTransforms, ReparentingWithTheWorldPositionKeptKeepsPositionAndSize)
+{
+    Ardyn::GameObject& first = MakeUIObject("first");
+    Rect(first).SetSizeDelta(Vector2f(200, 100));
+    Rect(first).SetPosition(Vector2f(10, 20));
+    Ardyn::GameObject& second = MakeUIObject("second");
+    Rect(second).SetSizeDelta(Vector2f(50, 300));
+    Rect(second).SetPosition(Vector2f(-70, 5));
+    Ardyn::GameObject& child = MakeUIObject("child", &first);
+    RectTransform& rect = Rect(child);
+    rect.SetAnchorMin(Vector2f(0, 0));
+    rect.SetAnchorMax(Vector2f(1, 1));
+    rect.SetSizeDelta(Vector2f(-20, -10));
+    rect.SetPosition(Vector2f(3, 4));
+    const Vector3f world = child.GetTransform()->GetPosition();
+    const Rectf before = rect.GetRect();
+    ASSERT_FLOAT_EQ(180, before.width);
+
+    ASSERT_TRUE(child.GetTransform()->SetParent(second.GetTransform(), Transform::kWorldPositionStays));
+    const Vector3f after = child.GetTransform()->GetPosition();
+    EXPECT_NEAR(world.x, after.x, 1e-4f);
+    EXPECT_NEAR(world.y, after.y, 1e-4f);
+    EXPECT_NEAR(world.z, after.z, 1e-4f);
+    EXPECT_FLOAT_EQ(before.width, rect.GetRect().width);
+    EXPECT_FLOAT_EQ(before.height, rect.GetRect().height);
+}
+} // namespace UITests
