@@ -4,8 +4,9 @@
 // thread and as a scene read for the loading thread. The scene classes are
 // the build's own (GameObject, Transform, the data-only components, the 2D
 // physics bodies, colliders and joints, script behaviours, legacy Animation
-// components over their clips, animators, and the animator's avatars and
-// controllers over their clips), so
+// components over their clips, animators, the animator's avatars and
+// controllers over their clips, and the UI's rectangle transforms, canvases
+// and UI renderers), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
@@ -37,6 +38,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/UI/Canvas.h"
 
 namespace FuzzFixtures
 {
@@ -133,6 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterScriptingClasses();
     RegisterAnimationModuleClasses();
     RegisterAnimatorClasses();
+    RegisterUIModuleClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();
     RunClassRegistration();
