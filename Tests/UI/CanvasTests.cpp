@@ -3,16 +3,53 @@
 // player loop's hooks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Tests/UI/UITestSupport.h"
 
 namespace UITests
 {
+namespace
+{
+std::vector<uint8_t> WriteObject(Object& object)
+{
+    dynamic_array<unsigned char> bytes(kMemTempAllocId);
+    MemoryCacheWriter cacher(bytes);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetOutput(&cacher);
+    object.TransferWrite(transfer);
+    transfer.CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void ReadObject(const std::vector<uint8_t>& blob, Object& object)
+{
+    dynamic_array<unsigned char> bytes(kMemTempAllocId);
+    bytes.assign(blob.begin(), blob.end());
+    MemoryCacheReader cacher(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.SetInput(&cacher, 0, bytes.size());
+    object.TransferRead(transfer);
+}
+
+template <class T> T* MakeLoose()
+{
+    Object* object = Object::CreateObjectByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    return static_cast<T*>(object);
+}
+} // namespace
+
 class Canvases : public UITest
 {
 protected:
@@ -157,5 +194,44 @@ TEST_F(Canvases, ANestedCanvasTakesOneEntryAtItsFirstRendererAndIsDrawnThere)
     // The nested canvas batches its own renderers when it is drawn.
     ASSERT_TRUE(nested.PrepareBatches());
     EXPECT_EQ(2u, nested.GetRegistry().GetEntries().size());
+}
+TEST_F(Canvases, AStoredAlphaOfOneAndAHalfReadsAsOneAndTheFieldsRoundTrip)
+{
+    Canvas* written = MakeLoose<Canvas>();
+    written->SetAlpha(0.25f);
+    written->SetRenderMode(kCanvasScreenOverlay);
+    written->SetNormals(true);
+    std::vector<uint8_t> blob = WriteObject(*written);
+    DestroyObjectImmediate(written);
+    // The stored alpha becomes 1.5.
+    const float quarter = 0.25f, stored = 1.5f;
+    uint8_t pattern[4];
+    std::memcpy(pattern, &quarter, 4);
+    auto at = std::search(blob.begin(), blob.end(), pattern, pattern + 4);
+    ASSERT_NE(blob.end(), at);
+    std::memcpy(&*at, &stored, 4);
+
+    Canvas* read = MakeLoose<Canvas>();
+    ReadObject(blob, *read);
+    EXPECT_FLOAT_EQ(1.5f, read->GetAlpha());
+    read->CheckConsistency();
+    EXPECT_FLOAT_EQ(1.0f, read->GetAlpha());
+    EXPECT_EQ(kCanvasScreenOverlay, read->GetRenderMode());
+    EXPECT_TRUE(read->GetNormals());
+    EXPECT_FALSE(read->GetPositionUVs());
+    EXPECT_TRUE(read->GetPixelPerfect());
+    DestroyObjectImmediate(read);
+
+    RectTransform* rect = MakeLoose<RectTransform>();
+    rect->SetSizeDelta(Vector2f(12, 34));
+    rect->SetPivot(Vector2f(0, 1));
+    const std::vector<uint8_t> rectBlob = WriteObject(*rect);
+    RectTransform* rectRead = MakeLoose<RectTransform>();
+    ReadObject(rectBlob, *rectRead);
+    EXPECT_EQ(Vector2f(12, 34), rectRead->GetSizeDelta());
+    EXPECT_EQ(Vector2f(0, 1), rectRead->GetPivot());
+    EXPECT_EQ(Vector2f(0.5f, 0.5f), rectRead->GetAnchorMin());
+    DestroyObjectImmediate(rect);
+    DestroyObjectImmediate(rectRead);
 }
 } // namespace UITests
