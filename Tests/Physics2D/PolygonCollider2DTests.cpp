@@ -96,7 +96,7 @@ TEST_F(PolygonCollider2DTest, OutlinesDecomposeIntoConvexPiecesCoveringTheirArea
     for (const auto& c : cases)
     {
         PolygonCollider2D& collider = MakePolygon(c.name);
-        collider.SetPathCount(0);
+        collider.SetPathCount(int(c.paths.size()));
         for (size_t p = 0; p < c.paths.size(); ++p)
             collider.SetPath(int(p), c.paths[p].data(), int(c.paths[p].size()));
         EXPECT_GE(collider.GetFixtureCount(), c.minPieces) << c.name;
