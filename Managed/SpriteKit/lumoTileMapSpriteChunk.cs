@@ -73,7 +73,7 @@ public class lumoTileMapChunkGrid
     public lumoTileMapSpriteChunk[] chunks = new lumoTileMapSpriteChunk[0];
 }
 
-// Part of the kit's stored type set; nothing reads it at run time.
+// One of the kit's stored types; nothing reads it at run time.
 [Serializable]
 public class lumoTileMapChunk
 {
