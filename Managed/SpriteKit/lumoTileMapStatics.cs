@@ -4,7 +4,7 @@ using ArdynEngine;
 // Tile values and the tile map's steps that work on its data: the flag
 // operations, the vertex transform of a tile's flags and the matching of
 // layers to the asset's layer settings.
-public static class lumoTileMapStatics
+public static partial class lumoTileMapStatics
 {
     public const int SpriteIdMask = 0x00FFFFFF;
     public const int FlagMask = unchecked((int)0xFF000000);

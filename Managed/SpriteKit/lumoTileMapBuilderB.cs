@@ -1,0 +1,307 @@
+using System;
+using System.Collections.Generic;
+using ArdynEngine;
+
+// 2D chunk colliders of a tile map: the outline segments of the tiles'
+// collider shapes, welded, cleared of the borders two tiles share and
+// chained head to tail, one EdgeCollider2D per chain.
+public static class lumoTileMapBuilderB
+{
+    const float WeldDistance = 0.01f;
+    const float StraightJoint = 0.999f;
+
+    // Corners (min.x, min.y), (max.x, min.y), (max.x, max.y), (min.x, max.y).
+    static readonly int[] BoxEdges = { 0, 1, 1, 2, 2, 3, 3, 0 };
+    static readonly int[] BoxEdgesReversed = { 0, 3, 3, 2, 2, 1, 1, 0 };
+
+    public static void Build(lumoTileMap tileMap, bool force)
+    {
+        bool incremental = !force;
+        lumoTileMapLayerSettings[] settingsArray = tileMap.mapAsset.LayerSettingsArray();
+        lumoRuntime.TileMap.Layer[] layers = tileMap.layers;
+        for (int i = 0; i < layers.Length; ++i)
+        {
+            lumoRuntime.TileMap.Layer layer = layers[i];
+            lumoTileMapLayerSettings settings = settingsArray[i];
+            if (layer.HasNoChunks() || !settings.withColliders)
+                continue;
+            for (int cy = 0; cy < layer.chunkRows; ++cy)
+            {
+                for (int cx = 0; cx < layer.chunkColumns; ++cx)
+                {
+                    lumoTileMapSpriteChunk chunk = layer.ChunkAt(cx, cy);
+                    if ((incremental && !chunk.dirty) || chunk.HasNoTiles())
+                        continue;
+                    BuildChunk(tileMap, chunk, cx * layer.chunkSizeX, cy * layer.chunkSizeY);
+                    foreach (EdgeCollider2D edge in chunk.edgeColliders)
+                        if (edge != null)
+                            edge.sharedMaterial = settings.material2D;
+                }
+            }
+        }
+    }
+
+    public static void BuildChunk(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn, int firstRow)
+    {
+        Vector2[] vertices;
+        int[] indices;
+        CollectChunkEdges(tileMap, chunk, firstColumn, firstRow, out vertices, out indices);
+        if (indices.Length > 4)
+        {
+            vertices = MergeCloseVertices(vertices, indices);
+            indices = DropSharedSegments(indices);
+        }
+        List<Vector2[]> chains = ChainSegments(vertices, indices);
+        if (chunk.meshCollider != null)
+        {
+            lumoUtil.DestroyNow(chunk.meshCollider);
+            chunk.meshCollider = null;
+        }
+        if (chunk.edgeColliders == null)
+            chunk.edgeColliders = new List<EdgeCollider2D>();
+        List<EdgeCollider2D> colliders = chunk.edgeColliders;
+        int k = chains.Count;
+        for (int j = colliders.Count - 1; j >= k; --j)
+        {
+            if (colliders[j] != null)
+                lumoUtil.DestroyNow(colliders[j]);
+            colliders.RemoveAt(j);
+        }
+        if (k == 0 || chunk.gameObject == null)
+            return;
+        for (int j = 0; j < colliders.Count; ++j)
+            if (colliders[j] == null)
+                colliders[j] = chunk.gameObject.AddComponent<EdgeCollider2D>();
+        while (colliders.Count < k)
+            colliders.Add(chunk.gameObject.AddComponent<EdgeCollider2D>());
+        for (int j = 0; j < k; ++j)
+            colliders[j].points = chains[j];
+    }
+
+    static bool HasPrefab(lumoTileMapAsset asset, int id)
+    {
+        GameObject[] prefabs = asset.prefabBySprite;
+        return prefabs != null && id >= 0 && id < prefabs.Length && prefabs[id] != null;
+    }
+
+    static void AppendPath(lumoTileMap tileMap, lumoColliderPath path, bool closed, bool reverse, bool flipX,
+                           bool flipY, bool rot90, Vector2 tilePos, List<Vector2> vertices, List<int> indices)
+    {
+        if (path == null || path.points == null || path.points.Length == 0)
+            return;
+        int m = path.points.Length;
+        int baseIndex = vertices.Count;
+        foreach (Vector2 p in path.points)
+            vertices.Add(lumoTileMapStatics.TransformByFlags(tileMap, p, flipX, flipY, rot90) + tilePos);
+        if (!closed)
+        {
+            if (!reverse)
+                for (int i = 0; i <= m - 2; ++i)
+                {
+                    indices.Add(baseIndex + i);
+                    indices.Add(baseIndex + i + 1);
+                }
+            else
+                for (int i = m - 1; i >= 1; --i)
+                {
+                    indices.Add(baseIndex + i);
+                    indices.Add(baseIndex + i - 1);
+                }
+        }
+        else
+        {
+            if (!reverse)
+                for (int i = 0; i < m; ++i)
+                {
+                    indices.Add(baseIndex + i);
+                    indices.Add(baseIndex + (i + 1) % m);
+                }
+            else
+                for (int i = m; i >= 1; --i)
+                {
+                    indices.Add(baseIndex + i % m);
+                    indices.Add(baseIndex + i - 1);
+                }
+        }
+    }
+
+    public static void CollectChunkEdges(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn,
+                                         int firstRow, out Vector2[] vertexArray, out int[] indexArray)
+    {
+        lumoTileMapAsset asset = tileMap.mapAsset;
+        lumoSpriteDefinition[] definitions = tileMap.CollectionVariant.definitions;
+        int n = definitions.Length;
+        float offsetX = asset.OddRowShift().x;
+        Vector3 cell = asset.cellSize;
+        List<Vector2> vertices = new List<Vector2>();
+        List<int> indices = new List<int>();
+        for (int ly = 0; ly < tileMap.chunkSizeY; ++ly)
+        {
+            for (int lx = 0; lx < tileMap.chunkSizeX; ++lx)
+            {
+                float shift = ((firstRow + ly) & 1) * offsetX;
+                int tile = chunk.tileValues[ly * tileMap.chunkSizeX + lx];
+                int id = lumoTileMapStatics.SpriteIdOf(tile);
+                Vector2 tilePos = new Vector2(cell.x * (lx + shift), cell.y * ly);
+                if (id < 0 || id >= n || HasPrefab(asset, id))
+                    continue;
+                bool flipX = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipX);
+                bool flipY = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipY);
+                bool rot90 = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.Rot90);
+                bool reverse = flipX ^ flipY;
+                lumoSpriteDefinition def = definitions[id];
+                if (def.colliderKind == 2 && def.colliderPoints != null && def.colliderPoints.Length >= 2)
+                {
+                    int baseIndex = vertices.Count;
+                    Vector3 c = def.colliderPoints[0], e = def.colliderPoints[1];
+                    Vector2 min = new Vector2(c.x - e.x, c.y - e.y), max = new Vector2(c.x + e.x, c.y + e.y);
+                    Vector2[] corners = { min, new Vector2(max.x, min.y), max, new Vector2(min.x, max.y) };
+                    foreach (Vector2 corner in corners)
+                        vertices.Add(lumoTileMapStatics.TransformByFlags(tileMap, corner, flipX, flipY, rot90) + tilePos);
+                    foreach (int corner in reverse ? BoxEdgesReversed : BoxEdges)
+                        indices.Add(baseIndex + corner);
+                }
+                else if (def.colliderKind == 3)
+                {
+                    if (def.edgePaths2D != null)
+                        foreach (lumoColliderPath path in def.edgePaths2D)
+                            AppendPath(tileMap, path, false, reverse, flipX, flipY, rot90, tilePos, vertices, indices);
+                    if (def.polygonPaths2D != null)
+                        foreach (lumoColliderPath path in def.polygonPaths2D)
+                            AppendPath(tileMap, path, true, reverse, flipX, flipY, rot90, tilePos, vertices, indices);
+                }
+            }
+        }
+        vertexArray = vertices.ToArray();
+        indexArray = indices.ToArray();
+    }
+
+    static int Sign(float d)
+    {
+        return d < 0f ? -1 : 1;
+    }
+
+    public static int OrderVertices(Vector2 a, Vector2 b)
+    {
+        float d = a.x - b.x;
+        if (Math.Abs(d) > WeldDistance)
+            return Sign(d);
+        d = a.y - b.y;
+        if (Math.Abs(d) > WeldDistance)
+            return Sign(d);
+        return 0;
+    }
+
+    public static Vector2[] MergeCloseVertices(Vector2[] vertices, int[] indices)
+    {
+        if (vertices.Length == 0)
+            return vertices;
+        int[] order = new int[vertices.Length];
+        for (int i = 0; i < order.Length; ++i)
+            order[i] = i;
+        lumoTileMapStatics.SortIndices(order, (i, j) => OrderVertices(vertices[i], vertices[j]));
+        List<Vector2> output = new List<Vector2>();
+        int[] remap = new int[vertices.Length];
+        Vector2 last = vertices[order[0]];
+        output.Add(last);
+        remap[order[0]] = 0;
+        for (int k = 1; k < order.Length; ++k)
+        {
+            Vector2 v = vertices[order[k]];
+            if (OrderVertices(v, last) != 0)
+            {
+                output.Add(v);
+                last = v;
+            }
+            remap[order[k]] = output.Count - 1;
+        }
+        for (int i = 0; i < indices.Length; ++i)
+            indices[i] = remap[indices[i]];
+        return output.ToArray();
+    }
+
+    public static int OrderSegments(int[] sorted, int a, int b)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            int d = sorted[a + k] - sorted[b + k];
+            if (d != 0)
+                return d < 0 ? -1 : 1;
+        }
+        return 0;
+    }
+
+    public static int[] DropSharedSegments(int[] indices)
+    {
+        int segments = indices.Length / 2;
+        int[] sorted = new int[segments * 2];
+        for (int s = 0; s < segments; ++s)
+        {
+            sorted[2 * s] = Math.Min(indices[2 * s], indices[2 * s + 1]);
+            sorted[2 * s + 1] = Math.Max(indices[2 * s], indices[2 * s + 1]);
+        }
+        int[] pairs = new int[segments];
+        for (int s = 0; s < segments; ++s)
+            pairs[s] = 2 * s;
+        lumoTileMapStatics.SortIndices(pairs, (a, b) => OrderSegments(sorted, a, b));
+        List<int> output = new List<int>(indices.Length);
+        for (int p = 0; p < pairs.Length;)
+        {
+            if (p + 1 < pairs.Length && OrderSegments(sorted, pairs[p], pairs[p + 1]) == 0)
+            {
+                p += 2;
+                continue;
+            }
+            output.Add(indices[pairs[p]]);
+            output.Add(indices[pairs[p] + 1]);
+            ++p;
+        }
+        return output.ToArray();
+    }
+
+    static Vector2 Direction(Vector2 from, Vector2 to)
+    {
+        Vector2 d = to - from;
+        float length = Mathf.Sqrt(d.x * d.x + d.y * d.y);
+        return length > 0f ? d / length : new Vector2(0f, 0f);
+    }
+
+    public static List<Vector2[]> ChainSegments(Vector2[] vertices, int[] indices)
+    {
+        int segments = indices.Length / 2;
+        bool[] taken = new bool[segments];
+        List<Vector2[]> chains = new List<Vector2[]>();
+        List<int> chain = new List<int>();
+        for (int s = 0; s < segments; ++s)
+        {
+            if (taken[s])
+                continue;
+            taken[s] = true;
+            int a = indices[2 * s], b = indices[2 * s + 1];
+            Vector2 dir = Direction(vertices[a], vertices[b]);
+            chain.Clear();
+            chain.Add(a);
+            chain.Add(b);
+            int end = b;
+            for (int j = s + 1; j < segments; ++j)
+            {
+                if (taken[j] || indices[2 * j] != end)
+                    continue;
+                int next = indices[2 * j + 1];
+                Vector2 newDir = Direction(vertices[end], vertices[next]);
+                if (Vector2.Dot(newDir, dir) > StraightJoint)
+                    chain.RemoveAt(chain.Count - 1);
+                chain.Add(next);
+                taken[j] = true;
+                dir = newDir;
+                end = next;
+                j = s; // the scan starts again at s + 1
+            }
+            Vector2[] points = new Vector2[chain.Count];
+            for (int i = 0; i < points.Length; ++i)
+                points[i] = vertices[chain[i]];
+            chains.Add(points);
+        }
+        return chains;
+    }
+}
