@@ -33,8 +33,9 @@ public static class lumoTileMapBuilderB
                     if ((incremental && !chunk.dirty) || chunk.HasNoTiles())
                         continue;
                     BuildChunk(tileMap, chunk, cx * layer.chunkSizeX, cy * layer.chunkSizeY);
+                    // Only a change of material reaches the physics world.
                     foreach (EdgeCollider2D edge in chunk.edgeColliders)
-                        if (edge != null)
+                        if (edge != null && edge.sharedMaterial != settings.material2D)
                             edge.sharedMaterial = settings.material2D;
                 }
             }

@@ -38,6 +38,27 @@ public static partial class lumoTileMapStatics
         return new Vector3(cell.x * firstColumn, cell.y * firstRow, 0f);
     }
 
+    static bool Same(Vector3 a, Vector3 b)
+    {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
+
+    // Only what differs is written: a moved transform or a new engine
+    // layer makes the physics world refresh every collider on the object.
+    static void Place(GameObject target, Vector3 localPosition, int engineLayer)
+    {
+        Transform t = target.transform;
+        if (!Same(t.localPosition, localPosition))
+            t.localPosition = localPosition;
+        Quaternion r = t.localRotation;
+        if (r.x != 0f || r.y != 0f || r.z != 0f || r.w != 1f)
+            t.localRotation = Quaternion.Identity;
+        if (!Same(t.localScale, Vector3.One))
+            t.localScale = Vector3.One;
+        if (target.layer != engineLayer)
+            target.layer = engineLayer;
+    }
+
     public static string ChunkName(int cx, int cy)
     {
         return ChunkNamePrefix + cy + NameSeparator + cx;
@@ -48,7 +69,9 @@ public static partial class lumoTileMapStatics
     {
         if (tileMap.renderRoot == null)
             tileMap.renderRoot = lumoUtil.MakeGameObject(tileMap.name + RenderRootSuffix);
-        tileMap.renderRoot.transform.position = tileMap.transform.position;
+        Vector3 mapPosition = tileMap.transform.position;
+        if (!Same(tileMap.renderRoot.transform.position, mapPosition))
+            tileMap.renderRoot.transform.position = mapPosition;
 
         lumoTileMapAsset asset = tileMap.mapAsset;
         lumoTileMapLayerSettings[] settingsArray = asset.LayerSettingsArray();
@@ -78,12 +101,10 @@ public static partial class lumoTileMapStatics
                 bool recorded;
                 if (!editMode && activeStates.TryGetValue(layer, out recorded))
                     lumoUtil.SetActiveIfChanged(layerObject, recorded);
-                layerObject.name = settings.name;
-                Transform t = layerObject.transform;
-                t.localPosition = new Vector3(0f, 0f, asset.absoluteLayerDepth ? -settings.z : runningZ);
-                t.localRotation = Quaternion.Identity;
-                t.localScale = Vector3.One;
-                layerObject.layer = settings.objectLayer;
+                if (layerObject.name != settings.name)
+                    layerObject.name = settings.name;
+                Place(layerObject, new Vector3(0f, 0f, asset.absoluteLayerDepth ? -settings.z : runningZ),
+                      settings.objectLayer);
             }
 
             // A layer without chunks has no chunk objects to keep, in any mode.
@@ -112,13 +133,9 @@ public static partial class lumoTileMapStatics
                     }
                     if (chunk.gameObject != null)
                     {
-                        Transform t = chunk.gameObject.transform;
                         Vector3 offset = ChunkOffset(tileMap, cx * layer.chunkSizeX, cy * layer.chunkSizeY);
                         offset.z += chunkZ;
-                        t.localPosition = offset;
-                        t.localRotation = Quaternion.Identity;
-                        t.localScale = Vector3.One;
-                        chunk.gameObject.layer = settings.objectLayer;
+                        Place(chunk.gameObject, offset, settings.objectLayer);
                         if (editMode)
                             chunk.DestroyColliders(tileMap);
                     }
