@@ -83,12 +83,6 @@ public static class lumoTileMapBuilderA
             chunk.DestroyColliders(tileMap);
     }
 
-    static bool HasPrefab(lumoTileMapAsset asset, int id)
-    {
-        GameObject[] prefabs = asset.prefabBySprite;
-        return prefabs != null && id >= 0 && id < prefabs.Length && prefabs[id] != null;
-    }
-
     public static void CollectChunkGeometry(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn,
                                             int firstRow, out Vector3[] vertexArray, out int[] indexArray)
     {
@@ -107,7 +101,7 @@ public static class lumoTileMapBuilderA
                 int tile = chunk.tileValues[ly * tileMap.chunkSizeX + lx];
                 int id = lumoTileMapStatics.SpriteIdOf(tile);
                 Vector3 tilePos = new Vector3(cell.x * (lx + shift), cell.y * ly, 0f);
-                if (id < 0 || id >= n || HasPrefab(asset, id))
+                if (id < 0 || id >= n || lumoTileMapStatics.HasTilePrefab(asset, id))
                     continue;
                 bool flipX = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipX);
                 bool flipY = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipY);
@@ -142,93 +136,34 @@ public static class lumoTileMapBuilderA
         indexArray = indices.ToArray();
     }
 
-    static int Sign(float d)
-    {
-        return d < 0f ? -1 : 1;
-    }
-
     public static int OrderVertices(Vector3 a, Vector3 b)
     {
-        float d = a.x - b.x;
-        if (Math.Abs(d) > WeldDistance)
-            return Sign(d);
-        d = a.y - b.y;
-        if (Math.Abs(d) > WeldDistance)
-            return Sign(d);
-        d = a.z - b.z;
-        if (Math.Abs(d) > WeldDistance)
-            return Sign(d);
-        return 0;
+        int order = lumoTileMapStatics.OrderAxis(a.x - b.x, WeldDistance);
+        if (order == 0)
+            order = lumoTileMapStatics.OrderAxis(a.y - b.y, WeldDistance);
+        if (order == 0)
+            order = lumoTileMapStatics.OrderAxis(a.z - b.z, WeldDistance);
+        return order;
     }
 
     public static Vector3[] MergeCloseVertices(Vector3[] vertices, int[] indices)
     {
-        if (vertices.Length == 0)
-            return vertices;
-        int[] order = new int[vertices.Length];
-        for (int i = 0; i < order.Length; ++i)
-            order[i] = i;
-        lumoTileMapStatics.SortIndices(order, (i, j) => OrderVertices(vertices[i], vertices[j]));
-        List<Vector3> output = new List<Vector3>();
-        int[] remap = new int[vertices.Length];
-        Vector3 last = vertices[order[0]];
-        output.Add(last);
-        remap[order[0]] = 0;
-        for (int k = 1; k < order.Length; ++k)
-        {
-            Vector3 v = vertices[order[k]];
-            if (OrderVertices(v, last) != 0)
-            {
-                output.Add(v);
-                last = v;
-            }
-            remap[order[k]] = output.Count - 1;
-        }
-        for (int i = 0; i < indices.Length; ++i)
-            indices[i] = remap[indices[i]];
-        return output.ToArray();
+        List<int> kept = lumoTileMapStatics.WeldByOrder(vertices.Length, (i, j) => OrderVertices(vertices[i], vertices[j]),
+                                                         indices);
+        Vector3[] output = new Vector3[kept.Count];
+        for (int i = 0; i < output.Length; ++i)
+            output[i] = vertices[kept[i]];
+        return output;
     }
 
     public static int OrderTriangles(int[] sorted, int a, int b)
     {
-        for (int k = 0; k < 3; ++k)
-        {
-            int d = sorted[a + k] - sorted[b + k];
-            if (d != 0)
-                return d < 0 ? -1 : 1;
-        }
-        return 0;
+        return lumoTileMapStatics.OrderRuns(sorted, a, b, 3);
     }
 
+    // Triangles that occur twice (in any winding) go in pairs.
     public static int[] DropSharedTriangles(int[] indices)
     {
-        int triangles = indices.Length / 3;
-        int[] sorted = new int[triangles * 3];
-        for (int t = 0; t < triangles; ++t)
-        {
-            int a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
-            int lo = Math.Min(a, Math.Min(b, c)), hi = Math.Max(a, Math.Max(b, c));
-            sorted[3 * t] = lo;
-            sorted[3 * t + 1] = a + b + c - lo - hi;
-            sorted[3 * t + 2] = hi;
-        }
-        int[] faces = new int[triangles];
-        for (int t = 0; t < triangles; ++t)
-            faces[t] = 3 * t;
-        lumoTileMapStatics.SortIndices(faces, (a, b) => OrderTriangles(sorted, a, b));
-        List<int> output = new List<int>(indices.Length);
-        for (int f = 0; f < faces.Length;)
-        {
-            if (f + 1 < faces.Length && OrderTriangles(sorted, faces[f], faces[f + 1]) == 0)
-            {
-                f += 2;
-                continue;
-            }
-            output.Add(indices[faces[f]]);
-            output.Add(indices[faces[f] + 1]);
-            output.Add(indices[faces[f] + 2]);
-            ++f;
-        }
-        return output.ToArray();
+        return lumoTileMapStatics.DropDoubledRuns(indices, 3, OrderTriangles);
     }
 }

@@ -79,12 +79,6 @@ public static class lumoTileMapBuilderB
             colliders[j].points = chains[j];
     }
 
-    static bool HasPrefab(lumoTileMapAsset asset, int id)
-    {
-        GameObject[] prefabs = asset.prefabBySprite;
-        return prefabs != null && id >= 0 && id < prefabs.Length && prefabs[id] != null;
-    }
-
     static void AppendPath(lumoTileMap tileMap, lumoColliderPath path, bool closed, bool reverse, bool flipX,
                            bool flipY, bool rot90, Vector2 tilePos, List<Vector2> vertices, List<int> indices)
     {
@@ -144,7 +138,7 @@ public static class lumoTileMapBuilderB
                 int tile = chunk.tileValues[ly * tileMap.chunkSizeX + lx];
                 int id = lumoTileMapStatics.SpriteIdOf(tile);
                 Vector2 tilePos = new Vector2(cell.x * (lx + shift), cell.y * ly);
-                if (id < 0 || id >= n || HasPrefab(asset, id))
+                if (id < 0 || id >= n || lumoTileMapStatics.HasTilePrefab(asset, id))
                     continue;
                 bool flipX = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipX);
                 bool flipY = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipY);
@@ -177,87 +171,33 @@ public static class lumoTileMapBuilderB
         indexArray = indices.ToArray();
     }
 
-    static int Sign(float d)
-    {
-        return d < 0f ? -1 : 1;
-    }
-
     public static int OrderVertices(Vector2 a, Vector2 b)
     {
-        float d = a.x - b.x;
-        if (Math.Abs(d) > WeldDistance)
-            return Sign(d);
-        d = a.y - b.y;
-        if (Math.Abs(d) > WeldDistance)
-            return Sign(d);
-        return 0;
+        int order = lumoTileMapStatics.OrderAxis(a.x - b.x, WeldDistance);
+        if (order == 0)
+            order = lumoTileMapStatics.OrderAxis(a.y - b.y, WeldDistance);
+        return order;
     }
 
     public static Vector2[] MergeCloseVertices(Vector2[] vertices, int[] indices)
     {
-        if (vertices.Length == 0)
-            return vertices;
-        int[] order = new int[vertices.Length];
-        for (int i = 0; i < order.Length; ++i)
-            order[i] = i;
-        lumoTileMapStatics.SortIndices(order, (i, j) => OrderVertices(vertices[i], vertices[j]));
-        List<Vector2> output = new List<Vector2>();
-        int[] remap = new int[vertices.Length];
-        Vector2 last = vertices[order[0]];
-        output.Add(last);
-        remap[order[0]] = 0;
-        for (int k = 1; k < order.Length; ++k)
-        {
-            Vector2 v = vertices[order[k]];
-            if (OrderVertices(v, last) != 0)
-            {
-                output.Add(v);
-                last = v;
-            }
-            remap[order[k]] = output.Count - 1;
-        }
-        for (int i = 0; i < indices.Length; ++i)
-            indices[i] = remap[indices[i]];
-        return output.ToArray();
+        List<int> kept = lumoTileMapStatics.WeldByOrder(vertices.Length, (i, j) => OrderVertices(vertices[i], vertices[j]),
+                                                         indices);
+        Vector2[] output = new Vector2[kept.Count];
+        for (int i = 0; i < output.Length; ++i)
+            output[i] = vertices[kept[i]];
+        return output;
     }
 
     public static int OrderSegments(int[] sorted, int a, int b)
     {
-        for (int k = 0; k < 2; ++k)
-        {
-            int d = sorted[a + k] - sorted[b + k];
-            if (d != 0)
-                return d < 0 ? -1 : 1;
-        }
-        return 0;
+        return lumoTileMapStatics.OrderRuns(sorted, a, b, 2);
     }
 
+    // Segments that occur twice (in either direction) go in pairs.
     public static int[] DropSharedSegments(int[] indices)
     {
-        int segments = indices.Length / 2;
-        int[] sorted = new int[segments * 2];
-        for (int s = 0; s < segments; ++s)
-        {
-            sorted[2 * s] = Math.Min(indices[2 * s], indices[2 * s + 1]);
-            sorted[2 * s + 1] = Math.Max(indices[2 * s], indices[2 * s + 1]);
-        }
-        int[] pairs = new int[segments];
-        for (int s = 0; s < segments; ++s)
-            pairs[s] = 2 * s;
-        lumoTileMapStatics.SortIndices(pairs, (a, b) => OrderSegments(sorted, a, b));
-        List<int> output = new List<int>(indices.Length);
-        for (int p = 0; p < pairs.Length;)
-        {
-            if (p + 1 < pairs.Length && OrderSegments(sorted, pairs[p], pairs[p + 1]) == 0)
-            {
-                p += 2;
-                continue;
-            }
-            output.Add(indices[pairs[p]]);
-            output.Add(indices[pairs[p] + 1]);
-            ++p;
-        }
-        return output.ToArray();
+        return lumoTileMapStatics.DropDoubledRuns(indices, 2, OrderSegments);
     }
 
     static Vector2 Direction(Vector2 from, Vector2 to)

@@ -54,12 +54,6 @@ public static class lumoTileMapMeshBuilder
         }
     }
 
-    static bool HasPrefab(lumoTileMapAsset asset, int id)
-    {
-        GameObject[] prefabs = asset.prefabBySprite;
-        return prefabs != null && id >= 0 && id < prefabs.Length && prefabs[id] != null;
-    }
-
     public static void BuildChunk(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, lumoTileMapColorBlock block,
                                   bool tintFromCorners, bool skipPrefabTiles, int firstColumn, int firstRow)
     {
@@ -104,7 +98,7 @@ public static class lumoTileMapMeshBuilder
                 Vector3 tilePos = new Vector3(cell.x * (lx + shift), cell.y * ly, 0f);
                 if (id < 0 || id >= n)
                     continue;
-                if (skipPrefabTiles && HasPrefab(asset, id))
+                if (skipPrefabTiles && lumoTileMapStatics.HasTilePrefab(asset, id))
                     continue;
                 lumoSpriteDefinition def = definitions[id];
                 if (def.vertexPositions == null || def.triangleIndices == null)

@@ -15,35 +15,6 @@ public static partial class lumoTileMapStatics
     static List<int> prefabLayers = new List<int>();
     static List<GameObject> prefabObjects = new List<GameObject>();
 
-    // A stable merge sort of the indices by the comparison (which may be
-    // tolerant, so it is never asked to be consistent beyond its pairs).
-    public static void SortIndices(int[] items, Comparison<int> compare)
-    {
-        int[] scratch = new int[items.Length];
-        for (int width = 1; width < items.Length; width *= 2)
-        {
-            for (int start = 0; start < items.Length; start += 2 * width)
-            {
-                int middle = Math.Min(start + width, items.Length);
-                int end = Math.Min(start + 2 * width, items.Length);
-                int a = start, b = middle, o = start;
-                while (a < middle && b < end)
-                    scratch[o++] = compare(items[b], items[a]) < 0 ? items[b++] : items[a++];
-                while (a < middle)
-                    scratch[o++] = items[a++];
-                while (b < end)
-                    scratch[o++] = items[b++];
-            }
-            Array.Copy(scratch, items, items.Length);
-        }
-    }
-
-    static bool HasTilePrefab(lumoTileMapAsset asset, int id)
-    {
-        GameObject[] prefabs = asset.prefabBySprite;
-        return prefabs != null && id >= 0 && id < prefabs.Length && prefabs[id] != null;
-    }
-
     public static void PlacePrefabs(lumoTileMap tileMap, bool force)
     {
         prefabXs = new List<int>();
