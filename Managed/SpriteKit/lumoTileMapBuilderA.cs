@@ -21,28 +21,12 @@ public static class lumoTileMapBuilderA
 
     public static void Build(lumoTileMap tileMap, bool force)
     {
-        bool incremental = !force;
-        lumoTileMapLayerSettings[] settingsArray = tileMap.mapAsset.LayerSettingsArray();
-        lumoRuntime.TileMap.Layer[] layers = tileMap.layers;
-        for (int i = 0; i < layers.Length; ++i)
+        lumoTileMapStatics.ForEachColliderChunk(tileMap, force, (chunk, firstColumn, firstRow, settings) =>
         {
-            lumoRuntime.TileMap.Layer layer = layers[i];
-            lumoTileMapLayerSettings settings = settingsArray[i];
-            if (layer.HasNoChunks() || !settings.withColliders)
-                continue;
-            for (int cy = 0; cy < layer.chunkRows; ++cy)
-            {
-                for (int cx = 0; cx < layer.chunkColumns; ++cx)
-                {
-                    lumoTileMapSpriteChunk chunk = layer.ChunkAt(cx, cy);
-                    if ((incremental && !chunk.dirty) || chunk.HasNoTiles())
-                        continue;
-                    BuildChunk(tileMap, chunk, cx * layer.chunkSizeX, cy * layer.chunkSizeY);
-                    if (chunk.meshCollider != null)
-                        chunk.meshCollider.sharedMaterial = settings.material3D;
-                }
-            }
-        }
+            BuildChunk(tileMap, chunk, firstColumn, firstRow);
+            if (chunk.meshCollider != null)
+                chunk.meshCollider.sharedMaterial = settings.material3D;
+        });
     }
 
     public static void BuildChunk(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn, int firstRow)
@@ -86,54 +70,42 @@ public static class lumoTileMapBuilderA
     public static void CollectChunkGeometry(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn,
                                             int firstRow, out Vector3[] vertexArray, out int[] indexArray)
     {
-        lumoTileMapAsset asset = tileMap.mapAsset;
-        lumoSpriteDefinition[] definitions = tileMap.CollectionVariant.definitions;
-        int n = definitions.Length;
-        float offsetX = asset.OddRowShift().x;
-        Vector3 cell = asset.cellSize;
         List<Vector3> vertices = new List<Vector3>();
         List<int> indices = new List<int>();
-        for (int ly = 0; ly < tileMap.chunkSizeY; ++ly)
+        lumoTileMapStatics.ForEachColliderTile(tileMap, chunk, firstRow, tile =>
         {
-            for (int lx = 0; lx < tileMap.chunkSizeX; ++lx)
+            lumoSpriteDefinition def = tile.definition;
+            bool reverse = tile.Reverse;
+            int baseIndex = vertices.Count;
+            if (def.colliderKind == 2 && def.colliderPoints != null && def.colliderPoints.Length >= 2)
             {
-                float shift = ((firstRow + ly) & 1) * offsetX;
-                int tile = chunk.tileValues[ly * tileMap.chunkSizeX + lx];
-                int id = lumoTileMapStatics.SpriteIdOf(tile);
-                Vector3 tilePos = new Vector3(cell.x * (lx + shift), cell.y * ly, 0f);
-                if (id < 0 || id >= n || lumoTileMapStatics.HasTilePrefab(asset, id))
-                    continue;
-                bool flipX = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipX);
-                bool flipY = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipY);
-                bool rot90 = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.Rot90);
-                bool reverse = flipX ^ flipY;
-                lumoSpriteDefinition def = definitions[id];
-                int baseIndex = vertices.Count;
-                if (def.colliderKind == 2 && def.colliderPoints != null && def.colliderPoints.Length >= 2)
+                Vector3 min = def.colliderPoints[0] - def.colliderPoints[1];
+                Vector3 max = def.colliderPoints[0] + def.colliderPoints[1];
+                for (int corner = 0; corner < 8; ++corner)
                 {
-                    Vector3 min = def.colliderPoints[0] - def.colliderPoints[1];
-                    Vector3 max = def.colliderPoints[0] + def.colliderPoints[1];
-                    for (int corner = 0; corner < 8; ++corner)
-                    {
-                        Vector3 p = new Vector3((corner & 2) != 0 ? max.x : min.x, (corner & 4) != 0 ? max.y : min.y,
-                                                (corner & 1) != 0 ? max.z : min.z);
-                        vertices.Add(lumoTileMapStatics.TransformByFlags(tileMap, p, flipX, flipY, rot90) + tilePos);
-                    }
-                    for (int i = 0; i < 24; ++i)
-                        indices.Add(baseIndex + BoxTriangles[reverse ? 23 - i : i]);
+                    Vector3 p = new Vector3((corner & 2) != 0 ? max.x : min.x, (corner & 4) != 0 ? max.y : min.y,
+                                            (corner & 1) != 0 ? max.z : min.z);
+                    vertices.Add(Placed(tileMap, tile, p));
                 }
-                else if (def.colliderKind == 3 && def.colliderPoints != null && def.colliderTrianglesFront != null)
-                {
-                    foreach (Vector3 v in def.colliderPoints)
-                        vertices.Add(lumoTileMapStatics.TransformByFlags(tileMap, v, flipX, flipY, rot90) + tilePos);
-                    int m = def.colliderTrianglesFront.Length;
-                    for (int i = 0; i < m; ++i)
-                        indices.Add(baseIndex + def.colliderTrianglesFront[reverse ? m - 1 - i : i]);
-                }
+                for (int i = 0; i < 24; ++i)
+                    indices.Add(baseIndex + BoxTriangles[reverse ? 23 - i : i]);
             }
-        }
+            else if (def.colliderKind == 3 && def.colliderPoints != null && def.colliderTrianglesFront != null)
+            {
+                foreach (Vector3 v in def.colliderPoints)
+                    vertices.Add(Placed(tileMap, tile, v));
+                int m = def.colliderTrianglesFront.Length;
+                for (int i = 0; i < m; ++i)
+                    indices.Add(baseIndex + def.colliderTrianglesFront[reverse ? m - 1 - i : i]);
+            }
+        });
         vertexArray = vertices.ToArray();
         indexArray = indices.ToArray();
+    }
+
+    static Vector3 Placed(lumoTileMap tileMap, lumoTileMapStatics.ColliderTile tile, Vector3 p)
+    {
+        return lumoTileMapStatics.TransformByFlags(tileMap, p, tile.flipX, tile.flipY, tile.rot90) + tile.position;
     }
 
     public static int OrderVertices(Vector3 a, Vector3 b)

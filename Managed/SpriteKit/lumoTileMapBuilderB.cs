@@ -16,30 +16,14 @@ public static class lumoTileMapBuilderB
 
     public static void Build(lumoTileMap tileMap, bool force)
     {
-        bool incremental = !force;
-        lumoTileMapLayerSettings[] settingsArray = tileMap.mapAsset.LayerSettingsArray();
-        lumoRuntime.TileMap.Layer[] layers = tileMap.layers;
-        for (int i = 0; i < layers.Length; ++i)
+        lumoTileMapStatics.ForEachColliderChunk(tileMap, force, (chunk, firstColumn, firstRow, settings) =>
         {
-            lumoRuntime.TileMap.Layer layer = layers[i];
-            lumoTileMapLayerSettings settings = settingsArray[i];
-            if (layer.HasNoChunks() || !settings.withColliders)
-                continue;
-            for (int cy = 0; cy < layer.chunkRows; ++cy)
-            {
-                for (int cx = 0; cx < layer.chunkColumns; ++cx)
-                {
-                    lumoTileMapSpriteChunk chunk = layer.ChunkAt(cx, cy);
-                    if ((incremental && !chunk.dirty) || chunk.HasNoTiles())
-                        continue;
-                    BuildChunk(tileMap, chunk, cx * layer.chunkSizeX, cy * layer.chunkSizeY);
-                    // Only a change of material reaches the physics world.
-                    foreach (EdgeCollider2D edge in chunk.edgeColliders)
-                        if (edge != null && edge.sharedMaterial != settings.material2D)
-                            edge.sharedMaterial = settings.material2D;
-                }
-            }
-        }
+            BuildChunk(tileMap, chunk, firstColumn, firstRow);
+            // Only a change of material reaches the physics world.
+            foreach (EdgeCollider2D edge in chunk.edgeColliders)
+                if (edge != null && edge.sharedMaterial != settings.material2D)
+                    edge.sharedMaterial = settings.material2D;
+        });
     }
 
     public static void BuildChunk(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn, int firstRow)
@@ -123,50 +107,37 @@ public static class lumoTileMapBuilderB
     public static void CollectChunkEdges(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstColumn,
                                          int firstRow, out Vector2[] vertexArray, out int[] indexArray)
     {
-        lumoTileMapAsset asset = tileMap.mapAsset;
-        lumoSpriteDefinition[] definitions = tileMap.CollectionVariant.definitions;
-        int n = definitions.Length;
-        float offsetX = asset.OddRowShift().x;
-        Vector3 cell = asset.cellSize;
         List<Vector2> vertices = new List<Vector2>();
         List<int> indices = new List<int>();
-        for (int ly = 0; ly < tileMap.chunkSizeY; ++ly)
+        lumoTileMapStatics.ForEachColliderTile(tileMap, chunk, firstRow, tile =>
         {
-            for (int lx = 0; lx < tileMap.chunkSizeX; ++lx)
+            lumoSpriteDefinition def = tile.definition;
+            bool reverse = tile.Reverse;
+            Vector2 tilePos = new Vector2(tile.position.x, tile.position.y);
+            if (def.colliderKind == 2 && def.colliderPoints != null && def.colliderPoints.Length >= 2)
             {
-                float shift = ((firstRow + ly) & 1) * offsetX;
-                int tile = chunk.tileValues[ly * tileMap.chunkSizeX + lx];
-                int id = lumoTileMapStatics.SpriteIdOf(tile);
-                Vector2 tilePos = new Vector2(cell.x * (lx + shift), cell.y * ly);
-                if (id < 0 || id >= n || lumoTileMapStatics.HasTilePrefab(asset, id))
-                    continue;
-                bool flipX = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipX);
-                bool flipY = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.FlipY);
-                bool rot90 = lumoTileMapStatics.HasFlag(tile, lumoTileMapStatics.Rot90);
-                bool reverse = flipX ^ flipY;
-                lumoSpriteDefinition def = definitions[id];
-                if (def.colliderKind == 2 && def.colliderPoints != null && def.colliderPoints.Length >= 2)
-                {
-                    int baseIndex = vertices.Count;
-                    Vector3 c = def.colliderPoints[0], e = def.colliderPoints[1];
-                    Vector2 min = new Vector2(c.x - e.x, c.y - e.y), max = new Vector2(c.x + e.x, c.y + e.y);
-                    Vector2[] corners = { min, new Vector2(max.x, min.y), max, new Vector2(min.x, max.y) };
-                    foreach (Vector2 corner in corners)
-                        vertices.Add(lumoTileMapStatics.TransformByFlags(tileMap, corner, flipX, flipY, rot90) + tilePos);
-                    foreach (int corner in reverse ? BoxEdgesReversed : BoxEdges)
-                        indices.Add(baseIndex + corner);
-                }
-                else if (def.colliderKind == 3)
-                {
-                    if (def.edgePaths2D != null)
-                        foreach (lumoColliderPath path in def.edgePaths2D)
-                            AppendPath(tileMap, path, false, reverse, flipX, flipY, rot90, tilePos, vertices, indices);
-                    if (def.polygonPaths2D != null)
-                        foreach (lumoColliderPath path in def.polygonPaths2D)
-                            AppendPath(tileMap, path, true, reverse, flipX, flipY, rot90, tilePos, vertices, indices);
-                }
+                int baseIndex = vertices.Count;
+                Vector3 c = def.colliderPoints[0], e = def.colliderPoints[1];
+                Vector2 min = new Vector2(c.x - e.x, c.y - e.y), max = new Vector2(c.x + e.x, c.y + e.y);
+                Vector2[] corners = { min, new Vector2(max.x, min.y), max, new Vector2(min.x, max.y) };
+                foreach (Vector2 corner in corners)
+                    vertices.Add(lumoTileMapStatics.TransformByFlags(tileMap, corner, tile.flipX, tile.flipY, tile.rot90) +
+                                 tilePos);
+                foreach (int corner in reverse ? BoxEdgesReversed : BoxEdges)
+                    indices.Add(baseIndex + corner);
             }
-        }
+            else if (def.colliderKind == 3)
+            {
+                if (def.edgePaths2D != null)
+                    foreach (lumoColliderPath path in def.edgePaths2D)
+                        AppendPath(tileMap, path, false, reverse, tile.flipX, tile.flipY, tile.rot90, tilePos, vertices,
+                                   indices);
+                if (def.polygonPaths2D != null)
+                    foreach (lumoColliderPath path in def.polygonPaths2D)
+                        AppendPath(tileMap, path, true, reverse, tile.flipX, tile.flipY, tile.rot90, tilePos, vertices,
+                                   indices);
+            }
+        });
         vertexArray = vertices.ToArray();
         indexArray = indices.ToArray();
     }

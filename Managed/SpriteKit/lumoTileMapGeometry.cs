@@ -111,4 +111,72 @@ public static partial class lumoTileMapStatics
             return 0;
         return d < 0f ? -1 : 1;
     }
+
+    // A tile that gives collider shapes: its definition, its flags and its
+    // chunk-local position.
+    public struct ColliderTile
+    {
+        public lumoSpriteDefinition definition;
+        public Vector3 position;
+        public bool flipX, flipY, rot90;
+
+        public bool Reverse { get { return flipX ^ flipY; } }
+    }
+
+    // The collider builders' walk over a chunk: rows and columns in plain
+    // order, skipping empty tiles, ids outside the collection and prefab
+    // tiles.
+    public static void ForEachColliderTile(lumoTileMap tileMap, lumoTileMapSpriteChunk chunk, int firstRow,
+                                           Action<ColliderTile> visit)
+    {
+        lumoTileMapAsset asset = tileMap.mapAsset;
+        lumoSpriteDefinition[] definitions = tileMap.CollectionVariant.definitions;
+        float offsetX = asset.OddRowShift().x;
+        Vector3 cell = asset.cellSize;
+        for (int ly = 0; ly < tileMap.chunkSizeY; ++ly)
+        {
+            for (int lx = 0; lx < tileMap.chunkSizeX; ++lx)
+            {
+                float shift = ((firstRow + ly) & 1) * offsetX;
+                int tile = chunk.tileValues[ly * tileMap.chunkSizeX + lx];
+                int id = SpriteIdOf(tile);
+                if (id < 0 || id >= definitions.Length || HasTilePrefab(asset, id))
+                    continue;
+                ColliderTile found;
+                found.definition = definitions[id];
+                found.position = new Vector3(cell.x * (lx + shift), cell.y * ly, 0f);
+                found.flipX = HasFlag(tile, FlipX);
+                found.flipY = HasFlag(tile, FlipY);
+                found.rot90 = HasFlag(tile, Rot90);
+                visit(found);
+            }
+        }
+    }
+
+    // The collider builders' walk over the map: layers with chunks and
+    // colliders on, chunks in plain order that have tiles and, unless the
+    // build is forced, are dirty.
+    public static void ForEachColliderChunk(lumoTileMap tileMap, bool force,
+                                            Action<lumoTileMapSpriteChunk, int, int, lumoTileMapLayerSettings> visit)
+    {
+        lumoTileMapLayerSettings[] settingsArray = tileMap.mapAsset.LayerSettingsArray();
+        lumoRuntime.TileMap.Layer[] layers = tileMap.layers;
+        for (int i = 0; i < layers.Length; ++i)
+        {
+            lumoRuntime.TileMap.Layer layer = layers[i];
+            lumoTileMapLayerSettings settings = settingsArray[i];
+            if (layer.HasNoChunks() || !settings.withColliders)
+                continue;
+            for (int cy = 0; cy < layer.chunkRows; ++cy)
+            {
+                for (int cx = 0; cx < layer.chunkColumns; ++cx)
+                {
+                    lumoTileMapSpriteChunk chunk = layer.ChunkAt(cx, cy);
+                    if ((!force && !chunk.dirty) || chunk.HasNoTiles())
+                        continue;
+                    visit(chunk, cx * layer.chunkSizeX, cy * layer.chunkSizeY, settings);
+                }
+            }
+        }
+    }
 }
