@@ -6,7 +6,8 @@
 // clipped sprites changing their clip and 20 sliced sprites resized, against
 // writing the same vertex and uv arrays to their meshes directly; 200 sprite
 // animators stepping, against SetSprite with the same frames worked out
-// beforehand.
+// beforehand; one dirty 32 x 32 tile map chunk rebuilt (mesh and edge
+// colliders), against writing the same mesh arrays and collider points.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -100,6 +101,16 @@ void BM_KitPrecomputedFramesSet(benchmark::State& state)
 {
     RunFrames(state, "SetPrecomputedSprites", 200, "KitAnimationWorkload");
 }
+
+void BM_KitTileChunkRebuilt(benchmark::State& state)
+{
+    RunFrames(state, "RebuildChunk", 1, "TileMapWorkload");
+}
+
+void BM_KitTileChunkArraysAssigned(benchmark::State& state)
+{
+    RunFrames(state, "AssignChunkArrays", 1, "TileMapWorkload");
+}
 } // namespace
 
 BENCHMARK(BM_KitSpritesSwitchAndTint);
@@ -111,6 +122,8 @@ BENCHMARK(BM_KitShapesClipAndResize);
 BENCHMARK(BM_KitShapeArraysAssigned);
 BENCHMARK(BM_KitAnimatorsStep);
 BENCHMARK(BM_KitPrecomputedFramesSet);
+BENCHMARK(BM_KitTileChunkRebuilt);
+BENCHMARK(BM_KitTileChunkArraysAssigned);
 
 int main(int argc, char** argv)
 {
@@ -124,7 +137,8 @@ int main(int argc, char** argv)
          {"BM_KitTextsChangeAndCommit", "BM_KitTextLayoutOnly", BenchmarkRatios::kCpuTime},
          {"BM_KitTextsChangeAndCommit", "BM_KitTextArraysAssigned", BenchmarkRatios::kCpuTime},
          {"BM_KitShapesClipAndResize", "BM_KitShapeArraysAssigned", BenchmarkRatios::kCpuTime},
-         {"BM_KitAnimatorsStep", "BM_KitPrecomputedFramesSet", BenchmarkRatios::kCpuTime}});
+         {"BM_KitAnimatorsStep", "BM_KitPrecomputedFramesSet", BenchmarkRatios::kCpuTime},
+         {"BM_KitTileChunkRebuilt", "BM_KitTileChunkArraysAssigned", BenchmarkRatios::kCpuTime}});
     ManagedTestHost::Stop();
     return result;
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -60,6 +61,7 @@ void RegisterRenderingClasses()
     SetRendererBatchRoutine(kRendererMesh, MeshRenderer::RenderMultiple);
     SkinnedMeshRenderer::RegisterKeptClass();
     InstallSkinnedMeshes();
+    InstallSpriteRenderer();
     SetPrimitiveRendererSetup(SetUpPrimitiveRenderer);
     SetMeshFilterMeshHandOver(HandMeshFilterMeshToRenderer);
     SetLocalBoundsCalculator(CalculateLocalAABB);

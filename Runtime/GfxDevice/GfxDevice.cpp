@@ -153,6 +153,13 @@ void GfxDevice::SetScaleParameter(float scale)
     m_BuiltinParamValues.SetInstanceScale(Vector4f(0, 0, 0, scale));
 }
 
+void GfxDevice::SetMaterialPropertyBlock(const GfxPropertyOverride* properties, int propertyCount,
+                                         const uint32_t* values, int valueCount)
+{
+    m_PropertyOverrides.assign(properties, properties + (propertyCount > 0 ? propertyCount : 0));
+    m_PropertyOverrideValues.assign(values, values + (valueCount > 0 ? valueCount : 0));
+}
+
 void GfxDevice::SetViewport(int x, int y, int width, int height)
 {
     m_Viewport[0] = x, m_Viewport[1] = y, m_Viewport[2] = width, m_Viewport[3] = height;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -33,6 +34,17 @@ struct SpriteVertex
 {
     Vector3f pos;
     float uv[2];
+};
+
+// One per-renderer property override: its name, shape and first value word.
+struct GfxPropertyOverride
+{
+    int nameIndex;
+    uint8_t rows;
+    uint8_t cols;
+    uint8_t texDim;
+    int arraySize;
+    int offset;
 };
 
 // The one graphics device the whole engine draws through. The base class
@@ -77,6 +89,12 @@ public:
     virtual const Matrix4x4f& GetProjectionMatrix() const;
     virtual const Matrix4x4f& GetDeviceProjectionMatrix() const { return GetProjectionMatrix(); }
     void SetScaleParameter(float scale);
+    // The property overrides of the renderer drawn next (its property
+    // block), copied: the descriptors and their value words.
+    virtual void SetMaterialPropertyBlock(const GfxPropertyOverride* properties, int propertyCount,
+                                          const uint32_t* values, int valueCount);
+    const std::vector<GfxPropertyOverride>& GetMaterialPropertyOverrides() const { return m_PropertyOverrides; }
+    const std::vector<uint32_t>& GetMaterialPropertyValues() const { return m_PropertyOverrideValues; }
     virtual void SetTransformFlags(int normalization, bool mirrored) {}
 
     // Fixed-function lighting and material.
@@ -360,6 +378,8 @@ protected:
 
     // What the null device keeps so that its getters answer what was set.
     Matrix4x4f m_WorldMatrix;
+    std::vector<GfxPropertyOverride> m_PropertyOverrides;
+    std::vector<uint32_t> m_PropertyOverrideValues;
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_ScissorRect[4] = {0, 0, 0, 0};
     bool m_ScissorEnabled = false;

@@ -497,6 +497,17 @@ bool Texture2D::ExtractImageInternal(const ImageView& destination, bool scale, i
     return true;
 }
 
+void Texture2D::GetPixels32Size(int mipLevel, int& outWidth, int& outHeight) const
+{
+    outWidth = LevelSide(m_Width, mipLevel);
+    outHeight = LevelSide(m_Height, mipLevel);
+    if (!IsCompressedTextureFormat(m_TextureFormat))
+        return;
+    const int alignment = GetDecompressAlignment(m_TextureFormat);
+    outWidth = std::max(outWidth, alignment);
+    outHeight = std::max(outHeight, alignment);
+}
+
 bool Texture2D::GetPixels32(int mipLevel, uint8_t* destination) const
 {
     ImageView level;
@@ -510,8 +521,9 @@ bool Texture2D::GetPixels32(int mipLevel, uint8_t* destination) const
         mipLevel >= CountDataMipmaps())
         return false;
     const int alignment = GetDecompressAlignment(m_TextureFormat);
-    const int levelW = LevelSide(m_Width, mipLevel), levelH = LevelSide(m_Height, mipLevel);
-    const int width = std::max(levelW, alignment), height = std::max(levelH, alignment);
+    const int levelH = LevelSide(m_Height, mipLevel);
+    int width, height;
+    GetPixels32Size(mipLevel, width, height);
     const uint8_t* levelData = m_ImageData + LevelOffset(m_Width, m_Height, m_TextureFormat, mipLevel);
     // Decoded at no more than the area the level's bytes describe (2-bit
     // PVRTC stores 8 rows even where the alignment is 16).

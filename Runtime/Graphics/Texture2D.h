@@ -75,6 +75,9 @@ public:
     // RGBA pixels of a level; compressed levels are at least their format's
     // decode alignment on each side, and the destination holds that many.
     bool GetPixels32(int mipLevel, uint8_t* destination) const;
+    // The pixels GetPixels32 writes for a level: its size, raised to the
+    // decode alignment for compressed formats.
+    void GetPixels32Size(int mipLevel, int& outWidth, int& outHeight) const;
     void CopyCompressedLevel(uint8_t* destination, int width, int height, int imageIndex) const;
     int CountDataMipmaps() const;
 

@@ -157,10 +157,13 @@ void PolygonCollider2D::Reset()
 
 void PolygonCollider2D::ResetFromContext()
 {
-    // Sprite outlines come with the sprite renderer; until then the bounds or
-    // the default decide.
+    Ardyn::GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr &&
+        GenerateOutlineFromSpriteRenderer(*gameObject, m_Poly, Vector2f(0.0f, 0.0f), 0.25f, 200, true) &&
+        m_Poly.GetPathCount() > 0)
+        return;
     AABB bounds;
-    if (GetGameObject() != nullptr && CalculateLocalBounds(*GetGameObject(), bounds))
+    if (gameObject != nullptr && CalculateLocalBounds(*gameObject, bounds))
     {
         float radius = bounds.m_Extent.x > bounds.m_Extent.y ? bounds.m_Extent.x : bounds.m_Extent.y;
         if (!(radius > 0.0f))

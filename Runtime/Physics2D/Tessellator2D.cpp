@@ -1,47 +1,11 @@
 #include "Runtime/Physics2D/Tessellator2D.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
+
+#include "Runtime/Core/Math/PolygonTessellator.h"
 
 namespace
 {
-struct TessellationState
-{
-    std::vector<int> triangleIndices;
-    bool failed = false;
-};
-
-void GLAPIENTRY OnBegin(GLenum type, void* data) {}
-
-void GLAPIENTRY OnVertex(void* vertex, void* data)
-{
-    static_cast<TessellationState*>(data)->triangleIndices.push_back(int(reinterpret_cast<intptr_t>(vertex)));
-}
-
-void GLAPIENTRY OnEnd(void* data) {}
-
-// Registering an edge-flag callback makes the tessellator emit separate
-// triangles only (no fans or strips).
-void GLAPIENTRY OnEdgeFlag(GLboolean flag, void* data) {}
-
-void GLAPIENTRY OnError(GLenum error, void* data)
-{
-    static_cast<TessellationState*>(data)->failed = true;
-}
-
-float SignedArea(const std::vector<Vector2f>& vertices, const std::vector<int>& polygon)
-{
-    float area = 0.0f;
-    for (size_t i = 0; i < polygon.size(); ++i)
-    {
-        const Vector2f& a = vertices[polygon[i]];
-        const Vector2f& b = vertices[polygon[(i + 1) % polygon.size()]];
-        area += a.x * b.y - a.y * b.x;
-    }
-    return area * 0.5f;
-}
-
 bool IsConvex(const std::vector<Vector2f>& vertices, const std::vector<int>& polygon)
 {
     const size_t n = polygon.size();
@@ -96,48 +60,23 @@ bool Tessellator2D::Tessellate(int maxPolygonSize)
     m_Elements.clear();
     m_MaxPolygonSize = maxPolygonSize < 3 ? 3 : maxPolygonSize;
 
-    // The tessellator keeps pointers to the coordinates until the polygon ends.
-    std::vector<GLdouble> coordinates(m_Vertices.size() * 3);
-    for (size_t i = 0; i < m_Vertices.size(); ++i)
-    {
-        coordinates[i * 3] = m_Vertices[i].x;
-        coordinates[i * 3 + 1] = m_Vertices[i].y;
-        coordinates[i * 3 + 2] = 0.0;
-    }
-    TessellationState state;
-    GLUtesselator* tess = gluNewTess();
-    if (tess == nullptr)
-        return false;
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(OnBegin));
-    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(OnVertex));
-    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(OnEnd));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(OnEdgeFlag));
-    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(OnError));
-    gluTessBeginPolygon(tess, &state);
+    PolygonTessellator tessellator;
     for (size_t c = 0; c < m_ContourStarts.size(); ++c)
     {
         const int begin = m_ContourStarts[c];
         const int end = c + 1 < m_ContourStarts.size() ? m_ContourStarts[c + 1] : int(m_Vertices.size());
-        gluTessBeginContour(tess);
-        for (int i = begin; i < end; ++i)
-            gluTessVertex(tess, &coordinates[size_t(i) * 3], reinterpret_cast<void*>(intptr_t(i)));
-        gluTessEndContour(tess);
+        tessellator.AddContour(m_Vertices.data() + begin, end - begin);
     }
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
-    if (state.failed || state.triangleIndices.size() % 3 != 0)
+    if (!tessellator.Triangulate(PolygonTessellator::kWindingOdd, PolygonTessellator::kRefuseCrossings))
         return false;
+    const std::vector<int>& triangleIndices = tessellator.GetTriangles();
 
-    // Counter-clockwise triangles, then greedy merging of neighbours while
+    // The triangles come counter-clockwise; greedy merging of neighbours while
     // the result stays convex and within the vertex limit.
     std::vector<std::vector<int>> polygons;
-    for (size_t t = 0; t + 2 < state.triangleIndices.size(); t += 3)
+    for (size_t t = 0; t + 2 < triangleIndices.size(); t += 3)
     {
-        std::vector<int> triangle(state.triangleIndices.begin() + t, state.triangleIndices.begin() + t + 3);
-        if (SignedArea(m_Vertices, triangle) < 0.0f)
-            std::reverse(triangle.begin(), triangle.end());
-        polygons.push_back(triangle);
+        polygons.push_back(std::vector<int>(triangleIndices.begin() + t, triangleIndices.begin() + t + 3));
     }
     bool merged = true;
     while (merged)

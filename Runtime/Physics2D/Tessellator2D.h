@@ -3,7 +3,7 @@
 // Polygon tessellation for the 2D physics: contours of two coordinates per
 // vertex go in, convex polygons of at most a given number of vertices come
 // out, filled by the odd winding rule (so an inner contour is a hole). The
-// triangulation is the GLU tessellator's (it needs no GL context); the
+// triangulation is the shared polygon tessellator's (GLU); the
 // triangles are then merged into convex polygons within the vertex limit.
 // Contours that cross themselves or each other are refused.
 

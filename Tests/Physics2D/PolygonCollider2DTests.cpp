@@ -6,6 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -96,7 +101,7 @@ TEST_F(PolygonCollider2DTest, OutlinesDecomposeIntoConvexPiecesCoveringTheirArea
     for (const auto& c : cases)
     {
         PolygonCollider2D& collider = MakePolygon(c.name);
-        collider.SetPathCount(0);
+        collider.SetPathCount(int(c.paths.size()));
         for (size_t p = 0; p < c.paths.size(); ++p)
             collider.SetPath(int(p), c.paths[p].data(), int(c.paths[p].size()));
         EXPECT_GE(collider.GetFixtureCount(), c.minPieces) << c.name;
@@ -116,6 +121,59 @@ TEST_F(PolygonCollider2DTest, OutlinesDecomposeIntoConvexPiecesCoveringTheirArea
         }
         EXPECT_NEAR(TotalArea(collider), c.area, 1e-3f) << c.name;
     }
+}
+
+TEST_F(PolygonCollider2DTest, AColliderAddedBesideASpriteRendererTakesTheSpritesTracedOutline)
+{
+    // A 32x32 texture, opaque in its left half: at 16 pixels per unit the
+    // opaque part lies from x -1 to 0 around the centre pivot.
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1));
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[(y * 32 + x) * 4 + 3] = x < 16 ? 255 : 0;
+    Texture2D* unreadable =
+        static_cast<Texture2D*>(Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    unreadable->Reset();
+    for (Texture2D* used : {texture, unreadable})
+    {
+        Sprite sprite;
+        sprite.rect = Rectf(0, 0, 32, 32);
+        sprite.pixelsToUnits = 16.0f;
+        sprite.renderData.texture = PPtr<Texture2D>(used);
+        Ardyn::GameObject& g = Make("Sprite", Vector3f(0, 0, 0), "Rigidbody2D", "SpriteRenderer", nullptr);
+        Get<SpriteRenderer>(g).SetSprite(&sprite);
+        EngineLogCapture log;
+        PolygonCollider2D& collider = *static_cast<PolygonCollider2D*>(AddComponentForTest(g, "PolygonCollider2D"));
+        ASSERT_EQ(collider.GetPaths().GetPathCount(), 1);
+        const Polygon2D::Path& path = collider.GetPaths().GetPath(0);
+        if (used == unreadable)
+        {
+            // The sprite renderer's bounds decide instead: the pentagon of
+            // radius 1 around the centre.
+            EXPECT_EQ(path.size(), 5u);
+            EXPECT_NEAR(path[0].y, 1.0f, 1e-5f);
+            EXPECT_GE(log.Count("could not read texture pixel data"), 1);
+            continue;
+        }
+        float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
+        for (const Vector2f& p : path)
+        {
+            xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+            yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
+        }
+        // Grown by a pixel and a straightening step, clipped to the texture.
+        EXPECT_FLOAT_EQ(xMin, -1.0f);
+        EXPECT_NEAR(xMax, 2.0f / 16.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(yMin, -1.0f);
+        EXPECT_FLOAT_EQ(yMax, 1.0f);
+        EXPECT_NEAR(TotalArea(collider), (xMax - xMin) * (yMax - yMin), 0.02f);
+    }
+    DestroyObjectImmediate(texture);
+    DestroyObjectImmediate(unreadable);
 }
 
 TEST_F(PolygonCollider2DTest, TheDefaultPentagonIsOnePieceOfFiveVertices)

@@ -34,5 +34,13 @@ namespace SpriteKitTests
             Float(expected.x, actual.x, what + " x");
             Float(expected.y, actual.y, what + " y");
         }
+
+        public static void Color(Color expected, Color actual, string what)
+        {
+            Float(expected.r, actual.r, what + " r");
+            Float(expected.g, actual.g, what + " g");
+            Float(expected.b, actual.b, what + " b");
+            Float(expected.a, actual.a, what + " a");
+        }
     }
 }

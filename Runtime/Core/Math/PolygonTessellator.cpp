@@ -1,0 +1,123 @@
+#include "Runtime/Core/Math/PolygonTessellator.h"
+
+#include <GL/glu.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+namespace
+{
+struct TessellationState
+{
+    std::vector<Vector2f>* vertices;
+    std::vector<int> indices;
+    // GLU keeps pointers to the coordinates of crossing vertices until the
+    // polygon ends: a deque never moves what it already holds.
+    std::deque<GLdouble> crossingCoordinates;
+    bool failed = false;
+};
+
+void GLAPIENTRY OnBegin(GLenum, void*) {}
+
+void GLAPIENTRY OnVertex(void* vertex, void* data)
+{
+    static_cast<TessellationState*>(data)->indices.push_back(int(reinterpret_cast<intptr_t>(vertex)));
+}
+
+void GLAPIENTRY OnEnd(void*) {}
+
+// Registering an edge-flag callback makes GLU emit separate triangles only
+// (no fans or strips).
+void GLAPIENTRY OnEdgeFlag(GLboolean, void*) {}
+
+void GLAPIENTRY OnCombine(GLdouble coordinates[3], void*[4], GLfloat[4], void** outVertex, void* data)
+{
+    TessellationState& state = *static_cast<TessellationState*>(data);
+    const int index = int(state.vertices->size());
+    state.vertices->push_back(Vector2f(float(coordinates[0]), float(coordinates[1])));
+    for (int i = 0; i < 3; ++i)
+        state.crossingCoordinates.push_back(coordinates[i]);
+    *outVertex = reinterpret_cast<void*>(intptr_t(index));
+}
+
+void GLAPIENTRY OnError(GLenum, void* data)
+{
+    static_cast<TessellationState*>(data)->failed = true;
+}
+
+float TwiceSignedArea(const Vector2f& a, const Vector2f& b, const Vector2f& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+} // namespace
+
+void PolygonTessellator::AddContour(const Vector2f* points, int count)
+{
+    AddContour(points, count, sizeof(Vector2f));
+}
+
+void PolygonTessellator::AddContour(const void* firstPoint, int count, size_t stride)
+{
+    m_ContourStarts.push_back(int(m_Vertices.size()));
+    const uint8_t* bytes = static_cast<const uint8_t*>(firstPoint);
+    for (int i = 0; i < count; ++i)
+    {
+        Vector2f point;
+        std::memcpy(&point, bytes + size_t(i) * stride, sizeof(point));
+        m_Vertices.push_back(point);
+    }
+}
+
+bool PolygonTessellator::Triangulate(WindingRule winding, CrossingRule crossings)
+{
+    m_Triangles.clear();
+    const size_t contourVertices = m_Vertices.size();
+    std::vector<GLdouble> coordinates(contourVertices * 3);
+    for (size_t i = 0; i < contourVertices; ++i)
+    {
+        coordinates[i * 3] = m_Vertices[i].x;
+        coordinates[i * 3 + 1] = m_Vertices[i].y;
+        coordinates[i * 3 + 2] = 0.0;
+    }
+    TessellationState state;
+    state.vertices = &m_Vertices;
+    GLUtesselator* tess = gluNewTess();
+    if (tess == nullptr)
+        return false;
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE,
+                    winding == kWindingOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(OnBegin));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(OnVertex));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(OnEnd));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(OnEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(OnError));
+    if (crossings == kSplitCrossings)
+        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(OnCombine));
+    gluTessBeginPolygon(tess, &state);
+    for (size_t c = 0; c < m_ContourStarts.size(); ++c)
+    {
+        const int begin = m_ContourStarts[c];
+        const int end = c + 1 < m_ContourStarts.size() ? m_ContourStarts[c + 1] : int(contourVertices);
+        gluTessBeginContour(tess);
+        for (int i = begin; i < end; ++i)
+            gluTessVertex(tess, &coordinates[size_t(i) * 3], reinterpret_cast<void*>(intptr_t(i)));
+        gluTessEndContour(tess);
+    }
+    gluTessEndPolygon(tess);
+    gluDeleteTess(tess);
+    if (state.failed || state.indices.size() % 3 != 0)
+    {
+        m_Vertices.resize(contourVertices);
+        return false;
+    }
+    m_Triangles.swap(state.indices);
+    // GLU orients its triangles by the normal it computes, which follows the
+    // contours' direction; the callers want one winding.
+    for (size_t t = 0; t + 2 < m_Triangles.size(); t += 3)
+        if (TwiceSignedArea(m_Vertices[m_Triangles[t]], m_Vertices[m_Triangles[t + 1]],
+                            m_Vertices[m_Triangles[t + 2]]) < 0.0f)
+            std::swap(m_Triangles[t + 1], m_Triangles[t + 2]);
+    return true;
+}

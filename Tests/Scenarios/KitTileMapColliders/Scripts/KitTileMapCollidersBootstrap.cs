@@ -1,0 +1,80 @@
+using System;
+using ArdynEngine;
+
+namespace Scenarios
+{
+    // A tile map whose box tiles collide in 2D: a floor of eight tiles over
+    // two chunks and a step tile above its seventh. Two one-unit crates fall, one over
+    // the floor and one over the step; each prints the collisions it hears
+    // ("kittilemap ... enter ..." lines) and, at frame 120, where it is.
+    public class KitTileMapCollidersBootstrap : MonoBehaviour
+    {
+        public Shader tileShader;
+        const int ReportFrame = 120;
+        static readonly float[] CrateX = { 1f, 6f };
+        Transform[] crates;
+        int frame;
+
+        void Start()
+        {
+            // A one-unit tile centred on the sprite's origin, boxed in the 2D world.
+            lumoSpriteDefinition tile = lumoRuntimeSpriteCollection.CreateDefinition(
+                "tile", new Vector2(8f, 8f), 1f, new Rect(0f, 0f, 1f, 1f), new Rect(0f, 0f, 1f, 1f), new Vector2(0.5f, 0.5f), false);
+            tile.physicsWorld = 1;
+            tile.colliderKind = 2;
+            tile.colliderPoints = new Vector3[] { new Vector3(0f, 0f, 0f), new Vector3(0.5f, 0.5f, 0.5f) };
+            lumoSpriteCollectionData collection = new GameObject("collection").AddComponent<lumoSpriteCollectionData>();
+            collection.collectionName = "tiles";
+            collection.definitions = new lumoSpriteDefinition[] { tile };
+            Material material = new Material(tileShader);
+            tile.material = material;
+            collection.materials = new Material[] { material };
+
+            GameObject holder = new GameObject("Map");
+            holder.transform.position = new Vector3(0f, -4f, 0f);
+            lumoTileMap map = holder.AddComponent<lumoTileMap>();
+            map.width = 8;
+            map.height = 4;
+            map.chunkSizeX = 4;
+            map.chunkSizeY = 4;
+            map.collection = collection;
+            map.mapAsset = ScriptableObject.CreateInstance<lumoTileMapAsset>();
+            map.Build();
+            for (int x = 0; x < 8; ++x)
+                map.WriteTile(x, 0, 0, 0);
+            map.WriteTile(6, 1, 0, 0);
+            map.Build();
+            lumoRuntime.TileMap.Layer layer = map.Layers[0];
+            Console.WriteLine("kittilemap edge colliders " + layer.ChunkAt(0, 0).edgeColliders.Count + " " +
+                              layer.ChunkAt(1, 0).edgeColliders.Count);
+
+            crates = new Transform[CrateX.Length];
+            for (int i = 0; i < CrateX.Length; ++i)
+            {
+                GameObject crate = new GameObject("Crate" + i);
+                crate.transform.position = new Vector3(CrateX[i], 0f, 0f);
+                crate.AddComponent<BoxCollider2D>().size = new Vector2(1f, 1f);
+                crate.AddComponent<Rigidbody2D>().fixedAngle = true;
+                crate.AddComponent<KitTileMapCrate>();
+                crates[i] = crate.transform;
+            }
+        }
+
+        void Update()
+        {
+            if (++frame != ReportFrame)
+                return;
+            foreach (Transform crate in crates)
+                Console.WriteLine("kittilemap " + crate.name + " at " + crate.position.x.ToString("0.00") + " " +
+                                  crate.position.y.ToString("0.00"));
+        }
+    }
+
+    public class KitTileMapCrate : MonoBehaviour
+    {
+        void OnCollisionEnter2D(Collision2D collision)
+        {
+            Console.WriteLine("kittilemap " + name + " enter " + collision.collider.gameObject.name);
+        }
+    }
+}
