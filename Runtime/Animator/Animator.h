@@ -74,6 +74,9 @@ public:
     void SetCullingMode(int mode) { m_CullingMode = mode; }
     bool GetVisible() const { return m_Visible; }
     bool HasControllerReference() const { return m_Controller.GetInstanceID() != 0; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -6,6 +6,9 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/RootMotion.h"
+#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Animator/movanta/xform.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -51,7 +54,39 @@ uintptr_t UpdateControllerJob(void* userData)
                           *animator.m_ClipSet->animationSet);
     EvaluateLayers(animator.m_GenericBindings->values, *animator.m_AvatarInput, *animator.m_AvatarOutput,
                    *animator.m_AvatarMemory, *animator.m_AvatarWorkspace, *animator.m_ClipMemories);
+    const AvatarConstant& avatar = *animator.m_AvatarConstant;
+    const MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
+    if (!HasMotion(avatar) || motion == nullptr)
+        return 0;
+    // The delta in world space, from the avatar transform before it advances.
+    using namespace movanta::math;
+    const movanta::xform& avatarX = animator.m_AvatarMemory->m_AvatarX;
+    const float scale = HasHuman(avatar) ? avatar.m_Human->m_Scale : 1.0f;
+    const movanta::float4 world = Rotate(Normalize(avatarX.q), motion->m_DX.t * avatarX.s * scale);
+    animator.m_DeltaPosition = Vector3f(world.x, world.y, world.z);
+    const movanta::float4 turn = Normalize(motion->m_DX.q);
+    animator.m_DeltaRotation = Quaternionf(turn.x, turn.y, turn.z, turn.w);
+    CommitRootMotion(avatar, *animator.m_AvatarInput, *animator.m_AvatarOutput, *animator.m_AvatarMemory);
     return 0;
+}
+
+// Root motion handed to the body components first; the transform follows
+// the advanced avatar transform when none of them moved the object.
+void ApplyRootMotion(Animator& animator, Transform& root)
+{
+    const movanta::xform& avatarX = animator.m_AvatarMemory->m_AvatarX;
+    const movanta::float4 q = movanta::math::Normalize(avatarX.q);
+    RootMotionData data;
+    data.deltaPosition = animator.m_DeltaPosition;
+    data.targetRotation = Quaternionf(q.x, q.y, q.z, q.w);
+    const MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
+    data.gravityWeight = motion != nullptr ? motion->m_GravityWeight : 0.0f;
+    data.handled = false;
+    MessageData message;
+    message.SetPointer(&data, MessageData::kMessageDataRootMotion);
+    animator.GetGameObject()->SendMessage(kAnimatorMoveBuiltin, message);
+    if (!data.handled)
+        root.SetPositionAndRotation(Vector3f(avatarX.t.x, avatarX.t.y, avatarX.t.z), data.targetRotation);
 }
 
 // The transform writes of animators whose hierarchies may share transforms,
@@ -361,6 +396,12 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
                 MessageData data;
                 gameObject->SendMessage(kAnimatorMove, data);
                 SetDestroyImmediateForbidden(wasForbidden);
+                if (!StillCurrent(entry))
+                    continue;
+            }
+            else if (animator.GetApplyRootMotion() && HasMotion(*animator.m_AvatarConstant))
+            {
+                ApplyRootMotion(animator, root);
                 if (!StillCurrent(entry))
                     continue;
             }
