@@ -7,6 +7,7 @@
 #include "Runtime/Animator/movanta/Twist.h"
 #include "Runtime/Animator/movanta/xform.h"
 #include "Tests/Animator/HumanFixture.h"
+#include "Tests/Fuzz/AvatarEvaluation.h"
 
 using namespace HumanFixtures;
 using namespace movanta::math;
@@ -293,4 +294,27 @@ TEST(Twist, PairsShareTwistAndKeepTheLowerBone)
     HumanTwistSolve(human, *poses.local, *poses.scratch);
     ExpectSameRotation(AxisAngle(0, 0.8f), poses.local->m_X[upper].q, 0, "skipped");
     editable.m_HumanBoneIndex[kLeftLowerArm] = lower;
+}
+
+// What the serialized-file fuzzer runs on human avatars: every muscle at an
+// end of its range and every limb solved, on full humans and on humans with
+// their optional bones missing.
+TEST(Retarget, ExtremeMusclesAndGoalsOnHumansWithAndWithoutOptionalBones)
+{
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        HumanOptions options;
+        if (variant == 1)
+        {
+            options.chest = false;
+            options.neck = false;
+            options.shoulders = false;
+            options.eyes = false;
+            options.hands = false;
+        }
+        HumanFixture fixture(options);
+        ASSERT_NE(fixture.human, nullptr);
+        movanta::memory::ChainedAllocator allocator;
+        EXPECT_TRUE(FuzzFixtures::RetargetHuman(*fixture.human, allocator)) << "variant " << variant;
+    }
 }

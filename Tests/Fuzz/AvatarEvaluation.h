@@ -4,14 +4,65 @@
 // generic root-motion evaluation of its root-motion bone and one humanoid
 // pass (feet pivot and commit) on records made for it, so that a damaged
 // avatar the load check let through drives no read or write outside its
-// arrays.
+// arrays. A human avatar also has a pose with every muscle at an end of
+// its range retargeted onto its skeleton, its limbs solved towards goals and
+// its twist bones solved.
+
+#include <cmath>
 
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/RootMotion.h"
+#include "Runtime/Animator/movanta/LimbIK.h"
+#include "Runtime/Animator/movanta/Retarget.h"
+#include "Runtime/Animator/movanta/Twist.h"
 #include "Runtime/Core/MemoryLabels.h"
 
 namespace FuzzFixtures
 {
+// True when the solved pose is finite (a fuzzed human need not give one).
+inline bool RetargetHuman(const movanta::human::Human& human, movanta::memory::Allocator& allocator)
+{
+    using namespace movanta;
+    using namespace movanta::human;
+    const skeleton::Skeleton* skeleton = human.m_Skeleton.Get();
+    if (skeleton == nullptr || human.m_SkeletonPose.IsNull() || skeleton->m_Count == 0)
+        return true;
+    skeleton::SkeletonPose* local = skeleton::MakeSkeletonPose(*skeleton, allocator);
+    skeleton::SkeletonPose* global = skeleton::MakeSkeletonPose(*skeleton, allocator);
+    skeleton::SkeletonPose* scratch = skeleton::MakeSkeletonPose(*skeleton, allocator);
+    HumanPose pose;
+    HumanPose out;
+    for (int i = 0; i < kLastDoF; ++i)
+        pose.m_DoFArray[i] = (i & 1) != 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < kHandDoFCount; ++i)
+    {
+        pose.m_LeftHandPose.m_DoFArray[i] = (i & 1) != 0 ? -1.0f : 1.0f;
+        pose.m_RightHandPose.m_DoFArray[i] = (i & 1) != 0 ? 1.0f : -1.0f;
+    }
+    HumanPoseToSkeletonPose(human, pose, &pose, xform(), out, *local, *global);
+    for (int goal = 0; goal < kLastGoal; ++goal)
+    {
+        const int upper = human.m_HumanBoneIndex[GoalLimbBone(goal, 0)];
+        const int middle = human.m_HumanBoneIndex[GoalLimbBone(goal, 1)];
+        const int end = human.m_HumanBoneIndex[GoalLimbBone(goal, 2)];
+        if (upper < 0 || middle < 0 || end < 0)
+            continue;
+        skeleton::SkeletonLocalToGlobal(*skeleton, *local, *global);
+        skeleton::SolveTwoBoneIK(*skeleton, upper, middle, end, float4(0.3f, 1.0f, 0.2f, 0), 1.0f, *local, *global);
+    }
+    HumanTwistSolve(human, *local, *scratch);
+    bool finite = true;
+    for (uint32_t i = 0; i < local->m_Count; ++i)
+    {
+        for (int c = 0; c < 4; ++c)
+            finite = finite && std::isfinite(local->m_X[i].t[c]) && std::isfinite(local->m_X[i].q[c]);
+    }
+    skeleton::FreeSkeletonPose(scratch, allocator);
+    skeleton::FreeSkeletonPose(global, allocator);
+    skeleton::FreeSkeletonPose(local, allocator);
+    return finite;
+}
+
 inline void EvaluateAvatar(const Avatar& avatar)
 {
     using namespace movanta;
@@ -49,6 +100,8 @@ inline void EvaluateAvatar(const Avatar& avatar)
         }
         CommitRootMotion(*constant, *input, *output, *avatarMemory);
     }
+    if (constant->m_Human.Get() != nullptr)
+        RetargetHuman(*constant->m_Human.Get(), allocator);
     FreeValueArray(controller.m_ClipStartValues, allocator);
     FreeValueArray(controller.m_ClipStopValues, allocator);
     FreeValueArray(current, allocator);
