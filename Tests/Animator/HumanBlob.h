@@ -26,6 +26,9 @@ struct HumanOptions
     bool shoulders = true;
     bool eyes = true;
     bool hands = true;
+    // Node IDs are the hashes of the paths below the root ("Hips/Spine"),
+    // as for an avatar bound to a transform hierarchy; else of the names.
+    bool pathIDs = false;
 };
 
 struct BoneSpec
@@ -120,6 +123,7 @@ inline AvatarConstant* BuildHumanAvatarConstant(const HumanOptions& options, mem
     skeleton::SkeletonPose* pose = skeleton::MakeSkeletonPose(*bones, allocator);
     human::Human* description = memory::NewBlob<human::Human>(allocator);
     human::Hand* hands[2] = {memory::NewBlob<human::Hand>(allocator), memory::NewBlob<human::Hand>(allocator)};
+    std::vector<std::string> paths(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         const BoneSpec& spec = specs[i];
@@ -130,7 +134,9 @@ inline AvatarConstant* BuildHumanAvatarConstant(const HumanOptions& options, mem
             if (specs[p].name == spec.parent)
                 parent = int(p);
         bones->m_Node[i].m_ParentId = parent;
-        bones->m_ID[i] = NameToID(spec.name.c_str());
+        if (parent >= 0)
+            paths[i] = paths[parent].empty() ? spec.name : paths[parent] + "/" + spec.name;
+        bones->m_ID[i] = !options.pathIDs ? NameToID(spec.name.c_str()) : i == 0 ? 0 : NameToID(paths[i].c_str());
         pose->m_X[i].t = spec.t;
         skeleton::Axes& axes = bones->m_AxesArray[i];
         axes.m_Type = spec.type;

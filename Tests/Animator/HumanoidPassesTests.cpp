@@ -10,6 +10,7 @@
 #include "Runtime/Animator/movanta/Twist.h"
 #include "Runtime/Animator/movanta/xform.h"
 #include "Tests/Animator/HumanFixture.h"
+#include "Tests/Fuzz/AvatarEvaluation.h"
 
 using namespace HumanFixtures;
 using namespace movanta::math;
@@ -259,4 +260,17 @@ TEST(HumanoidPasses, SkeletonPosesCopyToAndFromValues)
     EXPECT_EQ(fixture.human->m_SkeletonPose->m_X[4].t.y, back->m_X[4].t.y);
     // Node 3 is filtered out and keeps what it had.
     EXPECT_EQ(1.0f, back->m_X[3].s.x);
+}
+
+// What the serialized-file fuzzer runs on every avatar, on the fixture's
+// humans: root motion, retargeting and the humanoid passes at full IK.
+TEST(HumanoidPasses, TheFuzzersAvatarEvaluationRunsOnFullAndReducedHumans)
+{
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        HumanOptions options;
+        options.chest = options.neck = options.shoulders = options.eyes = options.hands = variant == 0;
+        HumanFixture fixture(options);
+        FuzzFixtures::EvaluateAvatar(*fixture.avatar);
+    }
 }

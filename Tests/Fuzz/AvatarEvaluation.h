@@ -6,11 +6,13 @@
 // avatar the load check let through drives no read or write outside its
 // arrays. A human avatar also has a pose with every muscle at an end of
 // its range retargeted onto its skeleton, its limbs solved towards goals and
-// its twist bones solved.
+// its twist bones solved, and the humanoid passes run with every look-at
+// and goal weight at 1.
 
 #include <cmath>
 
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/HumanoidPasses.h"
 #include "Runtime/Animator/RootMotion.h"
 #include "Runtime/Animator/movanta/LimbIK.h"
 #include "Runtime/Animator/movanta/Retarget.h"
@@ -101,7 +103,31 @@ inline void EvaluateAvatar(const Avatar& avatar)
         CommitRootMotion(*constant, *input, *output, *avatarMemory);
     }
     if (constant->m_Human.Get() != nullptr)
+    {
         RetargetHuman(*constant->m_Human.Get(), allocator);
+        if (output->m_BaseHumanPose != nullptr && output->m_FinalHumanPose != nullptr)
+        {
+            ControllerConstant controller;
+            controller.m_LayerCount = 2;
+            human::HumanPose& pose = *output->m_FinalHumanPose;
+            for (int i = 0; i < human::kLastDoF; ++i)
+                pose.m_DoFArray[i] = (i & 1) != 0 ? 1.0f : -1.0f;
+            pose.m_RootX.t = float4(0, 1, 0, 0);
+            human::HumanPoseCopy(*output->m_BaseHumanPose, pose);
+            workspace->m_IKOnFeet = true;
+            input->m_StabilizeFeet = true;
+            EvaluateHumanSkeletonPass(*constant, *input, *output, *avatarMemory, *workspace, &controller);
+            pose.m_LookAtPosition = float4(0.5f, 1.5f, 2, 0);
+            pose.m_LookAtWeight = float4(1, 1, 1, 1);
+            for (int g = 0; g < human::kLastGoal; ++g)
+            {
+                pose.m_GoalArray[g].m_X.t = float4(0.2f * float(g), 0.5f, 0.3f, 0);
+                pose.m_GoalArray[g].m_WeightT = pose.m_GoalArray[g].m_WeightR = 1;
+            }
+            EvaluateGoalsIK(*constant, *output, *avatarMemory, *workspace, &controller);
+            WriteHumanSkeletonToAvatarPose(*constant, *output, *avatarMemory, *workspace);
+        }
+    }
     FreeValueArray(controller.m_ClipStartValues, allocator);
     FreeValueArray(controller.m_ClipStopValues, allocator);
     FreeValueArray(current, allocator);
