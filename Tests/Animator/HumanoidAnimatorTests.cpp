@@ -8,6 +8,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/SampleAnimation.h"
 #include "Runtime/Animator/movanta/Retarget.h"
 #include "Runtime/Animator/movanta/Twist.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -129,4 +130,79 @@ TEST(HumanoidAnimator, AHumanoidClipPutsTheBonesWhereTheRetargetedPosePutsThem)
             EXPECT_NEAR(e.z, p.z, 1e-4f) << humanoid.fixture.names[i];
         }
     }
+}
+
+TEST(SampleAnimation, AHumanoidClipPosesAsAtItsClipTimeInAnyWrapModeWithoutRootMotion)
+{
+    Humanoid played;
+    played.Update(0.5f);
+    for (int wrapMode : {0, 1, 2, 8})
+    {
+        Humanoid sampled;
+        sampled.root->GetTransform()->SetPosition(Vector3f(0, 0, 0));
+        SampleAnimation(*sampled.root, *sampled.clip, 0.5f, wrapMode);
+        EXPECT_EQ(Vector3f(0, 0, 0), sampled.root->GetTransform()->GetPosition());
+        for (size_t i = 1; i < sampled.transforms.size(); ++i)
+        {
+            const Vector3f e = played.transforms[i]->GetPosition();
+            const Vector3f p = sampled.transforms[i]->GetPosition();
+            EXPECT_NEAR(e.x, p.x, 1e-4f) << played.fixture.names[i] << " wrap " << wrapMode;
+            EXPECT_NEAR(e.y, p.y, 1e-4f) << played.fixture.names[i] << " wrap " << wrapMode;
+            EXPECT_NEAR(e.z, p.z, 1e-4f) << played.fixture.names[i] << " wrap " << wrapMode;
+        }
+    }
+}
+
+TEST(SampleAnimation, LegacyClipsTakeTheCurvePassAtTheWrappedTime)
+{
+    Humanoid humanoid;
+    AnimationClip* legacy = NewAsset<AnimationClip>("Legacy");
+    legacy->SetAnimationType(AnimationClip::kLegacy);
+    const AnimationCurve line = Line(0, 0, 1, 1);
+    legacy->SetCurve("Hips/Spine", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &line);
+    legacy->SetCurve("Hips/Spine", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.y", &line);
+    legacy->SetCurve("Hips/Spine", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.z", &line);
+    // A single-key curve is not sampled.
+    const AnimationCurve single = Flat(5);
+    legacy->SetCurve("Hips", ClassID::Transform, PPtr<MonoScript>(), "m_LocalScale.x", &single);
+    legacy->SetCurve("Hips", ClassID::Transform, PPtr<MonoScript>(), "m_LocalScale.y", &single);
+    legacy->SetCurve("Hips", ClassID::Transform, PPtr<MonoScript>(), "m_LocalScale.z", &single);
+    // A rotation that is zero at 0.25 writes the identity.
+    const AnimationCurve zero = Line(0, 0, 1, 0);
+    for (const char* lane : {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"})
+        legacy->SetCurve("Hips/LeftUpperLeg", ClassID::Transform, PPtr<MonoScript>(), lane, &zero);
+    Transform* spine = humanoid.transforms[size_t(humanoid.fixture.NodeNamed("Spine"))];
+    Transform* hips = humanoid.transforms[size_t(humanoid.fixture.NodeNamed("Hips"))];
+    Transform* leg = humanoid.transforms[size_t(humanoid.fixture.NodeNamed("LeftUpperLeg"))];
+    leg->SetLocalRotation(Quaternionf(0.6f, 0, 0, 0.8f));
+    SampleAnimation(*humanoid.root, *legacy, 1.25f, 2);
+    EXPECT_NEAR(0.25f, spine->GetLocalPosition().x, 1e-5f);
+    EXPECT_NEAR(0.25f, spine->GetLocalPosition().z, 1e-5f);
+    EXPECT_EQ(1.0f, hips->GetLocalScale().x);
+    const Quaternionf q = leg->GetLocalRotation();
+    EXPECT_EQ(0.0f, q.x);
+    EXPECT_EQ(1.0f, q.w);
+    DestroyObjectImmediate(legacy);
+}
+
+TEST(SampleAnimation, AGenericClipWithoutMuscleDataResetsAHumanoidToTheDefaultPoseFirst)
+{
+    Humanoid humanoid;
+    AnimationClip* generic = NewAsset<AnimationClip>("Generic");
+    generic->SetAnimationType(AnimationClip::kLegacy);
+    const AnimationCurve line = Line(0, 0, 1, 1);
+    generic->SetCurve("Hips/Spine", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &line);
+    generic->SetCurve("Hips/Spine", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.y", &line);
+    generic->SetCurve("Hips/Spine", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.z", &line);
+    generic->SetAnimationType(AnimationClip::kGeneric);
+    ASSERT_EQ(nullptr, generic->GetRuntimeAsset());
+    Transform* forearm = humanoid.transforms[size_t(humanoid.fixture.NodeNamed("LeftLowerArm"))];
+    Transform* spine = humanoid.transforms[size_t(humanoid.fixture.NodeNamed("Spine"))];
+    forearm->SetLocalRotation(Quaternionf(0.6f, 0, 0, 0.8f));
+    SampleAnimation(*humanoid.root, *generic, 0.5f, 0);
+    const Quaternionf q = forearm->GetLocalRotation();
+    EXPECT_NEAR(0.0f, q.x, 1e-5f);
+    EXPECT_NEAR(1.0f, std::fabs(q.w), 1e-5f);
+    EXPECT_NEAR(0.5f, spine->GetLocalPosition().x, 1e-5f);
+    DestroyObjectImmediate(generic);
 }
