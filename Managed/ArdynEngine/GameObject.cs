@@ -127,6 +127,9 @@ namespace ArdynEngine
         public extern bool isStaticBatchable { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip clip, float time);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         extern Array GetComponentsInternal(Type type, bool useSearchTypeAsArrayReturnType, bool recursive, bool includeInactive, bool reverse);
 
         public extern Transform transform { [MethodImpl(MethodImplOptions.InternalCall)] get; }

@@ -7,6 +7,10 @@
 
 #include "Runtime/Animation/ClipSetBindings.h"
 #include "Runtime/Animator/movanta/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/MuscleClip.h"
+#include "Runtime/Animator/movanta/NameID.h"
+#include "Runtime/Animator/movanta/xform.h"
+#include "Runtime/Objects/ClassIDs.h"
 
 using namespace movanta;
 using namespace movanta::animation;
@@ -41,6 +45,32 @@ T* Copy(memory::Allocator& allocator, const std::vector<T>& values)
     T* array = memory::NewBlobArray<T>(allocator, values.size());
     std::copy(values.begin(), values.end(), array);
     return array;
+}
+
+// The channel whose name has the ID, or -1.
+int FindMuscleChannel(uint32_t id)
+{
+    const MuscleClipChannelID* index = GetMuscleClipChannelIndex();
+    const MuscleClipChannelID* end = index + kClipMuscleIndexCount;
+    const MuscleClipChannelID* found =
+        std::lower_bound(index, end, id, [](const MuscleClipChannelID& a, uint32_t b) { return a.id < b; });
+    return found != end && found->id == id ? found->channel : -1;
+}
+
+// A transform of seven channels read from the deltas at the start or stop.
+xform ChannelTransform(const ClipMuscleConstant& muscle, const std::vector<ValueDelta>& deltas, int first, bool stop)
+{
+    float c[7];
+    for (int i = 0; i < 7; ++i)
+    {
+        const int32_t curve = muscle.m_IndexArray[first + i];
+        c[i] = curve >= 0 && size_t(curve) < deltas.size() ? (stop ? deltas[curve].m_Stop : deltas[curve].m_Start)
+                                                           : (i == 6 ? 1.0f : 0.0f);
+    }
+    xform x;
+    x.t = float4(c[0], c[1], c[2], 0);
+    x.q = math::Normalize(float4(c[3], c[4], c[5], c[6]));
+    return x;
 }
 
 void AppendWord(std::vector<uint32_t>& words, float value)
@@ -110,8 +140,18 @@ void BuildDenseCurves(Clip& clip, const std::vector<const AnimationCurve*>& curv
     clip.m_DenseClip.m_SampleArraySize = uint32_t(samples.size());
 }
 
+GenericClipProperty MuscleClipChannelProperty(const char* channelName, const AnimationCurve& curve)
+{
+    GenericClipProperty property;
+    property.binding.path = 0;
+    property.binding.attribute = NameToID(channelName);
+    property.binding.classID = ClassID::Animator;
+    property.curves.push_back(curve);
+    return property;
+}
+
 void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty>& properties, float startTime,
-                      float stopTime, bool loop)
+                      float stopTime, bool loop, const GenericClipSettings& settings)
 {
     clip.ClipWasModified(true);
     // Streamed properties first, then the constant ones: the binding table
@@ -151,6 +191,35 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
     muscle.m_LoopTime = loop;
     muscle.m_ValueArrayDelta.Set(Copy(allocator, deltas));
     muscle.m_ValueArrayDeltaCount = uint32_t(deltas.size());
+    muscle.m_LoopBlend = settings.loopBlend;
+    muscle.m_LoopBlendOrientation = settings.loopBlendOrientation;
+    muscle.m_LoopBlendPositionY = settings.loopBlendPositionY;
+    muscle.m_LoopBlendPositionXZ = settings.loopBlendPositionXZ;
+    muscle.m_KeepOriginalOrientation = settings.keepOriginalOrientation;
+    muscle.m_KeepOriginalPositionY = settings.keepOriginalPositionY;
+    muscle.m_KeepOriginalPositionXZ = settings.keepOriginalPositionXZ;
+    muscle.m_HeightFromFeet = settings.heightFromFeet;
+    muscle.m_Mirror = settings.mirror;
+    muscle.m_OrientationOffsetY = settings.orientationOffsetY;
+    muscle.m_Level = settings.level;
+    muscle.m_CycleOffset = settings.cycleOffset;
+    for (int32_t& index : muscle.m_IndexArray)
+        index = -1;
+    int32_t curveNumber = 0;
+    for (const std::vector<const GenericClipProperty*>* list : {&streamed, &constant})
+        for (const GenericClipProperty* property : *list)
+        {
+            const int channel =
+                property->binding.classID == ClassID::Animator && property->curves.size() == 1
+                    ? FindMuscleChannel(property->binding.attribute)
+                    : -1;
+            if (channel >= 0)
+                muscle.m_IndexArray[channel] = curveNumber;
+            curveNumber += int32_t(property->curves.size());
+        }
+    muscle.m_MotionStartX = ChannelTransform(muscle, deltas, kMotionChannelStart, false);
+    muscle.m_MotionStopX = ChannelTransform(muscle, deltas, kMotionChannelStart, true);
+    muscle.m_StartX = ChannelTransform(muscle, deltas, kRootChannelStart, false);
 
     AnimationClipBindingConstant& bindings = clip.GetBindingConstant();
     bindings.genericBindings.clear();

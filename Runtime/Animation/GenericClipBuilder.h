@@ -19,10 +19,34 @@ struct GenericClipProperty
     std::vector<AnimationCurve> curves;
 };
 
+// A property of class Animator (95) whose attribute is the ID of a
+// muscle-clip channel name ("MotionT.x", "RootQ.w", a muscle name, ...)
+// carries that channel: its curve becomes the channel's curve.
+GenericClipProperty MuscleClipChannelProperty(const char* channelName, const AnimationCurve& curve);
+
+// The root-motion settings of the clip's muscle clip.
+struct GenericClipSettings
+{
+    bool loopBlend = false;
+    bool loopBlendOrientation = false;
+    bool loopBlendPositionY = false;
+    bool loopBlendPositionXZ = false;
+    bool keepOriginalOrientation = false;
+    bool keepOriginalPositionY = true;
+    bool keepOriginalPositionXZ = false;
+    bool heightFromFeet = false;
+    bool mirror = false;
+    float orientationOffsetY = 0;
+    float level = 0;
+    float cycleOffset = 0;
+};
+
 // Replaces the clip's muscle clip and bindings; the clip plays from
-// startTime to stopTime and loops when loop is set.
+// startTime to stopTime and loops when loop is set. Channel properties fill
+// the channel table; the motion and body frames at the start and stop
+// times are stored from their curves.
 void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty>& properties, float startTime,
-                      float stopTime, bool loop);
+                      float stopTime, bool loop, const GenericClipSettings& settings = GenericClipSettings());
 
 // The streamed part of a clip from keyed curves: one cubic per Hermite
 // segment, and a flat key at each curve's last key.

@@ -471,6 +471,7 @@ void Animator::Bind()
 void Animator::ClearBindings()
 {
     InvokeEventCallbacks(3);
+    ClearSampling();
     ++m_BindingGeneration;
     DestroyAnimationSetClipMemories(m_ClipMemories, m_Allocator);
     DestroyControllerMemory(m_ControllerMemory, m_Allocator);

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ObjectLinkList.h"
 
+class AnimationClip;
 class Avatar;
 class RuntimeAnimatorController;
 class AnimatorManager;
@@ -56,6 +57,12 @@ public:
 
     void Bind();
     void ClearBindings();
+    // Poses the object as an animator clip does at time, through a one-state
+    // controller in the sampling record; true when the curve pass is not
+    // needed.
+    bool SampleClip(AnimationClip& clip, float time);
+    // Releases the sampling record's bindings and all it allocated.
+    void ClearSampling();
     Transform& GetAvatarRoot();
     // Binds when the records are missing; true with a controller side.
     bool IsValid();
@@ -74,6 +81,9 @@ public:
     void SetCullingMode(int mode) { m_CullingMode = mode; }
     bool GetVisible() const { return m_Visible; }
     bool HasControllerReference() const { return m_Controller.GetInstanceID() != 0; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
@@ -114,6 +124,21 @@ private:
     void CreateAvatarSide();
     void CreateControllerSide();
 
+    // The records one sample evaluates with, all from the sampling allocator.
+    struct SamplingRecord
+    {
+        movanta::animation::AvatarInput* input = nullptr;
+        movanta::animation::AvatarOutput* output = nullptr;
+        movanta::animation::AvatarMemory* memory = nullptr;
+        movanta::animation::AvatarWorkspace* workspace = nullptr;
+        movanta::animation::ControllerConstant* controller = nullptr;
+        movanta::animation::ControllerMemory* controllerMemory = nullptr;
+        movanta::animation::AnimationSetClipMemories* clipMemories = nullptr;
+        ClipSetBindings* clipSet = nullptr;
+        AnimatorGenericBindings* genericBindings = nullptr;
+        AvatarTransformBindings* avatarBindings = nullptr;
+    };
+
     bool m_Visible;
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
@@ -127,6 +152,8 @@ private:
     ObjectSingleLink m_AvatarLink;
     ObjectSingleLink m_ControllerLink;
     dynamic_array<CullingRenderer> m_CullingRenderers;
+    SamplingRecord m_Sampling;
+    movanta::memory::ChainedAllocator m_SamplingAllocator;
 };
 
 // The CRC-32 of a name, as the scripts' StringToHash gives it.

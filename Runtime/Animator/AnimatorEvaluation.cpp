@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Animator/HumanoidPasses.h"
+#include "Runtime/Animator/RootMotion.h"
+#include "Runtime/Animator/movanta/HumanClip.h"
 #include "Runtime/Animator/movanta/MuscleClip.h"
 
 namespace movanta
@@ -21,9 +24,24 @@ struct LayerContext
     const AvatarInput& input;
     AvatarOutput& output;
     AvatarMemory& avatarMemory;
+    AvatarWorkspace& avatarWorkspace;
     ControllerWorkspace& workspace;
     AnimationSetClipMemories& clipMemories;
+    // A root-motion bone (without human), and a human with skeleton nodes.
+    bool rootMotion;
+    bool humanoid;
 };
+
+// The gravity weight of a leaf: the bound gravity value when the clip
+// animates it, else 1 for clips that keep their height in the pose.
+float LeafGravityWeight(const AnimationSet& set, const ValueArray& values, const ValueArrayMask& leafMask,
+                        const ClipMuscleConstant& clip)
+{
+    const int32_t index = set.m_GravityWeightIndex;
+    if (index >= 0 && uint32_t(index) < values.m_FloatCount && leafMask.m_FloatValues[index])
+        return values.m_FloatValues[index];
+    return clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
+}
 
 bool CurveFits(int16_t index, uint32_t count, uint32_t evaluated)
 {
@@ -47,10 +65,21 @@ void EvaluateLayerSide(LayerContext& context, uint32_t layerIndex, bool additive
         if (record.m_Clip == nullptr || record.m_Clip->m_Clip.IsNull() || clipMemory == nullptr)
             continue;
         const ClipMuscleConstant& muscle = *record.m_Clip;
+        const bool reverse = list.m_Reverse[i] != 0;
+        ClipMuscleInput clipInput;
+        clipInput.m_Time = side.m_Time;
+        clipInput.m_PreviousTime = side.m_PreviousTime;
+        clipInput.m_Reverse = reverse;
+        clipInput.m_Mirror = list.m_Mirror != nullptr && list.m_Mirror[i] != 0;
+        clipInput.m_CycleOffset = list.m_CycleOffset[i];
+        MotionOutput* motion = leaves.m_Motions != nullptr ? leaves.m_Motions[counter] : nullptr;
+        if (motion != nullptr && context.humanoid)
+            EvaluateHumanClipPrevious(muscle, clipInput, *motion, *clipMemory);
+        else if (motion != nullptr && context.rootMotion)
+            EvaluateClipRootMotion(muscle, clipInput, *motion, *clipMemory);
         ValueArray& destination = (output != nullptr && counter == 0) ? *output : *leaves.m_Values[counter];
         float u = 0, whole = 0;
         const float cycleOffset = muscle.m_CycleOffset + list.m_CycleOffset[i];
-        const bool reverse = list.m_Reverse[i] != 0;
         const float clipTime = ComputeClipTime(side.m_Time, muscle.m_StartTime, muscle.m_StopTime, cycleOffset,
                                                muscle.m_LoopTime, reverse, u, whole);
         const Clip& clip = *muscle.m_Clip;
@@ -63,9 +92,24 @@ void EvaluateLayerSide(LayerContext& context, uint32_t layerIndex, bool additive
         UniteValueMask(*workspace.m_LayerMask, *workspace.m_LeafMask);
         const bool loopBlend = muscle.m_LoopTime && muscle.m_LoopBlend;
         if (additive || loopBlend)
-        {
             ReadClipStartStopValues(muscle, record, *workspace.m_LeafMask, *workspace.m_ClipStartValues,
                                     *workspace.m_ClipStopValues);
+        if (motion != nullptr && context.humanoid && leaves.m_Poses != nullptr)
+        {
+            human::HumanPose& pose = *leaves.m_Poses[counter];
+            ClipMuscleInput humanInput = clipInput;
+            humanInput.m_TargetIndex = std::clamp(context.input.m_TargetIndex, 0, 5);
+            humanInput.m_TargetTime = context.input.m_TargetTime;
+            EvaluateHumanClip(muscle, humanInput, values, *motion, pose, *clipMemory);
+            if (additive && context.avatarWorkspace.m_ReferencePose != nullptr)
+                MakeHumanPoseAdditive(muscle, *motion, pose, *context.avatarWorkspace.m_ReferencePose);
+        }
+        else if (motion != nullptr && context.rootMotion)
+            RootMotionFromBone(context.bindings, *motion, destination, context.avatarWorkspace);
+        if (motion != nullptr)
+            motion->m_GravityWeight = LeafGravityWeight(set, destination, *workspace.m_LeafMask, muscle);
+        if (additive || loopBlend)
+        {
             if (additive)
                 SubtractReferenceValues(*workspace.m_ClipStartValues, destination, *workspace.m_LeafMask);
             else
@@ -124,7 +168,7 @@ bool BlendLeafValues(LayerContext& context, uint32_t count, bool additive, Value
     return false;
 }
 
-bool EvaluateLayer(LayerContext& context, uint32_t layerIndex, ValueArray* output)
+bool EvaluateLayer(LayerContext& context, uint32_t layerIndex, ValueArray* output, uint32_t& filled)
 {
     const ControllerConstant& controller = *context.bindings.controller;
     const LayerConstant& layer = *controller.m_LayerArray[layerIndex];
@@ -138,6 +182,7 @@ bool EvaluateLayer(LayerContext& context, uint32_t layerIndex, ValueArray* outpu
     const bool additive = layer.m_LayerBlendingMode == 1;
     FillValueMask(*workspace.m_LayerMask, false);
     uint32_t counter = 0;
+    filled = 0;
     if (motionSet >= smOutput.m_MotionSetCount)
         return false;
     const bool currentHas = smOutput.m_Current.m_MotionSets[motionSet].m_Count > 0;
@@ -151,6 +196,11 @@ bool EvaluateLayer(LayerContext& context, uint32_t layerIndex, ValueArray* outpu
         CopyValues(*blending.m_DynamicValuesBlending, *leaves.m_Values[0]);
         CopyValueMask(*workspace.m_LeafMask, *blending.m_DynamicValuesBlendingMask);
         UniteValueMask(*workspace.m_LayerMask, *workspace.m_LeafMask);
+        if (leaves.m_Motions != nullptr && blending.m_MotionBlending != nullptr)
+            MotionOutputCopy(*leaves.m_Motions[0], *blending.m_MotionBlending, context.rootMotion, context.humanoid,
+                             layer.m_BodyMask);
+        if (leaves.m_Poses != nullptr && blending.m_HumanPoseBlending != nullptr)
+            human::HumanPoseCopy(*leaves.m_Poses[0], *blending.m_HumanPoseBlending);
         counter = 1;
         frozen = true;
     }
@@ -167,6 +217,20 @@ bool EvaluateLayer(LayerContext& context, uint32_t layerIndex, ValueArray* outpu
         CopyValueMask(*blending.m_DynamicValuesBlendingMask, *workspace.m_LayerMask);
         blending.m_BlendFactor = blend;
     }
+    const uint32_t n = std::min(counter, leaves.m_Count);
+    if (leaves.m_Motions != nullptr && workspace.m_LayerMotion != nullptr)
+        BlendLeafMotions(leaves.m_Motions, leaves.m_Weights, n, *workspace.m_LayerMotion,
+                         smMemory.m_InTransition ? blending.m_MotionBlending : nullptr, context.rootMotion,
+                         context.humanoid, layer.m_BodyMask);
+    if (context.humanoid && leaves.m_Poses != nullptr && workspace.m_LayerPose != nullptr)
+    {
+        BlendLeafHumanPoses(leaves.m_Poses, leaves.m_Weights, n, *workspace.m_LayerPose,
+                            smMemory.m_InTransition ? blending.m_HumanPoseBlending : nullptr);
+        for (uint32_t i = 0; i < n && leaves.m_Motions != nullptr; ++i)
+            AccumulateFeetSpeeds(*leaves.m_Motions[i], *leaves.m_Poses[i], context.input.m_DeltaTime,
+                                 context.avatarWorkspace);
+    }
+    filled = counter;
     return outputHolds;
 }
 } // namespace
@@ -318,12 +382,20 @@ void EvaluateLayers(const AnimatorValueBindings& bindings, const AvatarInput& in
         return;
     FillValueMask(*controllerWorkspace->m_RemainingMask, true);
     controllerWorkspace->m_LeafClipInfoCount = 0;
-    if (output.m_MotionOutput != nullptr)
-        ResetMotionOutput(*output.m_MotionOutput);
+    const AvatarConstant* avatar = bindings.avatar;
+    const bool humanoid = avatar != nullptr && HasHuman(*avatar) && output.m_BaseHumanPose != nullptr &&
+                          output.m_FinalHumanPose != nullptr;
+    const bool rootMotion = avatar != nullptr && !humanoid && HasRootMotionBone(*avatar);
+    MotionOutput* motion = (humanoid || rootMotion) ? output.m_MotionOutput : nullptr;
+    if (motion != nullptr)
+        MotionOutputReset(*motion);
+    if (humanoid)
+        workspace.m_FeetSpeeds = float4(0, 0, 0, 0);
     ValueArray& outputValues = *output.m_DynamicValues;
     if (controller == nullptr || memory->m_StateMachineMemory == nullptr)
         return;
-    LayerContext context{bindings, input, output, avatarMemory, *controllerWorkspace, clipMemories};
+    LayerContext context{bindings,           input,        output,     avatarMemory, workspace,
+                         *controllerWorkspace, clipMemories, rootMotion, humanoid};
     const AnimationSet& set = *bindings.animationSet;
     for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
     {
@@ -339,7 +411,8 @@ void EvaluateLayers(const AnimatorValueBindings& bindings, const AvatarInput& in
                                          : 0.0f;
             weight = memory->m_LayerWeights[l] * autoWeight;
         }
-        const bool outputHolds = EvaluateLayer(context, l, l == 0 ? &outputValues : nullptr);
+        uint32_t filled = 0;
+        const bool outputHolds = EvaluateLayer(context, l, l == 0 ? &outputValues : nullptr, filled);
         if (set.m_LayerMasks != nullptr && set.m_LayerMasks[l] != nullptr)
             IntersectValueMask(*controllerWorkspace->m_LayerMask, *set.m_LayerMasks[l]);
         if (outputHolds)
@@ -351,11 +424,34 @@ void EvaluateLayers(const AnimatorValueBindings& bindings, const AvatarInput& in
             BlendLayerValues(*bindings.defaultValues, *controllerWorkspace->m_LayerValues,
                              *controllerWorkspace->m_LayerMask, weight, layer.m_LayerBlendingMode, outputValues,
                              *controllerWorkspace->m_RemainingMask);
+        const bool additive = layer.m_LayerBlendingMode == 1;
+        if (motion != nullptr && controllerWorkspace->m_LayerMotion != nullptr)
+        {
+            if (l == 0 && filled == 0)
+                MotionOutputReset(*motion);
+            else
+                BlendLayerMotion(*controllerWorkspace->m_LayerMotion, l, weight, additive, *motion,
+                                 rootMotion && bindings.rootMotionFlags != nullptr && bindings.rootMotionFlags[l] != 0,
+                                 humanoid, layer.m_BodyMask);
+        }
+        if (humanoid && controllerWorkspace->m_LayerPose != nullptr)
+        {
+            if (l == 0 && filled == 0)
+            {
+                human::HumanPoseClear(*output.m_BaseHumanPose);
+                human::HumanPoseClear(*output.m_FinalHumanPose);
+            }
+            else
+                BlendLayerHumanPose(*avatar->m_Human, *controllerWorkspace->m_LayerPose, layer.m_BodyMask, l, weight,
+                                    additive, *output.m_BaseHumanPose, *output.m_FinalHumanPose);
+        }
     }
     CopyValuesMasked(*bindings.defaultValues, outputValues, *controllerWorkspace->m_RemainingMask);
     if (controller->m_Values.Get() != nullptr && memory->m_Values != nullptr && set.m_ParameterMap != nullptr)
         CopyValuesByTargetMap(*bindings.valueConstant, outputValues, *controller->m_Values, *memory->m_Values,
                               set.m_ParameterMap);
+    if (humanoid && motion != nullptr)
+        ApplyFeetPivot(*avatar, input, output, avatarMemory, workspace);
 }
 } // namespace animation
 } // namespace movanta

@@ -2,10 +2,9 @@
 
 // One animator's evaluation: the state-machine pass advances every state
 // machine, and the layer pass evaluates the leaf clips of each layer,
-// blends them into the layer's values and the layers into the output.
-// Generic values only: the root-motion and humanoid passes are not built,
-// so avatars with a human or a root-motion bone evaluate their values and
-// leave motion and poses as they were.
+// blends them into the layer's values and the layers into the output. An
+// avatar with a human or a root-motion bone also gets each leaf's root
+// motion blended into the output motion, and a human its two output poses.
 
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animator/movanta/Workspaces.h"

@@ -1,11 +1,16 @@
 #include "Runtime/Animator/AnimatorManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/HumanoidPasses.h"
+#include "Runtime/Animator/RootMotion.h"
+#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Animator/movanta/xform.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -22,6 +27,7 @@ namespace
 AnimatorManager* g_Manager = nullptr;
 
 const uint32_t kScriptImplementsAnimatorMove = 0x40;
+const uint32_t kScriptImplementsAnimatorIK = 0x80;
 
 // An animator collected for a pass, and the records it was collected with:
 // a script that disables, deactivates or rebinds it changes the generation.
@@ -51,7 +57,39 @@ uintptr_t UpdateControllerJob(void* userData)
                           *animator.m_ClipSet->animationSet);
     EvaluateLayers(animator.m_GenericBindings->values, *animator.m_AvatarInput, *animator.m_AvatarOutput,
                    *animator.m_AvatarMemory, *animator.m_AvatarWorkspace, *animator.m_ClipMemories);
+    const AvatarConstant& avatar = *animator.m_AvatarConstant;
+    const MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
+    if (!HasMotion(avatar) || motion == nullptr)
+        return 0;
+    // The delta in world space, from the avatar transform before it advances.
+    using namespace movanta::math;
+    const movanta::xform& avatarX = animator.m_AvatarMemory->m_AvatarX;
+    const float scale = HasHuman(avatar) ? avatar.m_Human->m_Scale : 1.0f;
+    const movanta::float4 world = Rotate(Normalize(avatarX.q), motion->m_DX.t * avatarX.s * scale);
+    animator.m_DeltaPosition = Vector3f(world.x, world.y, world.z);
+    const movanta::float4 turn = Normalize(motion->m_DX.q);
+    animator.m_DeltaRotation = Quaternionf(turn.x, turn.y, turn.z, turn.w);
+    CommitRootMotion(avatar, *animator.m_AvatarInput, *animator.m_AvatarOutput, *animator.m_AvatarMemory);
     return 0;
+}
+
+// Root motion handed to the body components first; the transform follows
+// the advanced avatar transform when none of them moved the object.
+void ApplyRootMotion(Animator& animator, Transform& root)
+{
+    const movanta::xform& avatarX = animator.m_AvatarMemory->m_AvatarX;
+    const movanta::float4 q = movanta::math::Normalize(avatarX.q);
+    RootMotionData data;
+    data.deltaPosition = animator.m_DeltaPosition;
+    data.targetRotation = Quaternionf(q.x, q.y, q.z, q.w);
+    const MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
+    data.gravityWeight = motion != nullptr ? motion->m_GravityWeight : 0.0f;
+    data.handled = false;
+    MessageData message;
+    message.SetPointer(&data, MessageData::kMessageDataRootMotion);
+    animator.GetGameObject()->SendMessage(kAnimatorMoveBuiltin, message);
+    if (!data.handled)
+        root.SetPositionAndRotation(Vector3f(avatarX.t.x, avatarX.t.y, avatarX.t.z), data.targetRotation);
 }
 
 // The transform writes of animators whose hierarchies may share transforms,
@@ -61,6 +99,57 @@ struct WriteGroup
     Animator* const* animators;
     uint32_t count;
 };
+
+bool IsHumanoid(const Animator& animator)
+{
+    const AvatarConstant& avatar = *animator.m_AvatarConstant;
+    return HasHuman(avatar) && !avatar.m_Human->m_Skeleton.IsNull() && avatar.m_Human->m_Skeleton->m_Count > 0;
+}
+
+uintptr_t HumanSkeletonJob(void* userData)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    EvaluateHumanSkeletonPass(*animator.m_AvatarConstant, *animator.m_AvatarInput, *animator.m_AvatarOutput,
+                              *animator.m_AvatarMemory, *animator.m_AvatarWorkspace, animator.m_ControllerConstant);
+    return 0;
+}
+
+uintptr_t GoalsIKJob(void* userData)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    const ControllerWorkspace* workspace = animator.m_AvatarWorkspace->m_ControllerWorkspace;
+    if (workspace == nullptr || !workspace->m_IKPending)
+        return 0;
+    EvaluateGoalsIK(*animator.m_AvatarConstant, *animator.m_AvatarOutput, *animator.m_AvatarMemory,
+                    *animator.m_AvatarWorkspace, animator.m_ControllerConstant);
+    WriteHumanSkeletonToAvatarPose(*animator.m_AvatarConstant, *animator.m_AvatarOutput, *animator.m_AvatarMemory,
+                                   *animator.m_AvatarWorkspace);
+    return 0;
+}
+
+// Without a transform hierarchy: the avatar pose from the bound values
+// (nodes the human drives keep the human's), made global.
+void WriteFlattenedPose(Animator& animator)
+{
+    const AvatarConstant& avatar = *animator.m_AvatarConstant;
+    const movanta::skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    AvatarOutput& output = *animator.m_AvatarOutput;
+    const AnimatorValueBindings& values = animator.m_GenericBindings->values;
+    if (skeleton == nullptr || skeleton->m_Count == 0 || output.m_SkeletonPose == nullptr ||
+        avatar.m_AvatarSkeletonPose.IsNull() || values.skeletonIndices == nullptr ||
+        values.skeletonNodeCount < skeleton->m_Count)
+        return;
+    const bool humanoid = IsHumanoid(animator);
+    const int32_t* filter = humanoid && avatar.m_HumanSkeletonReverseIndexCount >= skeleton->m_Count
+                                ? avatar.m_HumanSkeletonReverseIndexArray.Get()
+                                : nullptr;
+    SkeletonPoseFromValues(*skeleton, *avatar.m_AvatarSkeletonPose, *output.m_DynamicValues, values.skeletonIndices,
+                           *output.m_SkeletonPose, filter, 1);
+    if (!humanoid)
+        output.m_SkeletonPose->m_X[0] = animator.m_AvatarMemory->m_AvatarX;
+    movanta::skeleton::SkeletonLocalToGlobal(*skeleton, *output.m_SkeletonPose, *output.m_SkeletonPose);
+    animator.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
+}
 
 uintptr_t WriteJob(void* userData)
 {
@@ -72,6 +161,14 @@ uintptr_t WriteJob(void* userData)
         if (workspace == nullptr || !workspace->m_WritePending)
             continue;
         workspace->m_WritePending = false;
+        if (!animator->GetHasTransformHierarchy())
+        {
+            WriteFlattenedPose(*animator);
+            continue;
+        }
+        if (IsHumanoid(*animator) && animator->m_AvatarBindings != nullptr &&
+            animator->m_AvatarOutput->m_SkeletonPose != nullptr)
+            WriteSkeletonPoseToTransforms(*animator->m_AvatarBindings, *animator->m_AvatarOutput->m_SkeletonPose);
         Transform* root = animator->GetGameObject()->GetTransform();
         WriteTransformValues(*animator->m_GenericBindings, *animator->m_AvatarOutput->m_DynamicValues, root);
     }
@@ -364,6 +461,12 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
                 if (!StillCurrent(entry))
                     continue;
             }
+            else if (animator.GetApplyRootMotion() && HasMotion(*animator.m_AvatarConstant))
+            {
+                ApplyRootMotion(animator, root);
+                if (!StillCurrent(entry))
+                    continue;
+            }
             else if (IsRootTransformBound(*animator.m_GenericBindings))
                 WriteRootTransformValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues, root);
             Vector3f position;
@@ -377,16 +480,89 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
     {
         std::vector<Animator*> visible;
         std::vector<const Collected*> visibleEntries;
+        std::vector<Animator*> humanoids;
+        std::vector<const Collected*> humanoidEntries;
+        uint32_t layers = 0;
         for (const Collected& entry : collected)
         {
             if (!StillCurrent(entry) || !entry.animator->GetVisible())
                 continue;
-            entry.animator->m_AvatarWorkspace->m_ControllerWorkspace->m_WritePending = true;
-            visible.push_back(entry.animator);
+            Animator& animator = *entry.animator;
+            ControllerWorkspace* workspace = animator.m_AvatarWorkspace->m_ControllerWorkspace;
+            workspace->m_WritePending = true;
+            visible.push_back(&animator);
             visibleEntries.push_back(&entry);
+            if (animator.m_ControllerConstant != nullptr)
+                layers = std::max(layers, animator.m_ControllerConstant->m_LayerCount);
+            if (IsHumanoid(animator))
+            {
+                workspace->m_IKPending = true;
+                humanoids.push_back(&animator);
+                humanoidEntries.push_back(&entry);
+            }
+        }
+        std::vector<Animator*> orderedHumanoids;
+        std::vector<WriteGroup> humanoidGroups = GroupByHierarchy(humanoids, orderedHumanoids);
+        std::vector<void*> humanoidUsers(humanoids.begin(), humanoids.end());
+        std::vector<void*> humanoidGroupUsers;
+        for (WriteGroup& group : humanoidGroups)
+            humanoidGroupUsers.push_back(&group);
+        if (!humanoids.empty())
+        {
+            RunJobs(uint32_t(humanoidUsers.size()), HumanSkeletonJob, humanoidUsers.data());
+            RunJobs(uint32_t(humanoidUsers.size()), GoalsIKJob, humanoidUsers.data());
+            RunJobs(uint32_t(humanoidGroupUsers.size()), WriteJob, humanoidGroupUsers.data());
+            for (uint32_t layer = 0; layer < layers; ++layer)
+            {
+                for (size_t h = 0; h < humanoids.size(); ++h)
+                {
+                    Animator& animator = *humanoids[h];
+                    ControllerWorkspace* workspace = animator.m_AvatarWorkspace->m_ControllerWorkspace;
+                    workspace->m_IKPending = false;
+                    workspace->m_WritePending = false;
+                    if (!StillCurrent(*humanoidEntries[h]))
+                        continue;
+                    const ControllerConstant& controller = *animator.m_ControllerConstant;
+                    if (layer >= controller.m_LayerCount || !controller.m_LayerArray[layer]->m_IKPass)
+                        continue;
+                    GameObject* gameObject = animator.GetGameObject();
+                    if ((gameObject->GetEventMask() & kScriptImplementsAnimatorIK) != 0)
+                    {
+                        const bool wasForbidden = IsDestroyImmediateForbidden();
+                        SetDestroyImmediateForbidden(true);
+                        MessageData data;
+                        data.SetInt(int(layer));
+                        gameObject->SendMessage(kAnimatorIK, data);
+                        SetDestroyImmediateForbidden(wasForbidden);
+                        if (!StillCurrent(*humanoidEntries[h]))
+                            continue;
+                    }
+                    workspace->m_IKPending = true;
+                    workspace->m_WritePending = true;
+                }
+                // A script may have unbound an animator: only current ones run.
+                std::vector<void*> current;
+                for (size_t h = 0; h < humanoids.size(); ++h)
+                    if (StillCurrent(*humanoidEntries[h]))
+                        current.push_back(humanoids[h]);
+                RunJobs(uint32_t(current.size()), GoalsIKJob, current.data());
+                std::vector<Animator*> currentAnimators;
+                for (void* user : current)
+                    currentAnimators.push_back(static_cast<Animator*>(user));
+                std::vector<Animator*> orderedCurrent;
+                std::vector<WriteGroup> currentGroups = GroupByHierarchy(currentAnimators, orderedCurrent);
+                std::vector<void*> groupUsers;
+                for (WriteGroup& group : currentGroups)
+                    groupUsers.push_back(&group);
+                RunJobs(uint32_t(groupUsers.size()), WriteJob, groupUsers.data());
+            }
         }
         std::vector<Animator*> ordered;
-        std::vector<WriteGroup> groups = GroupByHierarchy(visible, ordered);
+        std::vector<Animator*> still;
+        for (size_t v = 0; v < visible.size(); ++v)
+            if (StillCurrent(*visibleEntries[v]))
+                still.push_back(visible[v]);
+        std::vector<WriteGroup> groups = GroupByHierarchy(still, ordered);
         std::vector<void*> users;
         for (WriteGroup& group : groups)
             users.push_back(&group);
@@ -399,8 +575,12 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float deltaTime
             GameObject* gameObject = animator.GetGameObject();
             if (gameObject == nullptr || !gameObject->IsActive())
                 continue;
-            NotifyBoundTransformsChanged(*gameObject->GetTransform(), *animator.m_GenericBindings,
-                                         animator.m_AvatarBindings, 1);
+            if (animator.GetHasTransformHierarchy())
+                NotifyBoundTransformsChanged(*gameObject->GetTransform(), *animator.m_GenericBindings,
+                                             animator.m_AvatarBindings, 1);
+            else if (animator.m_AvatarMemory->m_SkeletonPoseOutputReady &&
+                     animator.m_AvatarOutput->m_SkeletonPose != nullptr && animator.m_AvatarBindings != nullptr)
+                WriteExposedTransforms(*animator.m_AvatarBindings, *animator.m_AvatarOutput->m_SkeletonPose);
             WriteFloatValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues);
             WriteObjectReferenceValues(*animator.m_GenericBindings, *animator.m_AvatarOutput->m_DynamicValues);
             animator.m_AvatarMemory->m_FirstEval = animator.m_AvatarMemory->m_FirstEval && deltaTime == 0;

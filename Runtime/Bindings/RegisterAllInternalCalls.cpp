@@ -280,6 +280,7 @@
     X(GameObject_get_isStaticBatchable) \
     X(GameObject_GetComponentsInternal) \
     X(GameObject_get_transform) \
+    X(GameObject_SampleAnimation) \
     X(GameObject_get_camera) \
     X(GameObject_get_layer) \
     X(GameObject_set_layer) \

@@ -1,8 +1,9 @@
 // Fuzzes the reading of one animation clip's stored bytes (curves by kind,
 // the compressed rotation list, the muscle clip blob with its fixed arrays
 // and blob arrays, the binding table and the events) into the build's own
-// AnimationClip, the load check and range after it, then writing the clip
-// back and reading that again. Every input must be refused with an error or
+// AnimationClip, the load check and range after it, its evaluation (curves,
+// channels, generic and humanoid root motion), then writing the clip back
+// and reading that again. Every input must be refused with an error or
 // give a clip that stays inside its data: never a crash, a read outside a
 // buffer, a hang or a huge allocation.
 
@@ -12,6 +13,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/movanta/ClipRuntime.h"
+#include "Runtime/Animator/movanta/HumanClip.h"
 #include "Runtime/Animator/movanta/MuscleClip.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -71,6 +73,21 @@ void EvaluateMuscleClip(AnimationClip& clip)
             GetGoalX(x, *muscle, *clipMemory, time, goal);
         if (output->m_Values != nullptr)
             ValuesToHumanPose(*muscle, output->m_Values, pose);
+    }
+    // One generic root-motion and one humanoid evaluation over a loop wrap,
+    // mirrored: the motion of any clip stays finite and inside its arrays.
+    ClipMuscleInput input;
+    input.m_PreviousTime = 0.9f;
+    input.m_Time = 1.1f;
+    input.m_Mirror = true;
+    MotionOutput motion;
+    EvaluateClipRootMotion(*muscle, input, motion, *clipMemory);
+    EvaluateHumanClipPrevious(*muscle, input, motion, *clipMemory);
+    if (output->m_Values != nullptr)
+    {
+        const ClipTimes times = ComputeClipTimes(*muscle, input);
+        EvaluateClip(curves, times.time, *clipMemory, output->m_Values);
+        EvaluateHumanClip(*muscle, input, output->m_Values, motion, pose, *clipMemory);
     }
     DestroyClipOutput(output, allocator);
     DestroyClipMemory(clipMemory, allocator);

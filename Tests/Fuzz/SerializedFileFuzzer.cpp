@@ -21,6 +21,7 @@
 
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
+#include "Tests/Fuzz/AvatarEvaluation.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -184,8 +185,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int pathID : pathIDs)
         {
             const int instanceID = manager.GetInstanceIDFromPathAndPathID(path, pathID);
-            if (DereferencePPtr(instanceID) != nullptr)
+            Object* object = DereferencePPtr(instanceID);
+            if (object != nullptr)
                 manager.IsObjectAvailable(instanceID);
+            if (object != nullptr && object->GetClassID() == ClassID::Avatar)
+                FuzzFixtures::EvaluateAvatar(*static_cast<Avatar*>(object));
         }
         DestroyFileObjects();
 

@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/GenericClipBuilder.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/movanta/BlendTree.h"
 #include "Runtime/Animator/movanta/ControllerConstant.h"
 #include "Runtime/Animator/movanta/NameID.h"
@@ -16,6 +17,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -469,10 +472,185 @@ bool ControllerWriter::Build(const json& description)
 }
 } // namespace
 
+namespace
+{
+bool ReadRootMotionSettings(const json& description, GenericClipSettings& settings, std::string& error)
+{
+    if (!description.contains("rootMotion"))
+        return true;
+    const json& entry = description["rootMotion"];
+    const std::string what = "the animation's \"rootMotion\"";
+    if (!CheckKeys(entry,
+                   {"loopBlend", "loopBlendOrientation", "loopBlendPositionY", "loopBlendPositionXZ",
+                    "keepOriginalOrientation", "keepOriginalPositionY", "keepOriginalPositionXZ", "heightFromFeet",
+                    "mirror", "orientationOffsetY", "level", "cycleOffset"},
+                   what, error))
+        return false;
+    const GenericClipSettings defaults;
+    return ReadFlag(entry, "loopBlend", defaults.loopBlend, settings.loopBlend, what, error) &&
+           ReadFlag(entry, "loopBlendOrientation", defaults.loopBlendOrientation, settings.loopBlendOrientation,
+                    what, error) &&
+           ReadFlag(entry, "loopBlendPositionY", defaults.loopBlendPositionY, settings.loopBlendPositionY, what,
+                    error) &&
+           ReadFlag(entry, "loopBlendPositionXZ", defaults.loopBlendPositionXZ, settings.loopBlendPositionXZ, what,
+                    error) &&
+           ReadFlag(entry, "keepOriginalOrientation", defaults.keepOriginalOrientation,
+                    settings.keepOriginalOrientation, what, error) &&
+           ReadFlag(entry, "keepOriginalPositionY", defaults.keepOriginalPositionY, settings.keepOriginalPositionY,
+                    what, error) &&
+           ReadFlag(entry, "keepOriginalPositionXZ", defaults.keepOriginalPositionXZ,
+                    settings.keepOriginalPositionXZ, what, error) &&
+           ReadFlag(entry, "heightFromFeet", defaults.heightFromFeet, settings.heightFromFeet, what, error) &&
+           ReadFlag(entry, "mirror", defaults.mirror, settings.mirror, what, error) &&
+           ReadNumber(entry, "orientationOffsetY", defaults.orientationOffsetY, settings.orientationOffsetY, what,
+                      error) &&
+           ReadNumber(entry, "level", defaults.level, settings.level, what, error) &&
+           ReadNumber(entry, "cycleOffset", defaults.cycleOffset, settings.cycleOffset, what, error);
+}
+
+struct SkeletonNodeSource
+{
+    Transform* transform;
+    int32_t parent;
+    std::string path;
+};
+
+// The hierarchy below root depth first, root first; paths as bindings
+// hash them ("" for the root, "A/B" below).
+void CollectSkeletonNodes(Transform& transform, int32_t parent, const std::string& path,
+                          std::vector<SkeletonNodeSource>& out)
+{
+    const int32_t index = int32_t(out.size());
+    out.push_back({&transform, parent, path});
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform* child = transform.GetChild(i);
+        if (child == nullptr)
+            continue;
+        const std::string name = child->GetName();
+        CollectSkeletonNodes(*child, index, path.empty() ? name : path + "/" + name, out);
+    }
+}
+
+skeleton::Skeleton* NewSkeleton(memory::Allocator& allocator, const std::vector<int32_t>& parents,
+                                const std::vector<uint32_t>& ids)
+{
+    skeleton::Skeleton* result = memory::NewBlob<skeleton::Skeleton>(allocator);
+    result->m_Count = uint32_t(parents.size());
+    result->m_Node.Set(memory::NewBlobArray<skeleton::Node>(allocator, parents.size()));
+    result->m_ID.Set(memory::NewBlobArray<uint32_t>(allocator, ids.size()));
+    for (size_t i = 0; i < parents.size(); ++i)
+    {
+        result->m_Node[i].m_ParentId = parents[i];
+        result->m_ID[i] = ids[i];
+    }
+    return result;
+}
+} // namespace
+
+bool BuildAvatarContent(Avatar& avatar, const json& description, const ContentObjectLookup& lookup,
+                        std::string& error)
+{
+    if (!CheckKeys(description, {"root", "rootMotionBone"}, "an avatar", error))
+        return false;
+    std::string rootID, bonePath;
+    if (!ReadText(description, "root", rootID, "an avatar", error) ||
+        !ReadText(description, "rootMotionBone", bonePath, "an avatar", error))
+        return false;
+    Object* rootObject = lookup(rootID);
+    if (rootObject == nullptr || !IsDerivedFrom(rootObject->GetClassID(), ClassID::GameObject) ||
+        static_cast<Ardyn::GameObject*>(rootObject)->GetTransform() == nullptr)
+        return Refuse(error, "an avatar's \"root\" names no game object of the content with a transform");
+    std::vector<SkeletonNodeSource> nodes;
+    CollectSkeletonNodes(*static_cast<Ardyn::GameObject*>(rootObject)->GetTransform(), -1, "", nodes);
+
+    memory::ChainedAllocator allocator;
+    std::vector<int32_t> parents;
+    std::vector<uint32_t> ids, names;
+    int32_t bone = -1;
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        parents.push_back(nodes[i].parent);
+        ids.push_back(PathHash(nodes[i].path));
+        names.push_back(i == 0 ? 0 : NameToID(nodes[i].transform->GetName()));
+        if (!bonePath.empty() && nodes[i].path == bonePath)
+            bone = int32_t(i);
+    }
+    if (!bonePath.empty() && bone < 1)
+        return Refuse(error, "an avatar's \"rootMotionBone\" '" + bonePath + "' is no transform below its root");
+    skeleton::Skeleton* skeleton = NewSkeleton(allocator, parents, ids);
+    skeleton::SkeletonPose* pose = skeleton::MakeSkeletonPose(*skeleton, allocator);
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        Transform& transform = *nodes[i].transform;
+        const Vector3f t = transform.GetLocalPosition();
+        const Quaternionf q = transform.GetLocalRotation();
+        const Vector3f scale = transform.GetLocalScale();
+        pose->m_X[i].t = float4(t.x, t.y, t.z, 0);
+        pose->m_X[i].q = float4(q.x, q.y, q.z, q.w);
+        pose->m_X[i].s = float4(scale.x, scale.y, scale.z, 1);
+    }
+    skeleton::SkeletonPose* defaultPose = skeleton::MakeSkeletonPose(*skeleton, allocator);
+    skeleton::CopySkeletonPose(*pose, *defaultPose);
+
+    // The root-motion skeleton is the chain from the root to the bone.
+    skeleton::Skeleton* rootMotion = nullptr;
+    skeleton::SkeletonPose* rootMotionPose = nullptr;
+    if (bone >= 1)
+    {
+        std::vector<int32_t> chain;
+        for (int32_t node = bone; node != -1; node = parents[node])
+            chain.insert(chain.begin(), node);
+        std::vector<int32_t> chainParents;
+        std::vector<uint32_t> chainIDs;
+        for (size_t i = 0; i < chain.size(); ++i)
+        {
+            chainParents.push_back(int32_t(i) - 1);
+            chainIDs.push_back(ids[chain[i]]);
+        }
+        rootMotion = NewSkeleton(allocator, chainParents, chainIDs);
+        rootMotionPose = skeleton::MakeSkeletonPose(*rootMotion, allocator);
+        for (size_t i = 0; i < chain.size(); ++i)
+            rootMotionPose->m_X[i] = pose->m_X[chain[i]];
+    }
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, pose, defaultPose, nullptr, rootMotion, bone,
+                                                    bone >= 1 ? pose->m_X[bone] : xform(), allocator);
+    constant->m_RootMotionSkeletonPose.Set(rootMotionPose);
+    uint32_t* nameIDs = memory::NewBlobArray<uint32_t>(allocator, names.size());
+    std::copy(names.begin(), names.end(), nameIDs);
+    constant->m_SkeletonNameIDArray.Set(nameIDs);
+    constant->m_SkeletonNameIDCount = uint32_t(names.size());
+
+    // The avatar takes its constant the way it reads it from a file, with the
+    // texts of its node hashes.
+    TOSVector table;
+    for (size_t i = 1; i < nodes.size(); ++i)
+    {
+        table[ids[i]] = nodes[i].path;
+        table[names[i]] = nodes[i].transform->GetName();
+    }
+    dynamic_array<unsigned char> record(kMemTempAllocId);
+    MemoryCacheWriter cacher(record);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetOutput(&cacher);
+    std::string name = avatar.GetName();
+    transfer.Transfer(name, "m_Name");
+    uint32_t size = 0;
+    transfer.Transfer(size, "m_AvatarSize");
+    transfer.SetAllocator(&allocator);
+    transfer.Transfer(*constant, "m_Avatar");
+    transfer.Transfer(table, "m_TOS");
+    transfer.CompleteWriting();
+    ReadObjectFromMemory(avatar, record, 0);
+    if (avatar.GetAvatarConstant() == nullptr)
+        return Refuse(error, "the avatar's constant was refused");
+    return true;
+}
+
 bool BuildClipContent(AnimationClip& clip, const json& description, const ContentObjectLookup& lookup,
                       std::string& error)
 {
-    if (!CheckKeys(description, {"start", "stop", "loop", "curves"}, "an animation", error))
+    if (!CheckKeys(description, {"start", "stop", "loop", "curves", "rootMotion"}, "an animation", error))
         return false;
     const json curves = description.value("curves", json());
     if (!curves.is_array())
@@ -494,7 +672,10 @@ bool BuildClipContent(AnimationClip& clip, const json& description, const Conten
         return false;
     if (!(stop >= start))
         return Refuse(error, "an animation stops before it starts");
-    BuildGenericClip(clip, properties, start, stop, loop);
+    GenericClipSettings settings;
+    if (!ReadRootMotionSettings(description, settings, error))
+        return false;
+    BuildGenericClip(clip, properties, start, stop, loop, settings);
     return true;
 }
 

@@ -28,7 +28,21 @@
 //                     "anyState": [ transitions ] } ] }
 // Parameter types are "Float", "Int", "Bool" and "Trigger"; condition modes
 // "If", "IfNot", "Greater", "Less", "ExitTime", "Equals" and "NotEqual",
-// with "threshold" for the comparisons. Every name, state path
+// with "threshold" for the comparisons.
+//
+// An animation's "rootMotion" (all optional) sets its root-motion bake and
+// loop flags: "loopBlend", "loopBlendOrientation", "loopBlendPositionY",
+// "loopBlendPositionXZ", "keepOriginalOrientation", "keepOriginalPositionY"
+// (true unless given), "keepOriginalPositionXZ", "heightFromFeet", "mirror",
+// and the numbers "orientationOffsetY", "level" and "cycleOffset". Curves of
+// class "Animator" whose attribute is a channel name ("MotionT.x",
+// "MotionQ.w", ...) carry those channels.
+//
+// An Avatar's "avatar":
+//     { "root": "walker", "rootMotionBone": "Body" }
+// makes a generic avatar whose skeleton is the transform hierarchy of the
+// game object "root" (its pose the transforms' local poses), and whose
+// root-motion bone, when given, is the transform at that path below it. Every name, state path
 // ("Layer.State") and parameter goes into the controller's hash texts.
 
 #include <functional>
@@ -39,11 +53,14 @@
 class Object;
 class AnimationClip;
 class AnimatorController;
+class Avatar;
 
 // The object of the content with that id, or null.
 typedef std::function<Object*(const std::string& id)> ContentObjectLookup;
 
 bool BuildClipContent(AnimationClip& clip, const nlohmann::json& description, const ContentObjectLookup& lookup,
                       std::string& error);
+bool BuildAvatarContent(Avatar& avatar, const nlohmann::json& description, const ContentObjectLookup& lookup,
+                        std::string& error);
 bool BuildControllerContent(AnimatorController& controller, const nlohmann::json& description,
                             const ContentObjectLookup& lookup, std::string& error);

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -257,7 +258,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     for (auto it = entry.begin(); it != entry.end(); ++it)
     {
         static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
-                                            "components", "children", "animation", "controller"};
+                                            "components", "children", "animation", "controller",
+                                            "avatar"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -305,14 +307,19 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
             if (other.file == kBuiltinFile && other.pathID == object.pathID)
                 return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
-    if (entry.contains("animation") || entry.contains("controller"))
+    const int descriptions =
+        int(entry.contains("animation")) + int(entry.contains("controller")) + int(entry.contains("avatar"));
+    if (descriptions != 0)
     {
-        const bool clip = entry.contains("animation");
-        if (entry.contains("animation") == entry.contains("controller") ||
-            object.classID != (clip ? ClassID::AnimationClip : ClassID::AnimatorController))
+        const char* key = entry.contains("animation") ? "animation" : entry.contains("controller") ? "controller" : "avatar";
+        const int wanted = entry.contains("animation")    ? int(ClassID::AnimationClip)
+                           : entry.contains("controller") ? int(ClassID::AnimatorController)
+                                                          : int(ClassID::Avatar);
+        if (descriptions != 1 || object.classID != wanted)
             return Fail(source + ": " + object.id +
-                        ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\"");
-        object.description = entry[clip ? "animation" : "controller"];
+                        ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\", "
+                        "only an Avatar an \"avatar\"");
+        object.description = entry[key];
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -974,14 +981,14 @@ bool Builder::RegisterShaderNames()
     return true;
 }
 
-// Clips first: a controller's states take their clips' looping.
+// Avatars, then clips: a controller's states take their clips' looping.
 bool Builder::ApplyAnimationContent()
 {
     const ContentObjectLookup lookup = [this](const std::string& id) -> Object* {
         auto it = m_ByID.find(id);
         return it != m_ByID.end() ? m_Objects[it->second].object : nullptr;
     };
-    for (int classID : {int(ClassID::AnimationClip), int(ClassID::AnimatorController)})
+    for (int classID : {int(ClassID::Avatar), int(ClassID::AnimationClip), int(ClassID::AnimatorController)})
     {
         for (ContentObject& content : m_Objects)
         {
@@ -989,7 +996,9 @@ bool Builder::ApplyAnimationContent()
                 continue;
             std::string error;
             const bool built =
-                classID == ClassID::AnimationClip
+                classID == ClassID::Avatar
+                    ? BuildAvatarContent(*static_cast<Avatar*>(content.object), content.description, lookup, error)
+                : classID == ClassID::AnimationClip
                     ? BuildClipContent(*static_cast<AnimationClip*>(content.object), content.description, lookup,
                                        error)
                     : BuildControllerContent(*static_cast<AnimatorController*>(content.object),

@@ -93,15 +93,6 @@ std::string* gBoneNames = nullptr;
 
 using namespace math;
 
-xform WeightX(const xform& x, float w)
-{
-    xform r;
-    r.t = x.t * w;
-    r.q = Normalize({w * x.q.x, w * x.q.y, w * x.q.z, x.q.w});
-    r.s = Power(x.s, w);
-    return r;
-}
-
 xform DifferenceX(const xform& a, const xform& b)
 {
     xform r;
@@ -306,7 +297,7 @@ void HumanPoseSub(HumanPose& out, const HumanPose& a, const HumanPose& b)
 
 void HumanPoseWeight(HumanPose& out, const HumanPose& a, float weight)
 {
-    ZipX(out, a, a, [weight](xform& o, const xform& x, const xform&, int) { o = WeightX(x, weight); });
+    ZipX(out, a, a, [weight](xform& o, const xform& x, const xform&, int) { o = Weight(x, weight); });
     ZipMuscles(out, a, a, [weight](float& o, float& x, float&, int) { o = x * weight; });
 }
 
@@ -367,7 +358,7 @@ void HumanPoseBlendAdditive(HumanPose& out, const HumanPose& source, float weigh
     });
     ZipX(out, source, source, [w, &mask](xform& o, const xform& x, const xform&, int bit) {
         if (mask.Test(bit))
-            o = Multiply(o, WeightX(x, w));
+            o = Multiply(o, Weight(x, w));
     });
 }
 

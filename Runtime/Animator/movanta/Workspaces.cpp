@@ -60,20 +60,31 @@ uint32_t LargestMotionSetCount(const ControllerConstant& controller)
 }
 } // namespace
 
-void ResetMotionOutput(MotionOutput& motion)
-{
-    motion = MotionOutput();
-}
-
 bool HasHuman(const AvatarConstant& avatar)
 {
     const human::Human* human = avatar.m_Human.Get();
     return human != nullptr && !human->m_Skeleton.IsNull() && human->m_Skeleton->m_Count > 0;
 }
 
+bool HasRootMotionBone(const AvatarConstant& avatar)
+{
+    const skeleton::Skeleton* rootSkeleton = avatar.m_RootMotionSkeleton.Get();
+    const skeleton::Skeleton* avatarSkeleton = avatar.m_AvatarSkeleton.Get();
+    if (avatar.m_RootMotionBoneIndex < 0 || rootSkeleton == nullptr || rootSkeleton->m_Count == 0 ||
+        avatarSkeleton == nullptr || avatar.m_RootMotionSkeletonIndexCount != rootSkeleton->m_Count)
+        return false;
+    for (uint32_t i = 0; i < rootSkeleton->m_Count; ++i)
+    {
+        const int32_t node = avatar.m_RootMotionSkeletonIndexArray[i];
+        if (node < -1 || node >= int32_t(avatarSkeleton->m_Count))
+            return false;
+    }
+    return true;
+}
+
 bool HasMotion(const AvatarConstant& avatar)
 {
-    return HasHuman(avatar) || avatar.m_RootMotionBoneIndex != -1;
+    return HasHuman(avatar) || HasRootMotionBone(avatar);
 }
 
 AvatarConstant* CreateAvatarConstant(skeleton::Skeleton* skeleton, skeleton::SkeletonPose* pose,
@@ -210,7 +221,7 @@ AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& avatar, memory::All
         workspace->m_HumanScratchPose = skeleton::MakeSkeletonPose(humanSkeleton, allocator);
         workspace->m_ReferencePose = memory::NewBlob<human::HumanPose>(allocator);
     }
-    else if (avatar.m_RootMotionBoneIndex != -1 && !avatar.m_RootMotionSkeleton.IsNull())
+    else if (HasRootMotionBone(avatar))
     {
         workspace->m_RootMotionLocalPose = skeleton::MakeSkeletonPose(*avatar.m_RootMotionSkeleton, allocator);
         workspace->m_RootMotionGlobalPose = skeleton::MakeSkeletonPose(*avatar.m_RootMotionSkeleton, allocator);

@@ -41,8 +41,6 @@ struct alignas(16) MotionOutput
     float m_GravityWeight = 0;
 };
 
-void ResetMotionOutput(MotionOutput& motion);
-
 struct ControllerMemory;
 
 struct alignas(16) AvatarMemory
@@ -147,6 +145,9 @@ struct ControllerWorkspace
 // human poses (a human).
 bool HasMotion(const AvatarConstant& avatar);
 bool HasHuman(const AvatarConstant& avatar);
+// A root-motion bone with a root-motion skeleton whose index map fits the
+// avatar skeleton.
+bool HasRootMotionBone(const AvatarConstant& avatar);
 
 AvatarConstant* CreateAvatarConstant(skeleton::Skeleton* skeleton, skeleton::SkeletonPose* pose,
                                      skeleton::SkeletonPose* defaultPose, human::Human* human,

@@ -92,5 +92,42 @@ inline xform InverseMultiply(const xform& parent, const xform& global)
     r.s = SafeDivide(global.s, parent.s);
     return r;
 }
+// The transform taken w of the way from the identity: w t, the rotation's
+// vector part scaled by w, and s^w.
+inline xform Weight(const xform& x, float w)
+{
+    xform r;
+    r.t = x.t * w;
+    r.q = Normalize({w * x.q.x, w * x.q.y, w * x.q.z, x.q.w});
+    r.s = Power(x.s, w);
+    return r;
+}
+// (s⁻¹ ⊙ rotate(conjugate(q), −t), conjugate(q), s⁻¹), per component.
+inline xform Inverse(const xform& x)
+{
+    xform r;
+    const float4 one{1, 1, 1, 1};
+    r.q = Conjugate(x.q);
+    r.s = SafeDivide(one, x.s);
+    r.t = r.s * Rotate(r.q, x.t * -1.0f);
+    return r;
+}
+// a × inverse(b).
+inline void XformMulInverse(xform& out, const xform& a, const xform& b)
+{
+    out = Multiply(a, Inverse(b));
+}
+inline float Length3(const float4& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+inline float4 Cross3(const float4& a, const float4& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
+}
+inline float Dot3(const float4& a, const float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 } // namespace math
 } // namespace movanta

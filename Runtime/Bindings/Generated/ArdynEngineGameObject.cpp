@@ -2,6 +2,8 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/SampleAnimation.h"
 #include "Runtime/Bindings/GameObjectBindingHelpers.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
@@ -250,6 +252,15 @@ MonoObject* GameObject_Find(MonoString* path)
     return transform != nullptr ? ObjectToScriptingObject(transform->GetGameObject()) : nullptr;
 }
 
+void GameObject_SampleAnimation(MonoObject* self, MonoObject* clip, float time)
+{
+    ARDYN_THIS_GAMEOBJECT(self);
+    AnimationClip* animationClip = ScriptingObjectToObjectOrRaise<AnimationClip>(clip);
+    if (animationClip == nullptr)
+        return;
+    SampleAnimation(*gameObject, *animationClip, time, animationClip->GetWrapMode());
+}
+
 #undef ARDYN_THIS_GAMEOBJECT
 
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_CreatePrimitive, "ArdynEngine.GameObject::CreatePrimitive")
@@ -260,6 +271,7 @@ ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_isStatic, "ArdynEngine.GameObject::s
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_isStaticBatchable, "ArdynEngine.GameObject::get_isStaticBatchable")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_GetComponentsInternal, "ArdynEngine.GameObject::GetComponentsInternal")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_transform, "ArdynEngine.GameObject::get_transform")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_SampleAnimation, "ArdynEngine.GameObject::SampleAnimation")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_camera, "ArdynEngine.GameObject::get_camera")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_layer, "ArdynEngine.GameObject::get_layer")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_layer, "ArdynEngine.GameObject::set_layer")

@@ -1,0 +1,271 @@
+// Humanoid animators. A frame (`UpdateAnimators`, both halves) of 20
+// animators on a 55-node human hierarchy (24 body bones, two five-finger
+// hands), each playing a looping clip of the 52 body muscles with foot IK,
+// with no job workers and with 4: evaluation, retargeting, feet placement,
+// goal IK, twist and the writes into the transforms. Against the same
+// frame of the same hierarchies played as a generic clip of a rotation
+// curve per bone. Results of a run are in Benchmarks/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/Animation/GenericClipBuilder.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/movanta/NameID.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Core/JobScheduler.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Player/ModuleInterfaces/IHost.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Tests/Animator/HumanBlob.h"
+#include "Tests/Support/StandInHostServices.h"
+
+using namespace movanta;
+using namespace movanta::animation;
+using namespace movanta::statemachine;
+
+namespace
+{
+const float kLength = 2.0f;
+const float kFrame = 1.0f / 60.0f;
+const int kAnimators = 20;
+
+AnimationCurve Wave(float phase, float amplitude)
+{
+    AnimationCurve curve;
+    for (int k = 0; k < 5; ++k)
+    {
+        const float t = kLength * float(k) / 4.0f;
+        AnimationCurve::Keyframe key(t, amplitude * std::sin(phase + float(k)));
+        key.inSlope = key.outSlope = amplitude * std::cos(phase + float(k));
+        curve.AddKey(key);
+    }
+    return curve;
+}
+
+AnimationCurve Flat(float value)
+{
+    AnimationCurve curve;
+    curve.AddKey(AnimationCurve::Keyframe(0, value));
+    return curve;
+}
+
+template <class T>
+T* NewAsset(int classID)
+{
+    T* object = static_cast<T*>(Object::CreateObjectByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
+
+dynamic_array<unsigned char> Record(const char* name, const char* sizeField, memory::Allocator& allocator,
+                                    const std::function<void(BinaryWriteTransfer&)>& body)
+{
+    dynamic_array<unsigned char> record(kMemTempAllocId);
+    MemoryCacheWriter cacher(record);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetOutput(&cacher);
+    std::string stored = name;
+    transfer.Transfer(stored, "m_Name");
+    uint32_t size = 0;
+    transfer.Transfer(size, sizeField);
+    transfer.SetAllocator(&allocator);
+    body(transfer);
+    transfer.CompleteWriting();
+    return record;
+}
+
+// 20 human hierarchies, each with an animator playing one looping clip:
+// humanoid (body muscles, with foot IK) or generic (a rotation per bone).
+struct Humans
+{
+    std::vector<Ardyn::GameObject*> roots;
+    std::vector<Animator*> animators;
+    AnimationClip* clip = nullptr;
+    AnimatorController* controller = nullptr;
+    Avatar* avatar = nullptr;
+
+    explicit Humans(bool humanoid)
+    {
+        HumanFixtures::HumanOptions options;
+        options.pathIDs = true;
+        const std::vector<HumanFixtures::BoneSpec> specs = HumanFixtures::HumanBoneSpecs(options);
+        std::vector<std::string> paths(specs.size());
+        std::vector<GenericClipProperty> properties;
+        if (humanoid)
+        {
+            for (int m = 0; m < human::kLastDoF; ++m)
+                properties.push_back(MuscleClipChannelProperty(human::MuscleName(m), Wave(0.1f * float(m), 0.5f)));
+            properties.push_back(MuscleClipChannelProperty("RootT.y", Flat(1)));
+            properties.push_back(MuscleClipChannelProperty("RootQ.w", Flat(1)));
+        }
+        for (size_t i = 1; i < specs.size(); ++i)
+        {
+            for (size_t p = 0; p < i; ++p)
+                if (specs[p].name == specs[i].parent)
+                    paths[i] = paths[p].empty() ? specs[i].name : paths[p] + "/" + specs[i].name;
+            if (humanoid)
+                continue;
+            GenericBinding binding;
+            binding.path = NameToID(paths[i].c_str());
+            binding.attribute = 2;
+            binding.classID = ClassID::Transform;
+            const float phase = 0.1f * float(i);
+            properties.push_back(
+                {binding, {Wave(phase, 0.2f), Wave(phase + 1, 0.2f), Wave(phase + 2, 0.2f), Flat(1)}});
+        }
+        clip = NewAsset<AnimationClip>(ClassID::AnimationClip);
+        BuildGenericClip(*clip, properties, 0, kLength, true);
+        MakeAvatar(humanoid, options);
+        MakeController(humanoid);
+        for (int a = 0; a < kAnimators; ++a)
+        {
+            std::vector<Transform*> transforms;
+            for (size_t i = 0; i < specs.size(); ++i)
+            {
+                Ardyn::GameObject* object = CreateGameObject(specs[i].name.c_str(), "Transform", nullptr);
+                Transform* transform = object->GetTransform();
+                if (i == 0)
+                    roots.push_back(object);
+                for (size_t p = 0; p < i; ++p)
+                    if (specs[p].name == specs[i].parent)
+                        transform->SetParent(transforms[p]);
+                if (i != 0)
+                    transform->SetLocalPosition(Vector3f(specs[i].t.x, specs[i].t.y, specs[i].t.z));
+                transforms.push_back(transform);
+            }
+            roots.back()->GetTransform()->SetPosition(Vector3f(2.0f * float(a), 0, 0));
+            Animator* animator = static_cast<Animator*>(AddComponentFromScript(*roots.back(), "Animator"));
+            animator->SetAvatar(avatar);
+            animator->SetController(controller);
+            animators.push_back(animator);
+        }
+        for (size_t a = 0; a < animators.size(); ++a)
+            animators[a]->GotoState(0, NameToID("Play"), float(a) / float(animators.size()), 0, 0);
+        Frame(0);
+    }
+
+    ~Humans()
+    {
+        for (Ardyn::GameObject* root : roots)
+            DestroyObjectImmediate(root);
+        DestroyObjectImmediate(controller);
+        DestroyObjectImmediate(avatar);
+        DestroyObjectImmediate(clip);
+    }
+
+    void MakeAvatar(bool humanoid, const HumanFixtures::HumanOptions& options)
+    {
+        memory::ChainedAllocator allocator(1 << 16);
+        AvatarConstant* constant = HumanFixtures::BuildHumanAvatarConstant(options, allocator);
+        if (!humanoid)
+            constant = CreateAvatarConstant(constant->m_AvatarSkeleton.Get(), constant->m_AvatarSkeletonPose.Get(),
+                                            constant->m_DefaultPose.Get(), nullptr, nullptr, -1, xform(), allocator);
+        avatar = NewAsset<Avatar>(ClassID::Avatar);
+        ReadObjectFromMemory(*avatar, Record("Human", "m_AvatarSize", allocator, [&](BinaryWriteTransfer& transfer) {
+                                 transfer.Transfer(*constant, "m_Avatar");
+                                 TOSVector table;
+                                 transfer.Transfer(table, "m_TOS");
+                             }),
+                             0);
+        avatar->OnLoaded(1);
+    }
+
+    void MakeController(bool humanoid)
+    {
+        memory::ChainedAllocator allocator(1 << 16);
+        BlendTreeConstant* tree = CreateSingleClipBlendTree(1, allocator);
+        tree->m_NodeArray[0]->m_ClipIndex = 0;
+        StateConstant* state = CreateStateConstant(nullptr, 0, 1, humanoid, false, 0, &tree, 1, NameToID("Play"),
+                                                   NameToID("Base Layer.Play"), 0, true, allocator);
+        StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
+        LayerConstant* layer = CreateLayerConstant(0, 0, allocator);
+        human::HumanPoseMaskFill(layer->m_BodyMask);
+        ValueArrayConstant* parameters = MakeValueArrayConstant(nullptr, 0, allocator);
+        ControllerConstant* constant = CreateControllerConstant(1, &layer, 1, &machine, parameters,
+                                                                MakeValueArray(*parameters, allocator), allocator);
+        controller = NewAsset<AnimatorController>(ClassID::AnimatorController);
+        ReadObjectFromMemory(*controller,
+                             Record("Playing", "m_ControllerSize", allocator, [&](BinaryWriteTransfer& transfer) {
+                                 transfer.Transfer(*constant, "m_Controller");
+                                 TOSVector table;
+                                 transfer.Transfer(table, "m_TOS");
+                                 AnimationClipVector clips(kMemTempAllocId);
+                                 clips.push_back(PPtr<AnimationClip>(clip));
+                                 transfer.Transfer(clips, "m_AnimationClips");
+                                 transfer.Align();
+                             }),
+                             0);
+        controller->OnLoaded(1);
+    }
+
+    void Frame(float dt) { UpdateAnimators(animators.data(), uint32_t(animators.size()), dt, true, true, dt); }
+};
+
+// Exactly count job workers (none: jobs run inline) for the length of one
+// benchmark run; the engine's own scheduler comes back afterwards.
+struct Workers
+{
+    explicit Workers(int count)
+    {
+        DestroyJobScheduler();
+        if (count > 0)
+            CreateJobScheduler(count + 1);
+    }
+    ~Workers()
+    {
+        DestroyJobScheduler();
+        CreateJobScheduler(GetIHost().GetProcessorCount());
+    }
+};
+
+void BM_HumanoidFrame(benchmark::State& state)
+{
+    Workers workers(int(state.range(0)));
+    Humans humans(true);
+    for (auto _ : state)
+        humans.Frame(kFrame);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
+}
+
+void BM_GenericHumanFrame(benchmark::State& state)
+{
+    Workers workers(int(state.range(0)));
+    Humans humans(false);
+    for (auto _ : state)
+        humans.Frame(kFrame);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
+}
+} // namespace
+
+BENCHMARK(BM_HumanoidFrame)->Arg(0)->Arg(4)->UseRealTime();
+BENCHMARK(BM_GenericHumanFrame)->Arg(0)->Arg(4)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    SetIHost(&TestSupport::GetStandInHostServices());
+    Thread::SetMainThreadID();
+    InitializeThreadMemory();
+    RunInitCallbacks();
+    if (!InitializeEngine() || !InitializeEngineGraphics())
+        return 1;
+    return BenchmarkRatios::Run(argc, argv,
+                                {{"BM_HumanoidFrame", "BM_GenericHumanFrame", BenchmarkRatios::kRealTime}});
+}
