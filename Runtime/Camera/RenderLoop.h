@@ -47,6 +47,9 @@ struct RenderLoop
     RenderObjectDataContainer objects[2];
     ImageFilters imageFilters;
     int temporaryTextureIDs[kMaxRenderLoopTemporaryTextures] = {};
+    // The camera's depth and depth-normals textures of this render (0 none).
+    int depthTextureID = 0;
+    int depthNormalsTextureID = 0;
     int temporaryTextureCount = 0;
 };
 
