@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODSelection.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/Renderer.h"
@@ -82,6 +83,12 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
         dynamics.bounds = scene->GetBounds() + scene->GetStaticCount();
         dynamics.count = scene->GetDynamicCount();
     }
+    IntermediateRenderers& sceneRequests = GetSceneIntermediateRenderers();
+    results.groups[kCullGroupSceneIntermediate] =
+        RendererGroup{sceneRequests.GetBounds(), sceneRequests.GetNodes(), sceneRequests.GetCount()};
+    IntermediateRenderers& cameraRequests = GetCameraIntermediateRenderers(camera);
+    results.groups[kCullGroupCameraIntermediate] =
+        RendererGroup{cameraRequests.GetBounds(), cameraRequests.GetNodes(), cameraRequests.GetCount()};
     for (int group = 0; group < kCullGroupCount; ++group)
         results.visible[group].reserve(size_t(results.groups[group].count));
     BuildCullInput(camera, results.input);
