@@ -10,7 +10,7 @@
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardShadows.h"
-#include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/QueueCallbacks.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -45,6 +46,8 @@ Renderer::~Renderer()
 {
     m_PendingNode.RemoveFromList();
     RemoveFromScene();
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
 }
 
 void Renderer::InitializeClass()
@@ -308,6 +311,14 @@ void Renderer::UpdateSceneRegistration()
     node.layer = GetLayer();
     node.lodGroup = 0;
     node.lodMask = 0;
+    if (m_LODGroup != nullptr)
+    {
+        int index = 0;
+        uint32_t bits = 0;
+        m_LODGroup->GetIndexAndLevelBits(*this, index, bits);
+        node.lodGroup = index;
+        node.lodMask = bits;
+    }
 }
 
 void Renderer::SetEnabled(bool value)

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ListNode.h"
 
+class LODGroup;
 class Transform;
 
 class Renderer : public Ardyn::Component, public BaseRenderer, public SceneRendererListener
@@ -79,6 +80,10 @@ public:
     void SetSortingLayerName(std::string_view name);
     int GetSortingLayerValue() const { return m_SortingLayerValue; }
 
+    // The LOD group whose levels list the renderer, or none.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+
     // The transform drawn with: the game object's, or the static batch root
     // (or the fallback transform) for statically batched renderers.
     Transform* GetRenderingTransform();
@@ -110,4 +115,5 @@ private:
     uint32_t m_SortingLayerID;
     int16_t m_SortingOrder;
     int m_SortingLayerValue;
+    LODGroup* m_LODGroup = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
@@ -57,6 +58,7 @@ void RegisterRenderingClasses()
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
+    LODGroup::RegisterKeptClass();
     SetRendererBatchRoutine(kRendererMesh, MeshRenderer::RenderMultiple);
     SkinnedMeshRenderer::RegisterKeptClass();
     InstallSkinnedMeshes();

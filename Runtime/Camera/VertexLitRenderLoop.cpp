@@ -9,7 +9,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
-#include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LightmapSetup.h"
