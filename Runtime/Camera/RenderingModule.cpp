@@ -2,6 +2,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -55,6 +57,8 @@ void RegisterRenderingClasses()
     LightmapSettings::RegisterKeptClass();
     SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
     Camera::RegisterKeptClass();
+    FlareLayer::RegisterKeptClass();
+    HaloManager::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
