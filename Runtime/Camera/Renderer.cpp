@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/RendererAnimationBindings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -54,6 +55,12 @@ void Renderer::InitializeClass()
 {
     RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
     RegisterClassMessage(kClassID, kLayersChanged, HandleLayersChanged, 0);
+    RegisterRendererAnimationBindings();
+}
+
+void Renderer::CleanupClass()
+{
+    UnregisterRendererAnimationBindings();
 }
 
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)
@@ -394,4 +401,4 @@ void Renderer::BecameInvisible()
     InvokeEventCallbacks(1);
 }
 
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer, &Renderer::InitializeClass)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer, &Renderer::InitializeClass, nullptr, &Renderer::CleanupClass)

@@ -29,6 +29,7 @@ public:
     Renderer(MemoryLabel label, ObjectCreationMode mode, int rendererType);
 
     static void InitializeClass();
+    static void CleanupClass();
 
     void OnLoaded(int mode) override;
     void CheckConsistency() override;

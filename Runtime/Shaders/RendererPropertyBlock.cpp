@@ -84,7 +84,9 @@ void RendererPropertyBlock::ReplacePropertyComponent(int nameIndex, float value,
 
 void RendererPropertyBlock::ReplaceColorComponent(int nameIndex, float value, int cols, int component)
 {
-    ReplacePropertyComponent(nameIndex, IsLinearColorSpace() ? SRGBToLinear(value) : value, cols, component);
+    // Alpha is never converted (GetColor leaves it as stored).
+    const bool convert = IsLinearColorSpace() && component < 3;
+    ReplacePropertyComponent(nameIndex, convert ? SRGBToLinear(value) : value, cols, component);
 }
 
 const float* RendererPropertyBlock::FindProperty(int nameIndex, int rows, int cols) const
