@@ -156,7 +156,7 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
 
     // sRGB writes around the skybox do nothing on the OpenGL ES devices.
     camera.RenderSkybox();
-    loop.imageFilters.DoRender(camera.GetTargetTextureID(), true);
+    ApplyImageFilters(loop, TargetTextureOf(camera), true);
 
     loop.queueLow = kOpaqueQueueLimit + 1;
     loop.queueHigh = 5000;
