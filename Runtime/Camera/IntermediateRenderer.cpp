@@ -43,22 +43,6 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
     m_BoundsDirty = false;
 }
 
-void NotifyIntermediateRenderers(IntermediateRendererList& list, int event)
-{
-    // A renderer may leave the list while it is told, so the next node is
-    // taken first.
-    const ListNode<IntermediateRenderer>* end = list.end();
-    for (ListNode<IntermediateRenderer>* node = list.front(); node != nullptr && node != end;)
-    {
-        ListNode<IntermediateRenderer>* next = node->GetNext();
-        if (event == kIntermediateRendererAssetDeleted)
-            node->GetOwner()->OnMeshDestroyed();
-        else
-            node->GetOwner()->OnAssetBoundsChanged();
-        node = next;
-    }
-}
-
 void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
                                           int materialID, int layer, bool castShadows, bool receiveShadows,
                                           int subset)
