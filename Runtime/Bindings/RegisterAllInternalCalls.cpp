@@ -321,6 +321,8 @@
     X(Gradient_set_alphaKeys) \
     X(Gradient_SetKeys) \
     X(Graphics_DrawTexture) \
+    X(Graphics_Internal_BlitMaterial) \
+    X(Graphics_Internal_BlitCopy) \
     X(GUI_INTERNAL_get_color) \
     X(GUI_INTERNAL_set_color) \
     X(GUI_INTERNAL_get_backgroundColor) \

@@ -105,6 +105,7 @@ void Camera::InitializeClass()
 {
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
     RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
+    InstallScriptImageFilterHooks();
 }
 
 template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)
@@ -696,7 +697,7 @@ bool Camera::NeedsImageFilterTarget() const
         return true;
     if (DeviceSupportsMultisampledTextures() && QualityAntiAliasing() > 1)
         return false;
-    return ImageFilters().HasOpaqueFilters();
+    return m_RenderLoop != nullptr && m_RenderLoop->imageFilters.HasOpaqueFilters();
 }
 
 int Camera::GetTargetAntiAliasing() const
@@ -723,7 +724,7 @@ void Camera::ApplyToDevice(int flags)
     m_UsingHDR = DecideHDR();
     const bool needsFilterTarget = NeedsImageFilterTarget();
     const int antiAliasing = GetTargetAntiAliasing();
-    ImageFilters filters;
+    ImageFilters& filters = GetImageFilters();
     if ((flags & kApplyPrepareImageFilters) != 0)
         filters.Prepare(needsFilterTarget, m_UsingHDR, antiAliasing);
 
@@ -879,6 +880,16 @@ RenderLoop& Camera::GetRenderLoop()
 ImageFilters& Camera::GetImageFilters()
 {
     return GetRenderLoop().imageFilters;
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetImageFilters().Add(filter);
+}
+
+void Camera::RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback* callback)
+{
+    GetImageFilters().Remove(behaviour, callback);
 }
 
 IMPLEMENT_OBJECT_CLASS(Camera, &Camera::InitializeClass)

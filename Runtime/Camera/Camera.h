@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/Camera/CameraTypes.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
@@ -16,7 +17,6 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 
-class ImageFilters;
 struct CullOutput;
 struct LoopMaterial;
 struct RenderLoop;
@@ -208,6 +208,9 @@ public:
     void UpdateVelocity();
     RenderLoop& GetRenderLoop();
     ImageFilters& GetImageFilters();
+    // Script image effects join and leave the camera's filter chains.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback* callback);
 
     // Clears the current target rect by the clear flags (only colour when
     // asked), with the background colour in the active colour space.

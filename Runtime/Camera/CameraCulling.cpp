@@ -2,7 +2,8 @@
 
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
@@ -82,18 +83,22 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
         dynamics.bounds = scene->GetBounds() + scene->GetStaticCount();
         dynamics.count = scene->GetDynamicCount();
     }
+    IntermediateRenderers& sceneRequests = GetSceneIntermediateRenderers();
+    results.groups[kCullGroupSceneIntermediate] =
+        RendererGroup{sceneRequests.GetBounds(), sceneRequests.GetNodes(), sceneRequests.GetCount()};
+    IntermediateRenderers& cameraRequests = GetCameraIntermediateRenderers(camera);
+    results.groups[kCullGroupCameraIntermediate] =
+        RendererGroup{cameraRequests.GetBounds(), cameraRequests.GetNodes(), cameraRequests.GetCount()};
     for (int group = 0; group < kCullGroupCount; ++group)
         results.visible[group].reserve(size_t(results.groups[group].count));
     BuildCullInput(camera, results.input);
     // The LOD group manager chooses each group's level; without one there
     // are no groups.
-    const LODSelection& lods = GetLODSelection();
-    const int lodGroupCount = lods.getGroupCount != nullptr ? lods.getGroupCount() : 0;
-    results.lodMaskStorage.assign(size_t(lodGroupCount > 0 ? lodGroupCount : 0), 0);
+    const LODGroupManager* lods = GetLODGroupManagerPtr();
+    results.lodMaskStorage.assign(size_t(lods != nullptr ? lods->GetCount() : 0), 0);
     results.lodFadeStorage.assign(results.lodMaskStorage.size(), 0.0f);
-    if (lods.select != nullptr && !results.lodMaskStorage.empty())
-        lods.select(results.input, results.lodMaskStorage.data(), results.lodFadeStorage.data(),
-                    int(results.lodMaskStorage.size()));
+    if (lods != nullptr)
+        lods->SelectLevels(results.input, results.lodMaskStorage.data(), results.lodFadeStorage.data());
     results.input.lodMasks = results.lodMaskStorage.data();
     results.input.lodGroupCount = int(results.lodMaskStorage.size());
     results.occlusionCulling = false;

@@ -94,7 +94,7 @@ void CameraRender(Camera& camera, CullOutput& results, int flags)
     {
         if (results.replacementShaderID == 0)
             camera.RenderFlaresAndScriptCallbacks();
-        camera.GetImageFilters().DoRender(camera.GetTargetTextureID(), false);
+        ApplyImageFilters(camera.GetRenderLoop(), TargetTextureOf(camera), false);
     }
     camera.ResetCurrentTarget();
     camera.SetRendering(false);

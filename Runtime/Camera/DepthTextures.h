@@ -1,17 +1,25 @@
 #pragma once
 
-// The camera's depth and depth-normals textures, drawn with the
-// replacement-shader loop before the scene (and redrawn after the deferred
-// base pass). They are not built yet (they come with the replacement and
-// vertex-lit loops): no camera gets a depth texture, so nothing is drawn
-// and nothing is published or released.
+// The camera's depth and depth-normals textures: temporary render textures
+// drawn with the replacement-shader loop ("RenderType" tag) before the
+// scene, published as "_CameraDepthTexture" and
+// "_CameraDepthNormalsTexture", and released after the camera has drawn.
+// The deferred path can redraw objects it left to the forward loop into
+// them after its base pass.
 
 #include "Runtime/Camera/RenderObjects.h"
 
 class Camera;
 struct CullOutput;
 
+enum DepthTextureModeBits
+{
+    kDepthTextureModeDepth = 1,
+    kDepthTextureModeDepthNormals = 2
+};
+
 void RenderCameraDepthTextures(Camera& camera, CullOutput& results);
+// Textures by instance ID (0 none).
 void RenderDepthTexturesAfterBase(Camera& camera, int depthTextureID, int depthNormalsTextureID,
                                   RenderObjectDataContainer& objects, bool depthFromBase, bool skipDepth,
                                   bool restore);

@@ -10,14 +10,16 @@
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardShadows.h"
-#include "Runtime/Camera/LODSelection.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LightmapSetup.h"
+#include "Runtime/Camera/QueueCallbacks.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/LoopMaterials.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 
 namespace
@@ -88,22 +90,6 @@ bool PassesForwardFilter(const Quorvane::Pass& pass, bool softVegetation, bool l
     }
 }
 
-// The visible lights culling stored for the object's node.
-void NodeLights(const RenderLoop& loop, const RenderObjectData& object, const int*& indices, int& count)
-{
-    indices = nullptr;
-    count = 0;
-    const CullOutput* results = loop.cullResults;
-    if (results == nullptr || object.visibleNode == nullptr || results->nodes.empty())
-        return;
-    const size_t node = size_t(object.visibleNode - results->nodes.data());
-    if (node + 1 >= results->objectLightOffsets.size())
-        return;
-    const int first = results->objectLightOffsets[node];
-    count = results->objectLightOffsets[node + 1] - first;
-    indices = count > 0 ? results->objectLightIndices.data() + first : nullptr;
-}
-
 struct ForwardDrawState
 {
     uint32_t rendererWord = 0;
@@ -155,43 +141,22 @@ bool ForwardStatesEqual(const ForwardLightStream& stream, const ForwardDrawState
            a.propertiesHash == b.propertiesHash;
 }
 
-// Runs the camera list's queue callbacks in [low, high), in queue order,
-// each once, up to a queue.
-class QueueCallbacks
-{
-public:
-    QueueCallbacks(int low, int high, bool suppressed) : m_High(high), m_Suppressed(suppressed)
-    {
-        CameraList* cameras = GetCameraListPtr();
-        if (cameras == nullptr || suppressed)
-        {
-            m_Suppressed = true;
-            return;
-        }
-        m_Items = &cameras->GetRenderItems();
-        m_Next = m_Items->lower_bound(low);
-    }
-    void RunUpTo(int queue)
-    {
-        if (m_Suppressed)
-            return;
-        while (m_Next != m_Items->end() && m_Next->first < m_High && m_Next->first <= queue)
-        {
-            const int key = m_Next->first;
-            RenderQueueCallback* callback = m_Next->second;
-            ++m_Next;
-            callback->RenderAtQueue(key);
-        }
-    }
-    void RunRemaining() { RunUpTo(INT_MAX); }
-
-private:
-    const CameraList::RenderItems* m_Items = nullptr;
-    CameraList::RenderItems::const_iterator m_Next;
-    int m_High;
-    bool m_Suppressed;
-};
 } // namespace
+
+void NodeLights(const RenderLoop& loop, const RenderObjectData& object, const int*& indices, int& count)
+{
+    indices = nullptr;
+    count = 0;
+    const CullOutput* results = loop.cullResults;
+    if (results == nullptr || object.visibleNode == nullptr || results->nodes.empty())
+        return;
+    const size_t node = size_t(object.visibleNode - results->nodes.data());
+    if (node + 1 >= results->objectLightOffsets.size())
+        return;
+    const int first = results->objectLightOffsets[node];
+    count = results->objectLightOffsets[node + 1] - first;
+    indices = count > 0 ? results->objectLightIndices.data() + first : nullptr;
+}
 
 void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objects, bool opaque,
                         const CulledLightSet* lights, bool linear, ForwardPassList& out)
@@ -357,6 +322,7 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
 
         ApplyRenderSettingsAmbient();
         ApplyLODFade(entry.lodFade[0], entry.lodFade[1]);
+        renderer.ApplyCustomPropertiesToMaterial();
 
         if (state.lightMode == Quorvane::kLightModeForwardAdd)
         {
@@ -418,6 +384,7 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
     }
 
     batcher.Flush();
+    SetActiveRendererProperties(nullptr);
     if (scissorWasOn)
         device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
     else

@@ -29,6 +29,10 @@ struct ForwardPassList
     ForwardLightStream lights;
 };
 
+// The visible lights culling stored for the object's node (indices into
+// the camera's culled lights).
+void NodeLights(const RenderLoop& loop, const RenderObjectData& object, const int*& indices, int& count);
+
 // The passes every object draws, with their lights, sorted for drawing.
 void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objects, bool opaque,
                         const CulledLightSet* lights, bool linear, ForwardPassList& out);

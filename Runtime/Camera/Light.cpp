@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraUtilities.h"
-#include "Runtime/Camera/FlareRegistration.h"
-#include "Runtime/Camera/HaloRegistration.h"
+#include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneLightList.h"
@@ -424,34 +424,34 @@ bool Light::IsLightEffectActive() const
 
 void Light::UpdateHalo()
 {
-    HaloRegistration& halos = GetHaloRegistration();
+    HaloManager* halos = GetHaloManagerPtr();
+    if (halos == nullptr)
+        return;
     if (m_DrawHalo && IsLightEffectActive())
     {
         if (m_HaloHandle == 0)
-            m_HaloHandle = halos.AddHalo();
-        if (m_HaloHandle == 0)
-            return;
+            m_HaloHandle = halos->AddHalo();
         RenderSettings* settings = GetRenderSettingsPtr();
         const float h = settings != nullptr ? settings->GetHaloStrength() : 0.0f;
         const float factor = h * m_Intensity * m_Color.a;
         auto toByte = [](float value) { return uint8_t(std::min(std::max(value, 0.0f), 1.0f) * 255.0f + 0.5f); };
         const ColorRGBA32 color(toByte(m_Color.r * factor), toByte(m_Color.g * factor), toByte(m_Color.b * factor),
                                 toByte(m_Color.a * factor));
-        halos.UpdateHalo(m_HaloHandle, m_WorldPosition, color, h * m_Range, 1u << GetGameObject()->GetLayer());
+        halos->UpdateHalo(m_HaloHandle, m_WorldPosition, color, h * m_Range, 1u << GetGameObject()->GetLayer());
         return;
     }
     if (m_HaloHandle != 0)
     {
-        halos.RemoveHalo(m_HaloHandle);
+        halos->RemoveHalo(m_HaloHandle);
         m_HaloHandle = 0;
     }
 }
 
 void Light::UpdateFlare()
 {
-    FlareRegistration& flares = GetFlareRegistration();
-    // Flare assets are not built: a reference counts while it names an
-    // object.
+    FlareManager& flares = GetFlareManager();
+    // Flare assets are not stored classes: a reference counts while it names
+    // an object (the drawn data is handed to the manager under its ID).
     const bool hasFlare = m_Flare.GetInstanceID() != 0 && FindObjectForInstanceID(m_Flare.GetInstanceID()) != nullptr;
     if (hasFlare && IsLightEffectActive())
     {
@@ -477,12 +477,13 @@ void Light::RemoveEffects()
 {
     if (m_HaloHandle != 0)
     {
-        GetHaloRegistration().RemoveHalo(m_HaloHandle);
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->RemoveHalo(m_HaloHandle);
         m_HaloHandle = 0;
     }
     if (m_FlareHandle != -1)
     {
-        GetFlareRegistration().RemoveFlare(m_FlareHandle);
+        GetFlareManager().RemoveFlare(m_FlareHandle);
         m_FlareHandle = -1;
     }
 }

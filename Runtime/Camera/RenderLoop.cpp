@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/DepthTextures.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/ReplacementShaderLoop.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -27,24 +28,8 @@ bool IsFiniteScale(float value)
     return (bits & 0x7F800000u) != 0x7F800000u;
 }
 
-// The index of the replacement's subshader whose tag has the value; -1.
-int FindSubShaderIndexWithTag(const Quorvane::RuntimeShader& replacement, int tagID, int value)
+struct Replacement : ReplacementShader
 {
-    for (int i = 0; i < replacement.GetSubShaderCount(); ++i)
-    {
-        const Quorvane::TagMap& tags = replacement.GetSubShader(i).GetTags();
-        const auto found = tags.find(tagID);
-        if (found != tags.end() && found->second == value)
-            return i;
-    }
-    return -1;
-}
-
-struct Replacement
-{
-    LoopShader shader;
-    int tagID = 0;
-    bool tagSet = false;
     bool inUse = false;
 };
 
@@ -75,29 +60,18 @@ void AddRenderObjects(RenderLoop& loop, VisibleNode& node, const Replacement& re
     const float bias = renderer.GetSortDistanceBias();
     const int materialCount = renderer.GetMaterialCount();
     const int staticBatchIndex = renderer.GetStaticBatchIndex();
-    LoopMaterials& materials = GetLoopMaterials();
     for (int i = 0; i < materialCount; ++i)
     {
         LoopMaterial material;
-        if (!materials.FindMaterial(renderer.GetMaterial(i).GetInstanceID(), material) &&
-            !materials.GetHiddenInternalMaterial(material))
-            continue;
-        if (material.shader.form == nullptr)
+        if (!ResolveRendererMaterial(renderer, i, material))
             continue;
 
         int subShader = -1;
         if (replacement.inUse)
         {
-            subShader = 0;
-            if (replacement.tagSet)
-            {
-                const int value = material.shader.form->GetShaderTagValue(replacement.tagID, true);
-                if (value < 0)
-                    continue;
-                subShader = FindSubShaderIndexWithTag(*replacement.shader.form, replacement.tagID, value);
-                if (subShader < 0)
-                    continue;
-            }
+            subShader = ReplacementSubshaderForMaterial(material, replacement);
+            if (subShader < 0)
+                continue;
         }
 
         int queue = material.customRenderQueue;
@@ -182,7 +156,7 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
 
     // sRGB writes around the skybox do nothing on the OpenGL ES devices.
     camera.RenderSkybox();
-    loop.imageFilters.DoRender(camera.GetTargetTextureID(), true);
+    ApplyImageFilters(loop, TargetTextureOf(camera), true);
 
     loop.queueLow = kOpaqueQueueLimit + 1;
     loop.queueHigh = 5000;

@@ -6,6 +6,7 @@
 // rendering path with the skybox and the opaque image filters between them.
 
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderObjects.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
@@ -47,6 +48,11 @@ struct RenderLoop
     RenderObjectDataContainer objects[2];
     ImageFilters imageFilters;
     int temporaryTextureIDs[kMaxRenderLoopTemporaryTextures] = {};
+    // The camera's depth and depth-normals textures of this render (0 none).
+    int depthTextureID = 0;
+    int depthNormalsTextureID = 0;
+    // The camera's one-frame draw requests.
+    IntermediateRenderers intermediateRenderers;
     int temporaryTextureCount = 0;
 };
 

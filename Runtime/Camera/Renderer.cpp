@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/RendererAnimationBindings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -45,12 +47,20 @@ Renderer::~Renderer()
 {
     m_PendingNode.RemoveFromList();
     RemoveFromScene();
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
 }
 
 void Renderer::InitializeClass()
 {
     RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
     RegisterClassMessage(kClassID, kLayersChanged, HandleLayersChanged, 0);
+    RegisterRendererAnimationBindings();
+}
+
+void Renderer::CleanupClass()
+{
+    UnregisterRendererAnimationBindings();
 }
 
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)
@@ -308,6 +318,14 @@ void Renderer::UpdateSceneRegistration()
     node.layer = GetLayer();
     node.lodGroup = 0;
     node.lodMask = 0;
+    if (m_LODGroup != nullptr)
+    {
+        int index = 0;
+        uint32_t bits = 0;
+        m_LODGroup->GetIndexAndLevelBits(*this, index, bits);
+        node.lodGroup = index;
+        node.lodMask = bits;
+    }
 }
 
 void Renderer::SetEnabled(bool value)
@@ -383,4 +401,4 @@ void Renderer::BecameInvisible()
     InvokeEventCallbacks(1);
 }
 
-IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer, &Renderer::InitializeClass)
+IMPLEMENT_ABSTRACT_OBJECT_CLASS(Renderer, &Renderer::InitializeClass, nullptr, &Renderer::CleanupClass)

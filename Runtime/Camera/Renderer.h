@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ListNode.h"
 
+class LODGroup;
 class Transform;
 
 class Renderer : public Ardyn::Component, public BaseRenderer, public SceneRendererListener
@@ -28,6 +29,7 @@ public:
     Renderer(MemoryLabel label, ObjectCreationMode mode, int rendererType);
 
     static void InitializeClass();
+    static void CleanupClass();
 
     void OnLoaded(int mode) override;
     void CheckConsistency() override;
@@ -79,6 +81,10 @@ public:
     void SetSortingLayerName(std::string_view name);
     int GetSortingLayerValue() const { return m_SortingLayerValue; }
 
+    // The LOD group whose levels list the renderer, or none.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+
     // The transform drawn with: the game object's, or the static batch root
     // (or the fallback transform) for statically batched renderers.
     Transform* GetRenderingTransform();
@@ -110,4 +116,5 @@ private:
     uint32_t m_SortingLayerID;
     int16_t m_SortingOrder;
     int m_SortingLayerValue;
+    LODGroup* m_LODGroup = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/LensFlares.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/LocalBounds.h"
@@ -55,9 +58,12 @@ void RegisterRenderingClasses()
     LightmapSettings::RegisterKeptClass();
     SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
     Camera::RegisterKeptClass();
+    FlareLayer::RegisterKeptClass();
+    HaloManager::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();
     MeshRenderer::RegisterKeptClass();
+    LODGroup::RegisterKeptClass();
     SetRendererBatchRoutine(kRendererMesh, MeshRenderer::RenderMultiple);
     SkinnedMeshRenderer::RegisterKeptClass();
     InstallSkinnedMeshes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -287,6 +288,7 @@ void CreateScene()
         return;
     gScene = ARDYN_NEW(Scene, kMemRenderer)();
     SetRendererScene(gScene);
+    CreateIntermediateRendererPool();
 }
 
 void DestroyScene()
@@ -297,4 +299,11 @@ void DestroyScene()
         SetRendererScene(nullptr);
     ARDYN_DELETE(gScene, kMemRenderer);
     gScene = nullptr;
+    DestroyIntermediateRendererPool();
+}
+
+void Scene::EndFrame()
+{
+    EndFrameVisibility();
+    GetSceneIntermediateRenderers().ClearFrom(0);
 }

@@ -97,7 +97,8 @@ public:
 
     // The player loop's per-frame passes.
     void UpdateNodeStates() override {}
-    void EndFrame() override { EndFrameVisibility(); }
+    // Also forgets the frame's one-frame requests of the whole scene.
+    void EndFrame() override;
 
 private:
     template <class T> using Array = std::vector<T, LabeledStlAllocator<T, kMemRendererId>>;

@@ -431,6 +431,46 @@ void MonoBehaviour::ApplyAudioFilterBypass(bool bypass)
         audio->SetUnitBypass(audio->GetScriptFilterUnitIfAny(m_AudioCustomFilter), bypass);
 }
 
+namespace
+{
+MonoBehaviour::ImageFilterHooks g_ImageFilterHooks;
+
+bool MethodHasAttribute(ScriptingMethod* method, int commonClass)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    MonoClass* attribute = manager != nullptr ? manager->GetCommonClasses().GetClass(commonClass) : nullptr;
+    if (attribute == nullptr || method == nullptr || method->method == nullptr)
+        return false;
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method->method);
+    if (attributes == nullptr)
+        return false;
+    const bool has = mono_custom_attrs_has_attr(attributes, attribute) != 0;
+    mono_custom_attrs_free(attributes);
+    return has;
+}
+} // namespace
+
+void MonoBehaviour::SetImageFilterHooks(const ImageFilterHooks& hooks)
+{
+    g_ImageFilterHooks = hooks;
+}
+
+void MonoBehaviour::RenderImage(Object* source, Object* destination)
+{
+    MonoObject* instance = GetInstance();
+    if (instance == nullptr || !CallStart())
+        return;
+    ScriptingMethod* method = GetMethod(kScriptOnRenderImage);
+    if (method == nullptr || !IsBound())
+        return;
+    void* arguments[2] = {ObjectToScriptingObject(source), ObjectToScriptingObject(destination)};
+    const int instanceID = GetInstanceID();
+    MonoException* exception = nullptr;
+    InvokeScriptingMethod(*method, instance, arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingExceptionWithContextID(reinterpret_cast<MonoObject*>(exception), instanceID);
+}
+
 void MonoBehaviour::Enlist()
 {
     ApplyAudioFilterBypass(false);
@@ -469,6 +509,10 @@ void MonoBehaviour::Enlist()
         if (!StillExists(this, instanceID) || !IsBound() || !GetEnabled())
             return;
     }
+    if (ScriptingMethod* renderImage = GetMethod(kScriptOnRenderImage))
+        if (g_ImageFilterHooks.add != nullptr)
+            g_ImageFilterHooks.add(*this, MethodHasAttribute(renderImage, kCommonImageEffectTransformsToLDR),
+                                   MethodHasAttribute(renderImage, kCommonImageEffectOpaque));
 }
 
 void MonoBehaviour::Delist()
@@ -480,6 +524,8 @@ void MonoBehaviour::Delist()
     m_GUINode.RemoveFromList();
     if (GetInstance() == nullptr)
         return;
+    if (GetMethod(kScriptOnRenderImage) != nullptr && g_ImageFilterHooks.remove != nullptr)
+        g_ImageFilterHooks.remove(*this);
     const int instanceID = GetInstanceID();
     if (IsBound() && m_AwakeCalled)
     {

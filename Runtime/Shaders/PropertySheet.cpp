@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/TexEnvTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertyValues.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 #include "Runtime/Shaders/TexEnv.h"
 
 namespace Quorvane
@@ -297,6 +298,20 @@ int PropertySheet::GetFloats(int propertyID, float* out, int maxCount) const
 {
     const FastPropertyName name(propertyID);
     ValueSource source;
+    // The drawn renderer's own overrides come before every sheet.
+    if (const RendererPropertyBlock* overrides = GetActiveRendererProperties(); overrides != nullptr && maxCount >= 1)
+    {
+        if (const float* vector = overrides->FindVector(propertyID); vector != nullptr && maxCount <= 4)
+        {
+            std::memcpy(out, vector, sizeof(float) * size_t(maxCount));
+            return maxCount;
+        }
+        if (const float* value = overrides->FindFloat(propertyID))
+        {
+            out[0] = *value;
+            return 1;
+        }
+    }
     if (maxCount <= 4)
     {
         const float* vector = FindVectorValue(*this, name, source);

@@ -84,7 +84,9 @@ void RendererPropertyBlock::ReplacePropertyComponent(int nameIndex, float value,
 
 void RendererPropertyBlock::ReplaceColorComponent(int nameIndex, float value, int cols, int component)
 {
-    ReplacePropertyComponent(nameIndex, IsLinearColorSpace() ? SRGBToLinear(value) : value, cols, component);
+    // Alpha is never converted (GetColor leaves it as stored).
+    const bool convert = IsLinearColorSpace() && component < 3;
+    ReplacePropertyComponent(nameIndex, convert ? SRGBToLinear(value) : value, cols, component);
 }
 
 const float* RendererPropertyBlock::FindProperty(int nameIndex, int rows, int cols) const
@@ -113,4 +115,19 @@ bool RendererPropertyBlock::GetColor(int nameIndex, Vector4f& out) const
 uint32_t RendererPropertyBlock::ComputeHash() const
 {
     return MurmurHash2A(m_Values.data(), m_Values.size() * sizeof(uint32_t), kBlockHashSeed);
+}
+
+namespace
+{
+const RendererPropertyBlock* gActiveRendererProperties = nullptr;
+}
+
+void SetActiveRendererProperties(const RendererPropertyBlock* block)
+{
+    gActiveRendererProperties = block;
+}
+
+const RendererPropertyBlock* GetActiveRendererProperties()
+{
+    return gActiveRendererProperties;
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
-#include "Runtime/Camera/LODSelection.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Math/Rotations.h"
@@ -256,59 +255,6 @@ TEST_F(CullingTest, PlanesOfImplicitAndExplicitViews)
     // The planar layer far distance of a layer without its own distance is
     // the far plane of that matrix.
     EXPECT_NEAR(expected[kPlaneFrustumFar].d, input.layerFarDistances[4], 1e-3f);
-}
-
-uint8_t gSelectedLevel = 0;
-int FourGroups()
-{
-    return 4;
-}
-void SelectInGroupThree(const CullInput&, uint8_t* masks, float* fades, int count)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        masks[i] = 1;
-        fades[i] = 0.0f;
-    }
-    masks[3] = gSelectedLevel;
-}
-
-TEST_F(CullingTest, LODGroupsShowTheSelectedLevelOnly)
-{
-    Camera& camera = MakeCamera("Camera");
-    MeshRenderer& inGroup = MakeRenderer("InGroup", Vector3f(0, 0, 10));
-    MeshRenderer& plain = MakeRenderer("Plain", Vector3f(1, 0, 10));
-    SceneNode& node = GetScenePtr()->GetNode(inGroup.GetSceneHandle());
-    node.lodGroup = 3;
-    node.lodMask = 2;
-    struct Case
-    {
-        bool installed;
-        uint8_t selected;
-        bool visible;
-    };
-    const Case cases[] = {{true, 2, true}, {true, 3, true}, {true, 1, false}, {true, 0, false}, {false, 2, false}};
-    for (const Case& c : cases)
-    {
-        LODSelection selection;
-        if (c.installed)
-        {
-            selection.getGroupCount = FourGroups;
-            selection.select = SelectInGroupThree;
-        }
-        SetLODSelection(selection);
-        gSelectedLevel = c.selected;
-        CullOutput results;
-        CameraCullForRender(camera, results);
-        EXPECT_EQ(c.visible, IsDrawn(results, inGroup)) << c.installed << " " << int(c.selected);
-        EXPECT_TRUE(IsDrawn(results, plain));
-        EXPECT_EQ(c.installed ? 4u : 0u, results.lodMaskStorage.size());
-        // Without lights every visible node has an empty run of lights.
-        EXPECT_EQ(std::vector<int>(results.nodes.size() + 1, 0),
-                  std::vector<int>(results.objectLightOffsets.begin(), results.objectLightOffsets.end()));
-        EXPECT_TRUE(results.objectLightIndices.empty());
-    }
-    SetLODSelection(LODSelection());
 }
 
 TEST_F(CullingTest, ZeroScaleGivesInfiniteInverseScale)

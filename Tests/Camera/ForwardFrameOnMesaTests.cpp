@@ -11,6 +11,7 @@
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -19,6 +20,8 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -26,6 +29,7 @@
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
@@ -54,6 +58,32 @@ std::string ColourProgram(int api)
            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
            "#ifdef FRAGMENT\n#version 300 es\nuniform lowp vec4 _Color;\nout lowp vec4 _glesFragData;\n"
            "void main() { _glesFragData = _Color; }\n#endif\n\" } }";
+}
+
+// The colour expression (where SAMPLE is the main texture at the texture
+// coordinates of channel 0), in the language of the device.
+std::string FragmentProgram(int api, const std::string& expression)
+{
+    const std::string varying = api == 2 ? "varying" : "out";
+    const std::string input = api == 2 ? "varying" : "in";
+    const std::string head = api == 2 ? "" : "#version 300 es\n";
+    const std::string sample = api == 2 ? "texture2D" : "texture";
+    std::string vertex = head + (api == 2 ? "attribute" : "in") + " vec4 _glesVertex;\n" +
+                         (api == 2 ? "attribute" : "in") + " vec4 _glesMultiTexCoord0;\n" + varying +
+                         " mediump vec2 uv;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                         "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
+                         "_glesMultiTexCoord0.xy; }\n";
+    std::string colourText = expression;
+    const size_t at = colourText.find("SAMPLE");
+    if (at != std::string::npos)
+        colourText.replace(at, 6, sample + "(_MainTex, uv)");
+    std::string fragment = head + input + " mediump vec2 uv;\nuniform sampler2D _MainTex;\n" +
+                           (api == 2 ? "void main() { gl_FragColor = " + colourText + "; }\n"
+                                     : "out lowp vec4 _glesFragData;\nvoid main() { _glesFragData = " + colourText +
+                                           "; }\n");
+    return std::string("Program \"vp\" { SubProgram \"") + (api == 2 ? "gles " : "gles3 ") + "\" { \"" +
+           (api == 2 ? "!!GLES" : "!!GLES3") + "\n#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment +
+           "#endif\n\" } }";
 }
 
 std::string ShaderText(int api, const char* name, const char* tags, const char* state)
@@ -118,6 +148,24 @@ public:
         created->SetColor(FastPropertyName("_Color"), colour);
         return created->GetInstanceID();
     }
+    // A shader asset of the text; its instance ID.
+    int MakeShader(const std::string& text)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Shader& shader = *static_cast<Shader*>(object);
+        m_Shaders.push_back(shader.GetInstanceID());
+        shader.SetScript(text);
+        EXPECT_NE(nullptr, shader.GetRuntimeShader()) << text;
+        return shader.GetInstanceID();
+    }
+    // A material of the shader asset; its instance ID.
+    int MakeMaterial(int shaderID)
+    {
+        Material* created = Material::CreateMaterial(static_cast<Shader*>(FindObjectForInstanceID(shaderID)), 0);
+        m_Materials.push_back(created->GetInstanceID());
+        return created->GetInstanceID();
+    }
 
 private:
     int m_Api;
@@ -161,7 +209,7 @@ void LookThrough(Camera& camera, const ColorRGBAf& background)
 class ForwardScene
 {
 public:
-    ForwardScene(int api, Camera& camera) : m_Materials(api)
+    ForwardScene(int api, Camera& camera) : m_Materials(api), m_Api(api)
     {
         const int red = m_Materials.Make("Red", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(1, 0, 0, 1));
         const int green = m_Materials.Make("Green", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 1, 0, 1));
@@ -182,6 +230,25 @@ public:
     }
     // The quads leave before their materials.
     ~ForwardScene() { m_Quads.clear(); }
+    // A material that draws its main texture inverted; its instance ID.
+    int MakeInvertMaterial()
+    {
+        const int shader = m_Materials.MakeShader(
+            "Shader \"Tests/Invert\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { "
+            "ZTest Always ZWrite Off Cull Off " +
+            FragmentProgram(m_Api, "vec4(1.0) - SAMPLE") + " } } }");
+        return m_Materials.MakeMaterial(shader);
+    }
+    // The built-in copy shader, found by name; its instance ID.
+    int MakeCopyShader()
+    {
+        const int shader = m_Materials.MakeShader(
+            "Shader \"Hidden/BlitCopy\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { "
+            "ZTest Always ZWrite Off Cull Off " +
+            FragmentProgram(m_Api, "SAMPLE") + " } } }");
+        GetScriptMapperPtr()->AddShader(*static_cast<Shader*>(FindObjectForInstanceID(shader)));
+        return shader;
+    }
 
 private:
     void Add(const std::string& name, int material, const Vector3f& position, float scale)
@@ -193,6 +260,7 @@ private:
     }
 
     SceneMaterials m_Materials;
+    int m_Api;
     std::vector<std::unique_ptr<TestQuadRenderer>> m_Quads;
 };
 
@@ -203,16 +271,23 @@ void ExpectPixel(const Pixel& expected, const Pixel& actual, const char* where)
     EXPECT_NEAR(expected.b, actual.b, 1) << where;
 }
 
-void ExpectForwardImage(const std::vector<uint8_t>& pixels)
+// The scene's image, or its inverse.
+void ExpectForwardImage(const std::vector<uint8_t>& pixels, bool inverted = false)
 {
-    ExpectPixel({255, 0, 0}, PixelAt(pixels, -0.9f, 0.5f), "red alone");
-    ExpectPixel({255, 0, 0}, PixelAt(pixels, -0.1f, 0.5f), "red in front of green");
-    ExpectPixel({0, 255, 0}, PixelAt(pixels, 0.15f, 0.5f), "green alone");
-    ExpectPixel({0, 0, 255}, PixelAt(pixels, -0.9f, -0.9f), "blue alone");
-    ExpectPixel({128, 128, 255}, PixelAt(pixels, -0.7f, -0.5f), "glass over blue");
-    ExpectPixel({255, 255, 0}, PixelAt(pixels, -0.5f, -0.5f), "overlay over both");
-    ExpectPixel({51, 102, 153}, PixelAt(pixels, 0.7f, -0.5f), "clear colour");
-    ExpectPixel({51, 102, 153}, PixelAt(pixels, 0.7f, 0.9f), "clear colour");
+    auto expect = [&](Pixel p, float x, float y, const char* where)
+    {
+        if (inverted)
+            p = {255 - p.r, 255 - p.g, 255 - p.b};
+        ExpectPixel(p, PixelAt(pixels, x, y), where);
+    };
+    expect({255, 0, 0}, -0.9f, 0.5f, "red alone");
+    expect({255, 0, 0}, -0.1f, 0.5f, "red in front of green");
+    expect({0, 255, 0}, 0.15f, 0.5f, "green alone");
+    expect({0, 0, 255}, -0.9f, -0.9f, "blue alone");
+    expect({128, 128, 255}, -0.7f, -0.5f, "glass over blue");
+    expect({255, 255, 0}, -0.5f, -0.5f, "overlay over both");
+    expect({51, 102, 153}, 0.7f, -0.5f, "clear colour");
+    expect({51, 102, 153}, 0.7f, 0.9f, "clear colour");
 }
 
 class ForwardFrameOnMesa : public CameraTest, public testing::WithParamInterface<int>
@@ -382,6 +457,120 @@ TEST_P(ForwardFrameOnMesa, GameObjectsWithAMeshFilterAndAMeshRendererDrawTheirMe
         TearDown();
     }
     DestroyObjectImmediate(&quad);
+}
+
+namespace
+{
+int gInvertMaterialID = 0;
+
+void InvertImage(Behaviour*, RenderTexture* source, RenderTexture* destination)
+{
+    BlitWithMaterial(source, destination, static_cast<Material*>(FindObjectForInstanceID(gInvertMaterialID)), -1,
+                     true);
+}
+} // namespace
+
+TEST_P(ForwardFrameOnMesa, ImageFiltersInvertTheFrameAfterTheOpaqueObjectsOrAtTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        bool afterOpaque;
+        // The transparent and overlay quads drawn after an opaque filter
+        // are not inverted.
+        Pixel glassOverBlue, overlay;
+    };
+    const Case cases[] = {
+        {"after the opaque objects", true, {255, 255, 128}, {255, 255, 0}},
+        {"final", false, {127, 127, 0}, {0, 0, 255}},
+    };
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+        ForwardScene scene(GetParam(), camera);
+        gInvertMaterialID = scene.MakeInvertMaterial();
+        // The frame reaches the screen through the copy shader after an
+        // opaque chain.
+        const int copy = scene.MakeCopyShader();
+        ImageFilter filter;
+        filter.behaviour = &camera;
+        filter.callback = &InvertImage;
+        filter.afterOpaque = c.afterOpaque;
+        camera.AddImageFilter(filter);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        ExpectPixel({0, 255, 255}, PixelAt(pixels, -0.9f, 0.5f), "red alone");
+        ExpectPixel({255, 0, 255}, PixelAt(pixels, 0.15f, 0.5f), "green alone");
+        ExpectPixel({255, 255, 0}, PixelAt(pixels, -0.9f, -0.9f), "blue alone");
+        ExpectPixel(c.glassOverBlue, PixelAt(pixels, -0.7f, -0.5f), "glass over blue");
+        ExpectPixel(c.overlay, PixelAt(pixels, -0.5f, -0.5f), "overlay over both");
+        ExpectPixel({204, 153, 102}, PixelAt(pixels, 0.7f, 0.9f), "clear colour");
+        GetScriptMapperPtr()->RemoveShader(copy);
+        TearDown();
+    }
+    // The pooled filter textures have this device's surfaces: they go with it.
+    GetTemporaryRenderTexturePool()->ReleaseAll();
+}
+
+TEST_P(ForwardFrameOnMesa, AReplacementShaderDrawsItsSubshaderOfTheSameTagValue)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    std::vector<std::unique_ptr<TestQuadRenderer>> quads;
+    {
+        SceneMaterials materials(GetParam());
+        const int opaque = materials.Make("Opaque", "\"RenderType\"=\"Opaque\"", "", ColorRGBAf(1, 0, 0, 1));
+        const int cutout = materials.Make("Cutout", "\"RenderType\"=\"Cutout\"", "", ColorRGBAf(0, 1, 0, 1));
+        const int untagged = materials.Make("Untagged", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(0, 0, 1, 1));
+        const int replacement = materials.MakeShader(
+            "Shader \"Tests/Replacement\" { SubShader { Tags { \"RenderType\"=\"Cutout\" } Pass { Cull Off " +
+            FragmentProgram(GetParam(), "vec4(1.0, 1.0, 0.0, 1.0)") +
+            " } } SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { Cull Off " +
+            FragmentProgram(GetParam(), "vec4(1.0, 1.0, 1.0, 1.0)") + " } } }");
+        auto add = [&](const char* name, int material, const Vector3f& position)
+        {
+            quads.push_back(std::make_unique<TestQuadRenderer>(name));
+            quads.back()->SetMaterials({material});
+            quads.back()->Place(position, 1.0f);
+            quads.back()->JoinScene(*GetScenePtr());
+        };
+        add("opaque", opaque, Vector3f(-0.5f, 0.5f, 5.0f));
+        add("cutout", cutout, Vector3f(0.5f, 0.5f, 5.0f));
+        add("untagged", untagged, Vector3f(-0.5f, -0.5f, 5.0f));
+        Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+        LookThrough(camera, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+
+        struct Case
+        {
+            const char* tag;
+            Pixel opaque, cutout, untagged;
+        };
+        const Case cases[] = {
+            {"RenderType", {255, 255, 255}, {255, 255, 0}, {51, 102, 153}},
+            // Without a tag every object draws the first subshader.
+            {"", {255, 255, 0}, {255, 255, 0}, {255, 255, 0}},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.tag);
+            GfxDevice& device = GetGfxDevice();
+            device.BeginFrame();
+            camera.RenderOnDemand(Camera::kRenderFlagSetRenderTarget, replacement, c.tag);
+            device.EndFrame();
+            const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
+            ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+            ExpectPixel(c.opaque, PixelAt(pixels, -0.5f, 0.5f), "opaque");
+            ExpectPixel(c.cutout, PixelAt(pixels, 0.5f, 0.5f), "cutout");
+            ExpectPixel(c.untagged, PixelAt(pixels, -0.5f, -0.5f), "untagged");
+            ExpectPixel({51, 102, 153}, PixelAt(pixels, 0.5f, -0.5f), "clear colour");
+        }
+        quads.clear();
+        TearDown();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ForwardFrameOnMesa, testing::Values(2, 3));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,11 +11,16 @@
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ReplacementShaderLoop.h"
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -555,5 +561,156 @@ TEST_F(RenderLoopTest, OnlyCamerasThatClearWithTheSkyboxDrawTheRenderSettingsSky
     m_Camera->SetClearFlags(Camera::kSkybox);
     m_Camera->RenderSkybox();
     EXPECT_TRUE(m_Device.immediateVertices.empty()) << "no material, no skybox";
+}
+TEST_F(RenderLoopTest, ALightmapIndexPastTheLightmapsIsNotLightmappedOnTheVertexLitPath)
+{
+    Object* texture = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+    texture->Reset();
+    LightmapSettings& settings = *GetLightmapSettingsPtr();
+    const LightmapSettings::Lightmaps saved = settings.GetLightmaps();
+    LightmapSettings::Lightmaps lightmaps(2);
+    for (LightmapData& data : lightmaps)
+        data.lightmap = PPtr<Texture2D>::FromInstanceID(texture->GetInstanceID());
+    settings.SetLightmaps(lightmaps);
+
+    const int vertex = Material("Shader \"V\" { SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } } "
+                                "Pass { Tags { \"LightMode\"=\"VertexLM\" } } } }");
+    struct Case
+    {
+        int lightmapIndex;
+        bool lightmapped;
+        uint32_t pass;
+    };
+    // Index 3 while two lightmaps exist (the forward path would call it
+    // lightmapped, being below 254).
+    const Case cases[] = {{3, false, 0}, {1, true, 1}, {-1, false, 0}};
+    for (const Case& c : cases)
+    {
+        m_Quads.clear();
+        Quad("object", {vertex}).SetLightmapIndexSigned(c.lightmapIndex);
+        CullOutput results;
+        FillResults(results);
+        RenderLoop& loop = m_Camera->GetRenderLoop();
+        BuildRenderObjects(loop, results);
+        VertexLitPassList list;
+        BuildVertexLitPasses(loop, loop.objects[kOpaqueRenderObjects], true, nullptr, list);
+        ASSERT_EQ(1u, list.passes.size()) << "lightmap index " << c.lightmapIndex;
+        EXPECT_EQ(c.lightmapped, list.objects[0].lightmapped) << "lightmap index " << c.lightmapIndex;
+        EXPECT_EQ(c.pass | kVertexLitFirstPassFlag, list.passes[0].data) << "lightmap index " << c.lightmapIndex;
+    }
+    settings.SetLightmaps(saved);
+    DestroyObjectImmediate(texture);
+}
+
+TEST_F(RenderLoopTest, ShadersWithoutAVertexLitSubShaderDrawNothingOnTheVertexLitPath)
+{
+    const int deferredOnly = Material("Shader \"D\" { SubShader { Pass { Tags { \"LightMode\"=\"PrepassBase\" } } } }");
+    const int vertex = Material("Shader \"V\" { SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } } } }");
+    Quad("deferred", {deferredOnly});
+    Quad("vertex", {vertex}, Vector3f(0, 0, 1));
+    CullOutput results;
+    FillResults(results);
+    RunRenderLoop(m_Camera->GetRenderLoop(), Camera::kRenderPathVertex, results, false);
+    EXPECT_EQ((std::vector<std::string>{"render vertex 0"}), RecordedQuadDraws());
+}
+
+TEST_F(RenderLoopTest, VertexLitObjectsOfTwoPassesBatchOnlyWhenStaticallyBatched)
+{
+    const char* const twoPasses = "Shader \"Two\" { SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } } "
+                                  "Pass { Tags { \"LightMode\"=\"Always\" } } } }";
+    struct Case
+    {
+        const char* shader;
+        int staticBatch;
+        std::vector<std::string> draws;
+    };
+    const Case cases[] = {
+        {"Shader \"One\" { SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } } } }", 0, {"batch a b"}},
+        {twoPasses, 0, {"render a 0", "render b 0", "render a 0", "render b 0"}},
+        {twoPasses, 7, {"batch a b", "batch a b"}},
+    };
+    for (const Case& c : cases)
+    {
+        m_Quads.clear();
+        RecordedQuadDraws().clear();
+        const int material = Material(c.shader);
+        Quad("a", {material}, Vector3f(0, 0, 1)).SetStaticBatchIndex(c.staticBatch);
+        Quad("b", {material}, Vector3f(0, 0, 2)).SetStaticBatchIndex(c.staticBatch);
+        CullOutput results;
+        FillResults(results);
+        RunRenderLoop(m_Camera->GetRenderLoop(), Camera::kRenderPathVertex, results, false);
+        EXPECT_EQ(c.draws, RecordedQuadDraws()) << c.shader << ", static batch " << c.staticBatch;
+    }
+}
+
+TEST_F(RenderLoopTest, ReplacementEntriesMatchTheTagOrTakeSubShaderZero)
+{
+    const int opaque = Material("Shader \"O\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } }");
+    const int cutout = Material("Shader \"C\" { SubShader { Tags { \"RenderType\"=\"Cutout\" } Pass { } } }");
+    const int other = Material("Shader \"X\" { SubShader { Tags { \"RenderType\"=\"Other\" } Pass { } } }");
+    const int untagged = Material(kOnePass);
+    const int replacementID = m_Materials->AddShader(
+        "Shader \"R\" { SubShader { Tags { \"RenderType\"=\"Cutout\" } Pass { } } "
+        "SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } "
+        "SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } }");
+    ASSERT_NE(0, replacementID);
+    Quad("opaque", {opaque}, Vector3f(0, 0, 1));
+    Quad("cutout", {cutout}, Vector3f(0, 0, 2));
+    Quad("other", {other}, Vector3f(0, 0, 3));
+    Quad("untagged", {untagged}, Vector3f(0, 0, 4));
+    CullOutput results;
+    FillResults(results);
+
+    struct Case
+    {
+        const char* tag;
+        std::vector<std::string> draws;
+    };
+    // Sorted by replacement subshader, then nearer first.
+    const Case cases[] = {
+        {"RenderType", {"render cutout 0", "render opaque 0"}},
+        {"", {"render opaque 0", "render cutout 0", "render other 0", "render untagged 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        ReplacementShader replacement;
+        ASSERT_TRUE(m_Materials->FindShader(replacementID, replacement.shader));
+        replacement.tagSet = c.tag[0] != 0;
+        replacement.tagID = replacement.tagSet ? GetShaderTagID(c.tag) : 0;
+        ReplacementEntries entries;
+        BuildReplacementForNodes(results.nodes, replacement, m_Camera->GetWorldToCameraMatrix(), entries);
+        std::vector<int> subShaders;
+        for (const ReplacementEntry& entry : entries)
+            subShaders.push_back(entry.subShader);
+        const std::vector<int> expected = replacement.tagSet ? std::vector<int>{1, 0} : std::vector<int>{0, 0, 0, 0};
+        EXPECT_EQ(expected, subShaders)
+            << "tag '" << c.tag << "'";
+        RecordedQuadDraws().clear();
+        RenderReplacementForNodes(results.nodes, replacement, m_Camera->GetWorldToCameraMatrix());
+        EXPECT_EQ(c.draws, RecordedQuadDraws()) << "tag '" << c.tag << "'";
+    }
+}
+
+TEST_F(RenderLoopTest, EachMaterialOfARendererIsAReplacementEntryDrawnWithItsOwnSubset)
+{
+    const int material = Material(kOnePass);
+    Quad("three", {material, material, material});
+    CullOutput results;
+    FillResults(results);
+    ReplacementShader replacement;
+    ASSERT_TRUE(m_Materials->FindShader(m_Materials->AddShader(kTwoPasses), replacement.shader));
+    ReplacementEntries entries;
+    BuildReplacementForNodes(results.nodes, replacement, m_Camera->GetWorldToCameraMatrix(), entries);
+    ASSERT_EQ(3u, entries.size());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i, entries[size_t(i)].materialIndex);
+    RecordedQuadDraws().clear();
+    RenderReplacementEntries(entries, m_Camera->GetWorldToCameraMatrix());
+    // Every pass of the replacement subshader, each subset drawn directly.
+    std::vector<std::string> draws = RecordedQuadDraws();
+    std::sort(draws.begin(), draws.end());
+    EXPECT_EQ((std::vector<std::string>{"render three 0", "render three 0", "render three 1", "render three 1",
+                                        "render three 2", "render three 2"}),
+              draws);
 }
 } // namespace CameraTests

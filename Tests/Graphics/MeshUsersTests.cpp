@@ -29,10 +29,16 @@ class CountingRenderer : public MeshIntermediateRenderer
 {
 public:
     void OnAssetBoundsChanged() override { ++boundsChanged; }
-    void OnAssetDeleted() override
+    void OnMeshDestroyed() override
     {
         meshWasSetWhenDeleted = GetMesh() != nullptr;
-        MeshIntermediateRenderer::OnAssetDeleted();
+        MeshIntermediateRenderer::OnMeshDestroyed();
+    }
+    void Use(Mesh* mesh)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        Initialize(identity, mesh, AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)), 0, 0, false, false, 0);
     }
     int boundsChanged = 0;
     bool meshWasSetWhenDeleted = false;
@@ -102,7 +108,7 @@ TEST_F(MeshUsers, EachOperationSendsItsMessages)
         {"clear", [&] { mesh->Clear(true); }, {kModify}},
     };
     CountingRenderer renderer;
-    renderer.Initialize(mesh);
+    renderer.Use(mesh);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -144,7 +150,7 @@ TEST_F(MeshUsers, UnloadTellsUsersAndRenderersBeforeTheBufferGoes)
     Quad(*mesh);
     ASSERT_NE(Buffer(kV), nullptr);
     CountingRenderer renderer;
-    renderer.Initialize(mesh);
+    renderer.Use(mesh);
     EXPECT_EQ(renderer.GetMesh(), mesh);
     user.Forget();
     const uint32_t id = mesh->GetMeshID();

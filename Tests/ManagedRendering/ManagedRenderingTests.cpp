@@ -18,10 +18,13 @@
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GUIElements/GUITextureDrawing.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -37,10 +40,12 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 #include "Tests/Support/RegisteredShader.h"
+#include "Tests/Support/TestQuadRenderer.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -488,3 +493,112 @@ TEST(MeshObjects, NativeCodeCreatesAnEmptyReadableMeshWithoutAWrapper)
     EXPECT_EQ(mesh->GetCachedScriptingObject(), nullptr);
     DestroyObjectImmediate(mesh);
 }
+
+namespace
+{
+// The colour expression (SAMPLE: the main texture at the coordinates of
+// channel 0) as a shader pass body in the language of the device.
+std::string ProgramFor(int api, std::string expression)
+{
+    const size_t at = expression.find("SAMPLE");
+    if (at != std::string::npos)
+        expression.replace(at, 6, std::string(api == 2 ? "texture2D" : "texture") + "(_MainTex, uv)");
+    const std::string head = api == 2 ? "" : "#version 300 es\n";
+    const std::string in = api == 2 ? "attribute" : "in";
+    const std::string vertex = head + in + " vec4 _glesVertex;\n" + in + " vec4 _glesMultiTexCoord0;\n" +
+                               (api == 2 ? "varying" : "out") +
+                               " mediump vec2 uv;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
+                               "_glesMultiTexCoord0.xy; }\n";
+    const std::string fragment =
+        head + (api == 2 ? "varying" : "in") + " mediump vec2 uv;\nuniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\n" +
+        (api == 2 ? "void main() { gl_FragColor = " + expression + "; }\n"
+                  : "out lowp vec4 _glesFragData;\nvoid main() { _glesFragData = " + expression + "; }\n");
+    return std::string("Program \"vp\" { SubProgram \"") + (api == 2 ? "gles " : "gles3 ") + "\" { \"" +
+           (api == 2 ? "!!GLES" : "!!GLES3") + "\n#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" +
+           fragment + "#endif\n\" } }";
+}
+
+std::string ShaderFor(int api, const char* name, const char* expression)
+{
+    return std::string("Shader \"") + name +
+           "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _Color (\"Colour\", Color) = (1, 1, 1, 1) } "
+           "SubShader { Pass { ZTest Always ZWrite Off Cull Off " +
+           ProgramFor(api, expression) + " } } }";
+}
+
+class ManagedImageEffect : public ::testing::TestWithParam<int>
+{
+};
+} // namespace
+
+TEST_P(ManagedImageEffect, AScriptWithOnRenderImageDrawsTheCameraImageInverted)
+{
+    const int kSize = 64;
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    std::vector<int> created;
+    {
+        RegisteredShader invert(ShaderFor(GetParam(), "Tests/Invert", "vec4(1.0) - SAMPLE").c_str());
+        RegisteredShader colour(ShaderFor(GetParam(), "Tests/Colour", "_Color").c_str());
+        ASSERT_TRUE(invert.Parsed());
+        ASSERT_TRUE(colour.Parsed());
+        ASSERT_EQ(RunCase("ImageEffectCases", "MakeTheInvertMaterial"), "");
+
+        // A red quad on the left half over the clear colour.
+        Material* red = Material::CreateMaterial(colour.Get(), 0);
+        red->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+        TestSupport::TestQuadRenderer quad("red");
+        quad.SetMaterials({red->GetInstanceID()});
+        quad.Place(Vector3f(-0.5f, 0.0f, 5.0f), 1.0f);
+        quad.JoinScene(*GetScenePtr());
+
+        Ardyn::GameObject* gameObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        created.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform()->SetPosition(Vector3f(0, 0, -10));
+        Camera* camera = gameObject->QueryComponent<Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(1.0f);
+        camera->SetClearFlags(Camera::kSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+        MonoImage* image = ScriptImage();
+        ASSERT_NE(nullptr, image);
+        MonoClass* effect = mono_class_from_name(image, "RenderingScripts", "InvertEffect");
+        ASSERT_NE(nullptr, effect);
+        ASSERT_NE(nullptr, AddComponentWithTypeFromScript(*gameObject, effect));
+        ASSERT_EQ(1u, camera->GetImageFilters().GetFinalChain().size());
+
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        GetCameraList().RenderOnScreenCameras();
+        device.EndFrame();
+        std::vector<uint8_t> pixels(size_t(kSize * kSize * 4));
+        ASSERT_TRUE(device.ReadPixelsRGBA(0, 0, kSize, kSize, pixels.data()));
+        auto at = [&](int column, int row)
+        {
+            const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        auto near = [](std::vector<int> expected, std::vector<int> actual, const char* where)
+        {
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_NEAR(expected[i], actual[i], 1) << where << " channel " << i;
+        };
+        near({0, 255, 255}, at(kSize / 4, kSize / 2), "the red quad");
+        near({204, 153, 102}, at(kSize * 3 / 4, kSize / 2), "the clear colour");
+        near({204, 153, 102}, at(kSize / 4, kSize - 2), "the clear colour above the quad");
+
+        // Disabling the script takes its filter off the camera.
+        static_cast<Behaviour*>(gameObject->GetComponentAtIndex(2))->SetEnabled(false);
+        EXPECT_EQ(0u, camera->GetImageFilters().GetFinalChain().size());
+        for (int id : created)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+        quad.LeaveScene();
+    }
+    // The pooled filter textures have this device's surfaces: they go with it.
+    GetTemporaryRenderTexturePool()->ReleaseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ManagedImageEffect, testing::Values(2, 3));

@@ -1,9 +1,11 @@
 #include "Runtime/Bindings/DeviceMatrices.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/MatrixStack.h"
 #include "Runtime/GUIElements/GUITextureDrawing.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -69,3 +71,20 @@ void InvalidateDeviceStateKeepMatrices()
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(Graphics_DrawTexture, "ArdynEngine.Graphics::DrawTexture")
+
+// Graphics.Blit: a destroyed or missing source draws the material without
+// a main texture; a missing destination is the screen.
+void Graphics_Internal_BlitMaterial(MonoObject* source, MonoObject* destination, MonoObject* material, int pass,
+                                    bool setTarget)
+{
+    BlitWithMaterial(ScriptingObjectToObject<Texture>(source), ScriptingObjectToObject<RenderTexture>(destination),
+                     ScriptingObjectToObject<Material>(material), pass, setTarget);
+}
+
+void Graphics_Internal_BlitCopy(MonoObject* source, MonoObject* destination)
+{
+    BlitCopy(ScriptingObjectToObject<Texture>(source), ScriptingObjectToObject<RenderTexture>(destination));
+}
+
+ARDYN_REGISTER_INTERNAL_CALL(Graphics_Internal_BlitMaterial, "ArdynEngine.Graphics::Internal_BlitMaterial")
+ARDYN_REGISTER_INTERNAL_CALL(Graphics_Internal_BlitCopy, "ArdynEngine.Graphics::Internal_BlitCopy")
