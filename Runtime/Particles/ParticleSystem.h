@@ -1,0 +1,111 @@
+#pragma once
+
+// The component that owns one particle effect: its stored playback settings
+// and sixteen modules, its particles and its run-time state. Systems with
+// work to do sit on the active list, which the frame update walks.
+
+#include <cstdint>
+
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Particles/CollisionModule.h"
+#include "Runtime/Particles/EmissionModule.h"
+#include "Runtime/Particles/InitialModule.h"
+#include "Runtime/Particles/OverLifetimeModules.h"
+#include "Runtime/Particles/ParticleSystemParticles.h"
+#include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SubModule.h"
+
+class ParticleSystem : public Ardyn::Component
+{
+    DECLARE_OBJECT_CLASS(ParticleSystem, Ardyn::Component)
+
+public:
+    ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
+
+    static void InitializeClass();
+
+    void OnLoaded(int mode) override;
+    void ResetFromContext() override;
+    void Deactivate(int reason) override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Whether the analytic path may stand in for stepping (after every
+    // binary read).
+    bool ComputeProceduralSupport() const;
+
+    ParticleSystemParticles& GetParticles() { return m_Particles; }
+    ParticleSystemParticles& GetNewParticles() { return m_NewParticles; }
+    ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
+    ParticleSystemState& GetState() { return *m_State; }
+    const ParticleSystemReadOnlyState& GetReadOnlyState() const { return *m_ReadOnlyState; }
+    const ParticleSystemState& GetState() const { return *m_State; }
+
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    SubModule& GetSubModule() { return *m_SubModule; }
+
+    // 1 by 1, or the tiles of an enabled texture-sheet module.
+    void GetTiles(int& tilesX, int& tilesY) const;
+    // Both particle stores carry rotation axes.
+    void RequireAxisOfRotation();
+
+    // The active list: every system with work to do, at most once.
+    static dynamic_array<ParticleSystem*>& GetActiveList();
+    void AddToActiveList();
+    void RemoveFromActiveList();
+    int GetActiveListIndex() const { return m_ActiveListIndex; }
+
+    // The mesh messages of the shape module's mesh.
+    void OnMeshModified() { m_ShapeModule.RebuildMeshData(); }
+    void OnMeshDeleted() { m_ShapeModule.ForgetMesh(); }
+
+protected:
+    ~ParticleSystem() override;
+
+private:
+    ParticleSystemParticles m_Particles;
+    // Receives particles other systems emit into this one while an update
+    // may run; merged after every step.
+    ParticleSystemParticles m_NewParticles;
+    ParticleSystemReadOnlyState* m_ReadOnlyState;
+    ParticleSystemState* m_State;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    SizeModule* m_SizeModule;
+    RotationModule* m_RotationModule;
+    ColorModule* m_ColorModule;
+    UVModule* m_UVModule;
+    VelocityModule* m_VelocityModule;
+    ForceModule* m_ForceModule;
+    ExternalForcesModule* m_ExternalForcesModule;
+    ClampVelocityModule* m_ClampVelocityModule;
+    SizeBySpeedModule* m_SizeBySpeedModule;
+    RotationBySpeedModule* m_RotationBySpeedModule;
+    ColorBySpeedModule* m_ColorBySpeedModule;
+    CollisionModule* m_CollisionModule;
+    SubModule* m_SubModule;
+
+    // The frame update's fields.
+    float m_JobDeltaTime;
+    int m_LastCollisionQuality;
+    int m_RaycastSkipInterval;
+    int m_RaycastSkipCountdown;
+    int m_RayBudget;
+    int m_ActiveListIndex;
+};

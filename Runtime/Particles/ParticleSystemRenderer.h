@@ -1,0 +1,86 @@
+#pragma once
+
+// The renderer of a game object's particle system and of the systems on its
+// descendants that have no renderer of their own: it stores how particles
+// are drawn (billboards of four kinds or meshes), takes the bounds its
+// systems hand it each frame, and forwards visibility to its system.
+
+#include <cstdint>
+
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Objects/ListNode.h"
+#include "Runtime/Objects/PPtr.h"
+
+class Mesh;
+class ParticleSystem;
+
+// The draw settings in the order the geometry generators read them.
+struct ParticleSystemRendererData
+{
+    int renderMode;
+    int sortMode;
+    // Largest on-screen size as a fraction of the screen width.
+    float maxParticleSize;
+    float cameraVelocityScale;
+    float velocityScale;
+    float lengthScale;
+    float sortingFudge;
+    // 1 faces the camera, 0 bends normals outward like a sphere.
+    float normalDirection;
+};
+
+class ParticleSystemRenderer : public Renderer
+{
+    DECLARE_OBJECT_CLASS(ParticleSystemRenderer, Renderer)
+
+public:
+    enum RenderMode
+    {
+        kBillboard = 0,
+        kStretched = 1,
+        kHorizontalBillboard = 2,
+        kVerticalBillboard = 3,
+        kMesh = 4
+    };
+    enum SortMode
+    {
+        kSortNone = 0,
+        kSortByDistance = 1,
+        kSortYoungestFirst = 2,
+        kSortOldestFirst = 3
+    };
+    enum
+    {
+        kMaxMeshes = 4
+    };
+
+    ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode);
+
+    static void InitializeClass();
+
+    void Reset() override;
+    void CheckConsistency() override;
+    void OnLoaded(int mode) override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    int GetRenderMode() const override { return m_Data.renderMode; }
+    const ParticleSystemRendererData& GetData() const { return m_Data; }
+    ParticleSystemRendererData& GetDataForEditing() { return m_Data; }
+    PPtr<Mesh>& GetMeshReference(int index) { return m_Meshes[index]; }
+
+    void Render(int subsetIndex, const ChannelBindings& channels) override;
+
+    // The bounds the particle system hands over each frame (center and
+    // extents in the rendering transform's space).
+    void SetLocalAABB(const AABB& bounds);
+    const AABB& GetStoredLocalAABB() const { return m_StoredLocalAABB; }
+
+protected:
+    ~ParticleSystemRenderer() override;
+
+private:
+    ParticleSystemRendererData m_Data;
+    PPtr<Mesh> m_Meshes[kMaxMeshes];
+    AABB m_StoredLocalAABB;
+};
