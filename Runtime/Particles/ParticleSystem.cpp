@@ -56,7 +56,8 @@ ParticleSystemState::ParticleSystemState()
       emitterVelocity(0.0f, 0.0f, 0.0f), worldScale(1.0f, 1.0f, 1.0f), boundsMin(0.0f, 0.0f, 0.0f),
       boundsMax(0.0f, 0.0f, 0.0f), maxSize(0.0f), time(0.0f), subEmitterEvents(kMemParticles),
       subEmitterEventCapacity(0), emissionRecords(kMemParticles), windZoneSnapshots(kMemTempAlloc), windZoneCount(0),
-      emissionInterval(0.0f), emissionCarry(0.0f)
+      emissionInterval(0.0f), emissionCarry(0.0f), gravity(0.0f, 0.0f, 0.0f), rendererMode(-1),
+      rendererVelocityScale(0.0f), rendererLengthScale(0.0f)
 {
     localToWorld.SetIdentity();
     worldToLocal.SetIdentity();

@@ -70,6 +70,39 @@ public:
     void RemoveFromActiveList();
     int GetActiveListIndex() const { return m_ActiveListIndex; }
 
+    // The whole frame step on a particle store (the live one, or a
+    // gathered copy): cuts scaled time into steps of at most 0.03 s (the
+    // fixed delta time with fixedStep), emits, ages, integrates, merges and
+    // recomputes the bounds; procedural regenerates from the emission
+    // records instead of stepping.
+    void Update(ParticleSystemParticles& particles, float dt, bool fixedStep, bool procedural, int rayBudget);
+    // The same on the main thread, with the preparation and the finish.
+    void UpdateImmediate(float dt, bool fixedStep, bool procedural, int rayBudget);
+    // The main-thread halves of a frame's update.
+    void PrepareForUpdate(float dt, bool fixedStep);
+    void FinishUpdate();
+
+    void StepParticles(ParticleSystemParticles& particles, size_t from, float dt);
+    // Starts particles [from, count) of a store emitted at cycle time t in a
+    // step of dt: start values, shape, speed, then each is placed where it
+    // would be after its part of the step.
+    void StartParticles(ParticleSystemParticles& particles, const Matrix4x4f& frame, size_t from, float dt, float t,
+                        uint32_t rateCount, float remaining, const EmissionAccumulator& pair,
+                        const Vector3f& emitterVelocity);
+    void MergeNewParticles();
+    void UpdateBounds(const ParticleSystemParticles& particles);
+    // Death sub-emitters, then the particle's removal (the last moves in).
+    void KillParticle(ParticleSystemParticles& particles, size_t i);
+    // The over-lifetime modules of one step (gravity first).
+    void UpdateModules(ParticleSystemParticles& particles, size_t from, size_t to, float dt);
+
+    // The analytic path.
+    void RecordProceduralEmission(float t1, float step, uint32_t rateCount, uint32_t amount);
+    void RegenerateProcedural();
+    // Analytic culling and bounds are allowed (never for stretched
+    // billboards).
+    bool CanUseProcedural() const;
+
     // The mesh messages of the shape module's mesh.
     void OnMeshModified() { m_ShapeModule.RebuildMeshData(); }
     void OnMeshDeleted() { m_ShapeModule.ForgetMesh(); }
@@ -78,6 +111,11 @@ protected:
     ~ParticleSystem() override;
 
 private:
+    void Emit(ParticleSystemParticles& particles, float t, float dt, const EmissionCount& count, float remaining);
+    void AdvanceTime(float step);
+    // Room left under the particle cap.
+    uint32_t RoomLeft(const ParticleSystemParticles& particles) const;
+
     ParticleSystemParticles m_Particles;
     // Receives particles other systems emit into this one while an update
     // may run; merged after every step.

@@ -148,4 +148,12 @@ struct ParticleSystemState
     // The emission accumulator pair.
     float emissionInterval;
     float emissionCarry;
+
+    // Taken on the main thread before each update, so the job reads nothing
+    // another thread may change: gravity in simulation space, and the
+    // renderer's stretch settings (render mode -1 without a renderer).
+    Vector3f gravity;
+    int rendererMode;
+    float rendererVelocityScale;
+    float rendererLengthScale;
 };

@@ -1,0 +1,403 @@
+// The fixed-length step of a particle system: emission, start values,
+// aging, integration, the particle cap, the bounds, and the analytic path
+// that regenerates particles from emission records instead of stepping.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+const float kMaxStep = 0.03f;
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+Vector3f Translation(const Matrix4x4f& m)
+{
+    return Vector3f(m[12], m[13], m[14]);
+}
+
+void Widen(Vector3f& low, Vector3f& high, const Vector3f& p)
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        low[k] = std::min(low[k], p[k]);
+        high[k] = std::max(high[k], p[k]);
+    }
+}
+} // namespace
+
+uint32_t ParticleSystem::RoomLeft(const ParticleSystemParticles& particles) const
+{
+    const size_t cap = size_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const size_t count = particles.GetParticleCount();
+    return count >= cap ? 0u : uint32_t(cap - count);
+}
+
+void ParticleSystem::AdvanceTime(float step)
+{
+    ParticleSystemState& state = *m_State;
+    state.time += step;
+    for (SubEmitterEvent& event : state.subEmitterEvents)
+        event.age += step;
+    if (m_ReadOnlyState->looping)
+    {
+        if (state.time > m_ReadOnlyState->lengthInSec)
+        {
+            state.time -= m_ReadOnlyState->lengthInSec;
+            state.loopCount += 1;
+        }
+    }
+    else
+        state.time = std::min(state.time, m_ReadOnlyState->lengthInSec);
+}
+
+void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool fixedStep, bool procedural, int rayBudget)
+{
+    ParticleSystemReadOnlyState& ro = *m_ReadOnlyState;
+    ParticleSystemState& state = *m_State;
+    state.collisionRayBudget = uint32_t(std::max(rayBudget, 0));
+    const float scaledDt = std::max(0.0f, ro.speed) * dt;
+    float step;
+    if (fixedStep)
+        step = GetTimeManager().GetFixedDeltaTime();
+    else if (scaledDt > kMaxStep)
+        step = scaledDt / std::ceil(scaledDt / kMaxStep);
+    else
+        step = scaledDt;
+    if (!(step >= 0.00001f))
+        return;
+
+    if (state.playing)
+    {
+        state.accumulatedTime += scaledDt;
+        if (m_EmissionModule.m_Type == EmissionModule::kTypeDistance && !state.stopEmitting)
+        {
+            float t1 = state.accumulatedTime + state.time;
+            t1 = ro.looping ? std::fmod(t1, ro.lengthInSec) : std::min(t1, ro.lengthInSec);
+            EmissionAccumulator pair{state.emissionInterval, state.emissionCarry};
+            const EmissionCount count = m_EmissionModule.Emit(pair, state.emitterVelocity, state.time, t1, scaledDt,
+                                                              ro.lengthInSec, RoomLeft(particles));
+            state.emissionInterval = pair.interval;
+            state.emissionCarry = pair.carry;
+            Emit(particles, t1, scaledDt, count, 0.0f);
+        }
+
+        if (state.delayRemaining > 0.0f)
+        {
+            const float d = state.delayRemaining - state.accumulatedTime;
+            state.delayRemaining = std::max(0.0f, d);
+            state.accumulatedTime = d > 0.0f ? 0.0f : -d;
+        }
+        if (state.accumulatedTime >= step)
+        {
+            const int n = int(state.accumulatedTime / step) - 1;
+            for (int i = 0; state.accumulatedTime >= step; ++i)
+            {
+                const float t0 = state.time;
+                AdvanceTime(step);
+                const float t1 = state.time;
+                const float remaining = float(std::max(n - i, 0));
+                if (!ro.looping && t1 >= ro.lengthInSec)
+                    state.stopped = state.stopEmitting = true;
+                if (procedural)
+                {
+                    for (ProceduralEmissionRecord& record : state.emissionRecords)
+                        record.age += step;
+                }
+                else
+                    StepParticles(particles, 0, step);
+                if (!state.stopEmitting && m_EmissionModule.m_Type == EmissionModule::kTypeTime)
+                {
+                    EmissionAccumulator pair{state.emissionInterval, state.emissionCarry};
+                    const uint32_t room = procedural ? uint32_t(std::max(m_InitialModule.maxNumParticles, 0))
+                                                     : RoomLeft(particles);
+                    const EmissionCount count = m_EmissionModule.Emit(pair, state.emitterVelocity, t0, t1, step,
+                                                                      ro.lengthInSec, room);
+                    state.emissionInterval = pair.interval;
+                    state.emissionCarry = pair.carry;
+                    if (procedural)
+                        RecordProceduralEmission(t1, step, count.rateCount, count.total);
+                    else
+                        Emit(particles, t1, step, count, remaining);
+                }
+                state.accumulatedTime -= step;
+                MergeNewParticles();
+                if (!procedural && state.accumulatedTime >= step && m_ExternalForcesModule->enabled)
+                    UpdateBounds(particles);
+            }
+        }
+        if (procedural)
+            RegenerateProcedural();
+    }
+    UpdateBounds(particles);
+}
+
+void ParticleSystem::UpdateModules(ParticleSystemParticles& particles, size_t from, size_t to, float dt)
+{
+    m_InitialModule.Step(m_State->gravity, particles, from, to, dt);
+}
+
+void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t from, float dt)
+{
+    UpdateModules(particles, from, particles.GetParticleCount(), dt);
+    for (size_t i = from; i < particles.GetParticleCount();)
+    {
+        particles.lifetime[i] -= dt;
+        if (particles.lifetime[i] < 0.0f)
+            KillParticle(particles, i);
+        else
+            ++i;
+    }
+    const size_t count = particles.GetParticleCount();
+    for (size_t i = from; i < count; ++i)
+        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * dt;
+    if (particles.UsesRotationalSpeed())
+        for (size_t i = from; i < count; ++i)
+            particles.rotation[i] += particles.rotationalSpeed[i] * dt;
+}
+
+void ParticleSystem::KillParticle(ParticleSystemParticles& particles, size_t i)
+{
+    particles.Remove(i);
+}
+
+void ParticleSystem::Emit(ParticleSystemParticles& particles, float t, float dt, const EmissionCount& count,
+                          float remaining)
+{
+    if (count.total == 0)
+        return;
+    const size_t old = particles.GetParticleCount();
+    const size_t cap = size_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const size_t newCount = std::min(cap, old + size_t(count.total));
+    particles.Resize(newCount);
+    const size_t from = std::min(newCount, old);
+    Matrix4x4f frame;
+    if (m_ReadOnlyState->moveWithTransform)
+        frame.SetIdentity();
+    else
+        frame = m_State->localToWorld;
+    const EmissionAccumulator pair{m_State->emissionInterval, m_State->emissionCarry};
+    StartParticles(particles, frame, from, dt, t, count.rateCount, remaining, pair, m_State->emitterVelocity);
+}
+
+void ParticleSystem::StartParticles(ParticleSystemParticles& particles, const Matrix4x4f& frame, size_t from,
+                                    float dt, float t, uint32_t rateCount, float remaining,
+                                    const EmissionAccumulator& pair, const Vector3f& emitterVelocity)
+{
+    const ParticleSystemReadOnlyState& ro = *m_ReadOnlyState;
+    m_InitialModule.Start(ro, particles, from, frame, t);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Start(particles, from, frame, m_State->worldScale);
+    const float tn = t / ro.lengthInSec;
+    const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
+    for (size_t i = from; i < particles.GetParticleCount(); ++i)
+    {
+        const float speed = m_InitialModule.startSpeed.Evaluate(tn, RandomFromSeed(particles.randomSeed[i], 0x96AA4DE3u));
+        particles.velocity[i] = particles.velocity[i] * speed + inherited;
+    }
+    for (size_t i = from; i < particles.GetParticleCount();)
+    {
+        const size_t k = i - from;
+        const float frac =
+            k < rateCount ? std::clamp((float(k) + pair.carry) * pair.interval, 0.0f, 1.0f) : 0.0f;
+        const float age = frac * dt;
+        UpdateModules(particles, i, i + 1, age);
+        particles.position[i] -= emitterVelocity * ((frac + remaining) * dt);
+        particles.lifetime[i] -= age;
+        if (particles.lifetime[i] < 0.0f)
+        {
+            KillParticle(particles, i);
+            continue;
+        }
+        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * age;
+        if (particles.UsesRotationalSpeed())
+            particles.rotation[i] += particles.rotationalSpeed[i] * age;
+        ++i;
+    }
+}
+
+void ParticleSystem::MergeNewParticles()
+{
+    if (m_NewParticles.IsEmpty())
+        return;
+    const size_t old = m_Particles.GetParticleCount();
+    m_Particles.Resize(old + m_NewParticles.GetParticleCount());
+    m_Particles.Append(m_NewParticles, old, m_Particles.UsesAxisOfRotation(), m_Particles.GetCarryCount() > 0);
+    m_NewParticles.Resize(0);
+}
+
+bool ParticleSystem::CanUseProcedural() const
+{
+    if (m_State->rendererMode == ParticleSystemRenderer::kStretched)
+        return false;
+    return m_State->supportsProcedural && !m_State->proceduralBlocked;
+}
+
+void ParticleSystem::UpdateBounds(const ParticleSystemParticles& particles)
+{
+    ParticleSystemState& state = *m_State;
+    const size_t count = particles.GetParticleCount();
+    if (count == 0)
+    {
+        state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    Vector3f low(kInfinity, kInfinity, kInfinity);
+    Vector3f high(-kInfinity, -kInfinity, -kInfinity);
+    if (CanUseProcedural())
+    {
+        const float lifetime = m_InitialModule.startLifetime.GetRange().second;
+        const std::pair<float, float> speeds = m_InitialModule.startSpeed.GetRange();
+        const float d0 = lifetime * speeds.first;
+        const float d1 = lifetime * speeds.second;
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.GetTravelBounds(state.worldScale, d0, d1, low, high);
+        else
+        {
+            low = high = Vector3f(0.0f, 0.0f, 0.0f);
+            Widen(low, high, Vector3f(0.0f, 0.0f, d0));
+            Widen(low, high, Vector3f(0.0f, 0.0f, d1));
+        }
+        const Vector3f fall = state.gravity * (0.5f * lifetime * lifetime);
+        for (int k = 0; k < 3; ++k)
+        {
+            high[k] += std::max(fall[k], 0.0f);
+            low[k] += std::min(fall[k], 0.0f);
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < count; ++i)
+            Widen(low, high, particles.position[i]);
+        if (state.rendererMode == ParticleSystemRenderer::kStretched)
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
+                const float sqr = SqrMagnitude(v);
+                if (sqr > 0.00001f)
+                    Widen(low, high,
+                          particles.position[i] -
+                              v * (state.rendererVelocityScale + state.rendererLengthScale * particles.size[i] / std::sqrt(sqr)));
+            }
+        }
+    }
+    float margin = m_InitialModule.startSize.GetRange().second * 0.71f;
+    if (m_SizeModule->enabled)
+        margin *= m_SizeModule->curve.GetRange().second;
+    if (m_SizeBySpeedModule->enabled)
+        margin *= m_SizeBySpeedModule->curve.GetRange().second;
+    margin = std::max(state.maxSize, margin);
+    const Vector3f grow(margin, margin, margin);
+    state.boundsMin = low - grow;
+    state.boundsMax = high + grow;
+}
+
+void ParticleSystem::RecordProceduralEmission(float t1, float step, uint32_t rateCount, uint32_t amount)
+{
+    ParticleSystemState& state = *m_State;
+    uint64_t existing = 0;
+    for (const ProceduralEmissionRecord& record : state.emissionRecords)
+        existing += record.count;
+    const uint64_t cap = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t limit = std::min(cap, existing + amount);
+    if (limit <= existing)
+        return;
+    ProceduralEmissionRecord record;
+    record.time = t1;
+    record.age = 0.0f;
+    record.carry = state.emissionCarry;
+    record.spacing = step * state.emissionInterval;
+    record.count = uint32_t(limit - existing);
+    record.rateCount = rateCount;
+    state.emissionRecords.push_back(record);
+}
+
+void ParticleSystem::RegenerateProcedural()
+{
+    ParticleSystemState& state = *m_State;
+    m_Particles.Resize(0);
+    m_NewParticles.Resize(0);
+    Matrix4x4f frame;
+    if (m_ReadOnlyState->moveWithTransform)
+        frame.SetIdentity();
+    else
+        frame = state.localToWorld;
+    const float length = m_ReadOnlyState->lengthInSec;
+    for (size_t r = 0; r < state.emissionRecords.size();)
+    {
+        const ProceduralEmissionRecord& record = state.emissionRecords[r];
+        const size_t from = m_Particles.GetParticleCount();
+        m_InitialModule.Regenerate(*m_ReadOnlyState, m_Particles, frame, record);
+        if (m_Particles.GetParticleCount() == from)
+        {
+            state.emissionRecords[r] = state.emissionRecords.back();
+            state.emissionRecords.pop_back();
+            continue;
+        }
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.Start(m_Particles, from, frame, state.worldScale);
+        const float tn = record.time / length;
+        for (size_t i = from; i < m_Particles.GetParticleCount(); ++i)
+        {
+            const float speed =
+                m_InitialModule.startSpeed.Evaluate(tn, RandomFromSeed(m_Particles.randomSeed[i], 0x96AA4DE3u));
+            m_Particles.velocity[i] = m_Particles.velocity[i] * speed + state.emitterVelocity * m_InitialModule.inheritVelocity;
+            const float age = m_Particles.startLifetime[i] - m_Particles.lifetime[i];
+            m_Particles.position[i] += m_Particles.velocity[i] * age + state.gravity * (0.5f * age * age);
+            m_Particles.velocity[i] += state.gravity * age;
+        }
+        ++r;
+    }
+}
+
+void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
+{
+    ParticleSystemState& state = *m_State;
+    const Vector3f previous = Translation(state.localToWorld);
+    Ardyn::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform != nullptr)
+    {
+        state.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        InvertMatrix3x4(state.localToWorld, state.worldToLocal);
+        state.worldScale = transform->GetWorldScaleLossy();
+    }
+    if (state.playing && dt > 0.0001f)
+        state.emitterVelocity = m_ReadOnlyState->moveWithTransform
+                                    ? Vector3f(0.0f, 0.0f, 0.0f)
+                                    : (Translation(state.localToWorld) - previous) / dt;
+    MergeNewParticles();
+    ParticleSystemRenderer* renderer =
+        gameObject != nullptr ? gameObject->QueryComponent<ParticleSystemRenderer>() : nullptr;
+    state.rendererMode = renderer != nullptr ? renderer->GetData().renderMode : -1;
+    state.rendererVelocityScale = renderer != nullptr ? renderer->GetData().velocityScale : 0.0f;
+    state.rendererLengthScale = renderer != nullptr ? renderer->GetData().lengthScale : 0.0f;
+    if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled)
+    {
+        if (!m_Particles.UsesRotationalSpeed())
+            m_Particles.RequireRotationalSpeed();
+        if (!m_NewParticles.UsesRotationalSpeed())
+            m_NewParticles.RequireRotationalSpeed();
+    }
+    state.gravity = m_InitialModule.GetGravity(*m_ReadOnlyState, state);
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    MergeNewParticles();
+}
+
+void ParticleSystem::UpdateImmediate(float dt, bool fixedStep, bool procedural, int rayBudget)
+{
+    m_State->deferSubEmitterEvents = false;
+    PrepareForUpdate(dt, fixedStep);
+    Update(m_Particles, dt, fixedStep, procedural, rayBudget);
+    FinishUpdate();
+}
