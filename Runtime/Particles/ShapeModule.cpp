@@ -38,9 +38,8 @@ uint8_t ToByte(float x)
     return uint8_t(std::floor(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f));
 }
 
-// The mesh's vertex colours read as bytes, or none when they are stored in
-// another form.
-template <class T>
+// Whether a channel is stored in the form it is read in (colours are one
+// packed value of four bytes).
 bool ReadableAs(const VertexData& data, int channel, int format, int minimumDimension)
 {
     const ChannelInfo& info = data.GetChannel(channel);
@@ -95,7 +94,7 @@ void ShapeModule::RebuildMeshData()
         return;
     const VertexData& data = mesh->GetVertexData();
     const uint32_t vertexCount = mesh->GetVertexCount();
-    if (vertexCount == 0 || !ReadableAs<Vector3f>(data, kShaderChannelVertex, kChannelFormatFloat, 3))
+    if (vertexCount == 0 || !ReadableAs(data, kShaderChannelVertex, kChannelFormatFloat, 3))
         return;
 
     const SubMesh& submesh = mesh->GetSubMesh(0);
@@ -122,8 +121,8 @@ void ShapeModule::RebuildMeshData()
     }
 
     StrideIterator<Vector3f> positions = data.GetChannelIterator<Vector3f>(kShaderChannelVertex);
-    const bool hasNormals = ReadableAs<Vector3f>(data, kShaderChannelNormal, kChannelFormatFloat, 3);
-    const bool hasColors = ReadableAs<ColorRGBA32>(data, kShaderChannelColor, kChannelFormatColor, 4);
+    const bool hasNormals = ReadableAs(data, kShaderChannelNormal, kChannelFormatFloat, 3);
+    const bool hasColors = ReadableAs(data, kShaderChannelColor, kChannelFormatColor, 1);
     StrideIterator<Vector3f> normals = data.GetChannelIterator<Vector3f>(kShaderChannelNormal);
     StrideIterator<ColorRGBA32> colors = data.GetChannelIterator<ColorRGBA32>(kShaderChannelColor);
     m_Vertices.resize_uninitialized(vertexCount);
@@ -378,7 +377,8 @@ void ShapeModule::GetTravelBounds(const Vector3f& worldScale, float d0, float d1
     default:
     {
         const float reach = R + length * sinA;
-        shapeMin = Vector3f(-reach, -reach, 0.0f), shapeMax = Vector3f(reach, reach, length * std::cos(a));
+        // A particle near the axis travels almost straight along z.
+        shapeMin = Vector3f(-reach, -reach, 0.0f), shapeMax = Vector3f(reach, reach, length);
         break;
     }
     }
