@@ -78,6 +78,9 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
+    // A job may still read this system.
+    if (m_ActiveListIndex >= 0)
+        SyncJobs();
     RemoveFromActiveList();
     delete m_SizeModule;
     delete m_RotationModule;
@@ -170,6 +173,8 @@ void ParticleSystem::OnLoaded(int mode)
     }
     m_State->maxSize = 0.0f;
     m_State->proceduralBlocked = false;
+    if (m_ReadOnlyState->playOnAwake && mode != kOnLoadedAnimationProperties)
+        Play(true);
     if (!m_Particles.IsEmpty() || m_State->playing)
         AddToActiveList();
 }
@@ -194,7 +199,21 @@ void ParticleSystem::ResetFromContext()
 void ParticleSystem::Deactivate(int reason)
 {
     Super::Deactivate(reason);
+    SyncJobs();
     RemoveFromActiveList();
+}
+
+void ParticleSystem::OnMeshModified()
+{
+    // The shape's mesh data is read by the jobs.
+    SyncJobs();
+    m_ShapeModule.RebuildMeshData();
+}
+
+void ParticleSystem::OnMeshDeleted()
+{
+    SyncJobs();
+    m_ShapeModule.ForgetMesh();
 }
 
 void ParticleSystem::GetTiles(int& tilesX, int& tilesY) const

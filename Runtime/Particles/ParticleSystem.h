@@ -103,14 +103,75 @@ public:
     // billboards).
     bool CanUseProcedural() const;
 
+    // Playback, on the main thread. Play starts the cycle again when the
+    // system is stopped (prewarmed when allowed and asked for); Clear
+    // empties it; Simulate advances it by t in fixed steps and leaves it
+    // paused, with restart from the start of its cycle and fast-forwarded.
+    void Play(bool allowPrewarm);
+    void Clear(bool refreshBounds);
+    void Simulate(float t, bool restart);
+    void AutoPrewarm();
+    // The shortest simulation (window) that reproduces the state at time t;
+    // false when nothing would be alive or the fixed step is lost in float
+    // precision (logged).
+    bool FastForwardSetup(float t, float& window);
+    // The longest life a particle of this system and the particles it
+    // spawns through sub-emitters can reach, base added; a chain that comes
+    // back to a system already on it ends there.
+    float MaxSubEmitterLifetime(float base) const;
+    // Culling while the renderer is invisible, and the fast-forward when
+    // it becomes visible again.
+    void Cull();
+    void BecameInvisible();
+    void BecameVisible();
+    // Another system started particles in this one.
+    void WakeForSubEmission();
+
+    // The frame update of every listed system: the preparation and the jobs
+    // (after the scripts' Update), the wait and the finish (also for the
+    // renderer and deactivation), and the end (after LateUpdate).
+    static void BeginUpdateAll();
+    static void SyncJobs();
+    static void EndUpdateAll();
+    static bool JobsInFlight();
+    static void DistributeRaycastBudget();
+    int GetRayBudget() const { return m_RayBudget; }
+    // Particles this frame is likely to hold, for the event buffer.
+    uint64_t EstimateEmissionCount(float dt, bool fixedStep) const;
+
+    // Sub-emitters: the frame's target tables (number of entries), the
+    // queued events, and emission into this system from an event.
+    size_t AllocateSubEmitterTables();
+    void ProcessSubEmitterEvents();
+    void EmitFromSubEmitterEvent(const SubEmitterEvent& event, bool intoNewParticles);
+    void EmitBirthSubEmitters(ParticleSystemParticles& particles, size_t from, size_t to, float dt);
+
     // The mesh messages of the shape module's mesh.
-    void OnMeshModified() { m_ShapeModule.RebuildMeshData(); }
-    void OnMeshDeleted() { m_ShapeModule.ForgetMesh(); }
+    void OnMeshModified();
+    void OnMeshDeleted();
 
 protected:
     ~ParticleSystem() override;
 
 private:
+    enum
+    {
+        kMaxSubEmitterChain = 32
+    };
+    static uintptr_t UpdateJob(void* system);
+    static dynamic_array<ParticleSystem*>& ActiveListStorage() { return GetActiveList(); }
+    float MaxSubEmitterLifetime(float base, const ParticleSystem** chain, int depth) const;
+    bool CastsRaysThisFrame() const;
+    float StepLength(float scaledDt, bool fixedStep) const;
+    size_t SubEmitterEventCapacity(size_t entries, float dt, bool fixedStep) const;
+    void FreeSubEmitterTables();
+    void EmitDeathSubEmitters(const ParticleSystemParticles& particles, size_t i);
+    void SubEmit(EmissionAccumulator& pair, const SubEmitterEntry& entry, const ParticleSystemParticles& particles,
+                 int kind, size_t particle, float t, float dt, float duration);
+    // The renderer's settings the update reads, taken on the main thread.
+    void RefreshRendererSettings();
+    void HandBoundsToRenderer();
+    void SendCollisionMessages();
     void Emit(ParticleSystemParticles& particles, float t, float dt, const EmissionCount& count, float remaining);
     void AdvanceTime(float step);
     // Room left under the particle cap.

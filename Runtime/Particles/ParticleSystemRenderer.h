@@ -6,6 +6,7 @@
 // systems hand it each frame, and forwards visibility to its system.
 
 #include <cstdint>
+#include <functional>
 
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Objects/ListNode.h"
@@ -13,6 +14,7 @@
 
 class Mesh;
 class ParticleSystem;
+struct MinMaxAABB;
 
 // The draw settings in the order the geometry generators read them.
 struct ParticleSystemRendererData
@@ -70,6 +72,16 @@ public:
     PPtr<Mesh>& GetMeshReference(int index) { return m_Meshes[index]; }
 
     void Render(int subsetIndex, const ChannelBindings& channels) override;
+
+    // The systems this renderer draws, root first: the game object's own,
+    // then depth first the systems of descendants that have no renderer of
+    // their own (a renderer takes its whole subtree); a descendant without
+    // a system ends its branch.
+    static void ForEachDrawnSystem(ParticleSystem& root, const std::function<void(ParticleSystem&)>& visit);
+    static size_t CountParticlesRecursive(ParticleSystem& root);
+    // The union of the drawn systems' bounds in the space of this
+    // renderer's rendering transform (position and rotation).
+    void CalculateBounds(ParticleSystem& root, MinMaxAABB& bounds);
 
     // The bounds the particle system hands over each frame (center and
     // extents in the rendering transform's space).

@@ -57,19 +57,25 @@ void ParticleSystem::AdvanceTime(float step)
         state.time = std::min(state.time, m_ReadOnlyState->lengthInSec);
 }
 
+float ParticleSystem::StepLength(float scaledDt, bool fixedStep) const
+{
+    if (fixedStep)
+    {
+        TimeManager* time = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));
+        return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    }
+    if (scaledDt > kMaxStep)
+        return scaledDt / std::ceil(scaledDt / kMaxStep);
+    return scaledDt;
+}
+
 void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool fixedStep, bool procedural, int rayBudget)
 {
     ParticleSystemReadOnlyState& ro = *m_ReadOnlyState;
     ParticleSystemState& state = *m_State;
     state.collisionRayBudget = uint32_t(std::max(rayBudget, 0));
     const float scaledDt = std::max(0.0f, ro.speed) * dt;
-    float step;
-    if (fixedStep)
-        step = GetTimeManager().GetFixedDeltaTime();
-    else if (scaledDt > kMaxStep)
-        step = scaledDt / std::ceil(scaledDt / kMaxStep);
-    else
-        step = scaledDt;
+    const float step = StepLength(scaledDt, fixedStep);
     if (!(step >= 0.00001f))
         return;
 
@@ -160,10 +166,14 @@ void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t fr
     if (particles.UsesRotationalSpeed())
         for (size_t i = from; i < count; ++i)
             particles.rotation[i] += particles.rotationalSpeed[i] * dt;
+    if (m_SubModule->enabled)
+        EmitBirthSubEmitters(particles, from, count, dt);
 }
 
 void ParticleSystem::KillParticle(ParticleSystemParticles& particles, size_t i)
 {
+    if (m_SubModule->enabled)
+        EmitDeathSubEmitters(particles, i);
     particles.Remove(i);
 }
 
@@ -218,6 +228,8 @@ void ParticleSystem::StartParticles(ParticleSystemParticles& particles, const Ma
         particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * age;
         if (particles.UsesRotationalSpeed())
             particles.rotation[i] += particles.rotationalSpeed[i] * age;
+        if (m_SubModule->enabled)
+            EmitBirthSubEmitters(particles, i, i + 1, age);
         ++i;
     }
 }
@@ -374,11 +386,11 @@ void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
                                     ? Vector3f(0.0f, 0.0f, 0.0f)
                                     : (Translation(state.localToWorld) - previous) / dt;
     MergeNewParticles();
-    ParticleSystemRenderer* renderer =
-        gameObject != nullptr ? gameObject->QueryComponent<ParticleSystemRenderer>() : nullptr;
-    state.rendererMode = renderer != nullptr ? renderer->GetData().renderMode : -1;
-    state.rendererVelocityScale = renderer != nullptr ? renderer->GetData().velocityScale : 0.0f;
-    state.rendererLengthScale = renderer != nullptr ? renderer->GetData().lengthScale : 0.0f;
+    RefreshRendererSettings();
+    // Mesh particles turn about their axes: this system's and those its
+    // renderer draws.
+    if (state.rendererMode == ParticleSystemRenderer::kMesh)
+        ParticleSystemRenderer::ForEachDrawnSystem(*this, [](ParticleSystem& system) { system.RequireAxisOfRotation(); });
     if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled)
     {
         if (!m_Particles.UsesRotationalSpeed())
@@ -386,12 +398,43 @@ void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
         if (!m_NewParticles.UsesRotationalSpeed())
             m_NewParticles.RequireRotationalSpeed();
     }
+    const size_t entries = AllocateSubEmitterTables();
+    const int births = int(state.subEmitters[SubModule::kKindBirth].size());
+    if (m_SubModule->enabled && births > 0)
+    {
+        if (m_Particles.GetCarryCount() != births)
+            m_Particles.SetCarryCount(births);
+        if (m_NewParticles.GetCarryCount() != births)
+            m_NewParticles.SetCarryCount(births);
+    }
+    state.subEmitterEvents.clear();
+    state.subEmitterEventCapacity = 0;
+    if (state.deferSubEmitterEvents)
+    {
+        state.subEmitterEventCapacity = SubEmitterEventCapacity(entries, dt, fixedStep);
+        state.subEmitterEvents.reserve(state.subEmitterEventCapacity);
+    }
     state.gravity = m_InitialModule.GetGravity(*m_ReadOnlyState, state);
+}
+
+void ParticleSystem::RefreshRendererSettings()
+{
+    ParticleSystemState& state = *m_State;
+    Ardyn::GameObject* gameObject = GetGameObject();
+    ParticleSystemRenderer* renderer =
+        gameObject != nullptr ? gameObject->QueryComponent<ParticleSystemRenderer>() : nullptr;
+    state.rendererMode = renderer != nullptr ? renderer->GetData().renderMode : -1;
+    state.rendererVelocityScale = renderer != nullptr ? renderer->GetData().velocityScale : 0.0f;
+    state.rendererLengthScale = renderer != nullptr ? renderer->GetData().lengthScale : 0.0f;
 }
 
 void ParticleSystem::FinishUpdate()
 {
+    ProcessSubEmitterEvents();
+    FreeSubEmitterTables();
+    m_State->collisionPlanes.clear();
     MergeNewParticles();
+    HandBoundsToRenderer();
 }
 
 void ParticleSystem::UpdateImmediate(float dt, bool fixedStep, bool procedural, int rayBudget)

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Particles/MinMaxCurve.h"
 
 class ParticleSystem;
 
@@ -59,19 +60,22 @@ struct ProceduralEmissionRecord
     uint32_t rateCount;
 };
 
-// A sub-emitter target with a copy of its emission settings, for one frame.
+// A sub-emitter target with a copy of its emission settings, for one frame:
+// the emitting job reads nothing of the target itself.
 struct SubEmitterEntry
 {
     int type;
-    // The rate curve is the target's own, read on the emitting job: targets
-    // are only ever written on the main thread.
-    const class MinMaxCurve* rate;
+    MinMaxCurve rate;
     float burstTimes[4];
     uint16_t burstCounts[4];
     uint8_t burstCount;
     float startDelay;
     // lengthInSec, or the largest float when the target loops.
     float duration;
+    // The target's particle cap.
+    uint32_t room;
+    // Which of the kind's two references.
+    int index;
     ParticleSystem* system;
 };
 

@@ -318,21 +318,38 @@ TEST_F(ParticleSystemLoad, TheTypeTreeListsTheSettingsThenTheModulesInOrder)
     EXPECT_EQ(expectedTail, std::vector<std::string>(tail.end() - 12, tail.end()));
 }
 
-TEST_F(ParticleSystemLoad, WakingJoinsTheActiveListOnlyWithWorkAndNotInModeZero)
+TEST_F(ParticleSystemLoad, WakingPlaysOnAwakeAndJoinsTheActiveListOnlyWithWork)
 {
-    ParticleSystem& system = System();
-    system.RemoveFromActiveList();
-    system.GetParticles().Resize(2);
-    system.OnLoaded(kOnLoadedDefault);
-    EXPECT_EQ(-1, system.GetActiveListIndex());
-    system.OnLoaded(kOnLoadedCreatedOrCloned);
-    EXPECT_GE(system.GetActiveListIndex(), 0);
-
-    ParticleSystem& idle = System();
-    idle.GetReadOnlyState().playOnAwake = false;
-    idle.OnLoaded(kOnLoadedCreatedOrCloned);
-    EXPECT_EQ(-1, idle.GetActiveListIndex());
-    system.RemoveFromActiveList();
+    struct Case
+    {
+        int mode;
+        bool playOnAwake;
+        size_t particles;
+        bool playing;
+        bool listed;
+    };
+    const Case cases[] = {
+        {kOnLoadedDefault, true, 2, false, false},
+        {kOnLoadedCreatedOrCloned, true, 0, true, true},
+        {kOnLoadedCreatedOrCloned, false, 0, false, false},
+        {kOnLoadedCreatedOrCloned, false, 2, false, true},
+        {kOnLoadedAnimationProperties, true, 0, false, false},
+        {kOnLoadedAnimationProperties, true, 2, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " playOnAwake " << c.playOnAwake << " particles "
+                                        << c.particles);
+        ParticleSystem& system = System();
+        system.RemoveFromActiveList();
+        system.GetState().playing = false;
+        system.GetReadOnlyState().playOnAwake = c.playOnAwake;
+        system.GetParticles().Resize(c.particles);
+        system.OnLoaded(c.mode);
+        EXPECT_EQ(c.playing, system.GetState().playing);
+        EXPECT_EQ(c.listed, system.GetActiveListIndex() >= 0);
+        system.RemoveFromActiveList();
+    }
 }
 
 TEST_F(ParticleSystemLoad, AddingASystemAddsOneRendererAndNoSecond)
