@@ -134,7 +134,8 @@ public:
     static void SyncJobs();
     static void EndUpdateAll();
     static bool JobsInFlight();
-    static void DistributeRaycastBudget();
+    // Shares total world-collision rays among the listed systems.
+    static void DistributeRaycastBudget(int total);
     int GetRayBudget() const { return m_RayBudget; }
     // Particles this frame is likely to hold, for the event buffer.
     uint64_t EstimateEmissionCount(float dt, bool fixedStep) const;

@@ -80,7 +80,7 @@ void ParticleSystem::BeginUpdateAll()
     }
     FrameJobs& jobs = Jobs();
     jobs.inFlight = true;
-    DistributeRaycastBudget();
+    DistributeRaycastBudget(RaycastBudgetOfQuality());
 
     int rayCasting = 0;
     for (ParticleSystem* system : list)
@@ -147,7 +147,7 @@ void ParticleSystem::EndUpdateAll()
     }
 }
 
-void ParticleSystem::DistributeRaycastBudget()
+void ParticleSystem::DistributeRaycastBudget(int total)
 {
     dynamic_array<ParticleSystem*>& list = ActiveListStorage();
     int sharers = 0;
@@ -167,13 +167,12 @@ void ParticleSystem::DistributeRaycastBudget()
         else
             ++sharers;
     }
-    if (sharers == 0)
-        return;
-    int total = RaycastBudgetOfQuality();
-    const int share = total / sharers;
+    // The countdowns advance every frame, also without sharers: otherwise a
+    // lone low-quality system, which starts counting down, would never cast.
+    const int share = sharers > 0 ? total / sharers : 0;
     for (ParticleSystem* system : list)
     {
-        if (!system->CastsRaysThisFrame() || system->m_CollisionModule->quality == 0)
+        if (sharers == 0 || !system->CastsRaysThisFrame() || system->m_CollisionModule->quality == 0)
             continue;
         const int count = int(std::min<size_t>(system->m_Particles.GetParticleCount(), 0x7FFFFFFF));
         system->m_RayBudget = std::min(std::max(share, 0), count);
