@@ -1,5 +1,6 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Runtime/Camera/Renderer.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/PolynomialCurve.h"
 
 namespace
@@ -214,6 +216,20 @@ void ParticleSystem::OnMeshDeleted()
 {
     SyncJobs();
     m_ShapeModule.ForgetMesh();
+}
+
+void ParticleSystem::UpdateRenderTemporaries(const ParticleSystemParticles& particles,
+                                             ParticleRenderTemporaries& temporaries, size_t from, size_t to) const
+{
+    for (size_t i = from; i < to; ++i)
+    {
+        temporaries.color[i] = particles.color[i];
+        temporaries.size[i] = particles.size[i];
+    }
+    if (m_UVModule->enabled)
+        temporaries.RequireSheetIndex();
+    else if (!temporaries.sheetIndex.empty())
+        std::fill(temporaries.sheetIndex.begin() + from, temporaries.sheetIndex.begin() + to, 0.0f);
 }
 
 void ParticleSystem::GetTiles(int& tilesX, int& tilesY) const

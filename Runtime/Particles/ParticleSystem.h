@@ -16,6 +16,8 @@
 #include "Runtime/Particles/ShapeModule.h"
 #include "Runtime/Particles/SubModule.h"
 
+struct ParticleRenderTemporaries;
+
 class ParticleSystem : public Ardyn::Component
 {
     DECLARE_OBJECT_CLASS(ParticleSystem, Ardyn::Component)
@@ -59,6 +61,10 @@ public:
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
     SubModule& GetSubModule() { return *m_SubModule; }
 
+    // The render temporaries of particles [from, to) of a store: colour
+    // and size after the render-time modules, and the sheet frames.
+    void UpdateRenderTemporaries(const ParticleSystemParticles& particles, ParticleRenderTemporaries& temporaries,
+                                 size_t from, size_t to) const;
     // 1 by 1, or the tiles of an enabled texture-sheet module.
     void GetTiles(int& tilesX, int& tilesY) const;
     // Both particle stores carry rotation axes.

@@ -1,25 +1,56 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
 #include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/TriangleStrips.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode, kRendererParticleSystem)
+    : Super(label, mode, kRendererParticleSystem),
+      m_CachedIndices{dynamic_array<uint16_t>(kMemDynamicArray), dynamic_array<uint16_t>(kMemDynamicArray),
+                      dynamic_array<uint16_t>(kMemDynamicArray), dynamic_array<uint16_t>(kMemDynamicArray)}
 {
+    // Only a game object with a particle system puts the renderer in the
+    // scene (its scene registration decides).
+    SetSceneEligible(false);
+    for (int slot = 0; slot < kMaxMeshes; ++slot)
+    {
+        m_CachedMeshes[slot] = nullptr;
+        m_MeshNodes[slot].SetOwner(this);
+    }
     m_Data = ParticleSystemRendererData{kBillboard, kSortNone, 0.5f, 0.0f, 0.0f, 2.0f, 0.0f, 1.0f};
     m_StoredLocalAABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
 ParticleSystemRenderer::~ParticleSystemRenderer()
 {
+    for (ListNode<Object>& node : m_MeshNodes)
+        node.RemoveFromList();
 }
+
+namespace
+{
+void HandleMeshDeleted(Object* receiver, int messageID, MessageData& data)
+{
+    static_cast<ParticleSystemRenderer*>(receiver)->OnMeshDeleted(data.GetPointer<Mesh>());
+}
+
+void DrawBatch(const BatchInstance* instances, int count, const ChannelBindings& channels)
+{
+    ParticleSystemRenderer::RenderBatch(instances, count, channels);
+}
+} // namespace
 
 void ParticleSystemRenderer::InitializeClass()
 {
+    RegisterClassMessage(kClassID, kDidModifyMeshDelete, HandleMeshDeleted, ClassID::Mesh);
+    SetRendererBatchRoutine(kRendererParticleSystem, &DrawBatch);
 }
 
 void ParticleSystemRenderer::Reset()
@@ -60,6 +91,105 @@ template <class TransferFunction> void ParticleSystemRenderer::Transfer(Transfer
 void ParticleSystemRenderer::OnLoaded(int mode)
 {
     Super::OnLoaded(mode);
+    UpdateCachedMeshes();
+}
+
+void ParticleSystemRenderer::UpdateCachedMeshes()
+{
+    int valid = 0;
+    for (int j = 0; j < kMaxMeshes; ++j)
+    {
+        m_CachedMeshes[j] = nullptr;
+        m_MeshNodes[j].RemoveFromList();
+    }
+    for (int j = 0; j < kMaxMeshes; ++j)
+    {
+        Object* object = DereferencePPtr(m_Meshes[j].GetInstanceID());
+        Mesh* mesh = IsDerivedFrom<Mesh>(object) ? static_cast<Mesh*>(object) : nullptr;
+        if (mesh == nullptr)
+            continue;
+        if (mesh->GetSubMeshCount() != 1)
+        {
+            m_CachedIndices[j].clear();
+            continue;
+        }
+        const int n = valid++;
+        m_CachedMeshes[n] = mesh;
+        dynamic_array<uint16_t>& indices = m_CachedIndices[n];
+        indices.clear();
+        const SubMesh& submesh = mesh->GetSubMesh(0);
+        const uint16_t* source = mesh->GetSubMeshIndices(0);
+        if (source != nullptr && submesh.topology == kPrimitiveTriangles)
+            indices.assign(source, source + submesh.indexCount);
+        else if (source != nullptr && submesh.topology == kPrimitiveTriangleStripDeprecated)
+        {
+            indices.resize_uninitialized(size_t(3) * CountStripTriangles(source, int(submesh.indexCount)));
+            ConvertStripToTriangles(source, int(submesh.indexCount), indices.data());
+        }
+        bool linked = false;
+        for (const ListNode<Object>* node = mesh->GetUsers().front(); node != nullptr && node != mesh->GetUsers().end();
+             node = node->GetNext())
+            linked = linked || node->GetOwner() == this;
+        if (!linked)
+            mesh->GetUsers().push_back(m_MeshNodes[n]);
+    }
+}
+
+void ParticleSystemRenderer::OnMeshDeleted(Mesh* mesh)
+{
+    for (int slot = 0; slot < kMaxMeshes; ++slot)
+    {
+        if (mesh != nullptr && m_CachedMeshes[slot] == mesh)
+        {
+            m_CachedMeshes[slot] = nullptr;
+            m_MeshNodes[slot].RemoveFromList();
+        }
+    }
+}
+
+void ParticleSystemRenderer::UpdateSceneRegistration()
+{
+    Ardyn::GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr && gameObject->QueryComponent<ParticleSystem>() != nullptr)
+    {
+        SetSceneEligible(true);
+        SetBoundsDirty();
+    }
+    else
+        SetPendingSceneUpdate(false);
+    Super::UpdateSceneRegistration();
+}
+
+void ParticleSystemRenderer::RecomputeLocalBounds()
+{
+    m_LocalAABB = m_StoredLocalAABB;
+}
+
+void ParticleSystemRenderer::RefreshTransform()
+{
+    Super::RefreshTransform();
+    // The particles' bounds move with the transform's position and rotation
+    // only: particles are simulated without its scale.
+    m_LocalAABB = m_StoredLocalAABB;
+    Transform* transform = GetRenderingTransform();
+    if (transform != nullptr)
+        m_WorldAABB = TransformAABBRigid(m_StoredLocalAABB, transform->GetPosition(), transform->GetRotation());
+    else
+        m_WorldAABB = m_StoredLocalAABB;
+}
+
+void ParticleSystemRenderer::BecameVisible()
+{
+    Super::BecameVisible();
+    if (ParticleSystem* system = GetGameObject() != nullptr ? GetGameObject()->QueryComponent<ParticleSystem>() : nullptr)
+        system->BecameVisible();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    if (ParticleSystem* system = GetGameObject() != nullptr ? GetGameObject()->QueryComponent<ParticleSystem>() : nullptr)
+        system->BecameInvisible();
 }
 
 namespace
@@ -125,10 +255,6 @@ void ParticleSystemRenderer::SetLocalAABB(const AABB& bounds)
 {
     m_StoredLocalAABB = bounds;
     SetPendingSceneUpdate(true);
-}
-
-void ParticleSystemRenderer::Render(int subsetIndex, const ChannelBindings& channels)
-{
 }
 
 IMPLEMENT_OBJECT_CLASS(ParticleSystemRenderer, &ParticleSystemRenderer::InitializeClass)

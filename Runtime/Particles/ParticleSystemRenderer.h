@@ -9,12 +9,17 @@
 #include <functional>
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
 
 class Mesh;
 class ParticleSystem;
+class ParticleSystemParticles;
+struct BatchInstance;
 struct MinMaxAABB;
+struct ParticleRenderTemporaries;
+struct ParticleSystemVertex;
 
 // The draw settings in the order the geometry generators read them.
 struct ParticleSystemRendererData
@@ -72,6 +77,27 @@ public:
     PPtr<Mesh>& GetMeshReference(int index) { return m_Meshes[index]; }
 
     void Render(int subsetIndex, const ChannelBindings& channels) override;
+    // The dynamic batcher's routine for particle renderers of one material:
+    // groups below 5334 particles share one chunk.
+    static void RenderBatch(const BatchInstance* instances, int count, const ChannelBindings& channels);
+    // Draws the particles of system and its renderer-less descendants
+    // (total of them): into output when given (billboard vertices only,
+    // nothing drawn), else in chunks of the dynamic buffer.
+    void RenderParticles(ParticleSystem& system, const ChannelBindings& channels, ParticleSystemVertex* output,
+                         size_t total);
+
+    void BecameVisible() override;
+    void BecameInvisible() override;
+    void UpdateSceneRegistration() override;
+    void RefreshTransform() override;
+    void RecomputeLocalBounds() override;
+
+    // The cached meshes for mesh particles, packed to the front, and each
+    // one's triangle list.
+    void UpdateCachedMeshes();
+    void OnMeshDeleted(Mesh* mesh);
+    Mesh* GetCachedMesh(int slot) const { return m_CachedMeshes[slot]; }
+    const dynamic_array<uint16_t>& GetCachedIndices(int slot) const { return m_CachedIndices[slot]; }
 
     // The systems this renderer draws, root first: the game object's own,
     // then depth first the systems of descendants that have no renderer of
@@ -92,7 +118,15 @@ protected:
     ~ParticleSystemRenderer() override;
 
 private:
+    void CollectParticles(size_t& offset, ParticleSystemParticles& target, ParticleRenderTemporaries& temporaries,
+                          ParticleSystem& root, bool meshMode);
+    void RenderMeshParticles(ParticleSystemParticles& particles, const ParticleRenderTemporaries& temporaries,
+                             const ChannelBindings& channels, const Matrix4x4f& view, const Matrix4x4f& world);
+
     ParticleSystemRendererData m_Data;
     PPtr<Mesh> m_Meshes[kMaxMeshes];
     AABB m_StoredLocalAABB;
+    Mesh* m_CachedMeshes[kMaxMeshes];
+    ListNode<Object> m_MeshNodes[kMaxMeshes];
+    dynamic_array<uint16_t> m_CachedIndices[kMaxMeshes];
 };

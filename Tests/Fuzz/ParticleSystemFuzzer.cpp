@@ -7,9 +7,11 @@
 // ARDYN_FUZZ_WRITE_SEEDS=<folder> writes the seeds (a system with every
 // module set, the default system and renderer) into the folder and exits.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,29 @@ void WriteSeeds(const std::string& folder)
     WriteSeed(folder, "stretched-renderer", 1, *renderer);
     DeleteObject(renderer);
 }
+// Plays a loaded system for one simulated second in free steps, then in
+// fixed steps and on the analytic path, then prewarmed. The cap is lowered
+// to keep a run's memory bounded, and a prewarm of a lifetime beyond 100 s
+// (whose emission bookkeeping walks the whole lifetime) is left out.
+void Play(ParticleSystem& system)
+{
+    InitialModule& initial = system.GetInitialModule();
+    initial.maxNumParticles = std::min(initial.maxNumParticles, 2000);
+    ParticleSystemState& state = system.GetState();
+    state.playing = true;
+    state.stopped = false;
+    for (int frame = 0; frame < 10; ++frame)
+        system.UpdateImmediate(0.1f, false, false, 0);
+    system.UpdateImmediate(0.1f, true, false, 0);
+    system.UpdateImmediate(0.1f, false, system.CanUseProcedural(), 0);
+    if (initial.startLifetime.GetRange().second < 100.0f && system.GetReadOnlyState().lengthInSec < 100.0f)
+    {
+        float window = 0.0f;
+        if (system.FastForwardSetup(2.0f, window))
+            system.UpdateImmediate(std::min(window, 10.0f), true, false, 0);
+    }
+    system.Clear(false);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -142,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
         std::abort();
     DeleteObject(again);
+    if (classID == ClassID::ParticleSystem)
+        Play(*static_cast<ParticleSystem*>(object));
     DeleteObject(object);
     return 0;
 }
