@@ -278,3 +278,11 @@ void SortParticles(const Matrix4x4f& m, ParticleSystemParticles& particles, int 
         }
     }
 }
+
+int ChooseMeshRecord(float u, int count)
+{
+    int k = 0;
+    while (k + 1 < count && u > float(k + 1) / float(count))
+        ++k;
+    return k;
+}

@@ -87,3 +87,7 @@ void GenerateParticleGeometry(const ParticleRenderConstants& constants, const Pa
 // 3 negated age; keys beyond the integer range saturate.
 void SortParticles(const Matrix4x4f& m, ParticleSystemParticles& particles, int mode,
                    ParticleRenderTemporaries* temporaries);
+
+// The mesh a mesh particle shows, of count: the first k with
+// k / count <= u <= (k + 1) / count, u drawn from the particle's seed.
+int ChooseMeshRecord(float u, int count);

@@ -320,11 +320,7 @@ void ParticleSystemRenderer::RenderMeshParticles(ParticleSystemParticles& partic
 
     const size_t n = particles.GetParticleCount();
     auto choose = [&](size_t i) {
-        const float u = RandomFromSeed(particles.randomSeed[i], 0xBC524E5Fu);
-        int k = 0;
-        while (k + 1 < recordCount && u > float(k + 1) / float(recordCount))
-            ++k;
-        return k;
+        return ChooseMeshRecord(RandomFromSeed(particles.randomSeed[i], 0xBC524E5Fu), recordCount);
     };
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
