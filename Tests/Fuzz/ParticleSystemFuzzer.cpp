@@ -1,7 +1,8 @@
 // Particle systems and their renderers arrive in scene files: arbitrary
 // stored fields are read into one of the two classes (the first byte
 // chooses), made consistent, written back and read again, and what was read
-// plays for a bounded simulated time. Settings out of range are clamped at
+// plays for a bounded simulated time and is drawn into a device whose
+// dynamic buffer is plain memory. Settings out of range are clamped at
 // load: never a crash, never a read outside the stored bytes.
 //
 // ARDYN_FUZZ_WRITE_SEEDS=<folder> writes the seeds (a system with every
@@ -23,6 +24,9 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/GfxDevice/ChannelBindings.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -101,6 +105,54 @@ void WriteSeeds(const std::string& folder)
     WriteSeed(folder, "stretched-renderer", 1, *renderer);
     DeleteObject(renderer);
 }
+// A device whose dynamic buffer lends plain memory, so that drawing writes
+// every vertex.
+class MemoryDynamicVBO : public DynamicVBO
+{
+public:
+    bool GetChunk(uint32_t mask, uint32_t maxVertices, uint32_t maxIndices, DynamicVBOMode, void** outVertices,
+                  void** outIndices) override
+    {
+        vertices.resize(size_t(maxVertices) * size_t(GetChannelMaskStride(mask)));
+        indices.resize(maxIndices);
+        *outVertices = vertices.data();
+        if (outIndices != nullptr)
+            *outIndices = indices.data();
+        return true;
+    }
+    void ReleaseChunk(uint32_t, uint32_t) override {}
+    void DrawChunk(const ChannelBindings&) override {}
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+};
+
+class DrawingDevice : public RecordingGfxDevice
+{
+public:
+    DynamicVBO& GetDynamicVBO() override { return dynamic; }
+    MemoryDynamicVBO dynamic;
+};
+
+// Draws the system's particles with the renderer's settings in every
+// render and sort mode the renderer does not choose itself, then in its own.
+void Draw(ParticleSystem& system, ParticleSystemRenderer& renderer)
+{
+    const size_t count = system.GetParticles().GetParticleCount();
+    if (count == 0)
+        return;
+    ChannelBindings channels;
+    ParticleSystemRendererData& data = renderer.GetDataForEditing();
+    const ParticleSystemRendererData own = data;
+    for (int mode = 0; mode <= ParticleSystemRenderer::kMesh; ++mode)
+    {
+        data.renderMode = mode;
+        data.sortMode = mode % 4;
+        renderer.RenderParticles(system, channels, nullptr, count);
+    }
+    data = own;
+    renderer.RenderParticles(system, channels, nullptr, count);
+}
+
 // Plays a loaded system for one simulated second in free steps, then in
 // fixed steps and on the analytic path, then prewarmed. The cap is lowered
 // to keep a run's memory bounded, and a prewarm of a lifetime beyond 100 s
@@ -122,7 +174,22 @@ void Play(ParticleSystem& system)
         if (system.FastForwardSetup(2.0f, window))
             system.UpdateImmediate(std::min(window, 10.0f), true, false, 0);
     }
+    ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(Make(ClassID::ParticleSystemRenderer));
+    Draw(system, *renderer);
+    DeleteObject(renderer);
     system.Clear(false);
+}
+
+// A default system's particles drawn with a loaded renderer's settings.
+void DrawWith(ParticleSystemRenderer& renderer)
+{
+    ParticleSystem* system = static_cast<ParticleSystem*>(Make(ClassID::ParticleSystem));
+    system->GetEmissionModule().rate.SetScalar(200.0f);
+    system->GetState().playing = true;
+    system->GetState().stopped = false;
+    system->UpdateImmediate(0.1f, false, false, 0);
+    Draw(*system, renderer);
+    DeleteObject(system);
 }
 } // namespace
 
@@ -138,7 +205,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InitializeManagerContext();
     RunClassInitialization();
     CreatePersistentManager(2);
-    new RecordingGfxDevice();
+    new DrawingDevice();
     if (const char* seeds = std::getenv("ARDYN_FUZZ_WRITE_SEEDS"))
     {
         WriteSeeds(seeds);
@@ -169,6 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DeleteObject(again);
     if (classID == ClassID::ParticleSystem)
         Play(*static_cast<ParticleSystem*>(object));
+    else
+        DrawWith(*static_cast<ParticleSystemRenderer*>(object));
     DeleteObject(object);
     return 0;
 }
