@@ -101,14 +101,19 @@ void InitialModule::Step(const Vector3f& gravity, ParticleSystemParticles& parti
                          float dt) const
 {
     const Vector3f change = gravity * dt;
+    Vector3f* velocity = particles.velocity.data();
+    Vector3f* animated = particles.animatedVelocity.data();
     if (SqrMagnitude(change) >= 0.00000001f)
         for (size_t i = from; i < to; ++i)
-            particles.velocity[i] += change;
+            velocity[i] += change;
     for (size_t i = from; i < to; ++i)
-        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        animated[i] = Vector3f(0.0f, 0.0f, 0.0f);
     if (particles.UsesRotationalSpeed())
+    {
+        float* rotationalSpeed = particles.rotationalSpeed.data();
         for (size_t i = from; i < to; ++i)
-            particles.rotationalSpeed[i] = 0.0f;
+            rotationalSpeed[i] = 0.0f;
+    }
 }
 
 void InitialModule::Regenerate(const ParticleSystemReadOnlyState& roState, ParticleSystemParticles& particles,

@@ -152,20 +152,33 @@ void ParticleSystem::UpdateModules(ParticleSystemParticles& particles, size_t fr
 void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t from, float dt)
 {
     UpdateModules(particles, from, particles.GetParticleCount(), dt);
+    // The hot loops walk the arrays' storage directly; killing a particle
+    // moves the last one in and never reallocates.
+    float* lifetime = particles.lifetime.data();
     for (size_t i = from; i < particles.GetParticleCount();)
     {
-        particles.lifetime[i] -= dt;
-        if (particles.lifetime[i] < 0.0f)
+        lifetime[i] -= dt;
+        if (lifetime[i] < 0.0f)
+        {
             KillParticle(particles, i);
+            lifetime = particles.lifetime.data();
+        }
         else
             ++i;
     }
     const size_t count = particles.GetParticleCount();
+    Vector3f* position = particles.position.data();
+    const Vector3f* velocity = particles.velocity.data();
+    const Vector3f* animated = particles.animatedVelocity.data();
     for (size_t i = from; i < count; ++i)
-        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * dt;
+        position[i] += (velocity[i] + animated[i]) * dt;
     if (particles.UsesRotationalSpeed())
+    {
+        float* rotation = particles.rotation.data();
+        const float* rotationalSpeed = particles.rotationalSpeed.data();
         for (size_t i = from; i < count; ++i)
-            particles.rotation[i] += particles.rotationalSpeed[i] * dt;
+            rotation[i] += rotationalSpeed[i] * dt;
+    }
     if (m_SubModule->enabled)
         EmitBirthSubEmitters(particles, from, count, dt);
 }
@@ -285,8 +298,16 @@ void ParticleSystem::UpdateBounds(const ParticleSystemParticles& particles)
     }
     else
     {
+        const Vector3f* position = particles.position.data();
+        float x0 = low.x, y0 = low.y, z0 = low.z, x1 = high.x, y1 = high.y, z1 = high.z;
         for (size_t i = 0; i < count; ++i)
-            Widen(low, high, particles.position[i]);
+        {
+            const Vector3f& p = position[i];
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), z0 = std::min(z0, p.z);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y), z1 = std::max(z1, p.z);
+        }
+        low = Vector3f(x0, y0, z0);
+        high = Vector3f(x1, y1, z1);
         if (state.rendererMode == ParticleSystemRenderer::kStretched)
         {
             for (size_t i = 0; i < count; ++i)
