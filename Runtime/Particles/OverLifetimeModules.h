@@ -7,10 +7,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleSystemParticles;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemState;
+
+// A particle's age as a fraction of its start lifetime; 1 for a start
+// lifetime of 0 (a lifetime curve may reach it).
+inline float NormalizedAge(float startLifetime, float lifetime)
+{
+    return startLifetime > 0.0f ? (startLifetime - lifetime) / startLifetime : 1.0f;
+}
+
+// A displacement box of an analytic module (min, max), in the system's
+// simulation space.
+struct DisplacementBox
+{
+    Vector3f min, max;
+};
 
 // Speeds mapped to 0 and 1 of a by-speed module's curve or gradient.
 template <class TransferFunction> void TransferSpeedRange(TransferFunction& transfer, Vector2f& range)
@@ -34,6 +56,14 @@ public:
         transfer.Align();
     }
 
+    // Adds the curve velocity to animatedVelocity of [from, to).
+    void Update(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                ParticleSystemParticles& particles, size_t from, size_t to) const;
+    // Adds the displacement since birth and the velocity at the age.
+    void UpdateProcedural(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                          ParticleSystemParticles& particles, size_t from) const;
+    DisplacementBox CalculateProceduralBounds(const Matrix4x4f& localToWorld, float maxLifetime) const;
+
     MinMaxCurve x, y, z;
     bool inWorldSpace;
 };
@@ -54,6 +84,13 @@ public:
         transfer.Transfer(randomizePerFrame, "randomizePerFrame");
         transfer.Align();
     }
+
+    // Adds force × dt to the velocity of [from, to).
+    void Update(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                ParticleSystemParticles& particles, size_t from, size_t to, float dt);
+    void UpdateProcedural(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                          ParticleSystemParticles& particles, size_t from) const;
+    DisplacementBox CalculateProceduralBounds(const Matrix4x4f& localToWorld, float maxLifetime) const;
 
     MinMaxCurve x, y, z;
     bool inWorldSpace;
@@ -103,6 +140,10 @@ public:
             curve->BuildOptimized(curve->scalar > 0.0f ? curve->scalar : 0.0f, curve->minMaxState);
     }
 
+    // Slows the total motion of [from, to) towards the limits by dampen.
+    void Update(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                ParticleSystemParticles& particles, size_t from, size_t to) const;
+
     MinMaxCurve x, y, z, magnitude;
     bool separateAxis;
     bool inWorldSpace;
@@ -120,6 +161,9 @@ public:
         ParticleSystemModule::Transfer(transfer);
         transfer.Transfer(gradient, "gradient");
     }
+
+    // Tints the colour temporaries of [from, to) by age.
+    void Update(const ParticleSystemParticles& particles, ColorRGBA32* colors, size_t from, size_t to) const;
 
     MinMaxGradient gradient;
 };
@@ -139,6 +183,8 @@ public:
     }
     void CheckConsistency() { range.x = ClampAtMost(range.x, range.y - 0.001f); }
 
+    void Update(const ParticleSystemParticles& particles, ColorRGBA32* colors, size_t from, size_t to) const;
+
     MinMaxGradient gradient;
     Vector2f range;
 };
@@ -154,6 +200,9 @@ public:
         ParticleSystemModule::Transfer(transfer);
         transfer.Transfer(curve, "curve");
     }
+
+    // Scales the size temporaries of [from, to) by age.
+    void Update(const ParticleSystemParticles& particles, float* sizes, size_t from, size_t to) const;
 
     MinMaxCurve curve;
 };
@@ -173,6 +222,8 @@ public:
     }
     void CheckConsistency() { range.x = ClampAtMost(range.x, range.y - 0.001f); }
 
+    void Update(const ParticleSystemParticles& particles, float* sizes, size_t from, size_t to) const;
+
     MinMaxCurve curve;
     Vector2f range;
 };
@@ -188,6 +239,11 @@ public:
         ParticleSystemModule::Transfer(transfer);
         transfer.Transfer(curve, "curve");
     }
+
+    // Adds to rotationalSpeed of [from, to) when the store keeps it.
+    void Update(ParticleSystemParticles& particles, size_t from, size_t to) const;
+    // Adds the angle turned since birth to rotation.
+    void UpdateProcedural(ParticleSystemParticles& particles, size_t from) const;
 
     MinMaxCurve curve;
 };
@@ -209,6 +265,8 @@ public:
     // start.
     void CheckConsistency() { range.y = ClampAtLeast(range.y, range.x + 0.001f); }
 
+    void Update(ParticleSystemParticles& particles, size_t from, size_t to) const;
+
     MinMaxCurve curve;
     Vector2f range;
 };
@@ -227,6 +285,8 @@ public:
         outX = tilesX;
         outY = tilesY;
     }
+    // Writes the sheet index of [from, to).
+    void Update(const ParticleSystemParticles& particles, float* sheet, size_t from, size_t to) const;
 
     static const char* GetTypeString() { return "UVModule"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)

@@ -226,8 +226,19 @@ void ParticleSystem::UpdateRenderTemporaries(const ParticleSystemParticles& part
         temporaries.color[i] = particles.color[i];
         temporaries.size[i] = particles.size[i];
     }
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(particles, temporaries.color.data(), from, to);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(particles, temporaries.color.data(), from, to);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(particles, temporaries.size.data(), from, to);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(particles, temporaries.size.data(), from, to);
     if (m_UVModule->enabled)
+    {
         temporaries.RequireSheetIndex();
+        m_UVModule->Update(particles, temporaries.sheetIndex.data(), from, to);
+    }
     else if (!temporaries.sheetIndex.empty())
         std::fill(temporaries.sheetIndex.begin() + from, temporaries.sheetIndex.begin() + to, 0.0f);
 }

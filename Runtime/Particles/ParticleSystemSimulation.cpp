@@ -146,7 +146,19 @@ void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool f
 
 void ParticleSystem::UpdateModules(ParticleSystemParticles& particles, size_t from, size_t to, float dt)
 {
-    m_InitialModule.Step(m_State->gravity, particles, from, to, dt);
+    const ParticleSystemReadOnlyState& ro = *m_ReadOnlyState;
+    const ParticleSystemState& state = *m_State;
+    m_InitialModule.Step(state.gravity, particles, from, to, dt);
+    if (m_RotationModule->enabled)
+        m_RotationModule->Update(particles, from, to);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(ro, state, particles, from, to);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(ro, state, particles, from, to, dt);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(ro, state, particles, from, to);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->Update(particles, from, to);
 }
 
 void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t from, float dt)
@@ -295,6 +307,16 @@ void ParticleSystem::UpdateBounds(const ParticleSystemParticles& particles)
             high[k] += std::max(fall[k], 0.0f);
             low[k] += std::min(fall[k], 0.0f);
         }
+        for (int module = 0; module < 2; ++module)
+        {
+            if (!(module == 0 ? m_VelocityModule->enabled : m_ForceModule->enabled))
+                continue;
+            const DisplacementBox box = module == 0
+                                            ? m_VelocityModule->CalculateProceduralBounds(state.localToWorld, lifetime)
+                                            : m_ForceModule->CalculateProceduralBounds(state.localToWorld, lifetime);
+            low += box.min;
+            high += box.max;
+        }
     }
     else
     {
@@ -388,6 +410,12 @@ void ParticleSystem::RegenerateProcedural()
         }
         ++r;
     }
+    if (m_RotationModule->enabled)
+        m_RotationModule->UpdateProcedural(m_Particles, 0);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->UpdateProcedural(*m_ReadOnlyState, state, m_Particles, 0);
+    if (m_ForceModule->enabled)
+        m_ForceModule->UpdateProcedural(*m_ReadOnlyState, state, m_Particles, 0);
 }
 
 void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
