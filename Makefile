@@ -34,7 +34,7 @@ bench: build
 # runtime (a runtime that cannot restart in a process and is kept out of
 # instrumented builds), and the player run headless.
 # A narrower SANITIZED_SUITES on the command line builds and runs only those.
-SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests
+SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
 SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented

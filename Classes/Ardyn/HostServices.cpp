@@ -25,6 +25,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
+#include "Runtime/Particles/ParticleModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -161,6 +162,7 @@ void RegisterKeptClassesButScriptBehaviour()
     PhysicsModule::RegisterClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
+    RegisterParticleClasses();
     RegisterGUIElementClasses();
     RegisterUIModule();
     // Not a class: the GUI windows become the GUI manager's window steps.

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Particles/ParticleSystems.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/LoopMaterials.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -186,8 +187,9 @@ void Camera::RenderSkybox()
 
 void Camera::RenderOnDemand(int flags, int replacementShaderID, const std::string& replacementTag)
 {
-    // Renderers waiting for their scene places join first; particle systems
-    // have no asynchronous updates to finish here.
+    // The particle jobs finish first (their bounds queue renderers), then
+    // renderers waiting for their scene places join.
+    GetParticleSystems().SyncJobs();
     const bool keepState = (flags & kRenderFlagDontRestoreRenderState) == 0;
     SavedRenderState saved;
     if (keepState)

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ScreenCaptureCameras.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Particles/ParticleSystems.h"
 
 namespace
 {
@@ -12,7 +13,11 @@ namespace
 class CameraListRenderManager : public RenderManager
 {
 public:
-    void PreRender() override { Renderer::UpdateAllPendingRenderers(); }
+    void PreRender() override
+    {
+        GetParticleSystems().SyncJobs();
+        Renderer::UpdateAllPendingRenderers();
+    }
     void RenderOffScreenCameras() override
     {
         if (CameraList* cameras = GetCameraListPtr())

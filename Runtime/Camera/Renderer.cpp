@@ -279,7 +279,7 @@ void Renderer::RefreshTransform()
 bool Renderer::ShouldBeInScene() const
 {
     const Ardyn::GameObject* gameObject = GetGameObject();
-    return m_Enabled && m_RenderSwitch && gameObject != nullptr && gameObject->IsActive();
+    return m_SceneEligible && m_Enabled && m_RenderSwitch && gameObject != nullptr && gameObject->IsActive();
 }
 
 void Renderer::RemoveFromScene()

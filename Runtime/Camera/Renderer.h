@@ -89,6 +89,11 @@ public:
     // (or the fallback transform) for statically batched renderers.
     Transform* GetRenderingTransform();
 
+    // Whether the renderer may enter the scene at all (true unless a kind
+    // says otherwise); takes effect at the next scene registration.
+    void SetSceneEligible(bool eligible) { m_SceneEligible = eligible; }
+    bool IsSceneEligible() const { return m_SceneEligible; }
+
     void SetTransformDirty() { m_TransformDirty = true; }
     void SetBoundsDirty();
     void SetPendingSceneUpdate(bool pending);
@@ -111,6 +116,7 @@ private:
     PPtr<Transform> m_StaticBatchRoot;
     bool m_Enabled;
     bool m_RenderSwitch;
+    bool m_SceneEligible = true;
     bool m_UseLightProbes;
     PPtr<Transform> m_LightProbeAnchor;
     uint32_t m_SortingLayerID;

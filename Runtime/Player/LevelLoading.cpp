@@ -349,8 +349,8 @@ void AfterLevelLoaded()
 
     const float deltaTime = GetFrameDeltaTime();
     ParticleSystems& particles = GetParticleSystems();
-    particles.FrameStart(deltaTime);
-    particles.FrameEnd();
+    particles.BeginUpdateAll();
+    particles.EndUpdateAll();
     particles.UpdatePerFrameItems(deltaTime);
     GetRenderManager().PreRender();
 

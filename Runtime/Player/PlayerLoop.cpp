@@ -255,7 +255,7 @@ bool PlayerLoop()
 
     const float deltaTime = GetFrameDeltaTime();
     ParticleSystems& particles = GetParticleSystems();
-    particles.FrameStart(deltaTime);
+    particles.BeginUpdateAll();
     {
         ScopedStageTimer timer(gPlayerLoopTimings.updateTime);
         GetLateBehaviourManager().Update();
@@ -270,7 +270,7 @@ bool PlayerLoop()
     particles.UpdatePerFrameItems(deltaTime);
     if (device.IsValidState())
         CallHook(hooks.physicsFrameEnd);
-    particles.FrameEnd();
+    particles.EndUpdateAll();
     GetRenderManager().PreRender();
     {
         ScopedStageTimer timer(gPlayerLoopTimings.skinningTime);

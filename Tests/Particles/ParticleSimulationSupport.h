@@ -1,0 +1,43 @@
+#pragma once
+
+// A particle-system fixture for the simulation tests: systems on game
+// objects that are destroyed after each test, played by hand.
+
+#include <vector>
+
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Tests/Particles/ParticleTestSupport.h"
+
+namespace ParticleTests
+{
+class ParticleSimulation : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (Ardyn::GameObject* gameObject : m_GameObjects)
+            DestroyObjectImmediate(gameObject);
+    }
+    // A playing system with the seed, its cycle from the start.
+    ParticleSystem& System(uint32_t seed = 1, Transform* parent = nullptr)
+    {
+        ParticleSystem& system = NewParticleSystem("System", parent);
+        m_GameObjects.push_back(system.GetGameObject());
+        system.GetReadOnlyState().randomSeed = seed;
+        system.GetInitialModule().Seed(seed);
+        system.GetShapeModule().Seed(seed);
+        ParticleSystemState& state = system.GetState();
+        state.playing = true;
+        state.stopped = false;
+        return system;
+    }
+    Ardyn::GameObject& Keep(Ardyn::GameObject& gameObject)
+    {
+        m_GameObjects.push_back(&gameObject);
+        return gameObject;
+    }
+
+    std::vector<Ardyn::GameObject*> m_GameObjects;
+};
+} // namespace ParticleTests
