@@ -126,6 +126,8 @@ void KitActor::Rebuild()
         delete shape;
     m_Scene.m_World->addRigidBody(m_Body.get());
     m_Scene.m_World->updateSingleAabb(m_Body.get());
+    for (KitJoint* joint : m_Joints)
+        joint->RefreshFrames();
 }
 
 void KitActor::ApplyMassProperties()
@@ -209,16 +211,23 @@ void KitActor::setLinearVelocity(const NxVec3& velocity)
 {
     if (!velocity.isFinite())
         return KIT_ERROR("Actor velocity must be finite");
-    if (m_Dynamic && !IsKinematic())
-        m_Body->setLinearVelocity(ToBt(velocity));
+    if (!m_Dynamic || IsKinematic())
+        return;
+    m_Body->setLinearVelocity(ToBt(velocity));
+    // A new motion wakes the body, as a push does.
+    if (!(velocity == NxVec3()))
+        m_Body->activate(true);
 }
 
 void KitActor::setAngularVelocity(const NxVec3& velocity)
 {
     if (!velocity.isFinite())
         return KIT_ERROR("Actor angular velocity must be finite");
-    if (m_Dynamic && !IsKinematic())
-        m_Body->setAngularVelocity(ToBt(velocity));
+    if (!m_Dynamic || IsKinematic())
+        return;
+    m_Body->setAngularVelocity(ToBt(velocity));
+    if (!(velocity == NxVec3()))
+        m_Body->activate(true);
 }
 
 void KitActor::setLinearDamping(float damping)

@@ -23,6 +23,8 @@
 class KitSDK;
 class KitScene;
 class KitActor;
+class KitJoint;
+class KitWheel;
 
 // Reports through the SDK's output stream (never throws).
 void KitReportError(const char* message, const char* file, int line);
@@ -81,6 +83,7 @@ public:
     virtual double Volume() const = 0;
     // The exact hit in the shape's frame.
     virtual bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const = 0;
+    virtual KitWheel* Wheel() { return nullptr; }
 
     btTransform WorldTransform() const;
     void WorldBounds(NxBounds3& bounds) const;
@@ -104,6 +107,71 @@ public:
 
 // Shapes, actors, materials and scenes know their owners.
 KitShape* CreateKitShape(KitActor& actor, const NxShapeDesc& desc);
+
+// A joint's data inside the kit: its descriptor (actors, frames in actor
+// frames, limits, drives) and the Bullet constraint made from it while both
+// sides are bound. Frames reach Bullet in each body's centre-of-mass frame,
+// so a change of an actor's mass frame rewrites them.
+class KitJoint
+{
+public:
+    explicit KitJoint(KitScene& scene) : m_Scene(scene) {}
+    virtual ~KitJoint();
+
+    virtual NxJoint& Face() = 0;
+    virtual NxJointDesc& Common() = 0;
+    const NxJointDesc& Common() const { return const_cast<KitJoint*>(this)->Common(); }
+    // The constraint for the current descriptor between the two bodies,
+    // each frame in its body's frame.
+    virtual std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody& b,
+                                                              const btTransform& frameA,
+                                                              const btTransform& frameB) = 0;
+    // Before a step: forces and solver settings that follow the bodies.
+    virtual void PrepareStep(float) {}
+    // The force (and torque about the anchor) the joint applied in the step.
+    virtual void AppliedLoad(float dt, float& force, float& torque) const;
+    // After a step: projection of a second body drifted off its anchor.
+    virtual void Project() {}
+
+    // (Re)makes the constraint from the descriptor; false leaves none.
+    bool Bind();
+    void Unbind();
+    // An actor going away takes itself out: the joint breaks.
+    void ActorReleased(KitActor* actor);
+    // The mass frame of an actor changed.
+    void RefreshFrames();
+    btTransform ActorFrame(int side) const;
+    btTransform BodyFrame(int side) const;
+    btRigidBody& BodyOf(int side) const;
+    btTransform WorldFrame(int side) const { return ActorPose(side) * ActorFrame(side); }
+    btTransform ActorPose(int side) const;
+
+    KitScene& m_Scene;
+    NxJointState m_State = NX_JS_UNBOUND;
+    std::unique_ptr<btTypedConstraint> m_Constraint;
+    btJointFeedback m_Feedback;
+};
+
+// A wheel shape's settings and its state between steps.
+struct KitWheel
+{
+    float radius = 1;
+    float travel = 1;
+    NxSpringDesc suspension;
+    NxTireFunctionDesc longitudal;
+    NxTireFunctionDesc lateral;
+    float inverseMass = 1;
+    NxU32 flags = 0;
+    float motorTorque = 0, brakeTorque = 0, steerAngle = 0;
+
+    bool touching = false;
+    btVector3 point = btVector3(0, 0, 0);
+    btVector3 normal = btVector3(0, 1, 0);
+    // The wheel's spin (rad/s) about its axle.
+    float spin = 0;
+};
+// The tire function's force for a slip (either sign).
+float TireForce(const NxTireFunctionDesc& function, float slip);
 
 class KitActor : public NxActor
 {
@@ -176,6 +244,8 @@ public:
     std::unique_ptr<btRigidBody> m_Body;
     bool m_HasTarget = false;
     btTransform m_Target;
+    // The joints that name this actor.
+    std::vector<KitJoint*> m_Joints;
 };
 
 class KitMaterial : public NxMaterial
@@ -227,6 +297,22 @@ public:
     NxUserContactReport* getUserContactReport() const override { return m_ContactReport; }
     void setUserTriggerReport(NxUserTriggerReport* report) override { m_TriggerReport = report; }
     NxUserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+    NxJoint* createJoint(const NxJointDesc& desc) override;
+    void releaseJoint(NxJoint& joint) override;
+    NxU32 getNbJoints() const override { return NxU32(m_Joints.size()); }
+    void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
+    NxUserNotify* getUserNotify() const override { return m_Notify; }
+
+    // Around a step: wheel and joint forces before, broken joints and
+    // projection after.
+    void StepWheels(float dt);
+    void BreakJoints(float dt);
+    // Whether the shape belongs to the kit's own collision (not a wheel).
+    static bool TakesPartInCollision(const KitShape& shape) { return shape.m_Type != NX_SHAPE_WHEEL; }
+    // The closest shape along the ray that a shape of the group would touch,
+    // on an actor other than skip.
+    KitShape* ClosestSolidShape(const NxRay& ray, float maxDist, NxU16 group, const KitActor* skip,
+                                NxRaycastHit& hit);
 
     // Whether two shapes may touch: groups, triggers and disabled collision.
     bool ShapesCollide(const KitShape& a, const KitShape& b) const;
@@ -244,6 +330,8 @@ public:
     KitSDK& m_SDK;
     NxUserContactReport* m_ContactReport = nullptr;
     NxUserTriggerReport* m_TriggerReport = nullptr;
+    NxUserNotify* m_Notify = nullptr;
+    std::vector<KitJoint*> m_Joints;
     // The actor pairs touching after the last step, by (lower, higher)
     // address, with the order they are reported in.
     struct ActorPairHash

@@ -165,6 +165,9 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
 
 KitScene::~KitScene()
 {
+    for (KitJoint* joint : m_Joints)
+        delete joint;
+    m_Joints.clear();
     for (KitActor* actor : m_Actors)
         delete actor;
     m_Actors.clear();
@@ -202,7 +205,13 @@ void KitScene::releaseActor(NxActor& actor)
         return;
     m_ActorFaces.erase(m_ActorFaces.begin() + (found - m_Actors.begin()));
     m_Actors.erase(found);
-    delete static_cast<KitActor*>(&actor);
+    auto* kit = static_cast<KitActor*>(&actor);
+    // Its joints let go of it first: none is left naming a dead actor.
+    const std::vector<KitJoint*> joints = kit->m_Joints;
+    for (KitJoint* joint : joints)
+        joint->ActorReleased(kit);
+    kit->m_Joints.clear();
+    delete kit;
 }
 
 NxMaterial* KitScene::createMaterial(const NxMaterialDesc& desc)
@@ -294,7 +303,13 @@ void KitScene::simulate(float dt)
     if (dt == 0)
         m_World->performDiscreteCollisionDetection();
     else
+    {
+        for (KitJoint* joint : m_Joints)
+            joint->PrepareStep(dt);
+        StepWheels(dt);
         m_World->stepSimulation(dt, 0);
+        BreakJoints(dt);
+    }
     ReportContacts(dt);
     ReportTriggers();
 }
@@ -457,7 +472,8 @@ void KitScene::ReportTriggers()
     {
         for (KitShape* trigger : actor->m_Shapes)
         {
-            if ((trigger->m_Flags & NX_TRIGGER_ENABLE) == 0 || trigger->m_Collision == nullptr)
+            if ((trigger->m_Flags & NX_TRIGGER_ENABLE) == 0 || trigger->m_Collision == nullptr ||
+                !TakesPartInCollision(*trigger))
                 continue;
             NxBounds3 bounds;
             trigger->WorldBounds(bounds);
@@ -470,7 +486,7 @@ void KitScene::ReportTriggers()
                 for (KitShape* shape : other->m_Shapes)
                 {
                     if ((shape->m_Flags & (NX_TRIGGER_ENABLE | NX_SF_DISABLE_COLLISION)) != 0 ||
-                        shape->m_Collision == nullptr ||
+                        shape->m_Collision == nullptr || !TakesPartInCollision(*shape) ||
                         !getGroupCollisionFlag(trigger->m_Group, shape->m_Group))
                         continue;
                     NxBounds3 otherBounds;
@@ -568,6 +584,8 @@ NxU32 KitScene::getActorGroupPairFlags(NxU16 group1, NxU16 group2) const
 
 bool KitScene::ShapesCollide(const KitShape& a, const KitShape& b) const
 {
+    if (!TakesPartInCollision(a) || !TakesPartInCollision(b))
+        return false;
     const NxU32 noContact = NX_TRIGGER_ENABLE | NX_SF_DISABLE_COLLISION;
     if ((a.m_Flags & noContact) || (b.m_Flags & noContact))
         return false;
@@ -647,6 +665,32 @@ NxShape* KitScene::raycastClosestShape(const NxRay& ray, NxShapesType shapeType,
                            {
                                hit = candidate;
                                closest = &shape.m_Face;
+                           }
+                           return true;
+                       });
+    return closest;
+}
+
+KitShape* KitScene::ClosestSolidShape(const NxRay& ray, float maxDist, NxU16 group, const KitActor* skip,
+                                      NxRaycastHit& hit)
+{
+    if (!ValidRay(ray, maxDist))
+        return nullptr;
+    float limit = maxDist;
+    KitShape* closest = nullptr;
+    NxRaycastHit candidate;
+    VisitRayCandidates(ray, limit,
+                       [&](KitShape& shape)
+                       {
+                           if (&shape.m_Actor == skip || !TakesPartInCollision(shape) ||
+                               (shape.m_Flags & (NX_TRIGGER_ENABLE | NX_SF_DISABLE_COLLISION)) != 0 ||
+                               !getGroupCollisionFlag(group, shape.m_Group))
+                               return true;
+                           if (shape.Raycast(ray, limit, candidate) &&
+                               (closest == nullptr || candidate.distance < hit.distance))
+                           {
+                               hit = candidate;
+                               closest = &shape;
                            }
                            return true;
                        });

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/PhysicsKit/KitObjects.h"
@@ -121,6 +122,86 @@ public:
         return RayCapsule(ray, m_Radius, m_Height, maxDist, hit);
     }
     float m_Radius, m_Height;
+};
+
+// The wheel's compound child is a point-sized sphere that only keeps its
+// place in the compound: wheels have no mass and take part in no collision
+// and no ray cast, and the body's bounds and swept tests stay its own.
+class WheelShape : public Face<NxWheelShape>, public KitWheel
+{
+public:
+    WheelShape(KitActor& actor, const NxWheelShapeDesc& desc) : Face(actor, desc)
+    {
+        radius = desc.radius;
+        travel = desc.suspensionTravel;
+        suspension = desc.suspension;
+        longitudal = desc.longitudalTireForceFunction;
+        lateral = desc.lateralTireForceFunction;
+        inverseMass = desc.inverseWheelMass;
+        flags = desc.wheelFlags;
+        motorTorque = desc.motorTorque;
+        brakeTorque = desc.brakeTorque;
+        steerAngle = desc.steerAngle;
+    }
+    NxWheelShape* isWheel() override { return this; }
+    KitWheel* Wheel() override { return this; }
+    btCollisionShape* MakeCollisionShape() override { return new btSphereShape(1e-3f); }
+    double Volume() const override { return 0; }
+    bool LocalRaycast(const RayD&, double, RayHitD&, NxU32&) const override { return false; }
+
+    void setRadius(float value) override
+    {
+        if (!std::isfinite(value) || value < 0)
+            return KIT_ERROR("Wheel radius must be finite and not negative");
+        radius = value;
+    }
+    float getRadius() const override { return radius; }
+    void setSuspensionTravel(float value) override
+    {
+        if (!std::isfinite(value) || value < 0)
+            return KIT_ERROR("Suspension travel must be finite and not negative");
+        travel = value;
+    }
+    float getSuspensionTravel() const override { return travel; }
+    void setSuspension(const NxSpringDesc& spring) override
+    {
+        if (!std::isfinite(spring.spring) || !std::isfinite(spring.damper) || !std::isfinite(spring.targetValue) ||
+            spring.spring < 0 || spring.damper < 0)
+            return KIT_ERROR("Suspension spring must be finite and not negative");
+        suspension = spring;
+    }
+    NxSpringDesc getSuspension() const override { return suspension; }
+    void setLongitudalTireForceFunction(const NxTireFunctionDesc& function) override
+    {
+        if (!function.isValid())
+            return KIT_ERROR("Tire force function is not valid");
+        longitudal = function;
+    }
+    NxTireFunctionDesc getLongitudalTireForceFunction() const override { return longitudal; }
+    void setLateralTireForceFunction(const NxTireFunctionDesc& function) override
+    {
+        if (!function.isValid())
+            return KIT_ERROR("Tire force function is not valid");
+        lateral = function;
+    }
+    NxTireFunctionDesc getLateralTireForceFunction() const override { return lateral; }
+    void setInverseWheelMass(float value) override
+    {
+        if (!std::isfinite(value) || value <= 0)
+            return KIT_ERROR("Inverse wheel mass must be finite and above 0");
+        inverseMass = value;
+    }
+    float getInverseWheelMass() const override { return inverseMass; }
+    NxU32 getWheelFlags() const override { return flags; }
+    float getMotorTorque() const override { return motorTorque; }
+    float getBrakeTorque() const override { return brakeTorque; }
+    float getSteerAngle() const override { return steerAngle; }
+    bool getContact(NxVec3& contactPoint, NxVec3& contactNormal) const override
+    {
+        contactPoint = FromBt(point);
+        contactNormal = FromBt(normal);
+        return touching;
+    }
 };
 
 class ConvexShape : public Face<NxConvexShape>
@@ -312,6 +393,13 @@ KitShape* CreateKitShape(KitActor& actor, const NxShapeDesc& desc)
             capsule.height < 0)
             break;
         return new CapsuleShape(actor, capsule);
+    }
+    case NX_SHAPE_WHEEL:
+    {
+        const auto& wheel = static_cast<const NxWheelShapeDesc&>(desc);
+        if (!wheel.isValid())
+            break;
+        return new WheelShape(actor, wheel);
     }
     case NX_SHAPE_CONVEX:
     {

@@ -111,6 +111,114 @@ bool NxShapeDesc::isValid() const
     }
     case NX_SHAPE_CONVEX: return static_cast<const NxConvexShapeDesc*>(this)->meshData != nullptr;
     case NX_SHAPE_MESH: return static_cast<const NxTriangleMeshShapeDesc*>(this)->meshData != nullptr;
+    case NX_SHAPE_WHEEL:
+    {
+        const auto* wheel = static_cast<const NxWheelShapeDesc*>(this);
+        return length(wheel->radius) && length(wheel->suspensionTravel) && length(wheel->suspension.spring) &&
+               length(wheel->suspension.damper) && std::isfinite(wheel->suspension.targetValue) &&
+               length(wheel->inverseWheelMass) && wheel->longitudalTireForceFunction.isValid() &&
+               wheel->lateralTireForceFunction.isValid() && std::isfinite(wheel->motorTorque) &&
+               std::isfinite(wheel->brakeTorque) && std::isfinite(wheel->steerAngle);
+    }
     default: return false;
     }
+}
+
+bool NxTireFunctionDesc::isValid() const
+{
+    return std::isfinite(extremumSlip) && std::isfinite(extremumValue) && std::isfinite(asymptoteSlip) &&
+           std::isfinite(asymptoteValue) && std::isfinite(stiffnessFactor) && extremumSlip > 0 &&
+           asymptoteSlip > extremumSlip && stiffnessFactor >= 0;
+}
+
+NxJointDesc& NxJointDesc::operator=(const NxJointDesc& other)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        actor[i] = other.actor[i];
+        localNormal[i] = other.localNormal[i];
+        localAxis[i] = other.localAxis[i];
+        localAnchor[i] = other.localAnchor[i];
+    }
+    maxForce = other.maxForce;
+    maxTorque = other.maxTorque;
+    userData = other.userData;
+    jointFlags = other.jointFlags;
+    return *this;
+}
+
+namespace
+{
+bool Finite(float value)
+{
+    return std::isfinite(value);
+}
+bool FiniteSpring(const NxSpringDesc& spring)
+{
+    return Finite(spring.spring) && Finite(spring.damper) && Finite(spring.targetValue) && spring.spring >= 0 &&
+           spring.damper >= 0;
+}
+bool FiniteSoft(const NxJointLimitSoftDesc& limit)
+{
+    return Finite(limit.value) && Finite(limit.restitution) && Finite(limit.spring) && Finite(limit.damping);
+}
+bool FiniteDrive(const NxJointDriveDesc& drive)
+{
+    return Finite(drive.spring) && Finite(drive.damping) && !std::isnan(drive.forceLimit) && drive.forceLimit >= 0;
+}
+bool FiniteLimit(const NxJointLimitDesc& limit)
+{
+    return Finite(limit.value) && Finite(limit.restitution) && Finite(limit.hardness);
+}
+} // namespace
+
+bool NxJointDesc::isValid() const
+{
+    if (std::isnan(maxForce) || std::isnan(maxTorque) || maxForce <= 0 || maxTorque <= 0)
+        return false;
+    if (actor[0] == nullptr && actor[1] == nullptr)
+        return false;
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!localAnchor[i].isFinite() || !localAxis[i].isFinite() || !localNormal[i].isFinite())
+            return false;
+        if (std::fabs(localAxis[i].magnitude() - 1) > 1e-3f || std::fabs(localNormal[i].magnitude() - 1) > 1e-3f ||
+            std::fabs(localAxis[i].dot(localNormal[i])) > 1e-3f)
+            return false;
+    }
+    switch (type)
+    {
+    case NX_JOINT_REVOLUTE:
+    {
+        const auto* d = static_cast<const NxRevoluteJointDesc*>(this);
+        return FiniteLimit(d->limit.low) && FiniteLimit(d->limit.high) && !std::isnan(d->motor.velTarget) &&
+               Finite(d->motor.maxForce) && d->motor.maxForce >= 0 && FiniteSpring(d->spring) &&
+               Finite(d->projectionDistance) && Finite(d->projectionAngle);
+    }
+    case NX_JOINT_DISTANCE:
+    {
+        const auto* d = static_cast<const NxDistanceJointDesc*>(this);
+        return Finite(d->minDistance) && Finite(d->maxDistance) && d->minDistance >= 0 &&
+               d->maxDistance >= 0 && FiniteSpring(d->spring);
+    }
+    case NX_JOINT_D6:
+    {
+        const auto* d = static_cast<const NxD6JointDesc*>(this);
+        for (NxD6JointMotion motion :
+             {d->xMotion, d->yMotion, d->zMotion, d->swing1Motion, d->swing2Motion, d->twistMotion})
+            if (motion < NX_D6JOINT_MOTION_LOCKED || motion > NX_D6JOINT_MOTION_FREE)
+                return false;
+        for (const NxJointLimitSoftDesc* limit :
+             {&d->linearLimit, &d->swing1Limit, &d->swing2Limit, &d->twistLimit.low, &d->twistLimit.high})
+            if (!FiniteSoft(*limit))
+                return false;
+        for (const NxJointDriveDesc* drive :
+             {&d->xDrive, &d->yDrive, &d->zDrive, &d->swingDrive, &d->twistDrive, &d->slerpDrive})
+            if (!FiniteDrive(*drive))
+                return false;
+        return d->drivePosition.isFinite() && d->driveOrientation.isFinite() && d->driveLinearVelocity.isFinite() &&
+               d->driveAngularVelocity.isFinite() && Finite(d->projectionDistance) && Finite(d->projectionAngle);
+    }
+    }
+    return false;
 }

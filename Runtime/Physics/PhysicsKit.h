@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "Runtime/Physics/PhysicsKitJoints.h"
 #include "Runtime/Physics/PhysicsKitTypes.h"
 
 enum : NxU32
@@ -239,6 +240,7 @@ enum NxShapeType
     NX_SHAPE_SPHERE = 1,
     NX_SHAPE_BOX = 2,
     NX_SHAPE_CAPSULE = 3,
+    NX_SHAPE_WHEEL = 4,
     NX_SHAPE_CONVEX = 5,
     NX_SHAPE_MESH = 6,
 };
@@ -311,8 +313,49 @@ struct NxTriangleMeshShapeDesc : NxShapeDesc
     NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
 };
 
+// A tire's force along its slip: rising from 0 to the extremum, falling to
+// the asymptote, flat beyond; each value times the stiffness factor.
+struct NxTireFunctionDesc
+{
+    float extremumSlip = 1;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000;
+    bool isValid() const;
+};
+
+enum NxWheelShapeFlags
+{
+    // The slips the tire functions read are velocities (m/s), not ratios.
+    NX_WF_INPUT_LAT_SLIPVELOCITY = 2,
+    NX_WF_INPUT_LNG_SLIPVELOCITY = 4,
+};
+
+// A wheel on its actor: each step a ray from the shape's origin along its
+// local -Y, as long as the suspension travel and the radius, finds the
+// ground; the suspension spring pushes the actor up from it and the tire
+// functions act at the contact, along the shape's local Z (forward) and X
+// (sideways). It takes part in no collision and no ray cast.
+struct NxWheelShapeDesc : NxShapeDesc
+{
+    float radius = 1;
+    float suspensionTravel = 1;
+    // targetValue is where the spring rests, as a share of the travel.
+    NxSpringDesc suspension;
+    NxTireFunctionDesc longitudalTireForceFunction;
+    NxTireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1;
+    NxU32 wheelFlags = 0;
+    float motorTorque = 0;
+    float brakeTorque = 0;
+    float steerAngle = 0;
+    NxWheelShapeDesc() : NxShapeDesc(NX_SHAPE_WHEEL) {}
+};
+
 class NxBoxShape;
 class NxSphereShape;
+class NxWheelShape;
 class NxCapsuleShape;
 class NxConvexShape;
 class NxTriangleMeshShape;
@@ -343,6 +386,7 @@ public:
     virtual NxCapsuleShape* isCapsule() { return nullptr; }
     virtual NxConvexShape* isConvexMesh() { return nullptr; }
     virtual NxTriangleMeshShape* isTriangleMesh() { return nullptr; }
+    virtual NxWheelShape* isWheel() { return nullptr; }
     void* userData = nullptr;
 };
 
@@ -366,6 +410,28 @@ public:
     virtual void setHeight(float height) = 0;
     virtual float getRadius() const = 0;
     virtual float getHeight() const = 0;
+};
+class NxWheelShape : public NxShape
+{
+public:
+    virtual void setRadius(float radius) = 0;
+    virtual float getRadius() const = 0;
+    virtual void setSuspensionTravel(float travel) = 0;
+    virtual float getSuspensionTravel() const = 0;
+    virtual void setSuspension(const NxSpringDesc& spring) = 0;
+    virtual NxSpringDesc getSuspension() const = 0;
+    virtual void setLongitudalTireForceFunction(const NxTireFunctionDesc& function) = 0;
+    virtual NxTireFunctionDesc getLongitudalTireForceFunction() const = 0;
+    virtual void setLateralTireForceFunction(const NxTireFunctionDesc& function) = 0;
+    virtual NxTireFunctionDesc getLateralTireForceFunction() const = 0;
+    virtual void setInverseWheelMass(float inverseMass) = 0;
+    virtual float getInverseWheelMass() const = 0;
+    virtual NxU32 getWheelFlags() const = 0;
+    virtual float getMotorTorque() const = 0;
+    virtual float getBrakeTorque() const = 0;
+    virtual float getSteerAngle() const = 0;
+    // The ground under the wheel after the last step (false when in the air).
+    virtual bool getContact(NxVec3& point, NxVec3& normal) const = 0;
 };
 class NxConvexShape : public NxShape
 {
@@ -570,6 +636,14 @@ public:
     virtual NxUserContactReport* getUserContactReport() const = 0;
     virtual void setUserTriggerReport(NxUserTriggerReport* report) = 0;
     virtual NxUserTriggerReport* getUserTriggerReport() const = 0;
+    // Null (and reported) for an invalid descriptor or actors of another
+    // scene. Releasing an actor first takes it out of every joint on it:
+    // those joints are broken (state 2) until they are released.
+    virtual NxJoint* createJoint(const NxJointDesc& desc) = 0;
+    virtual void releaseJoint(NxJoint& joint) = 0;
+    virtual NxU32 getNbJoints() const = 0;
+    virtual void setUserNotify(NxUserNotify* notify) = 0;
+    virtual NxUserNotify* getUserNotify() const = 0;
     void* userData = nullptr;
 };
 

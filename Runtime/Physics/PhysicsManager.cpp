@@ -16,7 +16,9 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Physics/ErrorStream.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/NovodexAllocator.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
@@ -734,6 +736,27 @@ public:
 private:
     std::vector<Collision>& m_Records;
 };
+
+// A broken joint's component lets go of its kit joint at once (the kit
+// releases it on the answer true); the message waits for the step's end.
+class BrokenJointMessage : public NxUserNotify
+{
+public:
+    explicit BrokenJointMessage(std::vector<JointBreakRecord>& records) : m_Records(records) {}
+    bool onJointBreak(float breakingImpulse, NxJoint& brokenJoint) override
+    {
+        auto* joint = static_cast<Ardyn::Joint*>(brokenJoint.userData);
+        if (joint != nullptr)
+            joint->ForgetKitJoint();
+        m_Records.push_back({breakingImpulse, InstanceIDOf(joint)});
+        return true;
+    }
+    void onWake(NxActor**, NxU32) override {}
+    void onSleep(NxActor**, NxU32) override {}
+
+private:
+    std::vector<JointBreakRecord>& m_Records;
+};
 } // namespace
 
 void PhysicsManager::CreateReports()
@@ -743,6 +766,7 @@ void PhysicsManager::CreateReports()
         return;
     gState.scene->setUserTriggerReport(ARDYN_NEW(TriggerMessage, kMemPhysics)(m_TriggerRecords));
     gState.scene->setUserContactReport(ARDYN_NEW(ContactMessage, kMemPhysics)(m_CollisionRecords));
+    gState.scene->setUserNotify(ARDYN_NEW(BrokenJointMessage, kMemPhysics)(m_JointBreakRecords));
 }
 
 void PhysicsManager::ReleaseReports()
@@ -757,6 +781,10 @@ void PhysicsManager::ReleaseReports()
     gState.scene->setUserContactReport(nullptr);
     if (contact != nullptr)
         ARDYN_DELETE(contact, kMemPhysics);
+    NxUserNotify* notify = gState.scene->getUserNotify();
+    gState.scene->setUserNotify(nullptr);
+    if (notify != nullptr)
+        ARDYN_DELETE(notify, kMemPhysics);
 }
 
 void PhysicsManager::ProcessMessages()
@@ -818,7 +846,29 @@ void PhysicsManager::ProcessMessages()
             }
         }
     }
-    m_JointBreakRecords.clear();
+    std::vector<JointBreakRecord> breaks;
+    breaks.swap(m_JointBreakRecords);
+    for (const JointBreakRecord& record : breaks)
+    {
+        auto* joint = dynamic_cast<Ardyn::Joint*>(FindObjectForInstanceID(record.jointInstanceID));
+        if (joint == nullptr)
+            continue;
+        Ardyn::GameObject* gameObject = joint->GetGameObject();
+        if (gameObject != nullptr && gameObject->IsActive())
+        {
+            MessageData data;
+            data.SetFloat(record.impulse);
+            gameObject->SendMessage(kJointBreak, data);
+        }
+        // A handler may have destroyed it (deferred) or its game object.
+        joint = dynamic_cast<Ardyn::Joint*>(FindObjectForInstanceID(record.jointInstanceID));
+        if (joint != nullptr && joint->GetGameObject() != nullptr)
+        {
+            SetDestroyImmediateForbidden(false);
+            DestroyObjectImmediate(joint);
+            SetDestroyImmediateForbidden(true);
+        }
+    }
     SetDestroyImmediateForbidden(false);
 }
 

@@ -112,6 +112,7 @@ public:
     void ProcessMessages();
     std::vector<TriggerRecord>& GetTriggerRecords() { return m_TriggerRecords; }
     std::vector<Collision>& GetCollisionRecords() { return m_CollisionRecords; }
+    std::vector<JointBreakRecord>& GetJointBreakRecords() { return m_JointBreakRecords; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -160,6 +161,8 @@ void Rigidbody::ReleaseActor(bool reattach)
 {
     if (m_Actor != nullptr)
     {
+        // No joint may keep naming the actor; each is made anew later.
+        Ardyn::Joint::ReleaseKitJointsOn(m_Actor);
         std::vector<Collider*> colliders = CollidersOfActor(*m_Actor);
         for (Collider* collider : colliders)
             collider->DestroyShape();

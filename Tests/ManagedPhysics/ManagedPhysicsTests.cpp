@@ -21,9 +21,14 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/ScriptedClock.h"
 
 namespace
 {
@@ -31,6 +36,13 @@ namespace
 // and the Bullet kit must be in place before it does.
 const bool gBindingsInstalled = (SetEngineInternalCallRegistration(RegisterAllInternalCalls), true);
 const bool gKitInstalled = (InstallPlatformPhysicsKit(), true);
+// Joints are outside the build's class list; the suite registers the one it
+// uses once the engine's globals are up, before the engine starts.
+void RegisterJointClasses()
+{
+    Ardyn::FixedJoint::RegisterKeptClass();
+}
+RegisterInitAndCleanup gRegisterJoints(RegisterJointClasses, nullptr, 100);
 
 MonoImage* ScriptImage()
 {
@@ -115,6 +127,34 @@ TEST_F(ManagedPhysics, ADestroyedColliderRaisesNullReference)
 {
     MakeWalls();
     EXPECT_EQ(RunCase("DestroyedColliderRaises"), "");
+}
+
+TEST_F(ManagedPhysics, AJointPulledPastItsBreakForceTellsTheScriptOnceAndIsGoneNextFrame)
+{
+    TestSupport::ScriptedClock::Install(100.0);
+    Ardyn::GameObject& weight = Make("Weight", Vector3f(0, 0, 0), "BoxCollider");
+    AddComponentFromScript(weight, "Rigidbody");
+    auto* joint = static_cast<Ardyn::FixedJoint*>(AddComponentFromScript(weight, "FixedJoint"));
+    ASSERT_NE(joint, nullptr);
+    joint->SetBreakForce(10);
+    joint->Create();
+    MonoImage* image = ScriptImage();
+    MonoClass* receiver = image != nullptr ? mono_class_from_name(image, "PhysicsScripts", "JointBreakReceiver") : nullptr;
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(AddComponentWithTypeFromScript(weight, receiver), nullptr);
+    const int id = joint->GetInstanceID();
+    GetPhysicsManager()->SetGravity(Vector3f(0, 0, 0));
+    auto* body = weight.QueryComponent<Rigidbody>();
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        body->AddForce(Vector3f(20, 0, 0), 0);
+        TestSupport::ScriptedClock::Advance(0.02);
+        PlayerLoop();
+    }
+    EXPECT_EQ(FindObjectForInstanceID(id), nullptr);
+    EXPECT_EQ(weight.QueryComponent<Ardyn::FixedJoint>(), nullptr);
+    EXPECT_EQ(RunCase("JointBrokeOnce"), "");
+    TestSupport::ScriptedClock::Remove();
 }
 
 TEST_F(ManagedPhysics, GravityFromScriptsReachesTheKitScene)

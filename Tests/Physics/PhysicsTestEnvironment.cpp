@@ -11,7 +11,13 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Tests/Support/ScriptedClock.h"
@@ -36,6 +42,12 @@ public:
         // Outside the build's class list; the suite registers them itself.
         CapsuleCollider::RegisterKeptClass();
         ConstantForce::RegisterKeptClass();
+        Ardyn::HingeJoint::RegisterKeptClass();
+        Ardyn::FixedJoint::RegisterKeptClass();
+        Ardyn::SpringJoint::RegisterKeptClass();
+        Ardyn::CharacterJoint::RegisterKeptClass();
+        Ardyn::ConfigurableJoint::RegisterKeptClass();
+        WheelCollider::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;

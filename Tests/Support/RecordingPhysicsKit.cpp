@@ -275,8 +275,15 @@ public:
     NxUserContactReport* getUserContactReport() const override { return m_ContactReport; }
     void setUserTriggerReport(NxUserTriggerReport* report) override { m_TriggerReport = report; }
     NxUserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+    // Joints are not recorded: no joint is made.
+    NxJoint* createJoint(const NxJointDesc&) override { return nullptr; }
+    void releaseJoint(NxJoint&) override {}
+    NxU32 getNbJoints() const override { return 0; }
+    void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
+    NxUserNotify* getUserNotify() const override { return m_Notify; }
     NxUserContactReport* m_ContactReport = nullptr;
     NxUserTriggerReport* m_TriggerReport = nullptr;
+    NxUserNotify* m_Notify = nullptr;
     NxActor* createActor(const NxActorDesc& desc) override
     {
         RecordingPhysicsKit::ActorRecord record{desc, desc.body != nullptr, desc.body ? *desc.body : NxBodyDesc(), {}};

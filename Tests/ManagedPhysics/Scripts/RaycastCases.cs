@@ -105,5 +105,13 @@ namespace PhysicsScripts
             Vector3 read = Physics.gravity;
             Check.Near(-2f, read.y, 0f, "gravity read back");
         }
+
+        // A body on a fixed joint (break force 10) pulled by 20 N for some
+        // fixed steps: the joint broke once and went.
+        public static void JointBrokeOnce()
+        {
+            Check.True(JointBreakReceiver.breaks == 1, "one break, not " + JointBreakReceiver.breaks);
+            Check.True(JointBreakReceiver.lastForce > 10, "the breaking force " + JointBreakReceiver.lastForce);
+        }
     }
 }
