@@ -111,6 +111,12 @@ bool NxShapeDesc::isValid() const
     }
     case NX_SHAPE_CONVEX: return static_cast<const NxConvexShapeDesc*>(this)->meshData != nullptr;
     case NX_SHAPE_MESH: return static_cast<const NxTriangleMeshShapeDesc*>(this)->meshData != nullptr;
+    case NX_SHAPE_HEIGHTFIELD:
+    {
+        const auto* field = static_cast<const NxHeightFieldShapeDesc*>(this);
+        return field->heightField != nullptr && std::isfinite(field->heightScale) && length(field->rowScale) &&
+               length(field->columnScale) && field->rowScale > 0 && field->columnScale > 0;
+    }
     default: return false;
     }
 }
