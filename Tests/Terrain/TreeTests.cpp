@@ -12,6 +12,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/RegisteredShader.h"
 #include "Tests/Terrain/TerrainTestEnvironment.h"
 
@@ -22,6 +23,9 @@ namespace
 class TreeTest : public TerrainTest
 {
 protected:
+    // Takes the fixed-function passes of the test shaders.
+    CombiningGfxDevice m_Device;
+
 
     Mesh& MakeMesh(const AABB& bounds)
     {
@@ -89,6 +93,8 @@ TEST_F(TreeTest, PrototypesAreMeasuredAndTheirMaterialsCopied)
 {
     RegisteredShader billboard(kBillboardShader);
     RegisteredShader shader(kTreeShader);
+    ASSERT_TRUE(billboard.Parsed());
+    ASSERT_TRUE(shader.Parsed());
     TerrainData& data = MakeTerrainData();
     Ardyn::GameObject& prefab = MakePrefab(AABB(Vector3f(1, 2, 0), Vector3f(2, 3, 1)), shader.Get());
     data.GetTreeDatabase().GetTreePrototypes().resize(1);
@@ -103,10 +109,10 @@ TEST_F(TreeTest, PrototypesAreMeasuredAndTheirMaterialsCopied)
     EXPECT_FLOAT_EQ(record.treeAspectRatio, 0.95f);
     EXPECT_EQ(record.bendFactor, 0.5f);
     ASSERT_EQ(record.materials.size(), 1u);
-    // A private copy of the prefab's material (the test device refuses the
-    // shader's pass, so its properties are not checked here).
-    EXPECT_NE(record.materials[0], nullptr);
-    EXPECT_NE(record.imposterMaterials[0], nullptr);
+    EXPECT_FLOAT_EQ(record.halfOverCutoff[0], 2.0f);
+    EXPECT_EQ(record.materialColors[0], ColorRGBAf(0.5f, 0.25f, 1, 1));
+    EXPECT_EQ(record.materials[0]->GetShader(), shader.Get());
+    EXPECT_EQ(record.imposterMaterials[0]->GetShader(), billboard.Get());
     EXPECT_EQ(record.materials[0]->GetHideFlags(), 13);
     data.GetTreeDatabase().ClearPrototypes();
 }
