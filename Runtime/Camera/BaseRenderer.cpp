@@ -1,6 +1,8 @@
 #include "Runtime/Camera/BaseRenderer.h"
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 
 BaseRenderer::BaseRenderer(int rendererType)
     : m_LightmapTilingOffset(1, 1, 0, 0), m_RendererType(uint8_t(rendererType)), m_LightmapIndex(kNoLightmapIndex),
@@ -10,6 +12,37 @@ BaseRenderer::BaseRenderer(int rendererType)
       m_CustomPropertiesHash(0), m_SortingKey(0)
 {
     m_WorldMatrix.SetIdentity();
+}
+
+BaseRenderer::~BaseRenderer()
+{
+    ClearCustomProperties();
+}
+
+RendererPropertyBlock& BaseRenderer::GetOrCreateCustomProperties()
+{
+    if (m_CustomProperties == nullptr)
+        m_CustomProperties = ARDYN_NEW(RendererPropertyBlock, kMemDynamicArray)();
+    return *m_CustomProperties;
+}
+
+void BaseRenderer::ClearCustomProperties()
+{
+    if (GetActiveRendererProperties() == m_CustomProperties)
+        SetActiveRendererProperties(nullptr);
+    ARDYN_DELETE(m_CustomProperties, kMemDynamicArray);
+    m_CustomProperties = nullptr;
+    m_CustomPropertiesHash = 0;
+}
+
+void BaseRenderer::ComputePropertyBlockHash()
+{
+    m_CustomPropertiesHash = m_CustomProperties != nullptr ? m_CustomProperties->ComputeHash() : 0;
+}
+
+void BaseRenderer::ApplyCustomPropertiesToMaterial() const
+{
+    SetActiveRendererProperties(m_CustomProperties);
 }
 
 void BaseRenderer::RefreshIfDirty()

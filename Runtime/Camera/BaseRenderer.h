@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 
 class ChannelBindings;
+class RendererPropertyBlock;
 
 typedef int SceneHandle;
 enum
@@ -40,7 +41,7 @@ class BaseRenderer
 {
 public:
     explicit BaseRenderer(int rendererType);
-    virtual ~BaseRenderer() {}
+    virtual ~BaseRenderer();
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
@@ -89,6 +90,16 @@ public:
     uint32_t GetSortingKey() const { return m_SortingKey; }
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
 
+    // The renderer's own overrides of shader properties (animated material
+    // values), or null; the shared material never changes.
+    RendererPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    RendererPropertyBlock& GetOrCreateCustomProperties();
+    void ClearCustomProperties();
+    // The hash the loops compare before batching (0 without overrides).
+    void ComputePropertyBlockHash();
+    // Makes the overrides (or none) the ones the next passes read.
+    void ApplyCustomPropertiesToMaterial() const;
+
 protected:
     // (order << 16) | 16-bit layer value.
     void SetSortingKey(int16_t order, int layerValue);
@@ -108,4 +119,5 @@ protected:
     int m_TransformType;
     uint32_t m_CustomPropertiesHash;
     uint32_t m_SortingKey;
+    RendererPropertyBlock* m_CustomProperties = nullptr;
 };

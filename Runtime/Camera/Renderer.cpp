@@ -9,7 +9,6 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Shaders/RendererPropertyBlock.h"
 
 namespace
 {
@@ -46,20 +45,6 @@ Renderer::~Renderer()
 {
     m_PendingNode.RemoveFromList();
     RemoveFromScene();
-    if (m_CustomProperties != nullptr)
-        ARDYN_DELETE(m_CustomProperties, kMemRenderer);
-}
-
-RendererPropertyBlock& Renderer::GetPropertyBlock()
-{
-    if (m_CustomProperties == nullptr)
-        m_CustomProperties = ARDYN_NEW(RendererPropertyBlock, kMemRenderer)();
-    return *m_CustomProperties;
-}
-
-void Renderer::ComputePropertyBlockHash()
-{
-    m_CustomPropertiesHash = m_CustomProperties != nullptr ? m_CustomProperties->ComputeHash() : 0;
 }
 
 void Renderer::InitializeClass()

@@ -15,7 +15,6 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ListNode.h"
 
-class RendererPropertyBlock;
 class Transform;
 
 class Renderer : public Ardyn::Component, public BaseRenderer, public SceneRendererListener
@@ -84,12 +83,6 @@ public:
     // (or the fallback transform) for statically batched renderers.
     Transform* GetRenderingTransform();
 
-    // The renderer's own shader property overrides, made on first use.
-    RendererPropertyBlock& GetPropertyBlock();
-    RendererPropertyBlock* GetPropertyBlockIfCreated() const { return m_CustomProperties; }
-    // The hash of the block after it changed (0 without one).
-    void ComputePropertyBlockHash();
-
     void SetTransformDirty() { m_TransformDirty = true; }
     void SetBoundsDirty();
     void SetPendingSceneUpdate(bool pending);
@@ -117,5 +110,4 @@ private:
     uint32_t m_SortingLayerID;
     int16_t m_SortingOrder;
     int m_SortingLayerValue;
-    RendererPropertyBlock* m_CustomProperties = nullptr;
 };

@@ -114,3 +114,18 @@ uint32_t RendererPropertyBlock::ComputeHash() const
 {
     return MurmurHash2A(m_Values.data(), m_Values.size() * sizeof(uint32_t), kBlockHashSeed);
 }
+
+namespace
+{
+const RendererPropertyBlock* gActiveRendererProperties = nullptr;
+}
+
+void SetActiveRendererProperties(const RendererPropertyBlock* block)
+{
+    gActiveRendererProperties = block;
+}
+
+const RendererPropertyBlock* GetActiveRendererProperties()
+{
+    return gActiveRendererProperties;
+}

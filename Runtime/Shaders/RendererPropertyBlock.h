@@ -73,3 +73,9 @@ float SRGBToLinear(float value);
 float LinearToSRGB(float value);
 // The active colour space is linear.
 bool IsLinearColorSpace();
+
+// The overrides of the renderer being drawn, which property lookups of the
+// passes set next read before the material's values; null for none. The
+// render loops set it per object and clear it when they end.
+void SetActiveRendererProperties(const RendererPropertyBlock* block);
+const RendererPropertyBlock* GetActiveRendererProperties();

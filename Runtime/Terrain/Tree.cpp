@@ -47,7 +47,7 @@ void Tree::OnWillRenderObject()
     Vector3f local(wind.x, wind.y, wind.z);
     if (Transform* transform = gameObject->GetTransform())
         local = transform->InverseTransformDirection(local);
-    RendererPropertyBlock& block = renderer->GetPropertyBlock();
+    RendererPropertyBlock& block = renderer->GetOrCreateCustomProperties();
     block.Clear();
     const float values[4] = {local.x, local.y, local.z, wind.w};
     block.AddVector(gWindProperty.index, values);

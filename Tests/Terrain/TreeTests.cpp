@@ -181,7 +181,7 @@ TEST_F(TreeTest, ATreeGetsTheWindTurnedIntoItsOwnSpace)
         auto* component = static_cast<Tree*>(AddComponentFromScript(tree, "Tree"));
         ASSERT_NE(component, nullptr);
         component->OnWillRenderObject();
-        RendererPropertyBlock* block = Get<MeshRenderer>(tree).GetPropertyBlockIfCreated();
+        RendererPropertyBlock* block = Get<MeshRenderer>(tree).GetCustomProperties();
         ASSERT_NE(block, nullptr);
         const float* value = block->FindVector(wind.index);
         ASSERT_NE(value, nullptr);
