@@ -58,5 +58,6 @@ private:
     std::set<int> m_Users;
 };
 
-// Registers the terrain module's classes: TerrainData, then Tree.
+// Registers the terrain module's classes: TerrainData, Tree, then
+// TerrainCollider (after the collider base when that is missing).
 void RegisterTerrainClasses();

@@ -70,13 +70,18 @@ Ardyn::GameObject& TerrainTest::Make(const char* name, const Vector3f& position,
     return *gameObject;
 }
 
-TerrainData& TerrainTest::MakeTerrainData()
+Object& TerrainTest::MakeObject(int classID)
 {
-    Object* object = Object::CreateObjectByClassID(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* object = Object::CreateObjectByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
     EXPECT_NE(object, nullptr);
     object->Reset();
     m_Created.push_back(object->GetInstanceID());
-    return *static_cast<TerrainData*>(object);
+    return *object;
+}
+
+TerrainData& TerrainTest::MakeTerrainData()
+{
+    return MakeObject<TerrainData>();
 }
 
 void TerrainTest::Step(int count)

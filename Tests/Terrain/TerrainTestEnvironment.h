@@ -43,6 +43,10 @@ public:
     void Own(const Object& object) { m_Created.push_back(object.GetInstanceID()); }
     // A new terrain data asset, destroyed after the test.
     TerrainData& MakeTerrainData();
+    // A new object of the class made from code (reset), destroyed after the
+    // test.
+    Object& MakeObject(int classID);
+    template <class T> T& MakeObject() { return static_cast<T&>(MakeObject(T::kClassID)); }
 
 private:
     std::vector<int> m_Created;
