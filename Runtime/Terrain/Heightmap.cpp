@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Objects/IPhysics.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainPatchIndices.h"
 #include "Runtime/Terrain/TerrainTransfer.h"
 
 namespace
@@ -63,7 +67,7 @@ bool Heightmap::CheckLoadedData()
         problem = "its width, height or level count is out of range";
     else if (samples != int64_t(m_Heights.size()))
         problem = "its width times height is not its number of samples";
-    else if (samples != 0 || !m_PrecomputedError.empty() || !m_MinMaxPatchHeights.empty())
+    else if (m_Width != 0 || m_Height != 0 || !m_PrecomputedError.empty() || !m_MinMaxPatchHeights.empty())
     {
         if (m_Levels > kMaxLevels)
             problem = "its level count is out of range";
@@ -304,6 +308,50 @@ void Heightmap::FillPatchVertices(float* positions, int positionStride, float* n
                 p[1] = float(sz) * inverseHeight;
             }
         }
+}
+
+void Heightmap::UpdatePatchMesh(VBO& vbo, TerrainPatchDrawRecord& record, AABB& bounds, int x, int z, int level,
+                                const TerrainNeighbours* renderer) const
+{
+    const int stride = GetDefaultChannelByteSize(kShaderChannelVertex) +
+                       GetDefaultChannelByteSize(kShaderChannelNormal) +
+                       GetDefaultChannelByteSize(kShaderChannelTexCoord0);
+    dynamic_array<uint8_t> vertices(size_t(stride) * kPatchVertexCount, kMemTempAlloc);
+    float* base = reinterpret_cast<float*>(vertices.data());
+    FillPatchVertices(base, stride, base + 3, stride, base + 6, stride, x, z, level, renderer);
+    VertexBufferData data;
+    const int channels[3] = {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelTexCoord0};
+    int offset = 0;
+    for (int channel : channels)
+    {
+        ChannelInfo& info = data.channels[channel];
+        info.stream = 0;
+        info.offset = uint8_t(offset);
+        info.format = uint8_t(GetDefaultChannelFormat(channel));
+        info.dimension = uint8_t(GetDefaultChannelDimension(channel));
+        offset += GetDefaultChannelByteSize(channel);
+    }
+    // The lightmap uv is the terrain uv.
+    data.channels[kShaderChannelTexCoord1] = data.channels[kShaderChannelTexCoord0];
+    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
+                                  (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
+    data.streams[0].offset = 0;
+    data.streams[0].stride = uint8_t(stride);
+    data.buffer = vertices.data();
+    data.bufferSize = int(vertices.size());
+    data.vertexCount = kPatchVertexCount;
+    vbo.UpdateVertexData(data);
+    record.vertexCount = kPatchVertexCount;
+    bounds = GetPatchBounds(x, z, level);
+}
+
+void Heightmap::UpdatePatchIndices(VBO& vbo, TerrainPatchDrawRecord& record, int edgeMask)
+{
+    int length = 0;
+    const uint16_t* strip = GetPatchIndexStrip(edgeMask & 15, length);
+    vbo.UpdateIndexData(strip, length);
+    record.indexCount = uint32_t(length);
+    record.topology = kPrimitiveTriangleStripDeprecated;
 }
 
 int Heightmap::GetMaterialIndex() const

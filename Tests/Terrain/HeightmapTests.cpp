@@ -173,6 +173,7 @@ TEST_F(HeightmapTest, DamagedStoredSizesLoadAsAnEmptyHeightmapWithAnError)
         {33, 9, 1, 297, 5, 10},      // fewer samples per side than the patches need
         {-17, -17, 0, 289, 1, 2},    // negative sizes whose product matches
         {65536, 65536, 0, 0, 1, 2},  // a product past 32 bits
+        {5, 0, 0, 0, 0, 0},          // one side empty: no samples, but not the empty heightmap
     };
     for (const Case& c : cases)
     {
