@@ -19,7 +19,18 @@ class PhysicMaterial;
 class TerrainData;
 class TerrainRenderer;
 class Collider;
+class VBO;
 struct NxHeightFieldDesc;
+
+// The arguments of a patch's draw call.
+struct TerrainPatchDrawRecord
+{
+    uint32_t firstIndexByte = 0;
+    uint32_t indexCount = 0;
+    int topology = 0;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+};
 
 // The terrain colliders over the heightmap's height field; the nodes are
 // theirs.
@@ -81,6 +92,13 @@ public:
     // The 289 vertices of a patch into three strided streams (any may be null).
     void FillPatchVertices(float* positions, int positionStride, float* normals, int normalStride, float* uvs,
                            int uvStride, int x, int z, int level, const TerrainNeighbours* renderer) const;
+    // The patch's 289 vertices (position, normal, uv, the uv again as the
+    // lightmap uv; 32 bytes each) into the buffer; the record takes the
+    // vertex count and bounds the patch bounds.
+    void UpdatePatchMesh(VBO& vbo, TerrainPatchDrawRecord& record, AABB& bounds, int x, int z, int level,
+                         const TerrainNeighbours* renderer) const;
+    // The shared strip of the edge mask into the buffer.
+    static void UpdatePatchIndices(VBO& vbo, TerrainPatchDrawRecord& record, int edgeMask);
 
     int GetMaterialIndex() const;
     // Fills the description; its sample array is the caller's to free with

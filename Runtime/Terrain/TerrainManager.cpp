@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainPatchIndices.h"
 
 Vector3f PlacedTerrain::GetPosition() const
 {
@@ -105,4 +106,5 @@ void DestroyTerrainManager()
         return;
     SetITerrainManager(nullptr);
     ARDYN_DELETE(static_cast<TerrainManager*>(manager), kMemTerrain);
+    FreePatchIndexStrips();
 }
