@@ -5,14 +5,17 @@
 // of the terrain are stored with this record.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Objects/PPtr.h"
 
+class Mesh;
 class TerrainData;
 class Texture2D;
 class TreeDatabase;
@@ -95,6 +98,18 @@ public:
     static const char* GetTypeString() { return "DetailDatabase"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
+    enum
+    {
+        // The most vertices one patch mesh holds.
+        kMaxPatchMeshVertices = 50000
+    };
+    // The vertex and index counts of one patch mesh.
+    struct MeshSize
+    {
+        int vertexCount = 0;
+        int indexCount = 0;
+    };
+
     void SetDirty() { m_PrototypesDirty = 1; }
     bool IsDirty() const { return m_PrototypesDirty != 0; }
     bool IsPatchEmpty(int x, int z) const;
@@ -109,6 +124,36 @@ public:
     float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
     float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
     float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    Texture2D* GetDetailAtlas() const { return m_DetailAtlas; }
+    const dynamic_array<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
+
+    // The loading thread's packing of the stored atlas textures.
+    void CreateDetailAtlas();
+    void UpdateDetailPrototypesIfDirty()
+    {
+        if (m_PrototypesDirty != 0)
+            RefreshPrototypesAndAtlas();
+    }
+    // Prototype geometry, the atlas and the uvs mapped into it.
+    void RefreshPrototypesAndAtlas();
+    // Builds every prototype's geometry; textures gets one entry per
+    // prototype (null for those that failed or have none).
+    void SetupPrototypes(std::vector<Texture2D*>& textures);
+
+    // The meshes the objects of a patch and render mode fill: objects are
+    // counted per cell (count times density plus the dither term, truncated)
+    // and a mesh is full before an object would take it past
+    // kMaxPatchMeshVertices, when the next one starts.
+    void ComputePatchMeshSizes(const DetailPatch& patch, int renderMode, float density,
+                               std::vector<MeshSize>& sizes) const;
+    // The totals of those meshes.
+    void ComputePatchMeshSize(const DetailPatch& patch, int renderMode, float density, int& vertexCount,
+                              int& indexCount) const;
+    // New meshes for patch (x, z), appended to meshes (none when the patch
+    // has no object of the mode); the caller owns them.
+    void BuildPatchMeshes(int x, int z, const Vector3f& terrainSize, int lightmapIndex, int renderMode,
+                          float density, std::vector<Mesh*>& meshes);
+
     // For code that builds terrains (tests, tools).
     void SetPatchLayout(int patchCount, int patchSamples)
     {
@@ -132,4 +177,18 @@ private:
     float m_WavingGrassSpeed;
     uint32_t m_RandomState[4];
     dynamic_array<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    dynamic_array<Rectf> m_AtlasRects;
+
+    void SeedRandom(uint32_t seed);
+    uint32_t NextRandom();
+    float RandomFloat() { return float(NextRandom() & 0x7FFFFF) * 1.1920930e-07f; }
+    void MapUVsIntoAtlas(const dynamic_array<Rectf>& rects);
+    void GeneratePatchMeshes(int px, int pz, const Vector3f& terrainSize, int renderMode, float density,
+                             const std::vector<MeshSize>& sizes, std::vector<Mesh*>& meshes);
 };
+
+// destination[first + k] = source[k] * (colour + 1) / 256, per channel.
+void ModulateColors32(const ColorRGBA32* source, ColorRGBA32* destination, ColorRGBA32 color, int first, int count);
+
+// The ordered-dither value (1..64) of a detail cell.
+int DetailDitherValue(int cx, int cz);

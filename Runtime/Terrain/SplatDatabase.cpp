@@ -22,33 +22,6 @@ uint8_t ToByte(float value)
     return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f);
 }
 
-// A texture made at run time, registered or (off the main thread) not.
-Texture2D* NewRuntimeTexture(bool registered)
-{
-    const ClassRecord* record = FindObjectClass(Texture2D::kClassID);
-    if (record == nullptr || record->factory == nullptr)
-        return nullptr;
-    Texture2D* texture;
-    if (registered)
-        texture = static_cast<Texture2D*>(
-            Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
-    else
-        texture = static_cast<Texture2D*>(record->factory(kMemTexture, kCreateObjectFromNonMainThread));
-    if (texture != nullptr)
-        texture->Reset();
-    return texture;
-}
-
-void DestroyRuntimeTexture(Texture2D* texture)
-{
-    if (texture == nullptr)
-        return;
-    if (texture->GetInstanceID() == 0)
-        DeleteObjectWithoutUnregister(texture);
-    else
-        DeleteObject(texture);
-}
-
 // One splat as the base map samples it: a mip level read as RGBA and the
 // 16.16 stepping over it.
 struct SplatSampler
@@ -66,6 +39,34 @@ struct SplatSampler
 };
 } // namespace
 
+// A texture made at run time, registered or (off the main thread) not.
+Texture2D* NewTerrainRuntimeTexture(bool registered)
+{
+    const ClassRecord* record = FindObjectClass(Texture2D::kClassID);
+    if (record == nullptr || record->factory == nullptr)
+        return nullptr;
+    Texture2D* texture;
+    if (registered)
+        texture = static_cast<Texture2D*>(
+            Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    else
+        texture = static_cast<Texture2D*>(record->factory(kMemTexture, kCreateObjectFromNonMainThread));
+    if (texture != nullptr)
+        texture->Reset();
+    return texture;
+}
+
+void DestroyTerrainRuntimeTexture(Texture2D* texture)
+{
+    if (texture == nullptr)
+        return;
+    if (texture->GetInstanceID() == 0)
+        DeleteObjectWithoutUnregister(texture);
+    else
+        DeleteObject(texture);
+}
+
+
 SplatDatabase::SplatDatabase(TerrainData* owner)
     : m_Splats(kMemTerrain), m_AlphaTextures(kMemTerrain), m_BaseMap(nullptr), m_Owner(owner),
       m_AlphamapResolution(512), m_BaseMapResolution(512), m_BaseMapDirty(1)
@@ -74,7 +75,7 @@ SplatDatabase::SplatDatabase(TerrainData* owner)
 
 SplatDatabase::~SplatDatabase()
 {
-    DestroyRuntimeTexture(m_BaseMap);
+    DestroyTerrainRuntimeTexture(m_BaseMap);
     m_BaseMap = nullptr;
 }
 
@@ -122,7 +123,7 @@ void SplatDatabase::Init(int mode)
 Texture2D* SplatDatabase::AllocateAlphamap(const ColorRGBAf& color)
 {
     const int resolution = std::clamp(m_AlphamapResolution, 1, kMaxMapResolution);
-    Texture2D* map = NewRuntimeTexture(true);
+    Texture2D* map = NewTerrainRuntimeTexture(true);
     if (map == nullptr)
         return nullptr;
     map->SetHideFlags(kRuntimeHideFlags);
@@ -244,12 +245,12 @@ void SplatDatabase::RecalculateBasemap(bool upload)
     if (m_BaseMap == nullptr)
     {
         // Off the main thread the texture is registered later, by UploadBasemap.
-        m_BaseMap = NewRuntimeTexture(upload);
+        m_BaseMap = NewTerrainRuntimeTexture(upload);
         if (m_BaseMap == nullptr)
             return;
         if (!m_BaseMap->InitTexture(res, res, kTexFormatRGBA32, 5, 1))
         {
-            DestroyRuntimeTexture(m_BaseMap);
+            DestroyTerrainRuntimeTexture(m_BaseMap);
             m_BaseMap = nullptr;
             return;
         }

@@ -80,3 +80,10 @@ private:
 // and applies it; logs "Unable to retrieve image reference" when the pixels
 // cannot be viewed.
 void FillTextureWithColor(Texture2D& texture, const ColorRGBAf& color);
+
+// A texture made at run time and reset: registered (main thread) or without
+// an instance ID (loading thread; it is registered later). Null when the
+// texture class is missing.
+Texture2D* NewTerrainRuntimeTexture(bool registered);
+// Destroys such a texture, registered or not.
+void DestroyTerrainRuntimeTexture(Texture2D* texture);

@@ -45,6 +45,7 @@ void TerrainData::ThreadAwake()
     Super::ThreadAwake();
     m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDirty();
+    m_DetailDatabase.CreateDetailAtlas();
 }
 
 void TerrainData::OnLoaded(int mode)
@@ -53,6 +54,8 @@ void TerrainData::OnLoaded(int mode)
     const bool threaded = (mode & 2) != 0;
     m_SplatDatabase.Init(mode);
     m_DetailDatabase.SetDirty();
+    if (threaded)
+        m_DetailDatabase.UpdateDetailPrototypesIfDirty();
     m_TreeDatabase.RefreshPrototypes();
     SendTerrainChanged(kChangedTreeOrWholeAsset);
     m_Heightmap.UpdatePhysics();
