@@ -97,6 +97,7 @@ public:
     TerrainData* GetOwner() const { return m_Owner; }
     dynamic_array<TreePrototype>& GetTreePrototypes() { return m_TreePrototypes; }
     dynamic_array<TreeInstance>& GetInstances() { return m_TreeInstances; }
+    const dynamic_array<TreeInstance>& GetInstances() const { return m_TreeInstances; }
     dynamic_array<Prototype>& GetPrototypes() { return m_Prototypes; }
     const dynamic_array<Prototype>& GetPrototypes() const { return m_Prototypes; }
     // Destroys the run-time records (the terrain data's destructor runs it
