@@ -33,8 +33,8 @@ Vector3f TreeWorldPosition(const TreeDatabase& database, int instance, const Vec
 
 TreePartitionNode::~TreePartitionNode()
 {
-    if (billboardMesh != nullptr)
-        DeleteObject(billboardMesh);
+    for (Mesh* mesh : billboardMeshes)
+        DeleteObject(mesh);
     if (second != nullptr)
         ARDYN_DELETE(second, kMemTerrain);
     if (first != nullptr)

@@ -18,8 +18,9 @@ struct TreePartitionNode
     TreeDatabase* database = nullptr;
     std::vector<int> instances;
     AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    // The group billboard mesh, owned.
-    Mesh* billboardMesh = nullptr;
+    // The group billboard meshes, owned: one per kMaxBillboardTrees trees of
+    // the node, in its instance order.
+    std::vector<Mesh*> billboardMeshes;
     int cachedViewClass = 0;
     int viewClass = 0;
     // 0 no group mesh, 1 used this frame, -1 used in the previous frame only.
