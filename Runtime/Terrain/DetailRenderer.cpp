@@ -59,7 +59,7 @@ void AddVector(RendererPropertyBlock& block, const FastPropertyName& name, float
 } // namespace
 
 DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int lightmapIndex)
-    : m_TerrainData(terrainData), m_LightmapIndex(lightmapIndex), m_Position(position)
+    : m_TerrainData(terrainData), m_LightmapIndex(uint8_t(lightmapIndex)), m_Position(position)
 {
     ScriptMapper* mapper = GetScriptMapperPtr();
     bool missing = false;

@@ -7,6 +7,7 @@
 // material and a property block carrying the camera and wave, and cache
 // entries not fetched in the frame are dropped at its end.
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     float GetWavePhase() const { return m_WavePhase; }
     int GetFrame() const { return m_Frame; }
     void SetPosition(const Vector3f& position) { m_Position = position; }
+    // Kept in 8 bits.
+    void SetLightmapIndex(uint8_t index) { m_LightmapIndex = index; }
 
 private:
     void DestroyEntry(CacheEntry& entry);
@@ -73,7 +76,7 @@ private:
     Material* m_Materials[kModeCount] = {nullptr, nullptr, nullptr};
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize{0, 0, 0};
-    int m_LightmapIndex;
+    uint8_t m_LightmapIndex;
     PatchMeshCache m_Caches[kModeCount];
     Vector3f m_Position;
     int m_Frame = 0;

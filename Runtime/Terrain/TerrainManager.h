@@ -9,9 +9,13 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
+class Camera;
+class DetailRenderer;
 class Material;
 class TerrainData;
+class TerrainRenderer;
 namespace Ardyn
 {
 class GameObject;
@@ -54,9 +58,35 @@ struct PlacedTerrain
     int drawParts = kDrawHeightmap | kDrawTrees | kDrawDetails;
     int pendingChanges = 0;
 
+    // The three renderers of the terrain for one camera, owned.
+    struct CameraRenderers
+    {
+        Camera* camera = nullptr;
+        TerrainRenderer* terrain = nullptr;
+        TreeRenderer* trees = nullptr;
+        DetailRenderer* details = nullptr;
+        int lastUsedFrame = 0;
+    };
+    std::vector<CameraRenderers> cameraRenderers;
+
+    PlacedTerrain() = default;
+    ~PlacedTerrain() { FlushRenderers(); }
+    PlacedTerrain(const PlacedTerrain&) = delete;
+    PlacedTerrain& operator=(const PlacedTerrain&) = delete;
+
     // The world position of the game object's transform (zero without one).
     Vector3f GetPosition() const;
-    void SetLightmapIndex(int index) { lightmapIndex = index; }
+    // Destroys every camera's renderers.
+    void FlushRenderers();
+    // Destroys the sets unused for more than 100 frames or without camera.
+    void PruneRenderers();
+    void ApplyPendingChanges();
+    // The set of the camera list's current camera, made when missing; none
+    // when that camera does not see the terrain's layer or the terrain data
+    // does not resolve.
+    CameraRenderers* GetCameraRenderers();
+    TerrainRenderer* FindTerrainRenderer();
+    void SetLightmapIndex(int index);
 };
 
 class TerrainManager : public ITerrainManager
@@ -81,6 +111,9 @@ public:
     void AddTreeSceneNodes(std::vector<SceneNode>& sceneNodes, std::vector<AABB>& bounds) override;
 
     const std::vector<PlacedTerrain*>& GetVisibleTerrains() const { return m_VisibleTerrains; }
+    // The tree renderers' mesh slots of this frame's mesh trees, for the
+    // culling of the camera list's current camera.
+    void CollectTreeMeshSlots(std::vector<const TreeRenderer::MeshSlot*>& slots);
 
 private:
     std::vector<PlacedTerrain*> m_VisibleTerrains;

@@ -82,6 +82,8 @@ public:
     // Sets the four terrain tree light directions and colours globally.
     static void SetTreeLights(const std::vector<Light*>& lights);
 
+    // Mesh trees take it from their next draw.
+    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
     bool IsInert() const { return m_Database == nullptr; }
     TreePartitionNode* GetRoot() const { return m_RootNode; }
     Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
