@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/Objects/Transform.h"
@@ -210,6 +212,26 @@ TEST_F(TerrainManagerTest, NeighboursAreLinkedForTheCameraAndDeviceBuffersCanBeR
     EXPECT_TRUE(m_Device.liveVBOs.empty());
     Manager().AssignLightmapIndex(3);
     EXPECT_EQ(left.lightmapIndex, 3);
+}
+TEST_F(TerrainManagerTest, ACamerasCullingPreparesThePlacedTerrainsOnItsLayers)
+{
+    PlacedTerrain& terrain = Place(Vector3f(0, 0, 0));
+    PlacedTerrain& hidden = Place(Vector3f(64, 0, 0), 9);
+    m_Camera->SetCullingMask(~(1u << 9));
+    CullOutput results;
+    CameraCullForRender(*m_Camera, results);
+    EXPECT_EQ(Manager().GetVisibleTerrains(), std::vector<PlacedTerrain*>{&terrain});
+    ASSERT_EQ(terrain.cameraRenderers.size(), 1u);
+    EXPECT_FALSE(terrain.cameraRenderers[0].terrain->GetQueuedPatches().empty());
+    EXPECT_TRUE(hidden.cameraRenderers.empty());
+    // The terrain group holds what the trees hand over (no tree renderers
+    // are scene nodes yet).
+    EXPECT_EQ(results.groups[kCullGroupTerrain].count, 0);
+    // A camera that sees no layer prepares nothing.
+    m_Camera->SetCullingMask(0);
+    CullOutput none;
+    CameraCullForRender(*m_Camera, none);
+    EXPECT_EQ(Manager().GetVisibleTerrains(), std::vector<PlacedTerrain*>{&terrain});
 }
 } // namespace
 } // namespace TerrainTests
