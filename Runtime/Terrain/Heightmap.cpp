@@ -226,6 +226,16 @@ float Heightmap::GetHeightRespectingNeighbors(int x, int z, const TerrainNeighbo
 
 Vector3f Heightmap::GetNormalRespectingNeighbors(int x, int z, const TerrainNeighbours* renderer) const
 {
+    // Away from the borders every sample is this heightmap's own.
+    if (x > 0 && z > 0 && x + 1 < m_Width && z + 1 < m_Height)
+    {
+        const float scaleY = m_Scale.y;
+        const int16_t* heights = m_Heights.data();
+        const int height = m_Height;
+        return SobelFrom(x, z, [heights, height, scaleY](int sx, int sz) {
+            return float(heights[size_t(sx) * size_t(height) + size_t(sz)]) * scaleY * kSampleToHeight;
+        });
+    }
     return SobelFrom(x, z, [this, renderer](int sx, int sz) { return GetHeightRespectingNeighbors(sx, sz, renderer); });
 }
 

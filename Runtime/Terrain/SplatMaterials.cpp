@@ -172,7 +172,10 @@ Material* SplatMaterials::GetBasemapMaterial(Material* materialTemplate)
     FindShaders(materialTemplate);
     TerrainData* data = ResolveTerrainReference(m_TerrainData);
     Texture2D* basemap = data != nullptr ? data->GetSplatDatabase().GetBasemap() : nullptr;
-    if (m_BasemapMaterial != nullptr && m_BasemapMaterial->GetTexture(MainTexProperty()) != nullptr)
+    // Made anew when its base map went; a terrain without one keeps the
+    // material it has rather than making one every frame.
+    if (m_BasemapMaterial != nullptr &&
+        (m_BasemapMaterial->GetTexture(MainTexProperty()) != nullptr || basemap == nullptr))
     {
         if (materialTemplate != nullptr)
         {

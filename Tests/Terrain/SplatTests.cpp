@@ -231,5 +231,28 @@ TEST_F(SplatMaterialsTest, MissingShadersFallBackToDiffuseWithOneError)
     materials.GetSplatMaterials(nullptr, count);
     EXPECT_EQ(log.Count("Unable to find shaders used for the terrain engine."), 1);
 }
+TEST_F(SplatMaterialsTest, ATerrainWithoutABaseMapKeepsItsFarMaterialAndOneWithItGetsANewOneWhenItGoes)
+{
+    RegisteredShader diffuse(kDiffuse);
+    TerrainData& data = MakeSplatTerrain({}, {}, 4, 4);
+    SplatMaterials materials(PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()));
+    CapturedLog log;
+    Material* far = materials.GetBasemapMaterial(nullptr);
+    ASSERT_EQ(data.GetSplatDatabase().GetBasemap(), nullptr);
+    const int farID = far->GetInstanceID();
+    EXPECT_EQ(materials.GetBasemapMaterial(nullptr)->GetInstanceID(), farID);
+
+    // With a base map the material takes it; when the texture it holds is
+    // cleared, the next frame makes a new material with the base map.
+    data.GetSplatDatabase().RecalculateBasemap(true);
+    Texture2D* basemap = data.GetSplatDatabase().GetBasemap();
+    ASSERT_NE(basemap, nullptr);
+    far = materials.GetBasemapMaterial(nullptr);
+    far->SetTexture(FastPropertyName("_MainTex"), nullptr);
+    Material* remade = materials.GetBasemapMaterial(nullptr);
+    EXPECT_NE(remade->GetInstanceID(), farID);
+    EXPECT_EQ(remade->GetTexture(FastPropertyName("_MainTex")), basemap);
+    EXPECT_EQ(materials.GetBasemapMaterial(nullptr), remade);
+}
 } // namespace
 } // namespace TerrainTests
