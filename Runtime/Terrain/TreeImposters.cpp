@@ -169,8 +169,11 @@ bool ImposterRenderTexture::UpdateImposters(Camera& viewingCamera)
     const auto& prototypes = m_Database->GetPrototypes();
     for (size_t i = 0; i < prototypes.size() && i < m_Areas.size(); ++i)
         RenderPrototype(m_Areas[i], int(i));
+    // The hidden camera never stays current: it goes with its renderer.
     if (current != nullptr)
         current->RestoreCurrent();
+    else if (cameras != nullptr)
+        cameras->SetCurrentCamera(nullptr);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -177,8 +178,19 @@ TEST_F(TreeImposterTest, TheImposterCameraRendersAgainOnlyWhenTheViewTurnsATenth
         TransformOf(viewer).SetRotation(Quaternionf(0, std::sin(half), 0, std::cos(half)));
     };
     turn(20);
+    // The hidden camera is not left current, with or without a current one
+    // before.
+    GetCameraList().SetCurrentCamera(nullptr);
     EXPECT_TRUE(imposters.UpdateImposters(camera));
+    EXPECT_EQ(GetCameraList().GetCurrentCamera(), nullptr);
     EXPECT_NEAR(imposters.GetCameraAngleY(), 20 * kRadians, 1e-4f);
+    GetCameraList().SetCurrentCamera(&camera);
+    turn(40);
+    EXPECT_TRUE(imposters.UpdateImposters(camera));
+    EXPECT_EQ(GetCameraList().GetCurrentCamera(), &camera);
+    GetCameraList().SetCurrentCamera(nullptr);
+    turn(20);
+    EXPECT_TRUE(imposters.UpdateImposters(camera));
     if (!imposters.GetTexture()->IsCreated())
         GTEST_SKIP() << "the recording device made no surfaces for the imposter texture";
     turn(20.05f);
