@@ -213,7 +213,9 @@ void DetailRenderer::Render(Camera& camera, float D, int layer, float density)
         AddVector(block, names.cameraUp, up.x, up.y, up.z, 0);
         for (auto& [key, entry] : m_Caches[mode])
         {
-            if (!entry.visible)
+            // Entries not fetched this frame go below; their meshes are
+            // not queued.
+            if (!entry.visible || entry.lastUsedFrame < m_Frame)
                 continue;
             for (Mesh* mesh : entry.meshes)
                 m_Queued.push_back(QueuedMesh{mesh, m_Materials[mode], m_Position, layer, false, true, m_LightmapIndex,

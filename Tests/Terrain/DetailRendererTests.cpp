@@ -123,6 +123,8 @@ TEST_F(DetailRendererTest, PatchesAroundTheCameraAreCachedAndTheOnesLeftBehindDr
     TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(232, 3, 32));
     renderer.Render(camera, 10, 5, 1);
     EXPECT_EQ(renderer.GetCache(2).count(4 + 4 * 8), 0u);
+    // Nothing of the dropped patches is queued.
+    EXPECT_TRUE(renderer.GetQueuedMeshes().empty());
     // Only the clamped border column is visited, and none of it is near.
     for (const auto& [key, entry] : renderer.GetCache(2))
         EXPECT_EQ(entry.x, 7);
