@@ -10,6 +10,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +65,37 @@ public:
     std::vector<PlaneD> m_Planes;
     double m_Volume = 0;
     NxU32 m_References = 0;
+    bool m_Released = false;
+};
+
+// The samples as given, and their heights transposed for Bullet (row-major
+// along the columns' axis), kept while a shape uses them.
+class KitHeightField : public NxHeightField
+{
+public:
+    bool loadFromDesc(const NxHeightFieldDesc& desc) override;
+    NxU32 getNbRows() const override { return m_Rows; }
+    NxU32 getNbColumns() const override { return m_Columns; }
+    NxU32 getSample(NxU32 row, NxU32 column) const override;
+    NxU32 getReferenceCount() const override { return NxU32(m_Users.size()); }
+
+    // Height of sample (row, column), unscaled.
+    int16_t Height(NxU32 row, NxU32 column) const { return int16_t(m_Samples[size_t(row) * m_Columns + column]); }
+    // The closest hit in the field's frame with the given scales; faceID is
+    // 2 * cell + (0 for the triangle with (r + 1, c), 1 for the other).
+    bool Raycast(const RayD& ray, double maxDist, float heightScale, float rowScale, float columnScale,
+                 RayHitD& hit, NxU32& faceID) const;
+    static bool IsValid(const NxHeightFieldDesc& desc);
+
+    NxU32 m_Rows = 0;
+    NxU32 m_Columns = 0;
+    std::vector<NxU32> m_Samples;
+    // The heights as Bullet reads them: element c * rows + r, rows along its
+    // x axis and columns along its z axis.
+    std::vector<short> m_Transposed;
+    short m_MinHeight = 0;
+    short m_MaxHeight = 0;
+    std::set<class KitShape*> m_Users;
     bool m_Released = false;
 };
 
@@ -374,6 +406,10 @@ public:
     void releaseTriangleMesh(NxTriangleMesh& mesh) override;
     NxConvexMesh* createConvexMesh(NxStream& stream) override;
     void releaseConvexMesh(NxConvexMesh& mesh) override;
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc) override;
+    void releaseHeightField(NxHeightField& heightField) override;
+    // A shape stopped using the field: a released field goes with its last user.
+    void Unreference(KitHeightField* field, KitShape* user);
 
     // A shape stopped using a mesh: the last reference of a released mesh frees it.
     void Unreference(KitTriangleMesh* mesh);
@@ -385,6 +421,7 @@ public:
     std::vector<KitScene*> m_Scenes;
     std::vector<KitTriangleMesh*> m_TriangleMeshes;
     std::vector<KitConvexMesh*> m_ConvexMeshes;
+    std::vector<KitHeightField*> m_HeightFields;
 };
 
 KitSDK* GetKitSDK();

@@ -130,6 +130,8 @@ KitSDK::~KitSDK()
         delete mesh;
     for (KitConvexMesh* mesh : m_ConvexMeshes)
         delete mesh;
+    for (KitHeightField* field : m_HeightFields)
+        delete field;
 }
 
 void KitSDK::release()

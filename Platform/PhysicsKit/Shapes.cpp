@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include "Platform/PhysicsKit/KitObjects.h"
 
 namespace
@@ -266,6 +268,89 @@ public:
     KitTriangleMesh* m_Mesh;
     NxU32 m_MeshFlags;
 };
+
+// Bullet centres a height field on its bounds; the wrapper moves it back so
+// that sample (0, 0) at height 0 sits at the shape's origin.
+class PlacedHeightfield : public btCompoundShape
+{
+public:
+    PlacedHeightfield(std::unique_ptr<btHeightfieldTerrainShape> field, const btVector3& offset)
+        : btCompoundShape(false, 1), m_Field(std::move(field))
+    {
+        btTransform placed;
+        placed.setIdentity();
+        placed.setOrigin(offset);
+        addChildShape(placed, m_Field.get());
+    }
+
+private:
+    std::unique_ptr<btHeightfieldTerrainShape> m_Field;
+};
+
+class HeightFieldShape : public Face<NxHeightFieldShape>
+{
+public:
+    HeightFieldShape(KitActor& actor, const NxHeightFieldShapeDesc& desc)
+        : Face(actor, desc), m_Field(static_cast<KitHeightField*>(desc.heightField)),
+          m_HeightScale(desc.heightScale), m_RowScale(desc.rowScale), m_ColumnScale(desc.columnScale),
+          m_HighBits(desc.materialIndexHighBits), m_HoleMaterial(desc.holeMaterial), m_MeshFlags(desc.meshFlags)
+    {
+        m_Field->m_Users.insert(this);
+    }
+    ~HeightFieldShape() override
+    {
+        if (KitSDK* sdk = GetKitSDK())
+            sdk->Unreference(m_Field, this);
+        else
+            m_Field->m_Users.erase(this);
+    }
+    btCollisionShape* MakeCollisionShape() override
+    {
+        // Rows run along Bullet's x axis, columns along its z axis; the
+        // quads split from (r, c) to (r + 1, c + 1), as the samples say.
+        const btScalar low = btScalar(m_Field->m_MinHeight) * m_HeightScale;
+        const btScalar high = btScalar(m_Field->m_MaxHeight) * m_HeightScale;
+        auto field = std::make_unique<btHeightfieldTerrainShape>(
+            int(m_Field->m_Rows), int(m_Field->m_Columns), m_Field->m_Transposed.data(), m_HeightScale,
+            std::min(low, high), std::max(low, high), 1, true);
+        field->setLocalScaling(btVector3(m_RowScale, 1, m_ColumnScale));
+        field->setMargin(SkinOf(*this));
+        const btVector3 offset(btScalar(m_Field->m_Rows - 1) * 0.5f * m_RowScale, (low + high) * 0.5f,
+                               btScalar(m_Field->m_Columns - 1) * 0.5f * m_ColumnScale);
+        return new PlacedHeightfield(std::move(field), offset);
+    }
+    NxHeightFieldShape* isHeightField() override { return this; }
+    NxHeightField& getHeightField() const override { return *m_Field; }
+    float getHeightScale() const override { return m_HeightScale; }
+    float getRowScale() const override { return m_RowScale; }
+    float getColumnScale() const override { return m_ColumnScale; }
+    NxU16 getTriangleMaterial(NxU32 faceID) const override
+    {
+        const NxU32 cell = faceID / 2;
+        const NxU32 columns = m_Field->m_Columns - 1;
+        if (columns == 0 || cell / columns >= m_Field->m_Rows - 1)
+            return 0;
+        const NxU32 word = m_Field->getSample(cell / columns, cell % columns);
+        const NxU32 low = (faceID & 1) == 0 ? (word >> 16) & 0x7F : (word >> 24) & 0x7F;
+        return NxU16((NxU32(m_HighBits) << 7) | low);
+    }
+    double Volume() const override { return 0; }
+    bool LocalRaycast(const RayD& ray, double maxDist, RayHitD& hit, NxU32& faceID) const override
+    {
+        if (!m_Field->Raycast(ray, maxDist, m_HeightScale, m_RowScale, m_ColumnScale, hit, faceID))
+            return false;
+        // A hole lets the ray through: the hit is refused (holes are rare;
+        // the next triangle along the ray is not searched).
+        return getTriangleMaterial(faceID) != m_HoleMaterial || m_HoleMaterial == 0;
+    }
+    KitHeightField* m_Field;
+    float m_HeightScale;
+    float m_RowScale;
+    float m_ColumnScale;
+    NxU16 m_HighBits;
+    NxU16 m_HoleMaterial;
+    NxU32 m_MeshFlags;
+};
 }
 
 KitShape::KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face)
@@ -333,6 +418,9 @@ bool KitShape::Raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) 
     hit.u = float(found.u);
     hit.v = float(found.v);
     hit.materialIndex = m_Material;
+    // A height field's triangles carry their own materials.
+    if (NxHeightFieldShape* field = const_cast<NxShape&>(m_Face).isHeightField())
+        hit.materialIndex = field->getTriangleMaterial(faceID);
     return true;
 }
 
@@ -419,6 +507,19 @@ KitShape* CreateKitShape(KitActor& actor, const NxShapeDesc& desc)
             return nullptr;
         }
         return new MeshShape(actor, mesh);
+    }
+    case NX_SHAPE_HEIGHTFIELD:
+    {
+        const auto& field = static_cast<const NxHeightFieldShapeDesc&>(desc);
+        if (field.heightField == nullptr || !std::isfinite(field.heightScale) || !(field.rowScale > 0) ||
+            !(field.columnScale > 0) || !std::isfinite(field.rowScale) || !std::isfinite(field.columnScale))
+            break;
+        if (actor.m_Dynamic && !actor.IsKinematic())
+        {
+            KIT_ERROR("Height field shapes belong only to static or kinematic actors");
+            return nullptr;
+        }
+        return new HeightFieldShape(actor, field);
     }
     default:
         break;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 void CameraCullForRender(Camera& camera, CullOutput& results)
@@ -61,9 +62,28 @@ void CameraCull(Camera& camera, int options, CullOutput& results)
     if (scene != nullptr)
         scene->UpdateDirtyBounds();
     PrepareCullOutput(camera, options, results);
+    PrepareTerrainGroup(camera, results);
     CullRendererGroups(results);
     results.isCulled = true;
     camera.SetCulling(false);
+}
+
+void PrepareTerrainGroup(Camera& camera, CullOutput& results)
+{
+    results.terrainNodes.clear();
+    results.terrainBounds.clear();
+    ITerrainManager* terrains = GetITerrainManager();
+    if (terrains == nullptr)
+        return;
+    if (camera.GetCullingMask() != 0)
+        terrains->PrepareTerrainsForCamera(int(camera.GetCullingMask()));
+    terrains->AddTreeSceneNodes(results.terrainNodes, results.terrainBounds);
+    RendererGroup& group = results.groups[kCullGroupTerrain];
+    group.nodes = results.terrainNodes.data();
+    group.bounds = results.terrainBounds.data();
+    group.count = int(results.terrainNodes.size() < results.terrainBounds.size() ? results.terrainNodes.size()
+                                                                                 : results.terrainBounds.size());
+    results.visible[kCullGroupTerrain].reserve(size_t(group.count));
 }
 
 void PrepareCullOutput(Camera& camera, int options, CullOutput& results)

@@ -122,6 +122,10 @@ struct CullOutput
     int replacementTagID = 0;
     bool replacementTagSet = false;
     bool isCulled = false;
+    // The terrain group's storage: the culling entries and world bounds the
+    // terrain module hands over for this cull.
+    std::vector<SceneNode> terrainNodes;
+    std::vector<AABB> terrainBounds;
 };
 
 // The per-node test: layer mask, a live renderer, LOD mask and layer

@@ -66,10 +66,12 @@ public:
     // the physics mesh; safe on the loading thread. DeleteStream frees it.
     virtual MemoryStream* CookMeshToNewStream(Mesh& mesh, int convex) = 0;
     virtual void DeleteStream(MemoryStream* stream) = 0;
-    // Height fields and skinned cloth have no physics behind them yet: the
-    // module answers null and does nothing.
+    // A kit height field (NxHeightField) from its description
+    // (NxHeightFieldDesc); null when the kit refuses it. The kit keeps a
+    // released field while a shape still uses it.
     virtual void ReleaseHeightField(void* heightField) = 0;
     virtual void* CreateHeightField(const void* description) = 0;
+    // Skinned cloth has no physics behind it yet: the module does nothing.
     virtual void SetUpSkinnedCloth(Object& cloth, void* positions, void* normals, void* tangents, size_t stride) = 0;
 };
 

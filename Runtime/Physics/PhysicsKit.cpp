@@ -120,6 +120,12 @@ bool NxShapeDesc::isValid() const
                wheel->lateralTireForceFunction.isValid() && std::isfinite(wheel->motorTorque) &&
                std::isfinite(wheel->brakeTorque) && std::isfinite(wheel->steerAngle);
     }
+    case NX_SHAPE_HEIGHTFIELD:
+    {
+        const auto* field = static_cast<const NxHeightFieldShapeDesc*>(this);
+        return field->heightField != nullptr && std::isfinite(field->heightScale) && length(field->rowScale) &&
+               length(field->columnScale) && field->rowScale > 0 && field->columnScale > 0;
+    }
     default: return false;
     }
 }

@@ -224,6 +224,45 @@ public:
     virtual NxU32 getReferenceCount() const = 0;
 };
 
+// A grid of height samples: row r, column c is sample r * nbColumns + c,
+// lying at (r * rowScale, height, c * columnScale) in a shape's frame. Each
+// 32-bit sample word holds the signed height in bits 0-15, the material
+// index of the cell's first triangle in bits 16-22, the tessellation flag in
+// bit 23 and the second triangle's material in bits 24-30. The cell from
+// (r, c) to (r + 1, c + 1) is split along that diagonal when the flag is
+// set: its first triangle is the one with (r + 1, c).
+enum NxHeightFieldFormat
+{
+    NX_HF_S16_TM = 1,
+};
+
+struct NxHeightFieldDesc
+{
+    NxU32 nbRows = 0;
+    NxU32 nbColumns = 0;
+    NxHeightFieldFormat format = NX_HF_S16_TM;
+    NxU32 sampleStride = 4;
+    const void* samples = nullptr;
+    float verticalExtent = 0;
+    float thickness = 0;
+    float convexEdgeThreshold = 0;
+    NxU32 flags = 0;
+};
+
+class NxHeightField
+{
+public:
+    virtual ~NxHeightField() = default;
+    // Takes new samples; shapes over the field follow. False (and reported)
+    // for a description that is not valid, which changes nothing.
+    virtual bool loadFromDesc(const NxHeightFieldDesc& desc) = 0;
+    virtual NxU32 getNbRows() const = 0;
+    virtual NxU32 getNbColumns() const = 0;
+    virtual NxU32 getSample(NxU32 row, NxU32 column) const = 0;
+    // The shapes that use the field; it lives on until the last of them goes.
+    virtual NxU32 getReferenceCount() const = 0;
+};
+
 class NxCookingInterface
 {
 public:
@@ -243,6 +282,7 @@ enum NxShapeType
     NX_SHAPE_WHEEL = 4,
     NX_SHAPE_CONVEX = 5,
     NX_SHAPE_MESH = 6,
+    NX_SHAPE_HEIGHTFIELD = 9,
 };
 
 enum NxShapeFlag
@@ -353,9 +393,25 @@ struct NxWheelShapeDesc : NxShapeDesc
     NxWheelShapeDesc() : NxShapeDesc(NX_SHAPE_WHEEL) {}
 };
 
+// Heights are sample * heightScale; the material of a triangle is
+// (materialIndexHighBits << 7) | its sample's 7 bits, and a triangle of
+// material holeMaterial is a hole.
+struct NxHeightFieldShapeDesc : NxShapeDesc
+{
+    NxHeightField* heightField = nullptr;
+    float heightScale = 1;
+    float rowScale = 1;
+    float columnScale = 1;
+    NxU16 materialIndexHighBits = 0;
+    NxU16 holeMaterial = 0;
+    NxU32 meshFlags = 0;
+    NxHeightFieldShapeDesc() : NxShapeDesc(NX_SHAPE_HEIGHTFIELD) {}
+};
+
 class NxBoxShape;
 class NxSphereShape;
 class NxWheelShape;
+class NxHeightFieldShape;
 class NxCapsuleShape;
 class NxConvexShape;
 class NxTriangleMeshShape;
@@ -387,6 +443,7 @@ public:
     virtual NxConvexShape* isConvexMesh() { return nullptr; }
     virtual NxTriangleMeshShape* isTriangleMesh() { return nullptr; }
     virtual NxWheelShape* isWheel() { return nullptr; }
+    virtual NxHeightFieldShape* isHeightField() { return nullptr; }
     void* userData = nullptr;
 };
 
@@ -444,6 +501,18 @@ class NxTriangleMeshShape : public NxShape
 public:
     virtual NxTriangleMesh& getTriangleMesh() const = 0;
     virtual NxU32 getMeshFlags() const = 0;
+};
+
+class NxHeightFieldShape : public NxShape
+{
+public:
+    virtual NxHeightField& getHeightField() const = 0;
+    virtual float getHeightScale() const = 0;
+    virtual float getRowScale() const = 0;
+    virtual float getColumnScale() const = 0;
+    // The material of triangle faceID (2 per cell, cell r * (nbColumns - 1)
+    // + c first) as the shape's description combines it.
+    virtual NxU16 getTriangleMaterial(NxU32 faceID) const = 0;
 };
 
 enum NxBodyFlag
@@ -661,6 +730,9 @@ public:
     virtual void releaseTriangleMesh(NxTriangleMesh& mesh) = 0;
     virtual NxConvexMesh* createConvexMesh(NxStream& stream) = 0;
     virtual void releaseConvexMesh(NxConvexMesh& mesh) = 0;
+    // Null (and reported) for a description that is not valid.
+    virtual NxHeightField* createHeightField(const NxHeightFieldDesc& desc) = 0;
+    virtual void releaseHeightField(NxHeightField& heightField) = 0;
 };
 
 // What a kit supplies when it is installed.

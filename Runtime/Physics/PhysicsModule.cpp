@@ -112,11 +112,19 @@ void PhysicsModule::DeleteStream(MemoryStream* stream)
         ARDYN_DELETE(stream, kMemPhysics);
 }
 
-void PhysicsModule::ReleaseHeightField(void*) {}
-
-void* PhysicsModule::CreateHeightField(const void*)
+void PhysicsModule::ReleaseHeightField(void* heightField)
 {
-    return nullptr;
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk != nullptr && heightField != nullptr)
+        sdk->releaseHeightField(*static_cast<NxHeightField*>(heightField));
+}
+
+void* PhysicsModule::CreateHeightField(const void* description)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || description == nullptr)
+        return nullptr;
+    return sdk->createHeightField(*static_cast<const NxHeightFieldDesc*>(description));
 }
 
 void PhysicsModule::SetUpSkinnedCloth(Object&, void*, void*, void*, size_t) {}

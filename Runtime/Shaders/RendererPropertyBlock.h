@@ -36,6 +36,12 @@ public:
         AddProperty(nameIndex, matrix.GetPtr(), 4, 4, 1);
     }
     void AddTexture(int nameIndex, int dimension, int textureID);
+    // Empties both the descriptors and the values.
+    void Clear()
+    {
+        m_Properties.clear();
+        m_Values.clear();
+    }
 
     // Writes one component of the first entry of the name, which must be a
     // single row of the given columns; an absent name is appended as zeros

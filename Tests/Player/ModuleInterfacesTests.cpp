@@ -28,6 +28,23 @@ class NullAnimation : public IAnimation
 };
 class NullTerrain : public ITerrainManager
 {
+public:
+    void* GetPhysicsHeightField(Heightmap&) override { return nullptr; }
+    int GetPhysicsMaterialIndex(Heightmap&) override { return 0; }
+    Vector3f GetHeightmapSize(Heightmap&) override { return Vector3f(0, 0, 0); }
+    bool SampleHeight(Object*, const Vector3f&, const Vector3f&, float&) override { return false; }
+    void PrepareTerrainsForCamera(int) override {}
+    void AssignLightmapIndex(int) override {}
+    void AddPlacedTerrain(PlacedTerrain&) override {}
+    void RemovePlacedTerrain(PlacedTerrain&) override {}
+    PlacedTerrain* GetCurrentTerrain() override { return nullptr; }
+    const std::vector<PlacedTerrain*>& GetPlacedTerrains() override { return m_None; }
+    void ReleaseDeviceBuffers() override {}
+    void RestoreDeviceBuffers() override {}
+    void AddTreeSceneNodes(std::vector<SceneNode>&, std::vector<AABB>&) override {}
+
+private:
+    std::vector<PlacedTerrain*> m_None;
 };
 
 TEST(ModuleInterfaces, SlotsAreEmptyUntilAModuleInstallsItsInterface)

@@ -443,6 +443,12 @@ public:
         return m_Convexes.back().get();
     }
     void releaseConvexMesh(NxConvexMesh&) override { gKit->Record("releaseConvexMesh"); }
+    NxHeightField* createHeightField(const NxHeightFieldDesc&) override
+    {
+        gKit->Record("createHeightField");
+        return nullptr;
+    }
+    void releaseHeightField(NxHeightField&) override { gKit->Record("releaseHeightField"); }
 
     float m_Parameters[NX_PARAMS_NUM_VALUES] = {};
     std::vector<std::unique_ptr<RecScene>> m_Scenes;
