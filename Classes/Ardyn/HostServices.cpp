@@ -26,6 +26,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -158,6 +159,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
     PhysicsModule::RegisterClasses();
+    RegisterNavigationClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
     RegisterGUIElementClasses();
