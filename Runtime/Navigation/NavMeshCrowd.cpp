@@ -390,6 +390,9 @@ bool NavMeshCrowd::AdjustMoveTarget(int handle, dtPolyRef ref, const float* pos)
     dtVcopy(agent->targetPosition, pos);
     if (agent->targetState == kCrowdTargetValid)
         agent->corridor.moveTargetPosition(pos, m_NavMeshQuery, &agent->filter);
+    else if (agent->targetState == kCrowdTargetNone || agent->targetState == kCrowdTargetFailed)
+        // Without a path there is nothing to adjust: the target is searched.
+        agent->targetState = kCrowdTargetRequesting;
     return true;
 }
 
@@ -639,6 +642,11 @@ void NavMeshCrowd::OptimizeTopology(float dt)
 
 void NavMeshCrowd::BuildProximityGrid()
 {
+    for (CrowdAgent* agent : m_Active)
+    {
+        dtVcopy(agent->lastPosition, agent->position);
+        dtVcopy(agent->lastVelocity, agent->velocity);
+    }
     m_ActiveObstacles.clear();
     for (size_t i = 0; i < m_Obstacles.size(); ++i)
     {
@@ -818,8 +826,8 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
                     float velocity[3];
                     const float share = 2.0f * weight - 1.0f;
                     for (int c = 0; c < 3; ++c)
-                        velocity[c] = other.velocity[c] + (other.velocity[c] - agent.velocity[c]) * share;
-                    avoidance->addCircle(other.position, other.params.radius, velocity, other.desiredVelocity);
+                        velocity[c] = other.lastVelocity[c] + (other.lastVelocity[c] - agent.velocity[c]) * share;
+                    avoidance->addCircle(other.lastPosition, other.params.radius, velocity, other.desiredVelocity);
                 }
                 for (int k = 0; k < agent.obstacleNeighbourCount; ++k)
                 {

@@ -120,6 +120,10 @@ struct CrowdAgent
     float desiredVelocity[3];
     float plannedVelocity[3];
     float velocity[3];
+    // Position and velocity when this update began: what neighbours read
+    // while the slices integrate.
+    float lastPosition[3];
+    float lastVelocity[3];
     CrowdAgentParams params;
     dtQueryFilter filter;
     float cornerVertices[kCrowdMaxCorners * 3];
