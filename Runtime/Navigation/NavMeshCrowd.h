@@ -44,7 +44,7 @@ enum
     kCrowdUpdateAutoBraking = 4
 };
 
-enum CrowdAgentState
+enum NavMeshCrowdAgentState
 {
     kCrowdAgentStateIdle = 0,
     kCrowdAgentStateWalking = 1,
