@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
+#include "Runtime/Navigation/NavMeshDynamicConnections.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSet.h"
 #include "Runtime/Navigation/NavMeshTileFormat.h"
@@ -26,13 +27,15 @@ template <class TransferFunction> void HeightmapData::Transfer(TransferFunction&
 
 NavMesh::NavMesh(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_MeshData(kMemNavigation), m_Heightmaps(kMemNavigation), m_NavMesh(nullptr),
-      m_NavMeshQuery(nullptr), m_HeightMeshQuery(nullptr), m_TileFlags(kMemNavigation)
+      m_NavMeshQuery(nullptr), m_HeightMeshQuery(nullptr), m_TileFlags(kMemNavigation),
+      m_DynamicConnections(ARDYN_NEW(NavMeshDynamicConnections, kMemNavigation)())
 {
 }
 
 NavMesh::~NavMesh()
 {
     Cleanup();
+    ARDYN_DELETE(m_DynamicConnections, kMemNavigation);
 }
 
 void NavMesh::OnLoaded(int mode)
@@ -58,6 +61,7 @@ void NavMesh::Cleanup()
         if (NavMeshManager* manager = GetNavMeshManager())
             manager->OnNavMeshCleanup(m_NavMesh);
     }
+    m_DynamicConnections->Forget();
     dtFreeNavMesh(m_NavMesh);
     m_NavMesh = nullptr;
     dtFreeNavMeshQuery(m_NavMeshQuery);

@@ -14,6 +14,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class HeightMeshQuery;
+class NavMeshDynamicConnections;
 
 // A terrain placed at position whose heightmap the mesh was baked on.
 struct HeightmapData
@@ -50,6 +51,8 @@ public:
     dtNavMesh* GetNavMesh() const { return m_NavMesh; }
     dtNavMeshQuery* GetNavMeshQuery() const { return m_NavMeshQuery; }
     HeightMeshQuery* GetHeightMeshQuery() const { return m_HeightMeshQuery; }
+    // The off-mesh connections added to the live mesh at run time.
+    NavMeshDynamicConnections& GetDynamicConnections() { return *m_DynamicConnections; }
 
     const dynamic_array<uint8_t>& GetMeshData() const { return m_MeshData; }
     // For the content builder and tests; Create() applies it.
@@ -70,4 +73,5 @@ private:
     dtNavMeshQuery* m_NavMeshQuery;
     HeightMeshQuery* m_HeightMeshQuery;
     dynamic_array<uint32_t> m_TileFlags;
+    NavMeshDynamicConnections* m_DynamicConnections;
 };

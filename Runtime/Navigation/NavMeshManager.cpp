@@ -4,8 +4,15 @@
 
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshCarving.h"
 #include "Runtime/Navigation/NavMeshCrowd.h"
+#include "Runtime/Navigation/NavMeshDynamicConnections.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -33,6 +40,28 @@ void WriteAvoidanceConfigurations(NavMeshCrowd& crowd)
         crowd.SetObstacleAvoidanceParams(i, params);
     }
 }
+
+// Appends the item and stores its index; removal moves the last item into
+// the freed place and sets -1.
+template <class T> void RegisterIn(dynamic_array<T*>& list, T& item)
+{
+    if (item.GetManagerIndex() != -1)
+        return;
+    item.SetManagerIndex(int(list.size()));
+    list.push_back(&item);
+}
+
+template <class T> void UnregisterFrom(dynamic_array<T*>& list, T& item)
+{
+    const int index = item.GetManagerIndex();
+    if (index < 0 || index >= int(list.size()) || list[size_t(index)] != &item)
+        return;
+    T* last = list.back();
+    list[size_t(index)] = last;
+    last->SetManagerIndex(index);
+    list.pop_back();
+    item.SetManagerIndex(-1);
+}
 } // namespace
 
 NavMeshManager* GetNavMeshManager()
@@ -56,33 +85,62 @@ void DestroyNavMeshManager()
     gNavMeshManager = nullptr;
 }
 
-NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray), m_Crowd(nullptr) {}
+NavMeshManager::NavMeshManager()
+    : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_Links(kMemDynamicArray), m_Carving(nullptr),
+      m_Crowd(nullptr)
+{
+}
 
 NavMeshManager::~NavMeshManager()
 {
     Cleanup();
     for (NavMeshAgent* agent : m_Agents)
         agent->SetManagerIndex(-1);
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+    {
+        obstacle->SetManagerIndex(-1);
+        obstacle->ClearCarveRecord();
+    }
+    for (OffMeshLink* link : m_Links)
+        link->SetManagerIndex(-1);
+    if (m_Carving != nullptr)
+        ARDYN_DELETE(m_Carving, kMemNavigation);
 }
 
 void NavMeshManager::RegisterAgent(NavMeshAgent& agent)
 {
-    if (agent.GetManagerIndex() != -1)
-        return;
-    agent.SetManagerIndex(int(m_Agents.size()));
-    m_Agents.push_back(&agent);
+    RegisterIn(m_Agents, agent);
 }
 
 void NavMeshManager::UnregisterAgent(NavMeshAgent& agent)
 {
-    const int index = agent.GetManagerIndex();
-    if (index < 0 || index >= int(m_Agents.size()) || m_Agents[size_t(index)] != &agent)
-        return;
-    NavMeshAgent* last = m_Agents.back();
-    m_Agents[size_t(index)] = last;
-    last->SetManagerIndex(index);
-    m_Agents.pop_back();
-    agent.SetManagerIndex(-1);
+    UnregisterFrom(m_Agents, agent);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle)
+{
+    RegisterIn(m_Obstacles, obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(NavMeshObstacle& obstacle)
+{
+    UnregisterFrom(m_Obstacles, obstacle);
+}
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link)
+{
+    RegisterIn(m_Links, link);
+}
+
+void NavMeshManager::UnregisterOffMeshLink(OffMeshLink& link)
+{
+    UnregisterFrom(m_Links, link);
+}
+
+void NavMeshManager::ResetLinks()
+{
+    for (OffMeshLink* link : m_Links)
+        link->MarkForRebuild();
 }
 
 const dtNavMeshQuery* NavMeshManager::GetCrowdQuery() const
@@ -92,6 +150,8 @@ const dtNavMeshQuery* NavMeshManager::GetCrowdQuery() const
 
 void NavMeshManager::Initialize(const dtNavMesh* mesh, const dtHeightQuery* heightQuery)
 {
+    if (m_Carving == nullptr)
+        m_Carving = ARDYN_NEW(NavMeshCarving, kMemNavigation)();
     const dtMeshTile* tile = mesh != nullptr && mesh->getMaxTiles() > 0 ? mesh->getTile(0) : nullptr;
     if (tile == nullptr || tile->header == nullptr)
     {
@@ -112,12 +172,19 @@ void NavMeshManager::Initialize(const dtNavMesh* mesh, const dtHeightQuery* heig
     WriteAvoidanceConfigurations(*m_Crowd);
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->Replace();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnManagerInitialized();
+    ResetLinks();
 }
 
 void NavMeshManager::Cleanup()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RemoveFromCrowd();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->RemoveFromCrowd();
+    for (size_t i = 0; i < m_Links.size(); ++i)
+        m_Links[i]->ClearConnection();
     if (m_Crowd != nullptr)
         ARDYN_DELETE(m_Crowd, kMemNavigation);
     m_Crowd = nullptr;
@@ -134,21 +201,66 @@ void NavMeshManager::Update()
     if (m_Crowd == nullptr || m_Crowd->GetNavMeshQuery() == nullptr)
         return;
 
-    // Agents on links keep their connection through this frame's rebuilds.
+    const dtNavMesh* mesh = m_Crowd->GetNavMesh();
+    NavMeshSettings* settings = GetNavMeshSettings();
+    NavMesh* navMesh = settings != nullptr ? settings->GetNavMeshAsset() : nullptr;
+    NavMeshDynamicConnections* connections =
+        navMesh != nullptr && navMesh->GetNavMesh() == mesh ? &navMesh->GetDynamicConnections() : nullptr;
+
+    // Agents on links keep crossing them through this frame's rebuilds.
     struct LinkNote
     {
         size_t agent;
-        dtPolyRef reference;
+        int tile;
+        int bakedIndex;
+        uint32_t userID;
     };
     dynamic_array<LinkNote> notes(kMemTempAlloc);
-    for (size_t i = 0; i < m_Agents.size(); ++i)
+    for (size_t i = 0; i < m_Agents.size() && connections != nullptr; ++i)
     {
         const dtPolyRef reference = m_Agents[i]->GetCurrentOffMeshLink();
-        if (reference != 0)
-            notes.push_back(LinkNote{i, reference});
+        if (reference == 0 || !mesh->isValidPolyRef(reference))
+            continue;
+        const int bakedIndex = connections->GetBakedIndex(*mesh, reference);
+        const uint32_t userID =
+            connections->Get(*mesh, reference) != nullptr ? NavMeshDynamicConnections::GetUserID(*mesh, reference) : 0;
+        if (bakedIndex != -1 || userID != 0)
+            notes.push_back(LinkNote{i, int(mesh->decodePolyIdTile(reference)), bakedIndex, userID});
     }
+
+    if (m_Carving != nullptr && m_Carving->Update())
+    {
+        if (settings != nullptr)
+            settings->RemoveAllOffMeshConnections();
+        m_Crowd->BumpChangeCounter();
+        ResetLinks();
+        for (size_t i = 0; i < m_Agents.size(); ++i)
+            m_Agents[i]->Replace();
+    }
+
+    const bool running = IsGameRunning();
+    for (size_t i = 0; i < m_Links.size(); ++i)
+    {
+        if (running)
+            m_Links[i]->Update();
+        else
+            m_Links[i]->UpdateRuntimeConnection();
+    }
+
     for (const LinkNote& note : notes)
-        m_Agents[note.agent]->SetCurrentOffMeshLink(note.reference);
+    {
+        dtPolyRef reference = 0;
+        Object* object = note.userID != 0 ? FindObjectForInstanceID(int(note.userID)) : nullptr;
+        OffMeshLink* link = object != nullptr && object->GetClassID() == OffMeshLink::kClassID
+                                ? static_cast<OffMeshLink*>(object)
+                                : nullptr;
+        if (link != nullptr)
+            reference = link->GetRuntimeConnection();
+        else if (connections != nullptr)
+            reference = connections->GetBakedReference(*mesh, note.tile, note.bakedIndex);
+        if (reference != 0)
+            m_Agents[note.agent]->SetCurrentOffMeshLink(reference);
+    }
 
     const float dt = GetTimeManager().GetDeltaTime();
     if (dt == 0.0f)

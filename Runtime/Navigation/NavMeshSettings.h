@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Navigation/NavMeshDynamicConnections.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -25,6 +29,23 @@ public:
     // The live mesh of the asset; null when the asset does not resolve or
     // has no mesh.
     dtNavMesh* GetNavMesh();
+
+    // Off-mesh connections of the live mesh; each does nothing (false, 0 or
+    // null) without one. Cost and activation changes make paths stale.
+    // The user identifier of a baked connection; true only for a reference
+    // to a connection polygon of the mesh.
+    bool BindOffMeshLink(uint32_t reference, uint32_t userID);
+    // The dynamic connection's cost or else the baked one's; negative is -1.
+    void SetOffMeshLinkCost(uint32_t reference, float cost);
+    // A baked connection polygon's flags: 1 << area when activated, else 0.
+    void SetOffMeshLinkActivated(uint32_t reference, bool activated);
+    float GetOffMeshLinkCost(uint32_t reference);
+    uint32_t AddOffMeshConnection(const Vector3f& start, const Vector3f& end, uint32_t userID, bool bidirectional,
+                                  uint32_t area);
+    void RemoveOffMeshConnection(uint32_t reference);
+    NavMeshDynamicConnections::Connection* GetOffMeshConnection(uint32_t reference);
+    // Every dynamic connection leaves the mesh.
+    void RemoveAllOffMeshConnections();
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

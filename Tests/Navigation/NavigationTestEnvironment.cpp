@@ -8,7 +8,9 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -35,6 +37,8 @@ public:
         // Outside the build's class list; the suite registers them itself.
         NavMesh::RegisterKeptClass();
         NavMeshAgent::RegisterKeptClass();
+        NavMeshObstacle::RegisterKeptClass();
+        OffMeshLink::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;
@@ -104,6 +108,18 @@ Ardyn::GameObject& NavigationTest::MakeAgent(const Vector3f& position)
     Own(*gameObject);
     gameObject->GetTransform()->SetPosition(position);
     EXPECT_NE(AddComponentFromScript(*gameObject, "NavMeshAgent"), nullptr);
+    return *gameObject;
+}
+
+Ardyn::GameObject& NavigationTest::MakeObject(const char* name, const char* component, const Vector3f& position)
+{
+    Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+    Own(*gameObject);
+    gameObject->GetTransform()->SetPosition(position);
+    if (component != nullptr)
+    {
+        EXPECT_NE(AddComponentFromScript(*gameObject, component), nullptr);
+    }
     return *gameObject;
 }
 

@@ -33,6 +33,8 @@ public:
     static std::vector<uint8_t> BakeFloor(bool wall = false, float tileSize = 0.0f, uint32_t tileFlags = 0);
 
     Ardyn::GameObject& MakeAgent(const Vector3f& position);
+    // A game object at position with the component (none for null).
+    Ardyn::GameObject& MakeObject(const char* name, const char* component, const Vector3f& position);
     // One frame of dt seconds: time, then the navigation step.
     void Frame(float dt);
     void Own(const Object& object) { m_Created.push_back(object.GetInstanceID()); }
