@@ -1009,7 +1009,23 @@ void NavMeshCrowd::AdvanceOffMeshTraversals(float dt)
         if (agent->offMeshTime >= agent->offMeshDuration)
         {
             dtVcopy(agent->position, agent->offMeshEndPosition);
-            agent->corridor.fixPathStart(agent->offMeshEndPolygon, agent->offMeshEndPosition);
+            // Crossing moved the corridor past the link already; a corridor
+            // reset meanwhile (the mesh changed) starts again at the end.
+            if (agent->corridor.getFirstPoly() != agent->offMeshEndPolygon ||
+                !m_NavMeshQuery->isValidPolyRef(agent->offMeshEndPolygon, &agent->filter))
+            {
+                dtPolyRef ref = 0;
+                float nearest[3];
+                m_NavMeshQuery->findNearestPoly(agent->offMeshEndPosition, m_QueryExtents, &agent->filter, &ref,
+                                                nearest);
+                if (ref != 0)
+                {
+                    agent->corridor.reset(ref, nearest);
+                    dtVcopy(agent->position, nearest);
+                }
+                if (agent->targetState == kCrowdTargetValid)
+                    agent->targetState = kCrowdTargetRequesting;
+            }
             FinishOffMesh(*agent);
             agent->state = kCrowdAgentStateWalking;
             agent->boundary.reset();
