@@ -394,6 +394,19 @@ float Snap(float x)
 bool BuildHull(const Shape& shape, const Vector3f& center, float radius, float height, dynamic_array<Plane>& planes)
 {
     planes.clear();
+    for (float value : shape.matrix.m_Data)
+    {
+        if (!std::isfinite(value))
+            return false;
+    }
+    const float limits[9] = {shape.extents.x,   shape.extents.y,   shape.extents.z,
+                             shape.boundsMin.x, shape.boundsMin.y, shape.boundsMin.z,
+                             shape.boundsMax.x, shape.boundsMax.y, shape.boundsMax.z};
+    for (float value : limits)
+    {
+        if (!std::isfinite(value))
+            return false;
+    }
     const Vector3f translation(shape.matrix.Get(0, 3) - center.x, shape.matrix.Get(1, 3) - center.y,
                                shape.matrix.Get(2, 3) - center.z);
     const float extents[3] = {shape.extents.x, shape.extents.y, shape.extents.z};

@@ -58,7 +58,8 @@ float Snap(float x);
 
 // At least one and at most 12 planes for the shape in a tile centered at
 // center with the agents' radius and height; false for a degenerate shape
-// (a column shorter than 1e-4), which carves nothing.
+// (a column shorter than 1e-4, or a value that is not finite), which carves
+// nothing.
 bool BuildHull(const Shape& shape, const Vector3f& center, float radius, float height, dynamic_array<Plane>& planes);
 
 // The tile's ground polygons as a soup, carved by the shapes in their order;

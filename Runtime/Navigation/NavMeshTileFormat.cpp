@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace NavMeshTileFormat
@@ -113,12 +114,32 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
         return false;
 
     const uint8_t* vertices = data + kHeaderSize;
+    // The library's nearest-point search dereferences nothing when every
+    // distance is infinite or not a number: coordinates stay finite and
+    // far below the square root of the largest float.
+    auto inRange = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; };
+    for (int k = 0; k < 6; ++k)
+    {
+        if (!inRange(ReadHeaderFloat(data, kWordBoundsMin + k)))
+            return false;
+    }
     const uint8_t* polygons = vertices + counts.vertices * kVertexSize;
     const uint8_t* detailMeshes = polygons + counts.polygons * kPolygonSize + counts.links * kLinkSize;
     const uint8_t* detailVertices = detailMeshes + counts.detailMeshes * kDetailMeshSize;
     const uint8_t* detailTriangles = detailVertices + counts.detailVertices * kDetailVertexSize;
     const uint8_t* bvNodes = detailTriangles + counts.detailTriangles * kDetailTriangleSize;
     const uint8_t* connections = bvNodes + counts.bvNodes * kBVNodeSize;
+
+    for (uint64_t i = 0; i < counts.vertices * 3; ++i)
+    {
+        if (!inRange(Read<float>(vertices + 4 * i)))
+            return false;
+    }
+    for (uint64_t i = 0; i < counts.detailVertices * 3; ++i)
+    {
+        if (!inRange(Read<float>(detailVertices + 4 * i)))
+            return false;
+    }
 
     // Every index the library follows without a check of its own.
     for (uint64_t i = 0; i < counts.polygons; ++i)
@@ -143,7 +164,9 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
         const uint8_t* detail = detailMeshes + i * kDetailMeshSize;
         const uint64_t vertBase = Read<uint32_t>(detail), triBase = Read<uint32_t>(detail + 4);
         const uint16_t vertCount = Read<uint16_t>(detail + 8), triCount = Read<uint16_t>(detail + 10);
-        if (vertCount > 255 || triCount > 255 || vertBase + vertCount > counts.detailVertices ||
+        // The library's nearest point on a polygon reads its first detail
+        // triangle's edges unchecked: a ground polygon needs one.
+        if (triCount == 0 || vertCount > 255 || triCount > 255 || vertBase + vertCount > counts.detailVertices ||
             triBase + triCount > counts.detailTriangles)
             return false;
         for (uint64_t t = triBase; t < triBase + triCount; ++t)
@@ -158,8 +181,11 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
     }
     for (uint64_t i = 0; i < counts.bvNodes; ++i)
     {
+        // A leaf names a polygon; an inner node the count of nodes to skip
+        // when its box is missed, which must stay inside the tree.
         const int32_t index = Read<int32_t>(bvNodes + i * kBVNodeSize + 12);
-        if (index >= 0 && uint64_t(index) >= counts.polygons)
+        if (index >= 0 ? uint64_t(index) >= counts.polygons
+                       : index == INT32_MIN || i + uint64_t(-int64_t(index)) > counts.bvNodes)
             return false;
     }
     for (uint64_t i = 0; i < counts.connections; ++i)

@@ -57,6 +57,9 @@ enum HeaderWord
     kWordBVQuantFactor = 25
 };
 
+// The largest vertex coordinate a tile may hold.
+const float kMaxCoordinate = 1e15f;
+
 // Header flag: the detail meshes form a separate height mesh.
 const uint32_t kFlagHeightMesh = 1u;
 
@@ -70,7 +73,8 @@ uint16_t ToLibraryFlags(uint32_t flags);
 // False, with nothing allocated, when the magic or version is wrong or any
 // count, index or offset of the header does not fit the data: polygons with
 // more than 1 << polygonBits entries, vertex, neighbour, detail or
-// connection indices past their arrays, sections past the data size.
+// connection indices past their arrays, sections past the data size,
+// bounds or vertices that are not finite or beyond kMaxCoordinate.
 bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsigned char*& libraryData,
                    int& librarySize);
 

@@ -39,7 +39,7 @@ public:
     }
     void ClearConnection() { m_RuntimeConnection = 0; }
     // Per frame from the manager while the game runs.
-    void Update();
+    void Update() override;
 
     void SetStart(Transform* start);
     void SetEnd(Transform* end);

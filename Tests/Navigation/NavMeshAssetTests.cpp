@@ -111,6 +111,45 @@ TEST_F(NavMeshAssetTest, UnusableSetsLogAndLeaveNoMesh)
         memcpy(set.data() + polygons + 4, &index, 2);
         cases.push_back({"vertex index past the vertices", set});
     }
+    {
+        // The root of the bounding-volume tree skips past the tree's end
+        // (the library would walk off it), or by the one count it cannot negate.
+        const size_t tileStart = NavMeshSet::kHeaderSize + 8;
+        auto word = [&](int w) {
+            uint32_t value;
+            memcpy(&value, good.data() + tileStart + 4 * w, 4);
+            return size_t(value);
+        };
+        using namespace NavMeshTileFormat;
+        const size_t bvNodes = tileStart + kHeaderSize + word(kWordVertexCount) * kVertexSize +
+                               word(kWordPolygonCount) * kPolygonSize + word(kWordMaxLinkCount) * kLinkSize +
+                               word(kWordDetailMeshCount) * kDetailMeshSize +
+                               word(kWordDetailVertexCount) * kDetailVertexSize +
+                               word(kWordDetailTriangleCount) * kDetailTriangleSize;
+        ASSERT_GT(word(kWordBVNodeCount), 0u);
+        for (const int32_t escape : {-int32_t(word(kWordBVNodeCount)) - 1, INT32_MIN})
+        {
+            std::vector<uint8_t> set = good;
+            memcpy(set.data() + bvNodes + 12, &escape, 4);
+            cases.push_back({"tree node escaping past the tree", set});
+        }
+        // The library's nearest point reads a ground polygon's first detail
+        // triangle and compares finite distances.
+        const size_t details = tileStart + kHeaderSize + word(kWordVertexCount) * kVertexSize +
+                               word(kWordPolygonCount) * kPolygonSize + word(kWordMaxLinkCount) * kLinkSize;
+        {
+            std::vector<uint8_t> set = good;
+            const uint16_t none = 0;
+            memcpy(set.data() + details + 10, &none, 2);
+            cases.push_back({"ground polygon without detail triangles", set});
+        }
+        for (const float bad : {NAN, INFINITY, 1e20f})
+        {
+            std::vector<uint8_t> set = good;
+            memcpy(set.data() + tileStart + kHeaderSize + 4, &bad, 4);
+            cases.push_back({"vertex coordinate not finite or too far", set});
+        }
+    }
     for (const Case& c : cases)
     {
         EngineLogCapture log;
