@@ -3,7 +3,10 @@
 // against the packaged library's own dtCrowd::update on the same mesh and
 // agents; and 10,000 height queries on the mesh's polygons through the
 // engine's HeightMeshQuery (detail triangles, no terrains) against the
-// library's getPolyHeight of the same points.
+// library's getPolyHeight of the same points; and destinations for 200
+// agents set through the crowd (the nearest polygon, the move request, the
+// crowd's path queue until every path is found) against findPath and
+// findStraightPath of the same queries on the bare query.
 
 #include <benchmark/benchmark.h>
 
@@ -207,8 +210,104 @@ void BM_LibraryPolyHeight(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(points.size()));
 }
+const int kDestinationAgents = 200;
+
+// Agent i's two destinations, swapped every round so every request searches.
+void Destination(int i, int round, float* point)
+{
+    const float x = 2.0f + 1.4f * float(i % 20), z = 2.0f + 1.4f * float(i / 20);
+    const bool mirrored = (round & 1) != 0;
+    point[0] = mirrored ? x : kSize - x;
+    point[1] = 0;
+    point[2] = mirrored ? z : kSize - z;
+}
+
+void BM_CrowdSetDestination(benchmark::State& state)
+{
+    dtNavMesh* mesh = BakedMesh();
+    NavMeshCrowd crowd;
+    crowd.Init(4, 100);
+    crowd.AttachToMesh(mesh, 4.0f);
+    std::vector<int> handles;
+    for (int i = 0; i < kDestinationAgents; ++i)
+    {
+        float start[3];
+        Destination(i, 1, start);
+        // No avoidance: the work measured is the path search.
+        const CrowdAgentParams params = {0.4f, 2.0f, 8.0f, 3.5f, 49, 0, 0, 0xFFFFFFFFu};
+        handles.push_back(crowd.AddAgent(start, params));
+    }
+    int round = 0;
+    int64_t updates = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kDestinationAgents; ++i)
+        {
+            float target[3], nearest[3];
+            Destination(i, round, target);
+            dtPolyRef ref = 0;
+            crowd.GetNavMeshQuery()->findNearestPoly(target, crowd.GetQueryExtents(), crowd.GetAgentFilter(handles[size_t(i)]),
+                                                     &ref, nearest);
+            crowd.RequestMoveTarget(handles[size_t(i)], ref, nearest);
+        }
+        // Frames without time: the queue searches, nobody moves.
+        bool waiting = true;
+        while (waiting)
+        {
+            crowd.Update(1e-6f, nullptr, nullptr);
+            ++updates;
+            waiting = false;
+            for (int handle : handles)
+            {
+                const uint8_t target = crowd.GetAgent(handle)->targetState;
+                waiting = waiting || target == kCrowdTargetRequesting || target == kCrowdTargetWaitingForPath;
+            }
+        }
+        ++round;
+    }
+    state.counters["updates"] = benchmark::Counter(double(updates) / double(std::max<int64_t>(1, state.iterations())));
+}
+
+void BM_LibraryFindPath(benchmark::State& state)
+{
+    dtNavMesh* mesh = BakedMesh();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(mesh, 4096);
+    dtQueryFilter filter;
+    const float extents[3] = {8, 6, 8};
+    std::vector<dtPolyRef> startRefs(kDestinationAgents);
+    std::vector<float> starts(3 * kDestinationAgents);
+    for (int i = 0; i < kDestinationAgents; ++i)
+    {
+        float start[3];
+        Destination(i, 1, start);
+        query->findNearestPoly(start, extents, &filter, &startRefs[size_t(i)], &starts[3 * size_t(i)]);
+    }
+    int round = 0;
+    dtPolyRef path[256];
+    float straight[256 * 3];
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kDestinationAgents; ++i)
+        {
+            float target[3], nearest[3];
+            Destination(i, round, target);
+            dtPolyRef ref = 0;
+            query->findNearestPoly(target, extents, &filter, &ref, nearest);
+            int count = 0, straightCount = 0;
+            query->findPath(startRefs[size_t(i)], ref, &starts[3 * size_t(i)], nearest, &filter, path, &count, 256);
+            query->findStraightPath(&starts[3 * size_t(i)], nearest, path, count, straight, nullptr, nullptr,
+                                    &straightCount, 256);
+            benchmark::DoNotOptimize(straightCount);
+        }
+        ++round;
+    }
+    dtFreeNavMeshQuery(query);
+}
 } // namespace
 
+BENCHMARK(BM_CrowdSetDestination)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryFindPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineCrowdUpdate)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LibraryCrowdUpdate)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_HeightMeshQuery)->Unit(benchmark::kMicrosecond);
@@ -218,5 +317,6 @@ int main(int argc, char** argv)
 {
     return BenchmarkRatios::Run(argc, argv,
                                 {{"BM_EngineCrowdUpdate", "BM_LibraryCrowdUpdate", BenchmarkRatios::kRealTime},
-                                 {"BM_HeightMeshQuery", "BM_LibraryPolyHeight", BenchmarkRatios::kCpuTime}});
+                                 {"BM_HeightMeshQuery", "BM_LibraryPolyHeight", BenchmarkRatios::kCpuTime},
+                                 {"BM_CrowdSetDestination", "BM_LibraryFindPath", BenchmarkRatios::kCpuTime}});
 }
