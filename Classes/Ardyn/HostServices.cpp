@@ -27,6 +27,7 @@
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Particles/ParticleModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -160,6 +161,7 @@ void RegisterKeptClassesButScriptBehaviour()
     RegisterDataOnlyComponentClasses();
     RegisterPhysics2DClasses();
     PhysicsModule::RegisterClasses();
+    RegisterNavigationClasses();
     RegisterAudioModule();
     RegisterRenderingClasses();
     RegisterParticleClasses();

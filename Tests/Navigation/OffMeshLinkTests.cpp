@@ -1,0 +1,233 @@
+#include <DetourNavMesh.h>
+
+#include <cmath>
+
+#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshCrowd.h"
+#include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Navigation/NavigationTestEnvironment.h"
+
+namespace NavigationTests
+{
+namespace
+{
+class OffMeshLinkTest : public NavigationTest
+{
+protected:
+    // Two 8 x 20 floors with a 4-wide gap between x = 8 and x = 12,
+    // optionally with a baked link across it at z = 10.
+    void LoadGap(bool bakedLink = false)
+    {
+        NavMeshBaker::Geometry geometry;
+        geometry.AddBox(Vector3f(0, -1, 0), Vector3f(8, 0, 20));
+        geometry.AddBox(Vector3f(12, -1, 0), Vector3f(20, 0, 20));
+        NavMeshBaker::Settings settings;
+        if (bakedLink)
+            settings.links.push_back({Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10), 0.5f, true, 0, 0});
+        m_NavMesh = &MakeNavMesh(NavMeshBaker::Bake(geometry, settings));
+        LoadScene(m_NavMesh);
+        ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
+    }
+
+    OffMeshLink& MakeLink(const Vector3f& start, const Vector3f& end, bool activated = true, uint32_t layer = 0)
+    {
+        m_StartPoint = MakeObject("Start", nullptr, start).GetTransform();
+        m_EndPoint = MakeObject("End", nullptr, end).GetTransform();
+        Ardyn::GameObject& gameObject = MakeObject("Link", "OffMeshLink", Vector3f(0, 0, 0));
+        OffMeshLink& link = *gameObject.QueryComponent<OffMeshLink>();
+        link.SetActivated(activated);
+        link.SetNavMeshLayer(layer);
+        link.SetStart(m_StartPoint);
+        link.SetEnd(m_EndPoint);
+        return link;
+    }
+
+    dtPolyRef BakedConnection() const
+    {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(m_NavMesh->GetNavMesh())->getTile(0);
+        return m_NavMesh->GetNavMesh()->getPolyRefBase(tile) | dtPolyRef(tile->header->offMeshBase);
+    }
+
+    unsigned short FlagsOf(dtPolyRef reference) const
+    {
+        unsigned short flags = 0xFFFF;
+        m_NavMesh->GetNavMesh()->getPolyFlags(reference, &flags);
+        return flags;
+    }
+
+    // Frames until the agent stops or the time runs out; true when it got within 0.5 of the point.
+    bool Walk(NavMeshAgent& agent, const Vector3f& to, int frames = 300)
+    {
+        if (!agent.SetDestination(to))
+            return false;
+        for (int i = 0; i < frames; ++i)
+            Frame(0.05f);
+        const Vector3f p = agent.GetGameObject()->GetTransform()->GetPosition();
+        return std::hypot(p.x - to.x, p.z - to.z) < 0.5f;
+    }
+
+    NavMesh* m_NavMesh = nullptr;
+    Transform* m_StartPoint = nullptr;
+    Transform* m_EndPoint = nullptr;
+};
+
+TEST_F(OffMeshLinkTest, ARunTimeLinkIsAddedOnlyWhenActivatedOnAWalkableLayerAndWithinClimb)
+{
+    LoadGap();
+    const struct
+    {
+        bool activated;
+        uint32_t layer;
+        float endHeight;
+        bool connected;
+    } cases[] = {{true, 0, 0.0f, true}, {false, 0, 0.0f, false}, {true, 1, 0.0f, false}, {true, 0, 2.0f, false},
+                 {true, 3, 0.0f, true}};
+    for (const auto& c : cases)
+    {
+        OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, c.endHeight, 10), c.activated, c.layer);
+        Frame(0.05f);
+        EXPECT_EQ(link.GetRuntimeConnection() != 0, c.connected)
+            << c.activated << " layer " << c.layer << " end " << c.endHeight;
+        link.SetEnabled(false);
+        EXPECT_EQ(link.GetRuntimeConnection(), 0u);
+    }
+}
+
+TEST_F(OffMeshLinkTest, AnEndAboveTheClimbIsRetriedOnceMarkedAgain)
+{
+    LoadGap();
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 2.0f, 10));
+    Frame(0.05f);
+    EXPECT_EQ(link.GetRuntimeConnection(), 0u);
+    m_EndPoint->SetPosition(Vector3f(12.5f, 0, 10));
+    Frame(0.05f);
+    EXPECT_EQ(link.GetRuntimeConnection(), 0u) << "not marked, not following its ends";
+    link.MarkForRebuild();
+    Frame(0.05f);
+    EXPECT_NE(link.GetRuntimeConnection(), 0u);
+}
+
+TEST_F(OffMeshLinkTest, AnAutoUpdatingLinkRebuildsOnlyWhenAnEndMovesByTheRadius)
+{
+    LoadGap();
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    link.SetAutoUpdatePositions(true);
+    Frame(0.05f);
+    NavMeshSettings& settings = *GetNavMeshSettings();
+    const NavMeshDynamicConnections::Connection* connection = settings.GetOffMeshConnection(link.GetRuntimeConnection());
+    ASSERT_NE(connection, nullptr);
+    const float radius = connection->radius;
+    ASSERT_GT(radius, 0.0f);
+    m_EndPoint->SetPosition(Vector3f(12.5f, 0, 10 + 0.9f * radius));
+    Frame(0.05f);
+    connection = settings.GetOffMeshConnection(link.GetRuntimeConnection());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FLOAT_EQ(connection->end[2], 10.0f);
+    m_EndPoint->SetPosition(Vector3f(12.5f, 0, 10 + 1.05f * radius));
+    Frame(0.05f);
+    connection = settings.GetOffMeshConnection(link.GetRuntimeConnection());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FLOAT_EQ(connection->end[2], 10 + 1.05f * radius);
+}
+
+TEST_F(OffMeshLinkTest, CostOverridesStoreNegativesAsMinusOne)
+{
+    LoadGap();
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    Frame(0.05f);
+    ASSERT_NE(link.GetRuntimeConnection(), 0u);
+    const struct
+    {
+        float set, stored;
+    } cases[] = {{-5.0f, -1.0f}, {2.5f, 2.5f}, {0.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        link.SetCostOverride(c.set);
+        EXPECT_EQ(link.GetCostOverride(), c.stored);
+        EXPECT_EQ(GetNavMeshSettings()->GetOffMeshLinkCost(link.GetRuntimeConnection()), c.stored);
+    }
+}
+
+TEST_F(OffMeshLinkTest, ADeactivatedBakedLinkHasNoFlagsAndIsNotCrossed)
+{
+    LoadGap(true);
+    const dtPolyRef baked = BakedConnection();
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 10));
+    NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    link.SetEnabled(false);
+    link.SetBakedPolygon(baked);
+    link.SetActivated(false);
+    link.SetEnabled(true);
+    EXPECT_EQ(FlagsOf(baked), 0);
+    EXPECT_FALSE(Walk(agent, Vector3f(16, 0, 10)));
+    EXPECT_LT(agentObject.GetTransform()->GetPosition().x, 8.5f);
+
+    link.SetActivated(true);
+    EXPECT_EQ(FlagsOf(baked), 1);
+    EXPECT_TRUE(Walk(agent, Vector3f(16, 0, 10)));
+}
+
+TEST_F(OffMeshLinkTest, ABakedLinkFollowingItsEndsIsReplacedByADynamicOne)
+{
+    LoadGap(true);
+    const dtPolyRef baked = BakedConnection();
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    link.SetBakedPolygon(baked);
+    link.SetAutoUpdatePositions(true);
+    EXPECT_EQ(link.GetRuntimeConnection(), 0u);
+    Frame(0.05f);
+    EXPECT_EQ(FlagsOf(baked), 0);
+    EXPECT_NE(link.GetRuntimeConnection(), 0u);
+    EXPECT_NE(link.GetRuntimeConnection(), baked);
+}
+
+TEST_F(OffMeshLinkTest, AnAgentCrossesARunTimeLinkAcrossTheGap)
+{
+    LoadGap();
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 10));
+    NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+    EXPECT_FALSE(Walk(agent, Vector3f(16, 0, 10), 100));
+    MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    Frame(0.05f);
+    bool crossed = false;
+    ASSERT_TRUE(agent.SetDestination(Vector3f(16, 0, 10)));
+    for (int i = 0; i < 300; ++i)
+    {
+        Frame(0.05f);
+        crossed = crossed || agent.IsOnOffMeshLink();
+    }
+    EXPECT_TRUE(crossed);
+    EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
+}
+
+TEST_F(OffMeshLinkTest, AnAgentCrossingABakedLinkKeepsCrossingAfterItsTileIsCarvedThatFrame)
+{
+    LoadGap(true);
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(6, 0, 10));
+    NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent.SetDestination(Vector3f(16, 0, 10)));
+    int frames = 0;
+    while (!agent.IsOnOffMeshLink() && frames++ < 200)
+        Frame(0.02f);
+    ASSERT_TRUE(agent.IsOnOffMeshLink());
+    Ardyn::GameObject& box = MakeObject("Obstacle", "NavMeshObstacle", Vector3f(3, 0, 3));
+    box.QueryComponent<NavMeshObstacle>()->SetCarving(true);
+    Frame(0.02f);
+    EXPECT_TRUE(agent.IsOnOffMeshLink());
+    const dtPolyRef now = agent.GetCurrentOffMeshLink();
+    EXPECT_NE(now, 0u);
+    EXPECT_TRUE(m_NavMesh->GetNavMesh()->isValidPolyRef(now));
+    EXPECT_EQ(now, BakedConnection()) << "the connection's reference after the carve";
+    for (int i = 0; i < 200; ++i)
+        Frame(0.05f);
+    EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
+}
+} // namespace
+} // namespace NavigationTests
