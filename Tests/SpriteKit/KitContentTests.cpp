@@ -229,7 +229,11 @@ TEST(KitContent, BakedDejaVuGlyphsHaveFreeTypesMetricsAndCharacterZeroStandsInFo
                                     &face));
     ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, size));
     const float ascender = float(face->size->metrics.ascender) / 64.f;
-    EXPECT_FLOAT_EQ(float(face->size->metrics.height) / 64.f * u, fields["lineHeight"].get<float>());
+    const float lineHeight = float(face->size->metrics.height) / 64.f;
+    EXPECT_FLOAT_EQ(lineHeight * u, fields["lineHeight"].get<float>());
+    // Glyphs are placed from the lower edge of their line: the ascender line
+    // is one line height less the ascender above the pen.
+    const float lineTop = lineHeight - ascender;
     EXPECT_EQ(json::array({u, u}), fields["texelSize"]);
     EXPECT_EQ(2, fields["version"]);
     EXPECT_EQ(1, fields["gradientCount"]);
@@ -250,10 +254,17 @@ TEST(KitContent, BakedDejaVuGlyphsHaveFreeTypesMetricsAndCharacterZeroStandsInFo
             continue;
         }
         EXPECT_FLOAT_EQ(float(slot->bitmap_left) * u, record["p0"][0].get<float>()) << code;
-        EXPECT_FLOAT_EQ((float(slot->bitmap_top) - ascender) * u, record["p0"][1].get<float>()) << code;
+        EXPECT_FLOAT_EQ((float(slot->bitmap_top) + lineTop) * u, record["p0"][1].get<float>()) << code;
         EXPECT_FLOAT_EQ(float(slot->bitmap_left + int(slot->bitmap.width)) * u, record["p1"][0].get<float>()) << code;
-        EXPECT_FLOAT_EQ((float(slot->bitmap_top - int(slot->bitmap.rows)) - ascender) * u, record["p1"][1].get<float>())
+        EXPECT_FLOAT_EQ((float(slot->bitmap_top - int(slot->bitmap.rows)) + lineTop) * u, record["p1"][1].get<float>())
             << code;
+        // A letter lies inside its line's box, from the pen up one line
+        // height, so the text mesh's middle anchors centre it.
+        if (code != 0)
+        {
+            EXPECT_LE(record["p0"][1].get<float>(), lineHeight * u) << code;
+            EXPECT_GE(record["p1"][1].get<float>(), 0.f) << code;
+        }
         // The glyph's box in the texture holds its coverage, texel for texel.
         const int x = int(std::lround(record["uv0"][0].get<float>() * width));
         const int top = int(std::lround((1.f - record["uv0"][1].get<float>()) * height));

@@ -170,8 +170,12 @@ bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>
         if (imageOf[i] >= 0)
         {
             const AtlasEntry& region = regions[size_t(imageOf[i])];
-            record["p0"] = Vector3(float(glyph.left) * u, (float(glyph.top) - ascender) * u);
-            record["p1"] = Vector3(float(glyph.left + glyph.width) * u, (float(glyph.top - glyph.height) - ascender) * u);
+            // The pen sits on the lower edge of its line (the text mesh's
+            // anchors place a line's box from the pen up by one line height),
+            // so a glyph's corners are measured up from there.
+            const float lineTop = lineHeight - ascender;
+            record["p0"] = Vector3(float(glyph.left) * u, (float(glyph.top) + lineTop) * u);
+            record["p1"] = Vector3(float(glyph.left + glyph.width) * u, (float(glyph.top - glyph.height) + lineTop) * u);
             record["uv0"] = Vector3(float(region.x) / width, 1.f - float(region.y) / height);
             record["uv1"] = Vector3(float(region.x + region.width) / width, 1.f - float(region.y + region.height) / height);
         }

@@ -2,8 +2,9 @@
 sprite of the scene, drawn one texel a pixel by an orthographic camera of
 size 3.2 on a 1136 x 640 screen, must show its PNG's texels, times its tint,
 blended by their alpha over the clear colour, within 3 of 255 per channel;
-and the white score text in the kit font, its top left corner at (-1, -2),
-covers the text's box below and to the right of that corner with white.
+and the white score text in the kit font, anchored at its lower left corner
+(-1, -2), covers the text's box above and to the right of that corner with
+white, and nothing below the corner.
 
     python3 CompareSprites.py <screenshot.png> <the build's Art folder>
 """
@@ -50,12 +51,17 @@ def main():
         else:
             print("%s drawn as its art (within %d)" % (name, int(worst)))
     left = int(WIDTH / 2 + TEXT_CORNER[0] * PIXELS_PER_UNIT)
-    top = int(HEIGHT / 2 - TEXT_CORNER[1] * PIXELS_PER_UNIT)
-    white = sum(1 for y in range(top, top + TEXT_BOX[1]) for x in range(left, left + TEXT_BOX[0])
-                if min(shot[y][x * shot_channels:x * shot_channels + 3]) >= 250)
-    if white < TEXT_WHITE_PIXELS:
+    bottom = int(HEIGHT / 2 - TEXT_CORNER[1] * PIXELS_PER_UNIT)
+
+    def white_in(rows):
+        return sum(1 for y in rows for x in range(left, left + TEXT_BOX[0])
+                   if min(shot[y][x * shot_channels:x * shot_channels + 3]) >= 250)
+    white = white_in(range(bottom - TEXT_BOX[1], bottom))
+    below = white_in(range(bottom, bottom + TEXT_BOX[1]))
+    if white < TEXT_WHITE_PIXELS or below > 0:
         failed = True
-    print("text %s: %d white pixels" % ("drawn" if white >= TEXT_WHITE_PIXELS else "missing", white))
+    print("text %s: %d white pixels above its corner, %d below" % (
+        "drawn" if white >= TEXT_WHITE_PIXELS and below == 0 else "misplaced", white, below))
     if failed:
         sys.exit(1)
 

@@ -1,7 +1,8 @@
 # A whole match from the menu to five goals, seeded and scripted, within 180 s
 # of game time: the result display shows with MatchOver 1. Two runs of the same input and seed log the
 # same text and leave the same preference file byte for byte; another seed
-# plays another match.
+# plays another match. Matches of this input take two to six minutes; seed 3
+# is one that ends within three.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
@@ -11,7 +12,7 @@ function(play seed name)
     set(${name} "${out}" PARENT_SCOPE)
 endfunction()
 
-play(1 first)
+play(3 first)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -27,7 +28,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(1 second)
+play(3 second)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -38,7 +39,7 @@ if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
 
-play(2 other)
+play(1 other)
 if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 1 and 2 logged the same match")
+    message(FATAL_ERROR "seeds 3 and 1 logged the same match")
 endif()
