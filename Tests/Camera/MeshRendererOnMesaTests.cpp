@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,57 +21,22 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Camera/RendererOnMesa.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace CameraTests
 {
 namespace
 {
-const int kSize = 32;
+const int kSize = kRendererOnMesaSize;
 
-std::string ContentShader(const char* file)
-{
-    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The built-in textures ("white" among them) made again on the test's
-// device while alive; made again on the suite's device afterwards.
-struct BuiltinTexturesOnThisDevice
-{
-    BuiltinTexturesOnThisDevice()
-    {
-        CleanupBuiltinTextures();
-        InitBuiltinTextures();
-    }
-    ~BuiltinTexturesOnThisDevice() { CleanupBuiltinTextures(); }
-};
-
-class MeshRendererOnMesa : public CameraTest, public testing::WithParamInterface<int>
+class MeshRendererOnMesa : public RendererOnMesa
 {
 protected:
-    void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
-    void TearDown() override
-    {
-        CameraTest::TearDown();
-        for (int id : m_Assets)
-            if (Object* object = FindObjectForInstanceID(id))
-                DestroyObjectImmediate(object);
-        InitBuiltinTextures();
-    }
-
     Material& MakeSpriteMaterial()
     {
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        Shader& shader = *static_cast<Shader*>(object);
-        m_Assets.push_back(shader.GetInstanceID());
-        EXPECT_TRUE(shader.SetScript(ContentShader("Sprite-BlendVertexColor.shader")));
-        EXPECT_STREQ("lumo/BlendVertexColor", shader.GetName());
-        Material& material = *Material::CreateMaterial(&shader, 0);
-        m_Assets.push_back(material.GetInstanceID());
+        Material& material = MakeContentMaterial("Sprite-BlendVertexColor.shader");
+        EXPECT_STREQ("lumo/BlendVertexColor", material.GetShader()->GetName());
         return material;
     }
 
@@ -108,37 +71,6 @@ protected:
         return renderer;
     }
 
-    Camera& MakeWhiteCamera()
-    {
-        Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(1.0f);
-        camera.SetClearFlags(Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
-        return camera;
-    }
-
-    std::vector<uint8_t> DrawFrame()
-    {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        device.GetFrameStats().ResetFrame();
-        GetCameraList().RenderOnScreenCameras();
-        m_Batches = device.GetFrameStats().GetDrawStats().batches;
-        device.EndFrame();
-        return ReadScreen(device, kSize, kSize);
-    }
-
-    static std::vector<int> At(const std::vector<uint8_t>& pixels, float x, float y)
-    {
-        const int column = int((x + 1.0f) * 0.5f * kSize);
-        const int row = int((y + 1.0f) * 0.5f * kSize);
-        const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-
-    std::vector<int> m_Assets;
-    int m_Batches = 0;
 };
 
 TEST_P(MeshRendererOnMesa, AVertexColouredQuadBlendsOverTheClearColour)

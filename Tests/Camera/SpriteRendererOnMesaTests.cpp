@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,46 +19,19 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Camera/RendererOnMesa.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace CameraTests
 {
 namespace
 {
-const int kSize = 32;
+const int kSize = kRendererOnMesaSize;
 
-std::string ContentShader(const char* file)
-{
-    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class SpriteRendererOnMesa : public CameraTest, public testing::WithParamInterface<int>
+class SpriteRendererOnMesa : public RendererOnMesa
 {
 protected:
-    void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
-    void TearDown() override
-    {
-        CameraTest::TearDown();
-        for (int id : m_Assets)
-            if (Object* object = FindObjectForInstanceID(id))
-                DestroyObjectImmediate(object);
-        InitBuiltinTextures();
-    }
-
-    Material& MakeBlendedSpriteMaterial()
-    {
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        Shader& shader = *static_cast<Shader*>(object);
-        m_Assets.push_back(shader.GetInstanceID());
-        EXPECT_TRUE(shader.SetScript(ContentShader("Sprite-BlendVertexColor.shader")));
-        Material& material = *Material::CreateMaterial(&shader, 0);
-        m_Assets.push_back(material.GetInstanceID());
-        return material;
-    }
+    Material& MakeBlendedSpriteMaterial() { return MakeContentMaterial("Sprite-BlendVertexColor.shader"); }
 
     // A sprite renderer drawing a unit quad at the position in the colour.
     void MakeSpriteQuad(const Vector3f& position, const ColorRGBAf& colour, Material& material)
@@ -86,41 +57,15 @@ protected:
         Renderer::UpdateAllPendingRenderers();
     }
 
-    std::vector<uint8_t> DrawFrame()
-    {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        device.GetFrameStats().ResetFrame();
-        GetCameraList().RenderOnScreenCameras();
-        m_Batches = device.GetFrameStats().GetDrawStats().batches;
-        device.EndFrame();
-        return ReadScreen(device, kSize, kSize);
-    }
-
-    static std::vector<int> At(const std::vector<uint8_t>& pixels, float x, float y)
-    {
-        const int column = int((x + 1.0f) * 0.5f * kSize);
-        const int row = int((y + 1.0f) * 0.5f * kSize);
-        const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-
-    std::vector<int> m_Assets;
     std::vector<std::unique_ptr<Sprite>> m_Sprites;
-    int m_Batches = 0;
 };
 
 TEST_P(SpriteRendererOnMesa, TwoSpritesInOneBatchLookAsWhenDrawnOneByOne)
 {
     HeadlessGL gl(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
-    CleanupBuiltinTextures();
-    InitBuiltinTextures();
-    Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(1.0f);
-    camera.SetClearFlags(Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
+    BuiltinTexturesOnThisDevice textures;
+    MakeWhiteCamera();
     Material& material = MakeBlendedSpriteMaterial();
     // Overlapping, so the blend order shows too.
     MakeSpriteQuad(Vector3f(-0.25f, 0, 1), ColorRGBAf(1, 0, 0, 0.5f), material);
