@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/AnimatorBenchmarkSupport.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/Animation/GenericClipBuilder.h"
 #include "Runtime/Animator/Animator.h"
@@ -44,20 +45,13 @@ using namespace movanta::statemachine;
 
 namespace
 {
+using AnimatorBenchmarks::Workers;
 const float kLength = 2.0f;
 const float kFrame = 1.0f / 60.0f;
 
 AnimationCurve Wave(float phase, float amplitude)
 {
-    AnimationCurve curve;
-    for (int k = 0; k < 5; ++k)
-    {
-        const float t = kLength * float(k) / 4.0f;
-        AnimationCurve::Keyframe key(t, amplitude * std::sin(phase + float(k)));
-        key.inSlope = key.outSlope = amplitude * std::cos(phase + float(k));
-        curve.AddKey(key);
-    }
-    return curve;
+    return AnimatorBenchmarks::Wave(phase, amplitude, kLength);
 }
 
 std::string ChildName(int index)
@@ -179,22 +173,6 @@ struct Herd
     void WritesOnly() { UpdateAnimators(animators.data(), uint32_t(animators.size()), 0, false, true, 0); }
 };
 
-// Exactly count job workers (none: jobs run inline) for the length of one
-// benchmark run; the engine's own scheduler comes back afterwards.
-struct Workers
-{
-    explicit Workers(int count)
-    {
-        DestroyJobScheduler();
-        if (count > 0)
-            CreateJobScheduler(count + 1);
-    }
-    ~Workers()
-    {
-        DestroyJobScheduler();
-        CreateJobScheduler(GetIHost().GetProcessorCount());
-    }
-};
 
 void BM_AnimatorFrame(benchmark::State& state)
 {
@@ -274,11 +252,7 @@ BENCHMARK(BM_DirectWrites);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    Thread::SetMainThreadID();
-    InitializeThreadMemory();
-    RunInitCallbacks();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!AnimatorBenchmarks::StartEngine())
         return 1;
     return BenchmarkRatios::Run(argc, argv,
                                 {{"BM_AnimatorFrame", "BM_ClipLoop", BenchmarkRatios::kRealTime},

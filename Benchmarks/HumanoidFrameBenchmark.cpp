@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/AnimatorBenchmarkSupport.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/Animation/GenericClipBuilder.h"
 #include "Runtime/Animator/Animator.h"
@@ -43,21 +44,16 @@ using namespace movanta::statemachine;
 
 namespace
 {
+using AnimatorBenchmarks::NewAsset;
+using AnimatorBenchmarks::Record;
+using AnimatorBenchmarks::Workers;
 const float kLength = 2.0f;
 const float kFrame = 1.0f / 60.0f;
 const int kAnimators = 20;
 
 AnimationCurve Wave(float phase, float amplitude)
 {
-    AnimationCurve curve;
-    for (int k = 0; k < 5; ++k)
-    {
-        const float t = kLength * float(k) / 4.0f;
-        AnimationCurve::Keyframe key(t, amplitude * std::sin(phase + float(k)));
-        key.inSlope = key.outSlope = amplitude * std::cos(phase + float(k));
-        curve.AddKey(key);
-    }
-    return curve;
+    return AnimatorBenchmarks::Wave(phase, amplitude, kLength);
 }
 
 AnimationCurve Flat(float value)
@@ -67,30 +63,7 @@ AnimationCurve Flat(float value)
     return curve;
 }
 
-template <class T>
-T* NewAsset(int classID)
-{
-    T* object = static_cast<T*>(Object::CreateObjectByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->Reset();
-    return object;
-}
 
-dynamic_array<unsigned char> Record(const char* name, const char* sizeField, memory::Allocator& allocator,
-                                    const std::function<void(BinaryWriteTransfer&)>& body)
-{
-    dynamic_array<unsigned char> record(kMemTempAllocId);
-    MemoryCacheWriter cacher(record);
-    BinaryWriteTransfer transfer(0);
-    transfer.SetOutput(&cacher);
-    std::string stored = name;
-    transfer.Transfer(stored, "m_Name");
-    uint32_t size = 0;
-    transfer.Transfer(size, sizeField);
-    transfer.SetAllocator(&allocator);
-    body(transfer);
-    transfer.CompleteWriting();
-    return record;
-}
 
 // 20 human hierarchies, each with an animator playing one looping clip:
 // humanoid (body muscles, with foot IK) or generic (a rotation per bone).
@@ -219,22 +192,6 @@ struct Humans
     void Frame(float dt) { UpdateAnimators(animators.data(), uint32_t(animators.size()), dt, true, true, dt); }
 };
 
-// Exactly count job workers (none: jobs run inline) for the length of one
-// benchmark run; the engine's own scheduler comes back afterwards.
-struct Workers
-{
-    explicit Workers(int count)
-    {
-        DestroyJobScheduler();
-        if (count > 0)
-            CreateJobScheduler(count + 1);
-    }
-    ~Workers()
-    {
-        DestroyJobScheduler();
-        CreateJobScheduler(GetIHost().GetProcessorCount());
-    }
-};
 
 void BM_HumanoidFrame(benchmark::State& state)
 {
@@ -260,11 +217,7 @@ BENCHMARK(BM_GenericHumanFrame)->Arg(0)->Arg(4)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    Thread::SetMainThreadID();
-    InitializeThreadMemory();
-    RunInitCallbacks();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!AnimatorBenchmarks::StartEngine())
         return 1;
     return BenchmarkRatios::Run(argc, argv,
                                 {{"BM_HumanoidFrame", "BM_GenericHumanFrame", BenchmarkRatios::kRealTime}});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/AnimatorBenchmarkSupport.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/Animation/GenericClipBuilder.h"
 #include "Runtime/Animator/Animator.h"
@@ -42,6 +43,8 @@ using namespace movanta::statemachine;
 
 namespace
 {
+using AnimatorBenchmarks::NewAsset;
+using AnimatorBenchmarks::Record;
 const float kLength = 2.0f;
 const float kFrame = 1.0f / 60.0f;
 const int kAnimators = 100;
@@ -49,15 +52,7 @@ const int kTransforms = 20;
 
 AnimationCurve Wave(float phase, float amplitude)
 {
-    AnimationCurve curve;
-    for (int k = 0; k < 5; ++k)
-    {
-        const float t = kLength * float(k) / 4.0f;
-        AnimationCurve::Keyframe key(t, amplitude * std::sin(phase + float(k)));
-        key.inSlope = key.outSlope = amplitude * std::cos(phase + float(k));
-        curve.AddKey(key);
-    }
-    return curve;
+    return AnimatorBenchmarks::Wave(phase, amplitude, kLength);
 }
 
 AnimationCurve Line(float v0, float v1)
@@ -75,30 +70,7 @@ std::string ChildName(int index)
     return "C" + std::to_string(index);
 }
 
-template <class T>
-T* NewAsset(int classID)
-{
-    T* object = static_cast<T*>(Object::CreateObjectByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->Reset();
-    return object;
-}
 
-dynamic_array<unsigned char> Record(const char* name, const char* sizeField, memory::Allocator& allocator,
-                                    const std::function<void(BinaryWriteTransfer&)>& body)
-{
-    dynamic_array<unsigned char> record(kMemTempAllocId);
-    MemoryCacheWriter cacher(record);
-    BinaryWriteTransfer transfer(0);
-    transfer.SetOutput(&cacher);
-    std::string stored = name;
-    transfer.Transfer(stored, "m_Name");
-    uint32_t size = 0;
-    transfer.Transfer(size, sizeField);
-    transfer.SetAllocator(&allocator);
-    body(transfer);
-    transfer.CompleteWriting();
-    return record;
-}
 
 // 100 walkers of 20 children; the clip moves every child and carries the
 // first child's movement in its motion channels.
@@ -316,11 +288,7 @@ BENCHMARK(BM_ValuesToHumanPose);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    Thread::SetMainThreadID();
-    InitializeThreadMemory();
-    RunInitCallbacks();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!AnimatorBenchmarks::StartEngine())
         return 1;
     return BenchmarkRatios::Run(argc, argv,
                                 {{"BM_RootMotionFrame", "BM_GenericFrame", BenchmarkRatios::kRealTime},

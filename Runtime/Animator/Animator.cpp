@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/MovantaAnimation.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/movanta/MuscleClip.h"
@@ -121,10 +122,12 @@ void Animator::InitializeClass()
     InitAnimationCrc32Table();
     InitMuscleClipChannelNames();
     human::BuildHumanNameLists();
+    InstallMovantaAnimation();
 }
 
 void Animator::CleanupClass()
 {
+    RemoveMovantaAnimation();
     DestroyAnimatorManager();
     human::ReleaseHumanNameLists();
 }
@@ -296,6 +299,13 @@ void Animator::SetController(RuntimeAnimatorController* controller)
 {
     ClearBindings();
     m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    OnLoaded(0);
+}
+
+void Animator::SetHasTransformHierarchy(bool has)
+{
+    ClearBindings();
+    m_HasTransformHierarchy = has;
     OnLoaded(0);
 }
 

@@ -75,6 +75,7 @@ public:
     const AnimationClipVector& GetBoundClips() const { return m_BoundClips; }
     void SetController(RuntimeAnimatorController* controller);
     void SetAvatar(Avatar* avatar);
+    Avatar* GetAvatar() { return ResolveAvatar(); }
     int GetUpdateMode() const { return m_UpdateMode; }
     void SetUpdateMode(int mode) { m_UpdateMode = mode; }
     int GetCullingMode() const { return m_CullingMode; }
@@ -84,6 +85,8 @@ public:
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    // Without a hierarchy the bones are only nodes of the avatar skeleton.
+    void SetHasTransformHierarchy(bool has);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 

@@ -74,6 +74,7 @@
     X(AnimationCurve_Init) \
     X(AnimationCurve_Cleanup) \
     X(AnimationState_get_clip) \
+    X(AnimationInfo_ClipInstanceToScriptingObject) \
     X(Animator_get_speed) \
     X(Animator_set_speed) \
     X(Animator_Play) \

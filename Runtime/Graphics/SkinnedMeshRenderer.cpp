@@ -417,7 +417,7 @@ void SkinnedMeshRenderer::BindAnimator()
         return;
     m_Animator = animator;
     m_SkeletonIndices.resize(hashCount, uint16_t(0));
-    if (!animation->MapBoneNameHashes(*animator, m_CachedMesh->GetBoneNameHashes().data(), int(hashCount),
+    if (!animation->BindBonesToAvatar(*animator, m_CachedMesh->GetBoneNameHashes().data(), int(hashCount),
                                       m_SkeletonIndices.data()))
         m_SkeletonIndices.clear();
     animator->AddEventCallback(AnimatorEvent, this);
@@ -449,7 +449,7 @@ bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(Matrix4x4f* out)
     IAnimation* animation = GetIAnimation();
     if (m_Animator == nullptr || animation == nullptr || m_SkeletonIndices.size() != boneCount)
         return false;
-    return animation->GetBoneWorldMatrices(*m_Animator, m_SkeletonIndices.data(), int(boneCount), out);
+    return animation->CalculateBoneMatrices(*m_Animator, m_SkeletonIndices.data(), int(boneCount), out);
 }
 
 bool SkinnedMeshRenderer::CalculateSkinMatrices(const Matrix4x4f& root, Matrix4x4f* out)

@@ -132,7 +132,7 @@ bool SkinnedMeshRenderer::PrepareSkinCommon(uint32_t channelMask, int flags, Ski
             IAnimation* animation = GetIAnimation();
             const uintptr_t pose =
                 m_Animator != nullptr && animation != nullptr && m_SkeletonIndices.size() == size_t(boneCount)
-                    ? animation->GetPoseHandle(*m_Animator)
+                    ? animation->GetGlobalSkeletonPose(*m_Animator)
                     : 0;
             if (pose != 0)
             {
@@ -390,7 +390,7 @@ void UpdateSkinnedMeshes(int passSelector, dynamic_array<SkinnedMeshRenderer*>* 
     }
 
     IAnimation* animation = GetIAnimation();
-    BoneMatrixJobFunction boneFunction = animation != nullptr ? animation->GetBoneMatrixJob() : nullptr;
+    BoneMatrixJobFunction boneFunction = animation != nullptr ? animation->GetBoneMatricesJob() : nullptr;
     if (boneJobCount > 0 && boneFunction != nullptr)
     {
         JobScheduler* scheduler = GetJobScheduler();

@@ -15,8 +15,10 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ModuleInterfaces/IAnimation.h"
 #include "Tests/Animator/AnimatorSceneSupport.h"
 #include "Tests/Animator/HumanFixture.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 using namespace AnimatorSceneTests;
 using namespace AnimatorTests;
@@ -205,4 +207,101 @@ TEST(SampleAnimation, AGenericClipWithoutMuscleDataResetsAHumanoidToTheDefaultPo
     EXPECT_NEAR(1.0f, std::fabs(q.w), 1e-5f);
     EXPECT_NEAR(0.5f, spine->GetLocalPosition().x, 1e-5f);
     DestroyObjectImmediate(generic);
+}
+
+namespace
+{
+Vector3f Translation(const Matrix4x4f& m)
+{
+    return Vector3f(m.Get(0, 3), m.Get(1, 3), m.Get(2, 3));
+}
+
+std::vector<uint32_t> BoneHashes(const Humanoid& humanoid, const std::vector<std::string>& names)
+{
+    std::vector<uint32_t> hashes;
+    for (const std::string& name : names)
+        hashes.push_back(humanoid.fixture.Skeleton().m_ID[humanoid.fixture.NodeNamed(name)]);
+    return hashes;
+}
+} // namespace
+
+TEST(MovantaAnimation, AnAnimatorWithTransformsBindsNoBonesAndLogsNothing)
+{
+    Humanoid humanoid;
+    IAnimation* animation = GetIAnimation();
+    ASSERT_NE(nullptr, animation);
+    EngineLogCapture log;
+    const std::vector<uint32_t> hashes = BoneHashes(humanoid, {"Hips", "Spine"});
+    uint16_t indices[2] = {7, 7};
+    EXPECT_FALSE(animation->BindBonesToAvatar(*humanoid.animator, hashes.data(), 2, indices));
+    EXPECT_EQ(7, indices[0]);
+    EXPECT_EQ(0, log.EntryCount());
+}
+
+TEST(MovantaAnimation, AMissingBoneLogsOnceAndKeepsTheIndicesBeforeIt)
+{
+    Humanoid humanoid;
+    humanoid.animator->SetHasTransformHierarchy(false);
+    IAnimation& animation = *GetIAnimation();
+    std::vector<uint32_t> hashes = BoneHashes(humanoid, {"Hips", "Spine", "Head"});
+    hashes.insert(hashes.begin() + 2, NameToID("NoSuchBone"));
+    uint16_t indices[4] = {7, 7, 7, 7};
+    EngineLogCapture log;
+    EXPECT_FALSE(animation.BindBonesToAvatar(*humanoid.animator, hashes.data(), 4, indices));
+    EXPECT_EQ(humanoid.fixture.NodeNamed("Hips"), indices[0]);
+    EXPECT_EQ(humanoid.fixture.NodeNamed("Spine"), indices[1]);
+    EXPECT_EQ(0xFFFF, indices[2]);
+    EXPECT_EQ(7, indices[3]);
+    EXPECT_EQ(1, log.Count("The input bones do not match the skeleton of the Avatar(Human).\nPlease check if the "
+                           "Avatar is generated in optimized mode, or if the Avatar is valid for the attached "
+                           "SkinnedMeshRenderer."));
+    hashes.erase(hashes.begin() + 2);
+    EXPECT_TRUE(animation.BindBonesToAvatar(*humanoid.animator, hashes.data(), 3, indices));
+    EXPECT_EQ(humanoid.fixture.NodeNamed("Head"), indices[2]);
+    EXPECT_TRUE(animation.BindBonesToAvatar(*humanoid.animator, hashes.data(), 0, indices));
+}
+
+TEST(MovantaAnimation, BoneMatricesComeFromTheDefaultPoseThenFromTheEvaluatedPose)
+{
+    Humanoid humanoid;
+    humanoid.animator->SetHasTransformHierarchy(false);
+    humanoid.root->GetTransform()->SetPosition(Vector3f(3, 0, 1));
+    IAnimation& animation = *GetIAnimation();
+    EXPECT_EQ(0u, animation.GetGlobalSkeletonPose(*humanoid.animator));
+    const uint16_t hand = uint16_t(humanoid.fixture.NodeNamed("LeftHand"));
+    Matrix4x4f before;
+    ASSERT_TRUE(animation.CalculateBoneMatrices(*humanoid.animator, &hand, 1, &before));
+    // The default pose placed at the animator: the hand where its transform is.
+    const Vector3f rest = humanoid.transforms[hand]->GetPosition();
+    EXPECT_NEAR(rest.x, Translation(before).x, 1e-5f);
+    EXPECT_NEAR(rest.y, Translation(before).y, 1e-5f);
+
+    humanoid.Update(0.25f);
+    const uintptr_t handle = animation.GetGlobalSkeletonPose(*humanoid.animator);
+    ASSERT_NE(0u, handle);
+    const skeleton::SkeletonPose& pose = *reinterpret_cast<const skeleton::SkeletonPose*>(handle);
+    Matrix4x4f after;
+    ASSERT_TRUE(animation.CalculateBoneMatrices(*humanoid.animator, &hand, 1, &after));
+    EXPECT_NEAR(pose.m_X[hand].t.x, Translation(after).x, 1e-5f);
+    EXPECT_NEAR(pose.m_X[hand].t.y, Translation(after).y, 1e-5f);
+    EXPECT_GT(std::fabs(Translation(after).y - Translation(before).y) +
+                  std::fabs(Translation(after).x - Translation(before).x),
+              1e-3f);
+
+    // The job: base × bone × bind pose, the identity for a node outside the pose.
+    const uint16_t indices[2] = {hand, 0xFFFF};
+    Matrix4x4f bind[2], out[2];
+    bind[0].SetIdentity();
+    bind[1].SetIdentity();
+    BoneMatrixJob job;
+    job.poseHandle = handle;
+    job.skeletonIndices = indices;
+    job.rootMatrix.SetIdentity();
+    job.boneCount = 2;
+    job.bindPoses = bind;
+    job.destination = out;
+    animation.GetBoneMatricesJob()(&job);
+    EXPECT_NEAR(pose.m_X[hand].t.z, Translation(out[0]).z, 1e-5f);
+    EXPECT_EQ(0.0f, Translation(out[1]).x);
+    EXPECT_EQ(1.0f, out[1].Get(0, 0));
 }

@@ -57,15 +57,15 @@ public:
 class FakeAnimation : public IAnimation
 {
 public:
-    uintptr_t GetPoseHandle(Ardyn::Component&) override { return poseHandle; }
-    bool GetBoneWorldMatrices(Ardyn::Component&, const uint16_t* indices, int count, Matrix4x4f* out) override
+    uintptr_t GetGlobalSkeletonPose(Ardyn::Component&) override { return poseHandle; }
+    bool CalculateBoneMatrices(Ardyn::Component&, const uint16_t* indices, int count, Matrix4x4f* out) override
     {
         for (int i = 0; i < count; ++i)
             out[i] = skeleton[indices[i]]->GetLocalToWorldMatrix();
         return true;
     }
-    BoneMatrixJobFunction GetBoneMatrixJob() override { return RunBoneJob; }
-    bool MapBoneNameHashes(Ardyn::Component&, const uint32_t* hashes, int count, uint16_t* out) override
+    BoneMatrixJobFunction GetBoneMatricesJob() override { return RunBoneJob; }
+    bool BindBonesToAvatar(Ardyn::Component&, const uint32_t* hashes, int count, uint16_t* out) override
     {
         ++mapCalls;
         for (int i = 0; i < count; ++i)

@@ -11,3 +11,8 @@ TEST(ManagedSampleAnimation, ANullOrDestroyedClipRaisesNullReferenceException)
               RunManaged("SampleAnimationTests", "SampleADestroyedClip").find("NullReferenceException"));
     EXPECT_EQ("", RunManaged("SampleAnimationTests", "SampleAnEmptyClip"));
 }
+
+TEST(ManagedAnimationInfo, WithoutAClipItsClipIsNull)
+{
+    EXPECT_EQ("", RunManaged("SampleAnimationTests", "ReadAnEmptyAnimationInfo"));
+}

@@ -369,7 +369,10 @@ bool ControllerWriter::ReadLayer(const json& layer, uint32_t index, StateMachine
                                  LayerConstant*& layerConstant)
 {
     const std::string what = "layer " + std::to_string(index);
-    if (!CheckKeys(layer, {"name", "default", "weight", "states", "anyState"}, what, m_Error))
+    if (!CheckKeys(layer, {"name", "default", "weight", "ikPass", "states", "anyState"}, what, m_Error))
+        return false;
+    bool ikPass = false;
+    if (!ReadFlag(layer, "ikPass", false, ikPass, what, m_Error))
         return false;
     std::string name = index == 0 ? "Base Layer" : "Layer " + std::to_string(index);
     std::string defaultState;
@@ -442,6 +445,9 @@ bool ControllerWriter::ReadLayer(const json& layer, uint32_t index, StateMachine
     layerConstant = CreateLayerConstant(index, 0, allocator);
     layerConstant->m_Binding = Hash(name, table);
     layerConstant->m_DefaultWeight = weight;
+    layerConstant->m_IKPass = ikPass;
+    // Every layer moves the whole body of a humanoid.
+    human::HumanPoseMaskFill(layerConstant->m_BodyMask);
     return true;
 }
 
@@ -551,7 +557,7 @@ skeleton::Skeleton* NewSkeleton(memory::Allocator& allocator, const std::vector<
 bool BuildAvatarContent(Avatar& avatar, const json& description, const ContentObjectLookup& lookup,
                         std::string& error)
 {
-    if (!CheckKeys(description, {"root", "rootMotionBone"}, "an avatar", error))
+    if (!CheckKeys(description, {"root", "rootMotionBone", "human"}, "an avatar", error))
         return false;
     std::string rootID, bonePath;
     if (!ReadText(description, "root", rootID, "an avatar", error) ||
@@ -613,7 +619,49 @@ bool BuildAvatarContent(Avatar& avatar, const json& description, const ContentOb
         for (size_t i = 0; i < chain.size(); ++i)
             rootMotionPose->m_X[i] = pose->m_X[chain[i]];
     }
-    AvatarConstant* constant = CreateAvatarConstant(skeleton, pose, defaultPose, nullptr, rootMotion, bone,
+    // A human: the avatar's skeleton with axes of ordinary limits on every
+    // node but the root, the named human bones mapped to their transforms.
+    human::Human* human = nullptr;
+    const json humanBones = description.value("human", json());
+    if (!humanBones.is_null())
+    {
+        if (!humanBones.is_object())
+            return Refuse(error, "an avatar's \"human\" maps human bone names to transform paths");
+        skeleton::Skeleton* humanSkeleton = NewSkeleton(allocator, parents, ids);
+        humanSkeleton->m_AxesCount = humanSkeleton->m_Count;
+        humanSkeleton->m_AxesArray.Set(memory::NewBlobArray<skeleton::Axes>(allocator, humanSkeleton->m_Count));
+        for (uint32_t i = 1; i < humanSkeleton->m_Count; ++i)
+        {
+            skeleton::Axes& axes = humanSkeleton->m_AxesArray[i];
+            axes.m_Type = 1;
+            axes.m_Limit.m_Min = float4(-0.6f, -0.8f, -1.2f, 0);
+            axes.m_Limit.m_Max = float4(0.9f, 0.7f, 1.1f, 0);
+            axes.m_Length = 0.1f;
+            humanSkeleton->m_Node[i].m_AxesId = int32_t(i);
+        }
+        skeleton::SkeletonPose* humanPose = skeleton::MakeSkeletonPose(*humanSkeleton, allocator);
+        skeleton::CopySkeletonPose(*pose, *humanPose);
+        human = memory::NewBlob<human::Human>(allocator);
+        human->m_Skeleton.Set(humanSkeleton);
+        human->m_SkeletonPose.Set(humanPose);
+        for (auto entry = humanBones.begin(); entry != humanBones.end(); ++entry)
+        {
+            int humanBone = -1;
+            for (int b = 0; b < human::kLastBone; ++b)
+                if (entry.key() == human::HumanBoneName(b))
+                    humanBone = b;
+            if (humanBone < 0)
+                return Refuse(error, "an avatar's \"human\" names '" + entry.key() + "', which is no human bone");
+            int32_t node = -1;
+            for (size_t i = 1; i < nodes.size(); ++i)
+                if (entry.value().is_string() && nodes[i].path == entry.value().get<std::string>())
+                    node = int32_t(i);
+            if (node < 0)
+                return Refuse(error, "an avatar's human bone '" + entry.key() + "' names no transform below its root");
+            human->m_HumanBoneIndex[humanBone] = node;
+        }
+    }
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, pose, defaultPose, human, rootMotion, bone,
                                                     bone >= 1 ? pose->m_X[bone] : xform(), allocator);
     constant->m_RootMotionSkeletonPose.Set(rootMotionPose);
     uint32_t* nameIDs = memory::NewBlobArray<uint32_t>(allocator, names.size());

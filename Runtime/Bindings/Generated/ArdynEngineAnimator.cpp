@@ -5,6 +5,8 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/Object.h"
 
 float Animator_get_speed(MonoObject* self)
 {
@@ -54,6 +56,14 @@ int Animator_StringToHash(MonoString* name)
     return hash;
 }
 
+// The clip of an AnimationInfo, loaded on demand.
+MonoObject* AnimationInfo_ClipInstanceToScriptingObject(int instanceID)
+{
+    return ObjectToScriptingObject(LoadObjectForInstanceID(instanceID));
+}
+
+ARDYN_REGISTER_INTERNAL_CALL(AnimationInfo_ClipInstanceToScriptingObject,
+                             "ArdynEngine.AnimationInfo::ClipInstanceToScriptingObject")
 ARDYN_REGISTER_INTERNAL_CALL(Animator_get_speed, "ArdynEngine.Animator::get_speed")
 ARDYN_REGISTER_INTERNAL_CALL(Animator_set_speed, "ArdynEngine.Animator::set_speed")
 ARDYN_REGISTER_INTERNAL_CALL(Animator_Play, "ArdynEngine.Animator::Play")

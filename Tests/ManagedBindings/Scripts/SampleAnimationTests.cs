@@ -33,6 +33,12 @@ namespace BindingTests
             }
         }
 
+        public static void ReadAnEmptyAnimationInfo()
+        {
+            if (new AnimationInfo().clip != null)
+                throw new System.Exception("an AnimationInfo without clip gave one");
+        }
+
         public static void SampleAnEmptyClip()
         {
             GameObject target = new GameObject("sampled");
