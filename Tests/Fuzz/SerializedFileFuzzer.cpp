@@ -4,8 +4,9 @@
 // thread and as a scene read for the loading thread. The scene classes are
 // the build's own (GameObject, Transform, the data-only components, the 2D
 // physics bodies, colliders and joints, script behaviours, legacy Animation
-// components over their clips, animators, and the animator's avatars and
-// controllers over their clips), so
+// components over their clips, animators, the animator's avatars and
+// controllers over their clips, LOD groups, flare layers and the halo
+// manager), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
@@ -20,6 +21,9 @@
 
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
+#include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -135,6 +139,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterAnimatorClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();
+    // Scene classes of the rendering library that read no asset.
+    LODGroup::RegisterKeptClass();
+    FlareLayer::RegisterKeptClass();
+    HaloManager::RegisterKeptClass();
     RunClassRegistration();
     CreateMessageHandlerTable();
     InitializeManagerContext();
