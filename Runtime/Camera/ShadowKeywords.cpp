@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/TemporaryRenderTextures.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -94,7 +95,13 @@ int gRotatedBlurMaterialID = 0;
 Material* BlurMaterial(int& id, const char* shaderName)
 {
     if (Object* existing = id != 0 ? FindObjectForInstanceID(id) : nullptr)
-        return static_cast<Material*>(existing);
+    {
+        Material* material = static_cast<Material*>(existing);
+        // A material whose shader went away is made again.
+        if (FindObjectForInstanceID(material->GetShaderInstanceID()) != nullptr)
+            return material;
+        DestroyObjectImmediate(material);
+    }
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
     Material* material = shader != nullptr ? Material::CreateMaterial(shader, 13) : nullptr;

@@ -184,3 +184,84 @@ TEST_F(ShadowKeywordTest, ReceiversGetTheCascadeMatricesSplitsAndSpheres)
     }
 }
 } // namespace CameraTests
+
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Tests/Support/RegisteredShader.h"
+
+namespace CameraTests
+{
+namespace
+{
+// Takes every fixed-function pass, so the blur shader parses.
+class FixedFunctionBlurDevice : public RecordingGfxDevice
+{
+public:
+    CombinerSetup* CreateCombinerSetup(int, const TextureStageCombiners*) override
+    {
+        return reinterpret_cast<CombinerSetup*>(&m_Setup);
+    }
+    void DeleteCombinerSetup(CombinerSetup*& setup) override { setup = nullptr; }
+
+private:
+    int m_Setup = 0;
+};
+} // namespace
+
+TEST_F(CameraTest, CollectedShadowsAreBlurredWithThePoissonDiscIntoANewTexture)
+{
+    FixedFunctionBlurDevice device;
+    GetCameraList().SetWindowRect(Rectf(0, 0, 64, 64));
+    Camera& camera = MakeCamera("Current");
+    GetCameraList().SetCurrentCamera(&camera);
+    {
+        RegisteredShader blur("Shader \"Hidden/Shadow-ScreenBlur\" { Properties { _MainTex (\"Base\", 2D) = "
+                              "\"white\" {} } SubShader { Pass { } } }");
+        ASSERT_TRUE(blur.Parsed());
+        TemporaryRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
+        RenderTexture* collected = pool.GetTemporary(0, 0, 0, 7, 0, 1, 1);
+        ASSERT_NE(nullptr, collected);
+        const int takenBefore = pool.GetTakenCount();
+        RenderTexture* blurred = ScreenShadowCollect(collected, 50.0f, 2.0f, 0.5f);
+        ASSERT_NE(nullptr, blurred);
+        EXPECT_NE(collected, blurred);
+        // The collected texture went back, the blurred one is taken.
+        EXPECT_EQ(takenBefore, pool.GetTakenCount());
+        EXPECT_EQ(64, blurred->GetWidth());
+
+        std::vector<int> materials;
+        Object::FindAllDerivedObjects(ClassID::Material, &materials, true);
+        Material* material = nullptr;
+        for (int id : materials)
+        {
+            Material* candidate = static_cast<Material*>(FindObjectForInstanceID(id));
+            if (candidate != nullptr && candidate->GetShader() == blur.Get())
+                material = candidate;
+        }
+        ASSERT_NE(nullptr, material);
+        EXPECT_EQ(13, material->GetHideFlags());
+        // No rotated shader: softness 2 unscaled; a 64 x 64 window: factor 1.
+        const float texel = 1.0f / 64.0f;
+        const Vector4f* first = material->GetPropertySheet()->FindVector(FastPropertyName("_BlurOffsets0"));
+        const Vector4f* last = material->GetPropertySheet()->FindVector(FastPropertyName("_BlurOffsets7"));
+        ASSERT_NE(nullptr, first);
+        ASSERT_NE(nullptr, last);
+        EXPECT_FLOAT_EQ(-0.957152f * 2.0f * texel, first->x);
+        EXPECT_FLOAT_EQ(-0.387798f * 2.0f * texel, first->y);
+        EXPECT_FLOAT_EQ(-0.455428f * 2.0f * texel, last->x);
+        EXPECT_FLOAT_EQ(0.317178f * 2.0f * texel, last->y);
+        const Vector4f params =
+            *Quorvane::GetGlobalProperties()->FindVector(FastPropertyName("ardyn_ShadowBlurParams"));
+        EXPECT_FLOAT_EQ(0.2f / 50.0f, params.x);
+        EXPECT_FLOAT_EQ(4.0f * 0.5f / 50.0f, params.y);
+        pool.ReleaseTemporary(blurred);
+    }
+    GetCameraList().SetCurrentCamera(nullptr);
+    GetTemporaryRenderTexturePool()->ReleaseAll();
+}
+} // namespace CameraTests
