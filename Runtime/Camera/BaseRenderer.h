@@ -99,6 +99,10 @@ public:
     void ComputePropertyBlockHash();
     // Makes the overrides (or none) the ones the next passes read.
     void ApplyCustomPropertiesToMaterial() const;
+    // The light-probe cell where the renderer's last probe search ended
+    // (-1 none yet).
+    int GetLastLightProbeCell() const { return m_LastLightProbeCell; }
+    void SetLastLightProbeCell(int cell) { m_LastLightProbeCell = cell; }
 
 protected:
     // (order << 16) | 16-bit layer value.
@@ -120,4 +124,5 @@ protected:
     uint32_t m_CustomPropertiesHash;
     uint32_t m_SortingKey;
     RendererPropertyBlock* m_CustomProperties = nullptr;
+    int m_LastLightProbeCell = -1;
 };

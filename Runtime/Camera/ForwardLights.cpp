@@ -7,7 +7,7 @@
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightProbesSource.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -164,9 +164,8 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
 
     BaseRenderer* renderer = node.renderer;
     const Renderer* component = dynamic_cast<const Renderer*>(renderer);
-    LightProbesSource& probes = GetLightProbesSource();
     const bool useProbes = renderer != nullptr && renderer->GetRendererType() != kRendererMeshIntermediate &&
-                           component != nullptr && component->GetUseLightProbes() && probes.HasProbes();
+                           component != nullptr && component->GetUseLightProbes() && HasLightProbes();
 
     // Off-screen lights follow the on-screen ones and light only vertex-lit
     // shaders.
@@ -277,7 +276,12 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
     if (useProbes)
     {
         float coefficients[kLightProbeCoefficientCount];
-        probes.GetInterpolatedLightProbe(ProbeSamplePosition(node), renderer, coefficients);
+        // Cell -1: the search starts from the renderer's cached cell.
+        int cell = -1;
+        float weights[4];
+        int steps = 0;
+        GetInterpolatedLightProbe(GetLightProbes(), ProbeSamplePosition(node), renderer, coefficients, cell, weights,
+                                  steps);
         for (int i = 0; i < kLightProbeCoefficientCount; ++i)
             set.sh[i] += coefficients[i];
     }

@@ -7,7 +7,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightProbesSource.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Renderer.h"
@@ -520,7 +520,7 @@ void CullLightsAndObjectLights(CullOutput& results)
     {
         LightmapSettings* lightmaps = GetLightmapSettingsPtr();
         const bool dual = lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
-        const bool probes = GetLightProbesSource().HasProbes();
+        const bool probes = HasLightProbes();
         results.objectLightOffsets.reserve(results.nodes.size() + 1);
         for (const VisibleNode& node : results.nodes)
         {

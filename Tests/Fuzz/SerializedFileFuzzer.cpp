@@ -7,6 +7,8 @@
 // components over their clips, animators, the animator's avatars and
 // controllers over their clips, and the UI's rectangle transforms, canvases
 // and UI renderers), so
+// controllers over their clips, LOD groups, flare layers and the halo
+// manager), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
@@ -22,6 +24,9 @@
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
 #include "Tests/Fuzz/AvatarEvaluation.h"
+#include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -139,6 +144,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterUIModuleClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();
+    // Scene classes of the rendering library that read no asset.
+    LODGroup::RegisterKeptClass();
+    FlareLayer::RegisterKeptClass();
+    HaloManager::RegisterKeptClass();
     RunClassRegistration();
     CreateMessageHandlerTable();
     InitializeManagerContext();
