@@ -246,6 +246,8 @@ public:
     btTransform m_Target;
     // The joints that name this actor.
     std::vector<KitJoint*> m_Joints;
+    // Set on the actor of a character controller.
+    NxController* m_Controller = nullptr;
 };
 
 class KitMaterial : public NxMaterial

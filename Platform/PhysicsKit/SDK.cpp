@@ -57,10 +57,13 @@ NxPhysicsSDK* CreateSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputS
 
 }
 NxCookingInterface* GetCookingLibImpl(NxU32 version);
+NxControllerManager* CreateKitControllerManager(NxUserAllocator* allocator);
+void ReleaseKitControllerManager(NxControllerManager& manager);
 namespace
 {
 
-const NxPhysicsKit kPlatformKit = {CreateSDK, GetCookingLibImpl};
+const NxPhysicsKit kPlatformKit = {CreateSDK, GetCookingLibImpl, CreateKitControllerManager,
+                                   ReleaseKitControllerManager};
 }
 
 void InstallPlatformPhysicsKit()

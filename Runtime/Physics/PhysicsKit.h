@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "Runtime/Physics/PhysicsKitController.h"
 #include "Runtime/Physics/PhysicsKitJoints.h"
 #include "Runtime/Physics/PhysicsKitTypes.h"
 
@@ -288,10 +289,17 @@ struct NxSphereShapeDesc : NxShapeDesc
     NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) {}
 };
 // Along the local Y axis: height is the distance between the cap centres.
+// Capsule flag: a swept shape (a thin segment that probes along its length).
+enum NxCapsuleShapeFlag
+{
+    NX_SWEPT_SHAPE = 1,
+};
 struct NxCapsuleShapeDesc : NxShapeDesc
 {
     float radius = 1;
     float height = 1;
+    // NxCapsuleShapeFlag bits.
+    NxU32 flags = 0;
     NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
 };
 // Mesh flag of both mesh kinds: spheres roll smoothly over inner edges.
@@ -410,6 +418,8 @@ public:
     virtual void setHeight(float height) = 0;
     virtual float getRadius() const = 0;
     virtual float getHeight() const = 0;
+    // The NxCapsuleShapeFlag bits it was made with.
+    virtual NxU32 getCapsuleFlags() const = 0;
 };
 class NxWheelShape : public NxShape
 {
@@ -669,6 +679,10 @@ struct NxPhysicsKit
     NxPhysicsSDK* (*createSDK)(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* outputStream,
                                const NxPhysicsSDKDesc& desc);
     NxCookingInterface* (*getCookingLib)(NxU32 version);
+    // Controller managers allocate through the allocator given (may be null
+    // in a kit without controllers).
+    NxControllerManager* (*createControllerManager)(NxUserAllocator* allocator);
+    void (*releaseControllerManager)(NxControllerManager& manager);
 };
 
 // kit null uninstalls. The kit must outlive every object it made.
@@ -676,3 +690,6 @@ void InstallPhysicsKit(const NxPhysicsKit* kit);
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* outputStream,
                                  const NxPhysicsSDKDesc& desc = NxPhysicsSDKDesc());
 NxCookingInterface* NxGetCookingLib(NxU32 version);
+// Null without a kit or when the kit has no controllers.
+NxControllerManager* NxCreateControllerManager(NxUserAllocator* allocator);
+void NxReleaseControllerManager(NxControllerManager* manager);

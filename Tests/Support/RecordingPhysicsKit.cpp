@@ -514,7 +514,7 @@ NxCookingInterface* GetRecordingCooking(NxU32 version)
 
 RecordingPhysicsKit::RecordingPhysicsKit() : objects(std::make_unique<Objects>())
 {
-    objects->kit = {CreateRecordingSDK, GetRecordingCooking};
+    objects->kit = {CreateRecordingSDK, GetRecordingCooking, nullptr, nullptr};
 }
 
 RecordingPhysicsKit::~RecordingPhysicsKit()
