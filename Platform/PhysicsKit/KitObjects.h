@@ -67,8 +67,26 @@ public:
     bool m_Released = false;
 };
 
+// A cooked cloth mesh: its points and triangles as the descriptor gave them
+// (no welding; a cloth keeps its vertices).
+class KitClothMesh : public NxClothMesh
+{
+public:
+    NxU32 getVertexCount() const override { return NxU32(m_Positions.size() / 3); }
+    NxU32 getTriangleCount() const override { return NxU32(m_Indices.size() / 3); }
+    bool isTearable() const override { return m_Tearable; }
+    NxU32 getReferenceCount() const override { return m_References; }
+
+    std::vector<float> m_Positions;
+    std::vector<uint16_t> m_Indices;
+    bool m_Tearable = false;
+    NxU32 m_References = 0;
+    bool m_Released = false;
+};
+
 // Builds the mesh from a cooked stream, or reports and answers null.
 KitTriangleMesh* LoadTriangleMesh(NxStream& stream);
+KitClothMesh* LoadClothMesh(NxStream& stream);
 KitConvexMesh* LoadConvexMesh(NxStream& stream);
 
 // The engine-facing shape objects keep their data here.
@@ -376,6 +394,8 @@ public:
     void releaseTriangleMesh(NxTriangleMesh& mesh) override;
     NxConvexMesh* createConvexMesh(NxStream& stream) override;
     void releaseConvexMesh(NxConvexMesh& mesh) override;
+    NxClothMesh* createClothMesh(NxStream& stream) override;
+    void releaseClothMesh(NxClothMesh& mesh) override;
 
     // A shape stopped using a mesh: the last reference of a released mesh frees it.
     void Unreference(KitTriangleMesh* mesh);
@@ -387,6 +407,7 @@ public:
     std::vector<KitScene*> m_Scenes;
     std::vector<KitTriangleMesh*> m_TriangleMeshes;
     std::vector<KitConvexMesh*> m_ConvexMeshes;
+    std::vector<KitClothMesh*> m_ClothMeshes;
 };
 
 KitSDK* GetKitSDK();
@@ -396,5 +417,6 @@ enum : NxU32
 {
     kCookedTriangleMeshTag = 0x4d54444b, // "KDTM"
     kCookedConvexMeshTag = 0x4d43444b,   // "KDCM"
+    kCookedClothMeshTag = 0x4c43444b,    // "KDCL"
     kCookedFormatVersion = 1,
 };

@@ -133,6 +133,8 @@ KitSDK::~KitSDK()
         delete mesh;
     for (KitConvexMesh* mesh : m_ConvexMeshes)
         delete mesh;
+    for (KitClothMesh* mesh : m_ClothMeshes)
+        delete mesh;
 }
 
 void KitSDK::release()
@@ -246,6 +248,19 @@ void KitSDK::releaseTriangleMesh(NxTriangleMesh& mesh)
 void KitSDK::releaseConvexMesh(NxConvexMesh& mesh)
 {
     ReleaseMesh(m_ConvexMeshes, static_cast<KitConvexMesh*>(&mesh));
+}
+
+NxClothMesh* KitSDK::createClothMesh(NxStream& stream)
+{
+    KitClothMesh* mesh = LoadClothMesh(stream);
+    if (mesh != nullptr)
+        m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
+void KitSDK::releaseClothMesh(NxClothMesh& mesh)
+{
+    ReleaseMesh(m_ClothMeshes, static_cast<KitClothMesh*>(&mesh));
 }
 
 void KitSDK::Unreference(KitTriangleMesh* mesh)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "Runtime/Physics/PhysicsKitCloth.h"
 #include "Runtime/Physics/PhysicsKitController.h"
 #include "Runtime/Physics/PhysicsKitJoints.h"
 #include "Runtime/Physics/PhysicsKitTypes.h"
@@ -233,6 +234,9 @@ public:
     virtual void NxCloseCooking() = 0;
     virtual bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream) = 0;
     virtual bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) = 0;
+    // False (reported) for fewer than three points, no triangle, a point
+    // that is not finite or an index past the points.
+    virtual bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream) = 0;
 };
 
 enum NxShapeType
@@ -671,6 +675,8 @@ public:
     virtual void releaseTriangleMesh(NxTriangleMesh& mesh) = 0;
     virtual NxConvexMesh* createConvexMesh(NxStream& stream) = 0;
     virtual void releaseConvexMesh(NxConvexMesh& mesh) = 0;
+    virtual NxClothMesh* createClothMesh(NxStream& stream) = 0;
+    virtual void releaseClothMesh(NxClothMesh& mesh) = 0;
 };
 
 // What a kit supplies when it is installed.

@@ -443,6 +443,13 @@ public:
         return m_Convexes.back().get();
     }
     void releaseConvexMesh(NxConvexMesh&) override { gKit->Record("releaseConvexMesh"); }
+    // The recording kit makes no cloth meshes.
+    NxClothMesh* createClothMesh(NxStream&) override
+    {
+        gKit->Record("createClothMesh");
+        return nullptr;
+    }
+    void releaseClothMesh(NxClothMesh&) override { gKit->Record("releaseClothMesh"); }
 
     float m_Parameters[NX_PARAMS_NUM_VALUES] = {};
     std::vector<std::unique_ptr<RecScene>> m_Scenes;
@@ -474,6 +481,11 @@ public:
         const char tag[] = "recorded";
         stream.storeBuffer(tag, sizeof(tag));
         return true;
+    }
+    bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream&) override
+    {
+        gKit->Record(Format("NxCookClothMesh %u %u 0x%x", desc.numVertices, desc.numTriangles, desc.flags));
+        return false;
     }
 };
 }
