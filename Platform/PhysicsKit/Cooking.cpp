@@ -21,6 +21,7 @@ public:
     void NxCloseCooking() override { m_Output = nullptr; }
     bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream) override;
     bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) override;
+    bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream) override;
 
 private:
     bool Fail(const char* message)
@@ -43,6 +44,21 @@ bool ReadPoint(const void* points, NxU32 stride, NxU32 index, float out[3])
     // The range the mesh reader accepts.
     const float limit = 1e15f;
     return std::fabs(out[0]) <= limit && std::fabs(out[1]) <= limit && std::fabs(out[2]) <= limit;
+}
+
+// Corner k of triangle t.
+NxU32 ReadIndex(const void* triangles, NxU32 stride, NxU32 t, int k, bool shortIndices)
+{
+    const char* triangle = static_cast<const char*>(triangles) + size_t(t) * stride;
+    if (shortIndices)
+    {
+        uint16_t shortIndex;
+        std::memcpy(&shortIndex, triangle + 2 * k, 2);
+        return shortIndex;
+    }
+    NxU32 index;
+    std::memcpy(&index, triangle + 4 * k, 4);
+    return index;
 }
 
 bool KitCooking::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
@@ -74,18 +90,9 @@ bool KitCooking::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& st
     std::vector<uint16_t> indices(size_t(desc.numTriangles) * 3);
     for (NxU32 t = 0; t < desc.numTriangles; ++t)
     {
-        const char* triangle = static_cast<const char*>(desc.triangles) + size_t(t) * desc.triangleStrideBytes;
         for (int k = 0; k < 3; ++k)
         {
-            NxU32 index;
-            if (shortIndices)
-            {
-                uint16_t shortIndex;
-                std::memcpy(&shortIndex, triangle + 2 * k, 2);
-                index = shortIndex;
-            }
-            else
-                std::memcpy(&index, triangle + 4 * k, 4);
+            const NxU32 index = ReadIndex(desc.triangles, desc.triangleStrideBytes, t, k, shortIndices);
             if (index >= desc.numVertices)
                 return Fail("Cooking a triangle mesh: a triangle index passes the vertices");
             indices[size_t(t) * 3 + size_t(k)] = remap[index];
@@ -97,6 +104,40 @@ bool KitCooking::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& st
     StoreU32(stream, kCookedTriangleMeshTag);
     StoreU32(stream, kCookedFormatVersion);
     StoreU32(stream, NxU32(positions.size() / 3));
+    StoreU32(stream, desc.numTriangles);
+    stream.storeBuffer(positions.data(), positions.size() * sizeof(float));
+    stream.storeBuffer(indices.data(), indices.size() * sizeof(uint16_t));
+    return true;
+}
+
+bool KitCooking::NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream)
+{
+    const bool shortIndices = (desc.flags & NX_CLOTH_MESH_16_BIT_INDICES) != 0;
+    const NxU32 indexSize = shortIndices ? 2 : 4;
+    if (desc.numVertices < 3 || desc.numTriangles == 0 || desc.points == nullptr || desc.triangles == nullptr ||
+        desc.pointStrideBytes < 12 || desc.triangleStrideBytes < 3 * indexSize)
+        return Fail("Cooking a cloth mesh needs at least three points and a triangle");
+    if (desc.numVertices > 65536)
+        return Fail("Cooking a cloth mesh: more than 65536 vertices");
+    std::vector<float> positions(size_t(desc.numVertices) * 3);
+    for (NxU32 i = 0; i < desc.numVertices; ++i)
+        if (!ReadPoint(desc.points, desc.pointStrideBytes, i, &positions[size_t(i) * 3]))
+            return Fail("Cooking a cloth mesh: a point is not finite or out of range");
+    std::vector<uint16_t> indices(size_t(desc.numTriangles) * 3);
+    for (NxU32 t = 0; t < desc.numTriangles; ++t)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const NxU32 index = ReadIndex(desc.triangles, desc.triangleStrideBytes, t, k, shortIndices);
+            if (index >= desc.numVertices)
+                return Fail("Cooking a cloth mesh: a triangle index passes the vertices");
+            indices[size_t(t) * 3 + size_t(k)] = uint16_t(index);
+        }
+    }
+    StoreU32(stream, kCookedClothMeshTag);
+    StoreU32(stream, kCookedFormatVersion);
+    StoreU32(stream, desc.flags & NX_CLOTH_MESH_TEARABLE);
+    StoreU32(stream, desc.numVertices);
     StoreU32(stream, desc.numTriangles);
     stream.storeBuffer(positions.data(), positions.size() * sizeof(float));
     stream.storeBuffer(indices.data(), indices.size() * sizeof(uint16_t));

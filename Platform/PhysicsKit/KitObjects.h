@@ -96,11 +96,26 @@ public:
     short m_MinHeight = 0;
     short m_MaxHeight = 0;
     std::set<class KitShape*> m_Users;
+// A cooked cloth mesh: its points and triangles as the descriptor gave them
+// (no welding; a cloth keeps its vertices).
+class KitClothMesh : public NxClothMesh
+{
+public:
+    NxU32 getVertexCount() const override { return NxU32(m_Positions.size() / 3); }
+    NxU32 getTriangleCount() const override { return NxU32(m_Indices.size() / 3); }
+    bool isTearable() const override { return m_Tearable; }
+    NxU32 getReferenceCount() const override { return m_References; }
+
+    std::vector<float> m_Positions;
+    std::vector<uint16_t> m_Indices;
+    bool m_Tearable = false;
+    NxU32 m_References = 0;
     bool m_Released = false;
 };
 
 // Builds the mesh from a cooked stream, or reports and answers null.
 KitTriangleMesh* LoadTriangleMesh(NxStream& stream);
+KitClothMesh* LoadClothMesh(NxStream& stream);
 KitConvexMesh* LoadConvexMesh(NxStream& stream);
 
 // The engine-facing shape objects keep their data here.
@@ -278,6 +293,8 @@ public:
     btTransform m_Target;
     // The joints that name this actor.
     std::vector<KitJoint*> m_Joints;
+    // Set on the actor of a character controller.
+    NxController* m_Controller = nullptr;
 };
 
 class KitMaterial : public NxMaterial
@@ -410,6 +427,8 @@ public:
     void releaseHeightField(NxHeightField& heightField) override;
     // A shape stopped using the field: a released field goes with its last user.
     void Unreference(KitHeightField* field, KitShape* user);
+    NxClothMesh* createClothMesh(NxStream& stream) override;
+    void releaseClothMesh(NxClothMesh& mesh) override;
 
     // A shape stopped using a mesh: the last reference of a released mesh frees it.
     void Unreference(KitTriangleMesh* mesh);
@@ -422,6 +441,7 @@ public:
     std::vector<KitTriangleMesh*> m_TriangleMeshes;
     std::vector<KitConvexMesh*> m_ConvexMeshes;
     std::vector<KitHeightField*> m_HeightFields;
+    std::vector<KitClothMesh*> m_ClothMeshes;
 };
 
 KitSDK* GetKitSDK();
@@ -431,5 +451,6 @@ enum : NxU32
 {
     kCookedTriangleMeshTag = 0x4d54444b, // "KDTM"
     kCookedConvexMeshTag = 0x4d43444b,   // "KDCM"
+    kCookedClothMeshTag = 0x4c43444b,    // "KDCL"
     kCookedFormatVersion = 1,
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <memory>
+
 #include "Platform/PhysicsKit/KitObjects.h"
 
 namespace
@@ -179,6 +181,42 @@ KitTriangleMesh* LoadTriangleMesh(NxStream& stream)
             return nullptr;
         }
     return new KitTriangleMesh(std::move(positions), std::move(indices));
+}
+
+KitClothMesh* LoadClothMesh(NxStream& stream)
+{
+    NxU32 flags = 0, vertexCount = 0, triangleCount = 0;
+    if (!ReadHeader(stream, kCookedClothMeshTag) || !ReadU32(stream, flags) || !ReadU32(stream, vertexCount) ||
+        !ReadU32(stream, triangleCount))
+    {
+        KIT_ERROR("Cooked cloth mesh: not a cooked cloth mesh stream");
+        return nullptr;
+    }
+    if (vertexCount < 3 || vertexCount > 65536 || triangleCount == 0)
+    {
+        KIT_ERROR("Cooked cloth mesh: invalid vertex or triangle count");
+        return nullptr;
+    }
+    auto mesh = std::make_unique<KitClothMesh>();
+    if (!ReadArray(stream, size_t(vertexCount) * 3, mesh->m_Positions) ||
+        !ReadArray(stream, size_t(triangleCount) * 3, mesh->m_Indices))
+    {
+        KIT_ERROR("Cooked cloth mesh: the stream ends before its counts");
+        return nullptr;
+    }
+    if (!AllInRange(mesh->m_Positions))
+    {
+        KIT_ERROR("Cooked cloth mesh: a vertex is not finite or out of range");
+        return nullptr;
+    }
+    for (uint16_t index : mesh->m_Indices)
+        if (index >= vertexCount)
+        {
+            KIT_ERROR("Cooked cloth mesh: a triangle index passes the vertices");
+            return nullptr;
+        }
+    mesh->m_Tearable = (flags & NX_CLOTH_MESH_TEARABLE) != 0;
+    return mesh.release();
 }
 
 KitConvexMesh* LoadConvexMesh(NxStream& stream)

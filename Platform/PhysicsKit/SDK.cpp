@@ -57,10 +57,13 @@ NxPhysicsSDK* CreateSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputS
 
 }
 NxCookingInterface* GetCookingLibImpl(NxU32 version);
+NxControllerManager* CreateKitControllerManager(NxUserAllocator* allocator);
+void ReleaseKitControllerManager(NxControllerManager& manager);
 namespace
 {
 
-const NxPhysicsKit kPlatformKit = {CreateSDK, GetCookingLibImpl};
+const NxPhysicsKit kPlatformKit = {CreateSDK, GetCookingLibImpl, CreateKitControllerManager,
+                                   ReleaseKitControllerManager};
 }
 
 void InstallPlatformPhysicsKit()
@@ -132,6 +135,8 @@ KitSDK::~KitSDK()
         delete mesh;
     for (KitHeightField* field : m_HeightFields)
         delete field;
+    for (KitClothMesh* mesh : m_ClothMeshes)
+        delete mesh;
 }
 
 void KitSDK::release()
@@ -245,6 +250,19 @@ void KitSDK::releaseTriangleMesh(NxTriangleMesh& mesh)
 void KitSDK::releaseConvexMesh(NxConvexMesh& mesh)
 {
     ReleaseMesh(m_ConvexMeshes, static_cast<KitConvexMesh*>(&mesh));
+}
+
+NxClothMesh* KitSDK::createClothMesh(NxStream& stream)
+{
+    KitClothMesh* mesh = LoadClothMesh(stream);
+    if (mesh != nullptr)
+        m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
+void KitSDK::releaseClothMesh(NxClothMesh& mesh)
+{
+    ReleaseMesh(m_ClothMeshes, static_cast<KitClothMesh*>(&mesh));
 }
 
 void KitSDK::Unreference(KitTriangleMesh* mesh)

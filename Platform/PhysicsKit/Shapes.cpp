@@ -97,10 +97,12 @@ class CapsuleShape : public Face<NxCapsuleShape>
 {
 public:
     CapsuleShape(KitActor& actor, const NxCapsuleShapeDesc& desc)
-        : Face(actor, desc), m_Radius(desc.radius), m_Height(desc.height)
+        : Face(actor, desc), m_Radius(desc.radius), m_Height(desc.height), m_CapsuleFlags(desc.flags)
     {
     }
     NxCapsuleShape* isCapsule() override { return this; }
+    // The kit keeps the flag and collides a swept capsule as any other.
+    NxU32 getCapsuleFlags() const override { return m_CapsuleFlags; }
     void setDimensions(float radius, float height) override
     {
         if (!std::isfinite(radius) || !std::isfinite(height) || radius < 0 || height < 0)
@@ -124,6 +126,7 @@ public:
         return RayCapsule(ray, m_Radius, m_Height, maxDist, hit);
     }
     float m_Radius, m_Height;
+    NxU32 m_CapsuleFlags;
 };
 
 // The wheel's compound child is a point-sized sphere that only keeps its

@@ -454,6 +454,26 @@ void Mesh::GetVertices(Vector3f* out) const
     }
 }
 
+void Mesh::GetNormals(Vector3f* out) const
+{
+    for (uint32_t v = 0; v < GetVertexCount(); ++v)
+    {
+        float values[4];
+        ReadChannelFloats(m_VertexData, kShaderChannelNormal, v, values);
+        out[v] = Vector3f(values[0], values[1], values[2]);
+    }
+}
+
+void Mesh::GetTangents(Vector4f* out) const
+{
+    for (uint32_t v = 0; v < GetVertexCount(); ++v)
+    {
+        float values[4];
+        ReadChannelFloats(m_VertexData, kShaderChannelTangent, v, values);
+        out[v] = Vector4f(values[0], values[1], values[2], values[3]);
+    }
+}
+
 void Mesh::GetUV(int index, Vector2f* out) const
 {
     const int channel = index == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1;

@@ -146,6 +146,9 @@ public:
     void GetUV(int index, Vector2f* out) const;
     void GetColors32(ColorRGBA32* out) const;
     void GetColors(ColorRGBAf* out) const;
+    // Zeros for a channel the mesh lacks.
+    void GetNormals(Vector3f* out) const;
+    void GetTangents(Vector4f* out) const;
 
     uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
     uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }

@@ -88,4 +88,10 @@ protected:
 // The managed Collision object of a record, as seen from its side.
 struct Collision;
 typedef struct _MonoObject MonoObject;
+typedef struct _MonoClass MonoClass;
 MonoObject* ConvertCollisionToScript(Collision& collision);
+// The managed engine class of a common-class slot, else found by name in the
+// loaded engine assembly; null without one.
+MonoClass* PhysicsScriptClass(int slot, const char* name);
+// Sets a field of a managed object by name; nothing when it has none.
+void SetScriptField(MonoObject* object, MonoClass* klass, const char* name, void* value);

@@ -22,7 +22,9 @@ struct ScriptingContactPoint
     MonoObject* otherCollider;
 };
 
-MonoClass* EngineClass(int slot, const char* name)
+} // namespace
+
+MonoClass* PhysicsScriptClass(int slot, const char* name)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
     if (MonoClass* klass = manager != nullptr ? manager->GetCommonClasses().GetClass(slot) : nullptr)
@@ -31,18 +33,17 @@ MonoClass* EngineClass(int slot, const char* name)
     return image != nullptr ? mono_class_from_name(image, "ArdynEngine", name) : nullptr;
 }
 
-void SetField(MonoObject* object, MonoClass* klass, const char* name, void* value)
+void SetScriptField(MonoObject* object, MonoClass* klass, const char* name, void* value)
 {
     if (MonoClassField* field = mono_class_get_field_from_name(klass, name))
         mono_field_set_value(object, field, value);
 }
-} // namespace
 
 MonoObject* ConvertCollisionToScript(Collision& collision)
 {
     MonoDomain* domain = mono_domain_get();
-    MonoClass* collisionClass = EngineClass(kCommonCollision, "Collision");
-    MonoClass* contactClass = EngineClass(kCommonContactPoint, "ContactPoint");
+    MonoClass* collisionClass = PhysicsScriptClass(kCommonCollision, "Collision");
+    MonoClass* contactClass = PhysicsScriptClass(kCommonContactPoint, "ContactPoint");
     if (domain == nullptr || collisionClass == nullptr || contactClass == nullptr)
         return nullptr;
     uint32_t alignment = 0;
@@ -54,10 +55,10 @@ MonoObject* ConvertCollisionToScript(Collision& collision)
     const bool second = collision.side == 1;
     MonoObject* result = mono_object_new(domain, collisionClass);
     Vector3f velocity = second ? collision.relativeVelocity : -collision.relativeVelocity;
-    SetField(result, collisionClass, "m_RelativeVelocity", &velocity);
-    SetField(result, collisionClass, "m_Rigidbody",
+    SetScriptField(result, collisionClass, "m_RelativeVelocity", &velocity);
+    SetScriptField(result, collisionClass, "m_Rigidbody",
              ObjectToScriptingObject(second ? collision.firstBody : collision.secondBody));
-    SetField(result, collisionClass, "m_Collider",
+    SetScriptField(result, collisionClass, "m_Collider",
              ObjectToScriptingObject(second ? collision.firstCollider : collision.secondCollider));
     MonoArray* contacts = mono_array_new(domain, contactClass, uintptr_t(collision.contacts.size()));
     for (size_t i = 0; i < collision.contacts.size(); ++i)
@@ -72,6 +73,6 @@ MonoObject* ConvertCollisionToScript(Collision& collision)
         contact.otherCollider = ObjectToScriptingObject(second ? first : other);
         mono_value_copy_array(contacts, int(i), &contact, 1);
     }
-    SetField(result, collisionClass, "m_Contacts", contacts);
+    SetScriptField(result, collisionClass, "m_Contacts", contacts);
     return result;
 }

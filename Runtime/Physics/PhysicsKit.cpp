@@ -228,3 +228,26 @@ bool NxJointDesc::isValid() const
     }
     return false;
 }
+
+NxControllerManager* NxCreateControllerManager(NxUserAllocator* allocator)
+{
+    const NxPhysicsKit* kit = gInstalledKit.load();
+    if (kit == nullptr || kit->createControllerManager == nullptr)
+        return nullptr;
+    return kit->createControllerManager(allocator);
+}
+
+void NxReleaseControllerManager(NxControllerManager* manager)
+{
+    const NxPhysicsKit* kit = gInstalledKit.load();
+    if (manager != nullptr && kit != nullptr && kit->releaseControllerManager != nullptr)
+        kit->releaseControllerManager(*manager);
+}
+
+bool NxCapsuleControllerDesc::isValid() const
+{
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+           upDirection == NX_Y && std::isfinite(slopeLimit) && slopeLimit >= 0 && std::isfinite(skinWidth) &&
+           skinWidth >= 0 && std::isfinite(stepOffset) && stepOffset >= 0 && std::isfinite(radius) && radius > 0 &&
+           std::isfinite(height) && height > 0;
+}

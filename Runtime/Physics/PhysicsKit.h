@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "Runtime/Physics/PhysicsKitCloth.h"
+#include "Runtime/Physics/PhysicsKitController.h"
 #include "Runtime/Physics/PhysicsKitJoints.h"
 #include "Runtime/Physics/PhysicsKitTypes.h"
 
@@ -271,6 +273,9 @@ public:
     virtual void NxCloseCooking() = 0;
     virtual bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream) = 0;
     virtual bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) = 0;
+    // False (reported) for fewer than three points, no triangle, a point
+    // that is not finite or an index past the points.
+    virtual bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream) = 0;
 };
 
 enum NxShapeType
@@ -328,10 +333,17 @@ struct NxSphereShapeDesc : NxShapeDesc
     NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) {}
 };
 // Along the local Y axis: height is the distance between the cap centres.
+// Capsule flag: a swept shape (a thin segment that probes along its length).
+enum NxCapsuleShapeFlag
+{
+    NX_SWEPT_SHAPE = 1,
+};
 struct NxCapsuleShapeDesc : NxShapeDesc
 {
     float radius = 1;
     float height = 1;
+    // NxCapsuleShapeFlag bits.
+    NxU32 flags = 0;
     NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
 };
 // Mesh flag of both mesh kinds: spheres roll smoothly over inner edges.
@@ -467,6 +479,8 @@ public:
     virtual void setHeight(float height) = 0;
     virtual float getRadius() const = 0;
     virtual float getHeight() const = 0;
+    // The NxCapsuleShapeFlag bits it was made with.
+    virtual NxU32 getCapsuleFlags() const = 0;
 };
 class NxWheelShape : public NxShape
 {
@@ -733,6 +747,8 @@ public:
     // Null (and reported) for a description that is not valid.
     virtual NxHeightField* createHeightField(const NxHeightFieldDesc& desc) = 0;
     virtual void releaseHeightField(NxHeightField& heightField) = 0;
+    virtual NxClothMesh* createClothMesh(NxStream& stream) = 0;
+    virtual void releaseClothMesh(NxClothMesh& mesh) = 0;
 };
 
 // What a kit supplies when it is installed.
@@ -741,6 +757,10 @@ struct NxPhysicsKit
     NxPhysicsSDK* (*createSDK)(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* outputStream,
                                const NxPhysicsSDKDesc& desc);
     NxCookingInterface* (*getCookingLib)(NxU32 version);
+    // Controller managers allocate through the allocator given (may be null
+    // in a kit without controllers).
+    NxControllerManager* (*createControllerManager)(NxUserAllocator* allocator);
+    void (*releaseControllerManager)(NxControllerManager& manager);
 };
 
 // kit null uninstalls. The kit must outlive every object it made.
@@ -748,3 +768,6 @@ void InstallPhysicsKit(const NxPhysicsKit* kit);
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* outputStream,
                                  const NxPhysicsSDKDesc& desc = NxPhysicsSDKDesc());
 NxCookingInterface* NxGetCookingLib(NxU32 version);
+// Null without a kit or when the kit has no controllers.
+NxControllerManager* NxCreateControllerManager(NxUserAllocator* allocator);
+void NxReleaseControllerManager(NxControllerManager* manager);

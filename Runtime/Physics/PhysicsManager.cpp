@@ -15,6 +15,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Physics/ErrorStream.h"
@@ -319,6 +320,7 @@ void PhysicsManager::InitializeClass()
     {
         gState.sdk->setParameter(NX_PARAMETER_98, 0);
         CreateScenes();
+        CreateControllerManager();
     }
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.physicsFixedStep = FixedUpdateHook;
@@ -349,6 +351,7 @@ void PhysicsManager::CleanupClass()
     gState.module = nullptr;
     if (gState.sdk != nullptr)
     {
+        ReleaseControllerManager();
         std::vector<PhysicMaterial::SavedMaterial> discarded;
         PhysicMaterial::ReleaseMaterials(discarded);
         ReleaseReports();

@@ -22,6 +22,9 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Core/InitAndCleanup.h"
+#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -36,11 +39,13 @@ namespace
 // and the Bullet kit must be in place before it does.
 const bool gBindingsInstalled = (SetEngineInternalCallRegistration(RegisterAllInternalCalls), true);
 const bool gKitInstalled = (InstallPlatformPhysicsKit(), true);
-// Joints are outside the build's class list; the suite registers the one it
-// uses once the engine's globals are up, before the engine starts.
+// Joints and character controllers are outside the build's class list; the
+// suite registers the ones it uses once the engine's globals are up, before
+// the engine starts.
 void RegisterJointClasses()
 {
     Ardyn::FixedJoint::RegisterKeptClass();
+    CharacterController::RegisterKeptClass();
 }
 RegisterInitAndCleanup gRegisterJoints(RegisterJointClasses, nullptr, 100);
 
@@ -154,6 +159,63 @@ TEST_F(ManagedPhysics, AJointPulledPastItsBreakForceTellsTheScriptOnceAndIsGoneN
     EXPECT_EQ(FindObjectForInstanceID(id), nullptr);
     EXPECT_EQ(weight.QueryComponent<Ardyn::FixedJoint>(), nullptr);
     EXPECT_EQ(RunCase("JointBrokeOnce"), "");
+    TestSupport::ScriptedClock::Remove();
+}
+
+// The animator's root-motion message, sent the way the animator sends it
+// after each frame's update.
+void SendRootMotion(Ardyn::GameObject& gameObject, const Vector3f& delta)
+{
+    RootMotionData motion{delta, Quaternionf(0, 0, 0, 1), 0, false};
+    MessageData data;
+    data.SetPointer(&motion, MessageData::kMessageDataRootMotion);
+    gameObject.SendMessage(kAnimatorMoveBuiltin, data);
+}
+
+// The controller a script added, reset to its reset values.
+CharacterController& ResetController(Ardyn::GameObject& gameObject)
+{
+    auto* controller = gameObject.QueryComponent<CharacterController>();
+    controller->Reset();
+    controller->OnForceRecreate();
+    return *controller;
+}
+
+TEST_F(ManagedPhysics, RootMotionWalksAControllerIntoABoxAndTheScriptHearsOfTheHit)
+{
+    TestSupport::ScriptedClock::Install(100.0);
+    Make("Crate", Vector3f(2, 5, 0), "BoxCollider");
+    Ardyn::GameObject& walker = Make("Walker", Vector3f(0, 5, 0), "CharacterController");
+    CharacterController& controller = ResetController(walker);
+    ASSERT_NE(controller.GetKitController(), nullptr);
+    MonoImage* image = ScriptImage();
+    MonoClass* receiver =
+        image != nullptr ? mono_class_from_name(image, "PhysicsScripts", "ControllerHitReceiver") : nullptr;
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(AddComponentWithTypeFromScript(walker, receiver), nullptr);
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        TestSupport::ScriptedClock::Advance(0.02);
+        PlayerLoop();
+        SendRootMotion(walker, Vector3f(0.2f, 0, 0));
+    }
+    EXPECT_NEAR(walker.GetTransform()->GetPosition().x, 1.5f - 0.3f - 0.08f, 0.02f);
+    EXPECT_EQ(RunCase("ControllerHitTheCrate"), "");
+
+    // A hit of a controller whose object has no handler is not recorded;
+    // one whose object has the script's handler is, until its move ends.
+    Ardyn::GameObject& other = Make("Other", Vector3f(0, 5, 10), "CharacterController");
+    CharacterController& silent = ResetController(other);
+    NxControllerShapeHit hit;
+    hit.controller = silent.GetKitController();
+    hit.shape = controller.GetShape();
+    GetControllerHitReport().onShapeHit(hit);
+    EXPECT_EQ(GetControllerHitRecordCount(), 0u);
+    hit.controller = controller.GetKitController();
+    GetControllerHitReport().onShapeHit(hit);
+    EXPECT_EQ(GetControllerHitRecordCount(), 1u);
+    controller.Move(Vector3f(0, 0, 0));
+    EXPECT_EQ(GetControllerHitRecordCount(), 0u);
     TestSupport::ScriptedClock::Remove();
 }
 

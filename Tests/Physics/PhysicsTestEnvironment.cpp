@@ -11,12 +11,14 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/EngineStartup.h"
@@ -48,6 +50,8 @@ public:
         Ardyn::CharacterJoint::RegisterKeptClass();
         Ardyn::ConfigurableJoint::RegisterKeptClass();
         WheelCollider::RegisterKeptClass();
+        CharacterController::RegisterKeptClass();
+        RaycastCollider::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;

@@ -176,3 +176,65 @@ TEST(PhysicsKitAllocator, BulletAllocatesThroughTheSDKsAllocatorAndGivesItAllBac
     sdk->release();
     EXPECT_EQ(allocator.live, 0);
 }
+
+namespace
+{
+NxClothMeshDesc ClothDesc(const std::vector<float>& points, const std::vector<NxU32>& triangles)
+{
+    NxClothMeshDesc desc;
+    desc.numVertices = NxU32(points.size() / 3);
+    desc.numTriangles = NxU32(triangles.size() / 3);
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = points.data();
+    desc.triangles = triangles.data();
+    return desc;
+}
+} // namespace
+
+TEST_F(PhysicsKitTest, ClothMeshesKeepTheirVerticesAndTheTearableFlag)
+{
+    // Four corners, one of them given twice: a cloth mesh welds nothing.
+    const std::vector<float> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+    const std::vector<NxU32> triangles = {0, 1, 2, 4, 3, 2};
+    NxClothMeshDesc desc = ClothDesc(points, triangles);
+    desc.flags = NX_CLOTH_MESH_TEARABLE;
+    ByteTestStream stream;
+    ASSERT_TRUE(cooking->NxCookClothMesh(desc, stream));
+    NxClothMesh* mesh = sdk->createClothMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getVertexCount(), 5u);
+    EXPECT_EQ(mesh->getTriangleCount(), 2u);
+    EXPECT_TRUE(mesh->isTearable());
+    sdk->releaseClothMesh(*mesh);
+    // A triangle mesh stream is no cloth mesh stream.
+    ByteTestStream other(CookedOneTriangle(*cooking));
+    log.Clear();
+    EXPECT_EQ(sdk->createClothMesh(other), nullptr);
+    EXPECT_EQ(log.Count("not a cooked cloth mesh"), 1);
+}
+
+TEST_F(PhysicsKitTest, ClothCookingRefusesTooFewPointsStrayIndicesAndPointsOutOfRange)
+{
+    const std::vector<float> points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    struct Case
+    {
+        const char* name;
+        std::vector<float> points;
+        std::vector<NxU32> triangles;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"two points", {0, 0, 0, 1, 0, 0}, {0, 1, 1}, "at least three points"},
+        {"no triangle", points, {}, "at least three points"},
+        {"stray index", points, {0, 1, 3}, "passes the vertices"},
+        {"not finite", {0, 0, 0, NAN, 0, 0, 0, 1, 0}, {0, 1, 2}, "not finite"},
+    };
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        ByteTestStream stream;
+        EXPECT_FALSE(cooking->NxCookClothMesh(ClothDesc(c.points, c.triangles), stream)) << c.name;
+        EXPECT_EQ(log.Count(c.message), 1) << c.name;
+    }
+}

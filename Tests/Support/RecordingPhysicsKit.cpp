@@ -449,6 +449,13 @@ public:
         return nullptr;
     }
     void releaseHeightField(NxHeightField&) override { gKit->Record("releaseHeightField"); }
+    // The recording kit makes no cloth meshes.
+    NxClothMesh* createClothMesh(NxStream&) override
+    {
+        gKit->Record("createClothMesh");
+        return nullptr;
+    }
+    void releaseClothMesh(NxClothMesh&) override { gKit->Record("releaseClothMesh"); }
 
     float m_Parameters[NX_PARAMS_NUM_VALUES] = {};
     std::vector<std::unique_ptr<RecScene>> m_Scenes;
@@ -480,6 +487,11 @@ public:
         const char tag[] = "recorded";
         stream.storeBuffer(tag, sizeof(tag));
         return true;
+    }
+    bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream&) override
+    {
+        gKit->Record(Format("NxCookClothMesh %u %u 0x%x", desc.numVertices, desc.numTriangles, desc.flags));
+        return false;
     }
 };
 }
@@ -520,7 +532,7 @@ NxCookingInterface* GetRecordingCooking(NxU32 version)
 
 RecordingPhysicsKit::RecordingPhysicsKit() : objects(std::make_unique<Objects>())
 {
-    objects->kit = {CreateRecordingSDK, GetRecordingCooking};
+    objects->kit = {CreateRecordingSDK, GetRecordingCooking, nullptr, nullptr};
 }
 
 RecordingPhysicsKit::~RecordingPhysicsKit()

@@ -113,5 +113,24 @@ namespace PhysicsScripts
             Check.True(JointBreakReceiver.breaks == 1, "one break, not " + JointBreakReceiver.breaks);
             Check.True(JointBreakReceiver.lastForce > 10, "the breaking force " + JointBreakReceiver.lastForce);
         }
+
+        // A character controller "Walker" at (0, 5, 0) walked along +x by
+        // root motion into the box "Crate" whose face is at x = 1.5: the
+        // script heard of the crate first, with the move's direction and
+        // length.
+        public static void ControllerHitTheCrate()
+        {
+            Check.True(ControllerHitReceiver.hits >= 1, "at least one hit, not " + ControllerHitReceiver.hits);
+            ControllerColliderHit hit = ControllerHitReceiver.first;
+            GameObject walker = GameObject.Find("Walker");
+            Check.True(hit.controller != null && hit.controller.gameObject == walker, "the walker's controller");
+            Check.True(hit.controller is CharacterController, "a CharacterController");
+            Check.True(hit.collider == Find("Crate"), "the crate's collider");
+            Check.True(hit.gameObject == GameObject.Find("Crate"), "the crate's game object");
+            Check.Near(1.5f, hit.point.x, 0.02f, "point on the face");
+            Check.Near(-1f, hit.normal.x, 1e-3f, "normal against the move");
+            Check.Near(1f, hit.moveDirection.x, 1e-5f, "move direction");
+            Check.Near(0.2f, hit.moveLength, 1e-5f, "move length");
+        }
     }
 }
