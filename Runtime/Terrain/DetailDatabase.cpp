@@ -314,42 +314,51 @@ void DetailDatabase::CreateDetailAtlas()
                  false, false);
 }
 
-void DetailDatabase::ComputePatchMeshSizes(const DetailPatch& patch, int renderMode, float density,
-                                           std::vector<MeshSize>& sizes) const
+template <class Visit>
+void DetailDatabase::ForEachObjectCell(const DetailPatch& patch, int renderMode, float density, Visit&& visit) const
 {
-    sizes.clear();
     const int S = m_PatchSamples;
-    MeshSize current;
     for (size_t i = 0; i < patch.layerIndices.size(); ++i)
     {
         const size_t prototypeIndex = patch.layerIndices[i];
         if (prototypeIndex >= m_DetailPrototypes.size() || !UsesMode(m_DetailPrototypes[prototypeIndex], renderMode))
             continue;
         const DetailPrototype& prototype = m_DetailPrototypes[prototypeIndex];
-        const int n = int(prototype.vertices.size());
-        const int m = int(prototype.triangles.size());
-        if (n > kMaxPatchMeshVertices)
+        if (int(prototype.vertices.size()) > kMaxPatchMeshVertices)
             continue;
         for (int cz = 0; cz < S; ++cz)
             for (int cx = 0; cx < S; ++cx)
             {
-                const size_t cell = (i * size_t(S) + size_t(cz)) * size_t(S) + size_t(cx);
-                const int count = cell < patch.numberOfObjects.size() ? patch.numberOfObjects[cell] : 0;
+                const int cell = (int(i) * S + cz) * S + cx;
+                const int count = size_t(cell) < patch.numberOfObjects.size() ? patch.numberOfObjects[size_t(cell)] : 0;
                 if (count == 0)
                     continue;
-                const int objects = CellObjectCount(count, density, cx, cz);
-                for (int k = 0; k < objects; ++k)
-                {
-                    if (current.vertexCount + n > kMaxPatchMeshVertices)
-                    {
-                        sizes.push_back(current);
-                        current = MeshSize();
-                    }
-                    current.vertexCount += n;
-                    current.indexCount += m;
-                }
+                if (!visit(prototype, cell, cx, cz, CellObjectCount(count, density, cx, cz)))
+                    return;
             }
     }
+}
+
+void DetailDatabase::ComputePatchMeshSizes(const DetailPatch& patch, int renderMode, float density,
+                                           std::vector<MeshSize>& sizes) const
+{
+    sizes.clear();
+    MeshSize current;
+    ForEachObjectCell(patch, renderMode, density, [&](const DetailPrototype& prototype, int, int, int, int objects) {
+        const int n = int(prototype.vertices.size());
+        const int m = int(prototype.triangles.size());
+        for (int k = 0; k < objects; ++k)
+        {
+            if (current.vertexCount + n > kMaxPatchMeshVertices)
+            {
+                sizes.push_back(current);
+                current = MeshSize();
+            }
+            current.vertexCount += n;
+            current.indexCount += m;
+        }
+        return true;
+    });
     if (current.vertexCount > 0 && current.indexCount > 0)
         sizes.push_back(current);
 }
@@ -441,102 +450,93 @@ void DetailDatabase::GeneratePatchMeshes(int px, int pz, const Vector3f& terrain
         meshes.push_back(mesh);
     };
     begin(0);
-    for (size_t i = 0; i < patch.layerIndices.size(); ++i)
-    {
-        const size_t prototypeIndex = patch.layerIndices[i];
-        if (prototypeIndex >= m_DetailPrototypes.size() || !UsesMode(m_DetailPrototypes[prototypeIndex], renderMode))
-            continue;
-        const DetailPrototype& prototype = m_DetailPrototypes[prototypeIndex];
+    // Set when the sized meshes are full (the last one finished).
+    bool full = false;
+    ForEachObjectCell(patch, renderMode, density, [&](const DetailPrototype& prototype, int cell, int cx, int cz,
+                                                      int objects) {
         const int n = int(prototype.vertices.size());
         const int m = int(prototype.triangles.size());
-        if (n > kMaxPatchMeshVertices)
-            continue;
-        for (int cz = 0; cz < S; ++cz)
-            for (int cx = 0; cx < S; ++cx)
+        SeedRandom(uint32_t((P * px + pz) * 1013 + cell));
+        for (int k = 0; k < objects; ++k)
+        {
+            if (written + n > sizes[meshIndex].vertexCount)
             {
-                const int cell = (int(i) * S + cz) * S + cx;
-                const int count = size_t(cell) < patch.numberOfObjects.size() ? patch.numberOfObjects[size_t(cell)] : 0;
-                if (count == 0)
-                    continue;
-                SeedRandom(uint32_t((P * px + pz) * 1013 + cell));
-                const int objects = CellObjectCount(count, density, cx, cz);
-                for (int k = 0; k < objects; ++k)
+                finish();
+                if (++meshIndex >= sizes.size())
                 {
-                    if (written + n > sizes[meshIndex].vertexCount)
-                    {
-                        finish();
-                        if (++meshIndex >= sizes.size())
-                            return;
-                        begin(meshIndex);
-                        written = writtenIndices = 0;
-                    }
-                    const float f1 = RandomFloat();
-                    const float f2 = RandomFloat();
-                    const float u = (float(px * S + cx) + f1) / float(P * S);
-                    const float v = (float(pz * S + cz) + f2) / float(P * S);
-                    const Vector3f base(terrainSize.x * u, heightmap.GetInterpolatedHeight(u, v), terrainSize.z * v);
-                    const float t = (PerlinNoise2D(terrainSize.x * u * prototype.noiseSpread,
-                                                   terrainSize.z * v * prototype.noiseSpread) +
-                                     0.69f) /
-                                    1.483f;
-                    const ColorRGBAf& healthy = prototype.healthyColor;
-                    const ColorRGBAf& dry = prototype.dryColor;
-                    const ColorRGBA32 color(ColorByte(healthy.r * t + dry.r * (1 - t)),
-                                            ColorByte(healthy.g * t + dry.g * (1 - t)),
-                                            ColorByte(healthy.b * t + dry.b * (1 - t)),
-                                            ColorByte(healthy.a * t + dry.a * (1 - t)));
-                    ModulateColors32(prototype.colors.data(), colors.data(), color, written, n);
-                    const Vector3f terrainNormal = heightmap.GetInterpolatedNormal(u, v);
-                    if (billboards)
-                    {
-                        const float halfWidth =
-                            0.5f * (prototype.minWidth + (prototype.maxWidth - prototype.minWidth) * t);
-                        const float height = prototype.minHeight + (prototype.maxHeight - prototype.minHeight) * t;
-                        largestHalfWidth = std::max(largestHalfWidth, halfWidth);
-                        largestHeight = std::max(largestHeight, height);
-                        for (int j = 0; j < n; ++j)
-                        {
-                            const size_t out = size_t(written + j);
-                            const Vector3f& corner = prototype.vertices[size_t(j)];
-                            positions[out] = base;
-                            uvs[out] = prototype.uvs[size_t(j)];
-                            uvs2[out] = Vector2f(u, v);
-                            normals[out] = terrainNormal;
-                            // The quad's corners (-0.5..0.5, 0..1) become
-                            // (-hw..hw, 0..ht).
-                            tangents[out] = Vector4f(corner.x * 2 * halfWidth, corner.y * height, 0, 0);
-                        }
-                    }
-                    else
-                    {
-                        const float f3 = RandomFloat();
-                        const float angle = f3 * 3.1415927f;
-                        const Quaternionf rotation(0, std::sin(angle), 0, std::cos(angle));
-                        const float width = prototype.minWidth * (1 - t) + prototype.maxWidth * t;
-                        const float height = prototype.minHeight * (1 - t) + prototype.maxHeight * t;
-                        Matrix4x4f transform;
-                        transform.SetTRS(base, rotation, Vector3f(width, height, width));
-                        Matrix4x4f turn;
-                        turn.SetTRS(Vector3f(0, 0, 0), rotation, Vector3f(1, 1, 1));
-                        const bool ownNormals =
-                            renderMode == DetailPrototype::kVertexLit && prototype.normals.size() == size_t(n);
-                        for (int j = 0; j < n; ++j)
-                        {
-                            const size_t out = size_t(written + j);
-                            positions[out] = transform.MultiplyPoint3(prototype.vertices[size_t(j)]);
-                            uvs[out] = prototype.uvs[size_t(j)];
-                            uvs2[out] = Vector2f(u, v);
-                            normals[out] =
-                                ownNormals ? turn.MultiplyVector3(prototype.normals[size_t(j)]) : terrainNormal;
-                        }
-                    }
-                    for (int j = 0; j < m; ++j)
-                        indices[size_t(writtenIndices + j)] = uint16_t(prototype.triangles[size_t(j)] + written);
-                    written += n;
-                    writtenIndices += m;
+                    full = true;
+                    return false;
+                }
+                begin(meshIndex);
+                written = writtenIndices = 0;
+            }
+            const float f1 = RandomFloat();
+            const float f2 = RandomFloat();
+            const float u = (float(px * S + cx) + f1) / float(P * S);
+            const float v = (float(pz * S + cz) + f2) / float(P * S);
+            const Vector3f base(terrainSize.x * u, heightmap.GetInterpolatedHeight(u, v), terrainSize.z * v);
+            const float t = (PerlinNoise2D(terrainSize.x * u * prototype.noiseSpread,
+                                           terrainSize.z * v * prototype.noiseSpread) +
+                             0.69f) /
+                            1.483f;
+            const ColorRGBAf& healthy = prototype.healthyColor;
+            const ColorRGBAf& dry = prototype.dryColor;
+            const ColorRGBA32 color(ColorByte(healthy.r * t + dry.r * (1 - t)),
+                                    ColorByte(healthy.g * t + dry.g * (1 - t)),
+                                    ColorByte(healthy.b * t + dry.b * (1 - t)),
+                                    ColorByte(healthy.a * t + dry.a * (1 - t)));
+            ModulateColors32(prototype.colors.data(), colors.data(), color, written, n);
+            const Vector3f terrainNormal = heightmap.GetInterpolatedNormal(u, v);
+            if (billboards)
+            {
+                const float halfWidth =
+                    0.5f * (prototype.minWidth + (prototype.maxWidth - prototype.minWidth) * t);
+                const float height = prototype.minHeight + (prototype.maxHeight - prototype.minHeight) * t;
+                largestHalfWidth = std::max(largestHalfWidth, halfWidth);
+                largestHeight = std::max(largestHeight, height);
+                for (int j = 0; j < n; ++j)
+                {
+                    const size_t out = size_t(written + j);
+                    const Vector3f& corner = prototype.vertices[size_t(j)];
+                    positions[out] = base;
+                    uvs[out] = prototype.uvs[size_t(j)];
+                    uvs2[out] = Vector2f(u, v);
+                    normals[out] = terrainNormal;
+                    // The quad's corners (-0.5..0.5, 0..1) become
+                    // (-hw..hw, 0..ht).
+                    tangents[out] = Vector4f(corner.x * 2 * halfWidth, corner.y * height, 0, 0);
                 }
             }
-    }
-    if (written > 0)
+            else
+            {
+                const float f3 = RandomFloat();
+                const float angle = f3 * 3.1415927f;
+                const Quaternionf rotation(0, std::sin(angle), 0, std::cos(angle));
+                const float width = prototype.minWidth * (1 - t) + prototype.maxWidth * t;
+                const float height = prototype.minHeight * (1 - t) + prototype.maxHeight * t;
+                Matrix4x4f transform;
+                transform.SetTRS(base, rotation, Vector3f(width, height, width));
+                Matrix4x4f turn;
+                turn.SetTRS(Vector3f(0, 0, 0), rotation, Vector3f(1, 1, 1));
+                const bool ownNormals =
+                    renderMode == DetailPrototype::kVertexLit && prototype.normals.size() == size_t(n);
+                for (int j = 0; j < n; ++j)
+                {
+                    const size_t out = size_t(written + j);
+                    positions[out] = transform.MultiplyPoint3(prototype.vertices[size_t(j)]);
+                    uvs[out] = prototype.uvs[size_t(j)];
+                    uvs2[out] = Vector2f(u, v);
+                    normals[out] =
+                        ownNormals ? turn.MultiplyVector3(prototype.normals[size_t(j)]) : terrainNormal;
+                }
+            }
+            for (int j = 0; j < m; ++j)
+                indices[size_t(writtenIndices + j)] = uint16_t(prototype.triangles[size_t(j)] + written);
+            written += n;
+            writtenIndices += m;
+        }
+        return true;
+    });
+    if (!full && written > 0)
         finish();
 }

@@ -185,6 +185,11 @@ private:
     void MapUVsIntoAtlas(const dynamic_array<Rectf>& rects);
     void GeneratePatchMeshes(int px, int pz, const Vector3f& terrainSize, int renderMode, float density,
                              const std::vector<MeshSize>& sizes, std::vector<Mesh*>& meshes);
+    // Calls visit(prototype, cell, cx, cz, objects) for each cell of the
+    // patch with objects of the render mode, in the order meshes are
+    // filled; stops when visit answers false.
+    template <class Visit>
+    void ForEachObjectCell(const DetailPatch& patch, int renderMode, float density, Visit&& visit) const;
 };
 
 // destination[first + k] = source[k] * (colour + 1) / 256, per channel.

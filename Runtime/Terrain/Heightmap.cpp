@@ -191,36 +191,27 @@ float Heightmap::GetHeightRespectingNeighbors(int x, int z, const TerrainNeighbo
         renderer = next;
         return &data->GetHeightmap();
     };
-    if (x < 0)
-        if (const Heightmap* next = step(TerrainNeighbours::kNegativeX))
+    // Neighbours share their border samples: a step of one terrain is its
+    // extent less one.
+    auto cross = [&](int& c, int negative, int positive, int Heightmap::*extent) {
+        if (c < 0)
+            if (const Heightmap* next = step(negative))
+            {
+                map = next;
+                c = c + map->*extent - 1;
+            }
+        if (c >= map->*extent)
         {
-            map = next;
-            x = x + map->m_Width - 1;
+            const int size = map->*extent;
+            if (const Heightmap* next = step(positive))
+            {
+                c = c + 1 - size;
+                map = next;
+            }
         }
-    if (x >= map->m_Width)
-    {
-        const int width = map->m_Width;
-        if (const Heightmap* next = step(TerrainNeighbours::kPositiveX))
-        {
-            x = x + 1 - width;
-            map = next;
-        }
-    }
-    if (z < 0)
-        if (const Heightmap* next = step(TerrainNeighbours::kNegativeZ))
-        {
-            map = next;
-            z = z + map->m_Height - 1;
-        }
-    if (z >= map->m_Height)
-    {
-        const int height = map->m_Height;
-        if (const Heightmap* next = step(TerrainNeighbours::kPositiveZ))
-        {
-            z = z + 1 - height;
-            map = next;
-        }
-    }
+    };
+    cross(x, TerrainNeighbours::kNegativeX, TerrainNeighbours::kPositiveX, &Heightmap::m_Width);
+    cross(z, TerrainNeighbours::kNegativeZ, TerrainNeighbours::kPositiveZ, &Heightmap::m_Height);
     return map->GetHeight(x, z);
 }
 

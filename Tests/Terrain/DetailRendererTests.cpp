@@ -2,9 +2,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -32,23 +30,7 @@ protected:
     {
         TerrainData& data = MakeTerrainData();
         FillHeightmap(data.GetHeightmap(), 0, Vector3f(4, 10, 4), [](int, int) { return 0; });
-        DetailDatabase& details = data.GetDetailDatabase();
-        details.SetPatchLayout(patches, 4);
-        details.GetPatches().resize(size_t(patches * patches));
-        for (DetailPatch& patch : details.GetPatches())
-        {
-            patch.layerIndices.push_back(0);
-            patch.numberOfObjects.resize(16, 2);
-        }
-        auto* texture = static_cast<Texture2D*>(
-            Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        texture->Reset();
-        Own(*texture);
-        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
-        DetailPrototype prototype;
-        prototype.renderMode = renderMode;
-        prototype.prototypeTexture = PPtr<Texture2D>::FromInstanceID(texture->GetInstanceID());
-        details.GetDetailPrototypes().push_back(prototype);
+        AddGrass(data.GetDetailDatabase(), patches, 4, 2, renderMode, MakeDetailTexture());
         return data;
     }
     static PPtr<TerrainData> Ref(TerrainData& data) { return PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()); }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,14 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TreeDatabase.h"
+#include "Tests/Support/ScriptedClock.h"
 #include "Tests/Terrain/TerrainFixtures.h"
 #include "Tests/Terrain/TerrainTestEnvironment.h"
 
@@ -123,6 +128,36 @@ TEST_F(TerrainColliderTest, NoTerrainDataOrAnEmptyHeightmapGivesNoShape)
     collider.SetTerrainData(PPtr<TerrainData>(&empty));
     EXPECT_EQ(collider.GetShape(), nullptr);
     EXPECT_FALSE(collider.IsOnHeightmapList());
+}
+
+TEST_F(TerrainColliderTest, InThePlayerLoopASphereDroppedInAHollowRestsAtTheHeightmapsHeightPlusItsRadius)
+{
+    // A hollow: a level floor of 7 x 7 samples in the middle, the sides
+    // rising with the squared distance beyond it.
+    TerrainData& data = MakeTerrainData();
+    FillHeightmap(data.GetHeightmap(), 0, Vector3f(2, 40, 2), [](int x, int z) {
+        const int dx = std::max(std::abs(x - 8) - 3, 0), dz = std::max(std::abs(z - 8) - 3, 0);
+        return 8000 + 200 * (dx * dx + dz * dz);
+    });
+    Ardyn::GameObject& terrain = Make("terrain", Vector3f(-16, -10, -16), "TerrainCollider", nullptr);
+    Collide(terrain, data);
+    Ardyn::GameObject& ball = Make("ball", Vector3f(2, 5, -1), "SphereCollider", "Rigidbody", nullptr);
+    const float radius = Get<SphereCollider>(ball).GetRadius();
+    const double fixedBefore = GetTimeManager().GetFixedTime();
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        TestSupport::ScriptedClock::Advance(0.02);
+        PlayerLoop();
+    }
+    EXPECT_GT(GetTimeManager().GetFixedTime() - fixedBefore, 7.0);
+    const Vector3f rest = TransformOf(ball).GetPosition();
+    const Heightmap& map = data.GetHeightmap();
+    const Vector3f size = map.GetSize();
+    const float ground = -10 + map.GetInterpolatedHeight((rest.x + 16) / size.x, (rest.z + 16) / size.z);
+    EXPECT_NEAR(rest.y, ground + radius, 0.02f);
+    EXPECT_NEAR(rest.x, 2, 0.05f);
+    EXPECT_NEAR(rest.z, -1, 0.05f);
+    EXPECT_NEAR(Magnitude(Get<Rigidbody>(ball).GetVelocity()), 0, 0.05f);
 }
 
 TEST_F(TerrainColliderTest, ASphereDroppedOnTheTerrainComesToRestOnItsSurface)

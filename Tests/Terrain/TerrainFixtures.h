@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/Heightmap.h"
 
 namespace TerrainTests
@@ -25,5 +27,24 @@ inline void FillHeightmap(Heightmap& heightmap, int levels, const Vector3f& scal
     for (size_t i = 0; i < patches; ++i)
         minMax[2 * i + 1] = 1.0f;
     heightmap.SetData(side, side, levels, scale, heights, errors, minMax);
+}
+
+// Lays out patches x patches detail patches of samples x samples cells,
+// each cell holding count objects of one new prototype of the render mode
+// textured with the texture.
+inline void AddGrass(DetailDatabase& details, int patches, int samples, uint8_t count, int renderMode,
+                     Texture2D& texture)
+{
+    details.SetPatchLayout(patches, samples);
+    details.GetPatches().resize(size_t(patches * patches));
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        patch.layerIndices.push_back(uint8_t(details.GetDetailPrototypes().size()));
+        patch.numberOfObjects.resize(size_t(samples * samples), count);
+    }
+    DetailPrototype prototype;
+    prototype.renderMode = renderMode;
+    prototype.prototypeTexture = PPtr<Texture2D>::FromInstanceID(texture.GetInstanceID());
+    details.GetDetailPrototypes().push_back(prototype);
 }
 } // namespace TerrainTests

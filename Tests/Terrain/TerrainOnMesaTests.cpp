@@ -9,9 +9,7 @@
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/Heightmap.h"
@@ -62,10 +60,9 @@ protected:
     }
     static PPtr<TerrainData> Ref(TerrainData& data) { return PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()); }
 
-    // Clears to magenta, draws both terrains' queued patches (with their
-    // stitched strips, or every one with the plain grid) and counts the
-    // magenta pixels.
-    int DrawAndCountMagenta(GfxDeviceGLES& device, Camera& camera, TerrainRenderer* renderers[2], bool plainGrid)
+    // Sets the camera's view, depth testing, no culling, opaque untextured
+    // drawing of vertex colours, and clears to magenta.
+    static void BeginPicture(GfxDeviceGLES& device, Camera& camera)
     {
         device.SetViewport(0, 0, kSize, kSize);
         device.SetProjectionMatrix(camera.GetProjectionMatrix());
@@ -82,47 +79,56 @@ protected:
         device.ApplyCombinerStages(none, nullptr, nullptr);
         const float magenta[4] = {1, 0, 1, 1};
         device.Clear(kGfxClearAll, magenta, 1.0f, 0);
+    }
+    static void SetWorldPosition(GfxDevice& device, const Vector3f& position)
+    {
+        Matrix4x4f world;
+        world.SetTranslate(position);
+        device.SetWorldMatrix(world);
+    }
+    // The magenta pixels of the picture below row kSize / 2 and from it up.
+    static std::pair<int, int> MagentaHalves(GfxDevice& device)
+    {
+        const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
+        std::pair<int, int> halves(0, 0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const uint8_t* p = &pixels[size_t(4 * (y * kSize + x))];
+                if (p[0] == 255 && p[1] == 0 && p[2] == 255)
+                    (y < kSize / 2 ? halves.first : halves.second) += 1;
+            }
+        return halves;
+    }
+
+    // Draws both terrains' queued patches over magenta with their stitched
+    // strips, or (once a stitched draw built the buffers) every one with the
+    // plain grid, and counts the magenta pixels.
+    int DrawAndCountMagenta(GfxDeviceGLES& device, Camera& camera, TerrainRenderer* renderers[2], bool plainGrid)
+    {
+        BeginPicture(device, camera);
         ChannelBindings channels;
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
         for (int t = 0; t < 2; ++t)
         {
-            Matrix4x4f world;
-            world.SetTranslate(renderers[t]->GetPosition());
-            device.SetWorldMatrix(world);
+            SetWorldPosition(device, renderers[t]->GetPosition());
             for (const TerrainRenderer::QueuedPatch& patch : renderers[t]->GetQueuedPatches())
             {
-                renderers[t]->DrawPatch(patch.node, channels);
-                if (plainGrid)
+                TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch.node)];
+                if (!plainGrid || node.vbo == nullptr)
                 {
-                    TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch.node)];
-                    Heightmap::UpdatePatchIndices(*node.vbo, node.draw, 15);
-                    node.flags |= TerrainPatchNode::kIndicesDirty;
+                    EXPECT_FALSE(plainGrid) << "no buffer for a plain grid";
+                    renderers[t]->DrawPatch(patch.node, channels);
+                    continue;
                 }
+                Heightmap::UpdatePatchIndices(*node.vbo, node.draw, 15);
+                node.flags |= TerrainPatchNode::kIndicesDirty;
+                node.vbo->DrawVBO(channels, node.draw.firstIndexByte, node.draw.indexCount,
+                                  GfxPrimitiveType(node.draw.topology), node.draw.firstVertex, node.draw.vertexCount);
             }
         }
-        if (plainGrid)
-        {
-            // Drawn again over a fresh clear with the plain grids in place.
-            device.Clear(kGfxClearAll, magenta, 1.0f, 0);
-            for (int t = 0; t < 2; ++t)
-            {
-                Matrix4x4f world;
-                world.SetTranslate(renderers[t]->GetPosition());
-                device.SetWorldMatrix(world);
-                for (const TerrainRenderer::QueuedPatch& patch : renderers[t]->GetQueuedPatches())
-                {
-                    const TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch.node)];
-                    node.vbo->DrawVBO(channels, node.draw.firstIndexByte, node.draw.indexCount,
-                                      GfxPrimitiveType(node.draw.topology), node.draw.firstVertex,
-                                      node.draw.vertexCount);
-                }
-            }
-        }
-        const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
-        int count = 0;
-        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-            count += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255 ? 1 : 0;
-        return count;
+        const std::pair<int, int> halves = MagentaHalves(device);
+        return halves.first + halves.second;
     }
 };
 
@@ -195,23 +201,7 @@ TEST_F(TerrainOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatc
 
     TerrainData& data = MakeTerrainData();
     FillHeightmap(data.GetHeightmap(), 0, Vector3f(4, 10, 4), [](int, int) { return 0; });
-    DetailDatabase& details = data.GetDetailDatabase();
-    details.SetPatchLayout(8, 4);
-    details.GetPatches().resize(64);
-    for (DetailPatch& patch : details.GetPatches())
-    {
-        patch.layerIndices.push_back(0);
-        patch.numberOfObjects.resize(16, 12);
-    }
-    auto* texture = static_cast<Texture2D*>(
-        Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    texture->Reset();
-    Own(*texture);
-    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
-    DetailPrototype prototype;
-    prototype.renderMode = 2;
-    prototype.prototypeTexture = PPtr<Texture2D>::FromInstanceID(texture->GetInstanceID());
-    details.GetDetailPrototypes().push_back(prototype);
+    AddGrass(data.GetDetailDatabase(), 8, 4, 12, 2, MakeDetailTexture());
 
     DetailRenderer renderer(Ref(data), Vector3f(0, 0, 0), -1);
     Ardyn::GameObject& viewer = Make("viewer", Vector3f(32, 2.5f, 20), "Camera", static_cast<const char*>(nullptr));
@@ -223,30 +213,14 @@ TEST_F(TerrainOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatc
     EulerToQuaternion(Vector3f(15 * 3.1415927f / 180, 0, 0), look);
     TransformOf(viewer).SetRotation(look);
 
-    auto draw = [&]() -> std::pair<int, int> {
-        device.SetViewport(0, 0, kSize, kSize);
-        device.SetProjectionMatrix(camera.GetProjectionMatrix());
-        device.SetViewMatrix(camera.GetWorldToCameraMatrix());
-        GfxDepthState depth;
-        depth.depthFunc = kFuncLEqual;
-        depth.depthWrite = true;
-        device.SetDepthState(device.CreateDepthState(depth));
-        GfxRasterState noCull;
-        noCull.cullMode = kCullOff;
-        device.SetRasterState(device.CreateRasterState(noCull));
-        device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
-        CombinerSetup none;
-        device.ApplyCombinerStages(none, nullptr, nullptr);
-        const float magenta[4] = {1, 0, 1, 1};
-        device.Clear(kGfxClearAll, magenta, 1.0f, 0);
+    auto draw = [&]() {
+        BeginPicture(device, camera);
         ChannelBindings channels;
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
         channels.Bind(kShaderChannelColor, kVertexCompColor);
         for (const DetailRenderer::QueuedMesh& queued : renderer.GetQueuedMeshes())
         {
-            Matrix4x4f world;
-            world.SetTranslate(queued.position);
-            device.SetWorldMatrix(world);
+            SetWorldPosition(device, queued.position);
             VBO* vbo = queued.mesh->GetSharedVBO(channels.GetSourceMap());
             EXPECT_NE(vbo, nullptr);
             if (vbo == nullptr)
@@ -257,17 +231,7 @@ TEST_F(TerrainOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatc
                 vbo->DrawVBO(channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
             }
         }
-        // Magenta pixels of the lower and upper halves (row 0 is the bottom).
-        const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
-        std::pair<int, int> magentaHalves(0, 0);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                const uint8_t* p = &pixels[size_t(4 * (y * kSize + x))];
-                if (p[0] == 255 && p[1] == 0 && p[2] == 255)
-                    (y < kSize / 2 ? magentaHalves.first : magentaHalves.second) += 1;
-            }
-        return magentaHalves;
+        return MagentaHalves(device);
     };
 
     renderer.Render(camera, 40, 0, 1);

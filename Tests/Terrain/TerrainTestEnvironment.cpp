@@ -4,9 +4,11 @@
 #include <string>
 
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
@@ -82,6 +84,13 @@ Object& TerrainTest::MakeObject(int classID)
 TerrainData& TerrainTest::MakeTerrainData()
 {
     return MakeObject<TerrainData>();
+}
+
+Texture2D& TerrainTest::MakeDetailTexture()
+{
+    Texture2D& texture = MakeObject<Texture2D>();
+    texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    return texture;
 }
 
 void TerrainTest::Step(int count)

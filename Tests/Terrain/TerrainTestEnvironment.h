@@ -13,6 +13,7 @@
 #include "Runtime/Objects/GameObject.h"
 
 class TerrainData;
+class Texture2D;
 class Transform;
 
 namespace TerrainTests
@@ -43,6 +44,9 @@ public:
     void Own(const Object& object) { m_Created.push_back(object.GetInstanceID()); }
     // A new terrain data asset, destroyed after the test.
     TerrainData& MakeTerrainData();
+    // A new 4 x 4 RGBA texture (a detail prototype's), destroyed after the
+    // test.
+    Texture2D& MakeDetailTexture();
     // A new object of the class made from code (reset), destroyed after the
     // test.
     Object& MakeObject(int classID);
