@@ -527,6 +527,13 @@
     X(MeshCollider_set_convex) \
     X(MeshCollider_get_smoothSphereCollisions) \
     X(MeshCollider_set_smoothSphereCollisions) \
+    X(NavMeshAgent_INTERNAL_CALL_SetDestination) \
+    X(NavMeshAgent_get_remainingDistance) \
+    X(NavMeshAgent_get_speed) \
+    X(NavMeshAgent_set_speed) \
+    X(NavMeshAgent_get_isOnOffMeshLink) \
+    X(NavMeshObstacle_get_carving) \
+    X(NavMeshObstacle_set_carving) \
     X(Object_CompareBaseObjectsInternal) \
     X(Object_Internal_CloneSingle) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle) \
@@ -538,6 +545,10 @@
     X(Object_DontDestroyOnLoad) \
     X(Object_set_hideFlags) \
     X(Object_ToString) \
+    X(OffMeshLink_get_startTransform) \
+    X(OffMeshLink_set_startTransform) \
+    X(OffMeshLink_get_endTransform) \
+    X(OffMeshLink_set_endTransform) \
     X(Physics_INTERNAL_get_gravity) \
     X(Physics_INTERNAL_set_gravity) \
     X(Physics_INTERNAL_CALL_Internal_Raycast) \

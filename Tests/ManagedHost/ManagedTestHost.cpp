@@ -16,13 +16,31 @@ namespace
 {
 std::string gDataFolder;
 bool gStarted = false;
+void (*gBeforeEngineStart[4])() = {};
 } // namespace
+
+void AddBeforeEngineStart(void (*callback)())
+{
+    for (auto& slot : gBeforeEngineStart)
+    {
+        if (slot == nullptr)
+        {
+            slot = callback;
+            return;
+        }
+    }
+}
 
 bool Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames)
 {
     gDataFolder = dataFolder;
     SetIHost(&GetHostServices());
     InitializeEngineGlobals();
+    for (auto* callback : gBeforeEngineStart)
+    {
+        if (callback != nullptr)
+            callback();
+    }
     if (!InitializeMono(dataFolder))
     {
         std::fprintf(stderr, "the managed runtime did not start\n");

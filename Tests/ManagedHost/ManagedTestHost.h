@@ -21,6 +21,11 @@
 
 namespace ManagedTestHost
 {
+// Work a suite needs once the engine's globals exist and before the engine
+// starts (registering classes outside the build's class list); called from
+// static initialisers, at most four.
+void AddBeforeEngineStart(void (*callback)());
+
 // False (after printing why) when the engine or an assembly failed.
 bool Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames);
 void Stop();

@@ -82,5 +82,65 @@ TEST_F(NavMeshAgentTest, ADestinationOffTheMeshFailsButIsRemembered)
     EXPECT_EQ(agent.GetDestination().x, 80.0f);
     EXPECT_EQ(log.Count("not a finite point"), 1);
 }
+TEST_F(NavMeshAgentTest, HeadingStepsTurnTowardTheVelocityWithoutPassingIt)
+{
+    LoadScene(&MakeNavMesh(BakeFloor()));
+    Ardyn::GameObject& gameObject = MakeAgent(Vector3f(2, 0, 5));
+    NavMeshAgent& agent = AgentOf(gameObject);
+    const CrowdAgent* crowdAgent = GetNavMeshManager()->GetCrowd()->GetAgent(agent.GetCrowdHandle());
+    // Standing still: the heading stays.
+    agent.SetHeading(1.0f);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(agent.GetHeading(), 1.0f);
+
+    ASSERT_TRUE(agent.SetDestination(Vector3f(18, 0, 5)));
+    for (int i = 0; i < 5; ++i)
+        Frame(0.1f);
+    const float kDegrees = 3.14159265f / 180.0f;
+    const struct
+    {
+        float offset, angularSpeed, dt;
+        bool faces;
+    } cases[] = {
+        // dt x (speed + 1) >= 1 with a large angular speed: facing after one step, from either side.
+        {-1.0f, 1e6f, 0.5f, true},
+        {0.3f, 1e6f, 0.5f, true},
+        // A slow turn moves by its angular speed only.
+        {-1.0f, 10.0f, 0.1f, false},
+    };
+    for (const auto& c : cases)
+    {
+        const float before = std::atan2(crowdAgent->velocity[0], crowdAgent->velocity[2]);
+        agent.SetHeading(before + c.offset);
+        agent.SetAngularSpeed(c.angularSpeed);
+        Frame(c.dt);
+        const float target = std::atan2(crowdAgent->velocity[0], crowdAgent->velocity[2]);
+        if (c.faces)
+            EXPECT_NEAR(agent.GetHeading(), target, 1e-5f) << c.offset;
+        else
+            EXPECT_NEAR(agent.GetHeading(), before + c.offset + c.dt * c.angularSpeed * kDegrees, 1e-5f);
+        // Never past the velocity's direction.
+        EXPECT_LE((agent.GetHeading() - target) * (c.offset < 0 ? 1.0f : -1.0f), 1e-5f) << c.offset;
+    }
+}
+
+TEST_F(NavMeshAgentTest, TheSameDestinationPolygonAdjustsTheTargetUnlessThePathWentStale)
+{
+    LoadScene(&MakeNavMesh(BakeFloor()));
+    NavMeshAgent& agent = AgentOf(MakeAgent(Vector3f(2, 0, 2)));
+    NavMeshCrowd& crowd = *GetNavMeshManager()->GetCrowd();
+    const CrowdAgent* crowdAgent = crowd.GetAgent(agent.GetCrowdHandle());
+    ASSERT_TRUE(agent.SetDestination(Vector3f(15, 0, 15)));
+    Frame(0.05f);
+    ASSERT_EQ(crowdAgent->targetState, kCrowdTargetValid);
+    const dtPolyRef polygon = crowdAgent->targetRef;
+    ASSERT_TRUE(agent.SetDestination(Vector3f(15.2f, 0, 15.1f)));
+    ASSERT_EQ(crowdAgent->targetRef, polygon) << "the fixture's second point lies in the same polygon";
+    EXPECT_EQ(crowdAgent->targetState, kCrowdTargetValid) << "adjusted, no new search";
+    EXPECT_NEAR(crowdAgent->targetPosition[0], 15.2f, 1e-4f);
+    crowd.BumpChangeCounter();
+    ASSERT_TRUE(agent.SetDestination(Vector3f(15.1f, 0, 15.2f)));
+    EXPECT_EQ(crowdAgent->targetState, kCrowdTargetRequesting) << "a stale path searches again";
+}
 } // namespace
 } // namespace NavigationTests

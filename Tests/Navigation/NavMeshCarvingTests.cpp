@@ -1,3 +1,4 @@
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -168,6 +169,28 @@ TEST_F(NavMeshCarvingTest, PolygonsInsideAHullGoAndOnesNoHullReachesKeepEverythi
     }
 }
 
+TEST_F(NavMeshCarvingTest, ACarvedTileBeyondSixteenBitIndicesOrThePolygonBitsIsNeverWritten)
+{
+    Load(BakeFloor(true));
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(m_NavMesh->GetNavMesh())->getTile(0);
+    NavMeshTileCarving::Soup soup;
+    const Shape box = BoxAt(Vector3f(tile->header->bmin[0] + 1, 0, tile->header->bmin[2] + 1), Vector3f(0.3f, 1, 0.3f));
+    ASSERT_TRUE(NavMeshTileCarving::CarveSoup(*tile, &box, 1, soup));
+    dynamic_array<uint8_t> stored;
+    ASSERT_TRUE(NavMeshTileCarving::WriteTile(*tile, 0, soup, stored));
+    // The carved tile converts for the library with room for its polygons, not with fewer polygon bits.
+    unsigned char* data = nullptr;
+    int size = 0;
+    EXPECT_TRUE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size));
+    dtFree(data);
+    const unsigned tooFewBits = unsigned(std::log2(double(soup.polygons.size()))) - 1;
+    EXPECT_FALSE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), tooFewBits, data, size));
+    EXPECT_EQ(data, nullptr);
+    // Vertices past what 16-bit indices reach.
+    soup.vertices.resize(0x10000, Vector3f(0, 0, 0));
+    EXPECT_FALSE(NavMeshTileCarving::WriteTile(*tile, 0, soup, stored));
+}
+
 TEST_F(NavMeshCarvingTest, ObstaclesRebuildTilesOnlyPastTheirMoveThresholdAndBothAreasAreRebuilt)
 {
     Load(BakeFloor(false, 5.0f));
@@ -181,6 +204,9 @@ TEST_F(NavMeshCarvingTest, ObstaclesRebuildTilesOnlyPastTheirMoveThresholdAndBot
     TransformOf(obstacle).SetPosition(Vector3f(2.9f, 0, 2.5f));
     Frame(0.1f);
     EXPECT_EQ(TileBytes(), carved) << "moved 0.4 of 0.5";
+    TransformOf(obstacle).SetPosition(Vector3f(3.1f, 0, 2.5f));
+    Frame(0.1f);
+    EXPECT_NE(TileBytes()[0], carved[0]) << "moved 0.6 of 0.5 from where it was carved";
 
     TransformOf(obstacle).SetPosition(Vector3f(12.5f, 0, 12.5f));
     Frame(0.1f);

@@ -1,5 +1,6 @@
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Navigation/NavMesh.h"
@@ -204,6 +205,37 @@ TEST_F(OffMeshLinkTest, AnAgentCrossesARunTimeLinkAcrossTheGap)
         crossed = crossed || agent.IsOnOffMeshLink();
     }
     EXPECT_TRUE(crossed);
+    EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
+}
+
+TEST_F(OffMeshLinkTest, ALinkRemovedWhileCrossedLetsTheAgentFinishAtItsStoredEnd)
+{
+    LoadGap();
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    Frame(0.05f);
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(6, 0, 10));
+    NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent.SetDestination(Vector3f(16, 0, 10)));
+    int frames = 0;
+    while (!agent.IsOnOffMeshLink() && frames++ < 200)
+        Frame(0.02f);
+    ASSERT_TRUE(agent.IsOnOffMeshLink());
+    const CrowdAgent* crowdAgent = GetNavMeshManager()->GetCrowd()->GetAgent(agent.GetCrowdHandle());
+    const float endX = crowdAgent->offMeshEndPosition[0];
+    link.SetEnabled(false);
+    ASSERT_EQ(link.GetRuntimeConnection(), 0u);
+    float largestX = 0.0f;
+    for (int i = 0; i < 200 && agent.IsOnOffMeshLink(); ++i)
+    {
+        Frame(0.02f);
+        largestX = std::max(largestX, crowdAgent->position[0]);
+    }
+    EXPECT_FALSE(agent.IsOnOffMeshLink());
+    EXPECT_LE(largestX, endX + 1e-4f);
+    EXPECT_NEAR(crowdAgent->position[0], endX, 0.2f);
+    // On the far side it walks on without the link.
+    for (int i = 0; i < 100; ++i)
+        Frame(0.05f);
     EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
 }
 
