@@ -96,6 +96,9 @@ public:
     short m_MinHeight = 0;
     short m_MaxHeight = 0;
     std::set<class KitShape*> m_Users;
+    bool m_Released = false;
+};
+
 // A cooked cloth mesh: its points and triangles as the descriptor gave them
 // (no welding; a cloth keeps its vertices).
 class KitClothMesh : public NxClothMesh
