@@ -5,10 +5,8 @@
 // the build's own (GameObject, Transform, the data-only components, the 2D
 // physics bodies, colliders and joints, script behaviours, legacy Animation
 // components over their clips, animators, the animator's avatars and
-// controllers over their clips, and the UI's rectangle transforms, canvases
-// and UI renderers), so
-// controllers over their clips, LOD groups, flare layers and the halo
-// manager), so
+// controllers over their clips, the UI's rectangle transforms, canvases and
+// UI renderers, LOD groups, flare layers and the halo manager), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
