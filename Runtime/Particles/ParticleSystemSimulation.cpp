@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -15,6 +16,10 @@
 namespace
 {
 const float kMaxStep = 0.03f;
+// The most steps one update takes: a huge simulation speed would otherwise
+// keep a frame stepping for ever (and, far enough, the accumulated time no
+// longer shrinks by a step).
+const int kMaxStepsPerUpdate = 65536;
 const float kInfinity = std::numeric_limits<float>::infinity();
 
 Vector3f Translation(const Matrix4x4f& m)
@@ -99,6 +104,12 @@ void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool f
             const float d = state.delayRemaining - state.accumulatedTime;
             state.delayRemaining = std::max(0.0f, d);
             state.accumulatedTime = d > 0.0f ? 0.0f : -d;
+        }
+        if (state.accumulatedTime > step * float(kMaxStepsPerUpdate))
+        {
+            LogMessage("Particle system update cut to 65536 steps - 'Simulation Speed' is likely a too large value.", 0,
+                       __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
+            state.accumulatedTime = step * float(kMaxStepsPerUpdate);
         }
         if (state.accumulatedTime >= step)
         {
