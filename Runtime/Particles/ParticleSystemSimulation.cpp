@@ -166,6 +166,8 @@ void ParticleSystem::UpdateModules(ParticleSystemParticles& particles, size_t fr
         m_VelocityModule->Update(ro, state, particles, from, to);
     if (m_ForceModule->enabled)
         m_ForceModule->Update(ro, state, particles, from, to, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(ro, state, particles, from, to, dt);
     if (m_ClampVelocityModule->enabled)
         m_ClampVelocityModule->Update(ro, state, particles, from, to);
     if (m_RotationBySpeedModule->enabled)
@@ -458,6 +460,8 @@ void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
         if (!m_NewParticles.UsesRotationalSpeed())
             m_NewParticles.RequireRotationalSpeed();
     }
+    if (m_ExternalForcesModule->enabled)
+        ExternalForcesModule::PrepareWindZones(state);
     const size_t entries = AllocateSubEmitterTables();
     const int births = int(state.subEmitters[SubModule::kKindBirth].size());
     if (m_SubModule->enabled && births > 0)
@@ -490,6 +494,7 @@ void ParticleSystem::RefreshRendererSettings()
 
 void ParticleSystem::FinishUpdate()
 {
+    ExternalForcesModule::ReleaseWindZones(*m_State);
     ProcessSubEmitterEvents();
     FreeSubEmitterTables();
     m_State->collisionPlanes.clear();
