@@ -11,6 +11,8 @@
 #include "Runtime/Particles/ParticleSystemModule.h"
 
 class Transform;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemState;
 
 class CollisionModule : public ParticleSystemModule
 {
@@ -23,6 +25,11 @@ public:
     };
 
     CollisionModule();
+
+    // Once a frame on the main thread: one plane per resolving reference
+    // (the transform's up axis through its position), in the system's
+    // simulation space, into the state.
+    void PreparePlanes(const ParticleSystemReadOnlyState& ro, ParticleSystemState& state) const;
 
     static const char* GetTypeString() { return "CollisionModule"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)

@@ -152,6 +152,8 @@ public:
     void ProcessSubEmitterEvents();
     void EmitFromSubEmitterEvent(const SubEmitterEvent& event, bool intoNewParticles);
     void EmitBirthSubEmitters(ParticleSystemParticles& particles, size_t from, size_t to, float dt);
+    // One step's plane collisions of the particles from `from`.
+    void CollideWithPlanes(ParticleSystemParticles& particles, size_t from);
 
     // The mesh messages of the shape module's mesh.
     void OnMeshModified();

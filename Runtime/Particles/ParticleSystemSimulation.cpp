@@ -204,8 +204,10 @@ void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t fr
         for (size_t i = from; i < count; ++i)
             rotation[i] += rotationalSpeed[i] * dt;
     }
+    if (m_CollisionModule->enabled)
+        CollideWithPlanes(particles, from);
     if (m_SubModule->enabled)
-        EmitBirthSubEmitters(particles, from, count, dt);
+        EmitBirthSubEmitters(particles, from, particles.GetParticleCount(), dt);
 }
 
 void ParticleSystem::KillParticle(ParticleSystemParticles& particles, size_t i)
@@ -462,6 +464,8 @@ void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
     }
     if (m_ExternalForcesModule->enabled)
         ExternalForcesModule::PrepareWindZones(state);
+    if (m_CollisionModule->enabled && m_CollisionModule->type == CollisionModule::kTypePlanes)
+        m_CollisionModule->PreparePlanes(*m_ReadOnlyState, state);
     const size_t entries = AllocateSubEmitterTables();
     const int births = int(state.subEmitters[SubModule::kKindBirth].size());
     if (m_SubModule->enabled && births > 0)
