@@ -162,3 +162,25 @@ TEST_F(ParticlePlanes, PlaneContactsNeverRecordEventsAndFireCollisionSubEmitters
     sparks.MergeNewParticles();
     EXPECT_EQ(3u, sparks.GetParticles().GetParticleCount());
 }
+
+TEST_F(ParticlePlanes, CollisionMessagesSkipGoneReceiversAndRestoreTheDestroyRule)
+{
+    ParticleSystem& system = Grounded(1.0f);
+    system.GetCollisionModule().collisionMessages = true;
+    system.Play(false);
+    Ardyn::GameObject& target = Keep(NewGameObject("Target"));
+    ParticleSystemParticles& p = system.GetParticles();
+    p.SetRecordsCollisionEvents(true);
+    ParticleCollisionEvent event{};
+    event.receiverInstanceID = 987655;
+    p.AppendEvent(event);
+    event.receiverInstanceID = TransformOf(target).GetInstanceID();
+    for (int k = 0; k < 40; ++k)
+        p.AppendEvent(event);
+    SetDestroyImmediateForbidden(false);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_FALSE(IsDestroyImmediateForbidden());
+    // The frame's events were walked and the next frame starts empty.
+    EXPECT_EQ(41u, p.PreviousEvents().size());
+    EXPECT_TRUE(p.CurrentEvents().empty());
+}
