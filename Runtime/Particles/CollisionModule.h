@@ -6,6 +6,7 @@
 // telling scripts through "OnParticleCollision".
 
 #include "Runtime/Camera/CameraTypes.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Utilities/PlaneCache.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
@@ -13,6 +14,17 @@
 class Transform;
 struct ParticleSystemReadOnlyState;
 struct ParticleSystemState;
+
+// A particle's plane for one collision step; a distance of the largest float
+// means none. IDs are 0 for planes and -1 when unknown.
+struct ParticleHitEntry
+{
+    Vector3f normal;
+    float distance;
+    bool exact; // the plane comes from this step's own ray
+    int colliderID;
+    int receiverID;
+};
 
 class CollisionModule : public ParticleSystemModule
 {

@@ -205,7 +205,7 @@ void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t fr
             rotation[i] += rotationalSpeed[i] * dt;
     }
     if (m_CollisionModule->enabled)
-        CollideWithPlanes(particles, from);
+        Collide(particles, from, dt);
     if (m_SubModule->enabled)
         EmitBirthSubEmitters(particles, from, particles.GetParticleCount(), dt);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystemParticles.h"
 #include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Player/ModuleInterfaces/IRaycast.h"
 #include "Tests/Particles/ParticleSimulationSupport.h"
 
 using namespace ParticleTests;
@@ -183,4 +185,146 @@ TEST_F(ParticlePlanes, CollisionMessagesSkipGoneReceiversAndRestoreTheDestroyRul
     // The frame's events were walked and the next frame starts empty.
     EXPECT_EQ(41u, p.PreviousEvents().size());
     EXPECT_TRUE(p.CurrentEvents().empty());
+}
+
+namespace
+{
+// A ground at y 0 answering segment casts: a segment from above to below it
+// hits where it crosses, collider 11 on body 12, unless the ground is gone.
+class FakeGround : public IRaycast
+{
+public:
+    FakeGround() : previous(GetIRaycast()) { SetIRaycast(this); }
+    ~FakeGround() override { SetIRaycast(previous); }
+    int RaycastSegments(const Segment* segments, size_t count, SegmentHit* results, int, bool staticOnly) override
+    {
+        batches.emplace_back();
+        staticFlags.push_back(staticOnly);
+        int found = 0;
+        for (size_t k = 0; k < count; ++k)
+        {
+            batches.back().push_back(segments[k]);
+            const Segment& s = segments[k];
+            if (!present || !(s.start.y > 0.0f && s.end.y <= 0.0f))
+                continue;
+            const float t = s.start.y / (s.start.y - s.end.y);
+            results[found].segmentIndex = int(k);
+            results[found].hitInfo = HitInfo{s.start + (s.end - s.start) * t, Vector3f(0, 1, 0), 11, 12};
+            ++found;
+        }
+        return found;
+    }
+    bool Raycast(const Vector3f&, const Vector3f&, float, int, HitInfo&) override { return false; }
+
+    IRaycast* previous;
+    bool present = true;
+    std::vector<std::vector<Segment>> batches;
+    std::vector<bool> staticFlags;
+};
+
+ParticleSystem& World(ParticleSystem& system, int quality)
+{
+    CollisionModule& collision = system.GetCollisionModule();
+    collision.type = CollisionModule::kTypeWorld;
+    collision.quality = quality;
+    collision.planes[0] = PPtr<Transform>();
+    return system;
+}
+
+// Particles of start lifetime 10 at the positions, all moving at velocity.
+void PlaceAll(ParticleSystem& system, const std::vector<Vector3f>& positions, const Vector3f& velocity)
+{
+    ParticleSystemParticles& p = system.GetParticles();
+    p.Resize(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        p.position[i] = positions[i];
+        p.velocity[i] = velocity;
+        p.animatedVelocity[i] = Vector3f(0, 0, 0);
+        p.startLifetime[i] = p.lifetime[i] = 10.0f;
+        p.size[i] = 1.0f;
+        p.randomSeed[i] = uint32_t(i + 1);
+    }
+}
+} // namespace
+
+TEST_F(ParticlePlanes, AtHighQualityEveryParticleIsCastAlongItsStep)
+{
+    FakeGround ground;
+    ParticleSystem& system = World(Grounded(1.0f), 0);
+    system.GetCollisionModule().collisionMessages = true;
+    // Two falling through the ground in this step, one high above it.
+    PlaceAll(system, {{0, 0.01f, 0}, {1, 0.015f, 0}, {2, 5, 0}}, Vector3f(0, -1, 0));
+    Step(system);
+    ASSERT_EQ(1u, ground.batches.size());
+    EXPECT_FALSE(ground.staticFlags[0]);
+    const std::vector<IRaycast::Segment>& rays = ground.batches[0];
+    ASSERT_EQ(3u, rays.size());
+    for (size_t k = 0; k < 3; ++k)
+    {
+        SCOPED_TRACE(k);
+        ExpectNear(Vector3f(float(k), k == 2 ? 5.0f : (k == 0 ? 0.01f : 0.015f), 0), rays[k].start);
+        ExpectNear(rays[k].start + Vector3f(0, -0.02f, 0), rays[k].end);
+    }
+    const ParticleSystemParticles& p = system.GetParticles();
+    ASSERT_EQ(3u, p.GetParticleCount());
+    int up = 0;
+    for (size_t i = 0; i < 3; ++i)
+        up += p.velocity[i].y > 0.0f ? 1 : 0;
+    EXPECT_EQ(2, up);
+    ASSERT_EQ(2u, p.CurrentEvents().size());
+    EXPECT_EQ(11, p.CurrentEvents()[0].colliderInstanceID);
+    EXPECT_EQ(12, p.CurrentEvents()[0].receiverInstanceID);
+
+    // A particle at rest casts a zero-length ray that finds nothing.
+    PlaceAll(system, {{0, 0.005f, 0}}, Vector3f(0, 0, 0));
+    Step(system);
+    EXPECT_EQ(0.0f, system.GetParticles().velocity[0].y);
+}
+
+TEST_F(ParticlePlanes, AtMediumQualityTheBudgetIsCastInRoundRobin)
+{
+    FakeGround ground;
+    ParticleSystem& system = World(Grounded(1.0f), 1);
+    std::vector<Vector3f> high;
+    for (int i = 0; i < 25; ++i)
+        high.push_back(Vector3f(float(i), 50, 0));
+    PlaceAll(system, high, Vector3f(0, 0, 0));
+    const size_t expected[][2] = {{0, 10}, {10, 20}, {20, 25}, {0, 10}};
+    for (const auto& range : expected)
+    {
+        system.PrepareForUpdate(0.02f, false);
+        system.Update(system.GetParticles(), 0.02f, false, false, 10);
+        ASSERT_FALSE(ground.batches.empty());
+        const std::vector<IRaycast::Segment>& rays = ground.batches.back();
+        ASSERT_EQ(range[1] - range[0], rays.size());
+        EXPECT_EQ(range[0], size_t(rays.front().userData));
+        EXPECT_TRUE(ground.staticFlags.back());
+    }
+}
+
+TEST_F(ParticlePlanes, TheCacheRemembersPlanesPerCellAndHeading)
+{
+    FakeGround ground;
+    ParticleSystem& system = World(Grounded(1.0f), 1);
+    system.GetCollisionModule().voxelSize = 0.5f;
+    // Particle 0 is cast (budget 1): its ray of 2 units reaches the ground.
+    PlaceAll(system, {{0.1f, 0.3f, 0.1f}}, Vector3f(0, -1, 0));
+    system.PrepareForUpdate(0.02f, false);
+    system.Update(system.GetParticles(), 0.02f, false, false, 1);
+    EXPECT_EQ(1u, system.GetCollisionModule().voxelCache.GetCount());
+    // The ground goes away; no rays are left. In the same cell a particle
+    // falling through y 0 this step still bounces off the cached plane, one
+    // rising does not find it.
+    ground.present = false;
+    PlaceAll(system, {{0.2f, 0.01f, 0.2f}, {0.3f, -0.01f, 0.3f}}, Vector3f(0, -1, 0));
+    system.GetParticles().velocity[1] = Vector3f(0, 1, 0);
+    system.PrepareForUpdate(0.02f, false);
+    system.Update(system.GetParticles(), 0.02f, false, false, 0);
+    const ParticleSystemParticles& p = system.GetParticles();
+    ASSERT_EQ(2u, p.GetParticleCount());
+    EXPECT_NEAR(1.0f, p.velocity[0].y, 1e-5f);
+    EXPECT_NEAR(1.0f, p.velocity[1].y, 1e-5f);
+    EXPECT_GT(p.position[0].y, 0.0f);
+    EXPECT_NEAR(0.01f, p.position[1].y, 1e-5f);
 }
