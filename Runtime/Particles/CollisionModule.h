@@ -6,11 +6,25 @@
 // telling scripts through "OnParticleCollision".
 
 #include "Runtime/Camera/CameraTypes.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Utilities/PlaneCache.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
 class Transform;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemState;
+
+// A particle's plane for one collision step; a distance of the largest float
+// means none. IDs are 0 for planes and -1 when unknown.
+struct ParticleHitEntry
+{
+    Vector3f normal;
+    float distance;
+    bool exact; // the plane comes from this step's own ray
+    int colliderID;
+    int receiverID;
+};
 
 class CollisionModule : public ParticleSystemModule
 {
@@ -23,6 +37,11 @@ public:
     };
 
     CollisionModule();
+
+    // Once a frame on the main thread: one plane per resolving reference
+    // (the transform's up axis through its position), in the system's
+    // simulation space, into the state.
+    void PreparePlanes(const ParticleSystemReadOnlyState& ro, ParticleSystemState& state) const;
 
     static const char* GetTypeString() { return "CollisionModule"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)

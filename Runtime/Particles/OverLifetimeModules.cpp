@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystemParticles.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 #include "Runtime/Particles/PolynomialCurve.h"
+#include "Runtime/Particles/WindZones.h"
 
 namespace
 {
@@ -487,5 +490,81 @@ void UVModule::Update(const ParticleSystemParticles& particles, float* sheet, si
         const float row = randomRow ? std::floor(float(tilesY) * RandomFromSeed(particles.randomSeed[i], 0xAF502044u))
                                     : fixedRow;
         sheet[i] = h * row * (1.0f - e) + e * (h + h * row);
+    }
+}
+
+void ExternalForcesModule::PrepareWindZones(ParticleSystemState& state)
+{
+    const int count = WindZones::Count();
+    state.windZoneCount = count;
+    state.windZoneSnapshots.resize_uninitialized(size_t(count) * 10);
+    const float time = WindZones::PulseTime();
+    float* record = state.windZoneSnapshots.data();
+    for (const WindZone* zone = WindZones::First(); zone != WindZones::End(); zone = WindZones::Next(*zone), record += 10)
+    {
+        Transform* transform = zone->gameObject != nullptr ? zone->gameObject->GetTransform() : nullptr;
+        const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+        Vector3f axis(0, 0, 1);
+        if (transform != nullptr)
+        {
+            const Matrix4x4f localToWorld = transform->GetLocalToWorldMatrix();
+            axis = Vector3f(localToWorld.Get(0, 2), localToWorld.Get(1, 2), localToWorld.Get(2, 2));
+        }
+        const float phase = time * 3.1415927f * zone->windPulseFrequency;
+        record[0] = position.x, record[1] = position.y, record[2] = position.z;
+        record[3] = axis.x, record[4] = axis.y, record[5] = axis.z;
+        record[6] = zone->mode == WindZone::kDirectional ? 0.0f : 1.0f;
+        record[7] = zone->radius;
+        record[8] = zone->windMain * WindZones::Pulse(zone->windPulseMagnitude, phase);
+        record[9] = 0.0f;
+    }
+}
+
+void ExternalForcesModule::ReleaseWindZones(ParticleSystemState& state)
+{
+    dynamic_array<float> none(kMemTempAlloc);
+    state.windZoneSnapshots.swap(none);
+    state.windZoneCount = 0;
+}
+
+void ExternalForcesModule::Update(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                                  ParticleSystemParticles& particles, size_t from, size_t to, float dt) const
+{
+    if (state.windZoneCount <= 0)
+        return;
+    Matrix4x4f toSimulation;
+    toSimulation.SetIdentity();
+    if (ro.moveWithTransform)
+        toSimulation = state.worldToLocal;
+    const AABB bounds((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
+    const float* record = state.windZoneSnapshots.data();
+    Vector3f* velocity = particles.velocity.data();
+    const Vector3f* position = particles.position.data();
+    for (int z = 0; z < state.windZoneCount; ++z, record += 10)
+    {
+        const float s = record[8] * multiplier;
+        if (record[6] == 0.0f)
+        {
+            const Vector3f push = toSimulation.MultiplyVector3(Vector3f(record[3], record[4], record[5])) * (s * dt);
+            for (size_t i = from; i < to; ++i)
+                velocity[i] += push;
+        }
+        else if (record[6] == 1.0f)
+        {
+            const Vector3f centre = toSimulation.MultiplyPoint3(Vector3f(record[0], record[1], record[2]));
+            const float radius = record[7];
+            // The sphere must reach the bounds (a radius of 0 never does).
+            if (!(SqrDistancePointAABB(centre, bounds) < radius * radius))
+                continue;
+            for (size_t i = from; i < to; ++i)
+            {
+                const Vector3f e = centre - position[i];
+                const float dist = Magnitude(e);
+                if (dist <= 1e-5f)
+                    continue;
+                const float a = std::min(std::max(dist / radius, 0.0f), 1.0f);
+                velocity[i] += e * ((1.0f - a * a) * s * dt / dist);
+            }
+        }
     }
 }

@@ -104,6 +104,17 @@ class ExternalForcesModule : public ParticleSystemModule
 public:
     ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
 
+    // Once a frame before the system's update: one record of ten floats per
+    // listed wind zone (position, the transform's unnormalized z column,
+    // mode, radius, pulsed strength, unused) into the state's snapshot.
+    static void PrepareWindZones(ParticleSystemState& state);
+    // Each step: every zone's push, times the multiplier, on the velocities
+    // of [from, to).
+    void Update(const ParticleSystemReadOnlyState& ro, const ParticleSystemState& state,
+                ParticleSystemParticles& particles, size_t from, size_t to, float dt) const;
+    // After the update: the snapshot freed.
+    static void ReleaseWindZones(ParticleSystemState& state);
+
     static const char* GetTypeString() { return "ExternalForcesModule"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {

@@ -152,6 +152,10 @@ public:
     void ProcessSubEmitterEvents();
     void EmitFromSubEmitterEvent(const SubEmitterEvent& event, bool intoNewParticles);
     void EmitBirthSubEmitters(ParticleSystemParticles& particles, size_t from, size_t to, float dt);
+    // One step's collisions of the particles from `from`.
+    void Collide(ParticleSystemParticles& particles, size_t from, float dt);
+    void CollideWorld(ParticleSystemParticles& particles, size_t from, size_t first, float dt,
+                      dynamic_array<ParticleHitEntry>& entries, size_t& raysCast, size_t& leftToCache);
 
     // The mesh messages of the shape module's mesh.
     void OnMeshModified();

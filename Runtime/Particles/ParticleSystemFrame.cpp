@@ -8,7 +8,9 @@
 
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Core/JobScheduler.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -249,6 +251,35 @@ void ParticleSystem::HandBoundsToRenderer()
 
 void ParticleSystem::SendCollisionMessages()
 {
+    // Handlers may Destroy but not DestroyImmediate, as for physics messages.
+    const bool forbidden = IsDestroyImmediateForbidden();
+    SetDestroyImmediateForbidden(true);
+    int previous = 0;
+    // The events (sorted by receiver) are re-read after every send: a
+    // handler may disable this system or its module.
+    for (size_t k = 0; k < m_Particles.PreviousEvents().size(); ++k)
+    {
+        const int receiverID = m_Particles.PreviousEvents()[k].receiverInstanceID;
+        if (receiverID == previous)
+            continue;
+        previous = receiverID;
+        Object* receiver = FindObjectForInstanceID(receiverID);
+        Ardyn::GameObject* other =
+            IsDerivedFrom<Component>(receiver) ? static_cast<Component*>(receiver)->GetGameObject() : nullptr;
+        Ardyn::GameObject* own = GetGameObject();
+        if (other == nullptr || own == nullptr)
+            continue;
+        MessageData toOwn;
+        toOwn.SetPointer(other, ClassID::GameObject);
+        own->SendMessage(kParticleCollision, toOwn);
+        own = GetGameObject();
+        if (own == nullptr)
+            break;
+        MessageData toOther;
+        toOther.SetPointer(own, ClassID::GameObject);
+        other->SendMessage(kParticleCollision, toOther);
+    }
+    SetDestroyImmediateForbidden(forbidden);
 }
 
 size_t ParticleSystem::SubEmitterEventCapacity(size_t entries, float dt, bool fixedStep) const

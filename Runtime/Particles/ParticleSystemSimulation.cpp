@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -15,6 +16,10 @@
 namespace
 {
 const float kMaxStep = 0.03f;
+// The most steps one update takes: a huge simulation speed would otherwise
+// keep a frame stepping for ever (and, far enough, the accumulated time no
+// longer shrinks by a step).
+const int kMaxStepsPerUpdate = 65536;
 const float kInfinity = std::numeric_limits<float>::infinity();
 
 Vector3f Translation(const Matrix4x4f& m)
@@ -100,6 +105,12 @@ void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool f
             state.delayRemaining = std::max(0.0f, d);
             state.accumulatedTime = d > 0.0f ? 0.0f : -d;
         }
+        if (state.accumulatedTime > step * float(kMaxStepsPerUpdate))
+        {
+            LogMessage("Particle system update cut to 65536 steps - 'Simulation Speed' is likely a too large value.", 0,
+                       __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
+            state.accumulatedTime = step * float(kMaxStepsPerUpdate);
+        }
         if (state.accumulatedTime >= step)
         {
             const int n = int(state.accumulatedTime / step) - 1;
@@ -155,6 +166,8 @@ void ParticleSystem::UpdateModules(ParticleSystemParticles& particles, size_t fr
         m_VelocityModule->Update(ro, state, particles, from, to);
     if (m_ForceModule->enabled)
         m_ForceModule->Update(ro, state, particles, from, to, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(ro, state, particles, from, to, dt);
     if (m_ClampVelocityModule->enabled)
         m_ClampVelocityModule->Update(ro, state, particles, from, to);
     if (m_RotationBySpeedModule->enabled)
@@ -191,8 +204,10 @@ void ParticleSystem::StepParticles(ParticleSystemParticles& particles, size_t fr
         for (size_t i = from; i < count; ++i)
             rotation[i] += rotationalSpeed[i] * dt;
     }
+    if (m_CollisionModule->enabled)
+        Collide(particles, from, dt);
     if (m_SubModule->enabled)
-        EmitBirthSubEmitters(particles, from, count, dt);
+        EmitBirthSubEmitters(particles, from, particles.GetParticleCount(), dt);
 }
 
 void ParticleSystem::KillParticle(ParticleSystemParticles& particles, size_t i)
@@ -447,6 +462,10 @@ void ParticleSystem::PrepareForUpdate(float dt, bool fixedStep)
         if (!m_NewParticles.UsesRotationalSpeed())
             m_NewParticles.RequireRotationalSpeed();
     }
+    if (m_ExternalForcesModule->enabled)
+        ExternalForcesModule::PrepareWindZones(state);
+    if (m_CollisionModule->enabled && m_CollisionModule->type == CollisionModule::kTypePlanes)
+        m_CollisionModule->PreparePlanes(*m_ReadOnlyState, state);
     const size_t entries = AllocateSubEmitterTables();
     const int births = int(state.subEmitters[SubModule::kKindBirth].size());
     if (m_SubModule->enabled && births > 0)
@@ -479,6 +498,7 @@ void ParticleSystem::RefreshRendererSettings()
 
 void ParticleSystem::FinishUpdate()
 {
+    ExternalForcesModule::ReleaseWindZones(*m_State);
     ProcessSubEmitterEvents();
     FreeSubEmitterTables();
     m_State->collisionPlanes.clear();

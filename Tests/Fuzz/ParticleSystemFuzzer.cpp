@@ -30,6 +30,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -155,12 +156,14 @@ void Draw(ParticleSystem& system, ParticleSystemRenderer& renderer)
 
 // Plays a loaded system for one simulated second in free steps, then in
 // fixed steps and on the analytic path, then prewarmed. The cap is lowered
-// to keep a run's memory bounded, and a prewarm of a lifetime beyond 100 s
-// (whose emission bookkeeping walks the whole lifetime) is left out.
+// to keep a run's memory bounded and the speed to keep its time bounded,
+// and a prewarm of a lifetime beyond 100 s (whose emission bookkeeping walks
+// the whole lifetime) is left out.
 void Play(ParticleSystem& system)
 {
     InitialModule& initial = system.GetInitialModule();
     initial.maxNumParticles = std::min(initial.maxNumParticles, 2000);
+    system.GetReadOnlyState().speed = std::min(system.GetReadOnlyState().speed, 10.0f);
     ParticleSystemState& state = system.GetState();
     state.playing = true;
     state.stopped = false;

@@ -44,6 +44,19 @@ MinMaxCurve Constant(float value)
     return c;
 }
 
+// 1 falling straight to 0: both keys slope -1.
+MinMaxCurve StraightFall()
+{
+    Keyframe first(0.0f, 1.0f), last(1.0f, 0.0f);
+    first.inSlope = first.outSlope = last.inSlope = last.outSlope = -1.0f;
+    AnimationCurve curve;
+    curve.AddKey(first);
+    curve.AddKey(last);
+    MinMaxCurve c;
+    c.SetCurves(MinMaxCurve::kStateCurve, 1.0f, curve, AnimationCurve());
+    return c;
+}
+
 MinMaxCurve Curve(std::initializer_list<std::pair<float, float>> points, int state = MinMaxCurve::kStateCurve,
                   AnimationCurve lower = AnimationCurve())
 {
@@ -81,6 +94,19 @@ TEST(ParticleModules, VelocityAddsItsCurveToTheAnimatedVelocity)
     for (size_t i = 0; i < 20; ++i)
         blended += std::fabs(std::fabs(p.animatedVelocity[i].x) - 1.0f) > 1e-3f ? 1 : 0;
     EXPECT_GT(blended, 15);
+}
+
+TEST(ParticleModules, TheAnalyticVelocityOfANewParticleIsTheCurveAtZero)
+{
+    Spaces s;
+    VelocityModule velocity;
+    velocity.x = Curve({{0, 3}, {1, 7}});
+    velocity.y = Constant(0.0f);
+    velocity.z = Constant(0.0f);
+    ParticleSystemParticles p = Store(1, 0.0f);
+    velocity.UpdateProcedural(s.ro, s.state, p, 0);
+    EXPECT_EQ(Vector3f(0, 0, 0), p.position[0]);
+    EXPECT_NEAR(3.0f, p.animatedVelocity[0].x, 1e-5f);
 }
 
 TEST(ParticleModules, VelocityCurvesInAnotherSpaceAreTurned)
@@ -270,6 +296,7 @@ TEST(ParticleModules, SizeModulesScaleTheDrawnSize)
     const Case cases[] = {
         {"constant 2", Constant(2.0f), 0.3f, 2.0f},
         {"constant -1", Constant(-1.0f), 0.3f, 0.0f},
+        {"1 to 0 straight, three quarters", StraightFall(), 0.75f, 0.25f},
         // Keys with flat tangents ease: 1 - (3t^2 - 2t^3) at t = 0.75.
         {"1 to 0 at three quarters", Curve({{0, 1}, {1, 0}}), 0.75f, 0.15625f},
     };

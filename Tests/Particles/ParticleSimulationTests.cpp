@@ -6,6 +6,7 @@
 #include "Runtime/Objects/IPhysics.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Tests/Particles/ParticleSimulationSupport.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 using namespace ParticleTests;
 
@@ -106,6 +107,20 @@ TEST_F(ParticleSimulation, AFrameIsCutIntoEqualStepsOfAtMostThirtyMilliseconds)
     EXPECT_NEAR(0.1f, system.GetState().time, 1e-6f);
     for (const ProceduralEmissionRecord& record : records)
         EXPECT_EQ(25u, record.count);
+}
+
+TEST_F(ParticleSimulation, AHugeSpeedCutsTheUpdateShortAndLogs)
+{
+    ParticleSystem& system = System();
+    Plain(system, 10.0f);
+    system.GetReadOnlyState().speed = 1e30f;
+    EngineLogCapture log;
+    // Fixed steps of 0.02 s and free steps of at most 0.03 s.
+    for (bool fixedStep : {true, false})
+        system.Update(system.GetParticles(), 0.1f, fixedStep, false, 0);
+    EXPECT_EQ(2, log.Count("Particle system update cut to 65536 steps - 'Simulation Speed' is likely a too large "
+                           "value."));
+    EXPECT_LT(system.GetState().accumulatedTime, 0.03f);
 }
 
 TEST_F(ParticleSimulation, SpeedZeroDoesNothingNotEvenTheBounds)
