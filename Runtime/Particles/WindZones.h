@@ -1,13 +1,5 @@
 #pragma once
 
-// The scene's wind: a process-wide list of wind zones and the wind a zone
-// exerts on a box, a directional or spherical push along the zone's forward
-// axis with a slow irregular pulse, plus a turbulence strength. Particles and
-// trees read the list; a component that owns zones links them in and out.
-
-#include "Runtime/Core/Math/AABB.h"
-#include "Runtime/Core/Math/Vector4.h"
-#include "Runtime/Objects/ListNode.h"
 // The wind zones particles (through the external forces module) and trees
 // feel: a process-wide list and the wind one zone exerts on a box. Nothing in
 // the engine adds zones yet; whoever makes them links them in and out.
@@ -23,30 +15,6 @@ class GameObject;
 
 struct WindZone
 {
-    // 0 directional, any other value spherical.
-    int mode = 0;
-    float radius = 20;
-    float windMain = 1;
-    float windTurbulence = 1;
-    float windPulseMagnitude = 0.5f;
-    float windPulseFrequency = 0.01f;
-    // Its transform gives the zone's position and orientation.
-    Ardyn::GameObject* gameObject = nullptr;
-    ListNode<WindZone> node{this};
-};
-
-namespace WindZones
-{
-typedef List<WindZone> ZoneList;
-
-ZoneList& GetList();
-// x, y, z the force, w the turbulence.
-Vector4f ComputeWind(const WindZone& zone, const AABB& box, float time);
-// The sum over the list, at the time since the level was loaded.
-Vector4f ComputeWindSum(const ZoneList& list, const AABB& box);
-// The summed wind at a point (a box of zero extents), for trees.
-Vector4f ComputeWindForce(const Vector3f& position);
-} // namespace WindZones
     enum Mode
     {
         kDirectional = 0,
@@ -100,6 +68,8 @@ struct WindZones
     // The sum of ComputeWind over every listed zone at the time since the
     // level was loaded; zero for an empty list.
     static Vector4f ComputeWindSum(const AABB& box);
+    // The summed wind at a point (a box of no extent), as trees feel it.
+    static Vector4f ComputeWindForce(const Vector3f& position);
     // The time the zones pulse by: the time manager's frame time plus its
     // level-load offset (0 without a time manager).
     static float PulseTime();

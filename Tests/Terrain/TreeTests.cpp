@@ -159,7 +159,7 @@ TEST_F(TreeTest, ATreeGetsTheWindTurnedIntoItsOwnSpace)
     zone.windTurbulence = 0.5f;
     zone.windPulseMagnitude = 0;
     zone.gameObject = &zoneObject;
-    WindZones::GetList().push_back(zone.node);
+    WindZones::Add(zone);
     RegisteredShader plain(kPlainShader);
     const FastPropertyName wind("_Wind");
     struct Case
@@ -193,7 +193,7 @@ TEST_F(TreeTest, ATreeGetsTheWindTurnedIntoItsOwnSpace)
         component->OnWillRenderObject();
         EXPECT_EQ(block->GetProperties().size(), 1u);
     }
-    zone.node.RemoveFromList();
+    WindZones::Remove(zone);
     // No zones: no wind at all.
     EXPECT_EQ(WindZones::ComputeWindForce(Vector3f(3, 4, 5)), Vector4f(0, 0, 0, 0));
 }
