@@ -74,9 +74,3 @@ private:
     int m_TextureWidth = 16, m_TextureHeight = 16;
     int m_BufferRowWidth = 0, m_BufferRowCount = 0;
 };
-
-// A frame's rows, last first, into a buffer's rows from the first on: at
-// most the buffer's rows, and of each row at most the buffer's row bytes.
-// Row bytes are positive; either side may be empty.
-void CopyFrameRowsBottomUp(const uint8_t* source, int sourceRowBytes, int sourceRowLength, int sourceRows,
-                           uint8_t* destination, int destinationRowBytes, int destinationRows);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Runtime/Audio/BaseVideoTexture.h"
+#include "Runtime/Audio/VideoFrameCopy.h"
 
 int ChooseSessionPreset(const CaptureKit::Session& session, int width)
 {

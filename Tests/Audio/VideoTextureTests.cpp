@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Audio/BaseVideoTexture.h"
+#include "Runtime/Audio/VideoFrameCopy.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
 #include "Tests/Audio/AudioEngineTest.h"
