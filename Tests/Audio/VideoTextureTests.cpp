@@ -2,6 +2,7 @@
 // non-power-of-two level, the CPU buffer with its edge column and row, the
 // uploads, and the per-frame, pause and stop passes over every texture.
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,9 @@
 #include "Runtime/Audio/BaseVideoTexture.h"
 #include "Runtime/Audio/VideoFrameCopy.h"
 #include "Runtime/Audio/WebCamTexture.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Audio/AudioEngineTest.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/RecordingGfxDevice.h"
@@ -202,4 +205,65 @@ TEST(VideoFrameCopy, ClipsRowsAndRowLengthToTheBuffer)
             ASSERT_EQ(0xEE, buffer[b]);
     }
 }
+} // namespace
+
+namespace
+{
+// The texture's pixels as the device holds them, read through a framebuffer.
+std::vector<uint32_t> ReadTexture(unsigned name, int width, int height)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    std::vector<uint32_t> pixels;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    {
+        pixels.resize(size_t(width) * size_t(height));
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+class VideoTextureOnMesa : public VideoTextureTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(VideoTextureOnMesa, EdgeColumnAndRowRepeatTheFramesLastOnes)
+{
+    HeadlessGL gl(GetParam(), 8, 8);
+    if (!gl.IsReady())
+        GTEST_SKIP() << "no OpenGL ES context through EGL";
+    // The device without non-power-of-two support, as older phones are.
+    GpuCaps& caps = GetGpuCaps();
+    const int savedNpot = caps.npotSupport;
+    caps.npotSupport = 0;
+    WebCamTexture* texture = NewTexture();
+    texture->InitVideoMemory(100, 50);
+    caps.npotSupport = savedNpot;
+    ASSERT_EQ(128, texture->GetTextureWidth());
+    uint32_t* buffer = texture->GetImageBuffer();
+    const int rowWidth = texture->GetBufferRowWidth();
+    // BGRA bytes: blue from x, green from y, red 7, opaque.
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            buffer[y * rowWidth + x] = uint32_t(x * 2) | uint32_t(y * 4) << 8 | 7u << 16 | 0xFF000000u;
+    texture->UploadTextureData();
+    const std::vector<uint32_t> pixels = ReadTexture(texture->GetNativeTextureID(), 128, 64);
+    ASSERT_EQ(size_t(128 * 64), pixels.size());
+    // Read back as RGBA bytes: red 7, green from y, blue from x.
+    auto rgba = [](int x, int y) { return 7u | uint32_t(y * 4) << 8 | uint32_t(x * 2) << 16 | 0xFF000000u; };
+    EXPECT_EQ(rgba(10, 20), pixels[20 * 128 + 10]);
+    for (int y = 0; y < 50; ++y)
+        ASSERT_EQ(pixels[y * 128 + 99], pixels[y * 128 + 100]) << "row " << y;
+    for (int x = 0; x <= 100; ++x)
+        ASSERT_EQ(pixels[49 * 128 + x], pixels[50 * 128 + x]) << "column " << x;
+    EXPECT_EQ(rgba(99, 49), pixels[50 * 128 + 100]);
+    texture->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAPIs, VideoTextureOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "GLES20" : "GLES30"; });
 } // namespace
