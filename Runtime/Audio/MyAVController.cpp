@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Audio/BaseVideoTexture.h"
 #include "Runtime/Audio/VideoFrameCopy.h"
 
 int ChooseSessionPreset(const CaptureKit::Session& session, int width)
