@@ -8,6 +8,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/BaseVideoTexture.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Audio/ScriptAudioFilter.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -46,11 +48,9 @@ public:
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->Update();
     }
-    // No video textures are made by this module yet: nothing to stop,
-    // update or pause.
-    void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
+    void StopVideoTextures() override { BaseVideoTexture::StopVideoTextures(); }
+    void UpdateVideoTextures() override { BaseVideoTexture::UpdateVideoTextures(); }
+    void PauseVideoTextures() override { BaseVideoTexture::PauseVideoTextures(); }
 
     AudioClip* CreateClipFromDownload(WWW* download, bool is3D, bool stream, int type) override
     {
@@ -148,6 +148,7 @@ void RegisterAudioModule()
     AudioLowPassFilter::RegisterKeptClass();
     AudioDistortionFilter::RegisterKeptClass();
     AudioFilter::RegisterKeptClass();
+    WebCamTexture::RegisterKeptClass();
     // The module holds no state of its own, so one instance serves every
     // start of the engine (and nothing is left behind at exit).
     static AudioModule module;

@@ -63,6 +63,8 @@ FormatRowGLES30 GetFormatRow(int code)
     case 35: return {kKindCompressed, GL_ATC_RGB_AMD, 0, 0, 0, 0};
     case 36: return {kKindCompressed, GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, 0, 0, 0, 0};
     case 37: return {kKindConvert, 0, 0, 0, 0, 4};
+    // Camera frames: BGRA through GL_EXT_texture_format_BGRA8888, as on ES 2.0.
+    case 14: return {kKindNative, GL_BGRA_EXT, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 0};
     case 41: return {kKindCompressed, GL_COMPRESSED_R11_EAC, 0, 0, 0, 0};
     case 42: return {kKindCompressed, GL_COMPRESSED_SIGNED_R11_EAC, 0, 0, 0, 0};
     case 43: return {kKindCompressed, GL_COMPRESSED_RG11_EAC, 0, 0, 0, 0};

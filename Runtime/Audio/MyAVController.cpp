@@ -1,0 +1,156 @@
+#include "Runtime/Audio/MyAVController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Audio/VideoFrameCopy.h"
+
+int ChooseSessionPreset(const CaptureKit::Session& session, int width)
+{
+    int chosen = -1;
+    int chosenWidth = 0;
+    for (int preset = CaptureKit::kPresetLow; preset <= CaptureKit::kPreset1280x720; ++preset)
+    {
+        int presetWidth = 0, presetHeight = 0;
+        CaptureKit::GetPresetSize(CaptureKit::Preset(preset), presetWidth, presetHeight);
+        const bool considered = chosen < 0 || std::abs(int64_t(presetWidth) - width) < std::abs(int64_t(chosenWidth) - width);
+        if (considered && session.CanSetSessionPreset(CaptureKit::Preset(preset)))
+        {
+            chosen = preset;
+            chosenWidth = presetWidth;
+        }
+    }
+    return chosen;
+}
+
+int ChooseFrameRateRange(const std::vector<CaptureKit::FrameRateRange>& ranges, float rate)
+{
+    int chosen = -1;
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < ranges.size(); ++i)
+    {
+        const double clamped = std::clamp(double(rate), ranges[i].minFrameRate, std::max(ranges[i].minFrameRate, ranges[i].maxFrameRate));
+        const double distance = std::fabs(double(rate) - clamped);
+        if (distance < best)
+        {
+            best = distance;
+            chosen = int(i);
+        }
+    }
+    return chosen;
+}
+
+MyAVController::~MyAVController()
+{
+    Stop();
+}
+
+void MyAVController::InitCapture(int deviceIndex, int width, int height, int fps, bool readable)
+{
+    (void)height;
+    {
+        std::lock_guard<std::mutex> lock(m_FrameMutex);
+        m_ImageBuffer = nullptr;
+        m_Width = 0;
+        m_Height = 0;
+        m_TextureCache = nullptr;
+        m_TextureCacheTexture = nullptr;
+    }
+
+    std::vector<std::shared_ptr<CaptureKit::Device>> devices = CaptureKit::DevicesWithMediaTypeVideo();
+    if (deviceIndex < 0 || size_t(deviceIndex) >= devices.size())
+        return;
+    m_CaptureInput = devices[size_t(deviceIndex)];
+    m_IsFrontFacing = m_CaptureInput->GetPosition() == CaptureKit::kPositionFront;
+
+    m_CaptureOutput = std::make_shared<CaptureKit::VideoDataOutput>();
+    m_CaptureOutput->SetAlwaysDiscardsLateVideoFrames(true);
+
+    if (m_CaptureInput->LockForConfiguration())
+    {
+        if (m_CaptureInput->RespondsToSetActiveVideoMinFrameDuration())
+        {
+            const std::vector<CaptureKit::FrameRateRange> ranges = m_CaptureInput->VideoSupportedFrameRateRanges();
+            const int chosen = ChooseFrameRateRange(ranges, float(fps));
+            if (chosen >= 0)
+            {
+                m_CaptureInput->SetActiveVideoMinFrameDuration(ranges[size_t(chosen)].minFrameDuration);
+                if (m_CaptureInput->RespondsToActiveVideoMaxFrameDuration())
+                    m_CaptureInput->SetActiveVideoMaxFrameDuration(ranges[size_t(chosen)].maxFrameDuration);
+            }
+        }
+        else if (fps > 0)
+        {
+            // A rate of 0 asks for no particular rate: no duration is set.
+            m_CaptureOutput->SetMinFrameDuration(CaptureKit::MakeTime(1, fps));
+        }
+        m_CaptureInput->UnlockForConfiguration();
+    }
+
+    // Without a video texture cache both paths take frames on the capture
+    // thread; unreadable textures then simply have no buffer to fill.
+    m_CaptureOutput->SetSampleBufferDelegate([this](const CaptureKit::Frame& frame) { CaptureOutput(frame); },
+                                             "cameraQueue");
+    (void)readable;
+    m_CaptureOutput->SetPixelFormatType(1111970369u);
+
+    m_CaptureSession = std::make_shared<CaptureKit::Session>();
+    m_CaptureSession->AddInput(m_CaptureInput);
+    m_CaptureSession->AddOutput(m_CaptureOutput);
+    const int preset = ChooseSessionPreset(*m_CaptureSession, width);
+    if (preset >= 0)
+        m_CaptureSession->SetSessionPreset(CaptureKit::Preset(preset));
+}
+
+void MyAVController::InitTexture(uint32_t* buffer, int rowWidth, int rowCount)
+{
+    // A null buffer would ask for a texture cache, which this platform does
+    // not have: the cache stays none.
+    m_TextureCache = nullptr;
+    m_ImageBuffer = buffer;
+    m_BufferRowWidth = buffer != nullptr ? rowWidth : 0;
+    m_BufferRowCount = buffer != nullptr ? rowCount : 0;
+}
+
+void MyAVController::UpdateTexture(TextureID texture)
+{
+    (void)texture;
+    if (m_TextureCache == nullptr)
+        return;
+}
+
+void MyAVController::Start()
+{
+    if (m_CaptureSession != nullptr)
+        m_CaptureSession->StartRunning();
+}
+
+void MyAVController::Pause()
+{
+    if (m_CaptureSession != nullptr)
+        m_CaptureSession->StopRunning();
+}
+
+void MyAVController::Stop()
+{
+    if (m_CaptureSession == nullptr)
+        return;
+    m_CaptureSession->StopRunning();
+    m_CaptureSession->RemoveInput();
+    m_CaptureSession->RemoveOutput();
+    m_CaptureSession.reset();
+    m_CaptureInput.reset();
+    m_CaptureOutput.reset();
+}
+
+void MyAVController::CaptureOutput(const CaptureKit::Frame& frame)
+{
+    std::lock_guard<std::mutex> lock(m_FrameMutex);
+    m_Width = unsigned(std::max(frame.width, 0));
+    m_Height = unsigned(std::max(frame.height, 0));
+    if (m_ImageBuffer != nullptr)
+        CopyFrameRowsBottomUp(frame.pixels, frame.rowBytes, frame.width * 4, frame.height,
+                              reinterpret_cast<uint8_t*>(m_ImageBuffer), m_BufferRowWidth * 4, m_BufferRowCount);
+    m_IsUpdated = true;
+}
