@@ -1,8 +1,9 @@
 # A whole match from the menu to five goals, seeded and scripted, within 180 s
 # of game time: the result display shows with MatchOver 1. Two runs of the same input and seed log the
 # same text and leave the same preference file byte for byte; another seed
-# plays another match. Matches of this input take two to six minutes; seed 3
-# is one that ends within three.
+# plays another match. Matches of this input take one and a half to six
+# minutes, and which seeds end within three moves with any change to the
+# engine or the scenes: seeds 1 and 5 do (of 1-8).
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
@@ -12,7 +13,7 @@ function(play seed name)
     set(${name} "${out}" PARENT_SCOPE)
 endfunction()
 
-play(3 first)
+play(1 first)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -28,7 +29,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(3 second)
+play(1 second)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -39,7 +40,7 @@ if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
 
-play(1 other)
+play(5 other)
 if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 3 and 1 logged the same match")
+    message(FATAL_ERROR "seeds 1 and 5 logged the same match")
 endif()
