@@ -197,7 +197,13 @@ TEST_F(ProceduralMaterials, ACloneTakesTheSettingsAndAsksForTexturesOfItsOwn)
     source->SetFlags(kProceduralConstantSpecialInputs | kProceduralAnimated | kProceduralKeepBakedData);
     source->m_Width = 10;
 
-    ProceduralMaterial* clone = ProceduralMaterial::Clone(*source);
+    // Any object stands for the renderer that wants its own copy.
+    ProceduralMaterial* renderer = Make();
+    Material* instance = Material::GetInstantiated(source, renderer);
+    ASSERT_NE(nullptr, instance);
+    ASSERT_NE(source, instance);
+    ASSERT_EQ(int(ClassID::ProceduralMaterial), instance->GetClassID());
+    ProceduralMaterial* clone = static_cast<ProceduralMaterial*>(instance);
     m_Made.push_back(clone);
     const uint32_t flags = clone->GetFlags();
     EXPECT_NE(0u, flags & kProceduralOwnTextures);
