@@ -7,13 +7,41 @@
 // queued for unloading, has no error shader and keeps no global state.
 
 class Material;
+class ProceduralMaterial;
+class ProceduralTexture;
+struct LoadProgress;
 
-// The main-thread step of procedural texture generation.
+// The value an input change carries: four floats and a texture instance ID.
+struct SubstanceValueChange
+{
+    float scalar[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int texture = 0;
+};
+
+// The engine-wide generation queue between procedural materials, the
+// loading thread and the worker that links and generates them.
 class ProceduralTextureQueue
 {
 public:
     virtual ~ProceduralTextureQueue() {}
-    virtual void Update(int limit) = 0;
+    // The main-thread step: mode 0 every frame, mode 1 while the preload
+    // thread stops (drops the requests).
+    virtual void Update(int mode) = 0;
+    virtual bool IsEmpty() const = 0;
+    virtual bool IsLevelWorkDone() = 0;
+    // Steps and sleeps until no work of the current load generation is left.
+    virtual void WaitForLevelWork(LoadProgress* progress) = 0;
+    // Which level load is running; the level-load operation advances it.
+    virtual int GetLoadGeneration() const = 0;
+    virtual void AdvanceLoadGeneration() = 0;
+
+    virtual void QueueInputChange(ProceduralMaterial* material, const char* name,
+                                  const SubstanceValueChange& value) = 0;
+    virtual void RequestRebuild(ProceduralMaterial* material) = 0;
+    virtual void RequestLink(ProceduralMaterial* material) = 0;
+    virtual void RegisterAnimated(ProceduralMaterial* material) = 0;
+    virtual void Unregister(ProceduralMaterial* material) = 0;
+    virtual void UnregisterTextureMaterial(ProceduralTexture* texture) = 0;
 };
 
 class IShaders

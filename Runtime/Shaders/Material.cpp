@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ProceduralMaterial.h"
 
 #include <algorithm>
 
@@ -168,7 +169,10 @@ Material* Material::GetInstantiated(Material* material, Object* renderer)
     if (material->m_OwnerRenderer == rendererID)
         return material;
 
-    Material* copy = NewMaterial();
+    // A procedural material's copy keeps its graph and links its own form.
+    Material* copy = material->GetClassID() == ClassID::ProceduralMaterial
+                         ? ProceduralMaterial::Clone(static_cast<ProceduralMaterial&>(*material))
+                         : NewMaterial();
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());
     copy->m_Shader = PPtr<Shader>::FromInstanceID(material->m_Shader.GetInstanceID());
     copy->m_OwnerRenderer = rendererID;

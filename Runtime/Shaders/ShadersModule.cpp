@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlslFogPatch.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ProceduralMaterial.h"
 #include "Runtime/Shaders/Quorvane.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -15,6 +16,8 @@ class Shaders : public IShaders
 public:
     Material* GetDefaultMaterial() override { return Material::GetDefault(); }
     int GetPropertyID(const char* name) override { return FastPropertyName::IDOf(name); }
+    // Null in the player: nothing installs a queue there.
+    ProceduralTextureQueue* GetProceduralTextureQueue() override { return ::GetProceduralTextureQueue(); }
     void UnloadPendingShaders() override { Shader::UnloadPendingShaders(); }
     bool LoadErrorShader() override { return Shader::GetErrorShader() != nullptr; }
     void CreateShaderRuntimeState() override { InitQuorvane(); }
