@@ -34,6 +34,9 @@ public:
     int GetMaterialCount() const override { return 1; }
     MaterialReference GetMaterial(int) const override { return m_Material; }
     uint32_t GetLayerMask() const { return m_Layer < 32 ? 1u << m_Layer : 0u; }
+    // Where it sorts among the frame's other objects: the order within the
+    // sorting layer of that value.
+    void SetSorting(int16_t order, int layerValue) { SetSortingKey(order, layerValue); }
 
     // The mesh it draws is going away.
     virtual void OnMeshDestroyed() = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -201,8 +202,28 @@ template <class TransferFunction> void Canvas::Transfer(TransferFunction& transf
 
 IMPLEMENT_OBJECT_CLASS(Canvas, &Canvas::InitializeClass, nullptr, &Canvas::CleanupClass)
 
+namespace
+{
+// World canvases reach the cameras as one-frame mesh renderers, one per
+// batch, sorted by the batch's key and carrying its properties.
+void QueueWorldCanvasBatch(const WorldCanvasBatch& batch)
+{
+    MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(
+        batch.matrix, batch.mesh, batch.materialID, batch.layer, false, false, batch.subMesh, batch.camera);
+    if (renderer == nullptr)
+        return;
+    renderer->SetSorting(int16_t(batch.sortingKey >> 16), int(batch.sortingKey & 0xFFFFu));
+    if (batch.properties != nullptr)
+    {
+        renderer->GetOrCreateCustomProperties() = *batch.properties;
+        renderer->ComputePropertyBlockHash();
+    }
+}
+} // namespace
+
 void Canvas::InitializeClass()
 {
+    SetWorldCanvasBatchSink(&QueueWorldCanvasBatch);
     RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
     if (gCanvasManager == nullptr)
         gCanvasManager = ARDYN_NEW(CanvasManager, kMemDefault)();
@@ -214,6 +235,8 @@ void Canvas::InitializeClass()
 
 void Canvas::CleanupClass()
 {
+    if (GetWorldCanvasBatchSink() == &QueueWorldCanvasBatch)
+        SetWorldCanvasBatchSink(nullptr);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.canvasFrameBegin = nullptr;
     hooks.canvasBeforeRender = nullptr;

@@ -164,8 +164,9 @@ struct WorldCanvasBatch
     uint32_t sortingKey;
 };
 typedef void WorldCanvasBatchSink(const WorldCanvasBatch& batch);
-// The rendering side installs where world canvases' batches go; without one
-// they are prepared but reach no camera.
+// Where world canvases' batches go: the canvas class queues them as one-frame
+// mesh renderers for the cameras; a test may hand them elsewhere, and with
+// none they are prepared but reach no camera.
 void SetWorldCanvasBatchSink(WorldCanvasBatchSink* sink);
 WorldCanvasBatchSink* GetWorldCanvasBatchSink();
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -233,6 +234,7 @@ TEST_F(CanvasBatching, AColourChangeMarksTheBatchesDirtyButNotTheRendererList)
 
 TEST_F(CanvasBatching, AWorldCanvasHandsEachBatchToTheCamerasWithItsSortingKey)
 {
+    WorldCanvasBatchSink* installed = GetWorldCanvasBatchSink();
     Handed().clear();
     SetWorldCanvasBatchSink(NoteWorldBatch);
     Canvas& canvas = MakeCanvas("world", kCanvasWorldSpace);
@@ -246,7 +248,7 @@ TEST_F(CanvasBatching, AWorldCanvasHandsEachBatchToTheCamerasWithItsSortingKey)
     first.SetMaterial(one, nullptr);
     second.SetMaterial(other, nullptr);
     CanvasManager::CollectWorldCanvases();
-    SetWorldCanvasBatchSink(nullptr);
+    SetWorldCanvasBatchSink(installed);
     ASSERT_EQ(2u, Handed().size());
     EXPECT_EQ(one->GetInstanceID(), Handed()[0].materialID);
     EXPECT_EQ(other->GetInstanceID(), Handed()[1].materialID);
@@ -262,7 +264,41 @@ TEST_F(CanvasBatching, AWorldCanvasHandsEachBatchToTheCamerasWithItsSortingKey)
     Handed().clear();
     SetWorldCanvasBatchSink(NoteWorldBatch);
     CanvasManager::CollectWorldCanvases();
-    SetWorldCanvasBatchSink(nullptr);
+    SetWorldCanvasBatchSink(installed);
     EXPECT_TRUE(Handed().empty());
+}
+
+TEST_F(CanvasBatching, AWorldCanvasQueuesItsBatchesForTheCamerasAsOneFrameMeshRenderers)
+{
+    // The canvas class's own sink: each batch becomes a one-frame renderer of
+    // every camera, drawing its sub-mesh with its material, sorted by its
+    // order and carrying the batch's properties.
+    ASSERT_NE(nullptr, GetWorldCanvasBatchSink());
+    Canvas& canvas = MakeCanvas("world", kCanvasWorldSpace);
+    canvas.GetGameObject()->SetLayer(5);
+    canvas.GetGameObject()->GetTransform()->SetPosition(Vector3f(1, 2, 3));
+    UIRenderer& first = MakeQuad(*canvas.GetGameObject(), "first", 0, 0, 10, 10);
+    UIRenderer& second = MakeQuad(*canvas.GetGameObject(), "second", 5, 5, 10, 10);
+    RegisteredShader shader(kStencilShader);
+    Material* one = Material::CreateMaterial(shader.Get(), 0);
+    Material* other = Material::CreateMaterial(shader.Get(), 0);
+    first.SetMaterial(one, nullptr);
+    second.SetMaterial(other, nullptr);
+    IntermediateRenderers& queued = GetSceneIntermediateRenderers();
+    const int before = queued.GetCount();
+    CanvasManager::CollectWorldCanvases();
+    ASSERT_EQ(before + 2, queued.GetCount());
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* renderer = static_cast<MeshIntermediateRenderer*>(queued.GetNodes()[before + i].renderer);
+        EXPECT_EQ(canvas.GetBatches().mesh, renderer->GetMesh());
+        EXPECT_EQ(i, renderer->GetStoredSubset());
+        EXPECT_EQ((i == 0 ? one : other)->GetInstanceID(), renderer->GetMaterial(0).GetInstanceID());
+        EXPECT_EQ(5, renderer->GetLayer());
+        EXPECT_EQ(uint32_t(i) << 16, renderer->GetSortingKey());
+        EXPECT_FLOAT_EQ(3.0f, renderer->GetWorldMatrix().Get(2, 3));
+        EXPECT_FALSE(renderer->GetCastShadows());
+    }
+    queued.ClearFrom(before);
 }
 } // namespace UITests
