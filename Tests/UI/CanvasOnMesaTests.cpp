@@ -1,12 +1,16 @@
-// An overlay canvas drawn on Mesa through a depth-and-stencil target, on
-// ES 2.0 and ES 3.0: a mask with two children shows the children only inside
-// the mask, and of two overlay canvases the nearer one is drawn last.
+// Canvases drawn on Mesa through a depth-and-stencil target, on ES 2.0 and
+// ES 3.0: a mask with two children shows the children only inside the mask,
+// of two overlay canvases the nearer one is drawn last, and a world canvas is
+// drawn by the camera that sees it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -184,6 +188,38 @@ TEST_P(CanvasOnMesa, TheNearerOverlayIsDrawnOverTheDeeperOne)
     EXPECT_EQ(kRed, At(32, 32));
     EXPECT_EQ(kGreen, At(20, 20));
     EXPECT_EQ(kBlack, At(4, 4));
+}
+
+TEST_P(CanvasOnMesa, AWorldCanvasIsDrawnByTheCameraThatSeesIt)
+{
+    RegisteredShader shader(StencilShader(GetParam()).c_str());
+    ASSERT_TRUE(shader.Parsed());
+    Material* material = Material::CreateMaterial(shader.Get(), 0);
+    // An orthographic camera 10 in front of the canvas, one unit a pixel.
+    Ardyn::GameObject& eye = *CreateGameObject("camera", "Transform", nullptr);
+    m_Created.push_back(eye.GetInstanceID());
+    eye.GetTransform()->SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = *static_cast<Camera*>(AddComponentFromScript(eye, "Camera"));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(kSize / 2);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+
+    // A red square right of the middle on a world canvas at the origin.
+    Canvas& canvas = MakeCanvas("world", kCanvasWorldSpace);
+    MakeQuad(*canvas.GetGameObject(), "red", 8, -8, 16, 16, ColorRGBA32(255, 0, 0, 255))
+        .SetMaterial(material, nullptr);
+    CanvasManager::CollectWorldCanvases();
+    GfxDevice& device = m_GL.Device();
+    device.BeginFrame();
+    GetCameraList().RenderOnScreenCameras();
+    device.EndFrame();
+    m_Screen = ReadScreen(device, kSize, kSize);
+    EXPECT_EQ(kRed, At(48, 32));
+    EXPECT_EQ(kRed, At(41, 25));
+    EXPECT_EQ(kBlack, At(16, 32));
+    EXPECT_EQ(kBlack, At(48, 50));
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, CanvasOnMesa, testing::Values(2, 3),
