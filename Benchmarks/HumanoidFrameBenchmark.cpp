@@ -79,8 +79,9 @@ struct Humans
     {
         HumanFixtures::HumanOptions options;
         options.pathIDs = true;
-        const std::vector<HumanFixtures::BoneSpec> specs = HumanFixtures::HumanBoneSpecs(options);
-        std::vector<std::string> paths(specs.size());
+        const std::vector<HumanFixtures::LayoutBone> layout = HumanFixtures::HumanLayout(options);
+        const std::vector<int> parents = HumanFixtures::ParentIndices(layout);
+        const std::vector<std::string> paths = HumanFixtures::BonePaths(layout);
         std::vector<GenericClipProperty> properties;
         if (humanoid)
         {
@@ -89,13 +90,8 @@ struct Humans
             properties.push_back(MuscleClipChannelProperty("RootT.y", Flat(1)));
             properties.push_back(MuscleClipChannelProperty("RootQ.w", Flat(1)));
         }
-        for (size_t i = 1; i < specs.size(); ++i)
+        for (size_t i = 1; i < layout.size() && !humanoid; ++i)
         {
-            for (size_t p = 0; p < i; ++p)
-                if (specs[p].name == specs[i].parent)
-                    paths[i] = paths[p].empty() ? specs[i].name : paths[p] + "/" + specs[i].name;
-            if (humanoid)
-                continue;
             GenericBinding binding;
             binding.path = NameToID(paths[i].c_str());
             binding.attribute = 2;
@@ -111,17 +107,16 @@ struct Humans
         for (int a = 0; a < kAnimators; ++a)
         {
             std::vector<Transform*> transforms;
-            for (size_t i = 0; i < specs.size(); ++i)
+            for (size_t i = 0; i < layout.size(); ++i)
             {
-                Ardyn::GameObject* object = CreateGameObject(specs[i].name.c_str(), "Transform", nullptr);
+                Ardyn::GameObject* object = CreateGameObject(layout[i].name.c_str(), "Transform", nullptr);
                 Transform* transform = object->GetTransform();
                 if (i == 0)
                     roots.push_back(object);
-                for (size_t p = 0; p < i; ++p)
-                    if (specs[p].name == specs[i].parent)
-                        transform->SetParent(transforms[p]);
+                if (parents[i] >= 0)
+                    transform->SetParent(transforms[size_t(parents[i])]);
                 if (i != 0)
-                    transform->SetLocalPosition(Vector3f(specs[i].t.x, specs[i].t.y, specs[i].t.z));
+                    transform->SetLocalPosition(Vector3f(layout[i].t.x, layout[i].t.y, layout[i].t.z));
                 transforms.push_back(transform);
             }
             roots.back()->GetTransform()->SetPosition(Vector3f(2.0f * float(a), 0, 0));

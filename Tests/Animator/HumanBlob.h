@@ -31,7 +31,7 @@ struct HumanOptions
     bool pathIDs = false;
 };
 
-struct BoneSpec
+struct LayoutBone
 {
     std::string name;
     std::string parent;
@@ -41,9 +41,9 @@ struct BoneSpec
     uint32_t type;  // axes type
 };
 
-inline std::vector<BoneSpec> HumanBoneSpecs(const HumanOptions& options)
+inline std::vector<LayoutBone> HumanLayout(const HumanOptions& options)
 {
-    std::vector<BoneSpec> specs = {
+    std::vector<LayoutBone> layout = {
         {"Root", "", float4(0, 0, 0, 0), -1, -1, 0},
         {"Hips", "Root", float4(0, 1, 0, 0), 0, -1, 0},
         {"Spine", "Hips", float4(0, 0.1f, 0, 0), 7, -1, 3},
@@ -58,14 +58,14 @@ inline std::vector<BoneSpec> HumanBoneSpecs(const HumanOptions& options)
     {
         const std::string s = side == 0 ? "Left" : "Right";
         const float x = side == 0 ? -1.0f : 1.0f;
-        specs.push_back({s + "UpperLeg", "Hips", float4(0.1f * x, -0.05f, 0, 0), 1 + side, -1, 1});
-        specs.push_back({s + "LowerLeg", s + "UpperLeg", float4(0, -0.45f, 0, 0), 3 + side, -1, 2});
-        specs.push_back({s + "Foot", s + "LowerLeg", float4(0, -0.45f, 0, 0), 5 + side, -1, 0});
-        specs.push_back({s + "Toes", s + "Foot", float4(0, -0.05f, 0.15f, 0), 19 + side, -1, 0});
-        specs.push_back({s + "Shoulder", "Chest", float4(0.05f * x, 0.15f, 0, 0), 11 + side, -1, 0});
-        specs.push_back({s + "UpperArm", s + "Shoulder", float4(0.1f * x, 0, 0, 0), 13 + side, -1, 1});
-        specs.push_back({s + "LowerArm", s + "UpperArm", float4(0.3f * x, 0, 0, 0), 15 + side, -1, 2});
-        specs.push_back({s + "Hand", s + "LowerArm", float4(0.25f * x, 0, 0, 0), 17 + side, -1, 0});
+        layout.push_back({s + "UpperLeg", "Hips", float4(0.1f * x, -0.05f, 0, 0), 1 + side, -1, 1});
+        layout.push_back({s + "LowerLeg", s + "UpperLeg", float4(0, -0.45f, 0, 0), 3 + side, -1, 2});
+        layout.push_back({s + "Foot", s + "LowerLeg", float4(0, -0.45f, 0, 0), 5 + side, -1, 0});
+        layout.push_back({s + "Toes", s + "Foot", float4(0, -0.05f, 0.15f, 0), 19 + side, -1, 0});
+        layout.push_back({s + "Shoulder", "Chest", float4(0.05f * x, 0.15f, 0, 0), 11 + side, -1, 0});
+        layout.push_back({s + "UpperArm", s + "Shoulder", float4(0.1f * x, 0, 0, 0), 13 + side, -1, 1});
+        layout.push_back({s + "LowerArm", s + "UpperArm", float4(0.3f * x, 0, 0, 0), 15 + side, -1, 2});
+        layout.push_back({s + "Hand", s + "LowerArm", float4(0.25f * x, 0, 0, 0), 17 + side, -1, 0});
         for (int f = 0; f < 5; ++f)
         {
             std::string parent = s + "Hand";
@@ -73,7 +73,7 @@ inline std::vector<BoneSpec> HumanBoneSpecs(const HumanOptions& options)
             {
                 const std::string name = s + "Finger" + std::to_string(f) + std::to_string(j);
                 const float4 t = j == 0 ? float4(0.05f * x, 0, 0.02f * float(f - 2), 0) : float4(0.03f * x, 0, 0, 0);
-                specs.push_back({name, parent, t, -1, 15 * side + 3 * f + j, j == 0 ? 2u : 1u});
+                layout.push_back({name, parent, t, -1, 15 * side + 3 * f + j, j == 0 ? 2u : 1u});
                 parent = name;
             }
         }
@@ -90,21 +90,44 @@ inline std::vector<BoneSpec> HumanBoneSpecs(const HumanOptions& options)
         removed.insert(removed.end(), {"LeftEye", "RightEye"});
     for (const std::string& name : removed)
     {
-        for (size_t i = 0; i < specs.size(); ++i)
+        for (size_t i = 0; i < layout.size(); ++i)
         {
-            if (specs[i].name != name)
+            if (layout[i].name != name)
                 continue;
-            for (BoneSpec& child : specs)
+            for (LayoutBone& child : layout)
                 if (child.parent == name)
                 {
-                    child.parent = specs[i].parent;
-                    child.t = math::operator+(child.t, specs[i].t);
+                    child.parent = layout[i].parent;
+                    child.t = math::operator+(child.t, layout[i].t);
                 }
-            specs.erase(specs.begin() + long(i));
+            layout.erase(layout.begin() + long(i));
             break;
         }
     }
-    return specs;
+    return layout;
+}
+
+// Each bone's parent, as the index of the earlier bone it names, or -1.
+inline std::vector<int> ParentIndices(const std::vector<LayoutBone>& layout)
+{
+    std::vector<int> parents(layout.size(), -1);
+    for (size_t i = 0; i < layout.size(); ++i)
+        for (size_t p = 0; p < i; ++p)
+            if (layout[p].name == layout[i].parent)
+                parents[i] = int(p);
+    return parents;
+}
+
+// Each bone's path from the root, as animation bindings name it (the root's
+// is empty).
+inline std::vector<std::string> BonePaths(const std::vector<LayoutBone>& layout)
+{
+    const std::vector<int> parents = ParentIndices(layout);
+    std::vector<std::string> paths(layout.size());
+    for (size_t i = 0; i < layout.size(); ++i)
+        if (parents[i] >= 0)
+            paths[i] = paths[parents[i]].empty() ? layout[i].name : paths[parents[i]] + "/" + layout[i].name;
+    return paths;
 }
 
 // The avatar constant of the human, in the allocator; the bone names in
@@ -112,8 +135,8 @@ inline std::vector<BoneSpec> HumanBoneSpecs(const HumanOptions& options)
 inline AvatarConstant* BuildHumanAvatarConstant(const HumanOptions& options, memory::Allocator& allocator,
                                                 std::vector<std::string>* names = nullptr)
 {
-    const std::vector<BoneSpec> specs = HumanBoneSpecs(options);
-    const uint32_t count = uint32_t(specs.size());
+    const std::vector<LayoutBone> layout = HumanLayout(options);
+    const uint32_t count = uint32_t(layout.size());
     skeleton::Skeleton* bones = memory::NewBlob<skeleton::Skeleton>(allocator);
     bones->m_Count = count;
     bones->m_Node.Set(memory::NewBlobArray<skeleton::Node>(allocator, count));
@@ -123,31 +146,26 @@ inline AvatarConstant* BuildHumanAvatarConstant(const HumanOptions& options, mem
     skeleton::SkeletonPose* pose = skeleton::MakeSkeletonPose(*bones, allocator);
     human::Human* description = memory::NewBlob<human::Human>(allocator);
     human::Hand* hands[2] = {memory::NewBlob<human::Hand>(allocator), memory::NewBlob<human::Hand>(allocator)};
-    std::vector<std::string> paths(count);
+    const std::vector<int> parents = ParentIndices(layout);
+    const std::vector<std::string> paths = BonePaths(layout);
     for (uint32_t i = 0; i < count; ++i)
     {
-        const BoneSpec& spec = specs[i];
+        const LayoutBone& node = layout[i];
         if (names != nullptr)
-            names->push_back(spec.name);
-        int parent = -1;
-        for (uint32_t p = 0; p < i; ++p)
-            if (specs[p].name == spec.parent)
-                parent = int(p);
-        bones->m_Node[i].m_ParentId = parent;
-        if (parent >= 0)
-            paths[i] = paths[parent].empty() ? spec.name : paths[parent] + "/" + spec.name;
-        bones->m_ID[i] = !options.pathIDs ? NameToID(spec.name.c_str()) : i == 0 ? 0 : NameToID(paths[i].c_str());
-        pose->m_X[i].t = spec.t;
+            names->push_back(node.name);
+        bones->m_Node[i].m_ParentId = parents[i];
+        bones->m_ID[i] = !options.pathIDs ? NameToID(node.name.c_str()) : i == 0 ? 0 : NameToID(paths[i].c_str());
+        pose->m_X[i].t = node.t;
         skeleton::Axes& axes = bones->m_AxesArray[i];
-        axes.m_Type = spec.type;
+        axes.m_Type = node.type;
         axes.m_Limit.m_Min = float4(-0.6f, -0.8f, -1.2f, 0);
         axes.m_Limit.m_Max = float4(0.9f, 0.7f, 1.1f, 0);
-        axes.m_Length = spec.name.find("Foot") != std::string::npos ? 0.2f : 0.1f;
+        axes.m_Length = node.name.find("Foot") != std::string::npos ? 0.2f : 0.1f;
         bones->m_Node[i].m_AxesId = i == 0 ? -1 : int32_t(i);
-        if (spec.bone >= 0)
-            description->m_HumanBoneIndex[spec.bone] = int32_t(i);
-        if (spec.finger >= 0)
-            hands[spec.finger / 15]->m_HandBoneIndex[spec.finger % 15] = int32_t(i);
+        if (node.bone >= 0)
+            description->m_HumanBoneIndex[node.bone] = int32_t(i);
+        if (node.finger >= 0)
+            hands[node.finger / 15]->m_HandBoneIndex[node.finger % 15] = int32_t(i);
     }
     description->m_Skeleton.Set(bones);
     description->m_SkeletonPose.Set(pose);

@@ -47,19 +47,19 @@ struct Humanoid
 
     explicit Humanoid(uint32_t layers = 1) : fixture(Options())
     {
-        const std::vector<BoneSpec> specs = HumanBoneSpecs(Options());
-        for (size_t i = 0; i < specs.size(); ++i)
+        const std::vector<LayoutBone> layout = HumanLayout(Options());
+        const std::vector<int> parents = ParentIndices(layout);
+        for (size_t i = 0; i < layout.size(); ++i)
         {
-            Ardyn::GameObject* object = CreateGameObject(specs[i].name.c_str(), "Transform", nullptr);
+            Ardyn::GameObject* object = CreateGameObject(layout[i].name.c_str(), "Transform", nullptr);
             Transform* transform = object->GetTransform();
             if (i == 0)
                 root = object;
             else
             {
-                for (size_t p = 0; p < i; ++p)
-                    if (specs[p].name == specs[i].parent)
-                        transform->SetParent(transforms[p]);
-                transform->SetLocalPosition(Vector3f(specs[i].t.x, specs[i].t.y, specs[i].t.z));
+                if (parents[i] >= 0)
+                    transform->SetParent(transforms[size_t(parents[i])]);
+                transform->SetLocalPosition(Vector3f(layout[i].t.x, layout[i].t.y, layout[i].t.z));
             }
             transforms.push_back(transform);
         }
