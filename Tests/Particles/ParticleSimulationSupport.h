@@ -16,14 +16,16 @@ class ParticleSimulation : public ::testing::Test
 protected:
     void TearDown() override
     {
-        for (Ardyn::GameObject* gameObject : m_GameObjects)
-            DestroyObjectImmediate(gameObject);
+        // A parent takes its children with it, so look each one up first.
+        for (int instanceID : m_GameObjects)
+            if (Object* gameObject = FindObjectForInstanceID(instanceID))
+                DestroyObjectImmediate(gameObject);
     }
     // A playing system with the seed, its cycle from the start.
     ParticleSystem& System(uint32_t seed = 1, Transform* parent = nullptr)
     {
         ParticleSystem& system = NewParticleSystem("System", parent);
-        m_GameObjects.push_back(system.GetGameObject());
+        m_GameObjects.push_back(system.GetGameObject()->GetInstanceID());
         system.GetReadOnlyState().randomSeed = seed;
         system.GetInitialModule().Seed(seed);
         system.GetShapeModule().Seed(seed);
@@ -34,10 +36,10 @@ protected:
     }
     Ardyn::GameObject& Keep(Ardyn::GameObject& gameObject)
     {
-        m_GameObjects.push_back(&gameObject);
+        m_GameObjects.push_back(gameObject.GetInstanceID());
         return gameObject;
     }
 
-    std::vector<Ardyn::GameObject*> m_GameObjects;
+    std::vector<int> m_GameObjects;
 };
 } // namespace ParticleTests
