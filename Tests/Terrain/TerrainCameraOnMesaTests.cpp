@@ -26,6 +26,8 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/SplatDatabase.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
@@ -89,9 +91,12 @@ protected:
         ASSERT_NE(GetITerrainManager(), nullptr);
         GetScreenManager().SetScreenSize(kSize, kSize);
         GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        for (const char* file : {"Normal-Diffuse.shader", "TerrainEngine-Splatmap-AddPass.shader",
-                                 "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeUnlit.shader",
-                                 "TerrainEngine-BillboardTree.shader"})
+        for (const char* file :
+             {"Normal-Diffuse.shader", "TerrainEngine-Splatmap-AddPass.shader",
+              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeUnlit.shader",
+              "TerrainEngine-BillboardTree.shader", "TerrainEngine-Details-WavingDoublePass.shader",
+              "TerrainEngine-Details-BillboardWavingDoublePass.shader",
+              "TerrainEngine-Details-Vertexlit.shader"})
         {
             const std::string text = ShaderFile(file);
             ASSERT_FALSE(text.empty()) << file;
@@ -348,6 +353,51 @@ TEST_P(TerrainCameraOnMesa, ATreeNearIsItsMeshAndFarItsBillboard)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(pixel[c], texel[c], 8) << c;
     EXPECT_GT(texel[3], 128);
+    ClearCameraIntermediateRenderers(camera);
+}
+
+// A flat 64 x 64 terrain of 8 x 8 patches of waving grass (drawn alone),
+// seen by a camera a little above the grass looking across it: the grass
+// covers most of the lower half of the picture. 200 units away the camera
+// draws nothing and the patches around its old place are gone.
+TEST_P(TerrainCameraOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatches)
+{
+    TerrainData& data = Place(0, Vector3f(4, 10, 4), PlacedTerrain::kDrawDetails);
+    m_Placed.detailDistance = 40;
+    Texture2D& white = Texture(4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+    DetailDatabase& details = data.GetDetailDatabase();
+    AddGrass(details, 8, 4, 12, DetailPrototype::kWavingGrass, white);
+    details.GetDetailPrototypes()[0].healthyColor = details.GetDetailPrototypes()[0].dryColor =
+        ColorRGBAf(0, 1, 0, 1);
+
+    Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+    auto grass = [](const std::vector<uint8_t>& picture, int first, int last)
+    {
+        int count = 0;
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const uint8_t* p = &picture[(size_t(y) * kSize + size_t(x)) * 4];
+                count += p[1] > 100 && p[0] < 100 && p[2] < 100 ? 1 : 0;
+            }
+        return count;
+    };
+    const std::vector<uint8_t> near = DrawFrame();
+    ASSERT_EQ(m_Placed.cameraRenderers.size(), 1u);
+    DetailRenderer& renderer = *m_Placed.cameraRenderers[0].details;
+    EXPECT_GT(renderer.GetQueuedCount(), 0);
+    // Most of the lower half is grass; above the far grass the clear stays.
+    EXPECT_GT(grass(near, 0, kSize / 2), kSize * kSize / 2 * 8 / 10);
+    EXPECT_GT(Count(near, kSize / 2, kSize)[kMagenta], 0);
+    EXPECT_GT(renderer.GetCache(DetailPrototype::kWavingGrass).count(4 + 1 * 8), 0u);
+
+    TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(232, 2.5f, 20));
+    const std::vector<uint8_t> away = DrawFrame();
+    EXPECT_EQ(renderer.GetQueuedCount(), 0);
+    EXPECT_EQ(Count(away, 0, kSize)[kMagenta], kSize * kSize);
+    EXPECT_EQ(renderer.GetCache(DetailPrototype::kWavingGrass).count(4 + 1 * 8), 0u);
+    for (const auto& [key, entry] : renderer.GetCache(DetailPrototype::kWavingGrass))
+        EXPECT_EQ(entry.x, 7) << "a patch left behind stays cached";
     ClearCameraIntermediateRenderers(camera);
 }
 
