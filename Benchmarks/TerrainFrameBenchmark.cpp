@@ -310,11 +310,18 @@ void BM_TreeCollection(benchmark::State& state)
     TreeRenderer renderer(scene.data->GetTreeDatabase(), Vector3f(0, 0, 0), -1);
     int frame = 0;
     long meshes = 0;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
     for (auto _ : state)
     {
         scene.Turn(frame++);
         renderer.Render(*scene.camera, {}, kBillboardDistance, kTreeDistance, kCrossFade, 0);
+        // What the camera's culling collects as its terrain group.
+        nodes.clear();
+        bounds.clear();
+        renderer.CollectTreeRenderers(nodes, bounds);
         meshes += long(renderer.GetMeshTrees().size());
+        ClearCameraIntermediateRenderers(*scene.camera);
     }
     state.counters["meshTrees"] = benchmark::Counter(double(meshes) / double(state.iterations()));
 }
