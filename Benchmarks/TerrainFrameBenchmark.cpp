@@ -23,6 +23,7 @@
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -175,11 +176,17 @@ Vector3f Flight(int frame, float height)
     return Vector3f(500 + 350 * std::sin(t), height, 500 + 250 * std::sin(2 * t));
 }
 
-void DrawQueued(TerrainRenderer& renderer)
+// Draws the queued patch renderers and ends their frame; how many there
+// were.
+long DrawQueued(TerrainRenderer& renderer)
 {
     ChannelBindings channels;
-    for (const TerrainRenderer::QueuedPatch& patch : renderer.GetQueuedPatches())
-        renderer.DrawPatch(patch.node, channels);
+    IntermediateRenderers& queued = GetSceneIntermediateRenderers();
+    const long count = queued.GetCount();
+    for (int i = 0; i < queued.GetCount(); ++i)
+        queued.GetRenderer(i).Render(0, channels);
+    queued.ClearFrom(0);
+    return count;
 }
 
 struct TerrainScene
@@ -206,8 +213,7 @@ void BM_TerrainRendererFrame(benchmark::State& state)
         renderer.CollectPatchesFrom(Flight(frame++, 90), 400, 0, 300);
         renderer.BalanceNeighbours();
         renderer.RenderPatches(nullptr, 0, false, nullptr);
-        DrawQueued(renderer);
-        drawn += long(renderer.GetQueuedPatches().size());
+        drawn += DrawQueued(renderer);
     }
     state.counters["patches"] = benchmark::Counter(double(drawn) / double(state.iterations()));
     state.counters["rebuilt"] = benchmark::Counter(double(gVertexUploads - uploads) / double(state.iterations()));
@@ -304,11 +310,18 @@ void BM_TreeCollection(benchmark::State& state)
     TreeRenderer renderer(scene.data->GetTreeDatabase(), Vector3f(0, 0, 0), -1);
     int frame = 0;
     long meshes = 0;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
     for (auto _ : state)
     {
         scene.Turn(frame++);
         renderer.Render(*scene.camera, {}, kBillboardDistance, kTreeDistance, kCrossFade, 0);
+        // What the camera's culling collects as its terrain group.
+        nodes.clear();
+        bounds.clear();
+        renderer.CollectTreeRenderers(nodes, bounds);
         meshes += long(renderer.GetMeshTrees().size());
+        ClearCameraIntermediateRenderers(*scene.camera);
     }
     state.counters["meshTrees"] = benchmark::Counter(double(meshes) / double(state.iterations()));
 }
@@ -415,7 +428,8 @@ void BM_DetailRendererFrame(benchmark::State& state)
     {
         scene.Move(frame++);
         renderer.Render(*scene.camera, kDetailDistance, 0, 1);
-        queued += long(renderer.GetQueuedMeshes().size());
+        queued += renderer.GetQueuedCount();
+        ClearCameraIntermediateRenderers(*scene.camera);
     }
     state.counters["meshes"] = benchmark::Counter(double(queued) / double(state.iterations()));
 }

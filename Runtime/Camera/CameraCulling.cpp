@@ -61,22 +61,25 @@ void CameraCull(Camera& camera, int options, CullOutput& results)
     Scene* scene = GetScenePtr();
     if (scene != nullptr)
         scene->UpdateDirtyBounds();
+    // The terrains queue their patches and details on the camera before its
+    // one-frame renderers are gathered.
+    ITerrainManager* terrains = GetITerrainManager();
+    if (terrains != nullptr && camera.GetCullingMask() != 0)
+        terrains->PrepareTerrainsForCamera(int(camera.GetCullingMask()));
     PrepareCullOutput(camera, options, results);
-    PrepareTerrainGroup(camera, results);
+    PrepareTerrainGroup(results);
     CullRendererGroups(results);
     results.isCulled = true;
     camera.SetCulling(false);
 }
 
-void PrepareTerrainGroup(Camera& camera, CullOutput& results)
+void PrepareTerrainGroup(CullOutput& results)
 {
     results.terrainNodes.clear();
     results.terrainBounds.clear();
     ITerrainManager* terrains = GetITerrainManager();
     if (terrains == nullptr)
         return;
-    if (camera.GetCullingMask() != 0)
-        terrains->PrepareTerrainsForCamera(int(camera.GetCullingMask()));
     terrains->AddTreeSceneNodes(results.terrainNodes, results.terrainBounds);
     RendererGroup& group = results.groups[kCullGroupTerrain];
     group.nodes = results.terrainNodes.data();

@@ -23,10 +23,10 @@ void CameraCullForRender(Camera& camera, CullOutput& results);
 void CameraCullForReplacement(Camera& camera, int shaderID, const std::string& tag, CullOutput& results);
 void CameraCull(Camera& camera, int options, CullOutput& results);
 void PrepareCullOutput(Camera& camera, int options, CullOutput& results);
-// With a terrain module: prepares the placed terrains for the camera's
-// culling mask (when it is not 0) and makes the trees it hands over the
-// terrain group.
-void PrepareTerrainGroup(Camera& camera, CullOutput& results);
+// With a terrain module: the renderers of the mesh trees it hands over
+// become the terrain group (the terrains were prepared for the camera
+// first).
+void PrepareTerrainGroup(CullOutput& results);
 void BuildCullInput(Camera& camera, CullInput& input);
 // The planes and count given; the rest from the camera.
 void FillCullInput(Camera& camera, const Plane* planes, int planeCount, CullInput& input);

@@ -63,6 +63,13 @@ void MeshIntermediateRenderer::Render(int, const ChannelBindings& channels)
     DrawMeshSubMesh(channels, *m_Mesh, m_Subset);
 }
 
+void MeshIntermediateRenderer::Release()
+{
+    this->~MeshIntermediateRenderer();
+    if (gMeshRendererPool != nullptr)
+        gMeshRendererPool->Deallocate(this);
+}
+
 void IntermediateRenderers::Add(IntermediateRenderer& renderer, int layer)
 {
     SceneNode node;
@@ -76,14 +83,9 @@ void IntermediateRenderers::ClearFrom(int start)
 {
     if (start < 0)
         start = 0;
+    // Each kind of one-frame renderer returns to its own pool.
     for (size_t i = size_t(start); i < m_Nodes.size(); ++i)
-    {
-        // Every one-frame renderer comes from the mesh pool.
-        auto* renderer = static_cast<MeshIntermediateRenderer*>(m_Nodes[i].renderer);
-        renderer->~MeshIntermediateRenderer();
-        if (gMeshRendererPool != nullptr)
-            gMeshRendererPool->Deallocate(renderer);
-    }
+        static_cast<IntermediateRenderer*>(m_Nodes[i].renderer)->Release();
     if (size_t(start) < m_Nodes.size())
     {
         m_Nodes.resize(size_t(start));

@@ -40,6 +40,9 @@ public:
 
     // The mesh it draws is going away.
     virtual void OnMeshDestroyed() = 0;
+    // Runs the destructor and gives the storage back to the pool it came
+    // from, as the list that queued it is cleared.
+    virtual void Release() = 0;
     // The mesh's bounds changed; the request keeps the bounds it was made
     // with.
     virtual void OnAssetBoundsChanged() {}
@@ -75,6 +78,8 @@ public:
     // mesh.
     void Render(int subsetIndex, const ChannelBindings& channels) override;
     void OnMeshDestroyed() override { m_Mesh = nullptr; }
+    // Back to the mesh renderers' pool.
+    void Release() override;
 
     Mesh* GetMesh() const { return m_Mesh; }
     int GetStoredSubset() const { return m_Subset; }
@@ -100,6 +105,10 @@ public:
 
     int GetCount() const { return int(m_Nodes.size()); }
     SceneNode* GetNodes() { return m_Nodes.data(); }
+    IntermediateRenderer& GetRenderer(int index) const
+    {
+        return *static_cast<IntermediateRenderer*>(m_Nodes[size_t(index)].renderer);
+    }
     const AABB* GetBounds() const { return m_Bounds.data(); }
 
 private:

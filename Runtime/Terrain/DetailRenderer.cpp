@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -137,7 +138,7 @@ DetailRenderer::CacheEntry& DetailRenderer::GetPatchMesh(int x, int z, int light
 
 void DetailRenderer::Render(Camera& camera, float D, int layer, float density)
 {
-    m_Queued.clear();
+    m_QueuedCount = 0;
     TerrainData* data = ResolveTerrainReference(m_TerrainData);
     if (data == nullptr)
         return;
@@ -201,6 +202,8 @@ void DetailRenderer::Render(Camera& camera, float D, int layer, float density)
         right = NormalisedOrZero(Cross(forward, up));
     }
     const ColorRGBAf& tint = details.GetWavingGrassTint();
+    Matrix4x4f matrix;
+    matrix.SetTranslate(m_Position);
     for (int mode = 0; mode < kModeCount; ++mode)
     {
         RendererPropertyBlock block;
@@ -218,8 +221,17 @@ void DetailRenderer::Render(Camera& camera, float D, int layer, float density)
             if (!entry.visible || entry.lastUsedFrame < m_Frame)
                 continue;
             for (Mesh* mesh : entry.meshes)
-                m_Queued.push_back(QueuedMesh{mesh, m_Materials[mode], m_Position, layer, false, true, m_LightmapIndex,
-                                              block});
+            {
+                MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(
+                    matrix, mesh, m_Materials[mode] != nullptr ? m_Materials[mode]->GetInstanceID() : 0, layer, false,
+                    true, 0, &camera);
+                if (renderer == nullptr)
+                    continue;
+                renderer->GetOrCreateCustomProperties() = block;
+                renderer->ComputePropertyBlockHash();
+                renderer->SetLightmapIndexSigned(m_LightmapIndex == kNoLightmapIndex ? -1 : m_LightmapIndex);
+                ++m_QueuedCount;
+            }
         }
     }
     for (PatchMeshCache& cache : m_Caches)

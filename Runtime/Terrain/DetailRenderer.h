@@ -3,9 +3,10 @@
 // The details of one terrain for one camera: each frame the grass wave
 // advances, the detail patches within the view distance around the camera
 // fetch their meshes per render mode from a cache (built on first use), the
-// meshes within the distance and the frustum are queued with the mode's
-// material and a property block carrying the camera and wave, and cache
-// entries not fetched in the frame are dropped at its end.
+// meshes within the distance and the frustum are queued on the camera as
+// one-frame mesh renderers with the mode's material and a property block
+// carrying the camera and wave, and cache entries not fetched in the frame
+// are dropped at its end.
 
 #include <cstdint>
 #include <map>
@@ -38,18 +39,6 @@ public:
         int x = 0, z = 0;
     };
     typedef std::map<int, CacheEntry> PatchMeshCache;
-    // A detail mesh queued on the camera for this frame.
-    struct QueuedMesh
-    {
-        Mesh* mesh;
-        Material* material;
-        Vector3f position;
-        int layer;
-        bool castShadows;
-        bool receiveShadows;
-        int lightmapIndex;
-        RendererPropertyBlock properties;
-    };
 
     DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int lightmapIndex);
     ~DetailRenderer();
@@ -63,7 +52,8 @@ public:
 
     Material* GetMaterial(int mode) const { return m_Materials[mode]; }
     const PatchMeshCache& GetCache(int mode) const { return m_Caches[mode]; }
-    const std::vector<QueuedMesh>& GetQueuedMeshes() const { return m_Queued; }
+    // The one-frame renderers queued by the last render.
+    int GetQueuedCount() const { return m_QueuedCount; }
     float GetWavePhase() const { return m_WavePhase; }
     int GetFrame() const { return m_Frame; }
     void SetPosition(const Vector3f& position) { m_Position = position; }
@@ -81,5 +71,5 @@ private:
     Vector3f m_Position;
     int m_Frame = 0;
     float m_WavePhase = 0;
-    std::vector<QueuedMesh> m_Queued;
+    int m_QueuedCount = 0;
 };

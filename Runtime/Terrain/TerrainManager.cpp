@@ -1,7 +1,6 @@
 #include "Runtime/Terrain/TerrainManager.h"
 
 #include <algorithm>
-
 #include <limits>
 
 #include "Runtime/Camera/Camera.h"
@@ -15,6 +14,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainPatchIndices.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -300,18 +300,7 @@ void TerrainManager::RestoreDeviceBuffers()
     }
 }
 
-void TerrainManager::AddTreeSceneNodes(std::vector<SceneNode>&, std::vector<AABB>&)
-{
-    // The tree renderers' mesh slots become scene nodes once the tree mesh
-    // renderers exist as one-frame renderers; until then the sets are made
-    // (as the collection would) and nothing is appended.
-    for (PlacedTerrain* terrain : m_PlacedTerrains)
-        if ((terrain->drawParts & PlacedTerrain::kDrawTrees) != 0 && terrain->drawFoliage &&
-            terrain->treeDistance > 0.001f)
-            terrain->GetCameraRenderers();
-}
-
-void TerrainManager::CollectTreeMeshSlots(std::vector<const TreeRenderer::MeshSlot*>& slots)
+void TerrainManager::AddTreeSceneNodes(std::vector<SceneNode>& sceneNodes, std::vector<AABB>& bounds)
 {
     for (PlacedTerrain* terrain : m_PlacedTerrains)
     {
@@ -319,11 +308,8 @@ void TerrainManager::CollectTreeMeshSlots(std::vector<const TreeRenderer::MeshSl
             !(terrain->treeDistance > 0.001f))
             continue;
         PlacedTerrain::CameraRenderers* set = terrain->GetCameraRenderers();
-        if (set == nullptr || set->trees == nullptr)
-            continue;
-        std::vector<const TreeRenderer::MeshSlot*> own;
-        set->trees->CollectTreeMeshSlots(own);
-        slots.insert(slots.end(), own.begin(), own.end());
+        if (set != nullptr && set->trees != nullptr)
+            set->trees->CollectTreeRenderers(sceneNodes, bounds);
     }
 }
 
@@ -342,4 +328,5 @@ void DestroyTerrainManager()
     SetITerrainManager(nullptr);
     ARDYN_DELETE(static_cast<TerrainManager*>(manager), kMemTerrain);
     FreePatchIndexStrips();
+    DestroyQuadTreeNodeRendererPool();
 }

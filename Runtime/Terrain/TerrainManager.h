@@ -111,9 +111,6 @@ public:
     void AddTreeSceneNodes(std::vector<SceneNode>& sceneNodes, std::vector<AABB>& bounds) override;
 
     const std::vector<PlacedTerrain*>& GetVisibleTerrains() const { return m_VisibleTerrains; }
-    // The tree renderers' mesh slots of this frame's mesh trees, for the
-    // culling of the camera list's current camera.
-    void CollectTreeMeshSlots(std::vector<const TreeRenderer::MeshSlot*>& slots);
 
 private:
     std::vector<PlacedTerrain*> m_VisibleTerrains;

@@ -8,6 +8,8 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainTransfer.h"
@@ -27,6 +29,9 @@ TerrainRenderer::TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& 
 
 TerrainRenderer::~TerrainRenderer()
 {
+    // Patches still queued draw nothing from now on.
+    while (!m_Queued.empty())
+        m_Queued.front()->GetOwner()->Detach();
     ARDYN_DELETE(m_SplatMaterials, kMemTerrain);
     for (TerrainPatchNode& node : m_Nodes)
         ReleaseVBO(node);
@@ -286,7 +291,6 @@ void TerrainRenderer::RenderPatches(Camera* camera, int layer, bool castShadows,
     m_Layer = layer;
     m_Camera = camera;
     m_CastShadows = castShadows;
-    m_Queued.clear();
     m_SplatMaterialArray = m_SplatMaterials->GetSplatMaterials(materialTemplate, m_SplatMaterialCount);
     m_BasemapMaterial = m_SplatMaterials->GetBasemapMaterial(materialTemplate);
     TerrainData* data = ResolveTerrainReference(m_TerrainData);
@@ -367,8 +371,16 @@ void TerrainRenderer::ReleaseSubtree(TerrainPatchNode& node)
 void TerrainRenderer::RenderNode(TerrainPatchNode& node)
 {
     const int index = int(&node - m_Nodes.data());
+    Matrix4x4f matrix;
+    matrix.SetTranslate(m_Position);
     auto queue = [&](Material* material) {
-        m_Queued.push_back(QueuedPatch{index, material, m_Position, m_Layer, m_CastShadows, m_LightmapIndex});
+        QuadTreeNodeRenderer* renderer =
+            QuadTreeNodeRenderer::Create(matrix, node.localBounds, material != nullptr ? material->GetInstanceID() : 0,
+                                         m_Layer, m_CastShadows, true, m_Camera);
+        if (renderer == nullptr)
+            return;
+        renderer->Initialize(*this, index);
+        renderer->SetLightmapIndexSigned(m_LightmapIndex);
     };
     if ((node.flags & TerrainPatchNode::kNearerThanBasemap) != 0)
     {
@@ -377,6 +389,15 @@ void TerrainRenderer::RenderNode(TerrainPatchNode& node)
     }
     else
         queue(m_BasemapMaterial);
+}
+
+std::vector<QuadTreeNodeRenderer*> TerrainRenderer::GetQueuedPatches() const
+{
+    std::vector<QuadTreeNodeRenderer*> patches;
+    for (const ListNode<QuadTreeNodeRenderer>* n = m_Queued.front(); n != nullptr && n != m_Queued.end();
+         n = n->GetNext())
+        patches.push_back(n->GetOwner());
+    return patches;
 }
 
 void TerrainRenderer::DrawPatch(int index, const ChannelBindings& channels)

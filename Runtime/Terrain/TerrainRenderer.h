@@ -13,12 +13,14 @@
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Terrain/Heightmap.h"
 
 class Camera;
 class ChannelBindings;
 class Material;
+class QuadTreeNodeRenderer;
 class SplatMaterials;
 class TerrainData;
 class VBO;
@@ -52,17 +54,6 @@ struct TerrainPatchNode
 class TerrainRenderer : public TerrainNeighbours
 {
 public:
-    // A patch queued for drawing with one material in the last render pass.
-    struct QueuedPatch
-    {
-        int node;
-        Material* material;
-        Vector3f position;
-        int layer;
-        bool castShadows;
-        int lightmapIndex;
-    };
-
     TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int lightmapIndex);
     ~TerrainRenderer() override;
     TerrainRenderer(const TerrainRenderer&) = delete;
@@ -83,10 +74,12 @@ public:
                             float basemapDistance);
     // After every terrain of the camera has collected its patches.
     void BalanceNeighbours();
-    // Fetches the materials and queues the drawn patches, releasing the
+    // Fetches the materials and queues one patch renderer per drawn patch
+    // and material on the camera (the scene without one), releasing the
     // buffers of patches no longer drawn.
     void RenderPatches(Camera* camera, int layer, bool castShadows, Material* materialTemplate);
-    // Draws a queued patch: builds what is dirty, then draws its buffer.
+    // What a queued patch renderer draws: builds what is dirty, then draws
+    // the node's buffer.
     void DrawPatch(int node, const ChannelBindings& channels);
 
     void ReloadPrecomputedError();
@@ -105,7 +98,9 @@ public:
     int GetLevels() const { return m_Levels; }
     int GetMaximumLOD() const { return m_MaximumLOD; }
     float GetLODFactor() const { return m_LODFactor; }
-    const std::vector<QueuedPatch>& GetQueuedPatches() const { return m_Queued; }
+    // The patch renderers queued and not yet released, in queue order.
+    List<QuadTreeNodeRenderer>& GetQueuedRenderers() { return m_Queued; }
+    std::vector<QuadTreeNodeRenderer*> GetQueuedPatches() const;
     const std::vector<VBO*>& GetFreeVBOs() const { return m_FreeVBOs; }
     PPtr<TerrainData> GetTerrainData() const { return m_TerrainData; }
     const Vector3f& GetPosition() const { return m_Position; }
@@ -149,5 +144,5 @@ private:
     PPtr<TerrainData> m_TerrainData;
     int m_LightmapIndex;
     std::vector<VBO*> m_FreeVBOs;
-    std::vector<QueuedPatch> m_Queued;
+    List<QuadTreeNodeRenderer> m_Queued;
 };

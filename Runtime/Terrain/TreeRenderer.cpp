@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GeometryUtilities.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Log.h"
@@ -34,6 +36,7 @@
 namespace
 {
 const int kLeafThreshold = 500;
+const int kRendererPoolBlockSize = 8192;
 
 struct TreeProperties
 {
@@ -94,7 +97,7 @@ Shader* FindBillboardShader()
 } // namespace
 
 TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPosition, int lightmapIndex)
-    : m_LightmapIndex(lightmapIndex)
+    : m_LightmapIndex(lightmapIndex), m_RendererPool(kRendererPoolBlockSize, kMemTerrain)
 {
     bool anyMaterial = false;
     for (const TreeDatabase::Prototype& prototype : database.GetPrototypes())
@@ -166,24 +169,34 @@ void TreeRenderer::CreateTreeRenderers(int k)
     const float ws = tree.widthScale, hs = tree.heightScale;
     const AABB local(Vector3f(c.x, c.y + e.y * hs - e.y, c.z), Vector3f(ws * e.x, hs * e.y, ws * e.z));
     const int count = std::min(int(prototype.materials.size()), mesh->GetSubMeshCount());
-    m_InstanceRenderers.back() = {int(m_MeshSlots.size()), count};
+    m_InstanceRenderers.back() = {int(m_RendererEntries.size()), count};
     if (count < 1)
         return;
+    Matrix4x4f matrix;
+    matrix.SetTRS(W, Quaternionf::identity(), Vector3f(1, 1, 1));
     for (int j = 0; j < count; ++j)
     {
-        MeshSlot& slot = m_MeshSlots.emplace_back();
-        slot.instance = k;
-        slot.submesh = j;
-        slot.material = prototype.materials[size_t(j)];
-        slot.matrix.SetTRS(W, Quaternionf::identity(), Vector3f(1, 1, 1));
-        slot.localBounds = local;
-        slot.worldBounds = AABB(local.m_Center + W, local.m_Extent);
+        void* storage = m_RendererPool.Allocate(sizeof(TreeMeshIntermediateRenderer), 4);
+        std::memset(storage, 0, sizeof(TreeMeshIntermediateRenderer));
+        TreeMeshIntermediateRenderer* renderer = TreeMeshIntermediateRenderer::Construct(storage);
+        Material* material = prototype.materials[size_t(j)];
+        renderer->Initialize(matrix, mesh, local, material != nullptr ? material->GetInstanceID() : 0, 0, false, false,
+                             j);
+        SceneNode entry;
+        entry.renderer = renderer;
+        entry.layer = 0;
+        m_RendererEntries.push_back(entry);
+        m_RendererBounds.push_back(renderer->GetWorldAABB());
     }
 }
 
 void TreeRenderer::DestroyTreeRenderers()
 {
-    m_MeshSlots.clear();
+    for (SceneNode& entry : m_RendererEntries)
+        static_cast<TreeMeshIntermediateRenderer*>(entry.renderer)->Release();
+    m_RendererPool.Reset(false);
+    m_RendererEntries.clear();
+    m_RendererBounds.clear();
     m_InstanceRenderers.clear();
 }
 
@@ -265,10 +278,10 @@ void TreeRenderer::SetTreeLights(const std::vector<Light*>& lights)
 void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, float billboardDistance,
                           float treeDistance, float crossFadeLength, int layer)
 {
-    m_Queued.clear();
     if (m_RootNode == nullptr || m_Database == nullptr)
         return;
     m_Layer = layer;
+    m_Camera = &camera;
     const bool supported = RenderTexture::IsEnabled();
     if (supported != m_ImposterTexture->IsSupported())
     {
@@ -462,7 +475,16 @@ void TreeRenderer::UpdateNodeBillboardMesh(TreePartitionNode& node)
 
 void TreeRenderer::DrawBillboardMesh(Mesh& mesh)
 {
-    m_Queued.push_back(QueuedBillboard{&mesh, m_BillboardMaterial, m_Layer, m_PropertyBlock});
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    MeshIntermediateRenderer* renderer =
+        AddMeshIntermediateRenderer(identity, &mesh,
+                                    m_BillboardMaterial != nullptr ? m_BillboardMaterial->GetInstanceID() : 0, m_Layer,
+                                    true, true, 0, m_Camera);
+    if (renderer == nullptr)
+        return;
+    renderer->GetOrCreateCustomProperties() = m_PropertyBlock;
+    renderer->ComputePropertyBlockHash();
 }
 
 void TreeRenderer::SetBillboardCameraProperties(Camera& camera)
@@ -507,8 +529,7 @@ void TreeRenderer::UpdateMeshTree(int k, const Vector3f& V, float squash, float 
     const TreeProperties& names = Properties();
     for (int j = 0; j < count; ++j)
     {
-        MeshSlot& slot = m_MeshSlots[size_t(range.first + j)];
-        RendererPropertyBlock& block = slot.properties;
+        RendererPropertyBlock& block = m_PropertyBlock;
         block.Clear();
         block.AddMatrix(names.bend.index, bend);
         const ColorRGBAf base = size_t(j) < prototype.materialColors.size() ? prototype.materialColors[size_t(j)]
@@ -522,13 +543,19 @@ void TreeRenderer::UpdateMeshTree(int k, const Vector3f& V, float squash, float 
         AddVector(block, names.squashNormal, V.x, V.y, V.z, squash * halfWidth);
         block.AddFloat(names.squashAmount.index, fade + (1 - fade) * 0.04f);
         AddVector(block, names.wind, wind.x, wind.y, wind.z, wind.w);
-        slot.layer = m_Layer;
-        slot.castShadows = slot.receiveShadows = shadows;
-        slot.lightmapIndex = m_LightmapIndex != -1 ? 254 : -1;
+        const size_t index = size_t(range.first + j);
+        TreeMeshIntermediateRenderer& renderer = GetRenderer(int(index));
+        renderer.SetLayer(m_Layer);
+        m_RendererEntries[index].layer = renderer.GetLayer();
+        renderer.SetCastShadows(shadows);
+        renderer.SetReceiveShadows(shadows);
+        renderer.SetLightmapIndexSigned(m_LightmapIndex != -1 ? kLightmapIndexLimit : -1);
+        renderer.GetOrCreateCustomProperties() = block;
+        renderer.ComputePropertyBlockHash();
     }
 }
 
-void TreeRenderer::CollectTreeMeshSlots(std::vector<const MeshSlot*>& slots) const
+void TreeRenderer::CollectTreeRenderers(std::vector<SceneNode>& sceneNodes, std::vector<AABB>& bounds) const
 {
     for (int k : m_MeshTrees)
     {
@@ -536,6 +563,14 @@ void TreeRenderer::CollectTreeMeshSlots(std::vector<const MeshSlot*>& slots) con
         if (range.first < 0)
             continue;
         for (int j = 0; j < range.second; ++j)
-            slots.push_back(&m_MeshSlots[size_t(range.first + j)]);
+        {
+            const size_t index = size_t(range.first + j);
+            // A renderer whose mesh was destroyed keeps no pointer to it
+            // and draws nothing.
+            if (GetRenderer(int(index)).GetMesh() == nullptr)
+                continue;
+            sceneNodes.push_back(m_RendererEntries[index]);
+            bounds.push_back(m_RendererBounds[index]);
+        }
     }
 }

@@ -4,9 +4,11 @@
 // towards a camera-facing plane over the cross-fade band just beyond the
 // billboard distance, billboards from the imposter texture past it, nothing
 // beyond the tree distance; far groups of trees are one prepared billboard
-// mesh each. Each instance has one mesh slot per drawn submesh, made once and
-// given this frame's properties (bend, tint, squash, wind) when it is drawn as
-// a mesh; the billboard draws of a frame are queued with the property block.
+// mesh each. Each instance has one pooled mesh renderer per drawn submesh,
+// made once and given this frame's properties (bend, tint, squash, wind) when
+// it is drawn as a mesh; the camera's culling collects the renderers of this
+// frame's mesh trees. Billboard meshes are queued on the camera as one-frame
+// mesh renderers with the property block.
 
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Serialize/LinearBlockAllocator.h"
 #include "Runtime/Shaders/RendererPropertyBlock.h"
+#include "Runtime/Terrain/TreeMeshIntermediateRenderer.h"
 
 class Camera;
 class ImposterRenderTexture;
@@ -23,34 +27,12 @@ class Material;
 class Mesh;
 class TreeDatabase;
 struct Plane;
+struct SceneNode;
 struct TreePartitionNode;
 
 class TreeRenderer
 {
 public:
-    // What a tree mesh renderer of one instance and submesh is given.
-    struct MeshSlot
-    {
-        int instance = 0;
-        int submesh = 0;
-        Material* material = nullptr;
-        Matrix4x4f matrix;
-        AABB localBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-        AABB worldBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-        int layer = 0;
-        bool castShadows = false;
-        bool receiveShadows = false;
-        int lightmapIndex = -1;
-        RendererPropertyBlock properties;
-    };
-    // A billboard mesh queued on the camera for this frame.
-    struct QueuedBillboard
-    {
-        Mesh* mesh;
-        Material* material;
-        int layer;
-        RendererPropertyBlock properties;
-    };
     // B, T and F of a render.
     struct Distances
     {
@@ -65,9 +47,9 @@ public:
     void ReloadTrees();
     void Render(Camera& camera, const std::vector<Light*>& lights, float billboardDistance, float treeDistance,
                 float crossFadeLength, int layer);
-    // The mesh slots of this frame's mesh trees, as the camera's culling
-    // collects renderers.
-    void CollectTreeMeshSlots(std::vector<const MeshSlot*>& slots) const;
+    // Appends the culling entries and world bounds of this frame's mesh
+    // trees' renderers; renderers whose mesh went away are left out.
+    void CollectTreeRenderers(std::vector<SceneNode>& sceneNodes, std::vector<AABB>& bounds) const;
 
     static Distances ComputeDistances(bool billboardsSupported, float billboardDistance, float treeDistance,
                                       float crossFadeLength);
@@ -91,9 +73,13 @@ public:
     const std::vector<int>& GetMeshTrees() const { return m_MeshTrees; }
     const std::vector<TreePartitionNode*>& GetBillboardNodes() const { return m_BillboardNodes; }
     const std::vector<int>& GetIndividualBillboards() const { return m_IndividualBillboards; }
-    const std::vector<QueuedBillboard>& GetQueuedBillboards() const { return m_Queued; }
-    const std::vector<MeshSlot>& GetMeshSlots() const { return m_MeshSlots; }
-    // (first slot, count) of an instance; first -1 without slots.
+    // Every instance's renderers, in instance and submesh order.
+    const std::vector<SceneNode>& GetRendererEntries() const { return m_RendererEntries; }
+    TreeMeshIntermediateRenderer& GetRenderer(int index) const
+    {
+        return *static_cast<TreeMeshIntermediateRenderer*>(m_RendererEntries[size_t(index)].renderer);
+    }
+    // (first renderer, count) of an instance; first -1 without renderers.
     const std::vector<std::pair<int, int>>& GetInstanceSlots() const { return m_InstanceRenderers; }
     const Distances& GetDistances() const { return m_Distances; }
 
@@ -123,8 +109,10 @@ private:
     std::vector<TreePartitionNode*> m_BillboardNodes;
     std::vector<int> m_IndividualBillboards;
     ImposterRenderTexture* m_ImposterTexture = nullptr;
-    std::vector<MeshSlot> m_MeshSlots;
+    LinearBlockAllocator m_RendererPool;
+    std::vector<SceneNode> m_RendererEntries;
+    std::vector<AABB> m_RendererBounds;
     std::vector<std::pair<int, int>> m_InstanceRenderers;
-    std::vector<QueuedBillboard> m_Queued;
     int m_Layer = 0;
+    Camera* m_Camera = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
@@ -48,15 +49,41 @@ protected:
             count += entry.visible ? 1 : 0;
         return count;
     }
-    static const float* Vector(const DetailRenderer::QueuedMesh& queued, const char* name)
+    static const float* Vector(const BaseRenderer& queued, const char* name)
     {
-        return queued.properties.FindVector(FastPropertyName(name).index);
+        const RendererPropertyBlock* block = queued.GetCustomProperties();
+        return block != nullptr ? block->FindVector(FastPropertyName(name).index) : nullptr;
+    }
+    // A frame of the renderer for the camera, after the camera drew and
+    // cleared what the previous one queued.
+    void Frame(DetailRenderer& renderer, Camera& camera, float distance, int layer, float density)
+    {
+        ClearCameraIntermediateRenderers(camera);
+        m_Cameras.push_back(&camera);
+        renderer.Render(camera, distance, layer, density);
+        EXPECT_EQ(renderer.GetQueuedCount(), int(Queued(camera).size()));
+    }
+    // What the camera will draw: its one-frame mesh renderers.
+    static std::vector<MeshIntermediateRenderer*> Queued(Camera& camera)
+    {
+        IntermediateRenderers& list = GetCameraIntermediateRenderers(camera);
+        std::vector<MeshIntermediateRenderer*> queued;
+        for (int i = 0; i < list.GetCount(); ++i)
+            queued.push_back(static_cast<MeshIntermediateRenderer*>(&list.GetRenderer(i)));
+        return queued;
+    }
+    void TearDown() override
+    {
+        for (Camera* camera : m_Cameras)
+            ClearCameraIntermediateRenderers(*camera);
+        TerrainTest::TearDown();
     }
 
     CombiningGfxDevice m_Device;
     CapturedLog m_Log;
     RegisteredShader m_Waving{"Shader \"Hidden/TerrainEngine/Details/WavingDoublePass\" { Properties { _MainTex "
                               "(\"M\", 2D) = \"white\" {} } SubShader { Pass { Color (1, 1, 1, 1) } } }"};
+    std::vector<Camera*> m_Cameras;
 };
 
 TEST_F(DetailRendererTest, MissingShadersFallBackWithOneErrorAndNoPatchesQueueNothing)
@@ -67,8 +94,9 @@ TEST_F(DetailRendererTest, MissingShadersFallBackWithOneErrorAndNoPatchesQueueNo
     EXPECT_EQ(m_Log.Count("Unable to find shaders used for the terrain engine."), 1);
     EXPECT_EQ(renderer.GetMaterial(1)->GetShader(), diffuse.Get());
     EXPECT_EQ(renderer.GetMaterial(2)->GetShader(), m_Waving.Get());
-    renderer.Render(Viewer(Vector3f(32, 20, 32)), 20, 0, 1);
-    EXPECT_TRUE(renderer.GetQueuedMeshes().empty());
+    Camera& camera = Viewer(Vector3f(32, 20, 32));
+    Frame(renderer, camera, 20, 0, 1);
+    EXPECT_TRUE(Queued(camera).empty());
     for (int mode = 0; mode < 3; ++mode)
         EXPECT_TRUE(renderer.GetCache(mode).empty());
 }
@@ -79,15 +107,23 @@ TEST_F(DetailRendererTest, PatchesAroundTheCameraAreCachedAndTheOnesLeftBehindDr
     DetailRenderer renderer(Ref(data), Vector3f(0, 0, 0), 7);
     Camera& camera = Viewer(Vector3f(32, 3, 32));
     // Reach ceil(10 * 8 / 64) + 1 = 3 patches about patch (4, 4).
-    renderer.Render(camera, 10, 5, 1);
+    Frame(renderer, camera, 10, 5, 1);
     EXPECT_EQ(renderer.GetCache(2).size(), 7u * 7u);
-    ASSERT_FALSE(renderer.GetQueuedMeshes().empty());
-    const DetailRenderer::QueuedMesh& queued = renderer.GetQueuedMeshes()[0];
-    EXPECT_EQ(queued.layer, 5);
-    EXPECT_EQ(queued.lightmapIndex, 7);
-    EXPECT_FALSE(queued.castShadows);
-    EXPECT_TRUE(queued.receiveShadows);
-    EXPECT_EQ(queued.material, renderer.GetMaterial(2));
+    ASSERT_FALSE(Queued(camera).empty());
+    const MeshIntermediateRenderer& queued = *Queued(camera)[0];
+    EXPECT_EQ(queued.GetLayer(), 5);
+    EXPECT_EQ(queued.GetLightmapIndexSigned(), 7);
+    EXPECT_FALSE(queued.GetCastShadows());
+    EXPECT_TRUE(queued.GetReceiveShadows());
+    EXPECT_EQ(queued.GetMaterial(0).GetInstanceID(), renderer.GetMaterial(2)->GetInstanceID());
+    EXPECT_EQ(queued.GetStoredSubset(), 0);
+    EXPECT_EQ(queued.GetCustomPropertiesHash(), queued.GetCustomProperties()->ComputeHash());
+    // Drawn at the terrain's place with one of the cached meshes.
+    bool cached = false;
+    for (const auto& [key, entry] : renderer.GetCache(2))
+        for (Mesh* mesh : entry.meshes)
+            cached = cached || mesh == queued.GetMesh();
+    EXPECT_TRUE(cached);
     const float* wave = Vector(queued, "_WaveAndDistance");
     ASSERT_NE(wave, nullptr);
     EXPECT_FLOAT_EQ(wave[1], 0.5f * 0.4f);
@@ -99,14 +135,14 @@ TEST_F(DetailRendererTest, PatchesAroundTheCameraAreCachedAndTheOnesLeftBehindDr
     EXPECT_LT(Visible(renderer, 2), int(renderer.GetCache(2).size()));
     Mesh* kept = renderer.GetCache(2).at(4 + 4 * 8).meshes.at(0);
 
-    renderer.Render(camera, 10, 5, 1);
+    Frame(renderer, camera, 10, 5, 1);
     EXPECT_EQ(renderer.GetCache(2).at(4 + 4 * 8).meshes.at(0), kept);
     // 200 units away the old patches are not fetched and go.
     TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(232, 3, 32));
-    renderer.Render(camera, 10, 5, 1);
+    Frame(renderer, camera, 10, 5, 1);
     EXPECT_EQ(renderer.GetCache(2).count(4 + 4 * 8), 0u);
     // Nothing of the dropped patches is queued.
-    EXPECT_TRUE(renderer.GetQueuedMeshes().empty());
+    EXPECT_TRUE(Queued(camera).empty());
     // Only the clamped border column is visited, and none of it is near.
     for (const auto& [key, entry] : renderer.GetCache(2))
         EXPECT_EQ(entry.x, 7);
@@ -118,7 +154,7 @@ TEST_F(DetailRendererTest, AZeroDistanceDrawsOnlyMeshesAroundTheCamera)
     TerrainData& data = Details();
     DetailRenderer renderer(Ref(data), Vector3f(0, 0, 0), -1);
     Camera& camera = Viewer(Vector3f(36, 0.5f, 36));
-    renderer.Render(camera, 0, 0, 1);
+    Frame(renderer, camera, 0, 0, 1);
     EXPECT_EQ(renderer.GetCache(2).size(), 9u);
     // The patch (4, 4) mesh holds the camera position at most; none beyond.
     EXPECT_LE(Visible(renderer, 2), 1);
@@ -133,17 +169,20 @@ TEST_F(DetailRendererTest, DensityIsClampedAndVertexLitDetailsDoNotWave)
     DetailRenderer over(Ref(data), Vector3f(0, 0, 0), -1);
     DetailRenderer none(Ref(data), Vector3f(0, 0, 0), -1);
     Camera& camera = Viewer(Vector3f(32, 3, 32));
-    full.Render(camera, 10, 0, 1);
-    over.Render(camera, 10, 0, 2);
-    none.Render(camera, 10, 0, -1);
+    Frame(full, camera, 10, 0, 1);
+    Frame(over, camera, 10, 0, 2);
+    Frame(none, camera, 10, 0, -1);
     const DetailRenderer::CacheEntry& a = full.GetCache(1).at(4 + 4 * 8);
     const DetailRenderer::CacheEntry& b = over.GetCache(1).at(4 + 4 * 8);
     ASSERT_EQ(a.meshes.size(), 1u);
     ASSERT_EQ(b.meshes.size(), 1u);
     EXPECT_EQ(a.meshes[0]->GetVertexCount(), b.meshes[0]->GetVertexCount());
     EXPECT_TRUE(none.GetCache(1).at(4 + 4 * 8).empty);
-    ASSERT_FALSE(full.GetQueuedMeshes().empty());
-    EXPECT_EQ(Vector(full.GetQueuedMeshes()[0], "_WaveAndDistance")[2], 0);
+    ClearCameraIntermediateRenderers(camera);
+    full.Render(camera, 10, 0, 1);
+    ASSERT_FALSE(Queued(camera).empty());
+    ASSERT_NE(Vector(*Queued(camera)[0], "_WaveAndDistance"), nullptr);
+    EXPECT_EQ(Vector(*Queued(camera)[0], "_WaveAndDistance")[2], 0);
 }
 
 TEST_F(DetailRendererTest, TheWavePhaseAdvancesByDeltaTimeTimesStrength)
@@ -154,9 +193,9 @@ TEST_F(DetailRendererTest, TheWavePhaseAdvancesByDeltaTimeTimesStrength)
     TestSupport::ScriptedClock::Advance(0.25);
     GetTimeManager().Update();
     const float delta = GetTimeManager().GetDeltaTime();
-    renderer.Render(camera, 10, 0, 1);
+    Frame(renderer, camera, 10, 0, 1);
     EXPECT_FLOAT_EQ(renderer.GetWavePhase(), delta * 0.5f * 0.05f);
-    renderer.Render(camera, 10, 0, 1);
+    Frame(renderer, camera, 10, 0, 1);
     EXPECT_FLOAT_EQ(renderer.GetWavePhase(), 2 * delta * 0.5f * 0.05f);
     EXPECT_EQ(renderer.GetFrame(), 2);
 }

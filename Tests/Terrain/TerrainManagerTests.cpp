@@ -1,20 +1,28 @@
 #include <limits>
+#include <list>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TerrainTransfer.h"
+#include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/CombiningGfxDevice.h"
@@ -46,6 +54,8 @@ protected:
             delete terrain;
         }
         m_Placed.clear();
+        ClearCameraIntermediateRenderers(*m_Camera);
+        GetSceneIntermediateRenderers().ClearFrom(0);
         GetCameraList().SetCurrentCamera(m_PreviousCamera);
         TerrainTest::TearDown();
     }
@@ -69,6 +79,7 @@ protected:
     Camera* m_Camera = nullptr;
     Camera* m_PreviousCamera = nullptr;
     std::vector<PlacedTerrain*> m_Placed;
+    std::list<RegisteredShader> m_Shaders;
 };
 
 TEST_F(TerrainManagerTest, WithoutTerrainsPreparingOnlyEmptiesTheVisibleList)
@@ -205,8 +216,8 @@ TEST_F(TerrainManagerTest, NeighboursAreLinkedForTheCameraAndDeviceBuffersCanBeR
     EXPECT_EQ(leftRenderer->GetNeighbourRenderer(TerrainNeighbours::kNegativeX), nullptr);
     // Drawing makes buffers; releasing returns them all to the device.
     ChannelBindings channels;
-    for (const TerrainRenderer::QueuedPatch& patch : leftRenderer->GetQueuedPatches())
-        leftRenderer->DrawPatch(patch.node, channels);
+    for (QuadTreeNodeRenderer* patch : leftRenderer->GetQueuedPatches())
+        patch->Render(0, channels);
     EXPECT_FALSE(m_Device.liveVBOs.empty());
     Manager().ReleaseDeviceBuffers();
     EXPECT_TRUE(m_Device.liveVBOs.empty());
@@ -224,14 +235,82 @@ TEST_F(TerrainManagerTest, ACamerasCullingPreparesThePlacedTerrainsOnItsLayers)
     ASSERT_EQ(terrain.cameraRenderers.size(), 1u);
     EXPECT_FALSE(terrain.cameraRenderers[0].terrain->GetQueuedPatches().empty());
     EXPECT_TRUE(hidden.cameraRenderers.empty());
-    // The terrain group holds what the trees hand over (no tree renderers
-    // are scene nodes yet).
+    // The patches wait on the camera's list of one-frame renderers.
+    EXPECT_EQ(results.groups[kCullGroupCameraIntermediate].count,
+              int(terrain.cameraRenderers[0].terrain->GetQueuedPatches().size()));
+    // Without trees the terrain group is empty.
     EXPECT_EQ(results.groups[kCullGroupTerrain].count, 0);
     // A camera that sees no layer prepares nothing.
     m_Camera->SetCullingMask(0);
     CullOutput none;
     CameraCullForRender(*m_Camera, none);
     EXPECT_EQ(Manager().GetVisibleTerrains(), std::vector<PlacedTerrain*>{&terrain});
+}
+
+TEST_F(TerrainManagerTest, TheTerrainGroupOfACamerasCullingCarriesTheMeshTreesRenderers)
+{
+    // Fixture members, so that they outlive the terrain data's materials.
+    m_Shaders.emplace_back("Shader \"Tests/Tree\" { SubShader { Pass { Color (1, 1, 1, 1) } } }");
+    m_Shaders.emplace_back("Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"M\", 2D) "
+                           "= \"white\" {} } SubShader { Pass { Color (1, 1, 1, 1) } } }");
+    const RegisteredShader& shader = m_Shaders.front();
+    PlacedTerrain& terrain = Place(Vector3f(0, 0, 0));
+    terrain.billboardDistance = 50;
+    terrain.treeDistance = 500;
+    TerrainData* data = ResolveTerrainReference(terrain.terrainData);
+    TreeDatabase& trees = data->GetTreeDatabase();
+    TreeDatabase::Prototype& prototype = trees.GetPrototypes().emplace_back();
+    auto* mesh = static_cast<Mesh*>(Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    Own(*mesh);
+    const Vector3f vertices[3] = {{-1, 0, 0}, {1, 0, 0}, {0, 4, 0}};
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetVertices(vertices, 3);
+    mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles);
+    mesh->SetBounds(AABB(Vector3f(0, 2, 0), Vector3f(1, 2, 1)));
+    prototype.mesh = PPtr<Mesh>::FromInstanceID(mesh->GetInstanceID());
+    prototype.materials.push_back(Material::CreateMaterial(shader.Get(), 0));
+    prototype.materialColors.push_back(ColorRGBAf(1, 1, 1, 1));
+    prototype.halfOverCutoff.push_back(1);
+    prototype.bounds = AABB(Vector3f(0, 2, 0), Vector3f(1, 2, 1));
+    prototype.treeHeight = prototype.treeTop = 4;
+    prototype.treeWidth = 2;
+    prototype.treeAspectRatio = 0.5f;
+    // One tree in the camera's view near it, one far behind the tree
+    // distance; the camera at (30, 50, -40) looks along +z.
+    for (const Vector3f& position : {Vector3f(0.5f, 0, 0.2f), Vector3f(0.5f, 0, 0.4f)})
+    {
+        TreeInstance tree;
+        tree.position = position;
+        tree.widthScale = tree.heightScale = 1;
+        tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+        trees.GetInstances().push_back(tree);
+    }
+    TransformOf(*m_Camera->GetGameObject()).SetPosition(Vector3f(32, 5, -10));
+    m_Camera->SetFar(1000);
+    CullOutput results;
+    CameraCullForRender(*m_Camera, results);
+    ASSERT_EQ(terrain.cameraRenderers.size(), 1u);
+    TreeRenderer* treeRenderer = terrain.cameraRenderers[0].trees;
+    ASSERT_NE(treeRenderer, nullptr);
+    ASSERT_EQ(treeRenderer->GetMeshTrees(), (std::vector<int>{0, 1}));
+    // Both mesh trees' renderers are the terrain group, culled like any
+    // renderer: both stand in the view.
+    const RendererGroup& group = results.groups[kCullGroupTerrain];
+    ASSERT_EQ(group.count, 2);
+    EXPECT_EQ(group.nodes[0].renderer, &treeRenderer->GetRenderer(0));
+    EXPECT_EQ(group.nodes[1].renderer, &treeRenderer->GetRenderer(1));
+    EXPECT_EQ(group.bounds[0].m_Center, treeRenderer->GetRenderer(0).GetWorldAABB().m_Center);
+    EXPECT_EQ(results.visible[kCullGroupTerrain].size(), 2u);
+    // Seen from the other side, facing away, they are culled.
+    Quaternionf back;
+    EulerToQuaternion(Vector3f(0, 3.1415927f, 0), back);
+    TransformOf(*m_Camera->GetGameObject()).SetRotation(back);
+    ClearCameraIntermediateRenderers(*m_Camera);
+    CullOutput away;
+    CameraCullForRender(*m_Camera, away);
+    EXPECT_EQ(away.groups[kCullGroupTerrain].count, 2);
+    EXPECT_TRUE(away.visible[kCullGroupTerrain].empty());
 }
 } // namespace
 } // namespace TerrainTests

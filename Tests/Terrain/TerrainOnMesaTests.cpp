@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Objects/Transform.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
@@ -112,13 +114,13 @@ protected:
         for (int t = 0; t < 2; ++t)
         {
             SetWorldPosition(device, renderers[t]->GetPosition());
-            for (const TerrainRenderer::QueuedPatch& patch : renderers[t]->GetQueuedPatches())
+            for (QuadTreeNodeRenderer* patch : renderers[t]->GetQueuedPatches())
             {
-                TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch.node)];
+                TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch->GetNode())];
                 if (!plainGrid || node.vbo == nullptr)
                 {
                     EXPECT_FALSE(plainGrid) << "no buffer for a plain grid";
-                    renderers[t]->DrawPatch(patch.node, channels);
+                    patch->Render(0, channels);
                     continue;
                 }
                 Heightmap::UpdatePatchIndices(*node.vbo, node.draw, 15);
@@ -170,9 +172,9 @@ TEST_F(TerrainOnMesa, NeighbouringTerrainsOfDifferentLevelsShowNoCrackAlongStitc
     // stitched sides, on both sides of the seam.
     int levels = 0, stitched[2] = {0, 0};
     for (int t = 0; t < 2; ++t)
-        for (const TerrainRenderer::QueuedPatch& patch : renderers[t]->GetQueuedPatches())
+        for (QuadTreeNodeRenderer* patch : renderers[t]->GetQueuedPatches())
         {
-            const TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch.node)];
+            const TerrainPatchNode& node = renderers[t]->GetNodes()[size_t(patch->GetNode())];
             levels |= 1 << node.level;
             stitched[t] += node.edgeMask != 15 ? 1 : 0;
         }
@@ -183,6 +185,7 @@ TEST_F(TerrainOnMesa, NeighbouringTerrainsOfDifferentLevelsShowNoCrackAlongStitc
     EXPECT_EQ(DrawAndCountMagenta(device, camera, renderers, false), 0);
     // The same patches with the plain grid on every side crack.
     EXPECT_GT(DrawAndCountMagenta(device, camera, renderers, true), 0);
+    GetSceneIntermediateRenderers().ClearFrom(0);
     a.UnloadVBOs();
     b.UnloadVBOs();
 }
@@ -218,24 +221,20 @@ TEST_F(TerrainOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatc
         ChannelBindings channels;
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
         channels.Bind(kShaderChannelColor, kVertexCompColor);
-        for (const DetailRenderer::QueuedMesh& queued : renderer.GetQueuedMeshes())
+        IntermediateRenderers& queued = GetCameraIntermediateRenderers(camera);
+        for (int i = 0; i < queued.GetCount(); ++i)
         {
-            SetWorldPosition(device, queued.position);
-            VBO* vbo = queued.mesh->GetSharedVBO(channels.GetSourceMap());
-            EXPECT_NE(vbo, nullptr);
-            if (vbo == nullptr)
-                continue;
-            for (int s = 0; s < queued.mesh->GetSubMeshCount(); ++s)
-            {
-                const SubMesh& sub = queued.mesh->GetSubMesh(s);
-                vbo->DrawVBO(channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
-            }
+            MeshIntermediateRenderer& mesh = static_cast<MeshIntermediateRenderer&>(queued.GetRenderer(i));
+            device.SetWorldMatrix(mesh.GetWorldMatrix());
+            EXPECT_NE(mesh.GetMesh(), nullptr);
+            mesh.Render(0, channels);
         }
+        ClearCameraIntermediateRenderers(camera);
         return MagentaHalves(device);
     };
 
     renderer.Render(camera, 40, 0, 1);
-    ASSERT_FALSE(renderer.GetQueuedMeshes().empty());
+    ASSERT_GT(renderer.GetQueuedCount(), 0);
     const std::pair<int, int> near = draw();
     // Most of the lower half is grass; the sky above the far grass stays.
     EXPECT_LT(near.first, kSize * kSize / 2 / 10);
@@ -245,7 +244,7 @@ TEST_F(TerrainOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatc
 
     TransformOf(viewer).SetPosition(Vector3f(232, 2.5f, 20));
     renderer.Render(camera, 40, 0, 1);
-    EXPECT_TRUE(renderer.GetQueuedMeshes().empty());
+    EXPECT_EQ(renderer.GetQueuedCount(), 0);
     for (const auto& [key, entry] : renderer.GetCache(2))
         EXPECT_EQ(entry.x, 7) << "a patch left behind stays cached";
     const std::pair<int, int> away = draw();

@@ -5,8 +5,12 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/Graphics/TriangleStrips.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainPatchIndices.h"
@@ -205,12 +209,19 @@ protected:
         }
         return levels;
     }
-    // Draws every queued patch as the render loop would.
+    // Draws every queued patch renderer as the render loop would, then
+    // ends the frame's one-frame renderers.
     void DrawQueued(TerrainRenderer& renderer)
     {
         ChannelBindings channels;
-        for (const TerrainRenderer::QueuedPatch& patch : renderer.GetQueuedPatches())
-            renderer.DrawPatch(patch.node, channels);
+        for (QuadTreeNodeRenderer* patch : renderer.GetQueuedPatches())
+            patch->Render(0, channels);
+        GetSceneIntermediateRenderers().ClearFrom(0);
+    }
+    void TearDown() override
+    {
+        GetSceneIntermediateRenderers().ClearFrom(0);
+        TerrainTest::TearDown();
     }
 
     CombiningGfxDevice m_Device;
@@ -359,28 +370,76 @@ TEST_F(TerrainRendererTest, NearPatchesTakeTheSplatMaterialsAndFarOnesTheBaseMap
     Material** splats = renderer.GetSplatMaterials().GetSplatMaterials(nullptr, splatCount);
     Material* basemap = renderer.GetSplatMaterials().GetBasemapMaterial(nullptr);
     ASSERT_EQ(splatCount, 1);
-    const auto& queued = renderer.GetQueuedPatches();
+    const std::vector<QuadTreeNodeRenderer*> queued = renderer.GetQueuedPatches();
     ASSERT_EQ(queued.size(), 4u);
+    // Without a camera they wait on the scene's list, in queue order.
+    IntermediateRenderers& list = GetSceneIntermediateRenderers();
+    ASSERT_EQ(list.GetCount(), 4);
     int near = 0, far = 0;
-    for (const TerrainRenderer::QueuedPatch& patch : queued)
+    for (size_t i = 0; i < queued.size(); ++i)
     {
-        EXPECT_EQ(patch.layer, 5);
-        EXPECT_TRUE(patch.castShadows);
-        EXPECT_EQ(patch.lightmapIndex, 3);
-        const TerrainPatchNode& node = renderer.GetNodes()[size_t(patch.node)];
+        QuadTreeNodeRenderer& patch = *queued[i];
+        EXPECT_EQ(&list.GetRenderer(int(i)), &patch);
+        EXPECT_EQ(list.GetNodes()[i].layer, 5);
+        EXPECT_EQ(patch.GetLayer(), 5);
+        EXPECT_TRUE(patch.GetCastShadows());
+        EXPECT_TRUE(patch.GetReceiveShadows());
+        EXPECT_EQ(patch.GetLightmapIndexSigned(), 3);
+        EXPECT_EQ(patch.GetMesh(), nullptr);
+        EXPECT_EQ(patch.GetTerrainRenderer(), &renderer);
+        const TerrainPatchNode& node = renderer.GetNodes()[size_t(patch.GetNode())];
+        // Terrain-local bounds moved by the terrain's translation.
+        EXPECT_EQ(patch.GetLocalAABB().m_Center, node.localBounds.m_Center);
+        EXPECT_EQ(patch.GetWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)), Vector3f(0, 0, 0));
         if (node.x == 0 && node.z == 0)
         {
-            EXPECT_EQ(patch.material, splats[0]);
+            EXPECT_EQ(patch.GetMaterial(0).GetInstanceID(), splats[0]->GetInstanceID());
             ++near;
         }
         else
         {
-            EXPECT_EQ(patch.material, basemap);
+            EXPECT_EQ(patch.GetMaterial(0).GetInstanceID(), basemap->GetInstanceID());
             ++far;
         }
     }
     EXPECT_EQ(near, 1);
     EXPECT_EQ(far, 3);
+}
+
+TEST_F(TerrainRendererTest, QueuedPatchesGoOnTheCamerasListAndBackToTheirPool)
+{
+    TerrainData& data = Terrain(1, 0);
+    Ardyn::GameObject& viewer = Make("viewer", Vector3f(5, 0.5f, 5), "Camera", static_cast<const char*>(nullptr));
+    Camera& camera = Get<Camera>(viewer);
+    const int before = GetQuadTreeNodeRendererCount();
+    {
+        TerrainRenderer renderer(Ref(data), Vector3f(50, 0, 0), -1);
+        renderer.CollectPatchesFrom(Vector3f(55, 0.5f, 5), 100, 0, 0);
+        renderer.BalanceNeighbours();
+        renderer.RenderPatches(&camera, 0, false, nullptr);
+        EXPECT_EQ(GetSceneIntermediateRenderers().GetCount(), 0);
+        IntermediateRenderers& list = GetCameraIntermediateRenderers(camera);
+        ASSERT_EQ(list.GetCount(), 4);
+        EXPECT_EQ(GetQuadTreeNodeRendererCount(), before + 4);
+        // The matrix is the terrain's translation; world bounds follow it.
+        QuadTreeNodeRenderer& first = static_cast<QuadTreeNodeRenderer&>(list.GetRenderer(0));
+        EXPECT_EQ(first.GetWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)), Vector3f(50, 0, 0));
+        EXPECT_EQ(first.GetWorldAABB().m_Center, first.GetLocalAABB().m_Center + Vector3f(50, 0, 0));
+        EXPECT_EQ(list.GetBounds()[0].m_Center, first.GetWorldAABB().m_Center);
+        // The terrain renderer goes before the camera drew: its patches
+        // stay queued but draw nothing and keep no pointer to it.
+    }
+    IntermediateRenderers& list = GetCameraIntermediateRenderers(camera);
+    ChannelBindings channels;
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        QuadTreeNodeRenderer& patch = static_cast<QuadTreeNodeRenderer&>(list.GetRenderer(i));
+        EXPECT_EQ(patch.GetTerrainRenderer(), nullptr);
+        patch.Render(0, channels);
+    }
+    EXPECT_TRUE(m_Device.liveVBOs.empty());
+    ClearCameraIntermediateRenderers(camera);
+    EXPECT_EQ(GetQuadTreeNodeRendererCount(), before);
 }
 
 TEST_F(TerrainRendererTest, PatchBuffersAreBuiltAtTheFirstDrawAndRecycledWhenAPatchStopsBeingDrawn)

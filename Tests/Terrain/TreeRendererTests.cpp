@@ -2,13 +2,17 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainTransfer.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeImposters.h"
 #include "Runtime/Terrain/TreePartition.h"
@@ -131,11 +135,29 @@ protected:
         Ardyn::GameObject& object = Make("viewer", position, "Camera", static_cast<const char*>(nullptr));
         Camera& camera = Get<Camera>(object);
         camera.SetFar(5000);
+        m_Viewers.push_back(&camera);
         return camera;
     }
-    static const float* Find(const TreeRenderer::MeshSlot& slot, const char* name, int cols)
+    static const float* Find(const BaseRenderer& renderer, const char* name, int cols)
     {
-        return slot.properties.FindProperty(FastPropertyName(name).index, 1, cols);
+        const RendererPropertyBlock* block = renderer.GetCustomProperties();
+        return block != nullptr ? block->FindProperty(FastPropertyName(name).index, 1, cols) : nullptr;
+    }
+    static std::vector<SceneNode> Collect(const TreeRenderer& renderer)
+    {
+        std::vector<SceneNode> nodes;
+        std::vector<AABB> bounds;
+        renderer.CollectTreeRenderers(nodes, bounds);
+        EXPECT_EQ(nodes.size(), bounds.size());
+        for (size_t i = 0; i < nodes.size() && i < bounds.size(); ++i)
+            EXPECT_EQ(bounds[i].m_Center, nodes[i].renderer->GetWorldAABB().m_Center);
+        return nodes;
+    }
+    void TearDown() override
+    {
+        for (Camera* camera : m_Viewers)
+            ClearCameraIntermediateRenderers(*camera);
+        TerrainTest::TearDown();
     }
 
     CombiningGfxDevice m_Device;
@@ -143,6 +165,7 @@ protected:
     RegisteredShader m_Billboard{"Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"M\", 2D) "
                                  "= \"white\" {} } SubShader { Pass { Color (1, 1, 1, 1) } } }"};
     TerrainData* m_Data = nullptr;
+    std::vector<Camera*> m_Viewers;
 };
 
 TEST_F(TreeRendererTest, APrototypeWithoutMaterialsLeavesTheRendererInert)
@@ -165,18 +188,42 @@ TEST_F(TreeRendererTest, SlotsFollowTheSmallerOfMaterialsAndSubmeshesAndMissingM
     ASSERT_EQ(renderer.GetInstanceSlots().size(), 2u);
     EXPECT_EQ(renderer.GetInstanceSlots()[0], std::make_pair(0, 2));
     EXPECT_EQ(renderer.GetInstanceSlots()[1], std::make_pair(2, 2));
-    const TreeRenderer::MeshSlot& slot = renderer.GetMeshSlots()[1];
-    EXPECT_EQ(slot.submesh, 1);
-    EXPECT_EQ(slot.worldBounds.m_Center, Vector3f(500, 2, 500));
+    ASSERT_EQ(renderer.GetRendererEntries().size(), 4u);
+    TreeMeshIntermediateRenderer& slot = renderer.GetRenderer(1);
+    EXPECT_EQ(slot.GetStoredSubset(), 1);
+    EXPECT_EQ(slot.GetWorldAABB().m_Center, Vector3f(500, 2, 500));
+    EXPECT_EQ(slot.GetMaterial(0).GetInstanceID(),
+              trees.GetPrototypes()[0].materials[1]->GetInstanceID());
+    EXPECT_FALSE(slot.GetCastShadows());
+    EXPECT_EQ(renderer.GetRendererEntries()[1].renderer, &slot);
 
     TreeDatabase& bare = Trees(0, 1);
     Add(bare, Vector3f(0.5f, 0, 0.5f));
     TreeRenderer none(bare, Vector3f(0, 0, 0), -1);
     EXPECT_EQ(none.GetInstanceSlots()[0], std::make_pair(-1, 0));
     none.Render(Viewer(Vector3f(500, 5, 480)), {}, 100, 200, 10, 0);
-    std::vector<const TreeRenderer::MeshSlot*> collected;
-    none.CollectTreeMeshSlots(collected);
-    EXPECT_TRUE(collected.empty());
+    EXPECT_TRUE(none.GetRendererEntries().empty());
+    EXPECT_TRUE(Collect(none).empty());
+}
+
+TEST_F(TreeRendererTest, AMeshThatWentAwayLeavesItsTreesUndrawnAndNoRendererPointingAtIt)
+{
+    TreeDatabase& trees = Trees(1, 1);
+    Add(trees, Vector3f(0.5f, 0, 0.52f));
+    TreeRenderer renderer(trees, Vector3f(0, 0, 0), -1);
+    Camera& camera = Viewer(Vector3f(500, 5, 500));
+    renderer.Render(camera, {}, 100, 200, 10, 0);
+    ASSERT_EQ(Collect(renderer).size(), 1u);
+    Mesh* mesh = ResolveTerrainReference(trees.GetPrototypes()[0].mesh);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(renderer.GetRenderer(0).GetMesh(), mesh);
+    DestroyObjectImmediate(mesh);
+    EXPECT_EQ(renderer.GetRenderer(0).GetMesh(), nullptr);
+    renderer.Render(camera, {}, 100, 200, 10, 0);
+    EXPECT_TRUE(Collect(renderer).empty());
+    // Its slot draws nothing when drawn all the same.
+    ChannelBindings channels;
+    renderer.GetRenderer(0).Render(0, channels);
 }
 
 TEST_F(TreeRendererTest, ATreeInTheMiddleOfTheCrossFadeIsHalfSquashedWithoutShadow)
@@ -189,21 +236,29 @@ TEST_F(TreeRendererTest, ATreeInTheMiddleOfTheCrossFadeIsHalfSquashedWithoutShad
     Camera& camera = Viewer(Vector3f(500, 5, 500));
     renderer.Render(camera, {}, 30, 200, 20, 6);
     ASSERT_EQ(renderer.GetMeshTrees().size(), 2u);
-    const TreeRenderer::MeshSlot& near = renderer.GetMeshSlots()[0];
-    const TreeRenderer::MeshSlot& middle = renderer.GetMeshSlots()[1];
+    const TreeMeshIntermediateRenderer& near = renderer.GetRenderer(0);
+    const TreeMeshIntermediateRenderer& middle = renderer.GetRenderer(1);
+    ASSERT_NE(Find(near, "_SquashAmount", 1), nullptr);
     EXPECT_FLOAT_EQ(*Find(near, "_SquashAmount", 1), 1);
-    EXPECT_TRUE(near.castShadows);
+    EXPECT_TRUE(near.GetCastShadows());
+    EXPECT_TRUE(near.GetReceiveShadows());
+    ASSERT_NE(Find(middle, "_SquashAmount", 1), nullptr);
     EXPECT_NEAR(*Find(middle, "_SquashAmount", 1), 0.52f, 1e-5f);
-    EXPECT_FALSE(middle.castShadows);
-    EXPECT_EQ(middle.layer, 6);
-    EXPECT_EQ(middle.lightmapIndex, 254);
+    EXPECT_FALSE(middle.GetCastShadows());
+    EXPECT_EQ(middle.GetLayer(), 6);
+    EXPECT_EQ(middle.GetLightmapIndexSigned(), 254);
+    EXPECT_FALSE(middle.UsesLightmap());
+    // Each renderer holds its own copy, hashed for batching.
+    EXPECT_NE(near.GetCustomProperties(), middle.GetCustomProperties());
+    EXPECT_EQ(middle.GetCustomPropertiesHash(), middle.GetCustomProperties()->ComputeHash());
     const float* scale = Find(middle, "_Scale", 4);
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale[3], 1);
     EXPECT_FLOAT_EQ(*Find(middle, "_Cutoff", 1), 0.5f);
-    std::vector<const TreeRenderer::MeshSlot*> collected;
-    renderer.CollectTreeMeshSlots(collected);
-    EXPECT_EQ(collected.size(), 2u);
+    const std::vector<SceneNode> collected = Collect(renderer);
+    ASSERT_EQ(collected.size(), 2u);
+    EXPECT_EQ(collected[0].renderer, &near);
+    EXPECT_EQ(collected[1].layer, 6);
 }
 
 TEST_F(TreeRendererTest, FarTreesBecomeBillboardsAndFarGroupsOneMeshKeptWhileTheyStayGroups)
@@ -232,9 +287,19 @@ TEST_F(TreeRendererTest, FarTreesBecomeBillboardsAndFarGroupsOneMeshKeptWhileThe
     // from its -x, -z corner: class 6.
     EXPECT_EQ(group->cachedViewClass, 6);
     EXPECT_EQ(mesh->GetTotalIndexCount(), group->instances.size() * 6);
-    // Groups, then the individual mesh.
-    EXPECT_EQ(renderer.GetQueuedBillboards().size(), renderer.GetBillboardNodes().size() + 1);
-    EXPECT_EQ(renderer.GetQueuedBillboards()[0].material, renderer.GetBillboardMaterial());
+    // Groups, then the individual mesh, each a one-frame renderer of the
+    // camera with the billboard material and the camera vectors.
+    IntermediateRenderers& queued = GetCameraIntermediateRenderers(camera);
+    ASSERT_EQ(queued.GetCount(), int(renderer.GetBillboardNodes().size()) + 1);
+    const MeshIntermediateRenderer& first = static_cast<const MeshIntermediateRenderer&>(queued.GetRenderer(0));
+    EXPECT_EQ(first.GetMesh(), mesh);
+    EXPECT_EQ(first.GetMaterial(0).GetInstanceID(), renderer.GetBillboardMaterial()->GetInstanceID());
+    EXPECT_TRUE(first.GetCastShadows());
+    EXPECT_NE(Find(first, "_TreeBillboardCameraRight", 4), nullptr);
+    const float* distances = Find(first, "_TreeBillboardDistances", 4);
+    ASSERT_NE(distances, nullptr);
+    EXPECT_FLOAT_EQ(distances[0], 2000.0f * 2000.0f);
+    ClearCameraIntermediateRenderers(camera);
 
     renderer.Render(camera, {}, 50, 2000, 10, 0);
     EXPECT_EQ(group->billboardMeshes[0], mesh);

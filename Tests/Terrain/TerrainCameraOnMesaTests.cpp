@@ -1,0 +1,408 @@
+// Placed terrains drawn end to end by a camera of the camera list on the
+// ES 2.0 and ES 3.0 devices of headless Mesa, with the engine's terrain and
+// tree shaders from the content folder: the camera's culling prepares the
+// terrain, its patches and billboards are the camera's one-frame renderers
+// and its mesh trees the culling's terrain group. The clear is magenta.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/SplatDatabase.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/TreeDatabase.h"
+#include "Runtime/Terrain/TreeImposters.h"
+#include "Runtime/Terrain/TreePartition.h"
+#include "Runtime/Terrain/TreeRenderer.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/Support/RegisteredShader.h"
+#include "Tests/Terrain/TerrainFixtures.h"
+#include "Tests/Terrain/TerrainTestEnvironment.h"
+
+namespace TerrainTests
+{
+namespace
+{
+const int kSize = 96;
+
+std::string ShaderFile(const char* name)
+{
+    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+enum Colour
+{
+    kMagenta,
+    kRed,
+    kBlue,
+    kYellow,
+    kGreen,
+    kOther
+};
+
+Colour Classify(const uint8_t* p)
+{
+    auto near = [p](int r, int g, int b)
+    { return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40; };
+    if (near(255, 0, 255))
+        return kMagenta;
+    if (near(255, 0, 0))
+        return kRed;
+    if (near(0, 0, 255))
+        return kBlue;
+    if (near(255, 255, 0))
+        return kYellow;
+    if (near(0, 255, 0))
+        return kGreen;
+    return kOther;
+}
+
+class TerrainCameraOnMesa : public TerrainTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_GL.IsReady())
+            GTEST_SKIP() << "no OpenGL ES context through EGL";
+        ASSERT_NE(GetITerrainManager(), nullptr);
+        GetScreenManager().SetScreenSize(kSize, kSize);
+        GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        for (const char* file :
+             {"Normal-Diffuse.shader", "TerrainEngine-Splatmap-AddPass.shader",
+              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeUnlit.shader",
+              "TerrainEngine-BillboardTree.shader", "TerrainEngine-Details-WavingDoublePass.shader",
+              "TerrainEngine-Details-BillboardWavingDoublePass.shader",
+              "TerrainEngine-Details-Vertexlit.shader"})
+        {
+            const std::string text = ShaderFile(file);
+            ASSERT_FALSE(text.empty()) << file;
+            m_Shaders.emplace_back(text.c_str());
+            ASSERT_TRUE(m_Shaders.back().Parsed()) << file;
+            ASSERT_TRUE(m_Shaders.back().Get()->IsSupported()) << file;
+        }
+    }
+    void TearDown() override
+    {
+        // The terrain's renderers (and their materials) go before the
+        // shaders do.
+        if (m_Placed.terrainData.GetInstanceID() != 0)
+            GetITerrainManager()->RemovePlacedTerrain(m_Placed);
+        m_Placed.FlushRenderers();
+        TerrainTest::TearDown();
+    }
+    Shader* FindShader(const char* name)
+    {
+        for (RegisteredShader& shader : m_Shaders)
+            if (shader.Get()->GetName() == std::string(name))
+                return shader.Get();
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+
+    // An RGBA32 texture of w x h pixels, without mip maps, point-filtered.
+    Texture2D& Texture(int width, int height, const std::function<ColorRGBA32(int, int)>& pixel)
+    {
+        Texture2D& texture = MakeObject<Texture2D>();
+        EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        uint8_t* data = texture.GetRawImageData();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const ColorRGBA32 c = pixel(x, y);
+                uint8_t* p = data + (size_t(y) * size_t(width) + size_t(x)) * 4;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
+            }
+        texture.SetFilterMode(kTexFilterNearest);
+        texture.SetWrapMode(kTexWrapRepeat);
+        texture.Apply(false, false);
+        return texture;
+    }
+
+    // A flat placed terrain of the heightmap drawing the parts.
+    TerrainData& Place(int levels, const Vector3f& scale, int drawParts)
+    {
+        TerrainData& data = MakeTerrainData();
+        FillHeightmap(data.GetHeightmap(), levels, scale, [](int, int) { return 0; });
+        // Errors that grow with the level, so that the patches get coarser
+        // away from the camera.
+        Heightmap& map = data.GetHeightmap();
+        dynamic_array<float> errors(size_t(map.GetTotalPatchCount()));
+        for (int level = 0; level <= map.GetLevels(); ++level)
+            for (int x = 0; x < (1 << (map.GetLevels() - level)); ++x)
+                for (int z = 0; z < (1 << (map.GetLevels() - level)); ++z)
+                    errors[size_t(map.GetPatchIndex(x, z, level))] = 0.5f * float(1 << level);
+        const dynamic_array<int16_t> heights(map.GetHeights());
+        const dynamic_array<float> minMax(map.GetMinMaxPatchHeights());
+        map.SetData(map.GetWidth(), map.GetWidth(), map.GetLevels(), map.GetScale(), heights, errors, minMax);
+        Ardyn::GameObject& object = MakeEmpty("terrain", Vector3f(0, 0, 0));
+        m_Placed.terrainData = PPtr<TerrainData>::FromInstanceID(data.GetInstanceID());
+        m_Placed.gameObject = &object;
+        m_Placed.drawParts = drawParts;
+        GetITerrainManager()->AddPlacedTerrain(m_Placed);
+        return data;
+    }
+
+    Camera& Viewer(const Vector3f& position, float pitchDegrees)
+    {
+        Ardyn::GameObject& eye = Make("viewer", position, "Camera", static_cast<const char*>(nullptr));
+        Quaternionf look;
+        EulerToQuaternion(Vector3f(pitchDegrees * 3.1415927f / 180, 0, 0), look);
+        TransformOf(eye).SetRotation(look);
+        Camera& camera = Get<Camera>(eye);
+        camera.SetNear(0.3f);
+        camera.SetFar(2000);
+        camera.SetFieldOfView(60);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
+        return camera;
+    }
+
+    // One frame of the on-screen cameras; the picture, bottom row first.
+    std::vector<uint8_t> DrawFrame()
+    {
+        GfxDevice& device = m_GL.Device();
+        device.BeginFrame();
+        GetCameraList().RenderOnScreenCameras();
+        device.EndFrame();
+        return ReadScreen(device, kSize, kSize);
+    }
+    static Colour At(const std::vector<uint8_t>& picture, int x, int y)
+    {
+        return Classify(&picture[(size_t(y) * kSize + size_t(x)) * 4]);
+    }
+    // The colours of rows [first, last).
+    static std::vector<int> Count(const std::vector<uint8_t>& picture, int first, int last)
+    {
+        std::vector<int> counts(kOther + 1, 0);
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < kSize; ++x)
+                ++counts[size_t(At(picture, x, y))];
+        return counts;
+    }
+
+    HeadlessGL m_GL{GetParam(), kSize, kSize};
+    std::list<RegisteredShader> m_Shaders;
+    PlacedTerrain m_Placed;
+};
+
+// A 512 x 512 flat terrain with one splat, a red and blue checker tiled
+// every 8 units, and a yellow base map, seen from 30 units up looking down
+// across it: the near ground shows the checker, the ground beyond the base
+// map distance the base map; with the base map distance beyond the terrain
+// the far ground shows the checker too.
+TEST_P(TerrainCameraOnMesa, NearPatchesShowTheSplatColoursAndFarOnesTheBaseMap)
+{
+    TerrainData& data =
+        Place(3, Vector3f(4, 1, 4), PlacedTerrain::kDrawHeightmap | PlacedTerrain::kDrawDetails);
+    Texture2D& checker =
+        Texture(2, 2,
+                [](int x, int y)
+                { return (x + y) % 2 == 0 ? ColorRGBA32(255, 0, 0, 255) : ColorRGBA32(0, 0, 255, 255); });
+    SplatDatabase& splats = data.GetSplatDatabase();
+    SplatPrototype splat;
+    splat.texture = PPtr<Texture2D>::FromInstanceID(checker.GetInstanceID());
+    splat.tileSize = Vector2f(8, 8);
+    splats.GetSplatPrototypes().push_back(splat);
+    splats.SetAlphamapResolution(16);
+    splats.SetBaseMapResolution(16);
+    splats.Init(0);
+    splats.RecalculateBasemap(true);
+    ASSERT_NE(splats.GetBasemap(), nullptr);
+    // The base map painted a colour no splat has, to see where it is drawn.
+    FillTextureWithColor(*splats.GetBasemap(), ColorRGBAf(1, 1, 0, 1));
+    m_Placed.baseMapDistance = 120;
+    m_Placed.pixelError = 1;
+
+    Camera& camera = Viewer(Vector3f(256, 30, 10), 20);
+    const std::vector<uint8_t> picture = DrawFrame();
+    // The picture is ground up to the terrain's far edge, sky above it.
+    const std::vector<int> bottom = Count(picture, 0, 12);
+    EXPECT_GT(bottom[kRed], 100);
+    EXPECT_GT(bottom[kBlue], 100);
+    EXPECT_EQ(bottom[kYellow], 0);
+    EXPECT_EQ(bottom[kMagenta], 0);
+    int horizon = 0;
+    while (horizon < kSize && At(picture, kSize / 2, horizon) != kMagenta)
+        ++horizon;
+    ASSERT_GT(horizon, 30);
+    ASSERT_LT(horizon, kSize);
+    const std::vector<int> far = Count(picture, horizon - 6, horizon - 1);
+    EXPECT_GT(far[kYellow], 4 * kSize);
+    EXPECT_EQ(far[kRed] + far[kBlue], 0);
+    // No crack anywhere in the ground.
+    EXPECT_EQ(Count(picture, 0, horizon - 1)[kMagenta], 0);
+
+    m_Placed.baseMapDistance = 10000;
+    const std::vector<uint8_t> splatsOnly = DrawFrame();
+    EXPECT_EQ(Count(splatsOnly, 0, kSize)[kYellow], 0);
+    const std::vector<int> farSplats = Count(splatsOnly, horizon - 6, horizon - 1);
+    EXPECT_GT(farSplats[kRed] + farSplats[kBlue], 4 * kSize);
+    ClearCameraIntermediateRenderers(camera);
+}
+
+// One tree on a 1000 x 1000 terrain (trees drawn alone): a green quad 20
+// wide and 40 high. At 30 units the camera draws its mesh through the
+// terrain group; at 300 its billboard, in the imposter strip's colours.
+TEST_P(TerrainCameraOnMesa, ATreeNearIsItsMeshAndFarItsBillboard)
+{
+    TerrainData& data = Place(0, Vector3f(62.5f, 1, 62.5f), PlacedTerrain::kDrawTrees);
+    m_Placed.billboardDistance = 50;
+    m_Placed.crossFadeLength = 5;
+    m_Placed.treeDistance = 2000;
+
+    Mesh& mesh = static_cast<Mesh&>(MakeObject(ClassID::Mesh));
+    const Vector3f vertices[4] = {{-10, 0, 0}, {10, 0, 0}, {-10, 40, 0}, {10, 40, 0}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const uint32_t quad[6] = {0, 2, 1, 1, 2, 3};
+    mesh.SetVertices(vertices, 4);
+    mesh.SetUV(0, uvs, 4);
+    mesh.SetIndices(quad, 6, 0, kPrimitiveTriangles);
+    mesh.RecalculateBounds();
+    Material& source = *Material::CreateMaterial(FindShader("Nature/Tree Unlit"), 0);
+    Own(source);
+    source.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+    source.SetTexture(FastPropertyName("_MainTex"),
+                      &Texture(1, 1, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }));
+
+    TreeDatabase& trees = data.GetTreeDatabase();
+    TreeDatabase::Prototype& prototype = trees.GetPrototypes().emplace_back();
+    prototype.mesh = PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID());
+    prototype.materials.push_back(Material::CreateMaterialCopy(source, 13));
+    prototype.imposterMaterials.push_back(Material::CreateMaterialCopy(source, 13));
+    prototype.materialColors.push_back(ColorRGBAf(0, 1, 0, 1));
+    prototype.halfOverCutoff.push_back(1);
+    prototype.bounds = mesh.GetBounds();
+    prototype.treeHeight = 40;
+    prototype.treeTop = 40;
+    prototype.treeWidth = 19;
+    prototype.treeAspectRatio = 19.0f / 40;
+    TreeInstance tree;
+    tree.position = Vector3f(0.5f, 0, 0.8f);
+    tree.widthScale = tree.heightScale = 1;
+    tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+    trees.GetInstances().push_back(tree);
+
+    // Level with the tree's middle, looking along +z at it.
+    Camera& camera = Viewer(Vector3f(500, 20, 770), 0);
+    const std::vector<uint8_t> near = DrawFrame();
+    ASSERT_EQ(m_Placed.cameraRenderers.size(), 1u);
+    TreeRenderer& renderer = *m_Placed.cameraRenderers[0].trees;
+    EXPECT_EQ(renderer.GetMeshTrees(), std::vector<int>{0});
+    EXPECT_TRUE(renderer.GetIndividualBillboards().empty());
+    // The quad fills the middle of the view; the sides beyond its width
+    // are clear.
+    EXPECT_EQ(At(near, kSize / 2, kSize / 2), kGreen);
+    EXPECT_EQ(At(near, kSize / 2, kSize / 4), kGreen);
+    EXPECT_EQ(At(near, 2, kSize / 2), kMagenta);
+    EXPECT_EQ(Count(near, 0, kSize)[kOther], 0);
+
+    TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(500, 20, 500));
+    const std::vector<uint8_t> far = DrawFrame();
+    // The tree's leaf lies beyond the cross-fade band: one group billboard.
+    EXPECT_TRUE(renderer.GetMeshTrees().empty());
+    ASSERT_EQ(renderer.GetBillboardNodes().size(), 1u);
+    EXPECT_EQ(renderer.GetBillboardNodes()[0]->instances, std::vector<int>{0});
+    // The billboard: about 40 / (2 * 300 * tan 30°) of the view high, in
+    // the middle.
+    const std::vector<int> counts = Count(far, 0, kSize);
+    EXPECT_GT(counts[kGreen], 20);
+    EXPECT_LT(counts[kGreen], 200);
+    EXPECT_EQ(At(far, kSize / 2, kSize / 2), kGreen);
+    EXPECT_EQ(At(far, kSize / 2, kSize / 2 + 12), kMagenta);
+    // Its pixels are the imposter strip's: the middle of the strip holds
+    // the tree's colour over the strip's clear background.
+    RenderTexture* imposters = renderer.GetImposters()->GetTexture();
+    ASSERT_NE(imposters, nullptr);
+    const Rectf strip = renderer.GetImposters()->GetAreas()[0];
+    RenderTexture* previous = RenderTexture::GetActive();
+    ASSERT_TRUE(RenderTexture::SetActive(imposters));
+    const std::vector<uint8_t> texels =
+        ReadScreen(m_GL.Device(), imposters->GetWidth(), imposters->GetHeight());
+    RenderTexture::SetActive(previous);
+    const int sx = int((strip.x + strip.width / 2) * float(imposters->GetWidth()));
+    const int sy = imposters->GetHeight() / 2;
+    const uint8_t* texel = &texels[(size_t(sy) * size_t(imposters->GetWidth()) + size_t(sx)) * 4];
+    const uint8_t* pixel = &far[(size_t(kSize / 2) * kSize + size_t(kSize / 2)) * 4];
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(pixel[c], texel[c], 8) << c;
+    EXPECT_GT(texel[3], 128);
+    ClearCameraIntermediateRenderers(camera);
+}
+
+// A flat 64 x 64 terrain of 8 x 8 patches of waving grass (drawn alone),
+// seen by a camera a little above the grass looking across it: the grass
+// covers most of the lower half of the picture. 200 units away the camera
+// draws nothing and the patches around its old place are gone.
+TEST_P(TerrainCameraOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsItsPatches)
+{
+    TerrainData& data = Place(0, Vector3f(4, 10, 4), PlacedTerrain::kDrawDetails);
+    m_Placed.detailDistance = 40;
+    Texture2D& white = Texture(4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+    DetailDatabase& details = data.GetDetailDatabase();
+    AddGrass(details, 8, 4, 12, DetailPrototype::kWavingGrass, white);
+    details.GetDetailPrototypes()[0].healthyColor = details.GetDetailPrototypes()[0].dryColor =
+        ColorRGBAf(0, 1, 0, 1);
+
+    Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+    auto grass = [](const std::vector<uint8_t>& picture, int first, int last)
+    {
+        int count = 0;
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const uint8_t* p = &picture[(size_t(y) * kSize + size_t(x)) * 4];
+                count += p[1] > 100 && p[0] < 100 && p[2] < 100 ? 1 : 0;
+            }
+        return count;
+    };
+    const std::vector<uint8_t> near = DrawFrame();
+    ASSERT_EQ(m_Placed.cameraRenderers.size(), 1u);
+    DetailRenderer& renderer = *m_Placed.cameraRenderers[0].details;
+    EXPECT_GT(renderer.GetQueuedCount(), 0);
+    // Most of the lower half is grass; above the far grass the clear stays.
+    EXPECT_GT(grass(near, 0, kSize / 2), kSize * kSize / 2 * 8 / 10);
+    EXPECT_GT(Count(near, kSize / 2, kSize)[kMagenta], 0);
+    EXPECT_GT(renderer.GetCache(DetailPrototype::kWavingGrass).count(4 + 1 * 8), 0u);
+
+    TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(232, 2.5f, 20));
+    const std::vector<uint8_t> away = DrawFrame();
+    EXPECT_EQ(renderer.GetQueuedCount(), 0);
+    EXPECT_EQ(Count(away, 0, kSize)[kMagenta], kSize * kSize);
+    EXPECT_EQ(renderer.GetCache(DetailPrototype::kWavingGrass).count(4 + 1 * 8), 0u);
+    for (const auto& [key, entry] : renderer.GetCache(DetailPrototype::kWavingGrass))
+        EXPECT_EQ(entry.x, 7) << "a patch left behind stays cached";
+    ClearCameraIntermediateRenderers(camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(ES, TerrainCameraOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return "ES" + std::to_string(info.param) + "0"; });
+} // namespace
+} // namespace TerrainTests
