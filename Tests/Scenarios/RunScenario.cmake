@@ -124,6 +124,19 @@ function(expect_pixels file tolerance)
     endif()
 endfunction()
 
+# expect_regions(<png file> <background R,G,B> <item>...)
+# Where the picture holds drawn pixels: "lit:X0,Y0,X1,Y1" has some,
+# "dark:X0,Y0,X1,Y1" none, "runs:Y,X0,X1=N" has N separate runs of them along
+# row Y (see RegionCheck.py); fails with what it found otherwise.
+function(expect_regions file background)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/RegionCheck.py ${file} ${background} ${ARGN}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${file}: ${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the picture ${file} does not have drawn pixels where expected")
+    endif()
+endfunction()
+
 # wav_peak(<wav file> <start seconds> <length seconds or "end"> <variable>)
 # The variable receives the largest sample magnitude (0 to 1) of that part of
 # the file, as `sox FILE -n trim ... stat` reports it.
