@@ -13,6 +13,9 @@
 #   second it holds 10, one every 0.1 along row 160 from x 40.
 # - Returner: Tinted's burst at (0.7, -0.8) (a square around (170, 180)),
 #   which a script takes out of view in frame 3 and back in frame 26.
+# - Meshy: one white particle of size 0.4 at (-0.7, 0.6) drawn in mesh mode
+#   as a copy of a triangle mesh (apex up): apex (30, 20), base from (10, 60)
+#   to (50, 60), where a billboard would fill the square.
 foreach(device gles3 gles2)
     if(device STREQUAL "gles2")
         set(ENV{ARDYN_SYSTEM_VERSION} 6.0)
@@ -22,7 +25,8 @@ foreach(device gles3 gles2)
     expect_line("${out}" "^particle draw awake$")
     expect_no_line("${out}" "\\(Filename: Runtime/")
     expect_pixels(${WORK}/${device}.png 1 50,100=255,0,128 150,100=0,255,128 35,85=255,0,128 65,115=255,0,128
-        25,100=0,0,128 75,100=0,0,128 100,100=0,0,128 50,75=0,0,128 150,125=0,0,128)
+        25,100=0,0,128 75,100=0,0,128 100,100=0,0,128 50,75=0,0,128 150,125=0,0,128
+        30,30=255,255,255 30,50=255,255,255 15,55=255,255,255 14,24=0,0,128 46,24=0,0,128)
 endforeach()
 foreach(shot "4;255,0,128" "30;0,255,128")
     list(GET shot 0 frame)
@@ -33,13 +37,14 @@ foreach(shot "4;255,0,128" "30;0,255,128")
     expect_pixels(${WORK}/tinted-${frame}.png 1 100,40=${colour} 85,25=${colour} 100,75=0,0,128)
 endforeach()
 
-# The systems of one material merge into one draw: with the Returner out of
-# view four renderers, and five once it is back.
+# The billboard systems of one material merge into one draw: with the
+# Returner out of view four renderers, and five once it is back; the mesh
+# particles draw on their own.
 foreach(frame "20;4" "30;5")
     list(GET frame 1 renderers)
     list(GET frame 0 frame)
     run_player(out FRAMES 32 ARGS -screen 200x200 -fixed-frame-delta 0.05 -frame-stats-at ${frame})
-    expect_line("${out}" "^frame ${frame} statistics: draw calls 1, triangles [0-9]+, vertices [0-9]+, batches 1, batched draw calls ${renderers}$")
+    expect_line("${out}" "^frame ${frame} statistics: draw calls 2, triangles [0-9]+, vertices [0-9]+, batches 1, batched draw calls ${renderers}$")
 endforeach()
 
 # The Counter after 2.05 s (frames of 0.025 s): its rate times its life.
