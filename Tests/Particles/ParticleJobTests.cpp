@@ -88,10 +88,7 @@ protected:
                 values.insert(values.end(), {p.position[i].x, p.position[i].y, p.position[i].z, p.lifetime[i],
                                              p.velocity[i].y, float(p.randomSeed[i])});
         }
-        for (int instanceID : m_GameObjects)
-            if (Object* gameObject = FindObjectForInstanceID(instanceID))
-                DestroyObjectImmediate(gameObject);
-        m_GameObjects.clear();
+        DestroyKept();
         return values;
     }
 };
@@ -130,8 +127,7 @@ TEST_F(ParticleJobs, DestroyingASystemMidFrameWaitsForItsJob)
         {
             ASSERT_TRUE(ParticleSystem::JobsInFlight());
             Ardyn::GameObject* gameObject = doomed.GetGameObject();
-            m_GameObjects.erase(
-                std::find(m_GameObjects.begin(), m_GameObjects.end(), gameObject->GetInstanceID()));
+            m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), gameObject->GetInstanceID()));
             DestroyObjectImmediate(gameObject);
             EXPECT_FALSE(ParticleSystem::JobsInFlight());
         }
