@@ -10,6 +10,9 @@
 # - Drizzle (medium quality, casting only against static colliders) rests on
 #   the static Shelf and falls through the Mover, a collider on a kinematic
 #   body, which hears nothing.
+# - Off screen, Sleet rests on a Plank that removes itself in LateUpdate
+#   once it has heard particles in two frames: that frame's step still found
+#   it, but its messages skip the receiver that is gone, on both sides.
 run_player(out FRAMES 122 ARGS -screen 200x200 -fixed-frame-delta 0.02 -screenshot-at 120 ${WORK}/shot.png)
 expect_line("${out}" "^particle collisions awake$")
 
@@ -30,13 +33,14 @@ foreach(line ${lines})
         if(NOT DEFINED first_${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
             set(first_${CMAKE_MATCH_1}_${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
         endif()
+        set(last_${CMAKE_MATCH_1}_${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
     elseif(line MATCHES "^Destroying GameObjects immediately is not permitted during physics trigger/contact")
         math(EXPR refusals "${refusals} + 1")
     elseif(line MATCHES "\\(Filename: Runtime/" AND NOT line MATCHES "\\(Filename: Runtime/Objects/DestroyObject.cpp")
         message(FATAL_ERROR "the engine logged: ${line}")
     endif()
 endforeach()
-foreach(pair Ledge_Rain Rain_Ledge Shelf_Drizzle Drizzle_Shelf Hail_Target)
+foreach(pair Ledge_Rain Rain_Ledge Shelf_Drizzle Drizzle_Shelf Hail_Target Sleet_Plank)
     if(NOT DEFINED first_${pair})
         message(FATAL_ERROR "no OnParticleCollision for ${pair}")
     endif()
@@ -50,6 +54,12 @@ math(EXPR next "${first_Ledge_Rain} + 1")
 list(FIND seen "Ledge-Rain-${next}" again)
 if(again EQUAL -1)
     message(FATAL_ERROR "the resting rain did not touch the ledge in frame ${next}")
+endif()
+
+expect_line("${out}" "^plank removed frame ([0-9]+)$" removed)
+math(EXPR before "${removed} - 1")
+if(NOT last_Sleet_Plank EQUAL before)
+    message(FATAL_ERROR "the sleet last heard the plank in frame ${last_Sleet_Plank}; it was removed in ${removed}")
 endif()
 
 expect_line("${out}" "^target hit by Hail frame ([0-9]+)$" hit)
