@@ -17,6 +17,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellValue.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Player/PlayerLoop.h"
 
 class RenderPluginDelegate;
@@ -27,6 +28,8 @@ class RenderPluginDelegate;
 struct ArdynFrameStats
 {
     PlayerLoopTimings timings;
+    // The device's draw counters of the frame.
+    GfxDeviceStats::DrawStats draw;
 };
 
 // Host flags, read by the rendering and orientation code.

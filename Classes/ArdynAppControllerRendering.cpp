@@ -3,6 +3,7 @@
 
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/FrameScreenshot.h"
+#include "Classes/Ardyn/FrameStatsReport.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Platform/GL/GLContextEGL.h"
 
@@ -10,6 +11,7 @@
 #include "Classes/Input/TouchTable.h"
 #include "Platform/URLKit/URLConnection.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -166,6 +168,10 @@ void PresentFrameToHost()
         return;
     ArdynFrameStats stats;
     stats.timings = GetPlayerLoopTimings();
+    if (IsGfxDevicePresent())
+        stats.draw = GetGfxDevice().GetFrameStats().GetDrawStats();
+    // The frame counter advances after the present.
+    ReportFrameStatsIfDue(uint64_t(GetPlayerFrameCounter()) + 1, stats.draw);
     controller->callbackPresent(&stats);
 }
 

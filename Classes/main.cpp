@@ -14,8 +14,9 @@
 // frame on every screen refresh and advances the time (realtimeSinceStartup
 // too) by S seconds each, "-prefs <file>" keeps the preferences in that file,
 // "-audio-output nrt-null|wav:<file>" mixes the sound in step with the
-// frames into nothing or into a WAV file, and "-screenshot-at N <file>"
-// stores a PNG of frame N. Without a display, or with "-batchmode", the
+// frames into nothing or into a WAV file, "-screenshot-at N <file>"
+// stores a PNG of frame N, and "-frame-stats-at N" prints the device's draw
+// counters of frame N. Without a display, or with "-batchmode", the
 // player runs headless in virtual time, its sound mixed in step into nothing
 // unless "-audio-output" says otherwise.
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include "Classes/ArdynAppController.h"
 #include "Classes/Ardyn/FrameScreenshot.h"
+#include "Classes/Ardyn/FrameStatsReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/RecordingBridge.h"
 #include "Classes/ProgramEntry.h"
@@ -144,6 +146,16 @@ int main(int argc, char** argv)
             return 1;
         }
         SetFrameScreenshot(frame, file);
+    }
+    if (HasCommandLineArgument("frame-stats-at"))
+    {
+        uint64_t frame = 0;
+        if (!ParseFrameCount(GetFirstCommandLineValue("frame-stats-at"), frame) || frame == 0)
+        {
+            PrintToConsole("-frame-stats-at needs a frame number from 1\n");
+            return 1;
+        }
+        SetFrameStatsReport(frame);
     }
 
     ShellApplication application(options);

@@ -21,6 +21,7 @@
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 
 namespace
 {
@@ -86,6 +87,8 @@ void ParticleSystemRenderer::RenderBatch(const BatchInstance* instances, int cou
     auto drawGroup = [&](int first, int end, size_t particles) {
         if (first >= end || particles == 0)
             return;
+        if (const RendererPropertyBlock* block = instances[first].renderer->GetCustomProperties())
+            HandPropertyBlockToDevice(device, *block);
         const Matrix4x4f savedView = device.GetViewMatrix();
         ParticleSystemVertex* chunk = nullptr;
         DynamicVBO& vbo = device.GetDynamicVBO();

@@ -6,6 +6,8 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/dynamic_array.h"
 
+class GfxDevice;
+
 // Per-renderer overrides of shader properties: descriptors in the order
 // added and one flat run of 32-bit value words (floats, or a texture ID),
 // hashed and handed to the device as a whole. Adding never replaces: a name
@@ -79,3 +81,7 @@ bool IsLinearColorSpace();
 // render loops set it per object and clear it when they end.
 void SetActiveRendererProperties(const RendererPropertyBlock* block);
 const RendererPropertyBlock* GetActiveRendererProperties();
+
+// Copies the block into the device's per-renderer property storage, which
+// the next draws use.
+void HandPropertyBlockToDevice(GfxDevice& device, const RendererPropertyBlock& block);

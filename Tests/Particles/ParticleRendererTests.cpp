@@ -6,12 +6,14 @@
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 #include "Tests/Particles/ParticleSimulationSupport.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
@@ -48,10 +50,16 @@ public:
         chunks.back().vertexBytes = m_Vertices;
         chunks.back().indexValues = m_Indices;
     }
-    void DrawChunk(const ChannelBindings&) override { ++draws; }
+    void DrawChunk(const ChannelBindings&) override
+    {
+        ++draws;
+        drawnPropertyValues.push_back(GetGfxDevice().GetMaterialPropertyValues());
+    }
 
     std::vector<Chunk> chunks;
     int draws = 0;
+    // The device's per-renderer property words at each draw.
+    std::vector<std::vector<uint32_t>> drawnPropertyValues;
     bool refuse = false;
 
 private:
@@ -222,6 +230,39 @@ TEST_F(ParticleRendering, BatchesShareChunksBelow5334Particles)
         EXPECT_EQ(c.chunkVertices, sizes);
         EXPECT_EQ(int(c.chunkVertices.size()), device.recorder.draws);
     }
+}
+
+TEST_F(ParticleRendering, EachGroupDrawsWithItsFirstRenderersPropertyBlock)
+{
+    // 3000 and 3000 draw apart, the second 3000 and 100 together: the groups
+    // start with the renderers holding 0.5 and 2; the last one has none.
+    ChunkDevice device;
+    std::vector<BatchInstance> instances;
+    const float values[] = {0.5f, 2.0f, -1.0f};
+    const size_t counts[] = {3000, 3000, 100};
+    for (int k = 0; k < 3; ++k)
+    {
+        ParticleSystem& system = System();
+        Fill(system, counts[k]);
+        if (values[k] > 0.0f)
+            RendererOf(system)->GetOrCreateCustomProperties().AddFloat(7, values[k]);
+        BatchInstance instance;
+        instance.renderer = RendererOf(system);
+        instances.push_back(instance);
+    }
+    ChannelBindings channels;
+    ParticleSystemRenderer::RenderBatch(instances.data(), int(instances.size()), channels);
+    ASSERT_EQ(2u, device.recorder.drawnPropertyValues.size());
+    for (int group = 0; group < 2; ++group)
+    {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(1u, device.recorder.drawnPropertyValues[group].size());
+        float drawn = 0.0f;
+        std::memcpy(&drawn, &device.recorder.drawnPropertyValues[group][0], sizeof drawn);
+        EXPECT_EQ(values[group], drawn);
+    }
+    ASSERT_EQ(1u, device.GetMaterialPropertyOverrides().size());
+    EXPECT_EQ(7, device.GetMaterialPropertyOverrides()[0].nameIndex);
 }
 
 TEST_F(ParticleRendering, ARefusedChunkSkipsItsGroup)

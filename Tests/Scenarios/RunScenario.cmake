@@ -112,16 +112,31 @@ function(expect_no_line output pattern)
     endforeach()
 endfunction()
 
+# check_picture(<checker script> <what it failed> <png file> <argument>...)
+# Runs one of the picture checkers beside this file on the picture and fails
+# the scenario with the message when it finds the picture off.
+function(check_picture script failure file)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/${script} ${file} ${ARGN}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${file}: ${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the picture ${file} ${failure}")
+    endif()
+endfunction()
+
 # expect_pixels(<png file> <tolerance> <X,Y=R,G,B>...)
 # Each point of the picture (pixels from its top left) has the colour, each
 # channel within the tolerance; fails with the colours found otherwise.
 function(expect_pixels file tolerance)
-    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PixelCheck.py ${file} ${tolerance} ${ARGN}
-        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-    message("${file}: ${output}${errors}")
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "the picture ${file} does not have the colours expected")
-    endif()
+    check_picture(PixelCheck.py "does not have the colours expected" ${file} ${tolerance} ${ARGN})
+endfunction()
+
+# expect_regions(<png file> <background R,G,B> <item>...)
+# Where the picture holds drawn pixels: "lit:X0,Y0,X1,Y1" has some,
+# "dark:X0,Y0,X1,Y1" none, "runs:Y,X0,X1=N" has N separate runs of them along
+# row Y (see RegionCheck.py); fails with what it found otherwise.
+function(expect_regions file background)
+    check_picture(RegionCheck.py "does not have drawn pixels where expected" ${file} ${background} ${ARGN})
 endfunction()
 
 # wav_peak(<wav file> <start seconds> <length seconds or "end"> <variable>)

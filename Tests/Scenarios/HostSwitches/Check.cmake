@@ -67,7 +67,7 @@ endif()
 
 # Bad values stop the start with a message.
 foreach(bad "-fixed-frame-delta;0" "-fixed-frame-delta;2" "-audio-output;speakers" "-screenshot-at;0;x.png"
-            "-screenshot-at;5" "-prefs")
+            "-screenshot-at;5" "-prefs" "-frame-stats-at;0" "-frame-stats-at;x")
     execute_process(COMMAND ${PLAYER} -batchmode -frames 2 -datafolder ${DATA} ${bad} WORKING_DIRECTORY ${WORK}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     if(status EQUAL 0 OR NOT output MATCHES "needs")

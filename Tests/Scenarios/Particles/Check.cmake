@@ -6,3 +6,8 @@ expect_line("${output}" "^particle scene awake$")
 # Every engine message names its source under Runtime/; the probe's own
 # line names the script binding.
 expect_no_line("${output}" "\\(Filename: Runtime/")
+# A script's LateUpdate destroys a busy system while the frame's particle
+# jobs run: the destruction waits for them and the run goes on.
+expect_line("${output}" "^doomed found True$")
+expect_line("${output}" "^doomed gone True$")
+expect_line("${output}" "^frame 20 after the doomed system$")
