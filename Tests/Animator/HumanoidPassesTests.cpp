@@ -272,5 +272,8 @@ TEST(HumanoidPasses, TheFuzzersAvatarEvaluationRunsOnFullAndReducedHumans)
         options.chest = options.neck = options.shoulders = options.eyes = options.hands = variant == 0;
         HumanFixture fixture(options);
         FuzzFixtures::EvaluateAvatar(*fixture.avatar);
+        // The bind finds every node and stops at the ID that is none.
+        const uint32_t nodes = fixture.Skeleton().m_Count;
+        EXPECT_EQ(FuzzFixtures::BindBonesToAvatar(*fixture.avatar), int(nodes < 64 ? nodes : 64));
     }
 }
