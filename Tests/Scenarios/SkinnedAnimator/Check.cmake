@@ -16,8 +16,7 @@ foreach(device gles3 gles2)
             run_player(out FRAMES 11 ARGS -screen 200x200 -fixed-frame-delta 0.05 -screenshot-at ${frame}
                 ${WORK}/${device}-${mode}-${frame}.png)
             expect_line("${out}" "^skinned figure ${mode}$")
-            # Nothing of the animator, the skinning or the drawing is logged.
-            expect_no_line("${out}" "\\(Filename: Runtime/(Animator|Animation|Graphics|Camera|Shaders)/")
+            expect_no_line("${out}" "\\(Filename: Runtime/")
         endforeach()
     endforeach()
     unset(ENV{ARDYN_SKIN_MODE})
