@@ -66,6 +66,9 @@ public sealed class AnimationClip : Object
         set;
     }
 
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern void AddEvent(AnimationEvent evt);
+
     public Bounds localBounds
     {
         get { Bounds value = new Bounds(); INTERNAL_get_localBounds(out value); return value; }

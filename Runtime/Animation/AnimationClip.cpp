@@ -301,22 +301,28 @@ void AnimationClip::FireAnimationEvents(float from, float to, Component& compone
 {
     if (from == to || m_Events.empty())
         return;
-    // By index: a called method may add events to this clip.
+    // By index, each event fired from a copy: a called method may add events
+    // to this clip, which moves the list.
+    auto fire = [&](size_t i)
+    {
+        AnimationEvent event = m_Events[i];
+        FireEvent(event, nullptr, component);
+    };
     if (from < to)
     {
         if (from == 0.0f && m_Events[0].time == 0.0f)
-            FireEvent(m_Events[0], nullptr, component);
+            fire(0);
         for (size_t i = 0; i < m_Events.size(); ++i)
             if (m_Events[i].time > from && m_Events[i].time <= to)
-                FireEvent(m_Events[i], nullptr, component);
+                fire(i);
         return;
     }
     for (size_t i = 0; i < m_Events.size(); ++i)
         if (m_Events[i].time > from)
-            FireEvent(m_Events[i], nullptr, component);
+            fire(i);
     for (size_t i = 0; i < m_Events.size(); ++i)
         if (m_Events[i].time < to)
-            FireEvent(m_Events[i], nullptr, component);
+            fire(i);
 }
 
 ClipMuscleConstant* AnimationClip::GetRuntimeAsset()

@@ -19,30 +19,23 @@
 
 namespace
 {
-// A managed copy of the record for a method that takes the event itself;
-// the managed class mirrors the record's fields.
-MonoObject* CreateManagedEvent(MonoClass* klass, const AnimationEvent& event)
+// The managed event a running event method was handed, so that it stays
+// reachable for the call; it borrows the record and is detached afterwards.
+MonoObject* gManagedEventInCall = nullptr;
+
+void SetManagedEventRecord(MonoObject* managed, AnimationEvent* event)
+{
+    if (MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(managed), "m_Ptr"))
+        mono_field_set_value(managed, field, &event);
+}
+
+// Made without its constructor: its ownership flag stays 0, so it never
+// frees the record it refers to.
+MonoObject* CreateManagedEvent(MonoClass* klass, AnimationEvent& event)
 {
     MonoObject* managed = mono_object_new(mono_domain_get(), klass);
-    if (managed == nullptr)
-        return nullptr;
-    auto set = [&](const char* name, void* value)
-    {
-        if (MonoClassField* field = mono_class_get_field_from_name(klass, name))
-            mono_field_set_value(managed, field, value);
-    };
-    float time = event.time;
-    float floatParameter = event.floatParameter;
-    int intParameter = event.intParameter;
-    int messageOptions = event.messageOptions;
-    PPtr<Object> reference = event.objectReferenceParameter;
-    set("m_Time", &time);
-    set("m_FunctionName", CreateScriptingString(event.functionName.c_str()));
-    set("m_StringParameter", CreateScriptingString(event.data.c_str()));
-    set("m_ObjectReferenceParameter", ObjectToScriptingObject(reference.Resolve()));
-    set("m_FloatParameter", &floatParameter);
-    set("m_IntParameter", &intParameter);
-    set("m_MessageOptions", &messageOptions);
+    if (managed != nullptr)
+        SetManagedEventRecord(managed, &event);
     return managed;
 }
 
@@ -128,6 +121,9 @@ bool FireEvent(AnimationEvent& event, AnimationState* state, Component& componen
         const bool wasForbidden = IsDestroyImmediateForbidden();
         SetDestroyImmediateForbidden(true);
         event.stateSender = state;
+        MonoObject* outerEvent = gManagedEventInCall;
+        if (boxedEvent != nullptr)
+            gManagedEventInCall = boxedEvent;
         MonoException* exception = nullptr;
         MonoObject* result =
             InvokeScriptingMethod(*method, behaviour->GetInstance(), parameterCount == 1 ? arguments : nullptr, &exception);
@@ -137,6 +133,11 @@ bool FireEvent(AnimationEvent& event, AnimationState* state, Component& componen
         else if (result != nullptr && FindObjectForInstanceID(instanceID) == behaviour)
             behaviour->TryStartCoroutineFromResult(method, result);
         event.stateSender = nullptr;
+        if (boxedEvent != nullptr)
+        {
+            SetManagedEventRecord(boxedEvent, nullptr);
+            gManagedEventInCall = outerEvent;
+        }
     }
     return true;
 }

@@ -111,6 +111,17 @@ void WriteExposedTransforms(const AvatarTransformBindings& bindings,
                             const movanta::skeleton::SkeletonPose& globalPose);
 void NotifyAvatarTransformsChanged(Transform& root, const AvatarTransformBindings& bindings, int mode, int mask);
 
+// The skeleton pose of bound nodes from the values, from node first up,
+// skipping nodes whose filter entry (filter may be null) is not -1; unbound
+// components come from the default pose. And back: the bound components of
+// every node into the values.
+void SkeletonPoseFromValues(const movanta::skeleton::Skeleton& skeleton,
+                            const movanta::skeleton::SkeletonPose& defaultPose, const movanta::ValueArray& values,
+                            const SkeletonValueIndices* indices, movanta::skeleton::SkeletonPose& out,
+                            const int32_t* filter, uint32_t first);
+void SkeletonPoseToValues(const movanta::skeleton::Skeleton& skeleton, const movanta::skeleton::SkeletonPose& pose,
+                          const SkeletonValueIndices* indices, movanta::ValueArray& values);
+
 // Without notification; skip (may be null) is left alone.
 void WriteTransformValues(const AnimatorGenericBindings& bindings, const movanta::ValueArray& values,
                           const Transform* skip);

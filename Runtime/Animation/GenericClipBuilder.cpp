@@ -206,6 +206,9 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
     for (int32_t& index : muscle.m_IndexArray)
         index = -1;
     int32_t curveNumber = 0;
+    // A clip that carries the human body (its root, goals or muscles) is a
+    // humanoid clip; motion channels alone make a generic one.
+    bool human = false;
     for (const std::vector<const GenericClipProperty*>* list : {&streamed, &constant})
         for (const GenericClipProperty* property : *list)
         {
@@ -215,6 +218,7 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
                     : -1;
             if (channel >= 0)
                 muscle.m_IndexArray[channel] = curveNumber;
+            human = human || channel >= kRootChannelStart;
             curveNumber += int32_t(property->curves.size());
         }
     muscle.m_MotionStartX = ChannelTransform(muscle, deltas, kMotionChannelStart, false);
@@ -227,7 +231,7 @@ void BuildGenericClip(AnimationClip& clip, const std::vector<GenericClipProperty
         bindings.genericBindings.push_back(property->binding);
     for (const GenericClipProperty* property : constant)
         bindings.genericBindings.push_back(property->binding);
-    clip.SetAnimationType(AnimationClip::kGeneric);
+    clip.SetAnimationType(human ? AnimationClip::kHumanoid : AnimationClip::kGeneric);
     // A reservation for the reader: the blob and its arrays.
     clip.SetMuscleClipSize(uint32_t(sizeof(ClipMuscleConstant) + sizeof(Clip) + 4 * curves->m_StreamedClip.dataSize +
                                     4 * constants.size() + sizeof(ValueDelta) * deltas.size() + 256));

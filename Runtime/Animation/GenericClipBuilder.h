@@ -1,6 +1,7 @@
 #pragma once
 
-// Makes the animator's form of a generic clip (type 2) from keyed curves:
+// Makes the animator's form of a clip from keyed curves (type 3, humanoid,
+// when it carries channels of the human body, else type 2, generic):
 // each Hermite segment becomes one streamed cubic key, curves that never
 // change become constants, with the start and stop values of every curve and
 // the binding table in curve order. The content builder writes clips through

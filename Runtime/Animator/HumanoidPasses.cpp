@@ -222,39 +222,5 @@ void WriteHumanSkeletonToAvatarPose(const AvatarConstant& avatar, AvatarOutput& 
     skeleton::CopySkeletonPoseByMap(second, pose, std::min(avatar.m_HumanSkeletonIndexCount, second.m_Count),
                                     avatar.m_HumanSkeletonIndexArray.Get());
 }
-
-void SkeletonPoseFromValues(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
-                            const ValueArray& values, const SkeletonValueIndices* indices,
-                            skeleton::SkeletonPose& out, const int32_t* filter, uint32_t first)
-{
-    const uint32_t count = std::min(skeleton.m_Count, std::min(defaultPose.m_Count, out.m_Count));
-    for (uint32_t i = first; i < count; ++i)
-    {
-        if (filter != nullptr && filter[i] != -1)
-            continue;
-        const SkeletonValueIndices& index = indices[i];
-        const xform& fallback = defaultPose.m_X[i];
-        xform& x = out.m_X[i];
-        x.t = index.position != -1 ? values.m_PositionValues[index.position] : fallback.t;
-        x.q = index.rotation != -1 ? values.m_QuaternionValues[index.rotation] : fallback.q;
-        x.s = index.scale != -1 ? values.m_ScaleValues[index.scale] : fallback.s;
-    }
-}
-
-void SkeletonPoseToValues(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& pose,
-                          const SkeletonValueIndices* indices, ValueArray& values)
-{
-    const uint32_t count = std::min(skeleton.m_Count, pose.m_Count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const SkeletonValueIndices& index = indices[i];
-        if (index.position != -1)
-            values.m_PositionValues[index.position] = pose.m_X[i].t;
-        if (index.rotation != -1)
-            values.m_QuaternionValues[index.rotation] = pose.m_X[i].q;
-        if (index.scale != -1)
-            values.m_ScaleValues[index.scale] = pose.m_X[i].s;
-    }
-}
 } // namespace animation
 } // namespace movanta

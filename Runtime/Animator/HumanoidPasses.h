@@ -37,12 +37,5 @@ void EvaluateGoalsIK(const AvatarConstant& avatar, AvatarOutput& output, AvatarM
 // node under the avatar transform.
 void WriteHumanSkeletonToAvatarPose(const AvatarConstant& avatar, AvatarOutput& output, const AvatarMemory& memory,
                                     AvatarWorkspace& workspace);
-// From first up, skipping nodes whose filter entry (filter may be null) is
-// not -1; unbound components come from the default pose.
-void SkeletonPoseFromValues(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
-                            const ValueArray& values, const SkeletonValueIndices* indices,
-                            skeleton::SkeletonPose& out, const int32_t* filter, uint32_t first);
-void SkeletonPoseToValues(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& pose,
-                          const SkeletonValueIndices* indices, ValueArray& values);
 } // namespace animation
 } // namespace movanta

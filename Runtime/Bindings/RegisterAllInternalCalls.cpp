@@ -55,6 +55,7 @@
     X(AnimationClip_INTERNAL_CALL_ClearCurves) \
     X(AnimationClip_get_wrapMode) \
     X(AnimationClip_set_wrapMode) \
+    X(AnimationClip_AddEvent) \
     X(AnimationClip_INTERNAL_get_localBounds) \
     X(AnimationClip_INTERNAL_set_localBounds) \
     X(AnimationCurve_Evaluate) \
@@ -73,6 +74,22 @@
     X(AnimationCurve_set_postWrapMode) \
     X(AnimationCurve_Init) \
     X(AnimationCurve_Cleanup) \
+    X(AnimationEvent_Create) \
+    X(AnimationEvent_Destroy) \
+    X(AnimationEvent_get_time) \
+    X(AnimationEvent_set_time) \
+    X(AnimationEvent_get_functionName) \
+    X(AnimationEvent_set_functionName) \
+    X(AnimationEvent_get_stringParameter) \
+    X(AnimationEvent_set_stringParameter) \
+    X(AnimationEvent_get_floatParameter) \
+    X(AnimationEvent_set_floatParameter) \
+    X(AnimationEvent_get_intParameter) \
+    X(AnimationEvent_set_intParameter) \
+    X(AnimationEvent_get_objectReferenceParameter) \
+    X(AnimationEvent_set_objectReferenceParameter) \
+    X(AnimationEvent_get_messageOptions) \
+    X(AnimationEvent_set_messageOptions) \
     X(AnimationState_get_clip) \
     X(AnimationInfo_ClipInstanceToScriptingObject) \
     X(Animator_get_speed) \

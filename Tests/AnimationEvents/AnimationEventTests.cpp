@@ -16,6 +16,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -57,6 +58,12 @@ std::string TakeTrace()
 {
     MonoObject* text = CallScriptingMethodByName(Class("Trace"), "Take", nullptr);
     return ScriptingStringToStdString(reinterpret_cast<MonoString*>(text));
+}
+
+std::string Case(const char* name)
+{
+    MonoObject* text = CallScriptingMethodByName(Class("AnimationCases"), name, nullptr);
+    return text != nullptr ? ScriptingStringToStdString(reinterpret_cast<MonoString*>(text)) : "";
 }
 
 AnimationEvent Event(float time, const char* function)
@@ -128,7 +135,7 @@ TEST_F(AnimationEvents, EachParameterTypeGetsItsArgument)
         {"TakesEnum", "A:enum Both"},
         {"TakesObject", "A:object Target"},
         {"TakesGameObject", "A:game object Target"},
-        {"TakesEvent", "A:event text 1.5"},
+        {"TakesEvent", "A:event TakesEvent text 1.5 2 Target"},
     };
     for (const Case& c : cases)
     {
@@ -235,6 +242,52 @@ TEST_F(AnimationEvents, ClipWindowsFireTheirEventsInOrder)
     }
 }
 
+TEST_F(AnimationEvents, ScriptsMakeEventsAndAddThemToClips)
+{
+    EXPECT_EQ(Case("EventRecords"),
+              "new 0 '' '' 0 0 0 True|set 0.75 TakesFloat '' 2.5 3 1 Argument|stop 0.5 with the event 0.75|cleared "
+              "True|null event NullReferenceException '(null)'|null event, dead clip NullReferenceException "
+              "'(null)'|dead clip NullReferenceException ''");
+}
+
+TEST_F(AnimationEvents, AnEventHandedToAMethodIsDetachedAfterTheCall)
+{
+    MonoBehaviour& receiver = Make("A", {"Receiver"});
+    AnimationEvent event = Event(0.25f, "TakesEvent");
+    event.data = "kept";
+    FireEvent(event, nullptr, receiver);
+    EXPECT_EQ(TakeTrace(), "A:event TakesEvent kept 0 0 null");
+    EXPECT_EQ(Case("KeptEvent"), "NullReferenceException 'GetRef' NullReferenceException 'GetRef'");
+    // Collecting the borrowed event and events that own their records frees
+    // only the owned ones: the fired record is whole and fires again.
+    CallScriptingMethodByName(Class("AnimationCases"), "CollectEvents", nullptr);
+    EXPECT_EQ(event.functionName, "TakesEvent");
+    EXPECT_EQ(event.data, "kept");
+    FireEvent(event, nullptr, receiver);
+    EXPECT_EQ(TakeTrace(), "A:event TakesEvent kept 0 0 null");
+}
+
+TEST_F(AnimationEvents, AMethodThatAddsEventsToTheFiringClipStillReadsItsEvent)
+{
+    MonoBehaviour& receiver = Make("A", {"Receiver"});
+    AnimationClip* clip = static_cast<AnimationClip*>(
+        Object::CreateObjectByClassID(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->Reset();
+    clip->OnLoaded(0);
+    AnimationEvent grows = Event(0.5f, "GrowsClip");
+    grows.data = "before the growth";
+    clip->AddEvent(grows);
+    void* arguments[] = {ObjectToScriptingObject(clip)};
+    CallScriptingMethodByName(Class("AnimationCases"), "SetGrowingClip", arguments);
+    clip->FireAnimationEvents(0.0f, 1.0f, receiver);
+    EXPECT_EQ(TakeTrace(), "A:grew at 0.5 GrowsClip before the growth");
+    EXPECT_EQ(clip->GetEvents().size(), 65u);
+    EXPECT_EQ(clip->GetEvents()[0].functionName, "GrowsClip");
+    void* none[] = {nullptr};
+    CallScriptingMethodByName(Class("AnimationCases"), "SetGrowingClip", none);
+    DestroyObjectImmediate(clip);
+}
+
 // A clip over [0, 1] with an event calling Mark-like methods at each time.
 AnimationClip& ClipWithEvents(std::vector<std::pair<float, const char*>> events)
 {
@@ -327,11 +380,6 @@ TEST_F(AnimationEvents, ACurveOnAScriptFieldMovesTheValueTheScriptReads)
     set.Prepare();
     EXPECT_EQ(0, set.Insert(key));
     EXPECT_EQ(1, set.Insert(other));
-}
-std::string Case(const char* name)
-{
-    MonoObject* text = CallScriptingMethodByName(Class("AnimationCases"), name, nullptr);
-    return text != nullptr ? ScriptingStringToStdString(reinterpret_cast<MonoString*>(text)) : "";
 }
 
 TEST_F(AnimationEvents, ScriptsUseCurvesClipsStatesAndTheComponent)

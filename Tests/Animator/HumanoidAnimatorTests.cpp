@@ -134,6 +134,32 @@ TEST(HumanoidAnimator, AHumanoidClipPutsTheBonesWhereTheRetargetedPosePutsThem)
     }
 }
 
+TEST(HumanoidAnimator, ClipsThatCarryTheHumanBodyAreHumanoidClips)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<GenericClipProperty> properties;
+        int type;
+    } cases[] = {
+        {"a muscle", {MuscleClipChannelProperty("Left Arm Down-Up", Line(0, 0, 1, 1))}, AnimationClip::kHumanoid},
+        {"the body root", {MuscleClipChannelProperty("RootT.y", Flat(1))}, AnimationClip::kHumanoid},
+        {"a goal", {MuscleClipChannelProperty("LeftFootT.x", Flat(0.2f))}, AnimationClip::kHumanoid},
+        {"motion alone", {MuscleClipChannelProperty("MotionT.z", Line(0, 0, 1, 2))}, AnimationClip::kGeneric},
+        {"a transform", {{TransformBinding("Arm", 1), {Line(0, 0, 1, 1), Flat(0), Flat(0)}}}, AnimationClip::kGeneric},
+        {"nothing", {}, AnimationClip::kGeneric},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AnimationClip* clip = NewAsset<AnimationClip>("Typed");
+        BuildGenericClip(*clip, c.properties, 0, 1, true);
+        EXPECT_EQ(clip->GetAnimationType(), c.type);
+        EXPECT_TRUE(clip->IsAnimatorMotion());
+        DestroyObjectImmediate(clip);
+    }
+}
+
 TEST(SampleAnimation, AHumanoidClipPosesAsAtItsClipTimeInAnyWrapModeWithoutRootMotion)
 {
     Humanoid played;

@@ -228,6 +228,53 @@ TEST(HumanoidPasses, TheHumanSkeletonGoesUnderTheAvatarTransform)
             EXPECT_NEAR(expected->m_X[i].t[c], global->m_X[i].t[c], 1e-4f) << fixture.names[i] << " " << c;
 }
 
+// The final pose reaches the retarget as its second pose only with two or
+// more layers: a single layer's skeleton comes from the base pose alone.
+TEST(HumanoidPasses, OnlySeveralLayersHandTheFinalPoseToTheRetarget)
+{
+    HumanFixture fixture;
+    HumanPose base, final;
+    base.m_RootX.t = final.m_RootX.t = float4(0, 0.9f, 0, 0);
+    for (int m = 0; m < kLastDoF; ++m)
+    {
+        base.m_DoFArray[m] = 0.3f * std::sin(float(m));
+        final.m_DoFArray[m] = -0.4f * std::cos(float(m));
+    }
+    for (uint32_t layers : {1u, 2u, 3u})
+    {
+        SCOPED_TRACE(layers);
+        Records records(fixture);
+        records.controller.m_LayerCount = layers;
+        HumanPoseCopy(*records.output->m_BaseHumanPose, base);
+        HumanPoseCopy(records.Final(), final);
+        EvaluateHumanSkeletonPass(records.avatar, *records.input, *records.output, *records.memory,
+                                  *records.workspace, &records.controller);
+
+        const skeleton::Skeleton& skeleton = fixture.Skeleton();
+        memory::ChainedAllocator allocator;
+        // The largest difference of a local rotation to the retarget of the
+        // base pose with and without the final pose.
+        float largest[2] = {0, 0};
+        for (int withFinal = 0; withFinal < 2; ++withFinal)
+        {
+            skeleton::SkeletonPose* local = skeleton::MakeSkeletonPose(skeleton, allocator);
+            skeleton::SkeletonPose* global = skeleton::MakeSkeletonPose(skeleton, allocator);
+            HumanPose out;
+            HumanPoseToSkeletonPose(*fixture.human, base, withFinal != 0 ? &final : nullptr,
+                                    records.memory->m_AvatarX, out, *local, *global);
+            for (uint32_t i = 0; i < local->m_Count; ++i)
+            {
+                const float4 a = local->m_X[i].q, b = records.workspace->m_HumanLocalPose->m_X[i].q;
+                const float sign = Dot4(a, b) < 0 ? -1.0f : 1.0f;
+                for (int c = 0; c < 4; ++c)
+                    largest[withFinal] = std::max(largest[withFinal], std::fabs(a[c] - sign * b[c]));
+            }
+        }
+        EXPECT_LT(largest[layers >= 2 ? 1 : 0], 1e-5f);
+        EXPECT_GT(largest[layers >= 2 ? 0 : 1], 1e-3f);
+    }
+}
+
 TEST(HumanoidPasses, SkeletonPosesCopyToAndFromValues)
 {
     HumanFixture fixture;
@@ -272,5 +319,8 @@ TEST(HumanoidPasses, TheFuzzersAvatarEvaluationRunsOnFullAndReducedHumans)
         options.chest = options.neck = options.shoulders = options.eyes = options.hands = variant == 0;
         HumanFixture fixture(options);
         FuzzFixtures::EvaluateAvatar(*fixture.avatar);
+        // The bind finds every node and stops at the ID that is none.
+        const uint32_t nodes = fixture.Skeleton().m_Count;
+        EXPECT_EQ(FuzzFixtures::BindBonesToAvatar(*fixture.avatar), int(nodes < 64 ? nodes : 64));
     }
 }

@@ -7,17 +7,26 @@
 // arrays. A human avatar also has a pose with every muscle at an end of
 // its range retargeted onto its skeleton, its limbs solved towards goals and
 // its twist bones solved, and the humanoid passes run with every look-at
-// and goal weight at 1.
+// and goal weight at 1. Every avatar is also bound, as a skinned mesh binds
+// its bones, to an animator without bone transforms: every node's ID and one
+// that is none, then the bone matrices of those nodes.
 
 #include <cmath>
+#include <vector>
 
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/MovantaAnimation.h"
 #include "Runtime/Animator/HumanoidPasses.h"
 #include "Runtime/Animator/RootMotion.h"
 #include "Runtime/Animator/movanta/LimbIK.h"
 #include "Runtime/Animator/movanta/Retarget.h"
 #include "Runtime/Animator/movanta/Twist.h"
 #include "Runtime/Core/MemoryLabels.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 
 namespace FuzzFixtures
 {
@@ -65,7 +74,39 @@ inline bool RetargetHuman(const movanta::human::Human& human, movanta::memory::A
     return finite;
 }
 
-inline void EvaluateAvatar(const Avatar& avatar)
+// The number of bones that found their node (the missing one stops the bind).
+inline int BindBonesToAvatar(Avatar& avatar)
+{
+    const movanta::animation::AvatarConstant* constant = avatar.GetAvatarConstant();
+    if (constant == nullptr || constant->m_AvatarSkeleton.IsNull())
+        return 0;
+    const movanta::skeleton::Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    std::vector<uint32_t> hashes;
+    for (uint32_t i = 0; i < skeleton.m_Count && i < 64; ++i)
+        hashes.push_back(skeleton.m_ID[i]);
+    hashes.push_back(0x5eed0001u);
+    Ardyn::GameObject* object = CreateGameObject("Bound", "Transform", "Animator", nullptr);
+    Animator* animator =
+        object != nullptr ? static_cast<Animator*>(object->GetComponentOfExactClass(ClassID::Animator)) : nullptr;
+    int bound = 0;
+    if (animator != nullptr)
+    {
+        animator->SetHasTransformHierarchy(false);
+        animator->SetAvatar(&avatar);
+        MovantaAnimation animation;
+        std::vector<uint16_t> indices(hashes.size(), 0xFFFF);
+        animation.BindBonesToAvatar(*animator, hashes.data(), int(hashes.size()), indices.data());
+        std::vector<Matrix4x4f> matrices(indices.size());
+        animation.CalculateBoneMatrices(*animator, indices.data(), int(indices.size()), matrices.data());
+        for (uint16_t index : indices)
+            bound += index != 0xFFFF ? 1 : 0;
+    }
+    if (object != nullptr)
+        DestroyObjectImmediate(object);
+    return bound;
+}
+
+inline void EvaluateAvatar(Avatar& avatar)
 {
     using namespace movanta;
     using namespace movanta::animation;
@@ -136,5 +177,6 @@ inline void EvaluateAvatar(const Avatar& avatar)
     DestroyAvatarWorkspace(workspace, allocator);
     DestroyAvatarMemory(avatarMemory, allocator);
     DestroyAvatarInput(input, allocator);
+    BindBonesToAvatar(avatar);
 }
 } // namespace FuzzFixtures

@@ -6,10 +6,11 @@
 // physics bodies, colliders and joints, script behaviours, legacy Animation
 // components over their clips, animators, the animator's avatars and
 // controllers over their clips, the UI's rectangle transforms, canvases and
-// UI renderers, LOD groups, flare layers and the halo manager), so
-// broken hierarchies, component lists and parent chains go through the
-// load-time repairs and the wake-up after them; two fixture classes add
-// fields of every other shape a file can hold. Every input must be refused
+// UI renderers, LOD groups, flare layers and the halo manager) and meshes,
+// so broken hierarchies, component lists and parent chains go through the
+// load-time repairs and the wake-up after them, and a stored mesh through
+// its load check; two fixture classes add fields of every other shape a
+// file can hold. Every input must be refused
 // with an error or read inside its bytes: never a crash, a read outside the
 // file, a hang or a huge allocation.
 
@@ -30,6 +31,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -47,7 +49,7 @@
 namespace FuzzFixtures
 {
 // Classes with fields of the shapes the scene classes do not have, under the
-// IDs of two asset classes.
+// IDs of two asset classes the fuzzer does not otherwise read.
 class Texture2D : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Texture2D, NamedObject)
@@ -71,11 +73,11 @@ public:
     bool m_Flag = false;
 };
 
-class Mesh : public NamedObject
+class PhysicMaterial : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(Mesh, NamedObject)
+    DECLARE_OBJECT_CLASS(PhysicMaterial, NamedObject)
 public:
-    Mesh(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+    PhysicMaterial(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -88,12 +90,12 @@ public:
 
     std::map<int, float> m_Weights;
     std::vector<EngineString> m_Names;
-    std::vector<PPtr<Mesh>> m_Children;
+    std::vector<PPtr<PhysicMaterial>> m_Children;
     double m_Scale = 0.0;
 };
 
 IMPLEMENT_OBJECT_CLASS(Texture2D)
-IMPLEMENT_OBJECT_CLASS(Mesh)
+IMPLEMENT_OBJECT_CLASS(PhysicMaterial)
 } // namespace FuzzFixtures
 
 namespace
@@ -141,7 +143,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterAnimatorClasses();
     RegisterUIModuleClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
-    FuzzFixtures::Mesh::RegisterKeptClass();
+    FuzzFixtures::PhysicMaterial::RegisterKeptClass();
+    ::Mesh::RegisterKeptClass();
     // Scene classes of the rendering library that read no asset.
     LODGroup::RegisterKeptClass();
     FlareLayer::RegisterKeptClass();

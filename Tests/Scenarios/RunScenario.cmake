@@ -139,6 +139,29 @@ function(expect_regions file background)
     check_picture(RegionCheck.py "does not have drawn pixels where expected" ${file} ${background} ${ARGN})
 endfunction()
 
+# expect_same_pictures(<png a> <png b> <tolerance> <drawn>)
+# Every pixel of b is a's within the tolerance per channel, and at least
+# <drawn> pixels of a are not its background (its top-left colour).
+function(expect_same_pictures a b tolerance drawn)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PictureMatch.py same ${a} ${b} ${tolerance} ${drawn}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${a} against ${b}: ${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the pictures ${a} and ${b} differ")
+    endif()
+endfunction()
+
+# expect_different_pictures(<png a> <png b> <count>)
+# At least <count> pixels differ by more than 1 in some channel.
+function(expect_different_pictures a b count)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PictureMatch.py differ ${a} ${b} ${count}
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${a} against ${b}: ${output}${errors}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the pictures ${a} and ${b} are too alike")
+    endif()
+endfunction()
+
 # wav_peak(<wav file> <start seconds> <length seconds or "end"> <variable>)
 # The variable receives the largest sample magnitude (0 to 1) of that part of
 # the file, as `sox FILE -n trim ... stat` reports it.

@@ -14,6 +14,7 @@
 #include "Runtime/Animator/movanta/StateMachine.h"
 #include "Runtime/Animator/movanta/ValueArray.h"
 #include "Runtime/Animator/movanta/Workspaces.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -751,5 +752,115 @@ bool BuildControllerContent(AnimatorController& controller, const json& descript
     ReadObjectFromMemory(controller, record, 0);
     if (controller.GetControllerConstant() == nullptr)
         return Refuse(error, "the controller's constant was refused");
+    return true;
+}
+
+bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentObjectLookup& lookup,
+                             std::string& error)
+{
+    const std::string what = "a skinned mesh";
+    if (!CheckKeys(description, {"root", "bones", "vertices", "colors", "triangles", "weights"}, what, error))
+        return false;
+    std::string rootID;
+    if (!ReadText(description, "root", rootID, what, error))
+        return false;
+    Object* rootObject = lookup(rootID);
+    if (rootObject == nullptr || !IsDerivedFrom(rootObject->GetClassID(), ClassID::GameObject) ||
+        static_cast<Ardyn::GameObject*>(rootObject)->GetTransform() == nullptr)
+        return Refuse(error, "a skinned mesh's \"root\" names no game object of the content with a transform");
+    Transform& root = *static_cast<Ardyn::GameObject*>(rootObject)->GetTransform();
+    std::vector<SkeletonNodeSource> nodes;
+    CollectSkeletonNodes(root, -1, "", nodes);
+
+    const json bones = description.value("bones", json());
+    const json vertices = description.value("vertices", json());
+    const json triangles = description.value("triangles", json());
+    const json weights = description.value("weights", json());
+    const json colors = description.value("colors", json::array());
+    if (!bones.is_array() || bones.empty() || !vertices.is_array() || !triangles.is_array() || !weights.is_array() ||
+        !colors.is_array())
+        return Refuse(error, "a skinned mesh needs lists of \"bones\", \"vertices\", \"triangles\" and \"weights\"");
+
+    // Each bone is a transform below the root, named by its path: the mesh
+    // keeps the path's hash (the avatar's node ID) and the bind pose of the
+    // transform's place relative to the root.
+    const Matrix4x4f rootWorldToLocal = root.GetWorldToLocalMatrix();
+    std::vector<Matrix4x4f> bindPoses;
+    std::vector<uint32_t> hashes;
+    for (const json& bone : bones)
+    {
+        const SkeletonNodeSource* found = nullptr;
+        for (size_t i = 1; i < nodes.size(); ++i)
+            if (bone.is_string() && nodes[i].path == bone.get<std::string>())
+                found = &nodes[i];
+        if (found == nullptr)
+            return Refuse(error, "a skinned mesh's bone " + bone.dump() + " names no transform below its root");
+        Matrix4x4f boneToRoot, bindPose;
+        MultiplyMatrices3x4(rootWorldToLocal, found->transform->GetLocalToWorldMatrix(), boneToRoot);
+        InvertMatrix3x4(boneToRoot, bindPose);
+        bindPoses.push_back(bindPose);
+        hashes.push_back(PathHash(found->path));
+    }
+
+    std::vector<Vector3f> positions;
+    for (const json& vertex : vertices)
+    {
+        if (!vertex.is_array() || vertex.size() != 3 || !vertex[0].is_number() || !vertex[1].is_number() ||
+            !vertex[2].is_number())
+            return Refuse(error, "a skinned mesh's vertices are [x, y, z]");
+        positions.push_back(Vector3f(vertex[0].get<float>(), vertex[1].get<float>(), vertex[2].get<float>()));
+    }
+    const uint32_t count = uint32_t(positions.size());
+    if (weights.size() != count || (!colors.empty() && colors.size() != count))
+        return Refuse(error, "a skinned mesh has one weight list (and one colour, when given) per vertex");
+
+    std::vector<BoneInfluence> influences;
+    for (const json& vertex : weights)
+    {
+        BoneInfluence influence = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+        if (!vertex.is_array() || vertex.empty() || vertex.size() > 4)
+            return Refuse(error, "a skinned mesh's vertex has one to four [bone, weight] pairs");
+        for (size_t i = 0; i < vertex.size(); ++i)
+        {
+            const json& pair = vertex[i];
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number() ||
+                pair[0].get<int>() < 0 || pair[0].get<size_t>() >= bones.size())
+                return Refuse(error, "a skinned mesh's weight is [bone index, weight] with a bone of its list");
+            influence.boneIndex[i] = pair[0].get<int>();
+            influence.weight[i] = pair[1].get<float>();
+        }
+        influences.push_back(influence);
+    }
+    std::vector<ColorRGBA32> colours;
+    for (const json& colour : colors)
+    {
+        bool bytes = colour.is_array() && colour.size() == 4;
+        for (size_t c = 0; bytes && c < 4; ++c)
+            bytes = colour[c].is_number_integer() && colour[c].get<int64_t>() >= 0 && colour[c].get<int64_t>() <= 255;
+        if (!bytes)
+            return Refuse(error, "a skinned mesh's colours are [r, g, b, a] from 0 to 255");
+        colours.push_back(ColorRGBA32(colour[0].get<uint8_t>(), colour[1].get<uint8_t>(), colour[2].get<uint8_t>(),
+                                      colour[3].get<uint8_t>()));
+    }
+    std::vector<uint32_t> indices;
+    for (const json& index : triangles)
+    {
+        if (!index.is_number_integer() || index.get<int64_t>() < 0 || index.get<int64_t>() >= int64_t(count))
+            return Refuse(error, "a skinned mesh's triangles name its vertices");
+        indices.push_back(index.get<uint32_t>());
+    }
+    if (indices.size() % 3 != 0)
+        return Refuse(error, "a skinned mesh's triangles come in threes");
+
+    mesh.SetVertices(positions.data(), count);
+    if (!colours.empty())
+        mesh.SetColors32(colours.data(), count);
+    mesh.SetSubMeshCount(1);
+    if (!mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles) ||
+        !mesh.SetBoneWeights(influences.data(), count))
+        return Refuse(error, "the skinned mesh was refused");
+    mesh.SetBindposes(bindPoses.data(), uint32_t(bindPoses.size()));
+    mesh.SetBoneNameHashes(hashes.data(), uint32_t(hashes.size()));
+    mesh.RecalculateBounds();
     return true;
 }

@@ -44,6 +44,18 @@
 // game object "root" (its pose the transforms' local poses), and whose
 // root-motion bone, when given, is the transform at that path below it. Every name, state path
 // ("Layer.State") and parameter goes into the controller's hash texts.
+//
+// A Mesh's "skinnedMesh":
+//     { "root": "walker", "bones": ["Body", "Body/Arm"],
+//       "vertices": [[x, y, z], ...], "colors": [[r, g, b, a], ...],
+//       "triangles": [0, 1, 2, ...], "weights": [[[0, 1]], [[0, 0.5], [1, 0.5]], ...] }
+// makes a skinned mesh whose bones are the transforms at those paths below
+// the game object "root": its bone-name hashes are the paths' hashes, the
+// node IDs of an avatar built on the same root, so that a renderer under an
+// animator without transforms finds its bones in the avatar's skeleton; its
+// bind poses put each bone's place relative to the root (a renderer at the
+// root's place draws the rest pose). Each vertex has one to four
+// [bone index, weight] pairs; colours are optional, 0 to 255.
 
 #include <functional>
 #include <string>
@@ -54,6 +66,7 @@ class Object;
 class AnimationClip;
 class AnimatorController;
 class Avatar;
+class Mesh;
 
 // The object of the content with that id, or null.
 typedef std::function<Object*(const std::string& id)> ContentObjectLookup;
@@ -64,3 +77,5 @@ bool BuildAvatarContent(Avatar& avatar, const nlohmann::json& description, const
                         std::string& error);
 bool BuildControllerContent(AnimatorController& controller, const nlohmann::json& description,
                             const ContentObjectLookup& lookup, std::string& error);
+bool BuildSkinnedMeshContent(Mesh& mesh, const nlohmann::json& description, const ContentObjectLookup& lookup,
+                             std::string& error);

@@ -34,6 +34,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
@@ -259,7 +260,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     {
         static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
                                             "components", "children", "animation", "controller",
-                                            "avatar"};
+                                            "avatar",     "skinnedMesh"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -307,18 +308,22 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
             if (other.file == kBuiltinFile && other.pathID == object.pathID)
                 return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
-    const int descriptions =
-        int(entry.contains("animation")) + int(entry.contains("controller")) + int(entry.contains("avatar"));
+    const int descriptions = int(entry.contains("animation")) + int(entry.contains("controller")) +
+                             int(entry.contains("avatar")) + int(entry.contains("skinnedMesh"));
     if (descriptions != 0)
     {
-        const char* key = entry.contains("animation") ? "animation" : entry.contains("controller") ? "controller" : "avatar";
+        const char* key = entry.contains("animation")    ? "animation"
+                          : entry.contains("controller") ? "controller"
+                          : entry.contains("avatar")     ? "avatar"
+                                                         : "skinnedMesh";
         const int wanted = entry.contains("animation")    ? int(ClassID::AnimationClip)
                            : entry.contains("controller") ? int(ClassID::AnimatorController)
-                                                          : int(ClassID::Avatar);
+                           : entry.contains("avatar")     ? int(ClassID::Avatar)
+                                                          : int(ClassID::Mesh);
         if (descriptions != 1 || object.classID != wanted)
             return Fail(source + ": " + object.id +
                         ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\", "
-                        "only an Avatar an \"avatar\"");
+                        "only an Avatar an \"avatar\", only a Mesh a \"skinnedMesh\"");
         object.description = entry[key];
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
@@ -981,14 +986,16 @@ bool Builder::RegisterShaderNames()
     return true;
 }
 
-// Avatars, then clips: a controller's states take their clips' looping.
+// Avatars, then clips: a controller's states take their clips' looping;
+// skinned meshes last.
 bool Builder::ApplyAnimationContent()
 {
     const ContentObjectLookup lookup = [this](const std::string& id) -> Object* {
         auto it = m_ByID.find(id);
         return it != m_ByID.end() ? m_Objects[it->second].object : nullptr;
     };
-    for (int classID : {int(ClassID::Avatar), int(ClassID::AnimationClip), int(ClassID::AnimatorController)})
+    for (int classID :
+         {int(ClassID::Avatar), int(ClassID::AnimationClip), int(ClassID::AnimatorController), int(ClassID::Mesh)})
     {
         for (ContentObject& content : m_Objects)
         {
@@ -1001,8 +1008,11 @@ bool Builder::ApplyAnimationContent()
                 : classID == ClassID::AnimationClip
                     ? BuildClipContent(*static_cast<AnimationClip*>(content.object), content.description, lookup,
                                        error)
-                    : BuildControllerContent(*static_cast<AnimatorController*>(content.object),
-                                             content.description, lookup, error);
+                : classID == ClassID::AnimatorController
+                    ? BuildControllerContent(*static_cast<AnimatorController*>(content.object),
+                                             content.description, lookup, error)
+                    : BuildSkinnedMeshContent(*static_cast<Mesh*>(content.object), content.description, lookup,
+                                              error);
             if (!built)
                 return Fail(content.source + ": " + content.id + ": " + error);
         }

@@ -127,6 +127,20 @@ void AnimationClip_set_wrapMode(MonoObject* self, int mode)
         clip->SetWrapMode(mode);
 }
 
+// The event is checked before the clip: an event without its record has
+// nothing to add.
+void AnimationClip_AddEvent(MonoObject* self, MonoObject* event)
+{
+    const AnimationEvent* record = GetNativeRecord<AnimationEvent>(event);
+    if (record == nullptr)
+    {
+        RaiseNullReferenceException("(null)");
+        return;
+    }
+    if (AnimationClip* clip = UnwrapClip(self))
+        clip->AddEvent(*record);
+}
+
 void AnimationClip_INTERNAL_get_localBounds(MonoObject* self, AABB* value)
 {
     if (AnimationClip* clip = UnwrapClip(self))
@@ -153,6 +167,7 @@ ARDYN_REGISTER_INTERNAL_CALL(AnimationClip_INTERNAL_CALL_ClearCurves,
                              "ArdynEngine.AnimationClip::INTERNAL_CALL_ClearCurves")
 ARDYN_REGISTER_INTERNAL_CALL(AnimationClip_get_wrapMode, "ArdynEngine.AnimationClip::get_wrapMode")
 ARDYN_REGISTER_INTERNAL_CALL(AnimationClip_set_wrapMode, "ArdynEngine.AnimationClip::set_wrapMode")
+ARDYN_REGISTER_INTERNAL_CALL(AnimationClip_AddEvent, "ArdynEngine.AnimationClip::AddEvent")
 ARDYN_REGISTER_INTERNAL_CALL(AnimationClip_INTERNAL_get_localBounds,
                              "ArdynEngine.AnimationClip::INTERNAL_get_localBounds")
 ARDYN_REGISTER_INTERNAL_CALL(AnimationClip_INTERNAL_set_localBounds,

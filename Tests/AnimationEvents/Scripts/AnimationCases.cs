@@ -34,6 +34,67 @@ namespace EventTests
             return seen;
         }
 
+        // An exception's type and message, or "none".
+        static string Raised(System.Action action)
+        {
+            try { action(); }
+            catch (System.Exception e) { return e.GetType().Name + " '" + e.Message + "'"; }
+            return "none";
+        }
+
+        public static string EventRecords()
+        {
+            AnimationEvent evt = new AnimationEvent();
+            string seen = "new " + evt.time + " '" + evt.functionName + "' '" + evt.stringParameter + "' "
+                + evt.floatParameter + " " + evt.intParameter + " " + evt.messageOptions + " "
+                + (evt.objectReferenceParameter == null);
+            GameObject target = new GameObject("Argument");
+            evt.time = 0.75f;
+            evt.functionName = "TakesFloat";
+            evt.stringParameter = null;
+            evt.floatParameter = 2.5f;
+            evt.intParameter = 3;
+            evt.messageOptions = 1;
+            evt.objectReferenceParameter = target;
+            seen += "|set " + evt.time + " " + evt.functionName + " '" + evt.stringParameter + "' " + evt.floatParameter
+                + " " + evt.intParameter + " " + evt.messageOptions + " " + evt.objectReferenceParameter.name;
+
+            AnimationClip clip = new AnimationClip();
+            clip.SetCurve("", typeof(Transform), "m_LocalPosition.x", AnimationCurve.Linear(0, 0, 0.5f, 1));
+            seen += "|stop " + clip.stopTime;
+            clip.AddEvent(evt);
+            seen += " with the event " + clip.stopTime;
+            evt.objectReferenceParameter = null;
+            seen += "|cleared " + (evt.objectReferenceParameter == null);
+
+            AnimationClip dead = new AnimationClip();
+            Object.DestroyImmediate(dead);
+            seen += "|null event " + Raised(() => clip.AddEvent(null));
+            seen += "|null event, dead clip " + Raised(() => dead.AddEvent(null));
+            seen += "|dead clip " + Raised(() => dead.AddEvent(evt));
+            Object.DestroyImmediate(target);
+            Object.DestroyImmediate(clip);
+            return seen;
+        }
+
+        // The event a method was handed, read after the call.
+        public static string KeptEvent()
+        {
+            AnimationEvent kept = Receiver.s_Kept;
+            Receiver.s_Kept = null;
+            return Raised(() => { float t = kept.time; }) + " " + Raised(() => kept.functionName = "x");
+        }
+
+        public static void CollectEvents()
+        {
+            for (int i = 0; i < 100; ++i)
+                new AnimationEvent().functionName = "Unused";
+            System.GC.Collect();
+            System.GC.WaitForPendingFinalizers();
+        }
+
+        public static void SetGrowingClip(AnimationClip clip) { Receiver.s_Clip = clip; }
+
         static Animation MakeAnimated(string name, params string[] clips)
         {
             GameObject owner = new GameObject(name);

@@ -32,11 +32,30 @@ namespace EventTests
         public void TakesEnum(Side value) { Trace.Add(this, "enum " + value); }
         public void TakesObject(Object value) { Trace.Add(this, "object " + (value == null ? "null" : value.name)); }
         public void TakesGameObject(GameObject value) { Trace.Add(this, "game object " + (value == null ? "null" : value.name)); }
+        // The last event a method was handed, for the tests to try after the call.
+        public static AnimationEvent s_Kept;
+        // The clip that GrowsClip adds events to.
+        public static AnimationClip s_Clip;
+
         public void TakesEvent(AnimationEvent value)
         {
-            FieldInfo field = typeof(AnimationEvent).GetField("m_StringParameter", BindingFlags.NonPublic | BindingFlags.Instance);
-            FieldInfo number = typeof(AnimationEvent).GetField("m_FloatParameter", BindingFlags.NonPublic | BindingFlags.Instance);
-            Trace.Add(this, "event " + field.GetValue(value) + " " + number.GetValue(value));
+            s_Kept = value;
+            Trace.Add(this, "event " + value.functionName + " " + value.stringParameter + " " + value.floatParameter
+                + " " + value.intParameter + " " + (value.objectReferenceParameter == null ? "null" : value.objectReferenceParameter.name));
+        }
+
+        // Adds events to the clip that fires it (moving the clip's list), then
+        // reads the event it was handed.
+        public void GrowsClip(AnimationEvent value)
+        {
+            for (int i = 0; i < 64; ++i)
+            {
+                AnimationEvent added = new AnimationEvent();
+                added.time = 5 + i;
+                added.functionName = "Mark";
+                s_Clip.AddEvent(added);
+            }
+            Trace.Add(this, "grew at " + value.time + " " + value.functionName + " " + value.stringParameter);
         }
         public void TakesTwo(int a, int b) { Trace.Add(this, "two"); }
         public void Part() { Trace.Add(this, "Part"); }
