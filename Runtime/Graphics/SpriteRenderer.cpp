@@ -11,9 +11,6 @@
 
 namespace
 {
-static_assert(sizeof(GfxPropertyOverride) == sizeof(RendererPropertyBlock::Property),
-              "a property block's descriptors go to the device as they are");
-
 uint8_t ToByte(float value)
 {
     return uint8_t(int(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
@@ -32,19 +29,6 @@ uint32_t IndexCountOf(const BatchInstance& entry, uint32_t& outVertexCount)
         GetSpriteGeometryCounts(*renderer, indices, vertices);
     outVertexCount = uint32_t(vertices);
     return uint32_t(indices);
-}
-
-void ApplyPropertyBlock(GfxDevice& device, const RendererPropertyBlock& block)
-{
-    const dynamic_array<RendererPropertyBlock::Property>& properties = block.GetProperties();
-    std::vector<GfxPropertyOverride> overrides(properties.size());
-    for (size_t i = 0; i < properties.size(); ++i)
-    {
-        const RendererPropertyBlock::Property& p = properties[i];
-        overrides[i] = GfxPropertyOverride{p.nameIndex, p.rows, p.cols, p.texDim, p.arraySize, p.offset};
-    }
-    device.SetMaterialPropertyBlock(overrides.data(), int(overrides.size()), block.GetValues().data(),
-                                    int(block.GetValues().size()));
 }
 
 bool GenerateColliderOutline(Ardyn::GameObject& gameObject, Polygon2D& paths, const Vector2f& offset, float detail,
@@ -157,7 +141,7 @@ void RenderSpriteBatch(const BatchInstance* entries, int count, uint32_t indexTo
     if (count > 0)
         if (const SpriteRenderer* first = SpriteRendererOf(entries[0]))
             if (const RendererPropertyBlock* block = first->GetPropertyBlock())
-                ApplyPropertyBlock(device, *block);
+                SetRendererProperties(device, *block);
     const uint32_t fence = device.GetNextCPUFence();
     if (!device.BeginDynamicBatching(channels, GetSpriteChannelMask(channels), vertexTotal, indexTotal,
                                      kPrimitiveTriangles))

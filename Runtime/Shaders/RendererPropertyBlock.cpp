@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace
@@ -130,4 +132,17 @@ void SetActiveRendererProperties(const RendererPropertyBlock* block)
 const RendererPropertyBlock* GetActiveRendererProperties()
 {
     return gActiveRendererProperties;
+}
+
+void SetRendererProperties(GfxDevice& device, const RendererPropertyBlock& block)
+{
+    const dynamic_array<RendererPropertyBlock::Property>& properties = block.GetProperties();
+    std::vector<GfxPropertyOverride> overrides(properties.size());
+    for (size_t i = 0; i < properties.size(); ++i)
+    {
+        const RendererPropertyBlock::Property& p = properties[i];
+        overrides[i] = GfxPropertyOverride{p.nameIndex, p.rows, p.cols, p.texDim, p.arraySize, p.offset};
+    }
+    device.SetMaterialPropertyBlock(overrides.data(), int(overrides.size()), block.GetValues().data(),
+                                    int(block.GetValues().size()));
 }

@@ -10,6 +10,8 @@
 // added and one flat run of 32-bit value words (floats, or a texture ID),
 // hashed and handed to the device as a whole. Adding never replaces: a name
 // added twice is stored twice and lookups see the first.
+class GfxDevice;
+
 class RendererPropertyBlock
 {
 public:
@@ -35,6 +37,7 @@ public:
     {
         AddProperty(nameIndex, matrix.GetPtr(), 4, 4, 1);
     }
+    // textureID is the device's ID of the texture (Texture::GetTextureID).
     void AddTexture(int nameIndex, int dimension, int textureID);
     // Empties both the descriptors and the values.
     void Clear()
@@ -79,3 +82,7 @@ bool IsLinearColorSpace();
 // render loops set it per object and clear it when they end.
 void SetActiveRendererProperties(const RendererPropertyBlock* block);
 const RendererPropertyBlock* GetActiveRendererProperties();
+
+// Hands the block to the device as the drawn renderer's overrides: the
+// device's next draw reads them over the pass's values, then forgets them.
+void SetRendererProperties(GfxDevice& device, const RendererPropertyBlock& block);
