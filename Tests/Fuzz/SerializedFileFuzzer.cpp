@@ -6,7 +6,8 @@
 // physics bodies, colliders and joints, script behaviours, legacy Animation
 // components over their clips, animators, the animator's avatars and
 // controllers over their clips, the UI's rectangle transforms, canvases and
-// UI renderers, LOD groups, flare layers and the halo manager), so
+// UI renderers, GUI layers and GUI texts, LOD groups, flare layers and the
+// halo manager), so
 // broken hierarchies, component lists and parent chains go through the
 // load-time repairs and the wake-up after them; two fixture classes add
 // fields of every other shape a file can hold. Every input must be refused
@@ -30,6 +31,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/GUIElements/GUILayer.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -140,6 +142,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterAnimationModuleClasses();
     RegisterAnimatorClasses();
     RegisterUIModuleClasses();
+    RegisterGUIElementClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::Mesh::RegisterKeptClass();
     // Scene classes of the rendering library that read no asset.
