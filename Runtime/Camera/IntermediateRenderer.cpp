@@ -8,7 +8,9 @@
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/MemoryPool.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 
 namespace
 {
@@ -60,6 +62,8 @@ void MeshIntermediateRenderer::Render(int, const ChannelBindings& channels)
 {
     if (m_Mesh == nullptr)
         return;
+    if (m_CustomProperties != nullptr)
+        SetRendererProperties(GetGfxDevice(), *m_CustomProperties);
     DrawMeshSubMesh(channels, *m_Mesh, m_Subset);
 }
 

@@ -11,9 +11,6 @@
 
 namespace
 {
-static_assert(sizeof(GfxPropertyOverride) == sizeof(RendererPropertyBlock::Property),
-              "a property block's descriptors go to the device as they are");
-
 uint8_t ToByte(float value)
 {
     return uint8_t(int(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
@@ -144,7 +141,7 @@ void RenderSpriteBatch(const BatchInstance* entries, int count, uint32_t indexTo
     if (count > 0)
         if (const SpriteRenderer* first = SpriteRendererOf(entries[0]))
             if (const RendererPropertyBlock* block = first->GetPropertyBlock())
-                HandPropertyBlockToDevice(device, *block);
+                SetRendererProperties(device, *block);
     const uint32_t fence = device.GetNextCPUFence();
     if (!device.BeginDynamicBatching(channels, GetSpriteChannelMask(channels), vertexTotal, indexTotal,
                                      kPrimitiveTriangles))

@@ -88,7 +88,7 @@ void ParticleSystemRenderer::RenderBatch(const BatchInstance* instances, int cou
         if (first >= end || particles == 0)
             return;
         if (const RendererPropertyBlock* block = instances[first].renderer->GetCustomProperties())
-            HandPropertyBlockToDevice(device, *block);
+            SetRendererProperties(device, *block);
         const Matrix4x4f savedView = device.GetViewMatrix();
         ParticleSystemVertex* chunk = nullptr;
         DynamicVBO& vbo = device.GetDynamicVBO();

@@ -134,7 +134,7 @@ const RendererPropertyBlock* GetActiveRendererProperties()
     return gActiveRendererProperties;
 }
 
-void HandPropertyBlockToDevice(GfxDevice& device, const RendererPropertyBlock& block)
+void SetRendererProperties(GfxDevice& device, const RendererPropertyBlock& block)
 {
     const dynamic_array<RendererPropertyBlock::Property>& properties = block.GetProperties();
     std::vector<GfxPropertyOverride> overrides(properties.size());

@@ -6,12 +6,12 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/dynamic_array.h"
 
-class GfxDevice;
-
 // Per-renderer overrides of shader properties: descriptors in the order
 // added and one flat run of 32-bit value words (floats, or a texture ID),
 // hashed and handed to the device as a whole. Adding never replaces: a name
 // added twice is stored twice and lookups see the first.
+class GfxDevice;
+
 class RendererPropertyBlock
 {
 public:
@@ -37,6 +37,7 @@ public:
     {
         AddProperty(nameIndex, matrix.GetPtr(), 4, 4, 1);
     }
+    // textureID is the device's ID of the texture (Texture::GetTextureID).
     void AddTexture(int nameIndex, int dimension, int textureID);
     // Empties both the descriptors and the values.
     void Clear()
@@ -82,6 +83,6 @@ bool IsLinearColorSpace();
 void SetActiveRendererProperties(const RendererPropertyBlock* block);
 const RendererPropertyBlock* GetActiveRendererProperties();
 
-// Copies the block into the device's per-renderer property storage, which
-// the next draws use.
-void HandPropertyBlockToDevice(GfxDevice& device, const RendererPropertyBlock& block);
+// Hands the block to the device as the drawn renderer's overrides: the
+// device's next draw reads them over the pass's values, then forgets them.
+void SetRendererProperties(GfxDevice& device, const RendererPropertyBlock& block);

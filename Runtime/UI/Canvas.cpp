@@ -8,7 +8,6 @@
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -86,10 +85,7 @@ Canvas* FindParentCanvas(Transform& transform)
 }
 } // namespace
 
-CanvasBatches::CanvasBatches()
-    : materials(kMemDefault), propertyBlocks(kMemDefault), textures(kMemDefault), nested(kMemDefault)
-{
-}
+CanvasBatches::CanvasBatches() : materials(kMemDefault), propertyBlocks(kMemDefault), nested(kMemDefault) {}
 
 // ---- Canvas manager ----
 
@@ -622,20 +618,19 @@ void Canvas::DrawBatch(int index)
         return;
     Shader* shader = material->GetShader();
     const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
-    // The batch's texture is what the passes read as "_MainTex"; the
-    // material's own returns after the draw.
-    static const FastPropertyName mainTex("_MainTex");
-    Texture* texture = PPtr<Texture>::FromInstanceID(m_Batches.textures[size_t(index)]).Resolve();
-    Texture* previous = texture != nullptr ? material->GetTexture(mainTex) : nullptr;
-    if (texture != nullptr && texture != previous)
-        material->SetTexture(mainTex, texture);
+    // The batch's texture reaches the passes as the device's per-renderer
+    // "_MainTex": the shared material is never changed.
+    const RendererPropertyBlock* properties = m_Batches.propertyBlocks[size_t(index)];
+    GfxDevice& device = GetGfxDevice();
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
     {
-        if (const ChannelBindings* channels = material->SetPass(pass, subShader))
-            DrawMeshSubMesh(*channels, *m_Batches.mesh, index);
+        const ChannelBindings* channels = material->SetPass(pass, subShader);
+        if (channels == nullptr)
+            continue;
+        if (properties != nullptr)
+            SetRendererProperties(device, *properties);
+        DrawMeshSubMesh(*channels, *m_Batches.mesh, index);
     }
-    if (texture != nullptr && texture != previous)
-        material->SetTexture(mainTex, previous);
 }
 
 // ---- Module ----

@@ -31,8 +31,6 @@ struct CanvasBatches
     CanvasBatches();
     dynamic_array<int> materials;
     dynamic_array<RendererPropertyBlock*> propertyBlocks;
-    // The texture each batch binds as "_MainTex" (0: none).
-    dynamic_array<int> textures;
     Mesh* mesh = nullptr;
     float alpha = 0.0f;
     dynamic_array<uint8_t> nested;

@@ -102,7 +102,6 @@ void ClearCanvasBatches(CanvasBatches& batches)
             ARDYN_DELETE(block, kMemDefault);
     }
     batches.propertyBlocks.clear();
-    batches.textures.clear();
     batches.nested.clear();
 }
 
@@ -233,10 +232,9 @@ void BuildCanvasBatches(const CanvasEntry* entries, int count, float alpha, bool
         if (texture != nullptr)
         {
             block = ARDYN_NEW(RendererPropertyBlock, kMemDefault)();
-            block->AddTexture(mainTex.index, texture->GetDimension(), texture->GetInstanceID());
+            block->AddTexture(mainTex.index, texture->GetDimension(), int(texture->GetTextureID()));
         }
         batches.propertyBlocks.push_back(block);
-        batches.textures.push_back(texture != nullptr ? texture->GetInstanceID() : 0);
         batches.nested.push_back(group.nested ? 1 : 0);
     }
     batches.alpha = alpha;

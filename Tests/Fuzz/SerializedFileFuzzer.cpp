@@ -6,11 +6,11 @@
 // physics bodies, colliders and joints, script behaviours, legacy Animation
 // components over their clips, animators, the animator's avatars and
 // controllers over their clips, the UI's rectangle transforms, canvases and
-// UI renderers, LOD groups, flare layers and the halo manager) and meshes,
-// so broken hierarchies, component lists and parent chains go through the
-// load-time repairs and the wake-up after them, and a stored mesh through
-// its load check; two fixture classes add fields of every other shape a
-// file can hold. Every input must be refused
+// UI renderers, GUI layers and GUI texts, LOD groups, flare layers and the
+// halo manager) and meshes, so broken hierarchies, component lists and
+// parent chains go through the load-time repairs and the wake-up after them,
+// and a stored mesh through its load check; two fixture classes add fields
+// of every other shape a file can hold. Every input must be refused
 // with an error or read inside its bytes: never a crash, a read outside the
 // file, a hang or a huge allocation.
 
@@ -31,6 +31,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/GUIElements/GUILayer.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -142,6 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterAnimationModuleClasses();
     RegisterAnimatorClasses();
     RegisterUIModuleClasses();
+    RegisterGUIElementClasses();
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::PhysicMaterial::RegisterKeptClass();
     ::Mesh::RegisterKeptClass();

@@ -8,8 +8,11 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureGenerators.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
@@ -71,8 +74,9 @@ protected:
     }
 
     // The full-screen quad of a mesh, from its shared buffer, with the
-    // material's first pass; the centre pixel.
-    std::vector<int> Draw(Material& material)
+    // material's first pass and, when given, a renderer's properties handed
+    // to the device after the pass; the centre pixel.
+    std::vector<int> Draw(Material& material, const RendererPropertyBlock* properties = nullptr)
     {
         if (m_Mesh == nullptr)
         {
@@ -100,6 +104,8 @@ protected:
         EXPECT_NE(nullptr, channels);
         if (channels == nullptr)
             return {};
+        if (properties != nullptr)
+            SetRendererProperties(device, *properties);
         VBO* vbo = m_Mesh->GetSharedVBO(channels->GetSourceMap());
         EXPECT_NE(nullptr, vbo);
         if (vbo == nullptr)
@@ -115,6 +121,24 @@ protected:
     ShaderAssetFixture m_Assets;
     Mesh* m_Mesh = nullptr;
 };
+
+template <uint8_t R, uint8_t G, uint8_t B> void SolidPixel(Texture2D&, uint8_t* pixel, int, int, int, int)
+{
+    pixel[0] = R, pixel[1] = G, pixel[2] = B, pixel[3] = 255;
+}
+
+// The material's texture, read at the centre, by a program of the shader or
+// by a fixed-function stage.
+std::string TextureShaderText(int api, bool program)
+{
+    const std::string pass =
+        program ? GlslPass(api, "uniform sampler2D _MainTex;\n",
+                           api == 2 ? "texture2D(_MainTex, vec2(0.5))" : "texture(_MainTex, vec2(0.5))")
+                : "SetTexture [_MainTex] { combine texture }";
+    return "Shader \"Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } "
+           "SubShader { Pass { ZTest Always ZWrite Off Cull Off " +
+           pass + " } } }";
+}
 
 void ExpectPixel(const std::vector<int>& expected, const std::vector<int>& pixel)
 {
@@ -140,6 +164,59 @@ TEST_P(MaterialDraw, AMaterialDrawsItsColourAndABrokenShaderDrawsTheErrorShader)
     EXPECT_EQ(1, log.ConsoleCount("Unsupported: 'Broken' - Setting to default shader."));
     Material& fallback = m_Assets.MakeMaterial(&broken);
     ExpectPixel({255, 0, 255, 255}, Draw(fallback));
+}
+
+TEST_P(MaterialDraw, ARenderersPropertiesOverTheMaterialLastOneDraw)
+{
+    const FastPropertyName mainTex("_MainTex");
+    const FastPropertyName colour("_Color");
+    auto texture = [&](Texture2DGenerator pixels)
+    {
+        Texture2D* made = CreateTexture2DWithGenerator(2, 2, kTexFormatRGBA32, pixels, false);
+        EXPECT_NE(nullptr, made);
+        if (made != nullptr)
+            m_Assets.Adopt(*made);
+        return made;
+    };
+    Texture2D* blue = texture(SolidPixel<0, 0, 255>);
+    Texture2D* red = texture(SolidPixel<255, 0, 0>);
+    ASSERT_TRUE(blue != nullptr && red != nullptr);
+    RendererPropertyBlock redTexture;
+    redTexture.AddTexture(mainTex.index, blue->GetDimension(), int(red->GetTextureID()));
+
+    // A program's sampler and a fixed-function stage both read the
+    // renderer's texture; the next draw without properties has the
+    // material's own again.
+    for (const bool program : {true, false})
+    {
+        SCOPED_TRACE(program ? "program" : "fixed function");
+        Shader& shader = m_Assets.MakeShader(TextureShaderText(GetParam(), program));
+        ASSERT_TRUE(shader.IsSupported());
+        Material& material = m_Assets.MakeMaterial(&shader);
+        material.SetTexture(mainTex, blue);
+        ExpectPixel({0, 0, 255, 255}, Draw(material));
+        ExpectPixel({255, 0, 0, 255}, Draw(material, &redTexture));
+        ExpectPixel({0, 0, 255, 255}, Draw(material));
+        EXPECT_EQ(blue, material.GetTexture(mainTex));
+    }
+
+    // A value: the uniform of the same name takes the renderer's, and the
+    // material's is sent again after it; a name the program lacks and a
+    // matrix for a vector change nothing.
+    Shader& tinted = m_Assets.MakeShader(ColourShaderText(GetParam()));
+    Material& material = m_Assets.MakeMaterial(&tinted);
+    material.SetColor(colour, ColorRGBAf(1, 1, 1, 1));
+    RendererPropertyBlock green;
+    const float greenValue[4] = {0, 1, 0, 1};
+    green.AddVector(colour.index, greenValue);
+    ExpectPixel({0, 255, 0, 255}, Draw(material, &green));
+    ExpectPixel({255, 255, 255, 255}, Draw(material));
+    RendererPropertyBlock unrelated;
+    unrelated.AddVector(FastPropertyName("_Absent").index, greenValue);
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    unrelated.AddMatrix(colour.index, matrix);
+    ExpectPixel({255, 255, 255, 255}, Draw(material, &unrelated));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MaterialDraw, testing::Values(2, 3),

@@ -1,15 +1,20 @@
 // Canvases drawn on Mesa through a depth-and-stencil target, on ES 2.0 and
 // ES 3.0: a mask with two children shows the children only inside the mask,
-// of two overlay canvases the nearer one is drawn last, and a world canvas is
-// drawn by the camera that sees it.
+// of two overlay canvases the nearer one is drawn last, a world canvas is
+// drawn by the camera that sees it, and renderers sharing a material show
+// their own textures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureGenerators.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -50,6 +55,40 @@ std::string StencilShader(int api)
            "_ColorMask (\"Colour mask\", Float) = 15 } SubShader { Pass { Cull Off ZWrite Off ZTest Always "
            "Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] } ColorMask [_ColorMask] " +
            program + " } } }";
+}
+
+// The texture at the vertex's coordinates, by a program or by a
+// fixed-function stage.
+std::string TexturedShader(int api, bool program)
+{
+    std::string pass = "SetTexture [_MainTex] { combine texture }";
+    if (program)
+    {
+        const std::string head = api == 2 ? "" : "#version 300 es\n";
+        const std::string in = api == 2 ? "attribute" : "in";
+        const std::string out = api == 2 ? "varying" : "out";
+        const std::string vertex = head + in + " vec4 _glesVertex;\n" + in + " vec4 _glesMultiTexCoord0;\n" +
+                                   out +
+                                   " mediump vec2 uv;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                   "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                                   "uv = _glesMultiTexCoord0.xy; }\n";
+        const std::string fragment =
+            head + (api == 2 ? "varying" : "in") + " mediump vec2 uv;\nuniform sampler2D _MainTex;\n" +
+            (api == 2
+                 ? "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n"
+                 : "out lowp vec4 _glesFragData;\nvoid main() { _glesFragData = texture(_MainTex, uv); }\n");
+        pass = std::string("Program \"vp\" { SubProgram \"") + (api == 2 ? "gles " : "gles3 ") + "\" { \"" +
+               (api == 2 ? "!!GLES" : "!!GLES3") + "\n#ifdef VERTEX\n" + vertex +
+               "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n\" } }";
+    }
+    return "Shader \"Tests/UI Mesa Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } "
+           "SubShader { Pass { Cull Off ZWrite Off ZTest Always " +
+           pass + " } } }";
+}
+
+template <uint8_t R, uint8_t G, uint8_t B> void SolidPixel(Texture2D&, uint8_t* pixel, int, int, int, int)
+{
+    pixel[0] = R, pixel[1] = G, pixel[2] = B, pixel[3] = 255;
 }
 
 enum Colour
@@ -106,8 +145,66 @@ protected:
         m_Screen = ReadScreen(m_GL.Device(), kSize, kSize);
     }
 
+    void TearDown() override
+    {
+        UITest::TearDown();
+        for (Texture2D* texture : m_Textures)
+            DestroyObjectImmediate(texture);
+    }
+
+    Texture2D* Solid(Texture2DGenerator pixels)
+    {
+        Texture2D* texture = CreateTexture2DWithGenerator(2, 2, kTexFormatRGBA32, pixels, false);
+        EXPECT_NE(nullptr, texture);
+        if (texture != nullptr)
+            m_Textures.push_back(texture);
+        return texture;
+    }
+
+    // Two renderers of one material whose own texture is blue, one with a
+    // red texture on the left, one with a green texture on the right, and
+    // one without a texture over the green one's top right corner, drawn
+    // after it. Checked for each pass kind in turn.
+    void ExpectTheirOwnTextures(Canvas& canvas, const std::function<void()>& draw)
+    {
+        Texture2D* blue = Solid(SolidPixel<0, 0, 255>);
+        Texture2D* red = Solid(SolidPixel<255, 0, 0>);
+        Texture2D* green = Solid(SolidPixel<0, 255, 0>);
+        ASSERT_TRUE(blue != nullptr && red != nullptr && green != nullptr);
+        Ardyn::GameObject& root = *canvas.GetGameObject();
+        UIRenderer& left = MakeQuad(root, "left", -24, -8, 16, 16);
+        UIRenderer& right = MakeQuad(root, "right", 8, -8, 16, 16);
+        UIRenderer& plain = MakeQuad(root, "plain", 20, 4, 8, 8);
+        static const FastPropertyName mainTex("_MainTex");
+        for (const bool program : {true, false})
+        {
+            SCOPED_TRACE(program ? "program" : "fixed function");
+            RegisteredShader shader(TexturedShader(GetParam(), program).c_str());
+            ASSERT_TRUE(shader.Parsed());
+            Material* material = Material::CreateMaterial(shader.Get(), 0);
+            material->SetTexture(mainTex, blue);
+            left.SetMaterial(material, red);
+            right.SetMaterial(material, green);
+            plain.SetMaterial(material, nullptr);
+            const float clear[4] = {0, 0, 0, 1};
+            m_GL.Device().Clear(kGfxClearAll, clear, 1.0f, 0);
+            draw();
+            EXPECT_EQ(kRed, At(16, 32));
+            EXPECT_EQ(kGreen, At(44, 30));
+            // The renderer without a texture has the material's, also where
+            // it covers the green one.
+            EXPECT_EQ(kBlue, At(58, 42));
+            EXPECT_EQ(kBlue, At(54, 38));
+            EXPECT_EQ(kBlack, At(32, 32));
+            // The shared material itself never changed.
+            EXPECT_EQ(blue, material->GetTexture(mainTex));
+            DestroyObjectImmediate(material);
+        }
+    }
+
     HeadlessGL m_GL{GetParam(), kSize, kSize};
     std::vector<uint8_t> m_Screen;
+    std::vector<Texture2D*> m_Textures;
 };
 
 TEST_P(CanvasOnMesa, AMaskShowsItsTwoChildrenOnlyInsideIt)
@@ -220,6 +317,34 @@ TEST_P(CanvasOnMesa, AWorldCanvasIsDrawnByTheCameraThatSeesIt)
     EXPECT_EQ(kRed, At(41, 25));
     EXPECT_EQ(kBlack, At(16, 32));
     EXPECT_EQ(kBlack, At(48, 50));
+}
+
+TEST_P(CanvasOnMesa, OverlayRenderersSharingAMaterialShowTheirOwnTextures)
+{
+    ExpectTheirOwnTextures(Overlay("canvas", 0), [this] { DrawFrame(); });
+}
+
+TEST_P(CanvasOnMesa, WorldRenderersSharingAMaterialShowTheirOwnTextures)
+{
+    Ardyn::GameObject& eye = *CreateGameObject("camera", "Transform", nullptr);
+    m_Created.push_back(eye.GetInstanceID());
+    eye.GetTransform()->SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = *static_cast<Camera*>(AddComponentFromScript(eye, "Camera"));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(kSize / 2);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    ExpectTheirOwnTextures(MakeCanvas("world", kCanvasWorldSpace),
+                           [this]
+                           {
+                               CanvasManager::CollectWorldCanvases();
+                               GfxDevice& device = m_GL.Device();
+                               device.BeginFrame();
+                               GetCameraList().RenderOnScreenCameras();
+                               device.EndFrame();
+                               m_Screen = ReadScreen(device, kSize, kSize);
+                           });
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, CanvasOnMesa, testing::Values(2, 3),

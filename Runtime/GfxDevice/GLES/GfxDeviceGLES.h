@@ -181,6 +181,10 @@ protected:
     }
     // Uploads the uniform blocks that changed, right before the draw.
     virtual void CommitConstantBuffers() {}
+    // The renderer's overrides over what the pass set, for this draw only:
+    // textures to the units that read their property, values to the bound
+    // program's uniforms of the same name and shape. The list is emptied.
+    void ApplyRendererProperties(const GpuProgramParameters* params);
     // Alpha-test comparison after the device's workarounds.
     virtual int AdjustAlphaTest(int compare, float alphaRef) const { return compare; }
     virtual void DiscardDepthAtFrameEnd() = 0;
@@ -240,6 +244,10 @@ protected:
     FixedFunctionState m_FixedFunction;
     TextureUnitStateGLES m_Units[kMaxTextureUnits];
     int m_ActiveUnitCount = 0;
+    // The texture property each fixed-function stage's unit was bound from
+    // (-1: none).
+    int m_UnitTextureProperties[kMaxTextureUnits] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                     -1, -1, -1, -1, -1, -1, -1, -1};
     unsigned m_TexGenPositionMask = 0;
     unsigned m_TexGenNormalMask = 0;
     bool m_VertexColors = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "Runtime/Core/Log.h"
@@ -278,6 +279,8 @@ void GfxDeviceGLES::ApplyCombinerStages(const CombinerSetup& setup, const Textur
             SetTextureMatrix(unit, dimension, (binding.flags >> 4) & 15, (binding.flags & 0x100) != 0,
                              binding.matrix.GetPtr());
         std::memcpy(m_Units[unit].envColor, colors[unit], sizeof(float) * 4);
+        m_UnitTextureProperties[unit] =
+            setup.descriptions != nullptr ? setup.descriptions[unit].textureProperty : -1;
         m_Units[unit].colorCombiner = int(setup.stages[unit].colorCombiner);
         m_Units[unit].alphaCombiner = int(setup.stages[unit].alphaCombiner);
     }
@@ -457,7 +460,8 @@ void GfxDeviceGLES::PrepareDraw(int flag)
     values.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(ref, ref, ref, ref));
 
     const GpuProgramParameters* params = nullptr;
-    if (m_Program != nullptr && m_ProgramParams != nullptr)
+    const bool gpuProgram = m_Program != nullptr && m_ProgramParams != nullptr;
+    if (gpuProgram)
     {
         m_Program->ApplyProgram(*m_ProgramParams, m_ProgramValues.empty() ? nullptr : m_ProgramValues.data());
         params = m_ProgramParams;
@@ -503,7 +507,10 @@ void GfxDeviceGLES::PrepareDraw(int flag)
         }
         m_LastFFProgram = program;
         if (!program->IsLinked())
+        {
+            ApplyRendererProperties(nullptr);
             return;
+        }
         program->Apply(values);
         params = &program->GetParams();
     }
@@ -631,5 +638,61 @@ void GfxDeviceGLES::PrepareDraw(int flag)
         }
         upload(kShaderInstanceMatTexture0 + n, m);
     }
+    ApplyRendererProperties(gpuProgram ? params : nullptr);
     CommitConstantBuffers();
+}
+
+void GfxDeviceGLES::ApplyRendererProperties(const GpuProgramParameters* params)
+{
+    const float keepBias = std::numeric_limits<float>::infinity();
+    const size_t wordCount = m_PropertyOverrideValues.size();
+    for (const GfxPropertyOverride& entry : m_PropertyOverrides)
+    {
+        const size_t words = size_t(entry.rows) * entry.cols * size_t(std::max(entry.arraySize, 1));
+        if (entry.offset < 0 || size_t(entry.offset) + words > wordCount)
+            continue;
+        const uint32_t* data = &m_PropertyOverrideValues[size_t(entry.offset)];
+        if (entry.texDim != 0)
+        {
+            const TextureID texture = TextureID(data[0]);
+            if (params != nullptr)
+            {
+                if (const GpuProgramParameters::TextureParameter* param =
+                        params->FindTextureParam(entry.nameIndex, entry.texDim))
+                    SetTexture(2, param->m_Index, param->m_Index, texture, entry.texDim, keepBias);
+                continue;
+            }
+            // Fixed function: every stage that reads the property.
+            for (int unit = 0; unit < m_ActiveUnitCount; ++unit)
+                if (m_UnitTextureProperties[unit] == entry.nameIndex)
+                    SetTexture(2, unit, unit, texture, entry.texDim, keepBias);
+            continue;
+        }
+        // The generated fixed-function programs read no renderer values.
+        if (params == nullptr)
+            continue;
+        int cbIndex = -1;
+        const GpuProgramParameters::ValueParameter* param = params->FindParam(entry.nameIndex, &cbIndex);
+        if (param == nullptr || param->m_ArraySize != 1)
+            continue;
+        float values[16] = {};
+        std::memcpy(values, data, std::min(words, std::size(values)) * sizeof(float));
+        if (entry.rows == 1 && param->m_RowCount == 1)
+        {
+            const int components = std::clamp(int(param->m_ColCount), 1, 4);
+            if (cbIndex >= 0)
+                WriteBlockConstant(*params, cbIndex, param->m_Index, values, components * int(sizeof(float)));
+            else
+                m_Program->SetUniformValue(param->m_Type != 0, param->m_Index, values, components);
+        }
+        else if (entry.rows == 4 && entry.cols == 4 && param->m_RowCount == 4 && param->m_ColCount == 4)
+        {
+            if (cbIndex >= 0)
+                WriteBlockConstant(*params, cbIndex, param->m_Index, values, int(sizeof(values)));
+            else if (param->m_Index >= 0)
+                gGL.UniformMatrix4fv(param->m_Index, 1, GL_FALSE, values);
+        }
+    }
+    m_PropertyOverrides.clear();
+    m_PropertyOverrideValues.clear();
 }

@@ -680,6 +680,7 @@ int GlslGpuProgramGLES::ApplyProgram(GpuProgramParameters& params, const uint8_t
     const GfxFogParams& fog = GetGfxDevice().GetFogParams();
     int mode = fog.mode > 0 && fog.mode <= 3 && m_Programs[fog.mode] != 0 ? fog.mode : 0;
     UseProgramCached(m_Programs[mode]);
+    m_AppliedVariant = mode;
     if (values == nullptr)
         return mode;
     const uint8_t* cursor = values;

@@ -67,6 +67,12 @@ public:
     int PrepareFogVariant(int fogMode, GpuProgramParameters& params);
     // Binds the variant of the device's fog mode and uploads the values.
     int ApplyProgram(GpuProgramParameters& params, const uint8_t* values);
+    // One more value for the variant the last ApplyProgram bound, through
+    // that variant's cache, so the material's value is sent again after it.
+    void SetUniformValue(bool integer, int location, const float* value, int components)
+    {
+        m_Caches[m_AppliedVariant].SetUniform(integer, location, value, components);
+    }
 
     GLuint GetGLProgram(int variant) const { return m_Programs[variant]; }
     const std::string& GetVertexSource() const { return m_VertexSource; }
@@ -78,6 +84,7 @@ private:
     bool m_Failed[4] = {false, false, false, false};
     int m_FogParamsLocation[4] = {-1, -1, -1, -1};
     int m_FogColorLocation[4] = {-1, -1, -1, -1};
+    int m_AppliedVariant = 0;
     std::string m_VertexSource;
     std::string m_FragmentSource;
 };
