@@ -271,6 +271,9 @@ void ParticleSystemRenderer::RenderParticles(ParticleSystem& system, const Chann
                                  from, count, m_Data.renderMode, modelView, inverseView);
         vbo.ReleaseChunk(uint32_t(count * 4), 0);
         device.SetViewMatrix(Identity());
+        // The device keeps a renderer's properties for one draw.
+        if (const RendererPropertyBlock* block = GetCustomProperties())
+            SetRendererProperties(device, *block);
         vbo.DrawChunk(channels);
         device.SetViewMatrix(view);
     }
@@ -393,6 +396,8 @@ void ParticleSystemRenderer::RenderMeshParticles(ParticleSystemParticles& partic
         vbo.ReleaseChunk(vertices, indices);
         device.SetViewMatrix(view);
         device.SetWorldMatrix(world);
+        if (const RendererPropertyBlock* block = GetCustomProperties())
+            SetRendererProperties(device, *block);
         vbo.DrawChunk(channels);
         first = end;
     }
