@@ -11,8 +11,6 @@
 
 namespace
 {
-std::atomic<int> gUploadedImages{0};
-
 template <class List>
 typename List::iterator FindRecordOf(List& list, ProceduralMaterial* material)
 {
@@ -21,16 +19,7 @@ typename List::iterator FindRecordOf(List& list, ProceduralMaterial* material)
 }
 } // namespace
 
-void UploadProceduralImage(ProceduralTexture* texture, ProceduralImage& image)
-{
-    (void)texture;
-    (void)image;
-    gUploadedImages.fetch_add(1, std::memory_order_relaxed);
-}
-
-int GetUploadedProceduralImageCount() { return gUploadedImages.load(std::memory_order_relaxed); }
-
-ProceduralTextureQueueImpl::ProceduralTextureQueueImpl() = default;
+ProceduralTextureQueueImpl::ProceduralTextureQueueImpl(SubstanceContext* kitContext) : m_KitContext(kitContext) {}
 
 ProceduralTextureQueueImpl::~ProceduralTextureQueueImpl()
 {
@@ -83,7 +72,7 @@ void ProceduralTextureQueueImpl::Update(int mode)
             m_ResultCount.store(m_Results.size(), std::memory_order_release);
         }
         for (auto& [texture, image] : result->images)
-            UploadProceduralImage(texture, image);
+            texture->UploadImage(image);
         DestroyRequest(result);
     }
 
@@ -356,9 +345,8 @@ void ProceduralTextureQueueImpl::Unregister(ProceduralMaterial* material)
 
 void ProceduralTextureQueueImpl::UnregisterTextureMaterial(ProceduralTexture* texture)
 {
-    // Procedural textures carry no material pointer until they are objects
-    // of this engine.
-    (void)texture;
+    if (texture != nullptr && texture->GetMaterial() != nullptr)
+        Unregister(texture->GetMaterial());
 }
 
 ProceduralRequest* ProceduralTextureQueueImpl::TakeNextLinking()

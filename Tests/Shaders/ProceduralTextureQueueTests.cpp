@@ -23,14 +23,22 @@ protected:
     {
         ProceduralMaterial* material = MakeProceduralMaterial();
         material->GetInputs() = {MakeInput("a", 0), MakeInput("b", 0)};
-        material->SetLinkedData(new LinkedSubstanceData());
+        material->SetLinkedData(NewLinkedRecord());
         m_Made.push_back(material);
+        return material;
+    }
+    // A material of the kit stand-in's package, linked.
+    ProceduralMaterial* MakeRealLinked()
+    {
+        ProceduralMaterial* material = m_Scene.MakeMaterial("Bricks");
+        ProceduralScene::Link({material});
         return material;
     }
     ProceduralTextureQueueImpl& Queue() { return m_Installed.queue; }
 
     InstalledQueue m_Installed;
     std::vector<ProceduralMaterial*> m_Made;
+    ProceduralScene m_Scene;
 };
 
 SubstanceValueChange Value(float x)
@@ -145,7 +153,7 @@ TEST_F(ProceduralQueue, WaitingStepsUntilTheWorkerIsDoneWithoutAnimating)
     EXPECT_EQ(1u, Queue().GetAnimatedCount());
 
     for (int i = 0; i < 5; ++i)
-        Queue().RequestRebuild(MakeLinked());
+        Queue().RequestRebuild(MakeRealLinked());
     std::atomic<float> output{0.0f};
     LoadProgress progress(&output, 1.0f, 0.0f);
     {
@@ -204,11 +212,7 @@ TEST_F(ProceduralQueue, LoadingThreadWorkerAndMainThreadRunTogether)
 {
     std::vector<ProceduralMaterial*> unlinked;
     for (int i = 0; i < 64; ++i)
-    {
-        ProceduralMaterial* material = MakeLinked();
-        material->ReleaseLinkedData();
-        unlinked.push_back(material);
-    }
+        unlinked.push_back(m_Scene.MakeMaterial("Bricks"));
     {
         TestWorker worker(Queue());
         std::thread loader([&] {
@@ -237,7 +241,13 @@ TEST_F(ProceduralQueue, LoadingThreadWorkerAndMainThreadRunTogether)
         }
     }
     for (ProceduralMaterial* material : unlinked)
+    {
         EXPECT_NE(nullptr, material->GetLinkedData());
+        EXPECT_FALSE(material->IsBroken());
+        // Every texture holds a generated image: each request was integrated.
+        for (ProceduralTexture* texture : material->GetTextures())
+            EXPECT_EQ(int(kProceduralTextureGenerated), texture->GetState());
+    }
     // Half go away while the queue may still hold them.
     for (size_t i = 0; i < unlinked.size(); i += 2)
     {
