@@ -607,8 +607,11 @@ public:
         }
         if (mode != kSubstanceSelectSelect)
             return kErrorInvalidArgument;
-        if (handle->formatted.count(uid) == 0 && FindBaseOutput(*handle, uid, nullptr) == nullptr)
+        const AssemblyOutput* base = FindBaseOutput(*handle, uid, nullptr);
+        if (handle->formatted.count(uid) == 0 && base == nullptr)
             return kErrorUnknownUID;
+        if (base != nullptr && !base->name.empty() && base->name[0] == '!')
+            return kErrorInternalOutput;
         if (std::find(handle->selection.begin(), handle->selection.end(), uid) == handle->selection.end())
             handle->selection.push_back(uid);
         return 0;
@@ -617,7 +620,13 @@ public:
     {
         if (handle == nullptr || bytes == nullptr || count == nullptr)
             return kErrorInvalidArgument;
-        if (handle->selection.empty())
+        // Without a selection every output of every graph is linked.
+        std::vector<uint32_t> selection = handle->selection;
+        if (selection.empty())
+            for (const AssemblyGraph& graph : handle->graphs)
+                for (const AssemblyOutput& output : graph.outputs)
+                    selection.push_back(output.uid);
+        if (selection.empty())
             return kErrorNothingSelected;
         // A selected output brings the formatted outputs made from it;
         // each is resolved down to its graphs' inputs.
@@ -626,7 +635,7 @@ public:
             if (std::find(linkedUIDs.begin(), linkedUIDs.end(), uid) == linkedUIDs.end())
                 linkedUIDs.push_back(uid);
         };
-        for (uint32_t uid : handle->selection)
+        for (uint32_t uid : selection)
         {
             add(uid);
             for (const auto& [formattedUID, formatted] : handle->formatted)

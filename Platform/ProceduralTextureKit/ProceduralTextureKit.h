@@ -31,6 +31,10 @@
 // already taken (outputs and inputs share one UID space) to the next free
 // one and tells the context's callback (kind 0 output, 1 input).
 //
+// An output whose name starts with "!" is internal: selecting it fails (code
+// 8), while other outputs may still take their channels from it. A link
+// without a selection links every output of every graph.
+//
 // Linked bytes ("SBLK", total size, input count, output count, then the
 // inputs {UID, type, four defaults} and outputs {UID, kit pixel format,
 // mipmaps, level flag, four channels of {input UID, component, constant,
@@ -59,6 +63,7 @@ enum
     kErrorUnsupportedFormat = 5,
     kErrorMalformedLinkedData = 6,
     kErrorIndexOutOfRange = 7,
+    kErrorInternalOutput = 8,
     kAssemblyVersion = 0x20000,
 };
 

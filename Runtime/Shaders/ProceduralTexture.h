@@ -96,6 +96,8 @@ public:
     int GetState() const { return m_State; }
     uint32_t GetTextureFlags() const { return m_TextureFlags; }
     int GetDeviceFormat() const { return m_DeviceFormat; }
+    // Holds until the next ComputeFormat.
+    void SetDeviceFormat(int format) { m_DeviceFormat = format; }
     const TextureParameters& GetLastUpload() const { return m_LastUpload; }
     TextureID GetSourceTextureID() const { return m_SourceTextureID; }
 

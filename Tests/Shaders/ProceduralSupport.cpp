@@ -4,6 +4,10 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Shaders/PackSubstances.h"
 #include "Runtime/Shaders/ProceduralGeneration.h"
 
@@ -42,6 +46,27 @@ SubstanceInput MakeInput(const char* name, int internalType, uint32_t flags)
     input.internalType = internalType;
     input.flags = flags;
     return input;
+}
+
+std::vector<uint8_t> WriteObject(Object& object)
+{
+    dynamic_array<unsigned char> bytes(kMemTempAllocId);
+    MemoryCacheWriter cacher(bytes);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetOutput(&cacher);
+    object.TransferWrite(transfer);
+    transfer.CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void ReadObject(Object& object, const std::vector<uint8_t>& blob)
+{
+    dynamic_array<unsigned char> bytes(kMemTempAllocId);
+    bytes.assign(blob.begin(), blob.end());
+    MemoryCacheReader cacher(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.SetInput(&cacher, 0, bytes.size());
+    object.TransferRead(transfer);
 }
 
 LinkedSubstanceData* NewLinkedRecord()
@@ -112,22 +137,18 @@ ProceduralTextureKit::Assembly MakeTestAssembly()
     return assembly;
 }
 
-ProceduralScene::ProceduralScene(const std::vector<uint8_t>& assembly)
+ProceduralScene::ProceduralScene(const ProceduralTextureKit::Assembly& assembly) : m_Assembly(assembly)
 {
-    ProceduralTextureKit::ReadAssembly(assembly.data(), assembly.size(), m_Assembly.graphs);
+    const std::vector<uint8_t> bytes = ProceduralTextureKit::WriteAssembly(assembly);
     m_Package = Produce<SubstanceArchive>();
-    m_Package->SetAssembly(assembly.data(), assembly.size());
-    m_Made.push_back(m_Package);
+    m_Package->SetAssembly(bytes.data(), bytes.size());
+    m_Others.push_back(m_Package->GetInstanceID());
 }
 
 ProceduralScene::~ProceduralScene()
 {
-    // Materials first, then textures and the package; each is looked up by
-    // its instance ID, as a test may have destroyed it already.
-    std::vector<int> materials, others;
-    for (Object* object : m_Made)
-        (object->GetClassID() == ClassID::ProceduralMaterial ? materials : others).push_back(object->GetInstanceID());
-    for (const std::vector<int>* list : {&materials, &others})
+    // Materials first, then textures and the package.
+    for (const std::vector<int>* list : {&m_Materials, &m_Others})
         for (int instanceID : *list)
             DestroyProceduralObject(FindObjectForInstanceID(instanceID));
 }
@@ -137,24 +158,31 @@ ProceduralTexture* ProceduralScene::MakeTexture(uint32_t outputUID, int format)
     ProceduralTexture* texture = ProceduralTexture::Create(0, kMemBaseObject);
     texture->m_SubstanceTextureUID = MakeUID(outputUID, outputUID);
     texture->m_Format = format;
+    // Colour outputs: alpha from their own alpha channel.
+    texture->m_AlphaSourceIsGrayscale = false;
     texture->ComputeFormat();
-    m_Made.push_back(texture);
+    m_Others.push_back(texture->GetInstanceID());
     return texture;
 }
 
 ProceduralMaterial* ProceduralScene::MakeMaterial(const std::string& prototype, int format, bool knownUIDs)
 {
     ProceduralMaterial* material = MakeProceduralMaterial();
-    m_Made.push_back(material);
+    m_Materials.push_back(material->GetInstanceID());
     material->SetPrototypeName(prototype);
     material->m_SubstancePackage.SetInstanceID(m_Package->GetInstanceID());
     material->m_Width = material->m_Height = 2;
     material->m_GenerateMipmaps = false;
+    // Indices count through the inputs of every graph, as in a link of the
+    // whole assembly.
+    int index = 0;
     for (const ProceduralTextureKit::AssemblyGraph& graph : m_Assembly.graphs)
     {
         if (graph.name != prototype)
+        {
+            index += int(graph.inputs.size());
             continue;
-        int index = 0;
+        }
         for (const ProceduralTextureKit::AssemblyInput& from : graph.inputs)
         {
             SubstanceInput input = MakeInput(from.name.c_str(), from.type);

@@ -26,6 +26,10 @@ void DestroyProceduralMaterial(ProceduralMaterial* material);
 void DestroyProceduralObject(Object* object);
 
 SubstanceInput MakeInput(const char* name, int internalType, uint32_t flags = kSubstanceInputPush);
+// An object's stored bytes, and reading them into an object.
+std::vector<uint8_t> WriteObject(Object& object);
+void ReadObject(Object& object, const std::vector<uint8_t>& bytes);
+
 // A linked record that no kit made (no engine handle), held by one material.
 LinkedSubstanceData* NewLinkedRecord();
 
@@ -49,8 +53,7 @@ ProceduralTextureKit::Assembly MakeTestAssembly();
 class ProceduralScene
 {
 public:
-    explicit ProceduralScene(const std::vector<uint8_t>& assembly);
-    ProceduralScene() : ProceduralScene(ProceduralTextureKit::WriteAssembly(MakeTestAssembly())) {}
+    explicit ProceduralScene(const ProceduralTextureKit::Assembly& assembly = MakeTestAssembly());
     ~ProceduralScene();
 
     SubstanceArchive* GetPackage() const { return m_Package; }
@@ -65,7 +68,8 @@ public:
 private:
     ProceduralTextureKit::Assembly m_Assembly;
     SubstanceArchive* m_Package = nullptr;
-    std::vector<Object*> m_Made;
+    // Instance IDs: tests may destroy what the scene made.
+    std::vector<int> m_Materials, m_Others;
 };
 
 class TestWorker
