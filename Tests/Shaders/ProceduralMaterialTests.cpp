@@ -256,3 +256,33 @@ TEST_F(ProceduralMaterials, ACloneTakesTheSettingsAndAsksForTexturesOfItsOwn)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(ProceduralMaterials, LoadingAsksForLinkingAsTheLoadingBehaviourSays)
+{
+    struct Case
+    {
+        int behavior;
+        bool linkedAfterThreadAwake;
+        bool linkedAfterOnLoaded;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, true}, {2, false, true},
+                          {3, false, true},  {4, true, true}, {5, false, false}};
+    for (const Case& c : cases)
+    {
+        ProceduralMaterial* material = m_Scene.MakeMaterial("Tiles");
+        material->SetLoadingBehavior(c.behavior);
+        material->ThreadAwake();
+        EXPECT_EQ(c.linkedAfterThreadAwake ? 1u : 0u, m_Installed.queue.GetLinkingCount()) << c.behavior;
+        material->OnLoaded(0);
+        EXPECT_EQ(c.linkedAfterOnLoaded ? 1u : 0u, m_Installed.queue.GetLinkingCount()) << c.behavior;
+        // Loaded in mode 2 (no resolution): only the animated list is asked.
+        material->SetFlag(kProceduralAnimated, true);
+        material->OnLoaded(2);
+        EXPECT_EQ(1u, m_Installed.queue.GetAnimatedCount()) << c.behavior;
+        m_Installed.queue.Unregister(material);
+        EXPECT_TRUE(m_Installed.queue.IsEmpty());
+    }
+}
+} // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Tests/Shaders/ProceduralSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -275,5 +278,108 @@ TEST_F(ProceduralTextures, DestroyingATextureUnregistersItsMaterial)
     EXPECT_NE(0u, material->GetFlags() & kProceduralUnregistered);
     EXPECT_EQ(0u, installed.queue.GetRequestCount());
     EXPECT_EQ(nullptr, material->GetTextures()[1]);
+}
+} // namespace
+
+namespace
+{
+class ReloadingProceduralMaterials : public testing::Test
+{
+protected:
+    void SetUp() override { Thread::SetMainThreadID(); }
+    // A linked material whose textures hold generated images.
+    ProceduralMaterial* MakeGenerated(int behavior)
+    {
+        ProceduralMaterial* material = m_Scene.MakeMaterial("Bricks");
+        material->SetLoadingBehavior(behavior);
+        ProceduralScene::Link({material});
+        for (ProceduralTexture* texture : material->GetTextures())
+        {
+            ProceduralImage image;
+            image.width = image.height = 4;
+            image.mipCount = 1;
+            image.pixels.resize(64);
+            texture->UploadImage(image);
+            texture->m_BakedParameters = {4, 4, 1, 4};
+            texture->m_BakedData.assign(64, 9);
+        }
+        return material;
+    }
+
+    RecordingGfxDevice m_Device;
+    InstalledQueue m_Installed;
+    ProceduralScene m_Scene;
+};
+
+TEST_F(ReloadingProceduralMaterials, ReloadingRegeneratesOrReuploadsByLoadingBehaviour)
+{
+    struct Case
+    {
+        int behavior;
+        bool unload, upload;
+        bool regenerated;
+        bool reuploadedStoredPixels;
+        bool released;
+    };
+    const Case cases[] = {
+        {1, true, true, true, false, true}, // released by the new image
+        {3, true, true, false, true, true},
+        {1, true, false, false, false, true},
+        {3, true, false, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        ProceduralMaterial* material = MakeGenerated(c.behavior);
+        ProceduralTexture* texture = material->GetTextures()[0];
+        m_Device.ClearRecords();
+        const int generated = [&] {
+            TestWorker worker(m_Installed.queue);
+            ProceduralMaterial::ReloadAll(c.unload, c.upload);
+            return worker.GetGeneratedCount();
+        }();
+        SCOPED_TRACE(testing::Message() << "behaviour " << c.behavior << " upload " << c.upload);
+        EXPECT_EQ(c.regenerated ? 1 : 0, generated);
+        EXPECT_EQ(c.released, std::count(m_Device.deletedTextures.begin(), m_Device.deletedTextures.end(),
+                                         texture->GetTextureID()) == 1);
+        if (c.regenerated)
+        {
+            EXPECT_EQ(int(kProceduralTextureGenerated), texture->GetState());
+            // The forgotten record makes the new image a new device texture.
+            ASSERT_FALSE(m_Device.uploads.empty());
+            EXPECT_EQ(1u, m_Device.uploads.back().uploadFlags);
+        }
+        else if (c.reuploadedStoredPixels)
+        {
+            EXPECT_EQ(int(kProceduralTextureStored), texture->GetState());
+            EXPECT_TRUE(texture->m_BakedData.empty());
+        }
+        else
+        {
+            EXPECT_EQ(int(kProceduralTextureEmpty), texture->GetState());
+            EXPECT_EQ(0, texture->GetLastUpload().width) << "the record was forgotten";
+        }
+        DestroyProceduralObject(material);
+    }
+}
+
+TEST_F(ReloadingProceduralMaterials, TexturesReloadTheirMaterialsAfterThemselves)
+{
+    ProceduralMaterial* material = MakeGenerated(1);
+    ProceduralTexture* texture = material->GetTextures()[0];
+    {
+        TestWorker worker(m_Installed.queue);
+        // The texture pass re-uploads the stored pixels (state 3); the
+        // materials' pass then regenerates.
+        Texture::ReloadAll(true, true, false);
+        EXPECT_EQ(1, worker.GetGeneratedCount());
+    }
+    EXPECT_EQ(int(kProceduralTextureGenerated), texture->GetState());
+
+    {
+        TestWorker worker(m_Installed.queue);
+        Texture::SetMasterTextureLimit(1, true);
+        EXPECT_EQ(1, worker.GetGeneratedCount());
+        Texture::SetMasterTextureLimit(0, false);
+    }
 }
 } // namespace
