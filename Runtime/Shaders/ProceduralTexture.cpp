@@ -66,6 +66,8 @@ ProceduralTexture* ProceduralTexture::CreateForMaterial(ProceduralTexture& sourc
     texture->m_Type = source.m_Type;
     texture->m_AlphaSource = source.m_AlphaSource;
     texture->m_AlphaSourceUID = source.m_AlphaSourceUID;
+    // Where alpha comes from is part of the output the copy stands for.
+    texture->m_AlphaSourceIsGrayscale = source.m_AlphaSourceIsGrayscale;
     texture->m_Mipmaps = source.m_Mipmaps;
     texture->m_Format = source.m_Format;
     texture->m_DeviceFormat = source.m_DeviceFormat;

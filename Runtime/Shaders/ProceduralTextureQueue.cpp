@@ -349,19 +349,21 @@ void ProceduralTextureQueueImpl::UnregisterTextureMaterial(ProceduralTexture* te
         Unregister(texture->GetMaterial());
 }
 
-ProceduralRequest* ProceduralTextureQueueImpl::TakeNextLinking()
+std::vector<ProceduralRequest*> ProceduralTextureQueueImpl::TakeLinkingList()
 {
     Mutex::AutoLock lock(m_LinkingLock);
-    if (m_Linking.empty())
-        return nullptr;
-    ProceduralRequest* record = new ProceduralRequest();
-    record->material = m_Linking.front();
-    // Marked in process before it leaves the list, so the queue never looks
-    // empty while the worker holds it.
-    m_InProcess.store(record, std::memory_order_release);
-    m_Linking.erase(m_Linking.begin());
-    m_LinkingCount.store(m_Linking.size(), std::memory_order_release);
-    return record;
+    std::vector<ProceduralRequest*> records;
+    for (ProceduralMaterial* material : m_Linking)
+    {
+        ProceduralRequest* record = new ProceduralRequest();
+        record->material = material;
+        records.push_back(record);
+    }
+    if (!records.empty())
+        m_InProcess.store(records.front(), std::memory_order_release);
+    m_Linking.clear();
+    m_LinkingCount.store(0, std::memory_order_release);
+    return records;
 }
 
 ProceduralRequest* ProceduralTextureQueueImpl::TakeNextRequest()

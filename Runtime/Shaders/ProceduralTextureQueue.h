@@ -55,9 +55,11 @@ public:
     // results under lock C.
     Semaphore& GetWorkerSemaphore() { return m_WorkerSemaphore; }
     void ClearWorkerSignalled() { m_WorkerSignalled.store(0, std::memory_order_seq_cst); }
-    // The first material of the linking list, removed from it, as a new
-    // record that is now the in-process request; null when the list is empty.
-    ProceduralRequest* TakeNextLinking();
+    // Every material of the linking list, removed from it, each as a new
+    // record; the first record is now the in-process request, so the queue
+    // does not look empty while the batch is linked and generated. Post the
+    // first record last.
+    std::vector<ProceduralRequest*> TakeLinkingList();
     // The first request, removed from the list and now in process; null when
     // none.
     ProceduralRequest* TakeNextRequest();

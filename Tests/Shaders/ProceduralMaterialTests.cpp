@@ -249,6 +249,7 @@ TEST_F(ProceduralMaterials, ACloneTakesTheSettingsAndAsksForTexturesOfItsOwn)
             EXPECT_EQ(shared->m_SubstanceTextureUID, own->m_SubstanceTextureUID);
             EXPECT_EQ(shared->GetTextureID(), own->GetSourceTextureID());
             EXPECT_STREQ(shared->GetName(), own->GetName());
+            EXPECT_EQ(shared->m_AlphaSourceIsGrayscale, own->m_AlphaSourceIsGrayscale);
             EXPECT_NE(0u, own->GetTextureFlags() & kProceduralTextureBindToMaterial);
             m_OwnTextures.push_back(own->GetInstanceID());
         }

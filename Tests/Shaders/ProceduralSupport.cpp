@@ -226,10 +226,16 @@ void TestWorker::Run()
     {
         m_Queue.GetWorkerSemaphore().WaitForSignal(0.01);
         m_Queue.ClearWorkerSignalled();
-        while (ProceduralRequest* linking = m_Queue.TakeNextLinking())
+        // The whole linking list is linked as one.
+        const std::vector<ProceduralRequest*> linking = m_Queue.TakeLinkingList();
+        if (!linking.empty())
         {
-            ProceduralScene::Link({linking->material});
-            Generate(linking);
+            std::vector<ProceduralMaterial*> materials;
+            for (ProceduralRequest* record : linking)
+                materials.push_back(record->material);
+            ProceduralScene::Link(materials);
+            for (size_t i = linking.size(); i-- > 0;)
+                Generate(linking[i]);
         }
         while (ProceduralRequest* request = m_Queue.TakeNextRequest())
             Generate(request);

@@ -3,8 +3,8 @@
 // Procedural materials made straight by the tests (the class has no
 // factory), packages holding assemblies of the procedural-texture kit
 // stand-in, an installed generation queue and kit, and a worker that honours
-// the queue's contract: it clears the signalled flag first, links the linking
-// list with PackSubstances under the input lock, takes requests in order,
+// the queue's contract: it clears the signalled flag first, links the whole
+// linking list with PackSubstances under the input lock, takes requests in order,
 // generates through the linked engine handle and posts the results.
 
 #include <atomic>

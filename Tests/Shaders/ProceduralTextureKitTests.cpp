@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Tests/Shaders/ProceduralSupport.h"
@@ -156,5 +158,36 @@ TEST(ProceduralTextureKit, SolidLevelsHaveTheSizeOfTheirFormat)
         }
         linker.kit.ReleaseHandle(handle);
     }
+}
+} // namespace
+
+namespace
+{
+TEST(ProceduralTextureKit, TheFuzzerSeedsAreWhatTheirNamesSay)
+{
+    const std::string folder = std::string(ARDYN_SHADERS_FIXTURES) + "/../../Fuzz/ProceduralKitCorpus/";
+    struct Case
+    {
+        const char* seed;
+        int result;
+        size_t graphs;
+    };
+    const Case cases[] = {{"bricks-and-tiles", 0, 2}, {"tiles", 0, 1},
+                          {"optional-fields", 0, 1},  {"internal-output", 0, 2},
+                          {"truncated", kErrorTruncated, 0}, {"old-version", kErrorVersion, 0},
+                          {"seven-zip", kErrorNotAssembly, 0}};
+    for (const Case& c : cases)
+    {
+        std::ifstream file(folder + c.seed, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << c.seed;
+        std::vector<AssemblyGraph> graphs;
+        EXPECT_EQ(c.result, ReadAssembly(bytes.data(), bytes.size(), graphs)) << c.seed;
+        EXPECT_EQ(c.graphs, graphs.size()) << c.seed;
+    }
+    // The script's test assembly is the one the tests build in code.
+    std::ifstream file(folder + "bricks-and-tiles", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WriteAssembly(ProceduralTests::MakeTestAssembly()), bytes);
 }
 } // namespace

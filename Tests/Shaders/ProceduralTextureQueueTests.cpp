@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "Runtime/Core/Thread.h"
@@ -256,5 +257,85 @@ TEST_F(ProceduralQueue, LoadingThreadWorkerAndMainThreadRunTogether)
     }
     Queue().Update(0);
     EXPECT_TRUE(Queue().IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProceduralQueue, DestroyingAMaterialInGenerationLetsTheWorkerReachTheObjects)
+{
+    ProceduralMaterial* material = MakeRealLinked();
+    const int instanceID = material->GetInstanceID();
+    Queue().RequestRebuild(material);
+    ProceduralRequest* inProcess = Queue().TakeNextRequest();
+    ASSERT_NE(nullptr, inProcess);
+    std::atomic<bool> looked{false};
+    // The worker looks an object up (under the object-table lock) before it
+    // hands its result over; the destruction waits for that result.
+    std::thread worker([&] {
+        Thread::Sleep(0.02);
+        FindObjectForInstanceIDLocked(instanceID);
+        looked.store(true);
+        Queue().PostResult(inProcess);
+    });
+    DestroyProceduralObject(material);
+    worker.join();
+    EXPECT_TRUE(looked.load());
+    EXPECT_EQ(nullptr, FindObjectForInstanceID(instanceID));
+    EXPECT_EQ(0u, Queue().GetResultCount()) << "the finished result went with it";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProceduralQueue, TwoMaterialsOfOnePackageGenerateWhileTheMainThreadChangesTheirInputs)
+{
+    ProceduralMaterial* bricks = m_Scene.MakeMaterial("Bricks");
+    ProceduralMaterial* tiles = m_Scene.MakeMaterial("Tiles");
+    // Each upload leaves a copy of the image in the texture.
+    bricks->SetFlag(kProceduralKeepBakedData, true);
+    tiles->SetFlag(kProceduralKeepBakedData, true);
+    Queue().RequestLink(bricks);
+    Queue().RequestLink(tiles);
+    float last = 0.0f;
+    {
+        TestWorker worker(Queue());
+        while (bricks->GetLinkedData() == nullptr || tiles->GetLinkedData() == nullptr)
+        {
+            Queue().Update(0);
+            Thread::Sleep(0.001);
+        }
+        for (int frame = 0; frame < 2000; ++frame)
+        {
+            last = float(frame % 251) / 255.0f;
+            SubstanceValueChange value;
+            value.scalar[0] = last;
+            value.scalar[3] = 1.0f;
+            for (ProceduralMaterial* material : {bricks, tiles})
+            {
+                if (material->GetLinkedData() == nullptr)
+                    continue;
+                Queue().QueueInputChange(material, material == bricks ? "colour" : "tint", value);
+                Queue().RequestRebuild(material);
+            }
+            Queue().Update(0);
+        }
+        while (!Queue().IsEmpty())
+        {
+            Queue().Update(0);
+            Thread::Sleep(0.001);
+        }
+    }
+    ASSERT_NE(nullptr, bricks->GetLinkedData());
+    EXPECT_EQ(bricks->GetLinkedData(), tiles->GetLinkedData()) << "linked together";
+    EXPECT_EQ(2, bricks->GetLinkedData()->referenceCount);
+    // The last images integrated are of the last values set.
+    for (ProceduralMaterial* material : {bricks, tiles})
+    {
+        ProceduralTexture* texture = material->GetTextures()[0];
+        EXPECT_EQ(int(kProceduralTextureGenerated), texture->GetState());
+        ASSERT_EQ(size_t(4 * 4 * 4), texture->m_BakedData.size()) << material->GetPrototypeName();
+        EXPECT_EQ(uint8_t(std::lround(last * 255.0f)), texture->m_BakedData[0]) << material->GetPrototypeName();
+    }
 }
 } // namespace
