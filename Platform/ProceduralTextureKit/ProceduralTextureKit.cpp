@@ -220,9 +220,10 @@ std::vector<uint8_t> WriteAssembly(const Assembly& assembly)
     return w.bytes;
 }
 
-int ReadAssembly(const uint8_t* bytes, size_t count, std::vector<AssemblyGraph>& graphs)
+namespace
 {
-    graphs.clear();
+int ReadAssemblyGraphs(const uint8_t* bytes, size_t count, std::vector<AssemblyGraph>& graphs)
+{
     if (bytes == nullptr)
         return kErrorInvalidArgument;
     if (count >= 2 && bytes[0] == '7' && bytes[1] == 'z')
@@ -297,6 +298,17 @@ int ReadAssembly(const uint8_t* bytes, size_t count, std::vector<AssemblyGraph>&
         graphs.push_back(std::move(graph));
     }
     return 0;
+}
+} // namespace
+
+int ReadAssembly(const uint8_t* bytes, size_t count, std::vector<AssemblyGraph>& graphs)
+{
+    graphs.clear();
+    const int result = ReadAssemblyGraphs(bytes, count, graphs);
+    // A refused assembly has no graphs, not the ones before the fault.
+    if (result != 0)
+        graphs.clear();
+    return result;
 }
 
 namespace

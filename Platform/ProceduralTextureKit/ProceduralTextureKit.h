@@ -107,7 +107,7 @@ struct Assembly
 };
 
 std::vector<uint8_t> WriteAssembly(const Assembly& assembly);
-// The graphs of assembly bytes; 0 or the push's error code.
+// The graphs of assembly bytes; 0 or the push's error code (then no graphs).
 int ReadAssembly(const uint8_t* bytes, size_t count, std::vector<AssemblyGraph>& graphs);
 
 // The stand-in, for the host to install.

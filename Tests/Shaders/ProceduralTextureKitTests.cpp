@@ -191,3 +191,24 @@ TEST(ProceduralTextureKit, TheFuzzerSeedsAreWhatTheirNamesSay)
     EXPECT_EQ(WriteAssembly(ProceduralTests::MakeTestAssembly()), bytes);
 }
 } // namespace
+
+namespace
+{
+TEST(ProceduralTextureKit, ARefusedAssemblyGivesNoGraphs)
+{
+    // The first graph is whole; the second's channel names a fifth component.
+    Assembly assembly = ProceduralTests::MakeTestAssembly();
+    assembly.graphs[1].outputs[0].channels[2].component = 258;
+    const std::vector<uint8_t> bytes = WriteAssembly(assembly);
+    std::vector<AssemblyGraph> graphs(1);
+    EXPECT_EQ(kErrorNotAssembly, ReadAssembly(bytes.data(), bytes.size(), graphs));
+    EXPECT_TRUE(graphs.empty());
+    Linker linker;
+    EXPECT_EQ(kErrorNotAssembly, linker.kit.substanceLinkerHandlePushAssemblyMemory(linker.handle, bytes.data(),
+                                                                                     bytes.size()));
+    const uint8_t* linked = nullptr;
+    size_t count = 0;
+    EXPECT_EQ(kErrorNothingSelected, linker.kit.substanceLinkerHandleLink(linker.handle, &linked, &count))
+        << "nothing of it joined the link";
+}
+} // namespace
