@@ -6,6 +6,10 @@ the engine. The engine's tests compare their own output with these files.
 
     MakeProceduralMaterial.py [folder]          write the files
     MakeProceduralMaterial.py --check [folder]  fail when they differ
+
+The serialized-file fuzzer's seed "procedural-material-v9" (a version 9
+file holding the material as its one object) is written beside its other
+seeds along with the files.
 """
 import os
 import struct
@@ -226,13 +230,27 @@ def write_type_tree():
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
+def serialized_file(data, class_id=185, path_id=1):
+    """A version 9 serialized file without type trees holding one object."""
+    metadata = b"4.5.2f1\0" + struct.pack("<iii", 9, 0, 0) + struct.pack("<i", 1)
+    metadata += struct.pack("<IIII", path_id, 0, len(data), class_id) + struct.pack("<HH", class_id, 0)
+    metadata += struct.pack("<i", 0) + b"\0"
+    offset = (20 + len(metadata) + 15) // 16 * 16
+    header = struct.pack(">IIII", len(metadata), offset + len(data), 9, offset) + b"\0\0\0\0"
+    return (header + metadata).ljust(offset, b"\0") + data
+
+
 def main(arguments):
     check = "--check" in arguments
     folders = [a for a in arguments if a != "--check"]
     folder = folders[0] if folders else os.path.dirname(os.path.abspath(__file__))
-    outputs = {"ProceduralMaterial.bytes": write_bytes(), "ProceduralMaterial.typetree": write_type_tree()}
-    for name, content in outputs.items():
-        path = os.path.join(folder, name)
+    corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Fuzz", "SerializedFileCorpus")
+    outputs = {
+        os.path.join(folder, "ProceduralMaterial.bytes"): write_bytes(),
+        os.path.join(folder, "ProceduralMaterial.typetree"): write_type_tree(),
+        os.path.join(corpus, "procedural-material-v9"): serialized_file(write_bytes()),
+    }
+    for path, content in outputs.items():
         if check:
             with open(path, "rb") as existing:
                 if existing.read() != content:
