@@ -41,8 +41,13 @@ ProceduralTexture::~ProceduralTexture()
             queue->UnregisterTextureMaterial(this);
         if (released)
             LockObjectTable();
-        material->ForgetTexture(this);
     }
+    // A clone shares its source's textures until its first rebuild: every
+    // material that may hold this texture forgets it.
+    std::vector<Object*> materials;
+    Object::FindAllDerivedObjectPointers(ClassID::ProceduralMaterial, &materials, false);
+    for (Object* object : materials)
+        static_cast<ProceduralMaterial*>(object)->ForgetTexture(this);
     ReleaseDeviceTexture();
     m_BakedData.clear();
     m_BakedData.shrink_to_fit();

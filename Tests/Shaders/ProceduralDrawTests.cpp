@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -43,14 +40,6 @@ std::string TwoTextureShader(int api)
            vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n\" } } } } }";
 }
 
-std::string ErrorShaderText()
-{
-    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/Internal-ErrorShader.shader", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ProceduralDraw : public testing::TestWithParam<int>
 {
 protected:
@@ -59,42 +48,17 @@ protected:
         ASSERT_TRUE(m_GL.IsReady());
         Thread::SetMainThreadID();
         m_GL.Device().SetViewport(0, 0, kSize, kSize);
-        m_Assets.Start(ErrorShaderText());
+        m_Assets.Start(ContentErrorShaderText());
     }
-    void TearDown() override
-    {
-        if (m_Mesh != nullptr)
-            DestroyObjectImmediate(m_Mesh);
-        m_Assets.Stop();
-    }
+    void TearDown() override { m_Assets.Stop(); }
 
-    // The full-screen quad with the material's first pass; the pixels at
-    // the middle of the left and the right half.
+    // The pixels at the middle of the left and the right half of the
+    // full-screen quad.
     std::vector<std::vector<int>> Draw(Material& material)
     {
-        if (m_Mesh == nullptr)
-        {
-            Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
-            object->Reset();
-            m_Mesh = static_cast<Mesh*>(object);
-            const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-            const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
-            m_Mesh->SetVertices(positions, 4);
-            EXPECT_TRUE(m_Mesh->SetIndices(indices, 12, 0, kPrimitiveTriangles));
-        }
-        GfxDevice& device = m_GL.Device();
-        const float black[4] = {0, 0, 0, 1};
-        device.Clear(kGfxClearAll, black, 1.0f, 0);
-        const ChannelBindings* channels = material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
-        EXPECT_NE(nullptr, channels);
-        if (channels == nullptr)
+        const std::vector<uint8_t> pixels = m_Quad.Draw(m_GL.Device(), material, kSize, kSize);
+        if (pixels.empty())
             return {};
-        VBO* vbo = m_Mesh->GetSharedVBO(channels->GetSourceMap());
-        if (vbo == nullptr)
-            return {};
-        const SubMesh& sub = m_Mesh->GetSubMesh(0);
-        vbo->DrawVBO(*channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
-        const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
         std::vector<std::vector<int>> result;
         for (int x : {kSize / 4, kSize * 3 / 4})
         {
@@ -107,7 +71,7 @@ protected:
     HeadlessGL m_GL{GetParam(), kSize, kSize};
     ShaderAssetFixture m_Assets;
     InstalledQueue m_Installed;
-    Mesh* m_Mesh = nullptr;
+    FullScreenQuad m_Quad;
 };
 } // namespace
 

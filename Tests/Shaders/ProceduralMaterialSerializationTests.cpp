@@ -6,9 +6,12 @@
 
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Tests/Shaders/ProceduralSupport.h"
+#include "Tests/Shaders/ShaderAssetSupport.h"
 #include "Tests/Shaders/TypeTreeDump.h"
 
 using namespace ProceduralTests;
+using ShaderAssetTests::ReadObject;
+using ShaderAssetTests::WriteObject;
 
 namespace
 {
@@ -100,7 +103,7 @@ TEST_F(ProceduralMaterialStoredForm, BytesAndTypeTreeAreTheFixtures)
 TEST_F(ProceduralMaterialStoredForm, ReadingTheFixtureGivesEveryFieldBack)
 {
     ProceduralMaterial* material = Make();
-    ReadObject(*material, ReadFixture("ProceduralMaterial.bytes"));
+    ReadObject(ReadFixture("ProceduralMaterial.bytes"), *material);
     EXPECT_STREQ("Bricks", material->GetName());
     EXPECT_EQ(10, material->m_Width);
     EXPECT_EQ(9, material->m_Height);
@@ -165,7 +168,7 @@ TEST_F(ProceduralMaterialStoredForm, ReadingSetsClearsAndDefaultsWhatTheStoredFo
     ProceduralMaterial* read = Make();
     read->GetInputs() = {MakeInput("old", 0)};
     read->GetInputs()[0].alteredTexturesUID = {4};
-    ReadObject(*read, bytes);
+    ReadObject(bytes, *read);
     EXPECT_EQ(0x4u, read->GetFlags());
     EXPECT_EQ("Stone", read->GetPrototypeName()) << "an empty prototype name is the object's name";
     ASSERT_EQ(1u, read->GetInputs().size());

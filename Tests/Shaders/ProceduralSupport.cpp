@@ -4,10 +4,6 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Shaders/PackSubstances.h"
 #include "Runtime/Shaders/ProceduralGeneration.h"
 
@@ -46,27 +42,6 @@ SubstanceInput MakeInput(const char* name, int internalType, uint32_t flags)
     input.internalType = internalType;
     input.flags = flags;
     return input;
-}
-
-std::vector<uint8_t> WriteObject(Object& object)
-{
-    dynamic_array<unsigned char> bytes(kMemTempAllocId);
-    MemoryCacheWriter cacher(bytes);
-    BinaryWriteTransfer transfer(0);
-    transfer.SetOutput(&cacher);
-    object.TransferWrite(transfer);
-    transfer.CompleteWriting();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void ReadObject(Object& object, const std::vector<uint8_t>& blob)
-{
-    dynamic_array<unsigned char> bytes(kMemTempAllocId);
-    bytes.assign(blob.begin(), blob.end());
-    MemoryCacheReader cacher(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.SetInput(&cacher, 0, bytes.size());
-    object.TransferRead(transfer);
 }
 
 LinkedSubstanceData* NewLinkedRecord()

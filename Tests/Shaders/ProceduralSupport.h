@@ -26,10 +26,6 @@ void DestroyProceduralMaterial(ProceduralMaterial* material);
 void DestroyProceduralObject(Object* object);
 
 SubstanceInput MakeInput(const char* name, int internalType, uint32_t flags = kSubstanceInputPush);
-// An object's stored bytes, and reading them into an object.
-std::vector<uint8_t> WriteObject(Object& object);
-void ReadObject(Object& object, const std::vector<uint8_t>& bytes);
-
 // A linked record that no kit made (no engine handle), held by one material.
 LinkedSubstanceData* NewLinkedRecord();
 

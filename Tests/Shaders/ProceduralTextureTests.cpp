@@ -6,10 +6,13 @@
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Tests/Shaders/ProceduralSupport.h"
+#include "Tests/Shaders/ShaderAssetSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
 using namespace ProceduralTests;
+using ShaderAssetTests::ReadObject;
+using ShaderAssetTests::WriteObject;
 
 namespace
 {
@@ -160,7 +163,7 @@ TEST_F(ProceduralTextures, AStoredFormatAboveThreeReadsAsZero)
     bytes[offset] = 7;
 
     ProceduralTexture* read = Make();
-    ReadObject(*read, bytes);
+    ReadObject(bytes, *read);
     EXPECT_EQ(0, read->m_Format);
     read->ComputeFormat();
     EXPECT_EQ(33, read->GetDeviceFormat());
@@ -264,6 +267,22 @@ TEST_F(ProceduralTextures, ATextureThatOutlivesItsMaterialNoLongerReachesIt)
     ProceduralImage image = Image(8, 8, 1);
     texture->UploadImage(image);
     EXPECT_TRUE(texture->m_BakedData.empty()) << "no material, no stored copy";
+}
+
+TEST_F(ProceduralTextures, ADestroyedTextureLeavesEveryMaterialThatSharedIt)
+{
+    InstalledQueue installed;
+    ProceduralScene scene;
+    ProceduralMaterial* source = scene.MakeMaterial("Tiles");
+    ProceduralMaterial* renderer = MakeProceduralMaterial();
+    ProceduralMaterial* clone = static_cast<ProceduralMaterial*>(Material::GetInstantiated(source, renderer));
+    ProceduralTexture* shared = source->GetTextures()[0];
+    ASSERT_EQ(shared, clone->GetTextures()[0]);
+    DestroyProceduralObject(shared);
+    EXPECT_EQ(nullptr, source->GetTextures()[0]);
+    EXPECT_EQ(nullptr, clone->GetTextures()[0]) << "the clone held it too";
+    DestroyProceduralObject(clone);
+    DestroyProceduralObject(renderer);
 }
 
 TEST_F(ProceduralTextures, DestroyingATextureUnregistersItsMaterial)
