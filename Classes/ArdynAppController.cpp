@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Classes/Ardyn/CameraWindowRect.h"
+#include "Classes/Ardyn/ProceduralTextureKitInstall.h"
 #include "Classes/Ardyn/SystemFontFolder.h"
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/GlesHelper.h"
@@ -420,6 +421,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     dataFolder = ResolveAgainstWorkingDirectory(dataFolder);
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InstallOcclusionKit();
+    InstallProceduralTextureKit();
     InstallPlatformPhysicsKit();
     InstallSystemFontFolder();
     if (!InitializeMono(dataFolder))

@@ -29,6 +29,12 @@ bool Mutex::TryLock()
     return pthread_mutex_trylock(&m_Mutex) == 0;
 }
 
+bool Mutex::TryUnlock()
+{
+    // A recursive mutex refuses an unlock by a thread that does not hold it.
+    return pthread_mutex_unlock(&m_Mutex) == 0;
+}
+
 bool Mutex::IsLockedByOtherThread()
 {
     if (!TryLock())

@@ -29,6 +29,8 @@ public:
     void Unlock();
     // True when the lock was acquired.
     bool TryLock();
+    // Releases one hold when the calling thread has one; false otherwise.
+    bool TryUnlock();
     // True when another thread holds the mutex; the calling thread's own
     // holds do not count because the mutex is recursive.
     bool IsLockedByOtherThread();

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/ProceduralMaterial.h"
 #include "Runtime/Shaders/TexEnv.h"
 
 namespace
@@ -169,6 +170,7 @@ void Texture::SetMasterTextureLimit(int limit, bool reload)
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    ProceduralMaterial::ReloadAll(true, true);
 }
 
 int Texture::GetGlobalTextureQuality()
@@ -188,6 +190,7 @@ void Texture::ReloadAll(bool unload, bool upload, bool forceUnloadAll)
         if (upload)
             texture->UploadToGfxDevice();
     }
+    ProceduralMaterial::ReloadAll(unload, upload);
 }
 
 void Texture::SetAnisoFilteringMode(int mode, bool force)

@@ -10,6 +10,7 @@ class Material;
 class ProceduralMaterial;
 class ProceduralTexture;
 struct LoadProgress;
+struct SubstanceContext;
 
 // The value an input change carries: four floats and a texture instance ID.
 struct SubstanceValueChange
@@ -34,6 +35,8 @@ public:
     // Which level load is running; the level-load operation advances it.
     virtual int GetLoadGeneration() const = 0;
     virtual void AdvanceLoadGeneration() = 0;
+    // The procedural-texture kit's context that engine handles are made in.
+    virtual SubstanceContext* GetKitContext() const = 0;
 
     virtual void QueueInputChange(ProceduralMaterial* material, const char* name,
                                   const SubstanceValueChange& value) = 0;

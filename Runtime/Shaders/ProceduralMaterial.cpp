@@ -7,11 +7,13 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Shaders/PackSubstances.h"
+#include "Runtime/Shaders/ProceduralTexture.h"
+#include "Runtime/Shaders/SubstanceArchive.h"
 
 namespace
 {
 ProceduralTextureQueue* gProceduralTextureQueue = nullptr;
-std::atomic<int> gPackSubstancesCalls{0};
 
 // Components per kit value type; types past the table have none.
 const int kComponentCounts[11] = {1, 2, 3, 4, 1, 0, 0, 0, 2, 3, 4};
@@ -32,19 +34,6 @@ Mutex& SubstanceInputLock()
     static Mutex* lock = new Mutex();
     return *lock;
 }
-
-void PackSubstances(std::vector<ProceduralMaterial*>& materials)
-{
-    gPackSubstancesCalls.fetch_add(1, std::memory_order_relaxed);
-    for (ProceduralMaterial* material : materials)
-    {
-        if (material == nullptr || material->IsBroken() || material->GetLinkedData() != nullptr)
-            continue;
-        material->SetLinkedData(new LinkedSubstanceData());
-    }
-}
-
-int GetPackSubstancesCallCount() { return gPackSubstancesCalls.load(std::memory_order_relaxed); }
 
 int GetSubstanceComponentCount(int internalType)
 {
@@ -106,11 +95,31 @@ ProceduralMaterial::ProceduralMaterial(MemoryLabel label, ObjectCreationMode mod
 
 ProceduralMaterial::~ProceduralMaterial()
 {
+    // The queue may wait for a generation in progress; the worker must be
+    // able to look objects up meanwhile.
+    const bool released = GetObjectTableMutex().TryUnlock();
     if (ProceduralTextureQueue* queue = GetProceduralTextureQueue())
         queue->Unregister(this);
     else
         SetFlag(kProceduralUnregistered, true);
+    if (released)
+        LockObjectTable();
     ReleaseLinkedData();
+    // Textures that outlive this material must not reach it.
+    for (ProceduralTexture* texture : m_TexturePointers)
+    {
+        if (texture != nullptr)
+            texture->ForgetMaterial(this);
+    }
+}
+
+void ProceduralMaterial::ForgetTexture(ProceduralTexture* texture)
+{
+    for (ProceduralTexture*& pointer : m_TexturePointers)
+    {
+        if (pointer == texture)
+            pointer = nullptr;
+    }
 }
 
 void ProceduralMaterial::SetFlag(uint32_t flag, bool on)
@@ -170,9 +179,19 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
         SetFlag(kProceduralBroken, true);
         return;
     }
-    // Packages and procedural textures are not objects of this engine yet:
-    // their references cannot resolve, so only behaviour 3 tolerates that.
     m_Package = nullptr;
+    if (threaded)
+    {
+        Object* object = LookupObjectFromAnyThread(m_SubstancePackage.GetInstanceID());
+        if (IsDerivedFrom<SubstanceArchive>(object))
+            m_Package = static_cast<SubstanceArchive*>(object);
+    }
+    else
+    {
+        m_Package = m_SubstancePackage.Resolve();
+    }
+    if (m_Package == nullptr)
+        m_SubstancePackage = PPtr<SubstanceArchive>();
     if (m_Package == nullptr && m_LoadingBehavior != 3)
     {
         SetFlag(kProceduralBroken, true);
@@ -205,12 +224,46 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
     }
 
     m_TexturePointers.resize(m_Textures.size(), nullptr);
+    for (size_t i = 0; i < m_Textures.size(); ++i)
+    {
+        ProceduralTexture* texture = nullptr;
+        if (threaded)
+        {
+            Object* object = LookupObjectFromAnyThread(m_Textures[i].GetInstanceID());
+            if (IsDerivedFrom<ProceduralTexture>(object))
+                texture = static_cast<ProceduralTexture*>(object);
+        }
+        else
+        {
+            texture = m_Textures[i].Resolve();
+        }
+        m_TexturePointers[i] = texture;
+        if (texture == nullptr)
+        {
+            m_Textures[i] = PPtr<ProceduralTexture>();
+            SetFlag(kProceduralBroken, true);
+            return;
+        }
+        texture->SetMaterialIfUnset(this);
+    }
 }
 
 void ProceduralMaterial::LinkAlphaSources()
 {
-    // Alpha sources pair textures of this material; without texture objects
-    // there is nothing to pair.
+    for (ProceduralTexture* texture : m_TexturePointers)
+    {
+        if (texture == nullptr || texture->m_AlphaSource == 0 || UpperUID(texture->m_AlphaSourceUID) != 0)
+            continue;
+        for (ProceduralTexture* source : m_TexturePointers)
+        {
+            if (source != nullptr && source->m_Type == texture->m_AlphaSource)
+            {
+                texture->m_AlphaSourceUID =
+                    MakeUID(UpperUID(source->m_SubstanceTextureUID), LowerUID(texture->m_AlphaSourceUID));
+                break;
+            }
+        }
+    }
 }
 
 void ProceduralMaterial::RebuildTextures()
@@ -231,6 +284,14 @@ void ProceduralMaterial::CreateOwnTextures()
     SetFlag(kProceduralOwnTextures, false);
     if (IsGameRunning() && m_LoadingBehavior == 3)
         return;
+    for (size_t i = 0; i < m_Textures.size(); ++i)
+    {
+        ProceduralTexture* current = m_Textures[i].Resolve();
+        ProceduralTexture* made = current != nullptr ? ProceduralTexture::CreateForMaterial(*current, this) : nullptr;
+        m_Textures[i].SetInstanceID(made != nullptr ? made->GetInstanceID() : 0);
+    }
+    // The new textures are this material's; the old ones keep their owner.
+    m_TexturePointers.clear();
     {
         Mutex::AutoLock lock(SubstanceInputLock());
         for (SubstanceInput& input : m_Inputs)
@@ -301,8 +362,8 @@ void ProceduralMaterial::ReleaseLinkedData()
     LinkedSubstanceData* data = GetLinkedData();
     if (data != nullptr)
     {
-        if (data->referenceCount == 1)
-            delete data;
+        if (data->referenceCount <= 1)
+            FreeLinkedSubstanceData(data);
         else
             --data->referenceCount;
     }
@@ -339,10 +400,47 @@ ProceduralMaterial* ProceduralMaterial::Clone(const ProceduralMaterial& source)
 
 void ProceduralMaterial::ReloadAll(bool unload, bool load)
 {
-    // Procedural materials have no registry entry, so no live object can be
-    // found by class; nothing is regenerated until textures exist.
-    (void)unload;
-    (void)load;
+    std::vector<Object*> materials;
+    Object::FindAllDerivedObjectPointers(ClassID::ProceduralMaterial, &materials, true);
+    if (materials.empty())
+        return;
+    ProceduralTextureQueue* queue = GetProceduralTextureQueue();
+    if (queue != nullptr)
+        queue->WaitForLevelWork(nullptr);
+    for (Object* object : materials)
+    {
+        ProceduralMaterial* material = static_cast<ProceduralMaterial*>(object);
+        bool changed = false;
+        for (ProceduralTexture* texture : material->m_TexturePointers)
+        {
+            if (texture == nullptr)
+                continue;
+            const int state = texture->GetState();
+            if (state == kProceduralTextureStored || state == kProceduralTextureGenerated)
+            {
+                texture->ResetUploadRecord();
+                changed = true;
+            }
+        }
+        if (material->m_LoadingBehavior == 3 || (unload && !load))
+        {
+            for (ProceduralTexture* texture : material->m_TexturePointers)
+            {
+                if (texture == nullptr)
+                    continue;
+                if (unload)
+                    texture->UnloadFromGfxDevice(false);
+                if (load)
+                    texture->UploadToGfxDevice();
+            }
+        }
+        else if (changed)
+        {
+            material->RebuildTextures();
+        }
+    }
+    if (queue != nullptr)
+        queue->WaitForLevelWork(nullptr);
 }
 
 template <class TransferFunction> void SubstanceEnumItem::Transfer(TransferFunction& transfer)
@@ -382,13 +480,28 @@ template <class TransferFunction> void SubstanceInput::Transfer(TransferFunction
 template <class TransferFunction> void ProceduralMaterial::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    // Textures, package and inputs follow once their classes are objects of
-    // this engine; the scalar settings are stored now.
     transfer.Transfer(m_Width, "m_Width");
     transfer.Transfer(m_Height, "m_Height");
     transfer.Transfer(m_GenerateMipmaps, "m_GenerateMipmaps");
     transfer.Align();
+    transfer.Transfer(m_Textures, "m_Textures");
+    uint32_t flags = GetFlags();
+    transfer.Transfer(flags, "m_Flags");
+    if constexpr (TransferFunction::IsReading())
+        SetFlags(flags & ~uint32_t(kProceduralCleared));
+    transfer.Transfer(m_LoadingBehavior, "m_LoadingBehavior");
+    transfer.Transfer(m_SubstancePackage, "m_SubstancePackage");
+    transfer.Transfer(m_Inputs, "m_Inputs");
+    if constexpr (TransferFunction::IsReading())
+    {
+        for (SubstanceInput& input : m_Inputs)
+            input.flags = (input.flags & ~uint32_t(0x4 | kSubstanceInputPush)) | kSubstanceInputPush;
+    }
+    transfer.Transfer(m_PrototypeName, "m_PrototypeName");
+    transfer.Align();
     ApplyPrototypeNameDefault();
+    transfer.Transfer(m_AnimationUpdateRate, "m_AnimationUpdateRate");
+    transfer.Transfer(m_Hash, "m_Hash");
 }
 
 IMPLEMENT_OBJECT_CLASS_WITH_FACTORY(ProceduralMaterial, nullptr, true)

@@ -19,6 +19,7 @@ class Mutex;
 class Texture2D;
 class ProceduralTexture;
 class SubstanceArchive;
+struct SubstanceHandle;
 
 struct SubstanceEnumItem
 {
@@ -36,6 +37,23 @@ struct SubstanceValue
 
     static const char* GetTypeString() { return "SubstanceValue"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+};
+
+// A stored 16-byte hash.
+struct Hash128
+{
+    uint8_t bytes[16] = {};
+
+    static const char* GetTypeString() { return "Hash128"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
+                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
+                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        for (int i = 0; i < 16; ++i)
+            transfer.Transfer(bytes[i], kNames[i]);
+    }
 };
 
 enum
@@ -75,12 +93,16 @@ bool IsSubstanceIntegerType(int internalType);
 // Pins the four floats to what the input accepts.
 void ClampSubstanceInputValue(const SubstanceInput& input, float value[4]);
 
-// The shared linked form of a prototype; counted by the materials using it.
-struct LinkedSubstanceData
+// The shared linked form of a prototype: the linked bytes (the record's own
+// copy, or bytes in the package's cache), the kit's engine handle over them
+// and the number of materials that hold the record.
+struct alignas(32) LinkedSubstanceData
 {
-    int referenceCount = 1;
-    void* engineHandle = nullptr;
-    std::vector<uint8_t> linkedBytes;
+    uint8_t* bytes = nullptr;
+    size_t byteCount = 0;
+    bool ownsBytes = false;
+    SubstanceHandle* engineHandle = nullptr;
+    int referenceCount = 0;
 };
 
 // One image input's resolved texture and the buffers generation uses.
@@ -108,11 +130,6 @@ enum ProceduralMaterialFlags : uint32_t
 // The engine-wide recursive lock over the inputs of every procedural material.
 Mutex& SubstanceInputLock();
 
-// Links the materials' prototypes into linked data (the kit's engine
-// handles). Until the kit stand-in exists it gives each material that is not
-// broken an empty linked record and counts its calls.
-void PackSubstances(std::vector<ProceduralMaterial*>& materials);
-int GetPackSubstancesCallCount();
 
 class ProceduralMaterial : public Material
 {
@@ -155,6 +172,8 @@ public:
     LinkedSubstanceData* GetLinkedData() const { return m_LinkedData.load(std::memory_order_acquire); }
     void SetLinkedData(LinkedSubstanceData* data) { m_LinkedData.store(data, std::memory_order_release); }
     SubstanceArchive* GetSubstancePackage() const { return m_Package; }
+    // A texture of this material is being destroyed.
+    void ForgetTexture(ProceduralTexture* texture);
 
     // Guarded by SubstanceInputLock.
     std::vector<SubstanceInput>& GetInputs() { return m_Inputs; }
@@ -167,7 +186,7 @@ public:
     int m_Height = 9;
     bool m_GenerateMipmaps = true;
     PPtr<SubstanceArchive> m_SubstancePackage;
-    uint8_t m_Hash[16] = {};
+    Hash128 m_Hash;
 
 protected:
     ~ProceduralMaterial() override;

@@ -11,8 +11,6 @@
 
 namespace
 {
-std::atomic<int> gUploadedImages{0};
-
 template <class List>
 typename List::iterator FindRecordOf(List& list, ProceduralMaterial* material)
 {
@@ -21,16 +19,7 @@ typename List::iterator FindRecordOf(List& list, ProceduralMaterial* material)
 }
 } // namespace
 
-void UploadProceduralImage(ProceduralTexture* texture, ProceduralImage& image)
-{
-    (void)texture;
-    (void)image;
-    gUploadedImages.fetch_add(1, std::memory_order_relaxed);
-}
-
-int GetUploadedProceduralImageCount() { return gUploadedImages.load(std::memory_order_relaxed); }
-
-ProceduralTextureQueueImpl::ProceduralTextureQueueImpl() = default;
+ProceduralTextureQueueImpl::ProceduralTextureQueueImpl(SubstanceContext* kitContext) : m_KitContext(kitContext) {}
 
 ProceduralTextureQueueImpl::~ProceduralTextureQueueImpl()
 {
@@ -83,7 +72,7 @@ void ProceduralTextureQueueImpl::Update(int mode)
             m_ResultCount.store(m_Results.size(), std::memory_order_release);
         }
         for (auto& [texture, image] : result->images)
-            UploadProceduralImage(texture, image);
+            texture->UploadImage(image);
         DestroyRequest(result);
     }
 
@@ -356,24 +345,25 @@ void ProceduralTextureQueueImpl::Unregister(ProceduralMaterial* material)
 
 void ProceduralTextureQueueImpl::UnregisterTextureMaterial(ProceduralTexture* texture)
 {
-    // Procedural textures carry no material pointer until they are objects
-    // of this engine.
-    (void)texture;
+    if (texture != nullptr && texture->GetMaterial() != nullptr)
+        Unregister(texture->GetMaterial());
 }
 
-ProceduralRequest* ProceduralTextureQueueImpl::TakeNextLinking()
+std::vector<ProceduralRequest*> ProceduralTextureQueueImpl::TakeLinkingList()
 {
     Mutex::AutoLock lock(m_LinkingLock);
-    if (m_Linking.empty())
-        return nullptr;
-    ProceduralRequest* record = new ProceduralRequest();
-    record->material = m_Linking.front();
-    // Marked in process before it leaves the list, so the queue never looks
-    // empty while the worker holds it.
-    m_InProcess.store(record, std::memory_order_release);
-    m_Linking.erase(m_Linking.begin());
-    m_LinkingCount.store(m_Linking.size(), std::memory_order_release);
-    return record;
+    std::vector<ProceduralRequest*> records;
+    for (ProceduralMaterial* material : m_Linking)
+    {
+        ProceduralRequest* record = new ProceduralRequest();
+        record->material = material;
+        records.push_back(record);
+    }
+    if (!records.empty())
+        m_InProcess.store(records.front(), std::memory_order_release);
+    m_Linking.clear();
+    m_LinkingCount.store(0, std::memory_order_release);
+    return records;
 }
 
 ProceduralRequest* ProceduralTextureQueueImpl::TakeNextRequest()

@@ -13,18 +13,10 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Semaphore.h"
 #include "Runtime/Objects/IShaders.h"
+#include "Runtime/Shaders/ProceduralTexture.h"
 
 class ProceduralMaterial;
 class ProceduralTexture;
-
-// One generated image for one texture; the pixels are handed to the queue.
-struct ProceduralImage
-{
-    int width = 0;
-    int height = 0;
-    int format = 0;
-    std::vector<uint8_t> pixels;
-};
 
 struct ProceduralRequest
 {
@@ -33,17 +25,13 @@ struct ProceduralRequest
     std::map<ProceduralTexture*, ProceduralImage> images;
 };
 
-// Hands one generated image to its texture. Procedural textures are not
-// objects of this engine yet: until they are, integration counts the images.
-void UploadProceduralImage(ProceduralTexture* texture, ProceduralImage& image);
-int GetUploadedProceduralImageCount();
-
 class ProceduralTextureQueueImpl : public ProceduralTextureQueue
 {
 public:
     static constexpr int kMaxResultsPerUpdate = 40;
 
-    ProceduralTextureQueueImpl();
+    // The kit context engine handles are made in (null: the kit's default).
+    explicit ProceduralTextureQueueImpl(SubstanceContext* kitContext = nullptr);
     ~ProceduralTextureQueueImpl() override;
 
     void Update(int mode) override;
@@ -52,6 +40,7 @@ public:
     void WaitForLevelWork(LoadProgress* progress) override;
     int GetLoadGeneration() const override { return m_LoadGeneration.load(std::memory_order_acquire); }
     void AdvanceLoadGeneration() override { m_LoadGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    SubstanceContext* GetKitContext() const override { return m_KitContext; }
 
     void QueueInputChange(ProceduralMaterial* material, const char* name, const SubstanceValueChange& value) override;
     void RequestRebuild(ProceduralMaterial* material) override;
@@ -66,9 +55,11 @@ public:
     // results under lock C.
     Semaphore& GetWorkerSemaphore() { return m_WorkerSemaphore; }
     void ClearWorkerSignalled() { m_WorkerSignalled.store(0, std::memory_order_seq_cst); }
-    // The first material of the linking list, removed from it, as a new
-    // record that is now the in-process request; null when the list is empty.
-    ProceduralRequest* TakeNextLinking();
+    // Every material of the linking list, removed from it, each as a new
+    // record; the first record is now the in-process request, so the queue
+    // does not look empty while the batch is linked and generated. Post the
+    // first record last.
+    std::vector<ProceduralRequest*> TakeLinkingList();
     // The first request, removed from the list and now in process; null when
     // none.
     ProceduralRequest* TakeNextRequest();
@@ -88,6 +79,7 @@ private:
     static void DestroyRequest(ProceduralRequest* request);
     bool IsCurrentGeneration(ProceduralMaterial* material, int generation) const;
 
+    SubstanceContext* m_KitContext = nullptr;
     std::atomic<int> m_LoadGeneration{0};
 
     Mutex m_PendingLock; // A

@@ -5,6 +5,8 @@
 #include "Runtime/Shaders/GlslFogPatch.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ProceduralMaterial.h"
+#include "Runtime/Shaders/ProceduralTexture.h"
+#include "Runtime/Shaders/SubstanceArchive.h"
 #include "Runtime/Shaders/Quorvane.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -40,4 +42,9 @@ void RegisterShaderClasses()
     Shader::RegisterKeptClass();
     ScriptMapper::RegisterKeptClass();
     Material::RegisterKeptClass();
+    // Procedural classes have no factory: only code makes them, never a file
+    // or a class-ID request; the record serves their type tests.
+    SubstanceArchive::RegisterKeptClass();
+    ProceduralMaterial::RegisterKeptClass();
+    ProceduralTexture::RegisterKeptClass();
 }

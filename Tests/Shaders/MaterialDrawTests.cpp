@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include <string>
 #include <vector>
@@ -40,15 +38,6 @@ std::string GlslPass(int api, const std::string& uniforms, const std::string& fr
            "; }\n#endif\n\" } }";
 }
 
-// The data folder's error shader, as the content holds it.
-std::string ErrorShaderText()
-{
-    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/Internal-ErrorShader.shader", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string ColourShaderText(int api)
 {
     return "Shader \"Tinted\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } "
@@ -63,63 +52,25 @@ protected:
     {
         ASSERT_TRUE(m_GL.IsReady());
         m_GL.Device().SetViewport(0, 0, kSize, kSize);
-        m_Assets.Start(ErrorShaderText());
+        m_Assets.Start(ContentErrorShaderText());
         ASSERT_EQ(1, Shader::GetErrorShaderRuntime()->GetSubShaderCount());
     }
-    void TearDown() override
-    {
-        if (m_Mesh != nullptr)
-            DestroyObjectImmediate(m_Mesh);
-        m_Assets.Stop();
-    }
+    void TearDown() override { m_Assets.Stop(); }
 
-    // The full-screen quad of a mesh, from its shared buffer, with the
-    // material's first pass and, when given, a renderer's properties handed
-    // to the device after the pass; the centre pixel.
+    // The centre pixel of the full-screen quad drawn with the material's
+    // first pass and, when given, a renderer's properties.
     std::vector<int> Draw(Material& material, const RendererPropertyBlock* properties = nullptr)
     {
-        if (m_Mesh == nullptr)
-        {
-            Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
-            object->Reset();
-            m_Mesh = static_cast<Mesh*>(object);
-            const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-            // Both windings: the error shader culls back faces, and which
-            // faces are back depends on the target's flip.
-            const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
-            m_Mesh->SetVertices(positions, 4);
-            EXPECT_TRUE(m_Mesh->SetIndices(indices, 12, 0, kPrimitiveTriangles));
-        }
-        GfxDevice& device = m_GL.Device();
-        const float black[4] = {0, 0, 0, 1};
-        device.Clear(kGfxClearAll, black, 1.0f, 0);
-        // The error shader goes through the model-view-projection matrix.
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        device.SetProjectionMatrix(identity);
-        device.SetViewMatrix(identity);
-        device.SetWorldMatrix(identity);
-        Shader* shader = material.GetShader();
-        const ChannelBindings* channels = material.SetPass(0, shader->GetActiveSubShaderIndex());
-        EXPECT_NE(nullptr, channels);
-        if (channels == nullptr)
+        const std::vector<uint8_t> pixels = m_Quad.Draw(m_GL.Device(), material, kSize, kSize, properties);
+        if (pixels.empty())
             return {};
-        if (properties != nullptr)
-            SetRendererProperties(device, *properties);
-        VBO* vbo = m_Mesh->GetSharedVBO(channels->GetSourceMap());
-        EXPECT_NE(nullptr, vbo);
-        if (vbo == nullptr)
-            return {};
-        const SubMesh& sub = m_Mesh->GetSubMesh(0);
-        vbo->DrawVBO(*channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
-        const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
         const uint8_t* centre = &pixels[size_t((kSize / 2 * kSize + kSize / 2) * 4)];
         return {centre[0], centre[1], centre[2], centre[3]};
     }
 
     HeadlessGL m_GL{GetParam(), kSize, kSize};
     ShaderAssetFixture m_Assets;
-    Mesh* m_Mesh = nullptr;
+    FullScreenQuad m_Quad;
 };
 
 template <uint8_t R, uint8_t G, uint8_t B> void SolidPixel(Texture2D&, uint8_t* pixel, int, int, int, int)

@@ -75,6 +75,8 @@ protected:
     {
         for (ProceduralMaterial* material : m_Made)
             DestroyProceduralMaterial(material);
+        for (int instanceID : m_OwnTextures)
+            DestroyProceduralObject(FindObjectForInstanceID(instanceID));
     }
     ProceduralMaterial* Make()
     {
@@ -84,6 +86,9 @@ protected:
 
     InstalledQueue m_Installed;
     std::vector<ProceduralMaterial*> m_Made;
+    // Textures the materials made for themselves.
+    std::vector<int> m_OwnTextures;
+    ProceduralScene m_Scene;
 };
 
 TEST_F(ProceduralMaterials, SetInputValueClampsCopiesTheComponentsAndMarksTheChange)
@@ -151,22 +156,26 @@ TEST_F(ProceduralMaterials, AnimationUpdatesOnlyPastTheRateOrWhenTimeGoesBack)
 
 TEST_F(ProceduralMaterials, ChangingASpecialConstantInputRelinksTheMaterialAloneOnce)
 {
-    ProceduralMaterial* material = Make();
-    material->GetInputs() = {MakeInput("$randomseed", 4), MakeInput("$outputsize", 8)};
+    ProceduralMaterial* material = m_Scene.MakeMaterial("Bricks");
     material->SetFlag(kProceduralConstantSpecialInputs, true);
-    material->SetLinkedData(new LinkedSubstanceData());
+    ProceduralScene::Link({material});
+    LinkedSubstanceData* first = material->GetLinkedData();
+    ASSERT_NE(nullptr, first);
 
-    const int before = GetPackSubstancesCallCount();
+    const int links = ProceduralTextureKit::GetLinkCount();
     SubstanceValueChange seed;
     seed.scalar[0] = 7.0f;
     material->SetInputValue("$randomseed", seed);
     EXPECT_EQ(0u, material->GetFlags() & kProceduralConstantSpecialInputs);
-    EXPECT_EQ(before + 1, GetPackSubstancesCallCount());
-    EXPECT_NE(nullptr, material->GetLinkedData());
+    EXPECT_EQ(links + 1, ProceduralTextureKit::GetLinkCount());
+    ASSERT_NE(nullptr, material->GetLinkedData());
+    EXPECT_EQ(1, material->GetLinkedData()->referenceCount);
+    EXPECT_FALSE(material->IsBroken());
 
     material->SetInputValue("$randomseed", seed);
     material->SetInputValue("$outputsize", seed);
-    EXPECT_EQ(before + 1, GetPackSubstancesCallCount());
+    EXPECT_EQ(links + 1, ProceduralTextureKit::GetLinkCount());
+    EXPECT_FLOAT_EQ(7.0f, material->FindInput("$randomseed")->value.scalar[0]);
 }
 
 TEST_F(ProceduralMaterials, ResolutionBreaksAMaterialWithoutTexturesOrPackage)
@@ -189,41 +198,92 @@ TEST_F(ProceduralMaterials, ResolutionBreaksAMaterialWithoutTexturesOrPackage)
 
 TEST_F(ProceduralMaterials, ACloneTakesTheSettingsAndAsksForTexturesOfItsOwn)
 {
-    ProceduralMaterial* source = Make();
-    source->SetLoadingBehavior(3);
-    source->GetTextureReferences().push_back(PPtr<ProceduralTexture>::FromInstanceID(4322));
-    source->GetInputs() = {MakeInput("size", 0)};
-    source->SetPrototypeName("Bricks");
-    source->SetFlags(kProceduralConstantSpecialInputs | kProceduralAnimated | kProceduralKeepBakedData);
-    source->m_Width = 10;
+    for (int behavior : {3, 1})
+    {
+        ProceduralMaterial* source = m_Scene.MakeMaterial("Bricks");
+        source->SetLoadingBehavior(behavior);
+        source->SetFlags(kProceduralConstantSpecialInputs | kProceduralAnimated | kProceduralKeepBakedData);
+        source->m_Width = 10;
 
-    // Any object stands for the renderer that wants its own copy.
-    ProceduralMaterial* renderer = Make();
-    Material* instance = Material::GetInstantiated(source, renderer);
-    ASSERT_NE(nullptr, instance);
-    ASSERT_NE(source, instance);
-    ASSERT_EQ(int(ClassID::ProceduralMaterial), instance->GetClassID());
-    ProceduralMaterial* clone = static_cast<ProceduralMaterial*>(instance);
-    m_Made.push_back(clone);
-    const uint32_t flags = clone->GetFlags();
-    EXPECT_NE(0u, flags & kProceduralOwnTextures);
-    EXPECT_NE(0u, flags & kProceduralCachedLinkedData);
-    EXPECT_EQ(0u, flags & kProceduralConstantSpecialInputs);
-    EXPECT_NE(0u, flags & kProceduralAnimated);
-    EXPECT_NE(0u, flags & kProceduralKeepBakedData);
-    EXPECT_EQ("Bricks", clone->GetPrototypeName());
-    EXPECT_EQ(10, clone->m_Width);
-    EXPECT_EQ(3, clone->GetLoadingBehavior());
-    ASSERT_EQ(1u, clone->GetTextureReferences().size());
-    EXPECT_EQ(4322, clone->GetTextureReferences()[0].GetInstanceID());
-    EXPECT_EQ(nullptr, clone->GetLinkedData());
+        // Any object stands for the renderer that wants its own copy.
+        ProceduralMaterial* renderer = Make();
+        Material* instance = Material::GetInstantiated(source, renderer);
+        ASSERT_NE(nullptr, instance);
+        ASSERT_NE(source, instance);
+        ASSERT_EQ(int(ClassID::ProceduralMaterial), instance->GetClassID());
+        ProceduralMaterial* clone = static_cast<ProceduralMaterial*>(instance);
+        m_Made.push_back(clone);
+        const uint32_t flags = clone->GetFlags();
+        EXPECT_NE(0u, flags & kProceduralOwnTextures);
+        EXPECT_NE(0u, flags & kProceduralCachedLinkedData);
+        EXPECT_EQ(0u, flags & kProceduralConstantSpecialInputs);
+        EXPECT_NE(0u, flags & kProceduralAnimated);
+        EXPECT_NE(0u, flags & kProceduralKeepBakedData);
+        EXPECT_FALSE(clone->IsBroken());
+        EXPECT_EQ("Bricks", clone->GetPrototypeName());
+        EXPECT_EQ(10, clone->m_Width);
+        EXPECT_EQ(behavior, clone->GetLoadingBehavior());
+        ASSERT_EQ(2u, clone->GetTextureReferences().size());
+        EXPECT_EQ(source->GetTextures(), clone->GetTextures()) << "shares the source's textures";
+        EXPECT_EQ(source, clone->GetTextures()[0]->GetMaterial()) << "they keep their owner";
+        EXPECT_EQ(nullptr, clone->GetLinkedData());
 
-    // The world is always playing in the player: under behaviour 3 the first
-    // rebuild only clears the request for own textures and links nothing.
-    clone->RebuildTextures();
-    EXPECT_EQ(0u, clone->GetFlags() & kProceduralOwnTextures);
-    EXPECT_EQ(0u, m_Installed.queue.GetLinkingCount());
-    clone->RebuildTextures();
-    EXPECT_TRUE(m_Installed.queue.IsEmpty());
+        clone->RebuildTextures();
+        EXPECT_EQ(0u, clone->GetFlags() & kProceduralOwnTextures);
+        if (behavior == 3)
+        {
+            // The world is always playing in the player: under behaviour 3
+            // the rebuild only clears the request and links nothing.
+            EXPECT_EQ(source->GetTextures(), clone->GetTextures());
+            EXPECT_TRUE(m_Installed.queue.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(2u, clone->GetTextures().size());
+        for (size_t i = 0; i < 2; ++i)
+        {
+            ProceduralTexture* own = clone->GetTextures()[i];
+            ProceduralTexture* shared = source->GetTextures()[i];
+            ASSERT_NE(nullptr, own);
+            EXPECT_NE(shared, own);
+            EXPECT_EQ(clone, own->GetMaterial());
+            EXPECT_EQ(shared->m_SubstanceTextureUID, own->m_SubstanceTextureUID);
+            EXPECT_EQ(shared->GetTextureID(), own->GetSourceTextureID());
+            EXPECT_STREQ(shared->GetName(), own->GetName());
+            EXPECT_EQ(shared->m_AlphaSourceIsGrayscale, own->m_AlphaSourceIsGrayscale);
+            EXPECT_NE(0u, own->GetTextureFlags() & kProceduralTextureBindToMaterial);
+            m_OwnTextures.push_back(own->GetInstanceID());
+        }
+        EXPECT_EQ(1u, m_Installed.queue.GetLinkingCount());
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProceduralMaterials, LoadingAsksForLinkingAsTheLoadingBehaviourSays)
+{
+    struct Case
+    {
+        int behavior;
+        bool linkedAfterThreadAwake;
+        bool linkedAfterOnLoaded;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, true}, {2, false, true},
+                          {3, false, true},  {4, true, true}, {5, false, false}};
+    for (const Case& c : cases)
+    {
+        ProceduralMaterial* material = m_Scene.MakeMaterial("Tiles");
+        material->SetLoadingBehavior(c.behavior);
+        material->ThreadAwake();
+        EXPECT_EQ(c.linkedAfterThreadAwake ? 1u : 0u, m_Installed.queue.GetLinkingCount()) << c.behavior;
+        material->OnLoaded(0);
+        EXPECT_EQ(c.linkedAfterOnLoaded ? 1u : 0u, m_Installed.queue.GetLinkingCount()) << c.behavior;
+        // Loaded in mode 2 (no resolution): only the animated list is asked.
+        material->SetFlag(kProceduralAnimated, true);
+        material->OnLoaded(2);
+        EXPECT_EQ(1u, m_Installed.queue.GetAnimatedCount()) << c.behavior;
+        m_Installed.queue.Unregister(material);
+        EXPECT_TRUE(m_Installed.queue.IsEmpty());
+    }
 }
 } // namespace

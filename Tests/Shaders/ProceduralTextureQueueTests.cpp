@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "Runtime/Core/Thread.h"
@@ -23,14 +24,22 @@ protected:
     {
         ProceduralMaterial* material = MakeProceduralMaterial();
         material->GetInputs() = {MakeInput("a", 0), MakeInput("b", 0)};
-        material->SetLinkedData(new LinkedSubstanceData());
+        material->SetLinkedData(NewLinkedRecord());
         m_Made.push_back(material);
+        return material;
+    }
+    // A material of the kit stand-in's package, linked.
+    ProceduralMaterial* MakeRealLinked()
+    {
+        ProceduralMaterial* material = m_Scene.MakeMaterial("Bricks");
+        ProceduralScene::Link({material});
         return material;
     }
     ProceduralTextureQueueImpl& Queue() { return m_Installed.queue; }
 
     InstalledQueue m_Installed;
     std::vector<ProceduralMaterial*> m_Made;
+    ProceduralScene m_Scene;
 };
 
 SubstanceValueChange Value(float x)
@@ -145,7 +154,7 @@ TEST_F(ProceduralQueue, WaitingStepsUntilTheWorkerIsDoneWithoutAnimating)
     EXPECT_EQ(1u, Queue().GetAnimatedCount());
 
     for (int i = 0; i < 5; ++i)
-        Queue().RequestRebuild(MakeLinked());
+        Queue().RequestRebuild(MakeRealLinked());
     std::atomic<float> output{0.0f};
     LoadProgress progress(&output, 1.0f, 0.0f);
     {
@@ -204,11 +213,7 @@ TEST_F(ProceduralQueue, LoadingThreadWorkerAndMainThreadRunTogether)
 {
     std::vector<ProceduralMaterial*> unlinked;
     for (int i = 0; i < 64; ++i)
-    {
-        ProceduralMaterial* material = MakeLinked();
-        material->ReleaseLinkedData();
-        unlinked.push_back(material);
-    }
+        unlinked.push_back(m_Scene.MakeMaterial("Bricks"));
     {
         TestWorker worker(Queue());
         std::thread loader([&] {
@@ -237,7 +242,13 @@ TEST_F(ProceduralQueue, LoadingThreadWorkerAndMainThreadRunTogether)
         }
     }
     for (ProceduralMaterial* material : unlinked)
+    {
         EXPECT_NE(nullptr, material->GetLinkedData());
+        EXPECT_FALSE(material->IsBroken());
+        // Every texture holds a generated image: each request was integrated.
+        for (ProceduralTexture* texture : material->GetTextures())
+            EXPECT_EQ(int(kProceduralTextureGenerated), texture->GetState());
+    }
     // Half go away while the queue may still hold them.
     for (size_t i = 0; i < unlinked.size(); i += 2)
     {
@@ -246,5 +257,85 @@ TEST_F(ProceduralQueue, LoadingThreadWorkerAndMainThreadRunTogether)
     }
     Queue().Update(0);
     EXPECT_TRUE(Queue().IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProceduralQueue, DestroyingAMaterialInGenerationLetsTheWorkerReachTheObjects)
+{
+    ProceduralMaterial* material = MakeRealLinked();
+    const int instanceID = material->GetInstanceID();
+    Queue().RequestRebuild(material);
+    ProceduralRequest* inProcess = Queue().TakeNextRequest();
+    ASSERT_NE(nullptr, inProcess);
+    std::atomic<bool> looked{false};
+    // The worker looks an object up (under the object-table lock) before it
+    // hands its result over; the destruction waits for that result.
+    std::thread worker([&] {
+        Thread::Sleep(0.02);
+        FindObjectForInstanceIDLocked(instanceID);
+        looked.store(true);
+        Queue().PostResult(inProcess);
+    });
+    DestroyProceduralObject(material);
+    worker.join();
+    EXPECT_TRUE(looked.load());
+    EXPECT_EQ(nullptr, FindObjectForInstanceID(instanceID));
+    EXPECT_EQ(0u, Queue().GetResultCount()) << "the finished result went with it";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProceduralQueue, TwoMaterialsOfOnePackageGenerateWhileTheMainThreadChangesTheirInputs)
+{
+    ProceduralMaterial* bricks = m_Scene.MakeMaterial("Bricks");
+    ProceduralMaterial* tiles = m_Scene.MakeMaterial("Tiles");
+    // Each upload leaves a copy of the image in the texture.
+    bricks->SetFlag(kProceduralKeepBakedData, true);
+    tiles->SetFlag(kProceduralKeepBakedData, true);
+    Queue().RequestLink(bricks);
+    Queue().RequestLink(tiles);
+    float last = 0.0f;
+    {
+        TestWorker worker(Queue());
+        while (bricks->GetLinkedData() == nullptr || tiles->GetLinkedData() == nullptr)
+        {
+            Queue().Update(0);
+            Thread::Sleep(0.001);
+        }
+        for (int frame = 0; frame < 2000; ++frame)
+        {
+            last = float(frame % 251) / 255.0f;
+            SubstanceValueChange value;
+            value.scalar[0] = last;
+            value.scalar[3] = 1.0f;
+            for (ProceduralMaterial* material : {bricks, tiles})
+            {
+                if (material->GetLinkedData() == nullptr)
+                    continue;
+                Queue().QueueInputChange(material, material == bricks ? "colour" : "tint", value);
+                Queue().RequestRebuild(material);
+            }
+            Queue().Update(0);
+        }
+        while (!Queue().IsEmpty())
+        {
+            Queue().Update(0);
+            Thread::Sleep(0.001);
+        }
+    }
+    ASSERT_NE(nullptr, bricks->GetLinkedData());
+    EXPECT_EQ(bricks->GetLinkedData(), tiles->GetLinkedData()) << "linked together";
+    EXPECT_EQ(2, bricks->GetLinkedData()->referenceCount);
+    // The last images integrated are of the last values set.
+    for (ProceduralMaterial* material : {bricks, tiles})
+    {
+        ProceduralTexture* texture = material->GetTextures()[0];
+        EXPECT_EQ(int(kProceduralTextureGenerated), texture->GetState());
+        ASSERT_EQ(size_t(4 * 4 * 4), texture->m_BakedData.size()) << material->GetPrototypeName();
+        EXPECT_EQ(uint8_t(std::lround(last * 255.0f)), texture->m_BakedData[0]) << material->GetPrototypeName();
+    }
 }
 } // namespace

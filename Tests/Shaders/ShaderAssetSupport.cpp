@@ -1,6 +1,8 @@
 #include "Tests/Shaders/ShaderAssetSupport.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "Runtime/Core/InitAndCleanup.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Shaders/Quorvane.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/StandInHostServices.h"
 
 namespace ShaderAssetTests
@@ -56,6 +59,59 @@ int ErrorShaderResourceID()
 
 const char kFixedErrorShader[] =
     "Shader \"Hidden/Internal-ErrorShader\" { SubShader { Pass { Color (1, 0, 1, 1) } } Fallback Off }";
+
+std::string ContentErrorShaderText()
+{
+    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/Internal-ErrorShader.shader", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+FullScreenQuad::~FullScreenQuad()
+{
+    if (m_Mesh != nullptr)
+        DestroyObjectImmediate(m_Mesh);
+}
+
+std::vector<uint8_t> FullScreenQuad::Draw(GfxDevice& device, Material& material, int width, int height,
+                                          const RendererPropertyBlock* properties)
+{
+    if (m_Mesh == nullptr)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        m_Mesh = static_cast<Mesh*>(object);
+        const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        // Both windings: the error shader culls back faces, and which faces
+        // are back depends on the target's flip.
+        const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+        m_Mesh->SetVertices(positions, 4);
+        EXPECT_TRUE(m_Mesh->SetIndices(indices, 12, 0, kPrimitiveTriangles));
+    }
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    // The error shader goes through the model-view-projection matrix.
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+    Shader* shader = material.GetShader();
+    const ChannelBindings* channels = material.SetPass(0, shader->GetActiveSubShaderIndex());
+    EXPECT_NE(nullptr, channels);
+    if (channels == nullptr)
+        return {};
+    if (properties != nullptr)
+        SetRendererProperties(device, *properties);
+    VBO* vbo = m_Mesh->GetSharedVBO(channels->GetSourceMap());
+    EXPECT_NE(nullptr, vbo);
+    if (vbo == nullptr)
+        return {};
+    const SubMesh& sub = m_Mesh->GetSubMesh(0);
+    vbo->DrawVBO(*channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
+    return ReadScreen(device, width, height);
+}
 
 CombinerSetup* AcceptingDevice::CreateCombinerSetup(int stageCount, const TextureStageCombiners* stages)
 {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
@@ -51,6 +53,28 @@ public:
 private:
     std::vector<int> m_Created;
     Shader* m_ErrorShader = nullptr;
+};
+
+// The data folder's error shader, as the content holds it.
+std::string ContentErrorShaderText();
+
+// A full-screen quad of a mesh (both windings), drawn with a material's first
+// pass over a black screen with identity matrices.
+class FullScreenQuad
+{
+public:
+    FullScreenQuad() = default;
+    FullScreenQuad(const FullScreenQuad&) = delete;
+    FullScreenQuad& operator=(const FullScreenQuad&) = delete;
+    ~FullScreenQuad();
+    // The screen's RGBA pixels, bottom row first; empty when the pass or
+    // its buffer cannot be had. A renderer's properties, when given, are
+    // handed to the device after the pass.
+    std::vector<uint8_t> Draw(GfxDevice& device, Material& material, int width, int height,
+                              const RendererPropertyBlock* properties = nullptr);
+
+private:
+    Mesh* m_Mesh = nullptr;
 };
 
 // The object's stored fields, and an object read from them.
