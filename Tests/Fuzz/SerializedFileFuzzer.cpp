@@ -6,7 +6,8 @@
 // physics bodies, colliders and joints, script behaviours, legacy Animation
 // components over their clips, animators, the animator's avatars and
 // controllers over their clips, the UI's rectangle transforms, canvases and
-// UI renderers, GUI layers and GUI texts, LOD groups, flare layers and the
+// UI renderers, GUI layers and GUI texts, mesh renderers and the scene
+// settings with their occlusion data, LOD groups, flare layers and the
 // halo manager) and meshes, so broken hierarchies, component lists and
 // parent chains go through the load-time repairs and the wake-up after them,
 // and a stored mesh through its load check; two fixture classes add fields
@@ -26,6 +27,8 @@
 #include "Runtime/Camera/Halos.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LensFlares.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
@@ -33,6 +36,7 @@
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GUIElements/GUILayer.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -147,7 +151,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FuzzFixtures::Texture2D::RegisterKeptClass();
     FuzzFixtures::PhysicMaterial::RegisterKeptClass();
     ::Mesh::RegisterKeptClass();
-    // Scene classes of the rendering library that read no asset.
+    // Scene classes of the rendering library that read no asset: renderers
+    // join the scene the scene settings make, with the occlusion data they
+    // carry.
+    Renderer::RegisterKeptClass();
+    MeshRenderer::RegisterKeptClass();
+    SceneSettings::RegisterKeptClass();
     LODGroup::RegisterKeptClass();
     FlareLayer::RegisterKeptClass();
     HaloManager::RegisterKeptClass();
