@@ -491,13 +491,14 @@ RenderTexture* ShadowMapRender(const ShadowCullData& data, const CulledLight& cu
                                          : nullptr;
     if (map == nullptr)
         return nullptr;
-    const bool bilinear = format == kRTFormatShadowMap && (caps.flagG || light.GetShadowType() == 2);
-    map->SetFilterMode(bilinear ? kTexFilterBilinear : kTexFilterNearest);
     if (!map->IsCreated() && !map->Create())
     {
         pool->ReleaseTemporary(map);
         return nullptr;
     }
+    // Set once the texture exists, so that its sampler state follows.
+    const bool bilinear = format == kRTFormatShadowMap && (caps.flagG || light.GetShadowType() == 2);
+    map->SetFilterMode(bilinear ? kTexFilterBilinear : kTexFilterNearest);
 
     ShadowCasterNodes nodes;
     CullShadowCasters(light, data, false, nodes);
