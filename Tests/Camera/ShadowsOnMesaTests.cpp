@@ -18,7 +18,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/Camera/RendererOnMesa.h"
@@ -68,6 +70,33 @@ protected:
         Material& material = *Material::CreateMaterial(&shader, 0);
         m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
         return material;
+    }
+
+    Material& MakeMaterialFromText(const std::string& text)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Shader& shader = *static_cast<Shader*>(object);
+        m_Assets.push_back(shader.GetInstanceID());
+        EXPECT_TRUE(shader.SetScript(text)) << text;
+        Material& material = *Material::CreateMaterial(&shader, 0);
+        m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
+        return material;
+    }
+
+    // The copy shader the image filters blit the camera's texture to the
+    // screen with, found by name.
+    void MakeCopyShader()
+    {
+        const std::string program = TestSupport::ShadowProgram(
+            GetParam(), "", "ATTRIBUTE vec4 _glesMultiTexCoord0;\nVARYING mediump vec2 uv;\n",
+            "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy;",
+            "VARYING mediump vec2 uv;\nuniform sampler2D _MainTex;\n", "OUT = SAMPLE(_MainTex, uv);");
+        Material& material = MakeMaterialFromText(
+            "Shader \"Hidden/BlitCopy\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { "
+            "ZTest Always ZWrite Off Cull Off Program \"vp\" { " +
+            program + "} } } }");
+        GetScriptMapperPtr()->AddShader(*material.GetShader());
     }
 
     // A box of the half-sizes at the position.
@@ -221,6 +250,69 @@ TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowe
         quality.Get().shadowDistance = c.distance;
         EXPECT_EQ(255, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0))) << c.shadows << " " << c.distance;
     }
+}
+
+// A deferred surface of its colour: the base pass writes an up normal, the
+// final pass multiplies the colour by the light buffer at its pixel.
+std::string DeferredColourShader(int api)
+{
+    using TestSupport::ShadowProgram;
+    const std::string base = ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "",
+                                           "OUT = vec4(0.5, 1.0, 0.5, 0.0);");
+    const std::string final =
+        ShadowProgram(api, "", "VARYING highp vec4 screen;\n",
+                      "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+                      "VARYING highp vec4 screen;\nuniform sampler2D _LightBuffer;\nuniform lowp vec4 _Color;\n",
+                      "vec4 light = SAMPLE(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5); OUT = _Color * light;");
+    return "Shader \"Test/DeferredColour\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } "
+           "SubShader { Pass { Tags { \"LightMode\"=\"PrePassBase\" } Program \"vp\" { " +
+           base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + final + "} } } }";
+}
+
+// A forward surface of its colour, with no deferred passes.
+std::string ForwardColourShader(int api)
+{
+    const std::string program =
+        TestSupport::ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;",
+                                   "uniform lowp vec4 _Color;\n", "OUT = _Color;");
+    return "Shader \"Test/ForwardColour\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } "
+           "SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Program \"vp\" { " +
+           program + "} } } }";
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsTheLightBufferIsWhiteAndForwardObjectsDrawAfter)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    MakeCopyShader();
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+    camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& deferred = MakeMaterialFromText(DeferredColourShader(GetParam()));
+    deferred.SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+    Material& forward = MakeMaterialFromText(ForwardColourShader(GetParam()));
+    forward.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+    MakeBox("Deferred", Vector3f(-1.5f, 0, 0), Vector3f(1, 1, 1), deferred);
+    MakeBox("Forward", Vector3f(1.5f, 0, 0), Vector3f(1, 1, 1), forward);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    auto at = [&](const Vector3f& point) {
+        const Vector3f ndc = camera.GetWorldToClipMatrix().MultiplyPoint3(point);
+        const float w = camera.GetWorldToClipMatrix().Get(3, 2) * point.z + camera.GetWorldToClipMatrix().Get(3, 3);
+        const int x = int((ndc.x / w + 1.0f) * 0.5f * kSize);
+        const int y = int((ndc.y / w + 1.0f) * 0.5f * kSize);
+        const uint8_t* p = &pixels[size_t((y * kSize + x) * 4)];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), at(Vector3f(-1.5f, 0, -1)));
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), at(Vector3f(1.5f, 0, -1)));
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), at(Vector3f(0, 2.5f, -1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ShadowsOnMesa, testing::Values(2, 3),

@@ -14,7 +14,8 @@
 namespace TestSupport
 {
 // One GLSL program of the device's language: the vertex and fragment
-// bodies (inside main) with their declarations.
+// bodies (inside main) with their declarations, where VARYING, ATTRIBUTE,
+// SAMPLE( and OUT stand for the language's words.
 inline std::string ShadowProgram(int api, const std::string& keyword, const std::string& vertexDeclarations,
                                  const std::string& vertex, const std::string& fragmentDeclarations,
                                  const std::string& fragment)
@@ -33,6 +34,8 @@ inline std::string ShadowProgram(int api, const std::string& keyword, const std:
     std::string vertexDecl = vertexDeclarations;
     for (size_t at = vertexDecl.find("VARYING"); at != std::string::npos; at = vertexDecl.find("VARYING", at))
         vertexDecl.replace(at, 7, varyingOut);
+    for (size_t at = vertexDecl.find("ATTRIBUTE"); at != std::string::npos; at = vertexDecl.find("ATTRIBUTE", at))
+        vertexDecl.replace(at, 9, attribute);
     const std::string output = es2 ? "gl_FragColor" : "_glesFragData";
     for (size_t at = fragmentText.find("OUT"); at != std::string::npos; at = fragmentText.find("OUT", at))
         fragmentText.replace(at, 3, output);
