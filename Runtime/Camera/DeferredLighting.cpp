@@ -124,6 +124,22 @@ Material* HiddenMaterial(int& id, const char* resource)
     return material;
 }
 
+// A texture from the temporary pool with its surfaces made, or null (and
+// back to the pool) when they cannot be.
+RenderTexture* TemporaryTexture(int width, int height, int depth, int format)
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    RenderTexture* texture = pool != nullptr ? pool->GetTemporary(width, height, depth, format, 0,
+                                                                  TemporaryRenderTexturePool::kReadWriteLinear, 1)
+                                             : nullptr;
+    if (texture != nullptr && !texture->IsCreated() && !texture->Create())
+    {
+        pool->ReleaseTemporary(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 Mesh* BuiltinMesh(const char* name)
 {
     Object* object = GetBuiltinResources().Get(ClassID::Mesh, name);
@@ -224,8 +240,9 @@ RenderTexture* CollectScreenShadows(LightBufferContext& context, const CulledLig
         return nullptr;
     SetShadowReceiverParams(result.worldToShadow, result.splitDistances, result.splitSpheres);
     SetShadowBuiltinMatrix("_World2Shadow", result.worldToShadow[0]);
-    RenderTexture* collected = pool->GetTemporary(0, 0, 0, kRTFormatARGB32, 0,
-                                                  TemporaryRenderTexturePool::kReadWriteLinear, 1);
+    // The collector turns each pixel's camera-space position to the world.
+    SetShadowBuiltinMatrix("_CameraToWorld", context.loop->camera->GetCameraToWorldMatrix());
+    RenderTexture* collected = TemporaryTexture(0, 0, 0, kRTFormatARGB32);
     if (collected == nullptr)
         return nullptr;
     RenderTexture::SetActive(collected);
@@ -317,8 +334,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
 
     if (context.lightBuffer == nullptr)
     {
-        context.lightBuffer = pool->GetTemporary(0, 0, 0, context.hdr ? kRTFormatARGBHalf : kRTFormatARGB32, 0,
-                                                 TemporaryRenderTexturePool::kReadWriteLinear, 1);
+        context.lightBuffer = TemporaryTexture(0, 0, 0, context.hdr ? kRTFormatARGBHalf : kRTFormatARGB32);
         if (context.lightBuffer == nullptr)
             return nullptr;
         MakeLightBufferActive(context);
@@ -451,7 +467,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
                                     kStencilOpKeep, kStencilOpInvert),
                        int(layerBits | 0xC0));
             DrawLightShape(culled, false, camera, *channels);
-            SetColorWrites(true);
+            // The draw passes below set their own blending and colour writes.
             volumePass = true;
         }
     }
@@ -501,10 +517,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
             SetStencil(StencilState(uint8_t(readMask), 0xFF, kFuncEqual, kStencilOpKeep, kStencilOpKeep,
                                     kStencilOpKeep),
                        reference);
-        if (shape.cullFront)
-            SetCullAndDepth(kCullFront, kFuncGreater, false);
-        else
-            SetCullAndDepth(kCullBack, kFuncLEqual, false);
+        SetCullAndDepth(shape.asQuad ? kCullOff : shape.cullFront ? kCullFront : kCullBack, shape.depthFunc, false);
         DrawLightShape(culled, shape.asQuad, camera, *channels);
     }
 
@@ -550,10 +563,7 @@ RenderTexture* DeferredRenderLightBuffer(LightBufferContext& context, const Cull
     SetStencil(DisabledStencil(), 0);
     if (context.lightBuffer == nullptr)
     {
-        TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-        context.lightBuffer = pool != nullptr ? pool->GetTemporary(16, 16, 0, kRTFormatARGB32, 0,
-                                                                   TemporaryRenderTexturePool::kReadWriteLinear, 1)
-                                              : nullptr;
+        context.lightBuffer = TemporaryTexture(16, 16, 0, kRTFormatARGB32);
         if (context.lightBuffer != nullptr)
         {
             RenderTexture::SetActive(context.lightBuffer);
@@ -624,7 +634,9 @@ DeferredLightShapeState ChooseDeferredLightShapeState(const CulledLight& light, 
     const bool local = light.type == kLightKindSpot || light.type == kLightKindPoint;
     state.asQuad = !local || (light.intersectsNear && light.intersectsFar);
     state.cullFront = local && light.intersectsNear && !light.intersectsFar;
-    state.depthFunc = state.cullFront ? kFuncGreater : kFuncLEqual;
+    // A quad lies on the near plane, in front of everything drawn: the
+    // stencil alone picks the pixels it lights.
+    state.depthFunc = state.asQuad ? kFuncAlways : state.cullFront ? kFuncGreater : kFuncLEqual;
     state.volumeStencilPass = local && lightClass == 0 && !light.intersectsNear && !light.intersectsFar;
     return state;
 }
@@ -708,8 +720,7 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
     RenderTexture* target = RenderTextureFor(camera.GetCurrentTargetTextureID());
     const RenderSurfaceHandle depthSurface =
         target != nullptr ? target->GetDepthSurfaceHandle() : device.GetBackBufferDepthSurface();
-    RenderTexture* normals =
-        pool->GetTemporary(0, 0, 0, kRTFormatARGB32, 0, TemporaryRenderTexturePool::kReadWriteLinear, 1);
+    RenderTexture* normals = TemporaryTexture(0, 0, 0, kRTFormatARGB32);
     if (normals == nullptr)
     {
         SetPassStencilAllowed(true);
@@ -798,13 +809,46 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
     }
     batcher.Flush();
 
-    // The depth the lights test and read: on the OpenGL ES 3.0 device a copy
-    // of the depth buffer; elsewhere the current target's own.
+    // The depth the lights read: on the OpenGL ES 2.0 device the deferred
+    // objects drawn again into a depth texture, on the 3.0 device a copy of
+    // the depth buffer; elsewhere the current target's own.
     RenderTexture* depthTexture = target;
-    if (device.GetRenderer() == kGfxRendererOpenGLES30)
+    if (device.GetRenderer() == kGfxRendererOpenGLES20)
     {
-        RenderTexture* copy =
-            pool->GetTemporary(0, 0, 2, kRTFormatDepth, 0, TemporaryRenderTexturePool::kReadWriteLinear, 1);
+        RenderTexture* depth = TemporaryTexture(0, 0, 2, kRTFormatDepth);
+        if (depth != nullptr)
+        {
+            depth->SetFilterMode(kTexFilterNearest);
+            AddRenderLoopTemporaryTexture(loop, depth->GetInstanceID());
+            RenderTexture::SetActive(depth);
+            device.Clear(kGfxClearAll, black, 1.0f, 0);
+            device.SetViewMatrix(loop.worldToCamera);
+            for (RenderObjectData& object : objects)
+            {
+                const int subShader = DeferredSubShader(object);
+                if (subShader < 0 || object.visibleNode == nullptr || object.material == nullptr)
+                    continue;
+                const Quorvane::SubShader& sub = object.shaderForm->GetSubShader(subShader);
+                for (int p = 0; p < sub.GetPassCount(); ++p)
+                {
+                    if (sub.GetPass(p)->GetLightMode() != Quorvane::kLightModePrepassBase)
+                        continue;
+                    if (const ChannelBindings* pass =
+                            materials.SetPassWithShader(*object.material, p, object.shader, subShader))
+                    {
+                        device.SetWorldMatrixAndFlags(object.visibleNode->worldMatrix,
+                                                      unsigned(object.visibleNode->transformType));
+                        object.visibleNode->renderer->Render(object.subsetIndex, *pass);
+                    }
+                }
+            }
+            depthTexture = depth;
+            out.depthTextureMadeHere = true;
+        }
+    }
+    else if (device.GetRenderer() == kGfxRendererOpenGLES30)
+    {
+        RenderTexture* copy = TemporaryTexture(0, 0, 2, kRTFormatDepth);
         if (copy != nullptr)
         {
             copy->SetFilterMode(kTexFilterNearest);
@@ -906,8 +950,7 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
     if ((camera.GetDepthTextureMode() & 2) != 0)
         if (Material* combine = HiddenMaterial(gCombineMaterialID, "Internal-CombineDepthNormals.shader"))
         {
-            RenderTexture* combined =
-                pool->GetTemporary(0, 0, 0, kRTFormatARGB32, 0, TemporaryRenderTexturePool::kReadWriteLinear, 1);
+            RenderTexture* combined = TemporaryTexture(0, 0, 0, kRTFormatARGB32);
             if (combined != nullptr)
             {
                 combined->SetFilterMode(kTexFilterNearest);

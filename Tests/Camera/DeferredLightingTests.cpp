@@ -85,10 +85,10 @@ TEST(DeferredLightShape, TheCameraInsideALightsVolumeDrawsItsBackFacesWithDepthG
         bool quad, cullFront, volume;
         int depthFunc;
     } cases[] = {
-        {"directional", kLightKindDirectional, false, false, 0, true, false, false, kFuncLEqual},
+        {"directional", kLightKindDirectional, false, false, 0, true, false, false, kFuncAlways},
         {"point around the camera", kLightKindPoint, true, false, 0, false, true, false, kFuncGreater},
         {"spot around the camera", kLightKindSpot, true, false, 0, false, true, false, kFuncGreater},
-        {"point across both planes", kLightKindPoint, true, true, 0, true, false, false, kFuncLEqual},
+        {"point across both planes", kLightKindPoint, true, true, 0, true, false, false, kFuncAlways},
         {"point in front", kLightKindPoint, false, false, 0, false, false, true, kFuncLEqual},
         {"baked point in front", kLightKindPoint, false, false, 1, false, false, false, kFuncLEqual},
         {"point beyond the far plane", kLightKindPoint, false, true, 0, false, false, false, kFuncLEqual},

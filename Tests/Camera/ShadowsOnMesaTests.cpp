@@ -19,6 +19,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -313,6 +314,101 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsTheLightBufferIsWhiteAndForw
     EXPECT_EQ((std::vector<int>{255, 0, 0}), at(Vector3f(-1.5f, 0, -1)));
     EXPECT_EQ((std::vector<int>{0, 255, 0}), at(Vector3f(1.5f, 0, -1)));
     EXPECT_EQ((std::vector<int>{0, 0, 255}), at(Vector3f(0, 2.5f, -1)));
+}
+
+// A deferred white surface facing up: its final pass reads the light back
+// from the light buffer the built-in lighting shader multiplies into.
+std::string DeferredLitShader(int api)
+{
+    using TestSupport::ShadowProgram;
+    const std::string base = ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "",
+                                           "OUT = vec4(0.5, 1.0, 0.5, 0.0);");
+    const std::string final = ShadowProgram(
+        api, "", "VARYING highp vec4 screen;\n", "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+        "VARYING highp vec4 screen;\nuniform highp sampler2D _LightBuffer;\n",
+        "highp vec3 light = -log2(SAMPLE(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb); "
+        "OUT = vec4(light, 1.0);");
+    return "Shader \"Test/DeferredLit\" { SubShader { Pass { Tags { \"LightMode\"=\"PrePassBase\" } Program \"vp\" { " +
+           base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + final +
+           "} } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Program \"vp\" { " +
+           ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "", "OUT = vec4(1.0);") +
+           "} } } }";
+}
+
+// The content's built-in shader of the resource name, served under the
+// resource's instance ID.
+void ServeBuiltinShader(const char* resource, std::vector<int>& assets)
+{
+    for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
+        if (std::string(entry.name) == resource && entry.classID == int(ClassID::Shader))
+        {
+            if (FindObjectForInstanceID(entry.instanceID) != nullptr)
+                return;
+            Object* object = Object::CreateObjectByClassID(ClassID::Shader, entry.instanceID, kMemBaseObject,
+                                                           kCreateObjectDefault);
+            object->Reset();
+            EXPECT_TRUE(static_cast<Shader*>(object)->SetScript(ContentShader(resource))) << resource;
+            assets.push_back(entry.instanceID);
+        }
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjectionPutsIt)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    MakeCopyShader();
+    ServeBuiltinShader("Internal-PrePassLighting.shader", m_Assets);
+    ServeBuiltinShader("Internal-PrePassCollectShadows.shader", m_Assets);
+    QualityLevel quality(1, 0, 50.0f);
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
+    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    camera.SetFieldOfView(40.0f);
+    camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Light& sun = MakeSlantedSun();
+    sun.SetIntensity(0.5f);
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+    plane.SetCastShadows(false);
+    MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const Matrix4x4f& clip = camera.GetWorldToClipMatrix();
+    auto column = [&](const Vector3f& point, int& row) {
+        const float w = clip.Get(3, 0) * point.x + clip.Get(3, 1) * point.y + clip.Get(3, 2) * point.z + clip.Get(3, 3);
+        const Vector3f ndc = clip.MultiplyPoint3(point) / w;
+        row = int((ndc.y + 1.0f) * 0.5f * kSize);
+        return int((ndc.x + 1.0f) * 0.5f * kSize);
+    };
+    auto red = [&](const Vector3f& point) {
+        int row = 0;
+        const int x = column(point, row);
+        return int(pixels[size_t((row * kSize + x) * 4)]);
+    };
+    // Lit by cos 45 degrees where the light reaches, dark in the shadow.
+    EXPECT_NEAR(180, red(Vector3f(-1.5f, 0, 0)), 3);
+    EXPECT_NEAR(180, red(Vector3f(2.5f, 0, 0)), 3);
+    EXPECT_NEAR(180, red(Vector3f(0, 1, 0)), 3);
+    EXPECT_NEAR(0, red(Vector3f(1.0f, 0, 0)), 3);
+    int row = 0;
+    const int first = column(Vector3f(0.5f, 0, 0), row);
+    const int last = column(Vector3f(1.5f, 0, 0), row);
+    int darkFirst = -1, darkLast = -1;
+    for (int x = 0; x < kSize; ++x)
+        if (pixels[size_t((row * kSize + x) * 4)] < 90)
+        {
+            if (darkFirst < 0)
+                darkFirst = x;
+            darkLast = x;
+        }
+    EXPECT_NEAR(first, darkFirst, 1);
+    EXPECT_NEAR(last, darkLast, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ShadowsOnMesa, testing::Values(2, 3),
