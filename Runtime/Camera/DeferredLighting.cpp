@@ -62,17 +62,6 @@ int QualityShadows()
     return quality != nullptr ? quality->GetCurrent().shadows : 0;
 }
 
-ColorRGBAf AmbientColor(bool linear)
-{
-    ColorRGBAf ambient = GetRenderSettingsAmbient();
-    if (linear)
-    {
-        ambient.r = GammaToLinearSpace(ambient.r);
-        ambient.g = GammaToLinearSpace(ambient.g);
-        ambient.b = GammaToLinearSpace(ambient.b);
-    }
-    return ambient;
-}
 
 // The object's deferred subshader, or -1.
 int DeferredSubShader(const RenderObjectData& object)
@@ -347,13 +336,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
     const Matrix4x4f& worldToLight = light.GetWorldToLocalMatrix();
     const Vector3f& position = light.GetWorldPosition();
     const Vector3f direction = light.GetWorldForward();
-    ColorRGBAf colour = light.GetColor();
-    if (context.linear)
-    {
-        colour.r = GammaToLinearSpace(colour.r);
-        colour.g = GammaToLinearSpace(colour.g);
-        colour.b = GammaToLinearSpace(colour.b);
-    }
+    const ColorRGBAf colour = GammaToLinearSpaceRGB(light.GetColor(), context.linear);
     const float scale = light.GetIntensity() * 2.0f;
     Quorvane::PropertySheet* global = Quorvane::GetGlobalProperties();
     if (global != nullptr)
@@ -704,7 +687,7 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
     ComputeShadowFadeParams(camera, 1.0f, fade, fadeCentre);
     SetShadowBuiltinVector("ardyn_LightmapFade", fade);
     SetShadowBuiltinVector("ardyn_ShadowFadeCenterAndType", fadeCentre);
-    const ColorRGBAf ambient = AmbientColor(linear);
+    const ColorRGBAf ambient = GammaToLinearSpaceRGB(GetRenderSettingsAmbient(), linear);
     SetShadowBuiltinVector("ardyn_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 
     uint32_t combinedMask = ~0u;

@@ -45,17 +45,6 @@ bool DualLightmaps()
     return settings != nullptr && settings->GetLightmapsMode() == 1;
 }
 
-ColorRGBAf LinearAmbient(bool linear)
-{
-    ColorRGBAf ambient = GetRenderSettingsAmbient();
-    if (linear)
-    {
-        ambient.r = GammaToLinearSpace(ambient.r);
-        ambient.g = GammaToLinearSpace(ambient.g);
-        ambient.b = GammaToLinearSpace(ambient.b);
-    }
-    return ambient;
-}
 
 bool PassesForwardFilter(const Quorvane::Pass& pass, bool softVegetation, bool lightmapped, bool rgbm,
                          bool vertexLitSubShader, bool hasAdditiveLights)
@@ -175,7 +164,7 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
     // No device of this build reports the RGBM lightmap capability.
     const bool rgbm = false;
     const bool dualLightmaps = DualLightmaps();
-    const ColorRGBAf ambient = LinearAmbient(linear);
+    const ColorRGBAf ambient = GammaToLinearSpaceRGB(GetRenderSettingsAmbient(), linear);
 
     for (size_t i = 0; i < objects.size(); ++i)
     {

@@ -1,3 +1,4 @@
+#include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/ShadowCulling.h"
 
 #include <algorithm>
@@ -58,14 +59,6 @@ bool IsRegularPerspective(const Matrix4x4f& clipToWorld, const Vector3f& positio
     return true;
 }
 
-Vector3f ClipToWorldPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    const float w = m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3);
-    if (std::fabs(w) <= 1e-7f)
-        return Vector3f(0, 0, 0);
-    return m.MultiplyPoint3(p) / w;
-}
-
 const Vector3f kClipOutward[6] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0),  Vector3f(0, -1, 0),
                                   Vector3f(0, 1, 0),  Vector3f(0, 0, -1), Vector3f(0, 0, 1)};
 
@@ -84,7 +77,7 @@ struct VolumeBuilder
 
     Vector3f EdgePoint(const Vector3f& clip) const
     {
-        const Vector3f p = ClipToWorldPoint(clipToWorld, clip);
+        const Vector3f p = ProjectPointDividingByW(clipToWorld, clip);
         return camera + (p - camera) * (clip.z < 0.0f ? nearScale : farScale);
     }
 

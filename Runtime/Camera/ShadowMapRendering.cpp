@@ -49,14 +49,6 @@ Matrix4x4f TextureScaleBias()
     return m;
 }
 
-Vector3f ProjectPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    const float w = m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3);
-    if (std::fabs(w) <= 1e-7f)
-        return Vector3f(0, 0, 0);
-    return m.MultiplyPoint3(p) / w;
-}
-
 void SetShadowProjectionParams(float nearPlane, float farPlane)
 {
     if (Quorvane::PropertySheet* global = Quorvane::GetGlobalProperties())
@@ -252,7 +244,7 @@ void FitShadowCascade(const ShadowCullData& data, const Vector3f& right, const V
     {
         camera->BuildProjection(n, N, cameraProjection);
         InvertMatrix4x4Full(cameraProjection, inverseProjection);
-        const Vector3f corner = ProjectPoint(inverseProjection, Vector3f(1, 1, 1));
+        const Vector3f corner = ProjectPointDividingByW(inverseProjection, Vector3f(1, 1, 1));
         const float a = SqrMagnitude(corner) / (N * N);
         const float k = GetShadowSphereOffsetFactor(*camera);
         if (a > 0.0f)
@@ -378,7 +370,7 @@ void RenderShadowCasters(int index, const ShadowTempArray<ShadowCasterData>& cas
         BaseRenderer& renderer = *caster.node->renderer;
         if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
             renderer.RefreshIfDirty();
-        const Vector3f clip = ProjectPoint(data.worldToClip, caster.worldAABB->m_Center);
+        const Vector3f clip = ProjectPointDividingByW(data.worldToClip, caster.worldAABB->m_Center);
         uint32_t depth = 0;
         if (clip.z > 1.0f)
             depth = 0x3FFF;

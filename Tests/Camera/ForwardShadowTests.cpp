@@ -108,14 +108,23 @@ TEST_F(ForwardShadowTest, ShadowsAreOnOnlyForOpaqueListsWithQualityShadowsADista
     }
 }
 
+// A camera's render loop with the camera's shadow cull data.
+struct CameraLoop
+{
+    explicit CameraLoop(Camera& camera) : loop(camera)
+    {
+        SetupShadowCullData(camera, results.shadowCullData);
+        loop.cullResults = &results;
+    }
+    CullOutput results;
+    RenderLoop loop;
+};
+
 TEST_F(ForwardShadowTest, TheFirstShadowedMainLightFoundGetsTheMapAndOnlyItsObjectsBounds)
 {
     QualityLevel quality(1, 0, 50.0f);
-    Camera& camera = MakeCamera("Camera");
-    CullOutput results;
-    SetupShadowCullData(camera, results.shadowCullData);
-    RenderLoop loop(camera);
-    loop.cullResults = &results;
+    CameraLoop frame(MakeCamera("Camera"));
+    RenderLoop& loop = frame.loop;
     Light& first = MakeLight("First", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
     Light& second = MakeLight("Second", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
     Light& unshadowed = MakeLight("Plain", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
@@ -156,11 +165,8 @@ TEST_F(ForwardShadowTest, TheFirstShadowedMainLightFoundGetsTheMapAndOnlyItsObje
 TEST_F(ForwardShadowTest, AdditiveLocalLightsWhollyBeyondTheShadowDistanceGetNoRecord)
 {
     QualityLevel quality(1, 0, 50.0f);
-    Camera& camera = MakeCamera("Camera");
-    CullOutput results;
-    SetupShadowCullData(camera, results.shadowCullData);
-    RenderLoop loop(camera);
-    loop.cullResults = &results;
+    CameraLoop frame(MakeCamera("Camera"));
+    RenderLoop& loop = frame.loop;
     Light& near = MakeLight("Near", kLightKindPoint, Vector3f(0, 2, 20));
     Light& far = MakeLight("Far", kLightKindPoint, Vector3f(0, 2, 60));
     near.SetRange(5.0f);

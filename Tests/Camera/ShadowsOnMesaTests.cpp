@@ -61,18 +61,6 @@ protected:
                 DestroyObjectImmediate(object);
     }
 
-    Material& MakeShadowedMaterial()
-    {
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        Shader& shader = *static_cast<Shader*>(object);
-        m_Assets.push_back(shader.GetInstanceID());
-        EXPECT_TRUE(shader.SetScript(TestSupport::ShadowedShaderText(GetParam())));
-        Material& material = *Material::CreateMaterial(&shader, 0);
-        m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
-        return material;
-    }
-
     Material& MakeMaterialFromText(const std::string& text)
     {
         Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
@@ -84,6 +72,8 @@ protected:
         m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
         return material;
     }
+
+    Material& MakeShadowedMaterial() { return MakeMaterialFromText(TestSupport::ShadowedShaderText(GetParam())); }
 
     // The copy shader the image filters blit the camera's texture to the
     // screen with, found by name.
@@ -171,6 +161,28 @@ protected:
         return pixels[size_t((y * kSize + x) * 4)];
     }
 
+    // A unit cube standing on a plane of 8 × 8 that casts no shadow.
+    void MakeCubeOnPlane(Material& material)
+    {
+        MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+        plane.SetCastShadows(false);
+        MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+    }
+
+    // The first and last columns of the row whose red is below the
+    // threshold (-1 when none is).
+    static void DarkColumns(const std::vector<uint8_t>& pixels, int row, int threshold, int& first, int& last)
+    {
+        first = last = -1;
+        for (int x = 0; x < kSize; ++x)
+            if (pixels[size_t((row * kSize + x) * 4)] < threshold)
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    }
+
     std::vector<int> m_Assets;
 };
 
@@ -186,9 +198,7 @@ TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt
     Camera& camera = MakeTopCamera();
     MakeSlantedSun();
     Material& material = MakeShadowedMaterial();
-    MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
-    plane.SetCastShadows(false);
-    MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+    MakeCubeOnPlane(material);
 
     const std::vector<uint8_t> pixels = DrawFrame();
     ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
@@ -212,13 +222,7 @@ TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt
         row = int((ndc.y + 1.0f) * 0.5f * kSize);
     }
     int darkFirst = -1, darkLast = -1;
-    for (int x = 0; x < kSize; ++x)
-        if (pixels[size_t((row * kSize + x) * 4)] < 128)
-        {
-            if (darkFirst < 0)
-                darkFirst = x;
-            darkLast = x;
-        }
+    DarkColumns(pixels, row, 128, darkFirst, darkLast);
     EXPECT_NEAR(first, darkFirst, 1);
     EXPECT_NEAR(last, darkLast, 1);
     // The loop returned its map to the pool.
@@ -236,9 +240,7 @@ TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowe
     Camera& camera = MakeTopCamera();
     MakeSlantedSun();
     Material& material = MakeShadowedMaterial();
-    MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
-    plane.SetCastShadows(false);
-    MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+    MakeCubeOnPlane(material);
     EXPECT_NEAR(64, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0)), 1);
     const struct
     {
@@ -373,9 +375,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
     Light& sun = MakeSlantedSun();
     sun.SetIntensity(0.5f);
     Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
-    MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
-    plane.SetCastShadows(false);
-    MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+    MakeCubeOnPlane(material);
 
     const std::vector<uint8_t> pixels = DrawFrame();
     ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
@@ -400,13 +400,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
     const int first = column(Vector3f(0.5f, 0, 0), row);
     const int last = column(Vector3f(1.5f, 0, 0), row);
     int darkFirst = -1, darkLast = -1;
-    for (int x = 0; x < kSize; ++x)
-        if (pixels[size_t((row * kSize + x) * 4)] < 90)
-        {
-            if (darkFirst < 0)
-                darkFirst = x;
-            darkLast = x;
-        }
+    DarkColumns(pixels, row, 90, darkFirst, darkLast);
     EXPECT_NEAR(first, darkFirst, 1);
     EXPECT_NEAR(last, darkLast, 1);
 }
