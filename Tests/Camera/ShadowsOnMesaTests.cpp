@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/Light.h"
@@ -153,7 +154,7 @@ protected:
     static int RedAt(const std::vector<uint8_t>& pixels, Camera& camera, const Vector3f& point, int* column = nullptr)
     {
         const Matrix4x4f& clip = camera.GetWorldToClipMatrix();
-        const Vector3f ndc = clip.MultiplyPoint3(point);
+        const Vector3f ndc = ProjectPointDividingByW(clip, point);
         const int x = std::min(kSize - 1, std::max(0, int((ndc.x + 1.0f) * 0.5f * kSize)));
         const int y = std::min(kSize - 1, std::max(0, int((ndc.y + 1.0f) * 0.5f * kSize)));
         if (column != nullptr)
@@ -182,6 +183,10 @@ protected:
                 last = x;
             }
     }
+
+    // A deferred camera looking down from 10 above the origin over a blue
+    // background, with the built-in lighting shaders served.
+    Camera& MakeDeferredCamera();
 
     std::vector<int> m_Assets;
 };
@@ -354,22 +359,28 @@ void ServeBuiltinShader(const char* resource, std::vector<int>& assets)
         }
 }
 
-TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjectionPutsIt)
+Camera& ShadowsOnMesa::MakeDeferredCamera()
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
     MakeCopyShader();
     ServeBuiltinShader("Internal-PrePassLighting.shader", m_Assets);
     ServeBuiltinShader("Internal-PrePassCollectShadows.shader", m_Assets);
-    QualityLevel quality(1, 0, 50.0f);
     Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
     camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
     camera.SetFieldOfView(40.0f);
     camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
     camera.SetClearFlags(Camera::kSolidColor);
     camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    return camera;
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjectionPutsIt)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    QualityLevel quality(1, 0, 50.0f);
+    Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
         GTEST_SKIP() << "the device draws no deferred lighting";
     Light& sun = MakeSlantedSun();
@@ -403,6 +414,39 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
     DarkColumns(pixels, row, 90, darkFirst, darkLast);
     EXPECT_NEAR(first, darkFirst, 1);
     EXPECT_NEAR(last, darkLast, 1);
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExcludesUnlit)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    QualityLevel quality(1, 0, 50.0f);
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeCubeOnPlane(material);
+    MeshRenderer& side = MakeBox("Side", Vector3f(-2, 0.5f, 1), Vector3f(0.5f, 0.5f, 0.5f), material);
+    side.GetGameObject()->SetLayer(5);
+    Light& sun = MakeSlantedSun();
+    sun.SetIntensity(0.5f);
+    sun.SetShadowType(0);
+    const struct
+    {
+        int cullingMask;
+        int side;
+    } cases[] = {{-1, 180}, {~(1 << 5), 0}, {~(1 << 3), 180}};
+    for (const auto& c : cases)
+    {
+        sun.SetCullingMask(c.cullingMask);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        EXPECT_NEAR(c.side, RedAt(pixels, camera, Vector3f(-2, 1, 1)), 3) << c.cullingMask;
+        EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(0, 1, 0)), 3) << c.cullingMask;
+        EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(2, 0, -1)), 3) << c.cullingMask;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ShadowsOnMesa, testing::Values(2, 3),
