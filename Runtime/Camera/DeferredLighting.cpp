@@ -169,6 +169,13 @@ void SetTextureOn(Material* material, const char* name, Texture* texture)
 }
 
 // The light's screen rectangle as a quad at 1.001 times the near distance.
+// The camera-space ray from the eye to the far plane through the screen
+// point (x, y) of 0 .. 1.
+Vector3f FarPlaneRay(const Matrix4x4f& inverseProjection, float x, float y)
+{
+    return ProjectPointDividingByW(inverseProjection, Vector3f(x * 2 - 1, y * 2 - 1, 1));
+}
+
 void DrawLightQuad(Camera& camera, const Rectf& rect)
 {
     GfxDevice& device = GetGfxDevice();
@@ -176,11 +183,17 @@ void DrawLightQuad(Camera& camera, const Rectf& rect)
     SaveDeviceMatrices(saved);
     SetUnitOrthoProjection(-1.0f, 100.0f, true);
     const float z = -1.001f * camera.GetNear();
+    // Local lights find each pixel's position along the far-plane ray that
+    // rides in the normal.
+    Matrix4x4f inverseProjection;
+    InvertMatrix4x4Full(camera.GetProjectionMatrix(), inverseProjection);
     device.ImmediateBegin(kPrimitiveQuads);
     const float xs[4] = {rect.x, rect.x + rect.width, rect.x + rect.width, rect.x};
     const float ys[4] = {rect.y, rect.y, rect.y + rect.height, rect.y + rect.height};
     for (int i = 0; i < 4; ++i)
     {
+        const Vector3f ray = FarPlaneRay(inverseProjection, xs[i], ys[i]);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
         device.ImmediateTexCoordAll(xs[i], ys[i], 0.0f);
         device.ImmediateVertex(xs[i], ys[i], z);
     }
@@ -188,29 +201,37 @@ void DrawLightQuad(Camera& camera, const Rectf& rect)
     RestoreDeviceMatrices(saved);
 }
 
+// The built-in mesh a local light's volume is drawn with, or null.
+Mesh* LightShapeMesh(const CulledLight& culled)
+{
+    const int type = culled.light->GetType();
+    if (type == kLightKindSpot)
+        return BuiltinMesh("pyramid.fbx");
+    if (type == kLightKindPoint)
+        return BuiltinMesh(culled.screenRect.height > 0.25f ? "icosphere.fbx" : "icosahedron.fbx");
+    return nullptr;
+}
+
 void DrawLightShape(const CulledLight& culled, bool asQuad, Camera& camera, const ChannelBindings& channels)
 {
     const Light& light = *culled.light;
-    Mesh* mesh = nullptr;
+    Mesh* mesh = asQuad ? nullptr : LightShapeMesh(culled);
     Matrix4x4f matrix;
-    if (!asQuad && light.GetType() == kLightKindSpot)
+    if (mesh != nullptr && light.GetType() == kLightKindSpot)
     {
-        mesh = BuiltinMesh("pyramid.fbx");
         Matrix4x4f localToWorld;
         InvertMatrix4x4Full(light.GetWorldToLocalMatrix(), localToWorld);
         const float side = light.GetRange() / light.GetSpotCotangent();
         matrix = localToWorld;
         matrix.Scale(Vector3f(side, side, light.GetRange()));
     }
-    else if (!asQuad && light.GetType() == kLightKindPoint)
+    else if (mesh != nullptr && light.GetType() == kLightKindPoint)
     {
-        mesh = BuiltinMesh(culled.screenRect.height > 0.25f ? "icosphere.fbx" : "icosahedron.fbx");
         matrix.SetTranslate(light.GetWorldPosition());
         matrix.Scale(Vector3f(light.GetRange(), light.GetRange(), light.GetRange()));
     }
     if (mesh == nullptr)
     {
-        // Without its mesh a local light still lights its rectangle.
         DrawLightQuad(camera, light.GetType() == kLightKindDirectional ? Rectf(0, 0, 1, 1) : culled.screenRect);
         return;
     }
@@ -255,12 +276,7 @@ RenderTexture* CollectScreenShadows(LightBufferContext& context, const CulledLig
         const float ys[4] = {0, 0, 1, 1};
         for (int i = 0; i < 4; ++i)
         {
-            Vector3f far = inverseProjection.MultiplyPoint3(Vector3f(xs[i] * 2 - 1, ys[i] * 2 - 1, 1));
-            const float w = inverseProjection.Get(3, 0) * (xs[i] * 2 - 1) +
-                            inverseProjection.Get(3, 1) * (ys[i] * 2 - 1) + inverseProjection.Get(3, 2) +
-                            inverseProjection.Get(3, 3);
-            if (std::fabs(w) > 1e-7f)
-                far = far / w;
+            const Vector3f far = FarPlaneRay(inverseProjection, xs[i], ys[i]);
             device.ImmediateNormal(far.x, far.y, far.z);
             device.ImmediateTexCoordAll(xs[i], ys[i], 0.0f);
             device.ImmediateVertex(xs[i], ys[i], 0.1f);
@@ -333,6 +349,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
     }
 
     light.SetTypeKeyword();
+    SetShadowBuiltinMatrix("_CameraToWorld", camera.GetCameraToWorldMatrix());
     const Matrix4x4f& worldToLight = light.GetWorldToLocalMatrix();
     const Vector3f& position = light.GetWorldPosition();
     const Vector3f direction = light.GetWorldForward();
@@ -382,7 +399,15 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
     }
     SetTextureOn(lighting, "_LightTextureB0", GetAttenuationTexture());
 
-    const DeferredLightShapeState shape = ChooseDeferredLightShapeState(culled, lightClass);
+    DeferredLightShapeState shape = ChooseDeferredLightShapeState(culled, lightClass);
+    if (!shape.asQuad && LightShapeMesh(culled) == nullptr)
+    {
+        // Without its mesh a local light lights its screen rectangle.
+        shape.asQuad = true;
+        shape.cullFront = false;
+        shape.volumeStencilPass = false;
+        shape.depthFunc = kFuncAlways;
+    }
     if (global != nullptr)
         global->SetVector(FastPropertyName("_LightAsQuad"), Vector4f(shape.asQuad ? 1.0f : 0.0f, 0, 0, 0));
 

@@ -449,6 +449,35 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExclude
     }
 }
 
+TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    QualityLevel quality(1, 0, 50.0f);
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+    Light& lamp = MakeLight("Lamp", kLightKindPoint, Vector3f(2, 1, 0));
+    lamp.SetRange(2.0f);
+    lamp.SetIntensity(0.5f);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const Vector3f light(2, 1, 0);
+    const Vector3f points[] = {{2, 0, 0}, {1.5f, 0, 0}, {2, 0, 0.8f}, {-2, 0, 0}, {2, 0, -1.9f}};
+    for (const Vector3f& point : points)
+    {
+        const Vector3f toLight = light - point;
+        const float distance = Magnitude(toLight);
+        const float expected = LightAttenuationCurve(distance * distance / 4.0f) * toLight.y / distance * 255.0f;
+        EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, ShadowsOnMesa, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 2 ? "GLES20" : "GLES30";
