@@ -981,3 +981,13 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
         }
     device.SetViewMatrix(loop.worldToCamera);
 }
+
+void ReleaseDeferredLightingMaterials()
+{
+    for (int* id : {&gLightingMaterialID, &gCollectorMaterialID, &gCombineMaterialID})
+    {
+        if (Object* material = *id != 0 ? FindObjectForInstanceID(*id) : nullptr)
+            DestroyObjectImmediate(material);
+        *id = 0;
+    }
+}

@@ -44,7 +44,8 @@ uint32_t DeferredObjectStencil(const DeferredLayerStencilTable& table, int layer
 
 // How a light's shape is drawn: with front faces culled and depth test
 // greater when the camera is inside the volume (it crosses the near plane
-// and not the far one), else back faces and less-or-equal.
+// and not the far one), else back faces and less-or-equal; quads on the
+// near plane test no depth.
 struct DeferredLightShapeState
 {
     bool asQuad = false;
@@ -71,3 +72,8 @@ struct DeferredOutputs
 void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
                           RenderObjectDataContainer& forwardObjects, const CulledLightSet* lights, bool linear,
                           DeferredOutputs& out);
+
+// Destroys the hidden lighting, collector and combine materials the loop
+// made (they are otherwise kept for the process): their property sheets
+// point into the graphics device they were first drawn with.
+void ReleaseDeferredLightingMaterials();

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/DeferredLighting.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
     void TearDown() override
     {
+        ReleaseDeferredLightingMaterials();
         CameraTest::TearDown();
         for (int id : m_Assets)
             if (Object* object = FindObjectForInstanceID(id))
