@@ -109,4 +109,7 @@ struct ShadowCullData
     int replacementTagID = 0;
     bool replacementTagSet = false;
     const CullInput* cullInput = nullptr;
+    // The camera culled with occlusion data (and the query did not fail):
+    // static shadow casters come from the occlusion kit's query too.
+    bool occlusionCulling = false;
 };

@@ -493,7 +493,7 @@ RenderTexture* ShadowMapRender(const ShadowCullData& data, const CulledLight& cu
     map->SetFilterMode(bilinear ? kTexFilterBilinear : kTexFilterNearest);
 
     ShadowCasterNodes nodes;
-    CullShadowCasters(light, data, false, nodes);
+    CullShadowCasters(light, data, data.occlusionCulling, nodes);
     MinMaxAABB casterBounds;
     ShadowTempArray<ShadowCasterData> casters;
     ShadowTempArray<ShadowCasterPart> parts;
