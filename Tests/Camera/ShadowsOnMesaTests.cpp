@@ -49,6 +49,18 @@ struct TemporaryTexturesOfThisDevice
     }
 };
 
+// A Mesa device of the API with the built-in textures made on it, the
+// temporary textures released before it goes, and a quality level with
+// hard shadows to a distance of 50.
+struct MesaFrame
+{
+    explicit MesaFrame(int api) : gl(api, kShadowFrameSize, kShadowFrameSize) {}
+    HeadlessGL gl;
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    QualityLevel quality{1, 0, 50.0f};
+};
+
 class ShadowsOnMesa : public CameraTest, public testing::WithParamInterface<int>
 {
 protected:
@@ -195,13 +207,10 @@ protected:
 
 TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
     ASSERT_TRUE(DeviceSupportsShadows());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
-    QualityLevel quality(1, 0, 50.0f);
-    quality.Get().pixelLightCount = 2;
+    frame.quality.Get().pixelLightCount = 2;
     Camera& camera = MakeTopCamera();
     MakeSlantedSun();
     Material& material = MakeShadowedMaterial();
@@ -238,12 +247,9 @@ TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt
 
 TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowed)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
-    QualityLevel quality(1, 0, 50.0f);
-    quality.Get().pixelLightCount = 2;
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    frame.quality.Get().pixelLightCount = 2;
     Camera& camera = MakeTopCamera();
     MakeSlantedSun();
     Material& material = MakeShadowedMaterial();
@@ -256,8 +262,8 @@ TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowe
     } cases[] = {{0, 50.0f}, {1, 0.0f}};
     for (const auto& c : cases)
     {
-        quality.Get().shadows = c.shadows;
-        quality.Get().shadowDistance = c.distance;
+        frame.quality.Get().shadows = c.shadows;
+        frame.quality.Get().shadowDistance = c.distance;
         EXPECT_EQ(255, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0))) << c.shadows << " " << c.distance;
     }
 }
@@ -292,10 +298,8 @@ std::string ForwardColourShader(int api)
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsTheLightBufferIsWhiteAndForwardObjectsDrawAfter)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
     MakeCopyShader();
     Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
     camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
@@ -377,11 +381,8 @@ Camera& ShadowsOnMesa::MakeDeferredCamera()
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjectionPutsIt)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
-    QualityLevel quality(1, 0, 50.0f);
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
         GTEST_SKIP() << "the device draws no deferred lighting";
@@ -420,11 +421,8 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExcludesUnlit)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
-    QualityLevel quality(1, 0, 50.0f);
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
         GTEST_SKIP() << "the device draws no deferred lighting";
@@ -453,11 +451,8 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExclude
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
-    ASSERT_TRUE(gl.IsReady());
-    BuiltinTexturesOnThisDevice textures;
-    TemporaryTexturesOfThisDevice temporaries;
-    QualityLevel quality(1, 0, 50.0f);
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
         GTEST_SKIP() << "the device draws no deferred lighting";
