@@ -308,6 +308,7 @@ void KitScene::simulate(float dt)
             joint->PrepareStep(dt);
         StepWheels(dt);
         m_World->stepSimulation(dt, 0);
+        SweepContinuousBodies();
         BreakJoints(dt);
     }
     ReportContacts(dt);
