@@ -29,6 +29,9 @@ void CameraCullForReplacement(Camera& camera, int shaderID, const std::string& t
     results.replacementShaderID = shaderID;
     results.replacementTagSet = !tag.empty();
     results.replacementTagID = results.replacementTagSet ? GetShaderTagID(tag.c_str()) : 0;
+    results.shadowCullData.replacementShaderID = results.replacementShaderID;
+    results.shadowCullData.replacementTagSet = results.replacementTagSet;
+    results.shadowCullData.replacementTagID = results.replacementTagID;
 }
 
 void CameraCull(Camera& camera, int options, CullOutput& results)
@@ -136,13 +139,16 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
     }
     results.cullLights = (options & kCullFlagNeedsLighting) != 0;
     if (results.cullLights)
-        SetupShadowCullData(camera, results.shadowCullData);
+        SetupShadowCullData(camera, results.shadowCullData, &results.input);
     results.renderPath = camera.ResolveRenderingPath();
     results.needsPerObjectLights =
         results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex;
     results.replacementShaderID = camera.GetReplacementShaderID();
     results.replacementTagSet = !camera.GetReplacementTag().empty();
     results.replacementTagID = results.replacementTagSet ? GetShaderTagID(camera.GetReplacementTag().c_str()) : 0;
+    results.shadowCullData.replacementShaderID = results.replacementShaderID;
+    results.shadowCullData.replacementTagSet = results.replacementTagSet;
+    results.shadowCullData.replacementTagID = results.replacementTagID;
 }
 
 void FillCullInput(Camera& camera, const Plane* planes, int planeCount, CullInput& input)

@@ -239,3 +239,18 @@ float GammaToLinearSpace(float value)
         return std::pow((value + 0.055f) / 1.055f, 2.4f);
     return std::pow(value, 2.4f);
 }
+
+ColorRGBAf GammaToLinearSpaceRGB(const ColorRGBAf& color, bool linear)
+{
+    if (!linear)
+        return color;
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
+}
+
+Vector3f ProjectPointDividingByW(const Matrix4x4f& m, const Vector3f& p)
+{
+    const float w = m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3);
+    if (std::fabs(w) <= 1e-7f)
+        return Vector3f(0, 0, 0);
+    return m.MultiplyPoint3(p) / w;
+}

@@ -5,6 +5,7 @@
 // that cameras, the skybox, blits and the render loops share.
 
 #include "Runtime/Core/Image/RectInt.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -22,6 +23,8 @@ bool ProjectToPixels(const Vector3f& point, const Matrix4x4f& cameraToWorld, con
                      const RectInt& rect, Vector3f& out);
 // Pixels (x, y) and a distance back to a world point; false, with (0, 0, 0),
 // when the matrices cannot be inverted there.
+// The point through the matrix, divided by w; (0, 0, 0) when w is zero.
+Vector3f ProjectPointDividingByW(const Matrix4x4f& m, const Vector3f& p);
 bool UnprojectFromPixels(const Vector3f& point, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
                          const RectInt& rect, Vector3f& out);
 
@@ -52,3 +55,5 @@ void RestoreViewProjection(const SavedDeviceMatrices& saved);
 
 // The sRGB curve for colours that reach shaders in linear colour space.
 float GammaToLinearSpace(float value);
+// r, g and b through the sRGB curve when linear; alpha as it is.
+ColorRGBAf GammaToLinearSpaceRGB(const ColorRGBAf& color, bool linear);

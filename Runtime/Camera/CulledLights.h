@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3.h"
 
+class Camera;
 class Light;
+struct CullInput;
 
 struct CulledLight
 {
@@ -66,24 +69,47 @@ struct CulledLightSet
     }
 };
 
-// What light culling needs of the camera's shadow culling: the camera's
-// clip range and layers, its position and forward axis, its world-to-clip
-// matrix, the shadow distance and, with the quality level's close-fit
-// projection, the shadow sphere.
+// The camera's shadow culling data, made before each camera cull: its clip
+// range, position, forward axis and matrices, its cull planes with the far
+// plane at the shadow distance (and the view planes with the far plane at
+// the far clip), its layer cull distances, the shadow distance and, with the
+// stable fit, the shadow sphere.
 struct ShadowCullData
 {
+    Camera* camera = nullptr;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     uint32_t cullingMask = 0xFFFFFFFFu;
     Vector3f position = Vector3f(0, 0, 0);
     Vector3f forward = Vector3f(0, 0, 1);
     Matrix4x4f worldToClip;
+    Matrix4x4f clipToWorld;
+    float pixelWidth = 0.0f;
+    float pixelHeight = 0.0f;
+    Plane cullPlanes[6];
+    Plane viewPlanes[6];
+    // The far-plane term of a far plane at distance 0: a far plane at
+    // distance d has the term farPlaneBase + d.
+    float farPlaneBase = 0.0f;
+    float layerCullDistances[32] = {};
+    bool layerCullSpherical = false;
+    float projectionNear = 0.3f;
+    float projectionFar = 1000.0f;
+    float shadowDistanceFraction = 0.0f;
     // min(quality "shadowDistance", far clip).
     float shadowDistance = 0.0f;
     bool useSphere = false;
     Vector3f sphereCenter = Vector3f(0, 0, 0);
     float sphereRadius = 1e15f;
+    float sphereRadiusSqr = 1e30f;
     // The far plane at the shadow distance, used without the sphere.
     float farPlaneNormal[3] = {0, 0, 1};
     float farPlaneDistance = 0.0f;
+    int replacementShaderID = 0;
+    int replacementTagID = 0;
+    bool replacementTagSet = false;
+    const CullInput* cullInput = nullptr;
+    // The camera culled with occlusion data (and the query did not fail):
+    // static shadow casters come from the occlusion kit's query too.
+    bool occlusionCulling = false;
 };

@@ -16,6 +16,7 @@
 #include "Runtime/Camera/QueueCallbacks.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererBatcher.h"
+#include "Runtime/Camera/ShadowKeywords.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/LoopMaterials.h"
@@ -44,17 +45,6 @@ bool DualLightmaps()
     return settings != nullptr && settings->GetLightmapsMode() == 1;
 }
 
-ColorRGBAf LinearAmbient(bool linear)
-{
-    ColorRGBAf ambient = GetRenderSettingsAmbient();
-    if (linear)
-    {
-        ambient.r = GammaToLinearSpace(ambient.r);
-        ambient.g = GammaToLinearSpace(ambient.g);
-        ambient.b = GammaToLinearSpace(ambient.b);
-    }
-    return ambient;
-}
 
 bool PassesForwardFilter(const Quorvane::Pass& pass, bool softVegetation, bool lightmapped, bool rgbm,
                          bool vertexLitSubShader, bool hasAdditiveLights)
@@ -174,7 +164,7 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
     // No device of this build reports the RGBM lightmap capability.
     const bool rgbm = false;
     const bool dualLightmaps = DualLightmaps();
-    const ColorRGBAf ambient = LinearAmbient(linear);
+    const ColorRGBAf ambient = GammaToLinearSpaceRGB(GetRenderSettingsAmbient(), linear);
 
     for (size_t i = 0; i < objects.size(); ++i)
     {
@@ -245,9 +235,24 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
 {
     ForwardPassList list;
     BuildForwardPasses(loop, objects, opaque, lights, linear, list);
-    // Shadow maps would be rendered here; shadows are off (ForwardShadows.h).
-    const bool shadowsOn = AreForwardShadowsOn(loop, opaque) || shadowTextureID != 0;
-    const CulledLight* mainShadowedLight = nullptr;
+    ForwardShadows shadows;
+    shadows.on = AreForwardShadowsOn(loop, opaque);
+    if (shadows.on)
+    {
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            const ForwardObjectEntry& entry = list.objects[i];
+            const Quorvane::RuntimeShader* form = objects[i].shaderForm;
+            if (form == nullptr || entry.subShaderIndex < 0 || entry.subShaderIndex >= form->GetSubShaderCount())
+                continue;
+            GatherForwardShadows(shadows, loop, int(i), objects[i], form->GetSubShader(entry.subShaderIndex),
+                                 list.lights, list.lights.sets[size_t(entry.lightSet)]);
+        }
+        RenderForwardShadowMaps(shadows, loop, shadowTextureID);
+    }
+    const bool shadowsOn = shadows.on;
+    const CulledLight* mainShadowedLight = shadows.hasMain ? shadows.main.light : nullptr;
+    SetShadowsOffKeywords();
 
     GfxDevice& device = GetGfxDevice();
     const bool scissorWasOn = device.IsScissorEnabled();
@@ -333,6 +338,11 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
                 if (light == nullptr)
                     continue;
                 SetupForwardAddLight(*light, i == lightSet.additiveCount - 1 ? lightSet.lastAdditiveFade : 1.0f);
+                const ShadowedLight* shadowed = state.receivesShadows ? FindShadowedLight(shadows, light) : nullptr;
+                if (shadowed != nullptr)
+                    ForwardSetupShadowReceiver(*shadowed, loop);
+                else
+                    SetShadowsOffKeywords();
                 const ChannelBindings* addChannels =
                     object.material != nullptr
                         ? materials.SetPassWithShader(*object.material, state.pass, object.shader, state.subShader)
@@ -362,10 +372,18 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
                 SetupVertexLights(list.lights, lightSet);
                 break;
             case Quorvane::kLightModeForwardBase:
+            {
                 device.SetWorldMatrix(identity);
                 SetupForwardBaseLights(list.lights, lightSet);
+                const ShadowedLight* shadowed =
+                    state.receivesShadows ? FindShadowedLight(shadows, lightSet.mainLight) : nullptr;
+                if (shadowed != nullptr)
+                    ForwardSetupShadowReceiver(*shadowed, loop);
+                else
+                    SetShadowsOffKeywords();
                 BindObjectLightmaps(GetLightmapSettingsPtr(), object.lightmapIndex, tiling, false);
                 break;
+            }
             default:
             {
                 device.SetLightCount(0);
@@ -384,6 +402,8 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
     }
 
     batcher.Flush();
+    ReleaseForwardShadows(shadows);
+    SetShadowsOffKeywords();
     SetActiveRendererProperties(nullptr);
     if (scissorWasOn)
         device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);

@@ -313,6 +313,45 @@ void ClipFrustumByBox(const Vector3f corners[8], const MinMaxAABB& box, std::vec
         counts.swap(clippedCounts);
     }
     out.insert(out.end(), points.begin(), points.end());
+
+    // The box's faces inside the frustum: without them a box that lies
+    // within the frustum would contribute nothing of its own extent.
+    Vector3f centroid(0, 0, 0);
+    for (int i = 0; i < 8; ++i)
+        centroid += corners[i] * 0.125f;
+    std::vector<Plane> frustumPlanes;
+    for (const auto& face : kFaces)
+    {
+        const Vector3f& a = corners[face[0]];
+        Vector3f normal = Cross(corners[face[1]] - a, corners[face[2]] - a);
+        if (Magnitude(normal) < 1e-12f)
+            normal = Cross(corners[face[2]] - a, corners[face[3]] - a);
+        const float length = Magnitude(normal);
+        if (length < 1e-12f)
+            continue;
+        normal = normal / length;
+        Plane plane(normal.x, normal.y, normal.z, -Dot(normal, a));
+        if (plane.GetDistanceToPoint(centroid) < 0.0f)
+            plane = Plane(-normal.x, -normal.y, -normal.z, -plane.d);
+        frustumPlanes.push_back(plane);
+    }
+    Vector3f boxCorners[8];
+    GetMinMaxCorners(box, boxCorners);
+    points.clear();
+    counts.clear();
+    for (const auto& face : kFaces)
+    {
+        for (int index : face)
+            points.push_back(boxCorners[index]);
+        counts.push_back(4);
+    }
+    for (const Plane& plane : frustumPlanes)
+    {
+        ClipPolygonsByPlane(points, counts, plane, clippedPoints, clippedCounts);
+        points.swap(clippedPoints);
+        counts.swap(clippedCounts);
+    }
+    out.insert(out.end(), points.begin(), points.end());
 }
 
 bool ClipTest(float numerator, float denominator, float& tMin, float& tMax)

@@ -97,6 +97,15 @@ public:
     void SetCullingMask(int mask) { m_CullingMask = mask; }
     int GetShadowType() const { return m_ShadowType; }
     void SetShadowType(int type) { m_ShadowType = type; }
+    // -1: the quality level's resolution.
+    int GetShadowResolution() const { return m_ShadowResolution; }
+    void SetShadowResolution(int resolution) { m_ShadowResolution = resolution; }
+    float GetShadowStrength() const { return m_ShadowStrength; }
+    void SetShadowStrength(float strength) { m_ShadowStrength = strength; }
+    float GetShadowBias() const { return m_ShadowBias; }
+    void SetShadowBias(float bias) { m_ShadowBias = bias; }
+    float GetShadowSoftness() const { return m_ShadowSoftness; }
+    float GetShadowSoftnessFade() const { return m_ShadowSoftnessFade; }
     int GetLightmappingMode() const { return m_LightmappingMode; }
     bool IsActuallyLightmapped() const { return m_ActuallyLightmapped; }
     void SetLightmapping(int mode, bool actuallyLightmapped);

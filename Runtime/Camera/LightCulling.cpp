@@ -218,53 +218,6 @@ bool PointLightMissesObject(const CulledLight& culled, const VisibleNode& node, 
 }
 } // namespace
 
-void SetupShadowCullData(Camera& camera, ShadowCullData& out)
-{
-    out = ShadowCullData();
-    out.nearClip = camera.GetNear();
-    out.farClip = camera.GetFar();
-    out.cullingMask = camera.GetCullingMask();
-    out.position = camera.GetPosition();
-    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
-    Vector3f forward(-cameraToWorld[8], -cameraToWorld[9], -cameraToWorld[10]);
-    const float length = Magnitude(forward);
-    out.forward = length > 1e-5f ? forward / length : Vector3f(0, 0, 0);
-    out.worldToClip = camera.GetWorldToClipMatrix();
-
-    QualitySettings* quality = GetQualitySettingsPtr();
-    const float qualityDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
-    out.shadowDistance = std::min(qualityDistance, out.farClip);
-    out.farPlaneNormal[0] = -out.forward.x;
-    out.farPlaneNormal[1] = -out.forward.y;
-    out.farPlaneNormal[2] = -out.forward.z;
-    out.farPlaneDistance = Dot(out.forward, out.position) + out.shadowDistance;
-
-    // The close fit moves a sphere forward by a share of the distance that
-    // shrinks with the field of view.
-    if (quality != nullptr && quality->GetCurrent().shadowProjection != 0)
-    {
-        const float k = 0.4f * std::min(std::max(1.0f - camera.GetFieldOfView() / 180.0f, 0.0f), 1.0f);
-        const float r = std::min(out.shadowDistance, out.farClip);
-        out.useSphere = true;
-        out.sphereCenter = out.position + out.forward * (k * r);
-        out.sphereRadius = r * (1.0f - k);
-    }
-}
-
-bool IsInShadowCullVolume(const ShadowCullData& data, const AABB& box)
-{
-    if (data.useSphere)
-    {
-        if (SqrMagnitude(box.m_Center - data.sphereCenter) < data.sphereRadius * data.sphereRadius)
-            return true;
-        return IntersectAABBSphere(box, data.sphereCenter, data.sphereRadius);
-    }
-    const Vector3f normal(data.farPlaneNormal[0], data.farPlaneNormal[1], data.farPlaneNormal[2]);
-    const float reach = std::fabs(normal.x) * box.m_Extent.x + std::fabs(normal.y) * box.m_Extent.y +
-                        std::fabs(normal.z) * box.m_Extent.z;
-    return Dot(normal, box.m_Center) + data.farPlaneDistance + reach >= 0.0f;
-}
-
 bool ComputeLightScreenRect(const Matrix4x4f& worldToClip, const Light& light, Rectf& out)
 {
     std::vector<Vector3f> points;

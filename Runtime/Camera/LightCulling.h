@@ -6,6 +6,7 @@
 // may light it.
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ShadowCulling.h"
 
 class Camera;
 
@@ -13,12 +14,6 @@ namespace OcclusionKit
 {
 struct Visibility;
 }
-
-// The camera values light culling reads, with the shadow distance and
-// sphere of the current quality level.
-void SetupShadowCullData(Camera& camera, ShadowCullData& out);
-// Whether the box lies in the region whose shadows the camera shows.
-bool IsInShadowCullVolume(const ShadowCullData& data, const AABB& box);
 
 // visibility: the occlusion visibility of the cull when occlusion culling
 // is on, else null.

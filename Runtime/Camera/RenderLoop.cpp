@@ -6,6 +6,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DeferredLighting.h"
 #include "Runtime/Camera/DepthTextures.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/ReplacementShaderLoop.h"
@@ -147,10 +148,19 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
 
     loop.queueLow = 0;
     loop.queueHigh = kOpaqueQueueLimit + 1;
-    // The deferred-lighting loop is not built yet: its objects draw on the
-    // forward path (RenderDepthTexturesAfterBase has no textures to redraw).
     if (renderPath == Camera::kRenderPathVertex)
         VertexLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, lights, linear, true);
+    else if (renderPath == Camera::kRenderPathPrePass)
+    {
+        // Objects without a deferred subshader draw forward afterwards, over
+        // the final pass.
+        RenderObjectDataContainer forwardObjects;
+        DeferredOutputs deferred;
+        DeferredLightingLoop(loop, loop.objects[kOpaqueRenderObjects], forwardObjects, lights, linear, deferred);
+        ForwardLitLoop(loop, forwardObjects, true, true,
+                       deferred.screenShadows != nullptr ? deferred.screenShadows->GetInstanceID() : 0, lights,
+                       linear, false);
+    }
     else
         ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true);
 

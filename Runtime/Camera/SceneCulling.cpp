@@ -153,6 +153,8 @@ void CullRendererGroups(CullOutput& results)
         CullGroupsOcclusion(results.input, results);
     else
         CullGroupsFrustum(results.input, results);
+    // Shadow casters are culled the way the camera's objects were.
+    results.shadowCullData.occlusionCulling = results.occlusionCulling;
 
     // Nodes are kept by place, not by renderer: a renderer destroyed by a
     // script below leaves its node marked for removal, never a pointer.

@@ -70,20 +70,6 @@ int QualityShadowProjection()
     return quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
 }
 
-void SetBuiltinVectorNamed(const char* name, const Vector4f& value)
-{
-    int index = 0;
-    if (FindBuiltinVector(name, index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-void SetBuiltinMatrixNamed(const char* name, const Matrix4x4f& value)
-{
-    int index = 0;
-    if (FindBuiltinMatrix(name, index))
-        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(index, value);
-}
-
 const float kPoissonDisc[8][2] = {
     {-0.957152f, -0.387798f}, {-0.799006f, 0.953368f}, {0.940856f, 0.726248f},  {0.59923f, -0.8811f},
     {-0.288248f, -0.855525f}, {0.038728f, 0.890072f},  {0.9541f, -0.130284f},   {-0.455428f, 0.317178f},
@@ -109,6 +95,20 @@ Material* BlurMaterial(int& id, const char* shaderName)
     return material;
 }
 } // namespace
+
+void SetShadowBuiltinVector(const char* name, const Vector4f& value)
+{
+    int index = 0;
+    if (FindBuiltinVector(name, index))
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+void SetShadowBuiltinMatrix(const char* name, const Matrix4x4f& value)
+{
+    int index = 0;
+    if (FindBuiltinMatrix(name, index))
+        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(index, value);
+}
 
 void SetShadowsOffKeywords()
 {
@@ -160,18 +160,18 @@ bool SoftShadowsAvailable()
 void SetShadowReceiverParams(const Matrix4x4f worldToShadow[4], const float splitDistances[5],
                              const Vector4f splitSpheres[4])
 {
-    SetBuiltinMatrixNamed("_World2Shadow1", worldToShadow[1]);
-    SetBuiltinMatrixNamed("_World2Shadow2", worldToShadow[2]);
-    SetBuiltinMatrixNamed("_World2Shadow3", worldToShadow[3]);
-    SetBuiltinVectorNamed("_LightSplitsNear",
+    SetShadowBuiltinMatrix("_World2Shadow1", worldToShadow[1]);
+    SetShadowBuiltinMatrix("_World2Shadow2", worldToShadow[2]);
+    SetShadowBuiltinMatrix("_World2Shadow3", worldToShadow[3]);
+    SetShadowBuiltinVector("_LightSplitsNear",
                           Vector4f(splitDistances[0], splitDistances[1], splitDistances[2], splitDistances[3]));
-    SetBuiltinVectorNamed("_LightSplitsFar",
+    SetShadowBuiltinVector("_LightSplitsFar",
                           Vector4f(splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]));
     const char* const names[4] = {"ardyn_ShadowSplitSpheres0", "ardyn_ShadowSplitSpheres1",
                                   "ardyn_ShadowSplitSpheres2", "ardyn_ShadowSplitSpheres3"};
     for (int i = 0; i < 4; ++i)
-        SetBuiltinVectorNamed(names[i], splitSpheres[i]);
-    SetBuiltinVectorNamed("ardyn_ShadowSplitSqRadii", Vector4f(splitSpheres[0].w, splitSpheres[1].w,
+        SetShadowBuiltinVector(names[i], splitSpheres[i]);
+    SetShadowBuiltinVector("ardyn_ShadowSplitSqRadii", Vector4f(splitSpheres[0].w, splitSpheres[1].w,
                                                                splitSpheres[2].w, splitSpheres[3].w));
 }
 

@@ -10,6 +10,11 @@
 
 class RenderTexture;
 
+// The device's built-in shader value of the name (nothing for a name that
+// is not built in).
+void SetShadowBuiltinVector(const char* name, const Vector4f& value);
+void SetShadowBuiltinMatrix(const char* name, const Matrix4x4f& value);
+
 // "SHADOWS_OFF" on, the other six off.
 void SetShadowsOffKeywords();
 // Light type 0 spot, 1 directional, 2 point; shadow type 0 none, 1 hard, 2

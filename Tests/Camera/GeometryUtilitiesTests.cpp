@@ -207,6 +207,17 @@ TEST(GeometryUtilities, ClippingAPolygonKeepsTheInsidePart)
     ASSERT_FALSE(points.empty());
     for (const Vector3f& p : points)
         EXPECT_GE(p.x, -1e-6f);
+
+    // A box inside the frustum keeps its whole extent.
+    points.clear();
+    ClipFrustumByBox(cube, MinMaxAABB(Vector3f(-0.5f, -0.25f, 0.1f), Vector3f(0.5f, 0.25f, 0.6f)), points);
+    MinMaxAABB extent;
+    for (const Vector3f& p : points)
+        extent.Encapsulate(p);
+    EXPECT_NEAR(-0.5f, extent.m_Min.x, 1e-5f);
+    EXPECT_NEAR(0.5f, extent.m_Max.x, 1e-5f);
+    EXPECT_NEAR(-0.25f, extent.m_Min.y, 1e-5f);
+    EXPECT_NEAR(0.6f, extent.m_Max.z, 1e-5f);
 }
 
 TEST(GeometryUtilities, SliceSpheresContainEveryCorner)

@@ -211,6 +211,7 @@ TEST_F(OcclusionTest, DataObjectsBecomeStaticNodesInTheirOrder)
         CullOutput results;
         CameraCullForRender(camera, results);
         EXPECT_EQ(c.occlusion, results.occlusionCulling) << c.fail;
+        EXPECT_EQ(c.occlusion, results.shadowCullData.occlusionCulling) << c.fail;
         EXPECT_TRUE(IsDrawn(results, a)) << c.fail;
         EXPECT_TRUE(IsDrawn(results, b)) << c.fail;
         EXPECT_TRUE(IsDrawn(results, dynamicAhead)) << c.fail;
@@ -229,6 +230,7 @@ TEST_F(OcclusionTest, DataObjectsBecomeStaticNodesInTheirOrder)
     CullOutput results;
     CameraCullForRender(camera, results);
     EXPECT_FALSE(results.occlusionCulling);
+    EXPECT_FALSE(results.shadowCullData.occlusionCulling);
     EXPECT_FALSE(IsDrawn(results, staticBehind));
     EXPECT_TRUE(IsDrawn(results, b));
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Camera/ScopedQualityLevel.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
 namespace CameraTests
@@ -28,31 +29,6 @@ std::vector<std::string> EnabledShadowKeywords()
             on.push_back(name);
     return on;
 }
-
-// The quality level in use for one test, restored afterwards.
-class QualityLevel
-{
-public:
-    QualityLevel(int shadows, int projection, float distance)
-        : m_Saved(GetQualitySettings().GetLevels()), m_SavedIndex(GetQualitySettings().GetCurrentIndex())
-    {
-        QualitySetting level = QualitySettings::GetBuiltinLevel(0);
-        level.shadows = shadows;
-        level.shadowProjection = projection;
-        level.shadowDistance = distance;
-        GetQualitySettings().GetLevels() = {level};
-        GetQualitySettings().SetCurrentIndex(0);
-    }
-    ~QualityLevel()
-    {
-        GetQualitySettings().GetLevels() = m_Saved;
-        GetQualitySettings().SetCurrentIndex(m_SavedIndex);
-    }
-
-private:
-    std::vector<QualitySetting> m_Saved;
-    int m_SavedIndex;
-};
 
 class ShadowKeywordTest : public CameraTest
 {

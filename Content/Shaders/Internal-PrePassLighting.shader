@@ -1,0 +1,327 @@
+// The lights of the deferred path drawn into the light buffer: the light's
+// colour by the facing of the base pass's normals, times the main light's
+// shadows collected on the screen. Lights multiply into the buffer as powers
+// of two (the buffer is cleared to white); the final passes read the light
+// back as -log2 of it. Point and spot lights fall off with the built-in
+// attenuation texture over their range (spot lights within their cone's
+// cookie); they draw unshadowed.
+Shader "Hidden/Internal-PrePassLighting" {
+    Properties {
+        _LightTexture0 ("", any) = "" {}
+        _LightTextureB0 ("", 2D) = "" {}
+        _ShadowMapTexture ("", any) = "" {}
+    }
+    SubShader {
+        Pass {
+            ZWrite Off Fog { Mode Off }
+            Blend DstColor Zero
+            Program "vp" {
+                SubProgram "gles " {
+Keywords { "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+varying highp vec4 v_screen;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 v_screen;
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    highp float facing = max(0.0, dot(normal, -_LightDir.xyz));
+    highp float attenuation = 1.0;
+    // Lights multiply into the buffer as powers of two, so that the sum of
+    // their light comes back as -log2 of the buffer.
+    gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "SHADOWS_OFF" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+out highp vec4 v_screen;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    highp float facing = max(0.0, dot(normal, -_LightDir.xyz));
+    highp float attenuation = 1.0;
+    // Lights multiply into the buffer as powers of two, so that the sum of
+    // their light comes back as -log2 of the buffer.
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " {
+Keywords { "SHADOWS_SCREEN" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+varying highp vec4 v_screen;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 v_screen;
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _ShadowMapTexture;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    highp float facing = max(0.0, dot(normal, -_LightDir.xyz));
+    highp float attenuation = texture2D(_ShadowMapTexture, uv).r;
+    // Lights multiply into the buffer as powers of two, so that the sum of
+    // their light comes back as -log2 of the buffer.
+    gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "SHADOWS_SCREEN" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+out highp vec4 v_screen;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _ShadowMapTexture;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    highp float facing = max(0.0, dot(normal, -_LightDir.xyz));
+    highp float attenuation = texture(_ShadowMapTexture, uv).r;
+    // Lights multiply into the buffer as powers of two, so that the sum of
+    // their light comes back as -log2 of the buffer.
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " {
+Keywords { "POINT" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    v_ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture2D(_CameraDepthTexture, uv).r;
+    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "POINT" "SHADOWS_OFF" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+out highp vec4 v_screen;
+out highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    v_ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+in highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture(_CameraDepthTexture, uv).r;
+    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " {
+Keywords { "SPOT" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    v_ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform sampler2D _LightTexture0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture2D(_CameraDepthTexture, uv).r;
+    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // Inside the cone: in front of the light, through the cookie.
+    highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cone.w > 0.0 ? texture2D(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_OFF" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+out highp vec4 v_screen;
+out highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    v_ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+in highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform sampler2D _LightTexture0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture(_CameraDepthTexture, uv).r;
+    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // Inside the cone: in front of the light, through the cookie.
+    highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cone.w > 0.0 ? texture(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

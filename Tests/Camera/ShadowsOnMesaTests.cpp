@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/CameraUtilities.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/DeferredLighting.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowMaps.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Serialize/BuiltinResources.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Camera/RendererOnMesa.h"
+#include "Tests/Camera/ScopedQualityLevel.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/Support/ShadowedTestShader.h"
+
+namespace CameraTests
+{
+namespace
+{
+const int kShadowFrameSize = 64;
+
+// The temporary render textures (the shadow maps among them) destroyed
+// while the test's device still lives, so that none is handed to the next
+// test's device.
+struct TemporaryTexturesOfThisDevice
+{
+    ~TemporaryTexturesOfThisDevice()
+    {
+        if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->ReleaseAll();
+    }
+};
+
+// A Mesa device of the API with the built-in textures made on it, the
+// temporary textures released before it goes, and a quality level with
+// hard shadows to a distance of 50.
+struct MesaFrame
+{
+    explicit MesaFrame(int api) : gl(api, kShadowFrameSize, kShadowFrameSize) {}
+    HeadlessGL gl;
+    BuiltinTexturesOnThisDevice textures;
+    TemporaryTexturesOfThisDevice temporaries;
+    QualityLevel quality{1, 0, 50.0f};
+};
+
+class ShadowsOnMesa : public CameraTest, public testing::WithParamInterface<int>
+{
+protected:
+    static constexpr int kSize = kShadowFrameSize;
+
+    void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
+    void TearDown() override
+    {
+        ReleaseDeferredLightingMaterials();
+        CameraTest::TearDown();
+        for (int id : m_Assets)
+            if (Object* object = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(object);
+    }
+
+    Material& MakeMaterialFromText(const std::string& text)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Shader& shader = *static_cast<Shader*>(object);
+        m_Assets.push_back(shader.GetInstanceID());
+        EXPECT_TRUE(shader.SetScript(text)) << text;
+        Material& material = *Material::CreateMaterial(&shader, 0);
+        m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
+        return material;
+    }
+
+    Material& MakeShadowedMaterial() { return MakeMaterialFromText(TestSupport::ShadowedShaderText(GetParam())); }
+
+    // The copy shader the image filters blit the camera's texture to the
+    // screen with, found by name.
+    void MakeCopyShader()
+    {
+        const std::string program = TestSupport::ShadowProgram(
+            GetParam(), "", "ATTRIBUTE vec4 _glesMultiTexCoord0;\nVARYING mediump vec2 uv;\n",
+            "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy;",
+            "VARYING mediump vec2 uv;\nuniform sampler2D _MainTex;\n", "OUT = SAMPLE(_MainTex, uv);");
+        Material& material = MakeMaterialFromText(
+            "Shader \"Hidden/BlitCopy\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { "
+            "ZTest Always ZWrite Off Cull Off Program \"vp\" { " +
+            program + "} } } }");
+        GetScriptMapperPtr()->AddShader(*material.GetShader());
+    }
+
+    // A box of the half-sizes at the position.
+    MeshRenderer& MakeBox(const char* name, const Vector3f& position, const Vector3f& half, Material& material)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        object->OnLoaded(kOnLoadedCreatedOrCloned);
+        Mesh& mesh = *static_cast<Mesh*>(object);
+        m_Assets.push_back(mesh.GetInstanceID());
+        EXPECT_TRUE(TestSupport::FillBoxMesh(mesh, half));
+
+        Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        m_Created.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform()->SetPosition(position);
+        static_cast<MeshFilter*>(gameObject->GetComponentOfExactClass(ClassID::MeshFilter))
+            ->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID()));
+        MeshRenderer& renderer =
+            *static_cast<MeshRenderer*>(gameObject->GetComponentOfExactClass(ClassID::MeshRenderer));
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(0, MaterialReference(material.GetInstanceID()));
+        Renderer::UpdateAllPendingRenderers();
+        return renderer;
+    }
+
+    // An orthographic camera of size 3 above the origin looking down.
+    Camera& MakeTopCamera()
+    {
+        Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
+        camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(3.0f);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        return camera;
+    }
+
+    // A directional light travelling along (1, -1, 0) / sqrt 2: first
+    // turned down about X, then 45 degrees about Z.
+    Light& MakeSlantedSun()
+    {
+        const float s = 0.70710678f;
+        const float a = std::sin(0.39269908f);
+        const float b = std::cos(0.39269908f);
+        Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), Quaternionf(b * s, a * s, s * a, b * s));
+        light.SetShadowType(1);
+        light.SetShadowResolution(3);
+        light.SetShadowBias(0.0f);
+        return light;
+    }
+
+    std::vector<uint8_t> DrawFrame()
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        GetCameraList().RenderOnScreenCameras();
+        device.EndFrame();
+        return ReadScreen(device, kSize, kSize);
+    }
+
+    // The red value at the pixel the camera's projection puts the world
+    // point on.
+    static int RedAt(const std::vector<uint8_t>& pixels, Camera& camera, const Vector3f& point, int* column = nullptr)
+    {
+        const Matrix4x4f& clip = camera.GetWorldToClipMatrix();
+        const Vector3f ndc = ProjectPointDividingByW(clip, point);
+        const int x = std::min(kSize - 1, std::max(0, int((ndc.x + 1.0f) * 0.5f * kSize)));
+        const int y = std::min(kSize - 1, std::max(0, int((ndc.y + 1.0f) * 0.5f * kSize)));
+        if (column != nullptr)
+            *column = x;
+        return pixels[size_t((y * kSize + x) * 4)];
+    }
+
+    // A unit cube standing on a plane of 8 × 8 that casts no shadow.
+    void MakeCubeOnPlane(Material& material)
+    {
+        MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+        plane.SetCastShadows(false);
+        MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+    }
+
+    // The first and last columns of the row whose red is below the
+    // threshold (-1 when none is).
+    static void DarkColumns(const std::vector<uint8_t>& pixels, int row, int threshold, int& first, int& last)
+    {
+        first = last = -1;
+        for (int x = 0; x < kSize; ++x)
+            if (pixels[size_t((row * kSize + x) * 4)] < threshold)
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    }
+
+    // A deferred camera looking down from 10 above the origin over a blue
+    // background, with the built-in lighting shaders served.
+    Camera& MakeDeferredCamera();
+
+    std::vector<int> m_Assets;
+};
+
+TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    ASSERT_TRUE(DeviceSupportsShadows());
+    frame.quality.Get().pixelLightCount = 2;
+    Camera& camera = MakeTopCamera();
+    MakeSlantedSun();
+    Material& material = MakeShadowedMaterial();
+    MakeCubeOnPlane(material);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    // The cube's top and the plane away from the shadow are lit.
+    EXPECT_EQ(255, RedAt(pixels, camera, Vector3f(0, 1, 0)));
+    EXPECT_EQ(255, RedAt(pixels, camera, Vector3f(-1.5f, 0, 0)));
+    EXPECT_EQ(255, RedAt(pixels, camera, Vector3f(2.5f, 0, 0)));
+    EXPECT_EQ(255, RedAt(pixels, camera, Vector3f(1.0f, 0, 1.5f)));
+    // The light through the cube's top falls on x 0.5 .. 1.5 of the plane.
+    EXPECT_NEAR(64, RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 1);
+    EXPECT_NEAR(64, RedAt(pixels, camera, Vector3f(1.0f, 0, 0.3f)), 1);
+
+    // Along the row through the cube's centre, the shadow's columns are the
+    // projection's columns of x 0.5 and 1.5, within one pixel.
+    int first = 0, last = 0;
+    RedAt(pixels, camera, Vector3f(0.5f, 0, 0), &first);
+    RedAt(pixels, camera, Vector3f(1.5f, 0, 0), &last);
+    int row = 0;
+    {
+        const Vector3f ndc = camera.GetWorldToClipMatrix().MultiplyPoint3(Vector3f(0, 0, 0));
+        row = int((ndc.y + 1.0f) * 0.5f * kSize);
+    }
+    int darkFirst = -1, darkLast = -1;
+    DarkColumns(pixels, row, 128, darkFirst, darkLast);
+    EXPECT_NEAR(first, darkFirst, 1);
+    EXPECT_NEAR(last, darkLast, 1);
+    // The loop returned its map to the pool.
+    EXPECT_EQ(0, GetTemporaryRenderTexturePool()->GetTakenCount());
+}
+
+TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowed)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    frame.quality.Get().pixelLightCount = 2;
+    Camera& camera = MakeTopCamera();
+    MakeSlantedSun();
+    Material& material = MakeShadowedMaterial();
+    MakeCubeOnPlane(material);
+    EXPECT_NEAR(64, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0)), 1);
+    const struct
+    {
+        int shadows;
+        float distance;
+    } cases[] = {{0, 50.0f}, {1, 0.0f}};
+    for (const auto& c : cases)
+    {
+        frame.quality.Get().shadows = c.shadows;
+        frame.quality.Get().shadowDistance = c.distance;
+        EXPECT_EQ(255, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0))) << c.shadows << " " << c.distance;
+    }
+}
+
+// A deferred surface of its colour: the base pass writes an up normal, the
+// final pass multiplies the colour by the light buffer at its pixel.
+std::string DeferredColourShader(int api)
+{
+    using TestSupport::ShadowProgram;
+    const std::string base = ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "",
+                                           "OUT = vec4(0.5, 1.0, 0.5, 0.0);");
+    const std::string final =
+        ShadowProgram(api, "", "VARYING highp vec4 screen;\n",
+                      "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+                      "VARYING highp vec4 screen;\nuniform sampler2D _LightBuffer;\nuniform lowp vec4 _Color;\n",
+                      "vec4 light = SAMPLE(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5); OUT = _Color * light;");
+    return "Shader \"Test/DeferredColour\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } "
+           "SubShader { Pass { Tags { \"LightMode\"=\"PrePassBase\" } Program \"vp\" { " +
+           base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + final + "} } } }";
+}
+
+// A forward surface of its colour, with no deferred passes.
+std::string ForwardColourShader(int api)
+{
+    const std::string program =
+        TestSupport::ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;",
+                                   "uniform lowp vec4 _Color;\n", "OUT = _Color;");
+    return "Shader \"Test/ForwardColour\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } "
+           "SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Program \"vp\" { " +
+           program + "} } } }";
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsTheLightBufferIsWhiteAndForwardObjectsDrawAfter)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    MakeCopyShader();
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+    camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& deferred = MakeMaterialFromText(DeferredColourShader(GetParam()));
+    deferred.SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+    Material& forward = MakeMaterialFromText(ForwardColourShader(GetParam()));
+    forward.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+    MakeBox("Deferred", Vector3f(-1.5f, 0, 0), Vector3f(1, 1, 1), deferred);
+    MakeBox("Forward", Vector3f(1.5f, 0, 0), Vector3f(1, 1, 1), forward);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    auto at = [&](const Vector3f& point) {
+        const Vector3f ndc = camera.GetWorldToClipMatrix().MultiplyPoint3(point);
+        const float w = camera.GetWorldToClipMatrix().Get(3, 2) * point.z + camera.GetWorldToClipMatrix().Get(3, 3);
+        const int x = int((ndc.x / w + 1.0f) * 0.5f * kSize);
+        const int y = int((ndc.y / w + 1.0f) * 0.5f * kSize);
+        const uint8_t* p = &pixels[size_t((y * kSize + x) * 4)];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), at(Vector3f(-1.5f, 0, -1)));
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), at(Vector3f(1.5f, 0, -1)));
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), at(Vector3f(0, 2.5f, -1)));
+}
+
+// A deferred white surface facing up: its final pass reads the light back
+// from the light buffer the built-in lighting shader multiplies into.
+std::string DeferredLitShader(int api)
+{
+    using TestSupport::ShadowProgram;
+    const std::string base = ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "",
+                                           "OUT = vec4(0.5, 1.0, 0.5, 0.0);");
+    const std::string final = ShadowProgram(
+        api, "", "VARYING highp vec4 screen;\n", "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+        "VARYING highp vec4 screen;\nuniform highp sampler2D _LightBuffer;\n",
+        "highp vec3 light = -log2(SAMPLE(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb); "
+        "OUT = vec4(light, 1.0);");
+    return "Shader \"Test/DeferredLit\" { SubShader { Pass { Tags { \"LightMode\"=\"PrePassBase\" } Program \"vp\" { " +
+           base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + final +
+           "} } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Program \"vp\" { " +
+           ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "", "OUT = vec4(1.0);") +
+           "} } } }";
+}
+
+// The content's built-in shader of the resource name, served under the
+// resource's instance ID.
+void ServeBuiltinShader(const char* resource, std::vector<int>& assets)
+{
+    for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
+        if (std::string(entry.name) == resource && entry.classID == int(ClassID::Shader))
+        {
+            if (FindObjectForInstanceID(entry.instanceID) != nullptr)
+                return;
+            Object* object = Object::CreateObjectByClassID(ClassID::Shader, entry.instanceID, kMemBaseObject,
+                                                           kCreateObjectDefault);
+            object->Reset();
+            EXPECT_TRUE(static_cast<Shader*>(object)->SetScript(ContentShader(resource))) << resource;
+            assets.push_back(entry.instanceID);
+        }
+}
+
+Camera& ShadowsOnMesa::MakeDeferredCamera()
+{
+    MakeCopyShader();
+    ServeBuiltinShader("Internal-PrePassLighting.shader", m_Assets);
+    ServeBuiltinShader("Internal-PrePassCollectShadows.shader", m_Assets);
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
+    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    camera.SetFieldOfView(40.0f);
+    camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    return camera;
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjectionPutsIt)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Light& sun = MakeSlantedSun();
+    sun.SetIntensity(0.5f);
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeCubeOnPlane(material);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const Matrix4x4f& clip = camera.GetWorldToClipMatrix();
+    auto column = [&](const Vector3f& point, int& row) {
+        const float w = clip.Get(3, 0) * point.x + clip.Get(3, 1) * point.y + clip.Get(3, 2) * point.z + clip.Get(3, 3);
+        const Vector3f ndc = clip.MultiplyPoint3(point) / w;
+        row = int((ndc.y + 1.0f) * 0.5f * kSize);
+        return int((ndc.x + 1.0f) * 0.5f * kSize);
+    };
+    auto red = [&](const Vector3f& point) {
+        int row = 0;
+        const int x = column(point, row);
+        return int(pixels[size_t((row * kSize + x) * 4)]);
+    };
+    // Lit by cos 45 degrees where the light reaches, dark in the shadow.
+    EXPECT_NEAR(180, red(Vector3f(-1.5f, 0, 0)), 3);
+    EXPECT_NEAR(180, red(Vector3f(2.5f, 0, 0)), 3);
+    EXPECT_NEAR(180, red(Vector3f(0, 1, 0)), 3);
+    EXPECT_NEAR(0, red(Vector3f(1.0f, 0, 0)), 3);
+    int row = 0;
+    const int first = column(Vector3f(0.5f, 0, 0), row);
+    const int last = column(Vector3f(1.5f, 0, 0), row);
+    int darkFirst = -1, darkLast = -1;
+    DarkColumns(pixels, row, 90, darkFirst, darkLast);
+    EXPECT_NEAR(first, darkFirst, 1);
+    EXPECT_NEAR(last, darkLast, 1);
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExcludesUnlit)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeCubeOnPlane(material);
+    MeshRenderer& side = MakeBox("Side", Vector3f(-2, 0.5f, 1), Vector3f(0.5f, 0.5f, 0.5f), material);
+    side.GetGameObject()->SetLayer(5);
+    Light& sun = MakeSlantedSun();
+    sun.SetIntensity(0.5f);
+    sun.SetShadowType(0);
+    const struct
+    {
+        int cullingMask;
+        int side;
+    } cases[] = {{-1, 180}, {~(1 << 5), 0}, {~(1 << 3), 180}};
+    for (const auto& c : cases)
+    {
+        sun.SetCullingMask(c.cullingMask);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        EXPECT_NEAR(c.side, RedAt(pixels, camera, Vector3f(-2, 1, 1)), 3) << c.cullingMask;
+        EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(0, 1, 0)), 3) << c.cullingMask;
+        EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(2, 0, -1)), 3) << c.cullingMask;
+    }
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+    Light& lamp = MakeLight("Lamp", kLightKindPoint, Vector3f(2, 1, 0));
+    lamp.SetRange(2.0f);
+    lamp.SetIntensity(0.5f);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const Vector3f light(2, 1, 0);
+    const Vector3f points[] = {{2, 0, 0}, {1.5f, 0, 0}, {2, 0, 0.8f}, {-2, 0, 0}, {2, 0, -1.9f}};
+    for (const Vector3f& point : points)
+    {
+        const Vector3f toLight = light - point;
+        const float distance = Magnitude(toLight);
+        const float expected = LightAttenuationCurve(distance * distance / 4.0f) * toLight.y / distance * 255.0f;
+        EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ShadowsOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 2 ? "GLES20" : "GLES30";
+                         });
+} // namespace
+} // namespace CameraTests
