@@ -365,6 +365,7 @@ KitShape::KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face)
 KitShape::~KitShape()
 {
     m_Actor.m_Scene.ForgetShape(this);
+    m_Actor.m_Scene.ForgetCollisionShape(m_Collision);
     delete m_Collision;
 }
 

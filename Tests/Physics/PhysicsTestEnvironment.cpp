@@ -16,6 +16,7 @@
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/RaycastCollider.h"
@@ -52,6 +53,8 @@ public:
         WheelCollider::RegisterKeptClass();
         CharacterController::RegisterKeptClass();
         RaycastCollider::RegisterKeptClass();
+        Ardyn::Cloth::RegisterKeptClass();
+        Ardyn::InteractiveCloth::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;
