@@ -623,7 +623,9 @@ void PhysicsManager::Interpolate()
 
 void PhysicsManager::RecreateSceneIfEmpty()
 {
-    if (gState.sdk == nullptr || gState.scene == nullptr || gState.scene->getNbActors() > 0)
+    // A cloth that outlived the level keeps the scene it lives in.
+    if (gState.sdk == nullptr || gState.scene == nullptr || gState.scene->getNbActors() > 0 ||
+        gState.scene->getNbCloths() > 0)
         return;
     std::vector<PhysicMaterial::SavedMaterial> saved;
     PhysicMaterial::ReleaseMaterials(saved);

@@ -437,3 +437,48 @@ TEST_F(ClothTest, ATearableSheetPulledApartByABodyTearsWithinItsReserve)
 }
 } // namespace
 } // namespace PhysicsTests
+
+namespace PhysicsTests
+{
+namespace
+{
+TEST_F(ClothTest, AttachmentsCarryHoldOrLetGoOfTheirBodiesByTheirFlags)
+{
+    // A strip hangs from a static bar along its first row; a body is
+    // attached along its last row.
+    struct Case
+    {
+        bool twoWay, tearable;
+        float mass;
+        // Where the body is after two seconds: held under the bar, or fallen.
+        bool held;
+    };
+    const Case cases[] = {
+        {true, false, 0.5f, true},   // pulls both ways: the cloth holds the body up
+        {false, false, 0.5f, false}, // one way: the body carries the cloth's edge down with it
+        {true, true, 50, false},     // tearable: a heavy body tears the attachment off
+    };
+    for (const Case& c : cases)
+    {
+        Ardyn::GameObject& bar = StaticBox(Vector3f(0.5f, 0, 0), Vector3f(1.2f, 0.05f, 0.05f));
+        Ardyn::GameObject& body = Make("body", Vector3f(0.5f, -1, 0), "BoxCollider", "Rigidbody", nullptr);
+        Get<BoxCollider>(body).SetSize(Vector3f(1.2f, 0.05f, 0.05f));
+        Get<Rigidbody>(body).SetMass(c.mass);
+        Mesh& strip = MakeSheetMesh(4, 1, true);
+        Own(strip);
+        InteractiveCloth& cloth = MakeCloth(strip, Vector3f(0, 0, 0), [&](InteractiveCloth& ic) {
+            ic.GetAttachedColliders().push_back({&Get<BoxCollider>(bar), false, false});
+            ic.GetAttachedColliders().push_back({&Get<BoxCollider>(body), c.twoWay, c.tearable});
+        });
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        Step(100);
+        const float y = TransformOf(body).GetPosition().y;
+        if (c.held)
+            EXPECT_GT(y, -1.5f) << c.twoWay << c.tearable;
+        else
+            EXPECT_LT(y, -5.0f) << c.twoWay << c.tearable;
+        TearDown();
+    }
+}
+} // namespace
+} // namespace PhysicsTests
