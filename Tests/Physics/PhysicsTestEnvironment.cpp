@@ -15,6 +15,7 @@
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/HingeJoint.h"
@@ -55,6 +56,7 @@ public:
         RaycastCollider::RegisterKeptClass();
         Ardyn::Cloth::RegisterKeptClass();
         Ardyn::InteractiveCloth::RegisterKeptClass();
+        ClothRenderer::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;
