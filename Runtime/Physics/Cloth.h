@@ -53,6 +53,9 @@ public:
     virtual void Create() = 0;
     // Releases the kit cloth; the mesh data's counts go to 0.
     virtual void Cleanup();
+    // Called on a job worker right after a cloth scene stepped this cloth;
+    // it may touch only this cloth and what it owns.
+    virtual void OnClothSceneStepped() {}
 
     // Out-of-range values log an error and take the boundary; a value that
     // is not a number is refused and the old one kept.
