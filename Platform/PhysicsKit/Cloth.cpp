@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "Platform/PhysicsKit/KitObjects.h"
@@ -429,6 +430,87 @@ void KitCloth::setPositions(const void* buffer, NxU32 byteStride)
     m_Body->updateBounds();
 }
 
+namespace
+{
+// Up to count finite points of the buffer; a point that is not finite
+// keeps the one stored before (or zero).
+void ReadPoints(std::vector<btVector3>& points, const void* buffer, NxU32 stride, size_t count)
+{
+    points.resize(count, btVector3(0, 0, 0));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const btVector3 x = ReadPoint(buffer, stride, i);
+        if (std::isfinite(x.x()) && std::isfinite(x.y()) && std::isfinite(x.z()))
+            points[i] = x;
+    }
+}
+} // namespace
+
+void KitCloth::setConstrainPositions(const void* buffer, NxU32 byteStride)
+{
+    if (buffer == nullptr || byteStride < 12)
+        return KIT_ERROR("Cloth constrain positions need a buffer with a stride of at least 12 bytes");
+    ReadPoints(m_ConstrainPositions, buffer, byteStride, size_t(m_Body->m_nodes.size()));
+}
+
+void KitCloth::setConstrainNormals(const void* buffer, NxU32 byteStride)
+{
+    if (buffer == nullptr || byteStride < 12)
+        return KIT_ERROR("Cloth constrain normals need a buffer with a stride of at least 12 bytes");
+    ReadPoints(m_ConstrainNormals, buffer, byteStride, size_t(m_Body->m_nodes.size()));
+}
+
+void KitCloth::setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, NxU32 byteStride)
+{
+    if (coefficients == nullptr || byteStride < sizeof(NxClothConstrainCoefficients))
+        return KIT_ERROR("Cloth constrain coefficients need a buffer with a stride of at least 16 bytes");
+    const size_t count = size_t(m_Body->m_nodes.size());
+    m_ConstrainCoefficients.resize(count);
+    const char* bytes = reinterpret_cast<const char*>(coefficients);
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(&m_ConstrainCoefficients[i], bytes + i * byteStride, sizeof(NxClothConstrainCoefficients));
+}
+
+void KitCloth::ApplyConstraints(float dt)
+{
+    const size_t count = std::min({size_t(m_Body->m_nodes.size()), m_ConstrainPositions.size(),
+                                   m_ConstrainCoefficients.size()});
+    for (size_t i = 0; i < count; ++i)
+    {
+        btSoftBody::Node& node = m_Body->m_nodes[int(i)];
+        const NxClothConstrainCoefficients& c = m_ConstrainCoefficients[i];
+        const btVector3& target = m_ConstrainPositions[i];
+        btVector3 x = node.m_x;
+        if (i < m_ConstrainNormals.size() && c.collisionSphereDistance > 0 && c.collisionSphereRadius > 0 &&
+            std::isfinite(c.collisionSphereRadius + c.collisionSphereDistance))
+        {
+            const btVector3& normal = m_ConstrainNormals[i];
+            if (normal.length2() > 1e-12f)
+            {
+                const btVector3 centre =
+                    target - normal.normalized() * (c.collisionSphereDistance + c.collisionSphereRadius);
+                const btVector3 out = x - centre;
+                const btScalar distance = out.length();
+                if (distance < c.collisionSphereRadius)
+                    x = centre + (distance > 1e-9f ? out / distance : normal.normalized()) * c.collisionSphereRadius;
+            }
+        }
+        if (c.maxDistance >= 0 && std::isfinite(c.maxDistance))
+        {
+            const btVector3 away = x - target;
+            const btScalar distance = away.length();
+            if (distance > c.maxDistance)
+                x = distance > 1e-9f ? target + away * (c.maxDistance / distance) : target;
+        }
+        if (x != node.m_x)
+        {
+            node.m_x = x;
+            if (dt > 0)
+                node.m_v = (x - node.m_q) / dt;
+        }
+    }
+}
+
 void KitCloth::PrepareStep()
 {
     if (m_Sleeping)
@@ -558,6 +640,7 @@ void KitCloth::FinishStep(float dt)
         return;
     for (const Pin& pin : m_Pins)
         m_Body->m_nodes[pin.node].m_x = pin.body->getWorldTransform() * pin.local;
+    ApplyConstraints(dt);
     if (m_Desc.flags & NX_CLF_TEARABLE)
         TearLinks();
     TearAttachments();

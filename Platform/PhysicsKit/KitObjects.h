@@ -369,6 +369,9 @@ public:
     NxU32 getNumberOfParticles() const override { return NxU32(m_Body->m_nodes.size()); }
     void attachToShape(const NxShape* shape, NxU32 attachmentFlags) override;
     void setPositions(const void* buffer, NxU32 byteStride) override;
+    void setConstrainPositions(const void* buffer, NxU32 byteStride) override;
+    void setConstrainNormals(const void* buffer, NxU32 byteStride) override;
+    void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, NxU32 byteStride) override;
 
     // Before a step: node forces for the acceleration and the gravity switch.
     void PrepareStep();
@@ -401,6 +404,9 @@ public:
         bool tearable;
     };
     std::vector<Pin> m_Pins;
+    // Skinned targets, normals and their coefficients (empty until set).
+    std::vector<btVector3> m_ConstrainPositions, m_ConstrainNormals;
+    std::vector<NxClothConstrainCoefficients> m_ConstrainCoefficients;
     float m_MeanRestLength = 0;
     float m_WakeCounter;
     bool m_Sleeping = false;
@@ -409,6 +415,7 @@ public:
 private:
     void ApplyCollisions();
     void ApplyActivation();
+    void ApplyConstraints(float dt);
     void ApplyBendingLinks();
     void TearLinks();
     void TearAttachments();

@@ -148,6 +148,14 @@ struct NxClothDesc
 // normals and triangles (and, after tearing, the parents of the vertices it
 // added) into the descriptor's receive buffers, never past their maxima;
 // tearing stops when they are full.
+struct NxClothConstrainCoefficients
+{
+    float maxDistance;
+    float maxDistanceBias;
+    float collisionSphereRadius;
+    float collisionSphereDistance;
+};
+
 class NxCloth
 {
 public:
@@ -191,5 +199,16 @@ public:
     // Replace the simulated vertices, and the targets skinned cloth is
     // pulled towards (stride in bytes; counts beyond the cloth are ignored).
     virtual void setPositions(const void* buffer, NxU32 byteStride = 12) = 0;
+    // Skinned cloth: after each step a vertex is pulled back to within its
+    // coefficients' maxDistance of its target position (a negative
+    // maxDistance leaves it free) and, when a normal is given and
+    // collisionSphereDistance is positive, out of the sphere of
+    // collisionSphereRadius whose surface lies collisionSphereDistance
+    // behind the target along the normal. Records are kept per vertex;
+    // counts beyond the cloth are ignored.
+    virtual void setConstrainPositions(const void* buffer, NxU32 byteStride = 12) = 0;
+    virtual void setConstrainNormals(const void* buffer, NxU32 byteStride = 12) = 0;
+    virtual void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients,
+                                          NxU32 byteStride = 16) = 0;
     void* userData = nullptr;
 };

@@ -217,6 +217,56 @@ TEST_F(ClothSceneTest, GravityAndEachClothsAccelerationAreScaledByTheFixedStepOv
     }
 }
 
+TEST_F(ClothSceneTest, KitClothVerticesStayWithinTheirDistanceOfTheTargetsAndOutOfTheirSpheres)
+{
+    const struct
+    {
+        const char* name;
+        NxClothConstrainCoefficients coefficients;
+        bool normals;
+        // How far below its target every vertex ends; negative: free fall.
+        float drop;
+    } cases[] = {
+        {"pinned to the target", {0, 0, 0.5f, 0}, true, 0},
+        {"on a leash of 0.1", {0.1f, 0, 0.5f, 0}, true, 0.1f},
+        {"a negative distance leaves it free", {-1, 0, 0.5f, 0}, true, -1},
+        {"stopped by a sphere 0.05 behind", {10, 0, 0.5f, 0.05f}, true, 0.05f},
+        {"no sphere without normals", {0.2f, 0, 0.5f, 0.05f}, false, 0.2f},
+        {"a sphere at the target is none", {0.3f, 0, 0.5f, 0}, true, 0.3f},
+    };
+    GetPhysicsManager()->SetAverageFrameTime(1.0f / 60);
+    const int frames = 30;
+    const float t = frames / 60.0f, k = GetTimeManager().GetFixedDeltaTime() * 60.0f;
+    const float freeFall = 0.5f * 9.81f * k * t * t;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KitSheet& sheet = AddSheet(1);
+        const std::vector<Vector3f> targets = sheet.Positions();
+        const std::vector<Vector3f> normals(targets.size(), Vector3f(0, 1, 0));
+        const std::vector<NxClothConstrainCoefficients> coefficients(targets.size(), c.coefficients);
+        sheet.cloth->setConstrainPositions(targets.data(), sizeof(Vector3f));
+        if (c.normals)
+            sheet.cloth->setConstrainNormals(normals.data(), sizeof(Vector3f));
+        sheet.cloth->setConstrainCoefficients(coefficients.data(), sizeof(NxClothConstrainCoefficients));
+        for (int f = 0; f < frames; ++f)
+            Frame(1.0f / 60);
+        const std::vector<Vector3f> positions = sheet.Positions();
+        ASSERT_EQ(positions.size(), targets.size());
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            EXPECT_NEAR(positions[i].x, targets[i].x, 1e-3f);
+            EXPECT_NEAR(positions[i].z, targets[i].z, 1e-3f);
+            if (c.drop >= 0)
+                EXPECT_NEAR(targets[i].y - positions[i].y, c.drop, 2e-3f) << "vertex " << i;
+            else
+                EXPECT_NEAR(targets[i].y - positions[i].y, freeFall, freeFall * 0.1f) << "vertex " << i;
+        }
+        m_Sheets.clear();
+        ReleaseEmptyScenes();
+    }
+}
+
 TEST_F(ClothSceneTest, SheetsInSeveralScenesFallOnTheWorkersBeforeTheSkinnedMeshesAreUploaded)
 {
     const bool hadScheduler = GetJobScheduler() != nullptr;
