@@ -450,7 +450,16 @@ void KitCloth::setConstrainPositions(const void* buffer, NxU32 byteStride)
 {
     if (buffer == nullptr || byteStride < 12)
         return KIT_ERROR("Cloth constrain positions need a buffer with a stride of at least 12 bytes");
+    const std::vector<btVector3> before = m_ConstrainPositions;
     ReadPoints(m_ConstrainPositions, buffer, byteStride, size_t(m_Body->m_nodes.size()));
+    // Targets on the move wake a sleeping cloth.
+    if (m_Sleeping && (m_Desc.flags & NX_CLF_STATIC) == 0)
+        for (size_t i = 0; i < m_ConstrainPositions.size(); ++i)
+            if (i >= before.size() || (m_ConstrainPositions[i] - before[i]).length2() > 1e-12f)
+            {
+                wakeUp(m_Desc.wakeUpCounter);
+                break;
+            }
 }
 
 void KitCloth::setConstrainNormals(const void* buffer, NxU32 byteStride)
@@ -636,8 +645,14 @@ void KitCloth::TearLinks()
 
 void KitCloth::FinishStep(float dt)
 {
+    // A skinned cloth's receive buffers are refilled with targets between
+    // steps: asleep, it still shows where it rests.
     if (!Simulated())
+    {
+        if (!m_ConstrainPositions.empty())
+            WriteOutput();
         return;
+    }
     for (const Pin& pin : m_Pins)
         m_Body->m_nodes[pin.node].m_x = pin.body->getWorldTransform() * pin.local;
     ApplyConstraints(dt);

@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         m_FixedDelta = GetTimeManager().GetFixedDeltaTime();
+        m_InstalledSkinning = &GetSkinnedMeshes();
         ReleaseEmptyScenes();
     }
     void TearDown() override
@@ -82,7 +83,7 @@ protected:
         ReleaseEmptyScenes();
         GetTimeManager().SetFixedDeltaTime(m_FixedDelta);
         GetPhysicsManager()->SetAverageFrameTime(0);
-        SetSkinnedMeshes(nullptr);
+        SetSkinnedMeshes(m_InstalledSkinning);
         PhysicsTest::TearDown();
     }
     static void ReleaseEmptyScenes()
@@ -129,6 +130,7 @@ protected:
 
     std::vector<std::unique_ptr<KitSheet>> m_Sheets;
     float m_FixedDelta = 0;
+    SkinnedMeshes* m_InstalledSkinning = nullptr;
 };
 
 TEST_F(ClothSceneTest, ANewClothGoesToAnEmptySceneFirstThenToTheLeastLoadedTheEarlierOnTies)
@@ -305,7 +307,7 @@ TEST_F(ClothSceneTest, SheetsInSeveralScenesFallOnTheWorkersBeforeTheSkinnedMesh
                 EXPECT_NEAR(p.y, expected, std::fabs(expected) * 0.1f);
         }
         EXPECT_NEAR(lowestAtUpload, sheets.back()->Positions().front().y, 1e-6f);
-        SetSkinnedMeshes(nullptr);
+        SetSkinnedMeshes(m_InstalledSkinning);
         m_Sheets.clear();
         ReleaseEmptyScenes();
     }

@@ -18,6 +18,7 @@
 #include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/InteractiveCloth.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/RaycastCollider.h"
@@ -56,6 +57,7 @@ public:
         RaycastCollider::RegisterKeptClass();
         Ardyn::Cloth::RegisterKeptClass();
         Ardyn::InteractiveCloth::RegisterKeptClass();
+        Ardyn::SkinnedCloth::RegisterKeptClass();
         ClothRenderer::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
