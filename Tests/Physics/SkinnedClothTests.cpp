@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Math/Rotations.h"
@@ -12,8 +14,12 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Camera/SkinnedMeshTestSupport.h"
 #include "Tests/Physics/ClothTestSheets.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
+#include "Tests/Support/RecordingGfxDevice.h"
 
 namespace PhysicsTests
 {
@@ -356,6 +362,92 @@ TEST_F(SkinnedClothTest, ARendererLetsGoOfAClothThatIsDestroyedOrDeactivated)
             EXPECT_EQ(cloth.GetKitCloth(), nullptr);
         }
         EXPECT_EQ(renderer.GetSkinnedCloth(), nullptr);
+    }
+}
+TEST_F(SkinnedClothTest, TheStoredFormHoldsTheScalesAndTheRecordsAfterTheClothPart)
+{
+    SkinnedCloth& cloth = MakeSkinned(Sheet(1));
+    TypeTree tree;
+    GenerateTypeTree(cloth, tree, 0);
+    EXPECT_EQ(tree.m_TypeName, "SkinnedCloth");
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(std::string(child.m_FieldName.c_str()));
+    ASSERT_GE(names.size(), size_t(3));
+    const std::vector<std::string> tail(names.end() - 3, names.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"m_WorldVelocityScale", "m_WorldAccelerationScale", "m_Coefficients"}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "m_Mesh"), 0) << "the renderer's mesh is not stored";
+    const TypeTree* records = TypeTree::FindByPath(tree, "m_Coefficients");
+    ASSERT_NE(records, nullptr);
+    EXPECT_NE(records->m_MetaFlags & 1u, 0u);
+    const char* fields[] = {"maxDistance", "maxDistanceBias", "collisionSphereRadius", "collisionSphereDistance"};
+    const TypeTree* element = TypeTree::FindByPath(tree, "m_Coefficients.Array.data");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->m_TypeName, "ClothConstrainCoefficients");
+    ASSERT_EQ(element->m_Children.size(), size_t(4));
+    size_t i = 0;
+    for (const TypeTree& field : element->m_Children)
+        EXPECT_EQ(field.m_FieldName, fields[i++]);
+
+    cloth.SetWorldVelocityScale(0.25f);
+    cloth.SetWorldAccelerationScale(3);
+    cloth.GetCoefficients().assign(4, ClothConstrainCoefficients{0.3f, 0.1f, 0.2f, 0.4f});
+    dynamic_array<unsigned char> bytes(kMemTempAlloc);
+    WriteObjectToMemory(cloth, bytes, 0);
+    cloth.SetWorldVelocityScale(9);
+    cloth.GetCoefficients().clear();
+    ReadObjectFromMemory(cloth, bytes, 0);
+    EXPECT_EQ(cloth.GetWorldVelocityScale(), 0.25f);
+    EXPECT_EQ(cloth.GetWorldAccelerationScale(), 3);
+    ASSERT_EQ(cloth.GetCoefficients().size(), size_t(4));
+    EXPECT_EQ(cloth.GetCoefficients()[3].collisionSphereDistance, 0.4f);
+    EXPECT_EQ(cloth.GetCoefficients()[3].maxDistanceBias, 0.1f);
+}
+
+TEST_F(SkinnedClothTest, TheSkinningPassHandsOverAndTheDrawnBufferShowsTheSimulatedStrip)
+{
+    RecordingGfxDevice device;
+    SetSkinnedMeshes(m_InstalledSkinning);
+    CameraTests::SkinnedMeshShape shape;
+    shape.segments = 4;
+    shape.normals = true;
+    Mesh& mesh = CameraTests::MakeSkinnedMesh(shape);
+    Own(mesh);
+    Ardyn::GameObject& object = Make("strip", Vector3f(0, 0, 0), "SkinnedMeshRenderer", nullptr);
+    SkinnedMeshRenderer& renderer = Get<SkinnedMeshRenderer>(object);
+    renderer.SetSharedMesh(&mesh);
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    for (int b = 0; b < 2; ++b)
+    {
+        Ardyn::GameObject& bone = MakeEmpty("bone", Vector3f(0, 0, 0));
+        bone.GetTransform()->SetParent(object.GetTransform());
+        bones.push_back(PPtr<Transform>::FromInstanceID(bone.GetTransform()->GetInstanceID()));
+    }
+    renderer.SetBones(bones);
+    renderer.HandleBecameVisible();
+    SkinnedCloth& cloth = *static_cast<SkinnedCloth*>(AddComponentFromScript(object, "SkinnedCloth"));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    ClothConstrainCoefficients leash;
+    leash.maxDistance = 0.1f;
+    const uint32_t vertices = mesh.GetVertexCount();
+    cloth.GetCoefficients().assign(vertices, leash);
+    cloth.SetBlend(1, 1, 0);
+    cloth.SetCoefficients();
+    for (int f = 0; f < 40; ++f)
+        Frame(1.0f / 60);
+    // The strip hangs its leash below where the bones put it, in the very
+    // buffer the renderer draws from.
+    const dynamic_array<uint8_t>& output = renderer.GetCPUOutput();
+    ASSERT_FALSE(output.empty());
+    const size_t stride = output.size() / vertices;
+    const std::vector<Vector3f> rest = CameraTests::StripPositions(mesh);
+    ASSERT_EQ(rest.size(), size_t(vertices));
+    for (uint32_t v = 0; v < vertices; ++v)
+    {
+        Vector3f drawn;
+        std::memcpy(&drawn, output.data() + v * stride, sizeof drawn);
+        EXPECT_NEAR(rest[v].y - drawn.y, 0.1f, 2e-3f) << "vertex " << v;
+        EXPECT_NEAR(drawn.x, rest[v].x, 1e-3f) << "vertex " << v;
     }
 }
 } // namespace
