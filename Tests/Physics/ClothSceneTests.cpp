@@ -219,6 +219,21 @@ TEST_F(ClothSceneTest, GravityAndEachClothsAccelerationAreScaledByTheFixedStepOv
     }
 }
 
+TEST_F(ClothSceneTest, AFrameOfNoLengthStepsNoScene)
+{
+    KitSheet& sheet = AddSheet(2);
+    const std::vector<Vector3f> before = sheet.Positions();
+    sheet.scene->setGravity(NxVec3(0, -1, 0));
+    GetPhysicsManager()->SetAverageFrameTime(0);
+    Frame(0);
+    EXPECT_EQ(GetPhysicsManager()->GetAverageFrameTime(), 0);
+    EXPECT_EQ(sheet.scene->getGravity().y, -1) << "gravity not rescaled";
+    const std::vector<Vector3f> after = sheet.Positions();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << i;
+}
+
 TEST_F(ClothSceneTest, KitClothVerticesStayWithinTheirDistanceOfTheTargetsAndOutOfTheirSpheres)
 {
     const struct
