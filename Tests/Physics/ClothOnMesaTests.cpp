@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,12 +11,18 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/InteractiveCloth.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/Camera/SkinnedMeshTestSupport.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Physics/ClothTestSheets.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
@@ -122,6 +129,96 @@ TEST_P(ClothOnMesa, ASheetHeldAlongItsTopEdgeHangsBelowItInThePixels)
         // The renderer's bounds followed the sheet down.
         EXPECT_LT(renderer.GetBoundsCentre().y, 0.2f);
         // Everything the device made goes before the device.
+        TearDown();
+        CleanupBuiltinTextures();
+    }
+    InitBuiltinTextures();
+}
+
+TEST_P(ClothOnMesa, ASkinnedCapeFollowsItsAnimatedBonesInThePixels)
+{
+    {
+        HeadlessGL gl(GetParam(), kSize, kSize);
+        ASSERT_TRUE(gl.IsReady());
+        CleanupBuiltinTextures();
+        InitBuiltinTextures();
+        GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+
+        // The camera sees x and y from -1.5 to 2.5.
+        Ardyn::GameObject& eye = Make("Camera", Vector3f(0.5f, 0.5f, -10), "Camera", nullptr);
+        Camera& camera = Get<Camera>(eye);
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(2.0f);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
+
+        // A red strip from y 0 to 2, x -0.5 to 0.5, on two bones, its
+        // vertices cloth hanging up to 0.4 m from where the bones put them.
+        CameraTests::SkinnedMeshShape shape;
+        shape.segments = 4;
+        shape.normals = true;
+        shape.redColors = true;
+        Mesh& mesh = CameraTests::MakeSkinnedMesh(shape);
+        Own(mesh);
+        Ardyn::GameObject& character = Make("character", Vector3f(0, 0, 0), "SkinnedMeshRenderer", nullptr);
+        SkinnedMeshRenderer& renderer = Get<SkinnedMeshRenderer>(character);
+        renderer.SetSharedMesh(&mesh);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(0, MaterialReference(SolidVertexColourMaterial().GetInstanceID()));
+        renderer.SetUpdateWhenOffscreen(true);
+        dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+        std::vector<Transform*> boneTransforms;
+        for (int b = 0; b < 2; ++b)
+        {
+            Ardyn::GameObject& bone = MakeEmpty("bone", Vector3f(0, 0, 0));
+            bone.GetTransform()->SetParent(character.GetTransform());
+            boneTransforms.push_back(bone.GetTransform());
+            bones.push_back(PPtr<Transform>::FromInstanceID(bone.GetTransform()->GetInstanceID()));
+        }
+        renderer.SetBones(bones);
+        auto& cape = *static_cast<Ardyn::SkinnedCloth*>(AddComponentFromScript(character, "SkinnedCloth"));
+        ASSERT_NE(cape.GetKitCloth(), nullptr);
+        ClothConstrainCoefficients leash;
+        leash.maxDistance = 0.4f;
+        cape.GetCoefficients().assign(mesh.GetVertexCount(), leash);
+        cape.SetCoefficients();
+        Renderer::UpdateAllPendingRenderers();
+        GetPhysicsManager()->SetAverageFrameTime(1.0f / 60);
+
+        const auto red = [](const std::vector<uint8_t>& pixels, float x, float y) {
+            const int column = int((x + 1.5f) / 4.0f * kSize), row = int((y + 1.5f) / 4.0f * kSize);
+            const uint8_t* p = &pixels[size_t((row * kSize + column) * 4)];
+            return p[0] > 200 && p[1] < 60 && p[2] < 60;
+        };
+        const auto frame = [&] {
+            TimeManager& time = GetTimeManager();
+            time.SetTime(time.GetCurTime() + 1.0 / 60);
+            GetLateBehaviourManager().Update();
+            GetPhysicsManager()->BeginClothUpdate();
+            GetPhysicsManager()->EndClothUpdate();
+            return DrawFrame();
+        };
+        const std::vector<uint8_t> before = frame();
+        EXPECT_TRUE(red(before, 0, 1));
+        EXPECT_FALSE(red(before, 1.2f, 1));
+        // The bones walk 1.2 m along +x over a second, then stand a second.
+        for (int f = 1; f <= 120; ++f)
+        {
+            const float x = 1.2f * std::min(f, 60) / 60.0f;
+            for (Transform* bone : boneTransforms)
+                bone->SetLocalPosition(Vector3f(x, 0, 0));
+            frame();
+        }
+        const std::vector<uint8_t> after = frame();
+        EXPECT_EQ(cape.GetBlendWeight(), 1);
+        for (float y : {0.5f, 1.0f, 1.4f})
+        {
+            EXPECT_TRUE(red(after, 1.2f, y)) << "the cape went with the bones, y " << y;
+            EXPECT_FALSE(red(after, -0.3f, y)) << "and left its old place, y " << y;
+        }
+        // It hangs its 0.4 m below the skinned strip: below y 0, not at the top.
+        EXPECT_TRUE(red(after, 1.2f, -0.25f));
+        EXPECT_FALSE(red(after, 1.2f, 1.85f));
         TearDown();
         CleanupBuiltinTextures();
     }
