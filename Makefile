@@ -44,12 +44,14 @@ SANITIZE_FLAGS = -DARDYN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 	$(if $(CI),-DARDYN_WERROR=ON)
 
 # Thread-sanitized build: the job scheduler, the loading thread and every
-# other thread of those suites run under it.
+# other thread of those suites run under it, and the audio suite too: the
+# mixer and the capture threads feed the main thread every frame.
+TSAN_SUITES = $(SANITIZED_SUITES) AudioTests
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS)
+	@cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS) $(filter-out $(SANITIZED_SUITES),$(TSAN_SUITES))
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
+		ctest --output-on-failure -j $(JOBS) -L '^($(subst $(eval) ,|,$(TSAN_SUITES)))$$'
 
 # The core's thread tests (scheduler, locks, threads) under the thread
 # sanitizer: the part of tsan that CI runs.

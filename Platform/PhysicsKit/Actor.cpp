@@ -20,6 +20,7 @@ KitActor::KitActor(KitScene& scene, const NxActorDesc& desc)
         m_Mass = desc.body->mass;
         m_SleepLinear = desc.body->sleepLinearVelocity;
         m_SleepAngular = desc.body->sleepAngularVelocity;
+        m_CCDMotionThreshold = desc.body->CCDMotionThreshold;
         if (!(desc.body->massSpaceInertia == NxVec3()))
         {
             m_MassFromShapes = false;
@@ -404,6 +405,7 @@ void KitActor::releaseShape(NxShape& face)
 
 void KitActor::PrepareStep()
 {
+    m_Sweeps = false;
     if (!m_Dynamic)
         return;
     KitSDK& sdk = m_Scene.m_SDK;
@@ -421,16 +423,20 @@ void KitActor::PrepareStep()
     const float angular =
         m_SleepAngular >= 0 ? m_SleepAngular : std::sqrt(sdk.getParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED));
     m_Body->setSleepingThresholds(linear, angular);
-    if (sdk.getParameter(NX_CONTINUOUS_CD) != 0)
-    {
-        // A swept sphere inside the smallest extent of the compound.
-        btVector3 lo, hi;
-        m_Compound->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 size = hi - lo;
-        const btScalar smallest = std::min(size.x(), std::min(size.y(), size.z()));
-        m_Body->setCcdMotionThreshold(smallest * 0.5f);
-        m_Body->setCcdSweptSphereRadius(smallest * 0.4f);
-    }
-    else
-        m_Body->setCcdMotionThreshold(0);
+    // Bullet's own sweep passes compound bodies by, so the kit sweeps them
+    // itself after the step (KitScene::SweepContinuousBodies).
+    m_Body->setCcdMotionThreshold(0);
+    m_Sweeps = SweepsContinuously();
+    if (m_Sweeps)
+        m_StepStart = m_Body->getWorldTransform();
+}
+
+bool KitActor::SweepsContinuously() const
+{
+    if (!m_Dynamic || IsKinematic() || m_Scene.m_SDK.getParameter(NX_CONTINUOUS_CD) == 0)
+        return false;
+    for (const KitShape* shape : m_Shapes)
+        if (shape->m_Skeleton != nullptr && (shape->m_Flags & (NX_TRIGGER_ENABLE | NX_SF_DISABLE_COLLISION)) == 0)
+            return true;
+    return false;
 }

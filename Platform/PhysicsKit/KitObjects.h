@@ -123,6 +123,21 @@ KitTriangleMesh* LoadTriangleMesh(NxStream& stream);
 KitClothMesh* LoadClothMesh(NxStream& stream);
 KitConvexMesh* LoadConvexMesh(NxStream& stream);
 
+// A skeleton's mesh and the sphere continuous collision sweeps for it: the
+// largest one around the shape's origin inside every face.
+class KitCCDSkeleton : public NxCCDSkeleton
+{
+public:
+    NxU32 getVertexCount() const override { return NxU32(m_Points.size()); }
+    NxU32 getTriangleCount() const override { return NxU32(m_Triangles.size() / 3); }
+    NxU32 getReferenceCount() const override { return NxU32(m_Users.size()); }
+
+    std::vector<btVector3> m_Points;
+    std::vector<NxU32> m_Triangles;
+    btScalar m_InnerRadius = 0;
+    std::set<class KitShape*> m_Users;
+};
+
 // The engine-facing shape objects keep their data here.
 class KitShape
 {
@@ -144,6 +159,7 @@ public:
     void SetFlag(NxShapeFlag flag, bool value);
     void SetLocalPose(const NxMat34& pose);
     void SetMaterial(NxU16 index);
+    void SetSkeleton(KitCCDSkeleton* skeleton);
 
     KitActor& m_Actor;
     NxShape& m_Face;
@@ -155,6 +171,7 @@ public:
     float m_SkinWidth;
     // Owned; the compound's child for this shape.
     btCollisionShape* m_Collision = nullptr;
+    KitCCDSkeleton* m_Skeleton = nullptr;
 };
 
 // Shapes, actors, materials and scenes know their owners.
@@ -275,8 +292,11 @@ public:
     // Rebuilds the compound and the mass after a change of the shapes.
     void Rebuild();
     void ApplyMassProperties();
-    // Before a step: kinematic targets, sleep and CCD settings.
+    // Before a step: kinematic targets, sleep and where a continuous sweep
+    // starts.
     void PrepareStep();
+    // Whether the body sweeps its skeletons in the coming step.
+    bool SweepsContinuously() const;
 
     KitScene& m_Scene;
     bool m_Dynamic;
@@ -296,6 +316,10 @@ public:
     std::unique_ptr<btRigidBody> m_Body;
     bool m_HasTarget = false;
     btTransform m_Target;
+    float m_CCDMotionThreshold = 0;
+    // The body's frame when the step began, for a body that sweeps.
+    bool m_Sweeps = false;
+    btTransform m_StepStart;
     // The joints that name this actor.
     std::vector<KitJoint*> m_Joints;
     // Set on the actor of a character controller.
@@ -470,6 +494,9 @@ public:
     // projection after.
     void StepWheels(float dt);
     void BreakJoints(float dt);
+    // After a step: a body that sweeps and hit something on its way is put
+    // back where its first skeleton touched.
+    void SweepContinuousBodies();
     // Whether the shape belongs to the kit's own collision (not a wheel).
     static bool TakesPartInCollision(const KitShape& shape) { return shape.m_Type != NX_SHAPE_WHEEL; }
     // The closest shape along the ray that a shape of the group would touch,
@@ -539,6 +566,8 @@ public:
     void releaseTriangleMesh(NxTriangleMesh& mesh) override;
     NxConvexMesh* createConvexMesh(NxStream& stream) override;
     void releaseConvexMesh(NxConvexMesh& mesh) override;
+    NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) override;
+    void releaseCCDSkeleton(NxCCDSkeleton& skeleton) override;
     NxHeightField* createHeightField(const NxHeightFieldDesc& desc) override;
     void releaseHeightField(NxHeightField& heightField) override;
     // A shape stopped using the field: a released field goes with its last user.
@@ -559,6 +588,7 @@ public:
     std::vector<KitConvexMesh*> m_ConvexMeshes;
     std::vector<KitHeightField*> m_HeightFields;
     std::vector<KitClothMesh*> m_ClothMeshes;
+    std::vector<KitCCDSkeleton*> m_Skeletons;
 };
 
 KitSDK* GetKitSDK();

@@ -137,6 +137,8 @@ KitSDK::~KitSDK()
         delete field;
     for (KitClothMesh* mesh : m_ClothMeshes)
         delete mesh;
+    for (KitCCDSkeleton* skeleton : m_Skeletons)
+        delete skeleton;
 }
 
 void KitSDK::release()

@@ -358,6 +358,7 @@ void KitScene::simulate(float dt)
         for (KitCloth* cloth : m_Cloths)
             cloth->PrepareStep();
         m_World->stepSimulation(dt, 0);
+        SweepContinuousBodies();
         BreakJoints(dt);
         // Copied: tearing may not add or remove cloths, but stay safe.
         const std::vector<KitCloth*> cloths = m_Cloths;

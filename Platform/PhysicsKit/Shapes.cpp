@@ -40,6 +40,8 @@ public:
     {
         return Raycast(worldRay, maxDist, hit);
     }
+    void setCCDSkeleton(NxCCDSkeleton* skeleton) override { SetSkeleton(static_cast<KitCCDSkeleton*>(skeleton)); }
+    NxCCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
 };
 
 class BoxShape : public Face<NxBoxShape>
@@ -360,10 +362,12 @@ KitShape::KitShape(KitActor& actor, const NxShapeDesc& desc, NxShape& face)
     : m_Actor(actor), m_Face(face), m_Type(desc.type), m_LocalPose(ToBt(desc.localPose)), m_Flags(desc.shapeFlags),
       m_Group(desc.group), m_Material(desc.materialIndex), m_SkinWidth(desc.skinWidth)
 {
+    SetSkeleton(static_cast<KitCCDSkeleton*>(desc.ccdSkeleton));
 }
 
 KitShape::~KitShape()
 {
+    SetSkeleton(nullptr);
     m_Actor.m_Scene.ForgetShape(this);
     m_Actor.m_Scene.ForgetCollisionShape(m_Collision);
     delete m_Collision;

@@ -76,6 +76,17 @@ void BoxCollider::OnScaleChanged()
     if (m_Shape != nullptr)
         if (NxBoxShape* box = m_Shape->isBox())
             box->setDimensions(ToKit(GetGlobalExtents()));
+    UpdateCCDSkeleton();
+}
+
+NxCCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale)
+{
+    const Vector3f e = GetGlobalExtents() * scale;
+    const float a = e.x, b = e.y, c = e.z;
+    const float points[] = {a, -b, -c, a, -b, c, a, b, -c, a, b, c, -a, -b, -c, -a, -b, c, -a, b, -c, -a, b, c};
+    const NxU32 triangles[] = {0, 1, 3, 0, 3, 2, 3, 7, 6, 3, 6, 2, 1, 5, 7, 1, 7, 3,
+                               4, 6, 7, 4, 7, 5, 1, 0, 4, 5, 1, 4, 4, 0, 2, 4, 2, 6};
+    return MakeCCDSkeleton(points, 8, triangles, 12);
 }
 
 void BoxCollider::SetSize(const Vector3f& size)

@@ -17,6 +17,7 @@ public:
     void ResetFromContext() override;
     void CreateShape(Rigidbody* ignore) override;
     void OnScaleChanged() override;
+    NxCCDSkeleton* CreateCCDSkeleton(float scale) override;
     bool ComputeLocalPose(Transform& own, Transform& body, Matrix4x4f& out) override;
     void OnTransformChanged(int mask) override;
     void SyncGlobalPose() override;

@@ -116,6 +116,20 @@ void CapsuleCollider::WriteDimensions()
         GetGlobalRadiusAndHeight(radius, height);
         capsule->setDimensions(radius, height);
     }
+    UpdateCCDSkeleton();
+}
+
+// A double pyramid along the capsule's axis: two rings of four and the tips.
+NxCCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale)
+{
+    float radius, height;
+    GetGlobalRadiusAndHeight(radius, height);
+    const float r = radius * scale, h = height * scale;
+    const float points[] = {0, -(r + h), 0, -r, -h, 0, 0, -h, -r, r, -h, 0, 0, -h, r,
+                            -r, h, 0,        0,  h,  -r, r, h,  0, 0, h,  r, 0, r + h, 0};
+    const NxU32 triangles[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3,
+                               3, 7, 8, 3, 8, 4, 4, 8, 5, 4, 5, 1, 9, 6, 5, 9, 7, 6, 9, 8, 7, 9, 5, 8};
+    return MakeCCDSkeleton(points, 10, triangles, 16);
 }
 
 void CapsuleCollider::OnScaleChanged()

@@ -160,20 +160,31 @@ void Collider::FinishCreateShape(NxShapeDesc& desc, bool applyMaterial, Rigidbod
     }
     if (body != nullptr)
     {
+        if (body->GetCollisionDetectionMode() != 0)
+        {
+            if (body->GetCollisionDetectionMode() == 2)
+                desc.shapeFlags |= NX_SF_DYNAMIC_DYNAMIC_CCD;
+            desc.ccdSkeleton = CreateCCDSkeleton(0.5f);
+        }
         body->Create(true);
         NxActor* actor = body->GetActor();
+        Transform* own = GetOwnTransform();
+        Transform* bodyTransform = body->GetGameObject()->GetTransform();
+        Matrix4x4f local;
+        if (actor != nullptr && own != nullptr && bodyTransform != nullptr &&
+            ComputeLocalPose(*own, *bodyTransform, local))
+        {
+            desc.localPose = MatrixToKit(local);
+            m_Shape = actor->createShape(desc);
+        }
+        // A skeleton no shape took would outlive every owner.
+        if (m_Shape == nullptr && desc.ccdSkeleton != nullptr)
+            if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+                sdk->releaseCCDSkeleton(*desc.ccdSkeleton);
         if (actor == nullptr)
         {
             LogMessage(kCouldNotCreateActor, 0, __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
             return;
-        }
-        Transform* own = GetOwnTransform();
-        Transform* bodyTransform = body->GetGameObject()->GetTransform();
-        Matrix4x4f local;
-        if (own != nullptr && bodyTransform != nullptr && ComputeLocalPose(*own, *bodyTransform, local))
-        {
-            desc.localPose = MatrixToKit(local);
-            m_Shape = actor->createShape(desc);
         }
         // A centre of mass a script set stays, and the inertia with it.
         if (!m_IsTrigger && GetClassID() != ClassID::RaycastCollider && body->GetAutomaticMassDistribution())
@@ -254,12 +265,52 @@ void Collider::DestroyShape()
 {
     if (m_Shape == nullptr)
         return;
+    NxCCDSkeleton* skeleton = m_Shape->getCCDSkeleton();
     NxActor& actor = m_Shape->getActor();
     if (actor.userData != nullptr)
         actor.releaseShape(*m_Shape);
     else
         actor.getScene().releaseActor(actor);
+    if (skeleton != nullptr)
+        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+            sdk->releaseCCDSkeleton(*skeleton);
     m_Shape = nullptr;
+}
+
+NxCCDSkeleton* Collider::CreateCCDSkeleton(float)
+{
+    return nullptr;
+}
+
+void Collider::UpdateCCDSkeleton()
+{
+    if (m_Shape == nullptr)
+        return;
+    Rigidbody* body = static_cast<Rigidbody*>(m_Shape->getActor().userData);
+    if (body == nullptr || body->GetCollisionDetectionMode() == 0)
+        return;
+    NxCCDSkeleton* previous = m_Shape->getCCDSkeleton();
+    m_Shape->setCCDSkeleton(CreateCCDSkeleton(0.5f));
+    if (previous != nullptr)
+        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+            sdk->releaseCCDSkeleton(*previous);
+}
+
+NxCCDSkeleton* Collider::MakeCCDSkeleton(const float* points, int pointCount, const NxU32* triangles,
+                                         int triangleCount)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    NxSimpleTriangleMesh mesh;
+    mesh.numVertices = NxU32(pointCount);
+    mesh.numTriangles = NxU32(triangleCount);
+    mesh.pointStrideBytes = 12;
+    mesh.triangleStrideBytes = 12;
+    mesh.points = points;
+    mesh.triangles = triangles;
+    mesh.flags = 0;
+    return sdk->createCCDSkeleton(mesh);
 }
 
 void Collider::RecreateShape()

@@ -44,6 +44,12 @@ public:
     virtual bool ComputeLocalPose(Transform& own, Transform& body, Matrix4x4f& out);
     virtual void OnTransformChanged(int mask);
     virtual void SyncGlobalPose();
+    // The closed mesh continuous collision sweeps for this shape, its
+    // dimensions times scale; the base makes none.
+    virtual NxCCDSkeleton* CreateCCDSkeleton(float scale);
+    // After a change of the dimensions: a body sweeping continuously gets a
+    // skeleton of the new size.
+    void UpdateCCDSkeleton();
 
     void FinishCreateShape(NxShapeDesc& desc, bool applyMaterial, Rigidbody* ignore);
     Rigidbody* FindAttachedRigidbody(Rigidbody* ignore);
@@ -78,6 +84,9 @@ protected:
     // After the base step: the shape's pose on its body (and the body's mass
     // when it may have changed) or its static pose, then a scale change.
     void FollowTransformChange(int mask);
+    // Points (x, y, z) and triangles made into a skeleton by the kit.
+    static NxCCDSkeleton* MakeCCDSkeleton(const float* points, int pointCount, const NxU32* triangles,
+                                          int triangleCount);
 
     PPtr<PhysicMaterial> m_Material;
     NxShape* m_Shape;

@@ -186,7 +186,8 @@ enum NxConvexFlags
     NX_CF_COMPUTE_CONVEX = 4,
 };
 
-struct NxTriangleMeshDesc
+// Points (x, y, z floats) and triangles (three indices) in caller memory.
+struct NxSimpleTriangleMesh
 {
     NxU32 numVertices = 0;
     NxU32 numTriangles = 0;
@@ -197,15 +198,25 @@ struct NxTriangleMeshDesc
     NxU32 flags = 0;
 };
 
-struct NxConvexMeshDesc
+struct NxTriangleMeshDesc : NxSimpleTriangleMesh
 {
-    NxU32 numVertices = 0;
-    NxU32 numTriangles = 0;
-    NxU32 pointStrideBytes = 12;
-    NxU32 triangleStrideBytes = 12;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    NxU32 flags = 0;
+};
+
+struct NxConvexMeshDesc : NxSimpleTriangleMesh
+{
+};
+
+// A closed triangle mesh around a shape's origin, in the shape's frame:
+// what continuous collision sweeps in place of the whole shape when the
+// shape moves fast. One skeleton may serve several shapes.
+class NxCCDSkeleton
+{
+public:
+    virtual ~NxCCDSkeleton() = default;
+    virtual NxU32 getVertexCount() const = 0;
+    virtual NxU32 getTriangleCount() const = 0;
+    // The shapes that sweep it.
+    virtual NxU32 getReferenceCount() const = 0;
 };
 
 class NxTriangleMesh
@@ -300,6 +311,8 @@ enum NxShapeFlag
     NX_SF_DISABLE_RAYCASTING = 0x40,
     // Takes part in no collision.
     NX_SF_DISABLE_COLLISION = 0x200,
+    // Continuous collision also against moving shapes, not only fixed ones.
+    NX_SF_DYNAMIC_DYNAMIC_CCD = 0x2000,
 };
 
 struct NxShapeDesc
@@ -312,6 +325,9 @@ struct NxShapeDesc
     // Below 0 takes the global skin width.
     float skinWidth = -1;
     void* userData = nullptr;
+    // Swept by continuous collision when the shape's body moves fast; null
+    // leaves the shape to discrete collision alone.
+    NxCCDSkeleton* ccdSkeleton = nullptr;
 
     // Whether a shape can be made from the description: a finite pose, a
     // group below 32 and the kind's own dimensions (finite, not negative) or
@@ -449,6 +465,8 @@ public:
     // The shape's own exact hit, ignoring its flags; false when the ray
     // misses within maxDist.
     virtual bool raycast(const NxRay& worldRay, float maxDist, NxRaycastHit& hit) const = 0;
+    virtual void setCCDSkeleton(NxCCDSkeleton* skeleton) = 0;
+    virtual NxCCDSkeleton* getCCDSkeleton() const = 0;
     virtual NxBoxShape* isBox() { return nullptr; }
     virtual NxSphereShape* isSphere() { return nullptr; }
     virtual NxCapsuleShape* isCapsule() { return nullptr; }
@@ -567,6 +585,9 @@ struct NxBodyDesc
     float sleepLinearVelocity = -1;
     float sleepAngularVelocity = -1;
     NxU32 solverIterationCount = 4;
+    // Continuous collision sweeps the body's skeletons only when a step
+    // moves it farther than this.
+    float CCDMotionThreshold = 0;
 };
 
 struct NxActorDesc
@@ -750,6 +771,10 @@ public:
     virtual void releaseTriangleMesh(NxTriangleMesh& mesh) = 0;
     virtual NxConvexMesh* createConvexMesh(NxStream& stream) = 0;
     virtual void releaseConvexMesh(NxConvexMesh& mesh) = 0;
+    // Null (and reported) for a mesh that is not closed around its origin.
+    virtual NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) = 0;
+    // The shapes still sweeping it fall back to discrete collision.
+    virtual void releaseCCDSkeleton(NxCCDSkeleton& skeleton) = 0;
     // Null (and reported) for a description that is not valid.
     virtual NxHeightField* createHeightField(const NxHeightFieldDesc& desc) = 0;
     virtual void releaseHeightField(NxHeightField& heightField) = 0;

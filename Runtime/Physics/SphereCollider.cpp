@@ -77,6 +77,16 @@ void SphereCollider::OnScaleChanged()
     if (m_Shape != nullptr)
         if (NxSphereShape* sphere = m_Shape->isSphere())
             sphere->setRadius(GetGlobalRadius());
+    UpdateCCDSkeleton();
+}
+
+// An octahedron inside the sphere.
+NxCCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale)
+{
+    const float a = GetGlobalRadius() * scale;
+    const float points[] = {0, -a, 0, -a, 0, 0, 0, 0, -a, a, 0, 0, 0, 0, a, 0, a, 0};
+    const NxU32 triangles[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+    return MakeCCDSkeleton(points, 6, triangles, 8);
 }
 
 void SphereCollider::SetRadius(float radius)

@@ -88,9 +88,7 @@ protected:
                 values.insert(values.end(), {p.position[i].x, p.position[i].y, p.position[i].z, p.lifetime[i],
                                              p.velocity[i].y, float(p.randomSeed[i])});
         }
-        for (Ardyn::GameObject* gameObject : m_GameObjects)
-            DestroyObjectImmediate(gameObject);
-        m_GameObjects.clear();
+        DestroyKept();
         return values;
     }
 };
@@ -129,7 +127,7 @@ TEST_F(ParticleJobs, DestroyingASystemMidFrameWaitsForItsJob)
         {
             ASSERT_TRUE(ParticleSystem::JobsInFlight());
             Ardyn::GameObject* gameObject = doomed.GetGameObject();
-            m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), gameObject));
+            m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), gameObject->GetInstanceID()));
             DestroyObjectImmediate(gameObject);
             EXPECT_FALSE(ParticleSystem::JobsInFlight());
         }

@@ -14,12 +14,14 @@ namespace ParticleTests
 class ParticleSimulation : public ::testing::Test
 {
 protected:
-    void TearDown() override
+    void TearDown() override { DestroyKept(); }
+    // A parent takes its children with it, so each one is looked up first.
+    void DestroyKept()
     {
-        // A parent takes its children with it, so look each one up first.
         for (int instanceID : m_GameObjects)
             if (Object* gameObject = FindObjectForInstanceID(instanceID))
                 DestroyObjectImmediate(gameObject);
+        m_GameObjects.clear();
     }
     // A playing system with the seed, its cycle from the start.
     ParticleSystem& System(uint32_t seed = 1, Transform* parent = nullptr)

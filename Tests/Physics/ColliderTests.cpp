@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Platform/PhysicsKit/KitObjects.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -105,6 +107,96 @@ TEST_F(ColliderTest, EachPrimitiveSizesItsKitShapeFromItsValuesAndTheWorldScale)
         c.configure(*collider);
         ASSERT_NE(collider->GetShape(), nullptr);
         ExpectNear(Dimensions(*collider->GetShape()), c.dimensions);
+    }
+}
+
+TEST_F(ColliderTest, ContinuousBodiesGiveTheirShapesSkeletonsOfHalfTheirSize)
+{
+    struct Case
+    {
+        const char* className;
+        void (*configure)(Collider&);
+        NxU32 points, triangles;
+        Vector3f firstPoint;
+        float innerRadius;
+    };
+    const Case cases[] = {
+        {"BoxCollider", [](Collider& c) { static_cast<BoxCollider&>(c).SetSize(Vector3f(2, 4, 6)); }, 8, 12,
+         {0.5f, -1, -1.5f}, 0.5f},
+        {"SphereCollider", [](Collider&) {}, 6, 8, {0, -0.25f, 0}, 0.25f / std::sqrt(3.0f)},
+        // Kit radius 0.5 and height 2 between the cap centres.
+        {"CapsuleCollider", [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(3); }, 10, 16,
+         {0, -1.25f, 0}, 0.25f / std::sqrt(2.0f)},
+    };
+    const size_t before = GetKitSDK()->m_Skeletons.size();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        Ardyn::GameObject& object = Make(c.className, Vector3f(0, 0, 0), "Rigidbody", nullptr);
+        Rigidbody& body = Get<Rigidbody>(object);
+        body.SetCollisionDetectionMode(1);
+        Collider* collider = static_cast<Collider*>(AddComponentFromScript(object, c.className));
+        ASSERT_NE(collider, nullptr);
+        c.configure(*collider);
+        const KitCCDSkeleton* skeleton = static_cast<KitCCDSkeleton*>(collider->GetShape()->getCCDSkeleton());
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_EQ(skeleton->getVertexCount(), c.points);
+        EXPECT_EQ(skeleton->getTriangleCount(), c.triangles);
+        ExpectNear(Vector3f(skeleton->m_Points[0].x(), skeleton->m_Points[0].y(), skeleton->m_Points[0].z()),
+                   c.firstPoint);
+        EXPECT_NEAR(skeleton->m_InnerRadius, c.innerRadius, 1e-5f);
+        EXPECT_FALSE(collider->GetShape()->getFlag(NX_SF_DYNAMIC_DYNAMIC_CCD));
+        // Only the mode against moving bodies sets the shape flag.
+        body.SetCollisionDetectionMode(2);
+        EXPECT_TRUE(collider->GetShape()->getFlag(NX_SF_DYNAMIC_DYNAMIC_CCD));
+        EXPECT_NE(collider->GetShape()->getCCDSkeleton(), nullptr);
+        body.SetCollisionDetectionMode(0);
+        EXPECT_EQ(collider->GetShape()->getCCDSkeleton(), nullptr);
+        EXPECT_EQ(GetKitSDK()->m_Skeletons.size(), before);
+    }
+    // A static collider and a discrete body have none.
+    Ardyn::GameObject& fixed = Make("fixed", Vector3f(0, 0, 0), "BoxCollider", nullptr);
+    EXPECT_EQ(Get<BoxCollider>(fixed).GetShape()->getCCDSkeleton(), nullptr);
+}
+
+TEST_F(ColliderTest, ASkeletonFollowsTheSizeAndGoesWithItsShape)
+{
+    const size_t before = GetKitSDK()->m_Skeletons.size();
+    Ardyn::GameObject& object = Make("ball", Vector3f(0, 0, 0), "Rigidbody", nullptr);
+    Get<Rigidbody>(object).SetCollisionDetectionMode(1);
+    SphereCollider& sphere = *static_cast<SphereCollider*>(AddComponentFromScript(object, "SphereCollider"));
+    sphere.SetRadius(2);
+    TransformOf(object).SetLocalScale(Vector3f(1, 3, 1));
+    const KitCCDSkeleton* skeleton = static_cast<KitCCDSkeleton*>(sphere.GetShape()->getCCDSkeleton());
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_NEAR(skeleton->m_Points[5].y(), 3.0f, 1e-5f);
+    EXPECT_EQ(GetKitSDK()->m_Skeletons.size(), before + 1);
+    sphere.SetEnabled(false);
+    EXPECT_EQ(GetKitSDK()->m_Skeletons.size(), before);
+}
+
+TEST_F(ColliderTest, AFastContinuousBodyStopsAtAThinWall)
+{
+    Ardyn::GameObject& wall = Make("wall", Vector3f(5, 0, 0), "BoxCollider", nullptr);
+    Get<BoxCollider>(wall).SetSize(Vector3f(0.04f, 6, 6));
+    GetPhysicsManager()->SetGravity(Vector3f(0, 0, 0));
+    const struct
+    {
+        int mode;
+        bool stops;
+    } cases[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Ardyn::GameObject& ball = Make("ball", Vector3f(0, 0, 0), "Rigidbody", nullptr);
+        Rigidbody& body = Get<Rigidbody>(ball);
+        body.SetCollisionDetectionMode(c.mode);
+        static_cast<SphereCollider*>(AddComponentFromScript(ball, "SphereCollider"))->SetRadius(0.25f);
+        // Tens of units a fixed step.
+        body.SetVelocity(Vector3f(2000, 0, 0));
+        Step(2);
+        EXPECT_EQ(TransformOf(ball).GetPosition().x < 5, c.stops);
+        ball.SetActive(false);
     }
 }
 

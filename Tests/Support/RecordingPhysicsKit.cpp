@@ -35,6 +35,7 @@ RecordingPhysicsKit::ShapeRecord RecordShape(const NxShapeDesc& desc)
     case NX_SHAPE_MESH: record.mesh = static_cast<const NxTriangleMeshShapeDesc&>(desc).meshData; break;
     default: break;
     }
+    record.ccdSkeleton = desc.ccdSkeleton;
     return record;
 }
 
@@ -79,6 +80,12 @@ public:
         gKit->Record(Format("shape raycast %g", double(maxDist)));
         return false;
     }
+    void setCCDSkeleton(NxCCDSkeleton* skeleton) override
+    {
+        gKit->Record("shape setCCDSkeleton");
+        m_Record.ccdSkeleton = skeleton;
+    }
+    NxCCDSkeleton* getCCDSkeleton() const override { return const_cast<NxCCDSkeleton*>(m_Record.ccdSkeleton); }
     NxBoxShape* isBox() override { return m_Record.type == NX_SHAPE_BOX ? this : nullptr; }
     void setDimensions(const NxVec3& half) override
     {
@@ -406,6 +413,16 @@ public:
     NxU32 getReferenceCount() const override { return 0; }
 };
 
+class RecSkeleton : public NxCCDSkeleton
+{
+public:
+    RecSkeleton(NxU32 vertices, NxU32 triangles) : m_Vertices(vertices), m_Triangles(triangles) {}
+    NxU32 getVertexCount() const override { return m_Vertices; }
+    NxU32 getTriangleCount() const override { return m_Triangles; }
+    NxU32 getReferenceCount() const override { return 0; }
+    NxU32 m_Vertices, m_Triangles;
+};
+
 class RecSDK : public NxPhysicsSDK
 {
 public:
@@ -452,6 +469,13 @@ public:
         return m_Convexes.back().get();
     }
     void releaseConvexMesh(NxConvexMesh&) override { gKit->Record("releaseConvexMesh"); }
+    NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) override
+    {
+        gKit->Record(Format("createCCDSkeleton %u %u", mesh.numVertices, mesh.numTriangles));
+        m_Skeletons.push_back(std::make_unique<RecSkeleton>(mesh.numVertices, mesh.numTriangles));
+        return m_Skeletons.back().get();
+    }
+    void releaseCCDSkeleton(NxCCDSkeleton&) override { gKit->Record("releaseCCDSkeleton"); }
     NxHeightField* createHeightField(const NxHeightFieldDesc&) override
     {
         gKit->Record("createHeightField");
@@ -470,6 +494,7 @@ public:
     std::vector<std::unique_ptr<RecScene>> m_Scenes;
     std::vector<std::unique_ptr<RecTriangleMesh>> m_Triangles;
     std::vector<std::unique_ptr<RecConvexMesh>> m_Convexes;
+    std::vector<std::unique_ptr<RecSkeleton>> m_Skeletons;
 };
 
 class RecCooking : public NxCookingInterface

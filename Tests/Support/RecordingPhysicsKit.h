@@ -29,7 +29,9 @@ public:
         NxVec3 boxDimensions;       // box
         float radius = 0, height = 0; // sphere, capsule
         const void* mesh = nullptr; // convex or triangle mesh
+        const NxCCDSkeleton* ccdSkeleton = nullptr;
     };
+
     struct ActorRecord
     {
         NxActorDesc desc; // shapes cleared: see shapes
