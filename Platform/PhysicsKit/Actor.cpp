@@ -124,7 +124,10 @@ void KitActor::Rebuild()
     m_InertiaLocal = inertia;
     ApplyMassProperties();
     for (btCollisionShape* shape : retired)
+    {
+        m_Scene.ForgetCollisionShape(shape);
         delete shape;
+    }
     m_Scene.m_World->addRigidBody(m_Body.get());
     m_Scene.m_World->updateSingleAabb(m_Body.get());
     for (KitJoint* joint : m_Joints)

@@ -29,7 +29,10 @@ struct CandidateShapes : btBroadphaseAabbCallback
     bool process(const btBroadphaseProxy* proxy) override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* actor = object != nullptr ? static_cast<KitActor*>(object->getUserPointer()) : nullptr;
+        // Cloths are no ground for a controller.
+        auto* actor = object != nullptr && object->getInternalType() != btCollisionObject::CO_SOFT_BODY
+                          ? static_cast<KitActor*>(object->getUserPointer())
+                          : nullptr;
         if (actor == nullptr || actor == skip)
             return true;
         for (KitShape* shape : actor->m_Shapes)

@@ -7,6 +7,7 @@
 // thread.
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 
@@ -26,6 +27,7 @@ class KitScene;
 class KitActor;
 class KitJoint;
 class KitWheel;
+class KitCloth;
 
 // Reports through the SDK's output stream (never throws).
 void KitReportError(const char* message, const char* file, int line);
@@ -342,6 +344,109 @@ public:
     NxMaterialDesc m_Desc;
 };
 
+
+// A cloth inside the kit: one Bullet soft body whose nodes are the cooked
+// mesh's vertices (node i is vertex i; tearing appends nodes), with
+// stretching links on the triangle edges, bending links between vertices
+// two edges apart, area-weighted node masses and anchors on the bodies of
+// the shapes it is attached to. Gravity switched off and the external
+// acceleration reach Bullet as node forces before each step; tearing, torn
+// attachments, sleeping and the output to the receive buffers follow it.
+class KitCloth : public NxCloth
+{
+public:
+    KitCloth(KitScene& scene, const NxClothDesc& desc);
+    ~KitCloth() override;
+
+    NxClothMesh* getClothMesh() const override { return m_Mesh; }
+    void setThickness(float thickness) override;
+    float getThickness() const override { return m_Desc.thickness; }
+    void setSelfCollisionThickness(float thickness) override;
+    float getSelfCollisionThickness() const override { return m_Desc.selfCollisionThickness; }
+    float getDensity() const override { return m_Desc.density; }
+    void setBendingStiffness(float stiffness) override;
+    float getBendingStiffness() const override { return m_Desc.bendingStiffness; }
+    void setStretchingStiffness(float stiffness) override;
+    float getStretchingStiffness() const override { return m_Desc.stretchingStiffness; }
+    void setDampingCoefficient(float damping) override;
+    float getDampingCoefficient() const override { return m_Desc.dampingCoefficient; }
+    void setFriction(float friction) override;
+    float getFriction() const override { return m_Desc.friction; }
+    void setPressure(float pressure) override;
+    float getPressure() const override { return m_Desc.pressure; }
+    void setTearFactor(float factor) override;
+    float getTearFactor() const override { return m_Desc.tearFactor; }
+    void setAttachmentTearFactor(float factor) override;
+    float getAttachmentTearFactor() const override { return m_Desc.attachmentTearFactor; }
+    void setCollisionResponseCoefficient(float coefficient) override;
+    float getCollisionResponseCoefficient() const override { return m_Desc.collisionResponseCoefficient; }
+    void setAttachmentResponseCoefficient(float coefficient) override;
+    float getAttachmentResponseCoefficient() const override { return m_Desc.attachmentResponseCoefficient; }
+    void setExternalAcceleration(const NxVec3& acceleration) override;
+    NxVec3 getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
+    void setFlags(NxU32 flags) override;
+    NxU32 getFlags() const override { return m_Desc.flags; }
+    NxU16 getGroup() const override { return m_Desc.collisionGroup; }
+    void wakeUp(float wakeCounterValue) override;
+    void putToSleep() override;
+    bool isSleeping() const override { return m_Sleeping; }
+    NxU32 getNumberOfParticles() const override { return NxU32(m_Body->m_nodes.size()); }
+    void attachToShape(const NxShape* shape, NxU32 attachmentFlags) override;
+    void setPositions(const void* buffer, NxU32 byteStride) override;
+    void setConstrainPositions(const void* buffer, NxU32 byteStride) override;
+    void setConstrainNormals(const void* buffer, NxU32 byteStride) override;
+    void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, NxU32 byteStride) override;
+
+    // Before a step: node forces for the acceleration and the gravity switch.
+    void PrepareStep();
+    // After a step: tearing, torn attachments, sleeping, the output.
+    void FinishStep(float dt);
+    void WriteOutput();
+    // An actor going away takes its anchors with it.
+    void ActorReleased(const KitActor* actor);
+    // Whether the cloth may touch the shape (groups, triggers, switches).
+    bool Touches(const KitShape& shape) const;
+    bool Simulated() const { return !m_Sleeping && (m_Desc.flags & NX_CLF_STATIC) == 0; }
+
+    KitScene& m_Scene;
+    KitClothMesh* m_Mesh;
+    NxClothDesc m_Desc;
+    std::unique_ptr<btSoftBody> m_Body;
+    btSoftBody::Material* m_BendMaterial = nullptr;
+    // Per node: the vertex it was split from (itself for the mesh's own).
+    std::vector<NxU32> m_Parents;
+    // Two-way attachments are the soft body's anchors; per anchor, in the
+    // same order: tearable.
+    std::vector<bool> m_AnchorTearable;
+    // One-way attachments: vertices carried by a body, massless meanwhile.
+    struct Pin
+    {
+        int node;
+        btRigidBody* body;
+        btVector3 local;
+        btScalar inverseMass;
+        bool tearable;
+    };
+    std::vector<Pin> m_Pins;
+    // Skinned targets, normals and their coefficients (empty until set).
+    std::vector<btVector3> m_ConstrainPositions, m_ConstrainNormals;
+    std::vector<NxClothConstrainCoefficients> m_ConstrainCoefficients;
+    float m_MeanRestLength = 0;
+    float m_WakeCounter;
+    bool m_Sleeping = false;
+    NxU32 m_VertexRoom, m_FaceRoom;
+
+private:
+    void ApplyCollisions();
+    void ApplyActivation();
+    void ApplyConstraints(float dt);
+    void ApplyBendingLinks();
+    void TearLinks();
+    void TearAttachments();
+    void RemoveAnchor(int index);
+    void RemovePin(size_t index);
+};
+
 class KitScene : public NxScene
 {
 public:
@@ -378,6 +483,12 @@ public:
     NxU32 getNbJoints() const override { return NxU32(m_Joints.size()); }
     void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
     NxUserNotify* getUserNotify() const override { return m_Notify; }
+    NxCloth* createCloth(const NxClothDesc& desc) override;
+    void releaseCloth(NxCloth& cloth) override;
+    NxU32 getNbCloths() const override { return NxU32(m_Cloths.size()); }
+    NxCloth** getCloths() override { return m_ClothFaces.data(); }
+    // A Bullet shape about to be deleted leaves the cloth collision cache.
+    void ForgetCollisionShape(btCollisionShape* shape);
 
     // Around a step: wheel and joint forces before, broken joints and
     // projection after.
@@ -411,6 +522,8 @@ public:
     NxUserTriggerReport* m_TriggerReport = nullptr;
     NxUserNotify* m_Notify = nullptr;
     std::vector<KitJoint*> m_Joints;
+    std::vector<KitCloth*> m_Cloths;
+    std::vector<NxCloth*> m_ClothFaces;
     // The actor pairs touching after the last step, by (lower, higher)
     // address, with the order they are reported in.
     struct ActorPairHash
@@ -465,6 +578,7 @@ public:
     // A shape stopped using a mesh: the last reference of a released mesh frees it.
     void Unreference(KitTriangleMesh* mesh);
     void Unreference(KitConvexMesh* mesh);
+    void Unreference(KitClothMesh* mesh);
 
     NxUserAllocator* m_Allocator;
     NxUserOutputStream* m_Output;

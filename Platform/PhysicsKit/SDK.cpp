@@ -276,3 +276,8 @@ void KitSDK::Unreference(KitConvexMesh* mesh)
 {
     UnreferenceMesh(m_ConvexMeshes, mesh);
 }
+
+void KitSDK::Unreference(KitClothMesh* mesh)
+{
+    UnreferenceMesh(m_ClothMeshes, mesh);
+}

@@ -1,5 +1,6 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletSoftBody/btSoftBodyInternals.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,25 @@ KitShape* ShapeOf(const btCollisionShape* shape)
 
 KitActor* ActorOf(const btCollisionObject* object)
 {
-    return object != nullptr ? static_cast<KitActor*>(object->getUserPointer()) : nullptr;
+    if (object == nullptr || object->getInternalType() == btCollisionObject::CO_SOFT_BODY)
+        return nullptr;
+    return static_cast<KitActor*>(object->getUserPointer());
+}
+
+KitCloth* ClothOf(const btCollisionObject* object)
+{
+    if (object == nullptr || object->getInternalType() != btCollisionObject::CO_SOFT_BODY)
+        return nullptr;
+    return static_cast<KitCloth*>(object->getUserPointer());
+}
+
+// Whether a cloth may touch any shape of the actor.
+bool ClothMayTouch(const KitCloth& cloth, const KitActor& actor)
+{
+    for (KitShape* shape : actor.m_Shapes)
+        if (cloth.Touches(*shape))
+            return true;
+    return false;
 }
 
 // The broadphase pairs of two actors: any pair of their shapes may touch.
@@ -24,8 +43,17 @@ class GroupFilter : public btOverlapFilterCallback
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
     {
-        KitActor* a = ActorOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
-        KitActor* b = ActorOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+        auto* objectA = static_cast<btCollisionObject*>(proxy0->m_clientObject);
+        auto* objectB = static_cast<btCollisionObject*>(proxy1->m_clientObject);
+        KitCloth* clothA = ClothOf(objectA);
+        KitCloth* clothB = ClothOf(objectB);
+        if (clothA != nullptr || clothB != nullptr)
+        {
+            KitActor* actor = ActorOf(clothA != nullptr ? objectB : objectA);
+            return actor == nullptr || ClothMayTouch(clothA != nullptr ? *clothA : *clothB, *actor);
+        }
+        KitActor* a = ActorOf(objectA);
+        KitActor* b = ActorOf(objectB);
         if (a == nullptr || b == nullptr)
             return true;
         const bool aMoves = a->m_Dynamic && !a->IsKinematic();
@@ -40,9 +68,17 @@ public:
     }
 };
 
-// The same rule per pair of compound children.
+// The same rule per pair of compound children (a cloth meets the children
+// of an actor one by one).
 bool ChildPairCollides(const btCollisionShape* shape0, const btCollisionShape* shape1)
 {
+    if (shape0 != nullptr && shape0->getShapeType() == SOFTBODY_SHAPE_PROXYTYPE)
+    {
+        const auto* soft = static_cast<const btSoftBodyCollisionShape*>(shape0);
+        KitCloth* cloth = ClothOf(soft->m_body);
+        KitShape* other = ShapeOf(shape1);
+        return cloth == nullptr || other == nullptr || cloth->Touches(*other);
+    }
     KitShape* a = ShapeOf(shape0);
     KitShape* b = ShapeOf(shape1);
     if (a == nullptr || b == nullptr)
@@ -153,6 +189,7 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
     m_Filter = std::make_unique<GroupFilter>();
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBt(desc.gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(desc.gravity);
     m_World->setInternalTickCallback(ClampAngularVelocity, this, false);
     m_World->getSolverInfo().m_numIterations = desc.maxIter > 0 ? int(desc.maxIter) : 8;
     gCompoundChildShapePairCallback = ChildPairCollides;
@@ -165,6 +202,14 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
 
 KitScene::~KitScene()
 {
+    // Cloths first: their anchors hold the actors' bodies.
+    for (KitCloth* cloth : m_Cloths)
+    {
+        m_SDK.Unreference(cloth->m_Mesh);
+        delete cloth;
+    }
+    m_Cloths.clear();
+    m_ClothFaces.clear();
     for (KitJoint* joint : m_Joints)
         delete joint;
     m_Joints.clear();
@@ -206,6 +251,8 @@ void KitScene::releaseActor(NxActor& actor)
     m_ActorFaces.erase(m_ActorFaces.begin() + (found - m_Actors.begin()));
     m_Actors.erase(found);
     auto* kit = static_cast<KitActor*>(&actor);
+    for (KitCloth* cloth : m_Cloths)
+        cloth->ActorReleased(kit);
     // Its joints let go of it first: none is left naming a dead actor.
     const std::vector<KitJoint*> joints = kit->m_Joints;
     for (KitJoint* joint : joints)
@@ -287,6 +334,7 @@ void KitScene::setGravity(const NxVec3& gravity)
     if (!gravity.isFinite())
         return KIT_ERROR("Gravity must be finite");
     m_World->setGravity(ToBt(gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(gravity);
     for (KitActor* actor : m_Actors)
         actor->ApplyMassProperties();
 }
@@ -307,9 +355,17 @@ void KitScene::simulate(float dt)
         for (KitJoint* joint : m_Joints)
             joint->PrepareStep(dt);
         StepWheels(dt);
+        for (KitCloth* cloth : m_Cloths)
+            cloth->PrepareStep();
         m_World->stepSimulation(dt, 0);
         SweepContinuousBodies();
         BreakJoints(dt);
+        // Copied: tearing may not add or remove cloths, but stay safe.
+        const std::vector<KitCloth*> cloths = m_Cloths;
+        for (KitCloth* cloth : cloths)
+            cloth->FinishStep(dt);
+        if (!m_Cloths.empty())
+            m_World->getWorldInfo().m_sparsesdf.GarbageCollect();
     }
     ReportContacts(dt);
     ReportTriggers();

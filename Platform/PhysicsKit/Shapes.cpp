@@ -369,6 +369,7 @@ KitShape::~KitShape()
 {
     SetSkeleton(nullptr);
     m_Actor.m_Scene.ForgetShape(this);
+    m_Actor.m_Scene.ForgetCollisionShape(m_Collision);
     delete m_Collision;
 }
 

@@ -25,6 +25,7 @@ enum RendererType
 {
     kRendererMesh = 1,
     kRendererSkinnedMesh = 2,
+    kRendererCloth = 3,
     kRendererSprite = 4,
     kRendererParticleSystem = 8,
     kRendererMeshIntermediate = 9

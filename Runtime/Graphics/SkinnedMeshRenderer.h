@@ -98,6 +98,8 @@ public:
     const dynamic_array<uint16_t>& GetSkeletonIndices() const { return m_SkeletonIndices; }
     // The cloth fed by this renderer (3D physics); none normally.
     void* GetSkinnedCloth() const { return m_SkinnedCloth; }
+    // The root bone, or the renderer's own transform without one.
+    Transform* GetRootBoneOrTransform() { return GetRootTransform(); }
     void SetSkinnedCloth(void* cloth) { m_SkinnedCloth = cloth; }
 
     // Bones per vertex: the quality, or the quality settings' count for 0.

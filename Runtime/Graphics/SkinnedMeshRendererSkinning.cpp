@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/Objects/IPhysics.h"
 #include "Runtime/Player/ModuleInterfaces/IAnimation.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -415,6 +416,20 @@ void UpdateSkinnedMeshes(int passSelector, dynamic_array<SkinnedMeshRenderer*>* 
             renderers[i]->SubmitSkin(jobs[i], int(i) == lastGPUJob, fence, flags);
         device.EndSkinning();
         device.InsertCPUFence();
+        // The cloth pass hands each cloth its freshly skinned vertices.
+        IPhysics* physics = passSelector == 0 ? GetIPhysics() : nullptr;
+        for (size_t i = 0; physics != nullptr && i < renderers.size(); ++i)
+        {
+            const SkinJob& job = jobs[i];
+            void* cloth = renderers[i]->GetSkinnedCloth();
+            if (cloth == nullptr || job.destinationVertices == nullptr || job.gpu)
+                continue;
+            uint8_t* vertices = static_cast<uint8_t*>(job.destinationVertices);
+            physics->SetUpSkinnedCloth(*static_cast<Object*>(cloth), vertices,
+                                       job.hasNormals ? vertices + job.normalOffset : nullptr,
+                                       job.hasTangents ? vertices + job.tangentOffset : nullptr,
+                                       size_t(job.destinationStride));
+        }
         if (outRenderers != nullptr)
             outRenderers->insert(outRenderers->end(), renderers.begin(), renderers.end());
     }

@@ -251,3 +251,34 @@ bool NxCapsuleControllerDesc::isValid() const
            skinWidth >= 0 && std::isfinite(stepOffset) && stepOffset >= 0 && std::isfinite(radius) && radius > 0 &&
            std::isfinite(height) && height > 0;
 }
+
+bool NxClothDesc::isValid() const
+{
+    const auto inUnit = [](float v) { return std::isfinite(v) && v >= 0 && v <= 1; };
+    const auto notNegative = [](float v) { return std::isfinite(v) && v >= 0; };
+    if (clothMesh == nullptr || !globalPose.isFinite() || !externalAcceleration.isFinite() ||
+        !windAcceleration.isFinite())
+        return false;
+    if (!std::isfinite(thickness) || thickness < 0 || !notNegative(selfCollisionThickness) ||
+        !std::isfinite(density) || density <= 0)
+        return false;
+    if (!inUnit(bendingStiffness) || !inUnit(stretchingStiffness) ||
+        !inUnit(dampingCoefficient) || !inUnit(friction) || !inUnit(attachmentResponseCoefficient))
+        return false;
+    if (!notNegative(pressure) || !notNegative(collisionResponseCoefficient) || !std::isfinite(tearFactor) ||
+        tearFactor <= 1 || !std::isfinite(attachmentTearFactor) || attachmentTearFactor <= 1)
+        return false;
+    if (solverIterations < 1 || collisionGroup >= 32)
+        return false;
+    // The receive buffers, when given, hold what they say.
+    if (meshData.verticesPosBegin != nullptr && meshData.verticesPosByteStride < 12)
+        return false;
+    if (meshData.verticesNormalBegin != nullptr && meshData.verticesNormalByteStride < 12)
+        return false;
+    const NxU32 indexSize = (meshData.flags & NX_MDF_16_BIT_INDICES) ? 2 : 4;
+    if (meshData.indicesBegin != nullptr && meshData.indicesByteStride < indexSize)
+        return false;
+    if (meshData.parentIndicesBegin != nullptr && meshData.parentIndicesByteStride < indexSize)
+        return false;
+    return true;
+}

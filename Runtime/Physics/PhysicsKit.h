@@ -748,6 +748,12 @@ public:
     virtual NxU32 getNbJoints() const = 0;
     virtual void setUserNotify(NxUserNotify* notify) = 0;
     virtual NxUserNotify* getUserNotify() const = 0;
+    // Null (and reported) for a descriptor that is not valid. The cloth
+    // mesh stays the caller's to release once the cloth is gone.
+    virtual NxCloth* createCloth(const NxClothDesc& desc) = 0;
+    virtual void releaseCloth(NxCloth& cloth) = 0;
+    virtual NxU32 getNbCloths() const = 0;
+    virtual NxCloth** getCloths() = 0;
     void* userData = nullptr;
 };
 

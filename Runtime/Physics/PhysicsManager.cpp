@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Graphics/SkinnedMeshes.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/IPhysics.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Physics/ErrorStream.h"
@@ -120,6 +123,15 @@ void InterpolateHook()
 {
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->Interpolate();
+}
+
+void ClothHook()
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+    {
+        manager->BeginClothUpdate();
+        manager->EndClothUpdate();
+    }
 }
 
 void UpdateWhilePausedHook()
@@ -288,6 +300,131 @@ size_t GetClothSceneSlotCount()
     return gState.clothScenes.size();
 }
 
+NxScene* GetClothSceneInSlot(size_t slot)
+{
+    return slot < gState.clothScenes.size() ? gState.clothScenes[slot] : nullptr;
+}
+
+namespace
+{
+NxScene* CreateClothScene()
+{
+    NxSceneDesc desc = MakeSceneDesc();
+    desc.maxTimestep = 1.0f;
+    desc.maxIter = 8;
+    NxScene* scene = gState.sdk->createScene(desc);
+    if (scene != nullptr)
+        scene->setGravity(NxVec3(0, -9.81f, 0));
+    return scene;
+}
+
+NxU32 ClothLoad(NxScene& scene)
+{
+    NxCloth** cloths = scene.getCloths();
+    NxU32 load = 0;
+    for (NxU32 i = 0; i < scene.getNbCloths(); ++i)
+        load += cloths[i]->getNumberOfParticles();
+    return load;
+}
+} // namespace
+
+NxScene* PhysicsManager::GetClothScene()
+{
+    if (gState.sdk == nullptr)
+        return nullptr;
+    NxScene* best = nullptr;
+    NxU32 bestLoad = 0;
+    for (NxScene*& slot : gState.clothScenes)
+    {
+        if (slot == nullptr)
+            slot = CreateClothScene();
+        if (slot == nullptr)
+            continue;
+        if (slot->getNbCloths() == 0)
+            return slot;
+        const NxU32 load = ClothLoad(*slot);
+        if (load == 0)
+            return slot;
+        if (best == nullptr || load < bestLoad)
+        {
+            best = slot;
+            bestLoad = load;
+        }
+    }
+    return best;
+}
+
+void PhysicsManager::BeginClothUpdate()
+{
+    const TimeManager* time = GetTime();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    m_AverageFrameTime = m_AverageFrameTime == 0 ? delta : m_AverageFrameTime * 0.99f + delta * 0.01f;
+    if (gState.clothScenes.empty())
+        return;
+    m_ClothSkinnedMeshes.clear();
+    GetSkinnedMeshes().UpdateSkinnedMeshes(0, &m_ClothSkinnedMeshes);
+    JobScheduler* scheduler = GetJobScheduler();
+    m_ClothJobGroup = scheduler != nullptr ? scheduler->BeginGroup(int(gState.clothScenes.size())) : -1;
+    for (NxScene*& slot : gState.clothScenes)
+    {
+        if (slot == nullptr)
+            continue;
+        if (slot->getNbCloths() == 0)
+        {
+            gState.sdk->releaseScene(*slot);
+            slot = nullptr;
+            continue;
+        }
+        // Without a free group the step runs here and now.
+        if (m_ClothJobGroup >= 0)
+            scheduler->SubmitJob(m_ClothJobGroup, &PhysicsManager::StepClothScene, slot, nullptr);
+        else
+            StepClothScene(slot);
+    }
+}
+
+uintptr_t PhysicsManager::StepClothScene(void* userData)
+{
+    NxScene& scene = *static_cast<NxScene*>(userData);
+    const PhysicsManager* manager = GetPhysicsManager();
+    const TimeManager* time = GetTime();
+    if (manager == nullptr || time == nullptr)
+        return 0;
+    const float frame = manager->m_AverageFrameTime;
+    // A frame of no length moves nothing.
+    if (!(frame > 0) || !std::isfinite(frame))
+        return 0;
+    const float k = time->GetFixedDeltaTime() / frame;
+    const Vector3f gravity = manager->m_Gravity * k;
+    scene.setGravity(NxVec3(gravity.x, gravity.y, gravity.z));
+    NxCloth** listed = scene.getCloths();
+    const std::vector<NxCloth*> cloths(listed, listed + scene.getNbCloths());
+    for (NxCloth* cloth : cloths)
+    {
+        const NxVec3 acceleration = cloth->getExternalAcceleration();
+        cloth->setExternalAcceleration(NxVec3(acceleration.x * k, acceleration.y * k, acceleration.z * k));
+    }
+    scene.simulate(frame);
+    scene.fetchResults();
+    for (NxCloth* cloth : cloths)
+        if (cloth->userData != nullptr)
+            static_cast<Ardyn::Cloth*>(cloth->userData)->OnClothSceneStepped();
+    return 0;
+}
+
+void PhysicsManager::EndClothUpdate()
+{
+    if (m_ClothJobGroup >= 0)
+    {
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(m_ClothJobGroup);
+        m_ClothJobGroup = -1;
+    }
+    if (!m_ClothSkinnedMeshes.empty())
+        GetSkinnedMeshes().CopySkinnedVerticesToVBO(m_ClothSkinnedMeshes);
+    m_ClothSkinnedMeshes.clear();
+}
+
 void ConvertRaycastHit(const NxRaycastHit& kitHit, RaycastHit& hit)
 {
     hit.point = Vector3f(kitHit.worldImpact.x, kitHit.worldImpact.y, kitHit.worldImpact.z);
@@ -327,6 +464,7 @@ void PhysicsManager::InitializeClass()
     hooks.physicsBeforeFirstFixedStep = ResetInterpolatedTransformsHook;
     hooks.physicsInterpolate = InterpolateHook;
     hooks.physicsTimeStopped = UpdateWhilePausedHook;
+    hooks.physicsFrameEnd = ClothHook;
     GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Register(
         &PhysicsManager::RecreateSceneIfEmpty);
 }
@@ -342,6 +480,8 @@ void PhysicsManager::CleanupClass()
         hooks.physicsInterpolate = nullptr;
     if (hooks.physicsTimeStopped == UpdateWhilePausedHook)
         hooks.physicsTimeStopped = nullptr;
+    if (hooks.physicsFrameEnd == ClothHook)
+        hooks.physicsFrameEnd = nullptr;
     GetGlobalCallbacks().arrays[kAfterLevelObjectsUnloadedCallbacks].Unregister(
         &PhysicsManager::RecreateSceneIfEmpty);
     UninstallPhysicsRaycast();
@@ -377,7 +517,8 @@ void PhysicsManager::CleanupClass()
 PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_Gravity(kDefaultGravity), m_RaycastsHitTriggers(true),
       m_ColliderTransformMessages(true), m_CachedDefaultMaterial(nullptr), m_SolverIterationCount(6),
-      m_AverageFrameTime(0), m_LayerCollisionMatrix(kMemPhysics)
+      m_AverageFrameTime(0), m_ClothJobGroup(-1), m_ClothSkinnedMeshes(kMemDynamicArrayId),
+      m_LayerCollisionMatrix(kMemPhysics)
 {
     m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
     if (gState.sdk == nullptr)
@@ -623,7 +764,9 @@ void PhysicsManager::Interpolate()
 
 void PhysicsManager::RecreateSceneIfEmpty()
 {
-    if (gState.sdk == nullptr || gState.scene == nullptr || gState.scene->getNbActors() > 0)
+    // A cloth that outlived the level keeps the scene it lives in.
+    if (gState.sdk == nullptr || gState.scene == nullptr || gState.scene->getNbActors() > 0 ||
+        gState.scene->getNbCloths() > 0)
         return;
     std::vector<PhysicMaterial::SavedMaterial> saved;
     PhysicMaterial::ReleaseMaterials(saved);

@@ -52,6 +52,8 @@ struct RigidbodyInterpolationInfo
 // depth, interpolates them between steps, delivers contact and trigger
 // messages and answers ray casts. Five settings live only in the kit, as its
 // global parameters; the transfer moves them between file and kit.
+class SkinnedMeshRenderer;
+
 class PhysicsManager : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(PhysicsManager, GlobalGameManager)
@@ -106,6 +108,18 @@ public:
     // After a level unload: a main scene left without actors is made anew.
     static void RecreateSceneIfEmpty();
 
+    // Cloth scenes, stepped once a frame on the job workers: the scene a new
+    // cloth goes into (an empty one first, else the least loaded, the
+    // earlier on ties), the frame's skinning and jobs, and the wait for them
+    // with the upload of the skinned meshes.
+    NxScene* GetClothScene();
+    void BeginClothUpdate();
+    void EndClothUpdate();
+    static uintptr_t StepClothScene(void* scene);
+    float GetAverageFrameTime() const { return m_AverageFrameTime; }
+    // 0 makes the next frame's delta time the average (for tools and tests).
+    void SetAverageFrameTime(float value) { m_AverageFrameTime = value; }
+
     // The kit's contact, trigger and joint-break reports on the main scene.
     void CreateReports();
     static void ReleaseReports();
@@ -132,6 +146,8 @@ private:
     std::vector<int> m_ColliderClasses;
     List<RigidbodyInterpolationInfo> m_InterpolationList;
     float m_AverageFrameTime;
+    int m_ClothJobGroup;
+    dynamic_array<SkinnedMeshRenderer*> m_ClothSkinnedMeshes;
     List<Rigidbody> m_DepthLists[kDepthListCount];
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
 };
@@ -152,4 +168,6 @@ NxScene* GetInactivePhysicsScene();
 // Cloth scene slots: 1 below two processors, else 4 per processor, at most 32.
 int ClothSceneSlotCount(int processorCount);
 size_t GetClothSceneSlotCount();
+// The scene in a slot, null while the slot is unused or out of range.
+NxScene* GetClothSceneInSlot(size_t slot);
 void ConvertRaycastHit(const NxRaycastHit& kitHit, RaycastHit& hit);

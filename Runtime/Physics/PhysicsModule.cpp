@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 void PhysicsModule::RegisterClasses()
@@ -127,4 +128,8 @@ void* PhysicsModule::CreateHeightField(const void* description)
     return sdk->createHeightField(*static_cast<const NxHeightFieldDesc*>(description));
 }
 
-void PhysicsModule::SetUpSkinnedCloth(Object&, void*, void*, void*, size_t) {}
+void PhysicsModule::SetUpSkinnedCloth(Object& cloth, void* positions, void* normals, void* tangents, size_t stride)
+{
+    if (cloth.GetClassID() == ClassID::SkinnedCloth)
+        static_cast<Ardyn::SkinnedCloth&>(cloth).SetUpSkinnedBuffers(positions, normals, tangents, stride);
+}

@@ -15,7 +15,10 @@
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/RaycastCollider.h"
@@ -52,6 +55,10 @@ public:
         WheelCollider::RegisterKeptClass();
         CharacterController::RegisterKeptClass();
         RaycastCollider::RegisterKeptClass();
+        Ardyn::Cloth::RegisterKeptClass();
+        Ardyn::InteractiveCloth::RegisterKeptClass();
+        Ardyn::SkinnedCloth::RegisterKeptClass();
+        ClothRenderer::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;

@@ -288,6 +288,15 @@ public:
     NxU32 getNbJoints() const override { return 0; }
     void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
     NxUserNotify* getUserNotify() const override { return m_Notify; }
+    // Cloths are recorded and not made (the kit makes no cloth meshes).
+    NxCloth* createCloth(const NxClothDesc&) override
+    {
+        gKit->Record("scene createCloth");
+        return nullptr;
+    }
+    void releaseCloth(NxCloth&) override {}
+    NxU32 getNbCloths() const override { return 0; }
+    NxCloth** getCloths() override { return nullptr; }
     NxUserContactReport* m_ContactReport = nullptr;
     NxUserTriggerReport* m_TriggerReport = nullptr;
     NxUserNotify* m_Notify = nullptr;
