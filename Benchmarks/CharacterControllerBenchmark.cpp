@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -36,12 +37,6 @@ const float kSpacing = 2;
 const float kBoxSize = 0.5f;
 // The centre of a resting reset capsule.
 const float kRestingY = 1.08f;
-
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
 
 btVector3 BoxCentre(int i)
 {
@@ -155,16 +150,13 @@ BENCHMARK(BM_BulletSweeps)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
-    InstallPlatformPhysicsKit();
-    // Outside the build's class list, as in the tests.
-    CharacterController::RegisterKeptClass();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine(
+            []
+            {
+                // Outside the build's class list, as in the tests.
+                CharacterController::RegisterKeptClass();
+            }))
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     if (GetPhysicsManager() == nullptr || GetControllerManager() == nullptr)
         return 1;
     const int result = BenchmarkRatios::Run(

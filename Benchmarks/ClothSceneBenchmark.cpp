@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -31,12 +32,6 @@ const int kSide = kQuads + 1;
 const int kScenes = 8;
 const int kClothsPerScene = 2;
 const float kFrame = 1.0f / 60;
-
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
 
 // A cloth straight on the kit, its mesh data the receive buffers, held by
 // its targets (the sheet's own rest positions).
@@ -165,14 +160,8 @@ BENCHMARK(BM_ClothScenesOneAfterAnother)->Unit(benchmark::kMicrosecond)->UseReal
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
-    InstallPlatformPhysicsKit();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine())
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     if (GetPhysicsManager() == nullptr || GetPhysicsSDK() == nullptr || GetClothSceneSlotCount() < size_t(kScenes))
         return 1;
     // Jobs need workers: the host's processors, at least 9 threads for 8 scenes.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -41,12 +42,6 @@ const float kStep = 0.02f;
 const int kQuads = 32;
 const float kSize = 2.0f;
 const int kSide = kQuads + 1;
-
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
 
 // Vertex (i, j) lies at (i, 0, j) * size / quads; two triangles per quad.
 std::vector<Vector3f> SheetPositions()
@@ -181,16 +176,13 @@ BENCHMARK(BM_BulletSoftBodyStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
-    InstallPlatformPhysicsKit();
-    Ardyn::Cloth::RegisterKeptClass();
-    Ardyn::InteractiveCloth::RegisterKeptClass();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine(
+            []
+            {
+                Ardyn::Cloth::RegisterKeptClass();
+                Ardyn::InteractiveCloth::RegisterKeptClass();
+            }))
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     if (GetPhysicsManager() == nullptr || GetPhysicsSDK() == nullptr)
         return 1;
     GetTimeManager().SetFixedDeltaTime(kStep);

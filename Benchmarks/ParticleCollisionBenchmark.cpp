@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -201,13 +202,8 @@ BENCHMARK(BM_BareRaycastSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    InstallPlatformPhysicsKit();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine())
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     if (GetPhysicsManager() == nullptr || GetIRaycast() == nullptr)
         return 1;
     const int result = BenchmarkRatios::Run(

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -39,12 +40,6 @@ namespace
 {
 const float kStep = 0.02f;
 const int kSolverIterations = 8;
-
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
 
 // The box centres: a square grid 1.5 apart, resting on the plane.
 std::vector<btVector3> Grid(int count)
@@ -235,16 +230,13 @@ BENCHMARK(BM_BulletStepSimulation)->Arg(100)->Arg(1000)->Unit(benchmark::kMicros
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
-    InstallPlatformPhysicsKit();
-    TestSupport::MonoBehaviour::SetObserver(&gCounter);
-    TestSupport::MonoBehaviour::SetTakesCollisions(Ardyn::GameObject::kCollisionStayEventMask);
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine(
+            []
+            {
+                TestSupport::MonoBehaviour::SetObserver(&gCounter);
+                TestSupport::MonoBehaviour::SetTakesCollisions(Ardyn::GameObject::kCollisionStayEventMask);
+            }))
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     if (GetPhysicsManager() == nullptr || GetPhysicsSDK() == nullptr)
         return 1;
     GetTimeManager().SetFixedDeltaTime(kStep);

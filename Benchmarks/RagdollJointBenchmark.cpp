@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -35,12 +36,6 @@ namespace
 const float kStep = 0.02f;
 const int kRagdolls = 10;
 const float kPi = 3.14159265f;
-
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
 
 // One limb: its parent (-1 for the pelvis), its centre relative to the
 // ragdoll's origin and its box size; the joint sits at the top of the box.
@@ -184,16 +179,13 @@ BENCHMARK(BM_BulletRagdollStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
-    InstallPlatformPhysicsKit();
-    // Outside the build's class list, as in the tests.
-    Ardyn::CharacterJoint::RegisterKeptClass();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine(
+            []
+            {
+                // Outside the build's class list, as in the tests.
+                Ardyn::CharacterJoint::RegisterKeptClass();
+            }))
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     if (GetPhysicsManager() == nullptr || GetPhysicsSDK() == nullptr)
         return 1;
     GetTimeManager().SetFixedDeltaTime(kStep);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PhysicsBenchmarkSetup.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -49,12 +50,6 @@
 
 namespace
 {
-double gClock = 100.0;
-double ReadClock()
-{
-    return gClock;
-}
-
 long gVertexUploads = 0;
 
 // A vertex buffer that keeps a copy of what it is given, as a device's
@@ -483,15 +478,12 @@ BENCHMARK(BM_DetailRebuildEveryPatch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    SetElapsedTimeSource(ReadClock);
-    InstallPlatformPhysicsKit();
-    RegisterTerrainClasses();
-    if (!InitializeEngine() || !InitializeEngineGraphics())
+    if (!PhysicsBenchmarkSetup::StartEngine(
+            []
+            {
+                RegisterTerrainClasses();
+            }))
         return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
     int result = 0;
     {
         BenchmarkDevice device;
