@@ -70,7 +70,7 @@ asan: deps
 		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
 
 # Every fuzzer Tests/Fuzz/CMakeLists.txt registers (clang, libFuzzer, address
-# sanitizer) runs for its share of FUZZ_SECONDS over its seed corpus and a
+# sanitizer) runs for its share of FUZZ_SECONDS over its starting corpus and a
 # working corpus in the build folder; what one finds is written to the build
 # folder as <Name>-crash-... and becomes a fixture of a normal test.
 FUZZ_SECONDS ?= 600

@@ -11,7 +11,7 @@
 // 400 and 1200), then positions, normals, UV0, UV1 (floats), colours (4
 // bytes each) and indices (16 bits each), each as far as the input reaches.
 //
-// ARDYN_FUZZ_WRITE_SEEDS=<folder> writes two seeds (a small grid and a
+// ARDYN_FUZZ_WRITE_CORPUS=<folder> writes two corpus files (a small grid and a
 // grid with a seam) into the folder and exits.
 
 #include <cmath>
@@ -152,7 +152,7 @@ void Run(const uint8_t* bytes, size_t size)
     DestroyObjectImmediate(object);
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteCorpus(const std::string& folder)
 {
     for (int seam = 0; seam < 2; ++seam)
     {
@@ -217,9 +217,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CreatePersistentManager(2);
     if (GetPhysicsScene() == nullptr)
         abort();
-    if (const char* seeds = std::getenv("ARDYN_FUZZ_WRITE_SEEDS"))
+    if (const char* folder = std::getenv("ARDYN_FUZZ_WRITE_CORPUS"))
     {
-        WriteSeeds(seeds);
+        WriteCorpus(folder);
         std::exit(0);
     }
     QuietFuzzConsole();

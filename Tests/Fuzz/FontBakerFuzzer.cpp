@@ -1,7 +1,7 @@
 // Fuzzes the content builder's font baker: the first two bytes (little
 // endian) are the pixel size, the rest the font file. Every input must be
 // refused with a reason or bake glyphs whose records all lie inside the
-// texture: never a crash, a read outside a buffer or a hang. The seeds are
+// texture: never a crash, a read outside a buffer or a hang. The corpus is
 // the DejaVu subsets of the font fuzzer at a few sizes.
 #include <cstddef>
 #include <cstdint>

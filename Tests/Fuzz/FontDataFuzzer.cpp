@@ -4,7 +4,7 @@
 // in every rendering mode and style, at sizes up to past the clamp. Every
 // input must be refused with an error or render glyphs whose bitmaps stay
 // inside their buffers: never a crash, a read outside a buffer or a hang.
-// The seeds are DejaVu subsets (fontTools) behind an empty field part.
+// The corpus is DejaVu subsets (fontTools) behind an empty field part.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 //
 // Input: u16 set size, the set bytes, then records of 10 floats per box
 // (offset from the tile center, extents, rotation quaternion).
-// ARDYN_FUZZ_WRITE_SEEDS=<folder> writes seeds (baked floors with a wall in
+// ARDYN_FUZZ_WRITE_CORPUS=<folder> writes corpus files (baked floors with a wall in
 // one and in four tiles, with boxes across the wall) and exits.
 
 #include <DetourNavMesh.h>
@@ -30,7 +30,7 @@ namespace
 const size_t kBoxFloats = 10;
 const size_t kMaxBoxes = 8;
 
-void WriteSeed(const std::string& path, const std::vector<uint8_t>& set, const std::vector<float>& boxes)
+void WriteCorpusFile(const std::string& path, const std::vector<uint8_t>& set, const std::vector<float>& boxes)
 {
     std::vector<uint8_t> bytes;
     bytes.push_back(uint8_t(set.size() & 0xFF));
@@ -45,7 +45,7 @@ void WriteSeed(const std::string& path, const std::vector<uint8_t>& set, const s
     }
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteCorpus(const std::string& folder)
 {
     NavMeshBaker::Geometry geometry;
     geometry.AddBox(Vector3f(0, -1, 0), Vector3f(12, 0, 12));
@@ -61,16 +61,16 @@ void WriteSeeds(const std::string& folder)
         const std::vector<uint8_t> set = NavMeshBaker::Bake(geometry, settings);
         if (set.empty() || set.size() > 0xFFFF)
             continue;
-        WriteSeed(folder + "/floor-" + std::to_string(int(tileSize)), set, boxes);
+        WriteCorpusFile(folder + "/floor-" + std::to_string(int(tileSize)), set, boxes);
     }
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* seeds = std::getenv("ARDYN_FUZZ_WRITE_SEEDS"))
+    if (const char* folder = std::getenv("ARDYN_FUZZ_WRITE_CORPUS"))
     {
-        WriteSeeds(seeds);
+        WriteCorpus(folder);
         std::exit(0);
     }
     return 0;

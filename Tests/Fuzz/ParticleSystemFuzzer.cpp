@@ -5,7 +5,7 @@
 // dynamic buffer is plain memory. Settings out of range are clamped at
 // load: never a crash, never a read outside the stored bytes.
 //
-// ARDYN_FUZZ_WRITE_SEEDS=<folder> writes the seeds (a system with every
+// ARDYN_FUZZ_WRITE_CORPUS=<folder> writes its corpus (a system with every
 // module set, the default system and renderer) into the folder and exits.
 
 #include <algorithm>
@@ -72,19 +72,19 @@ Object* Make(int classID)
     return object;
 }
 
-void WriteSeed(const std::string& folder, const char* name, int selector, Object& object)
+void WriteCorpusFile(const std::string& folder, const char* name, int selector, Object& object)
 {
     dynamic_array<unsigned char> bytes(kMemTempAllocId);
     Write(object, bytes);
-    std::vector<unsigned char> seed = {uint8_t(selector)};
-    seed.insert(seed.end(), bytes.begin(), bytes.end());
-    WriteBytesToFile(seed.data(), seed.size(), JoinPath(folder, name));
+    std::vector<unsigned char> input = {uint8_t(selector)};
+    input.insert(input.end(), bytes.begin(), bytes.end());
+    WriteBytesToFile(input.data(), input.size(), JoinPath(folder, name));
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteCorpus(const std::string& folder)
 {
     ParticleSystem* system = static_cast<ParticleSystem*>(Make(ClassID::ParticleSystem));
-    WriteSeed(folder, "default-system", 0, *system);
+    WriteCorpusFile(folder, "default-system", 0, *system);
     system->GetShapeModule().type = ShapeModule::kConeVolume;
     system->GetEmissionModule().m_BurstCount = 2;
     system->GetInitialModule().startLifetime.SetRandomConstants(0.5f, 2.0f);
@@ -98,12 +98,12 @@ void WriteSeeds(const std::string& folder)
     for (ParticleSystemModule* module : modules)
         module->enabled = true;
     system->GetUVModule().tilesX = 4;
-    WriteSeed(folder, "every-module", 0, *system);
+    WriteCorpusFile(folder, "every-module", 0, *system);
     DeleteObject(system);
     ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(Make(ClassID::ParticleSystemRenderer));
-    WriteSeed(folder, "default-renderer", 1, *renderer);
+    WriteCorpusFile(folder, "default-renderer", 1, *renderer);
     renderer->GetDataForEditing().renderMode = ParticleSystemRenderer::kStretched;
-    WriteSeed(folder, "stretched-renderer", 1, *renderer);
+    WriteCorpusFile(folder, "stretched-renderer", 1, *renderer);
     DeleteObject(renderer);
 }
 // A device whose dynamic buffer lends plain memory, so that drawing writes
@@ -209,9 +209,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RunClassInitialization();
     CreatePersistentManager(2);
     new DrawingDevice();
-    if (const char* seeds = std::getenv("ARDYN_FUZZ_WRITE_SEEDS"))
+    if (const char* folder = std::getenv("ARDYN_FUZZ_WRITE_CORPUS"))
     {
-        WriteSeeds(seeds);
+        WriteCorpus(folder);
         std::exit(0);
     }
     QuietFuzzConsole();

@@ -4,7 +4,7 @@
 // back and read again. Fields that do not fit each other are refused or
 // repaired at load: never a crash, and never a read outside the stored bytes.
 //
-// ARDYN_FUZZ_WRITE_SEEDS=<folder> writes one seed per class (the class's
+// ARDYN_FUZZ_WRITE_CORPUS=<folder> writes one corpus file per class (the class's
 // default object) into the folder and exits.
 
 #include <cstddef>
@@ -77,7 +77,7 @@ bool IsFuzzed(int classID)
     return !IsDerivedFrom(classID, ClassID::GlobalGameManager);
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteCorpus(const std::string& folder)
 {
     for (int classID : gClasses)
     {
@@ -87,9 +87,9 @@ void WriteSeeds(const std::string& folder)
         dynamic_array<unsigned char> bytes(kMemTempAllocId);
         Write(*object, bytes);
         DeleteObject(object);
-        std::vector<unsigned char> seed = {uint8_t(classID & 0xFF), uint8_t(classID >> 8)};
-        seed.insert(seed.end(), bytes.begin(), bytes.end());
-        WriteBytesToFile(seed.data(), seed.size(), JoinPath(folder, ClassIDToName(classID)));
+        std::vector<unsigned char> input = {uint8_t(classID & 0xFF), uint8_t(classID >> 8)};
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        WriteBytesToFile(input.data(), input.size(), JoinPath(folder, ClassIDToName(classID)));
     }
 }
 } // namespace
@@ -112,9 +112,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (int classID : all)
         if (IsFuzzed(classID))
             gClasses.push_back(classID);
-    if (const char* seeds = std::getenv("ARDYN_FUZZ_WRITE_SEEDS"))
+    if (const char* folder = std::getenv("ARDYN_FUZZ_WRITE_CORPUS"))
     {
-        WriteSeeds(seeds);
+        WriteCorpus(folder);
         std::exit(0);
     }
     QuietFuzzConsole();

@@ -5,7 +5,7 @@
 // field, which a ray is cast onto. A heightmap whose sizes do not fit
 // together loads empty: never a crash, never a read outside the samples.
 //
-// ARDYN_FUZZ_WRITE_SEEDS=<folder> writes the seeds (an empty asset and two
+// ARDYN_FUZZ_WRITE_CORPUS=<folder> writes its corpus (an empty asset and two
 // small valid heightmaps) into the folder and exits.
 
 #include <cmath>
@@ -69,7 +69,7 @@ void Write(Object& object, dynamic_array<unsigned char>& bytes)
     transfer.CompleteWriting();
 }
 
-void WriteSeeds(const std::string& folder)
+void WriteCorpus(const std::string& folder)
 {
     for (int levels : {-1, 0, 1})
     {
@@ -160,9 +160,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InstallPlatformPhysicsKit();
     gSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &gAllocator, &gOutput);
     gScene = gSDK->createScene(NxSceneDesc());
-    if (const char* seeds = std::getenv("ARDYN_FUZZ_WRITE_SEEDS"))
+    if (const char* folder = std::getenv("ARDYN_FUZZ_WRITE_CORPUS"))
     {
-        WriteSeeds(seeds);
+        WriteCorpus(folder);
         std::exit(0);
     }
     QuietFuzzConsole();

@@ -23,7 +23,8 @@ protected:
                 DestroyObjectImmediate(gameObject);
         m_GameObjects.clear();
     }
-    // A playing system with the seed, its cycle from the start.
+    // A playing system whose random streams start from the given value, at
+    // the start of its cycle.
     ParticleSystem& System(uint32_t seed = 1, Transform* parent = nullptr)
     {
         ParticleSystem& system = NewParticleSystem("System", parent);

@@ -29,9 +29,9 @@ def main(argv):
 
     failed = False
     for item in argv[3:]:
-        kind, spec = item.split(":")
+        kind, rule = item.split(":")
         if kind == "runs":
-            where, expected = spec.split("=")
+            where, expected = rule.split("=")
             y, x0, x1 = (int(v) for v in where.split(","))
             runs, inside = [], False
             for x in range(max(x0, 0), min(x1, width)):
@@ -42,11 +42,11 @@ def main(argv):
             off = len(runs) != int(expected)
             print("runs %s: %d, starting at %s%s" % (where, len(runs), runs, " (wrong)" if off else ""))
         else:
-            x0, y0, x1, y1 = (int(v) for v in spec.split(","))
+            x0, y0, x1, y1 = (int(v) for v in rule.split(","))
             found = [(x, y) for y in range(max(y0, 0), min(y1, height)) for x in range(max(x0, 0), min(x1, width))
                      if drawn(x, y)]
             off = (kind == "lit" and not found) or (kind == "dark" and found) or kind not in ("lit", "dark")
-            print("%s %s: %d drawn pixels%s%s" % (kind, spec, len(found), " " + str(found[:8]) if found else "",
+            print("%s %s: %d drawn pixels%s%s" % (kind, rule, len(found), " " + str(found[:8]) if found else "",
                                                   " (wrong)" if off else ""))
         failed = failed or off
     return 1 if failed else 0

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seeds of the procedural-texture kit fuzzer into
+"""Writes the starting corpus of the procedural-texture kit fuzzer into
 ProceduralKitCorpus: valid assemblies (one and two graphs, optional header
 fields, an internal output) and truncated and refused ones. The assembly
 format is the one Platform/ProceduralTextureKit/ProceduralTextureKit.h
@@ -47,7 +47,7 @@ BRICKS = graph("Bricks",
 TILES = graph("Tiles", [(30, 3, "tint", (0, 0, 1, 1))], [(40, "diffuse", [(30, c, 0.0) for c in range(4)])])
 INTERNAL = graph("Inner", [(50, 0, "x", (1, 0, 0, 0))], [(60, "!mask", [(50, 0, 0.0)] * 4)])
 
-SEEDS = {
+CORPUS = {
     "bricks-and-tiles": assembly([BRICKS, TILES]),
     "tiles": assembly([TILES]),
     "optional-fields": assembly([TILES], flags=0x1 | 0x2 | (2 << 3) | 0x40, words=(7, 8, 9, 10), extra=b"xyz"),
@@ -60,6 +60,6 @@ SEEDS = {
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ProceduralKitCorpus")
     os.makedirs(folder, exist_ok=True)
-    for seed, content in SEEDS.items():
-        with open(os.path.join(folder, seed), "wb") as out:
+    for file_name, content in CORPUS.items():
+        with open(os.path.join(folder, file_name), "wb") as out:
             out.write(content)

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Writes a serialized file (version 9, little-endian objects, no type trees,
 no external references) holding stored objects, for the serialized-file
-fuzzer's seed corpus:
+fuzzer's starting corpus:
 
-    MakeSerializedFileSeeds.py OUT CLASSID:FILE [CLASSID:FILE ...]
+    MakeSerializedFileCorpus.py OUT CLASSID:FILE [CLASSID:FILE ...]
 
 Each FILE holds one object's stored bytes (as the mesh fuzzer's corpus does);
 the objects get path IDs 1, 2, ... in order, each starting at a multiple of 8.
-    MakeSerializedFileSeeds.py --objects FILE
+    MakeSerializedFileCorpus.py --objects FILE
 lists the objects of a file written so (path ID, class ID and size);
-    MakeSerializedFileSeeds.py --retag FILE FROM TO
+    MakeSerializedFileCorpus.py --retag FILE FROM TO
 gives its objects of class FROM the class TO, all else kept."""
 import struct
 import sys
