@@ -34,9 +34,6 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Tests/Support/StandInHostServices.h"
 
 using namespace movanta;
@@ -45,6 +42,9 @@ using namespace movanta::statemachine;
 
 namespace
 {
+using AnimatorBenchmarks::ChildName;
+using AnimatorBenchmarks::NewAsset;
+using AnimatorBenchmarks::OneStateController;
 using AnimatorBenchmarks::Workers;
 const float kLength = 2.0f;
 const float kFrame = 1.0f / 60.0f;
@@ -52,11 +52,6 @@ const float kFrame = 1.0f / 60.0f;
 AnimationCurve Wave(float phase, float amplitude)
 {
     return AnimatorBenchmarks::Wave(phase, amplitude, kLength);
-}
-
-std::string ChildName(int index)
-{
-    return "C" + std::to_string(index);
 }
 
 // N props of M children, each prop's animator playing the one clip that
@@ -93,11 +88,9 @@ struct Herd
             binding.classID = ClassID::Rigidbody2D;
             properties.push_back({binding, {Wave(0.3f * float(f), 1)}});
         }
-        clip = static_cast<AnimationClip*>(
-            Object::CreateObjectByClassID(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
-        clip->Reset();
+        clip = NewAsset<AnimationClip>(ClassID::AnimationClip);
         BuildGenericClip(*clip, properties, 0, kLength, true);
-        MakeController();
+        controller = OneStateController("Herd", "Play", clip, false);
         for (int a = 0; a < animatorCount; ++a)
         {
             Ardyn::GameObject* root = CreateGameObject("Prop", "Transform", nullptr);
@@ -130,43 +123,6 @@ struct Herd
             DestroyObjectImmediate(root);
         DestroyObjectImmediate(controller);
         DestroyObjectImmediate(clip);
-    }
-
-    void MakeController()
-    {
-        memory::ChainedAllocator allocator(1 << 16);
-        BlendTreeConstant* tree = CreateSingleClipBlendTree(1, allocator);
-        tree->m_NodeArray[0]->m_ClipIndex = 0;
-        StateConstant* state = CreateStateConstant(nullptr, 0, 1, false, false, 0, &tree, 1, NameToID("Play"),
-                                                   NameToID("Base Layer.Play"), 0, true, allocator);
-        StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
-        LayerConstant* layer = CreateLayerConstant(0, 0, allocator);
-        ValueArrayConstant* parameters = MakeValueArrayConstant(nullptr, 0, allocator);
-        ControllerConstant* constant = CreateControllerConstant(1, &layer, 1, &machine, parameters,
-                                                                MakeValueArray(*parameters, allocator), allocator);
-        // The controller reads its constant as from a file.
-        dynamic_array<unsigned char> record(kMemTempAllocId);
-        MemoryCacheWriter cacher(record);
-        BinaryWriteTransfer transfer(0);
-        transfer.SetOutput(&cacher);
-        std::string name = "Herd";
-        transfer.Transfer(name, "m_Name");
-        uint32_t size = 0;
-        transfer.Transfer(size, "m_ControllerSize");
-        transfer.SetAllocator(&allocator);
-        transfer.Transfer(*constant, "m_Controller");
-        TOSVector table;
-        transfer.Transfer(table, "m_TOS");
-        AnimationClipVector clips(kMemTempAllocId);
-        clips.push_back(PPtr<AnimationClip>(clip));
-        transfer.Transfer(clips, "m_AnimationClips");
-        transfer.Align();
-        transfer.CompleteWriting();
-        controller = static_cast<AnimatorController*>(
-            Object::CreateObjectByClassID(ClassID::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
-        controller->Reset();
-        ReadObjectFromMemory(*controller, record, 0);
-        controller->OnLoaded(1);
     }
 
     void Frame(float dt) { UpdateAnimators(animators.data(), uint32_t(animators.size()), dt, true, true, dt); }

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,6 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Tests/Animator/HumanBlob.h"
 #include "Tests/Support/StandInHostServices.h"
 
@@ -44,8 +40,9 @@ using namespace movanta::statemachine;
 
 namespace
 {
+using AnimatorBenchmarks::AvatarAsset;
 using AnimatorBenchmarks::NewAsset;
-using AnimatorBenchmarks::Record;
+using AnimatorBenchmarks::OneStateController;
 using AnimatorBenchmarks::Workers;
 const float kLength = 2.0f;
 const float kFrame = 1.0f / 60.0f;
@@ -103,7 +100,7 @@ struct Humans
         clip = NewAsset<AnimationClip>(ClassID::AnimationClip);
         BuildGenericClip(*clip, properties, 0, kLength, true);
         MakeAvatar(humanoid, options);
-        MakeController(humanoid);
+        controller = OneStateController("Playing", "Play", clip, humanoid);
         for (int a = 0; a < kAnimators; ++a)
         {
             std::vector<Transform*> transforms;
@@ -146,42 +143,7 @@ struct Humans
         if (!humanoid)
             constant = CreateAvatarConstant(constant->m_AvatarSkeleton.Get(), constant->m_AvatarSkeletonPose.Get(),
                                             constant->m_DefaultPose.Get(), nullptr, nullptr, -1, xform(), allocator);
-        avatar = NewAsset<Avatar>(ClassID::Avatar);
-        ReadObjectFromMemory(*avatar, Record("Human", "m_AvatarSize", allocator, [&](BinaryWriteTransfer& transfer) {
-                                 transfer.Transfer(*constant, "m_Avatar");
-                                 TOSVector table;
-                                 transfer.Transfer(table, "m_TOS");
-                             }),
-                             0);
-        avatar->OnLoaded(1);
-    }
-
-    void MakeController(bool humanoid)
-    {
-        memory::ChainedAllocator allocator(1 << 16);
-        BlendTreeConstant* tree = CreateSingleClipBlendTree(1, allocator);
-        tree->m_NodeArray[0]->m_ClipIndex = 0;
-        StateConstant* state = CreateStateConstant(nullptr, 0, 1, humanoid, false, 0, &tree, 1, NameToID("Play"),
-                                                   NameToID("Base Layer.Play"), 0, true, allocator);
-        StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
-        LayerConstant* layer = CreateLayerConstant(0, 0, allocator);
-        human::HumanPoseMaskFill(layer->m_BodyMask);
-        ValueArrayConstant* parameters = MakeValueArrayConstant(nullptr, 0, allocator);
-        ControllerConstant* constant = CreateControllerConstant(1, &layer, 1, &machine, parameters,
-                                                                MakeValueArray(*parameters, allocator), allocator);
-        controller = NewAsset<AnimatorController>(ClassID::AnimatorController);
-        ReadObjectFromMemory(*controller,
-                             Record("Playing", "m_ControllerSize", allocator, [&](BinaryWriteTransfer& transfer) {
-                                 transfer.Transfer(*constant, "m_Controller");
-                                 TOSVector table;
-                                 transfer.Transfer(table, "m_TOS");
-                                 AnimationClipVector clips(kMemTempAllocId);
-                                 clips.push_back(PPtr<AnimationClip>(clip));
-                                 transfer.Transfer(clips, "m_AnimationClips");
-                                 transfer.Align();
-                             }),
-                             0);
-        controller->OnLoaded(1);
+        avatar = AvatarAsset("Human", *constant, allocator);
     }
 
     void Frame(float dt) { UpdateAnimators(animators.data(), uint32_t(animators.size()), dt, true, true, dt); }

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,6 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Tests/Support/StandInHostServices.h"
 
 using namespace movanta;
@@ -43,8 +39,11 @@ using namespace movanta::statemachine;
 
 namespace
 {
+using AnimatorBenchmarks::AvatarAsset;
+using AnimatorBenchmarks::ChildName;
 using AnimatorBenchmarks::NewAsset;
-using AnimatorBenchmarks::Record;
+using AnimatorBenchmarks::OneStateController;
+using AnimatorBenchmarks::Workers;
 const float kLength = 2.0f;
 const float kFrame = 1.0f / 60.0f;
 const int kAnimators = 100;
@@ -63,11 +62,6 @@ AnimationCurve Line(float v0, float v1)
     curve.AddKey(a);
     curve.AddKey(b);
     return curve;
-}
-
-std::string ChildName(int index)
-{
-    return "C" + std::to_string(index);
 }
 
 
@@ -99,7 +93,7 @@ struct Walkers
         clip = NewAsset<AnimationClip>(ClassID::AnimationClip);
         BuildGenericClip(*clip, properties, 0, kLength, true);
         MakeAvatar(rootMotionBone);
-        MakeController();
+        controller = OneStateController("Walking", "Walk", clip, false);
         for (int a = 0; a < kAnimators; ++a)
         {
             Ardyn::GameObject* root = CreateGameObject("Walker", "Transform", nullptr);
@@ -128,76 +122,28 @@ struct Walkers
     void MakeAvatar(bool rootMotionBone)
     {
         memory::ChainedAllocator allocator(1 << 16);
-        skeleton::Skeleton* bones = memory::NewBlob<skeleton::Skeleton>(allocator);
-        bones->m_Count = kTransforms + 1;
-        bones->m_Node.Set(memory::NewBlobArray<skeleton::Node>(allocator, bones->m_Count));
-        bones->m_ID.Set(memory::NewBlobArray<uint32_t>(allocator, bones->m_Count));
-        for (int i = 1; i <= kTransforms; ++i)
-        {
-            bones->m_Node[i].m_ParentId = 0;
-            bones->m_ID[i] = NameToID(ChildName(i - 1).c_str());
-        }
-        skeleton::Skeleton* chain = memory::NewBlob<skeleton::Skeleton>(allocator);
-        chain->m_Count = 2;
-        chain->m_Node.Set(memory::NewBlobArray<skeleton::Node>(allocator, 2));
-        chain->m_Node[1].m_ParentId = 0;
-        chain->m_ID.Set(memory::NewBlobArray<uint32_t>(allocator, 2));
-        chain->m_ID[1] = bones->m_ID[1];
+        // The prop's root and its children, and the chain from the root to the first child.
+        std::vector<int> parents(kTransforms + 1, 0);
+        std::vector<uint32_t> ids = {0};
+        parents[0] = -1;
+        for (int i = 0; i < kTransforms; ++i)
+            ids.push_back(NameToID(ChildName(i).c_str()));
+        skeleton::Skeleton* bones = AnimatorRuntimeTests::MakeSkeleton(allocator, parents, ids);
+        skeleton::Skeleton* chain = AnimatorRuntimeTests::MakeSkeleton(allocator, {-1, 0}, {0, ids[1]});
         AvatarConstant* constant = CreateAvatarConstant(
             bones, skeleton::MakeSkeletonPose(*bones, allocator), skeleton::MakeSkeletonPose(*bones, allocator), nullptr,
             rootMotionBone ? chain : nullptr, rootMotionBone ? 1 : -1, xform(), allocator);
         if (rootMotionBone)
             constant->m_RootMotionSkeletonPose.Set(skeleton::MakeSkeletonPose(*chain, allocator));
-        avatar = NewAsset<Avatar>(ClassID::Avatar);
-        ReadObjectFromMemory(*avatar, Record("Walker", "m_AvatarSize", allocator, [&](BinaryWriteTransfer& transfer) {
-                                 transfer.Transfer(*constant, "m_Avatar");
-                                 TOSVector table;
-                                 transfer.Transfer(table, "m_TOS");
-                             }),
-                             0);
-        avatar->OnLoaded(1);
-    }
-
-    void MakeController()
-    {
-        memory::ChainedAllocator allocator(1 << 16);
-        BlendTreeConstant* tree = CreateSingleClipBlendTree(1, allocator);
-        tree->m_NodeArray[0]->m_ClipIndex = 0;
-        StateConstant* state = CreateStateConstant(nullptr, 0, 1, false, false, 0, &tree, 1, NameToID("Walk"),
-                                                   NameToID("Base Layer.Walk"), 0, true, allocator);
-        StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
-        LayerConstant* layer = CreateLayerConstant(0, 0, allocator);
-        ValueArrayConstant* parameters = MakeValueArrayConstant(nullptr, 0, allocator);
-        ControllerConstant* constant = CreateControllerConstant(1, &layer, 1, &machine, parameters,
-                                                                MakeValueArray(*parameters, allocator), allocator);
-        controller = NewAsset<AnimatorController>(ClassID::AnimatorController);
-        ReadObjectFromMemory(*controller,
-                             Record("Walking", "m_ControllerSize", allocator, [&](BinaryWriteTransfer& transfer) {
-                                 transfer.Transfer(*constant, "m_Controller");
-                                 TOSVector table;
-                                 transfer.Transfer(table, "m_TOS");
-                                 AnimationClipVector clips(kMemTempAllocId);
-                                 clips.push_back(PPtr<AnimationClip>(clip));
-                                 transfer.Transfer(clips, "m_AnimationClips");
-                                 transfer.Align();
-                             }),
-                             0);
-        controller->OnLoaded(1);
+        avatar = AvatarAsset("Walker", *constant, allocator);
     }
 
     void Frame(float dt) { UpdateAnimators(animators.data(), uint32_t(animators.size()), dt, true, true, dt); }
 };
 
-// Jobs run inline: the comparison is of the work, not of the scheduling.
-struct NoWorkers
-{
-    NoWorkers() { DestroyJobScheduler(); }
-    ~NoWorkers() { CreateJobScheduler(GetIHost().GetProcessorCount()); }
-};
-
 void BM_RootMotionFrame(benchmark::State& state)
 {
-    NoWorkers workers;
+    Workers workers(0); // jobs inline: the comparison is of the work, not of the scheduling
     Walkers walkers(true);
     for (auto _ : state)
         walkers.Frame(kFrame);
@@ -206,7 +152,7 @@ void BM_RootMotionFrame(benchmark::State& state)
 
 void BM_GenericFrame(benchmark::State& state)
 {
-    NoWorkers workers;
+    Workers workers(0); // jobs inline: the comparison is of the work, not of the scheduling
     Walkers walkers(false);
     for (auto _ : state)
         walkers.Frame(kFrame);
