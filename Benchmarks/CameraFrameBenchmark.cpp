@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/RenderingBenchmarkSetup.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Camera/Camera.h"
@@ -173,29 +174,13 @@ BENCHMARK(BM_BareDynamicBatch)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    TestSupport::ScriptedClock::Install(100.0);
-    if (!InitializeEngine() || !InitializeEngineGraphics())
-        return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
-    AwakeQueue queue(kMemTempAllocId);
-    ResetManagersForLevel(queue);
-
     GLContextEGL context;
-    if (!context.CreateHeadless(2, kSize, kSize))
+    if (!RenderingBenchmarkSetup::StartEngine(context, kSize))
         return 1;
-    InstallGLHost(context);
-    if (!CreateGfxDevice())
-        return 1;
-    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
     SetRendererBatchRoutine(kRendererMesh, BatchQuads);
 
     const int result = BenchmarkRatios::Run(argc, argv,
                                             {{"BM_CameraFrame", "BM_BareDynamicBatch", BenchmarkRatios::kCpuTime}});
-    GfxDevice* device = &GetGfxDevice();
-    SetGfxDevice(nullptr);
-    ARDYN_DELETE(device, kMemGfxDevice);
+    RenderingBenchmarkSetup::StopDevice();
     return result;
 }

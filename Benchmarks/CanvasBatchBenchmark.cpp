@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/EngineBenchmarkSetup.h"
 #include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
-#include "Runtime/Core/InitAndCleanup.h"
-#include "Runtime/Core/Thread.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Serialize/AwakeQueue.h"
 #include "Runtime/UI/Canvas.h"
-#include "Tests/Support/ScriptedClock.h"
-#include "Tests/Support/StandInHostServices.h"
 
 namespace CanvasBatchBenchmark
 {
@@ -35,18 +29,8 @@ struct Scene
 
     Scene()
     {
-        SetIHost(&TestSupport::GetStandInHostServices());
         SetOcclusionKit(&OcclusionKit::GetStandInKit());
-        Thread::SetMainThreadID();
-        InitializeThreadMemory();
-        RunInitCallbacks();
-        TestSupport::ScriptedClock::Install(100.0);
-        InitializeEngine();
-        InitializeEngineGraphics();
-        std::string error;
-        LoadGlobalManagers(error, "mainData");
-        AwakeQueue queue(kMemTempAllocId);
-        ResetManagersForLevel(queue);
+        EngineBenchmarkSetup::StartEngine();
         vertices.resize(size_t(kEntries) * 4);
         for (int i = 0; i < kEntries; ++i)
         {

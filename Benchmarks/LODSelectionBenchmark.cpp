@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/EngineBenchmarkSetup.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LODGroupManager.h"
@@ -21,12 +22,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Serialize/AwakeQueue.h"
-#include "Tests/Support/ScriptedClock.h"
-#include "Tests/Support/StandInHostServices.h"
 
 namespace
 {
@@ -131,16 +127,7 @@ BENCHMARK(BM_NaiveRelativeHeights)->Arg(1000);
 
 int main(int argc, char** argv)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    TestSupport::ScriptedClock::Install(100.0);
-    if (!InitializeEngine() || !InitializeEngineGraphics())
-        return 1;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
-    AwakeQueue queue(kMemTempAllocId);
-    ResetManagersForLevel(queue);
-    if (GetLODGroupManagerPtr() == nullptr)
+    if (!EngineBenchmarkSetup::StartEngine() || GetLODGroupManagerPtr() == nullptr)
         return 1;
     return BenchmarkRatios::Run(argc, argv,
                                 {{"BM_SelectLevels", "BM_NaiveRelativeHeights", BenchmarkRatios::kCpuTime}});

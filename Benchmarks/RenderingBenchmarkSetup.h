@@ -8,32 +8,19 @@
 #include <sstream>
 #include <string>
 
+#include "Benchmarks/EngineBenchmarkSetup.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/EngineStartup.h"
-#include "Runtime/Serialize/AwakeQueue.h"
-#include "Tests/Support/ScriptedClock.h"
-#include "Tests/Support/StandInHostServices.h"
 
 namespace RenderingBenchmarkSetup
 {
 inline bool StartEngine(GLContextEGL& context, int size)
 {
-    SetIHost(&TestSupport::GetStandInHostServices());
-    InitializeEngineGlobals();
-    TestSupport::ScriptedClock::Install(100.0);
-    if (!InitializeEngine() || !InitializeEngineGraphics())
-        return false;
-    std::string error;
-    LoadGlobalManagers(error, "mainData");
-    AwakeQueue queue(kMemTempAllocId);
-    ResetManagersForLevel(queue);
-    if (!context.CreateHeadless(2, size, size))
+    if (!EngineBenchmarkSetup::StartEngine() || !context.CreateHeadless(2, size, size))
         return false;
     InstallGLHost(context);
     if (!CreateGfxDevice())
