@@ -54,8 +54,6 @@ void MyAVController::InitCapture(int deviceIndex, int width, int height, int fps
         m_ImageBuffer = nullptr;
         m_Width = 0;
         m_Height = 0;
-        m_TextureCache = nullptr;
-        m_TextureCacheTexture = nullptr;
     }
 
     std::vector<std::shared_ptr<CaptureKit::Device>> devices = CaptureKit::DevicesWithMediaTypeVideo();
@@ -88,8 +86,8 @@ void MyAVController::InitCapture(int deviceIndex, int width, int height, int fps
         m_CaptureInput->UnlockForConfiguration();
     }
 
-    // Without a video texture cache both paths take frames on the capture
-    // thread; unreadable textures then simply have no buffer to fill.
+    // Without a video texture cache every texture takes its frames on the
+    // capture thread.
     m_CaptureOutput->SetSampleBufferDelegate([this](const CaptureKit::Frame& frame) { CaptureOutput(frame); },
                                              "cameraQueue");
     (void)readable;
@@ -105,19 +103,9 @@ void MyAVController::InitCapture(int deviceIndex, int width, int height, int fps
 
 void MyAVController::InitTexture(uint32_t* buffer, int rowWidth, int rowCount)
 {
-    // A null buffer would ask for a texture cache, which this platform does
-    // not have: the cache stays none.
-    m_TextureCache = nullptr;
     m_ImageBuffer = buffer;
     m_BufferRowWidth = buffer != nullptr ? rowWidth : 0;
     m_BufferRowCount = buffer != nullptr ? rowCount : 0;
-}
-
-void MyAVController::UpdateTexture(TextureID texture)
-{
-    (void)texture;
-    if (m_TextureCache == nullptr)
-        return;
 }
 
 void MyAVController::Start()

@@ -5,15 +5,15 @@
 #include <mutex>
 
 #include "Runtime/Audio/CaptureKit.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // The platform-side capture controller of a camera texture: one capture
 // session from one camera into one video data output. Readable textures
 // receive frames on the session's "cameraQueue" thread, which copies each
 // frame into the texture's CPU buffer (lowest row first) and raises the
 // updated flag; the main thread takes frames only while holding the frame
-// lock, so the buffer is never written and uploaded at once. There is no
-// video texture cache here, so the unreadable path shows no frames.
+// lock, so the buffer is never written and uploaded at once. Without a video
+// texture cache a camera texture cannot be made unreadable, so every texture
+// takes this path.
 class MyAVController
 {
 public:
@@ -24,13 +24,9 @@ public:
 
     // The height is not used: the preset is chosen by width.
     void InitCapture(int deviceIndex, int width, int height, int fps, bool readable);
-    bool NeedInitTexture() const { return m_ImageBuffer == nullptr && m_TextureCache == nullptr; }
-    // A null buffer asks for a texture cache (none here). The buffer holds
-    // rowCount rows of rowWidth pixels.
+    bool NeedInitTexture() const { return m_ImageBuffer == nullptr; }
+    // The buffer holds rowCount rows of rowWidth pixels.
     void InitTexture(uint32_t* buffer, int rowWidth, int rowCount);
-    // Maps the texture ID to the cache's texture of the last frame: nothing
-    // without a cache.
-    void UpdateTexture(TextureID texture);
     void Start();
     void Pause();
     // Stops the session and joins its capture thread: no frame is written
@@ -44,7 +40,6 @@ public:
     unsigned GetWidth() const { return m_Width; }
     unsigned GetHeight() const { return m_Height; }
     bool IsFrontFacing() const { return m_IsFrontFacing; }
-    bool HoldsCacheTexture() const { return m_TextureCacheTexture != nullptr; }
 
     const CaptureKit::Session* GetCaptureSession() const { return m_CaptureSession.get(); }
     const CaptureKit::Device* GetCaptureDevice() const { return m_CaptureInput.get(); }
@@ -62,8 +57,6 @@ private:
     uint32_t* m_ImageBuffer = nullptr;
     int m_BufferRowWidth = 0;
     int m_BufferRowCount = 0;
-    void* m_TextureCache = nullptr;
-    void* m_TextureCacheTexture = nullptr;
     unsigned m_Width = 0;
     unsigned m_Height = 0;
     bool m_IsUpdated = false;

@@ -132,7 +132,6 @@ void WebCamTexture::UpdateVideoTexture()
         InitVideoMemory(int(m_Controller->GetWidth()), int(m_Controller->GetHeight()));
         m_Controller->InitTexture(GetImageBuffer(), GetBufferRowWidth(), GetBufferRowCount());
     }
-    m_Controller->UpdateTexture(GetTextureID());
     UploadTextureData();
     m_Controller->ClearUpdated();
 }

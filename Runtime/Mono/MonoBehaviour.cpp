@@ -439,14 +439,7 @@ bool MethodHasAttribute(ScriptingMethod* method, int commonClass)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
     MonoClass* attribute = manager != nullptr ? manager->GetCommonClasses().GetClass(commonClass) : nullptr;
-    if (attribute == nullptr || method == nullptr || method->method == nullptr)
-        return false;
-    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method->method);
-    if (attributes == nullptr)
-        return false;
-    const bool has = mono_custom_attrs_has_attr(attributes, attribute) != 0;
-    mono_custom_attrs_free(attributes);
-    return has;
+    return attribute != nullptr && method != nullptr && ScriptingMethodHasAttribute(method->method, attribute);
 }
 } // namespace
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Runtime/Core/Math/PolygonTessellator.h"
-
 namespace
 {
 bool IsConvex(const std::vector<Vector2f>& vertices, const std::vector<int>& polygon)
@@ -51,8 +49,7 @@ std::vector<int> JoinAlongSharedEdge(const std::vector<int>& a, const std::vecto
 
 void Tessellator2D::AddContour(const Vector2f* points, int count)
 {
-    m_ContourStarts.push_back(int(m_Vertices.size()));
-    m_Vertices.insert(m_Vertices.end(), points, points + count);
+    m_Tessellator.AddContour(points, count);
 }
 
 bool Tessellator2D::Tessellate(int maxPolygonSize)
@@ -60,16 +57,9 @@ bool Tessellator2D::Tessellate(int maxPolygonSize)
     m_Elements.clear();
     m_MaxPolygonSize = maxPolygonSize < 3 ? 3 : maxPolygonSize;
 
-    PolygonTessellator tessellator;
-    for (size_t c = 0; c < m_ContourStarts.size(); ++c)
-    {
-        const int begin = m_ContourStarts[c];
-        const int end = c + 1 < m_ContourStarts.size() ? m_ContourStarts[c + 1] : int(m_Vertices.size());
-        tessellator.AddContour(m_Vertices.data() + begin, end - begin);
-    }
-    if (!tessellator.Triangulate(PolygonTessellator::kWindingOdd, PolygonTessellator::kRefuseCrossings))
+    if (!m_Tessellator.Triangulate(PolygonTessellator::kWindingOdd, PolygonTessellator::kRefuseCrossings))
         return false;
-    const std::vector<int>& triangleIndices = tessellator.GetTriangles();
+    const std::vector<int>& triangleIndices = m_Tessellator.GetTriangles();
 
     // The triangles come counter-clockwise; greedy merging of neighbours while
     // the result stays convex and within the vertex limit.
@@ -89,7 +79,7 @@ bool Tessellator2D::Tessellate(int maxPolygonSize)
                 if (polygons[i].size() + polygons[j].size() - 2 > size_t(m_MaxPolygonSize))
                     continue;
                 std::vector<int> joined = JoinAlongSharedEdge(polygons[i], polygons[j]);
-                if (joined.empty() || !IsConvex(m_Vertices, joined))
+                if (joined.empty() || !IsConvex(GetVertices(), joined))
                     continue;
                 polygons[i] = joined;
                 polygons.erase(polygons.begin() + j);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "Runtime/Core/Math/PolygonTessellator.h"
 #include "Runtime/Core/Math/Vector2.h"
 
 class Tessellator2D
@@ -22,7 +23,8 @@ public:
     // False when the contours could not be tessellated (crossing edges).
     bool Tessellate(int maxPolygonSize);
 
-    const std::vector<Vector2f>& GetVertices() const { return m_Vertices; }
+    // The contours' points in order (crossings are refused, so no others).
+    const std::vector<Vector2f>& GetVertices() const { return m_Tessellator.GetVertices(); }
     int GetElementCount() const
     {
         return m_MaxPolygonSize > 0 ? int(m_Elements.size()) / m_MaxPolygonSize : 0;
@@ -32,8 +34,7 @@ public:
     const int* GetElement(int index) const { return &m_Elements[size_t(index) * m_MaxPolygonSize]; }
 
 private:
-    std::vector<Vector2f> m_Vertices;
-    std::vector<int> m_ContourStarts;
+    PolygonTessellator m_Tessellator;
     std::vector<int> m_Elements;
     int m_MaxPolygonSize = 0;
 };

@@ -523,7 +523,6 @@ void Canvas::CollectWorld(Camera* camera)
         batch.subMesh = int(i);
         batch.camera = camera;
         batch.properties = m_Batches.propertyBlocks[i];
-        batch.propertiesHash = batch.properties != nullptr ? batch.properties->ComputeHash() : 0;
         batch.sortingKey = uint32_t(i) * 65536u;
         gWorldCanvasBatchSink(batch);
     }

@@ -158,7 +158,6 @@ struct WorldCanvasBatch
     int subMesh;
     Camera* camera;
     const RendererPropertyBlock* properties;
-    uint32_t propertiesHash;
     uint32_t sortingKey;
 };
 typedef void WorldCanvasBatchSink(const WorldCanvasBatch& batch);

@@ -1,6 +1,8 @@
 #include "Runtime/UI/RectTransform.h"
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
@@ -105,14 +107,31 @@ void RectTransform::Reset()
 
 void RectTransform::ResetFromContext()
 {
+    // A rectangle added beside a sprite renderer takes the sprite's size and
+    // puts its pivot where the sprite's is.
     Ardyn::GameObject* gameObject = GetGameObject();
-    if (gameObject == nullptr || gameObject->GetComponentOfClass(ClassID::SpriteRenderer) == nullptr)
+    const SpriteRenderer* renderer =
+        gameObject != nullptr ? static_cast<SpriteRenderer*>(gameObject->GetComponentOfClass(ClassID::SpriteRenderer))
+                              : nullptr;
+    if (renderer == nullptr)
         return;
-    // This build has no sprite class a sprite renderer could resolve: the
-    // unresolved case.
-    if (m_SizeDelta != Vector2f(1, 1))
+    const Sprite* sprite = renderer->GetSprite();
+    const Vector2f size = sprite != nullptr ? Vector2f(sprite->rect.width / sprite->pixelsToUnits,
+                                                       sprite->rect.height / sprite->pixelsToUnits)
+                                            : Vector2f(1, 1);
+    if (m_SizeDelta != size)
     {
-        m_SizeDelta = Vector2f(1, 1);
+        m_SizeDelta = size;
+        UpdateRect();
+    }
+    if (sprite == nullptr || size.x == 0 || size.y == 0)
+        return;
+    const AABB bounds = sprite->CalculateBounds();
+    const Vector2f pivot(-(bounds.m_Center.x - bounds.m_Extent.x) / size.x,
+                         -(bounds.m_Center.y - bounds.m_Extent.y) / size.y);
+    if (m_Pivot != pivot)
+    {
+        m_Pivot = pivot;
         UpdateRect();
     }
 }

@@ -1,10 +1,13 @@
 // Rectangle layout: the defaults, anchors stretching a child over its
 // parent, pivot moves, the cached rectangle, the hierarchy messages and
-// re-parenting with the world position kept.
+// re-parenting with the world position kept, and a rectangle added beside
+// a sprite renderer.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
@@ -156,5 +159,35 @@ TEST_F(RectTransforms, ReparentingWithTheWorldPositionKeptKeepsPositionAndSize)
     EXPECT_NEAR(world.z, after.z, 1e-4f);
     EXPECT_FLOAT_EQ(before.width, rect.GetRect().width);
     EXPECT_FLOAT_EQ(before.height, rect.GetRect().height);
+}
+
+TEST_F(RectTransforms, AddedBesideASpriteRendererItTakesTheSpritesSizeAndPivot)
+{
+    // 64 x 32 pixels at 32 per unit, the pivot 16 pixels left of the centre:
+    // a 2 x 1 rectangle whose pivot lies three quarters across.
+    Sprite sprite;
+    sprite.rect = Rectf(0, 0, 64, 32);
+    sprite.pixelsToUnits = 32.0f;
+    sprite.offset = Vector2f(16, 0);
+    struct Case
+    {
+        Sprite* sprite;
+        Vector2f size, pivot;
+    };
+    for (const Case& c : {Case{&sprite, Vector2f(2, 1), Vector2f(0.75f, 0.5f)},
+                          Case{nullptr, Vector2f(1, 1), Vector2f(0.5f, 0.5f)}})
+    {
+        Ardyn::GameObject* gameObject = CreateGameObject("sprite", "Transform", "SpriteRenderer", nullptr);
+        m_Created.push_back(gameObject->GetInstanceID());
+        gameObject->QueryComponent<SpriteRenderer>()->SetSprite(c.sprite);
+        AddComponentFromScript(*gameObject, "RectTransform");
+        RectTransform& rect = Rect(*gameObject);
+        EXPECT_FLOAT_EQ(c.size.x, rect.GetSizeDelta().x);
+        EXPECT_FLOAT_EQ(c.size.y, rect.GetSizeDelta().y);
+        EXPECT_FLOAT_EQ(c.pivot.x, rect.GetPivot().x);
+        EXPECT_FLOAT_EQ(c.pivot.y, rect.GetPivot().y);
+        ExpectRect(Rectf(-c.pivot.x * c.size.x, -c.pivot.y * c.size.y, c.size.x, c.size.y), rect.GetRect());
+        gameObject->QueryComponent<SpriteRenderer>()->SetSprite(nullptr);
+    }
 }
 } // namespace UITests

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <utility>
 
 namespace
@@ -13,9 +12,6 @@ struct TessellationState
 {
     std::vector<Vector2f>* vertices;
     std::vector<int> indices;
-    // GLU keeps pointers to the coordinates of crossing vertices until the
-    // polygon ends: a deque never moves what it already holds.
-    std::deque<GLdouble> crossingCoordinates;
     bool failed = false;
 };
 
@@ -37,8 +33,6 @@ void GLAPIENTRY OnCombine(GLdouble coordinates[3], void*[4], GLfloat[4], void** 
     TessellationState& state = *static_cast<TessellationState*>(data);
     const int index = int(state.vertices->size());
     state.vertices->push_back(Vector2f(float(coordinates[0]), float(coordinates[1])));
-    for (int i = 0; i < 3; ++i)
-        state.crossingCoordinates.push_back(coordinates[i]);
     *outVertex = reinterpret_cast<void*>(intptr_t(index));
 }
 

@@ -35,7 +35,6 @@ public:
     // between two points (x and y are the first two floats of each).
     void AddContour(const Vector2f* points, int count);
     void AddContour(const void* firstPoint, int count, size_t stride);
-    int GetContourCount() const { return int(m_ContourStarts.size()); }
 
     // False when GLU reported an error (crossings under kRefuseCrossings
     // among them); the results are then empty. Triangles run
