@@ -43,11 +43,23 @@
 
 namespace
 {
-RenderTexture* RenderTextureFor(int instanceID)
+// The per-light property names, looked up once rather than for every light
+// of every frame.
+struct LightProperties
 {
-    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == ClassID::RenderTexture ? static_cast<RenderTexture*>(object)
-                                                                                : nullptr;
+    FastPropertyName color{"_LightColor"};
+    FastPropertyName position{"_LightPos"};
+    FastPropertyName direction{"_LightDir"};
+    FastPropertyName asQuad{"_LightAsQuad"};
+    FastPropertyName cookie{"_LightTexture0"};
+    FastPropertyName attenuation{"_LightTextureB0"};
+    FastPropertyName shadowMap{"_ShadowMapTexture"};
+};
+
+const LightProperties& Names()
+{
+    static const LightProperties names;
+    return names;
 }
 
 bool DualLightmaps()
@@ -162,10 +174,10 @@ int LightClassOf(const CulledLight& culled)
     return culled.lightmapKind;
 }
 
-void SetTextureOn(Material* material, const char* name, Texture* texture)
+void SetTextureOn(Material* material, const FastPropertyName& name, Texture* texture)
 {
     if (material != nullptr)
-        material->SetTexture(FastPropertyName(name), texture);
+        material->SetTexture(name, texture);
 }
 
 // The light's screen rectangle as a quad at 1.001 times the near distance.
@@ -262,7 +274,7 @@ RenderTexture* CollectScreenShadows(LightBufferContext& context, const CulledLig
     SavedDeviceMatrices saved;
     SaveDeviceMatrices(saved);
     SetUnitOrthoProjection(-1.0f, 100.0f, true);
-    collector->SetTexture(FastPropertyName("_ShadowMapTexture"), map);
+    collector->SetTexture(Names().shadowMap, map);
     Shader* shader = collector->GetShader();
     if (collector->SetPass(0, shader != nullptr ? shader->GetActiveSubShaderIndex() : 0) != nullptr)
     {
@@ -358,12 +370,12 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
     Quorvane::PropertySheet* global = Quorvane::GetGlobalProperties();
     if (global != nullptr)
     {
-        global->SetVector(FastPropertyName("_LightColor"),
+        global->SetVector(Names().color,
                           Vector4f(colour.r * scale, colour.g * scale, colour.b * scale, colour.a * scale));
         const float range = light.GetRange();
-        global->SetVector(FastPropertyName("_LightPos"),
+        global->SetVector(Names().position,
                           Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / (range * range) : 0.0f));
-        global->SetVector(FastPropertyName("_LightDir"), Vector4f(direction.x, direction.y, direction.z, 0.0f));
+        global->SetVector(Names().direction, Vector4f(direction.x, direction.y, direction.z, 0.0f));
     }
     Matrix4x4f lightMatrix = worldToLight;
     if (type == kLightKindDirectional)
@@ -395,9 +407,9 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
     if (cookie != nullptr)
     {
         cookie->SetMipBias(-8.0f);
-        SetTextureOn(lighting, "_LightTexture0", cookie);
+        SetTextureOn(lighting, Names().cookie, cookie);
     }
-    SetTextureOn(lighting, "_LightTextureB0", GetAttenuationTexture());
+    SetTextureOn(lighting, Names().attenuation, GetAttenuationTexture());
 
     DeferredLightShapeState shape = ChooseDeferredLightShapeState(culled, lightClass);
     if (!shape.asQuad && LightShapeMesh(culled) == nullptr)
@@ -409,7 +421,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
         shape.depthFunc = kFuncAlways;
     }
     if (global != nullptr)
-        global->SetVector(FastPropertyName("_LightAsQuad"), Vector4f(shape.asQuad ? 1.0f : 0.0f, 0, 0, 0));
+        global->SetVector(Names().asQuad, Vector4f(shape.asQuad ? 1.0f : 0.0f, 0, 0, 0));
 
     // Shadows.
     RenderTexture* shadowTexture = nullptr;
@@ -446,7 +458,7 @@ RenderTexture* DeferredRenderLight(LightBufferContext& context, const CulledLigh
             SetShadowBuiltinVector("_ShadowOffsets1", Vector4f(0.5f / w, -0.5f / h, 0, 0));
             SetShadowBuiltinVector("_ShadowOffsets2", Vector4f(-0.5f / w, 0.5f / h, 0, 0));
             SetShadowBuiltinVector("_ShadowOffsets3", Vector4f(0.5f / w, 0.5f / h, 0, 0));
-            SetTextureOn(lighting, "_ShadowMapTexture", shadowTexture);
+            SetTextureOn(lighting, Names().shadowMap, shadowTexture);
         }
         else
             SetShadowsOffKeywords();
@@ -725,7 +737,7 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
     SetPassStencilAllowed(false);
 
     // Base pass: normals, depth and the stencil classes.
-    RenderTexture* target = RenderTextureFor(camera.GetCurrentTargetTextureID());
+    RenderTexture* target = FindRenderTexture(camera.GetCurrentTargetTextureID());
     const RenderSurfaceHandle depthSurface =
         target != nullptr ? target->GetDepthSurfaceHandle() : device.GetBackBufferDepthSurface();
     RenderTexture* normals = TemporaryTexture(0, 0, 0, kRTFormatARGB32);

@@ -39,17 +39,10 @@ ReplacementShader FindDepthShader(const char* name)
     return replacement;
 }
 
-RenderTexture* TextureFor(int instanceID)
-{
-    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == ClassID::RenderTexture ? static_cast<RenderTexture*>(object)
-                                                                                : nullptr;
-}
-
 void ReleaseSlot(int& slot)
 {
     if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
-        if (RenderTexture* texture = TextureFor(slot))
+        if (RenderTexture* texture = FindRenderTexture(slot))
             pool->ReleaseTemporary(texture);
     slot = 0;
 }
@@ -135,11 +128,11 @@ void RenderDepthTexturesAfterBase(Camera& camera, int depthTextureID, int depthN
                                   RenderObjectDataContainer& objects, bool depthFromBase, bool skipDepth,
                                   bool restore)
 {
-    RenderTexture* depth = TextureFor(depthTextureID);
+    RenderTexture* depth = FindRenderTexture(depthTextureID);
     if (depth == nullptr || objects.empty())
         return;
     const int mode = camera.GetDepthTextureMode();
-    RenderTexture* current = TextureFor(camera.GetCurrentTargetTextureID());
+    RenderTexture* current = FindRenderTexture(camera.GetCurrentTargetTextureID());
     const RenderSurfaceHandle currentDepth =
         current != nullptr ? current->GetDepthSurfaceHandle() : GetGfxDevice().GetBackBufferDepthSurface();
     auto redraw = [&](RenderTexture& texture, const char* shaderName, bool ownDepth)
@@ -160,7 +153,7 @@ void RenderDepthTexturesAfterBase(Camera& camera, int depthTextureID, int depthN
     };
     if (kDeviceHasLateDepth && !skipDepth && (mode & kDepthTextureModeDepth) != 0)
         redraw(*depth, kDepthShaderName, depthFromBase);
-    if (RenderTexture* normals = TextureFor(depthNormalsTextureID))
+    if (RenderTexture* normals = FindRenderTexture(depthNormalsTextureID))
         if ((mode & kDepthTextureModeDepthNormals) != 0)
             redraw(*normals, kDepthNormalsShaderName, false);
 }

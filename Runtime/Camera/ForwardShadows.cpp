@@ -50,12 +50,6 @@ bool RenderMap(ShadowedLight& record, const ShadowCullData& data)
     return record.texture != nullptr;
 }
 
-RenderTexture* TextureFor(int instanceID)
-{
-    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == ClassID::RenderTexture ? static_cast<RenderTexture*>(object)
-                                                                                : nullptr;
-}
 } // namespace
 
 bool AreForwardShadowsOn(const RenderLoop&, bool opaque)
@@ -127,7 +121,7 @@ bool RenderForwardShadowMaps(ForwardShadows& shadows, RenderLoop& loop, int coll
     bool rendered = false;
     if (shadows.hasMain)
     {
-        RenderTexture* collected = TextureFor(collectedTextureID);
+        RenderTexture* collected = FindRenderTexture(collectedTextureID);
         if (GetGpuCaps().hasScreenSpaceShadows && collected != nullptr)
         {
             shadows.main.texture = collected;

@@ -35,13 +35,6 @@ BlitState g_Blit;
 bool g_RefusedFilters = false;
 int g_BlitCopyMaterialID = 0;
 
-RenderTexture* TextureFor(int instanceID)
-{
-    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == ClassID::RenderTexture ? static_cast<RenderTexture*>(object)
-                                                                                : nullptr;
-}
-
 void ReleaseTemporary(RenderTexture* texture)
 {
     if (texture == nullptr)
@@ -148,12 +141,12 @@ void ImageFilters::Remove(Behaviour* behaviour, ImageFilterCallback* callback)
 
 RenderTexture* ImageFilters::GetFirstTexture() const
 {
-    return TextureFor(m_FirstID);
+    return FindRenderTexture(m_FirstID);
 }
 
 RenderTexture* ImageFilters::GetSecondTexture() const
 {
-    return TextureFor(m_SecondID);
+    return FindRenderTexture(m_SecondID);
 }
 
 bool ImageFilters::HasRefusedFilters()
@@ -181,7 +174,7 @@ RenderTexture* ImageFilters::GetFilterTexture(bool depth, bool hdr, bool linear,
 void ImageFilters::ReleaseTexture(int slot)
 {
     int& id = slot == 0 ? m_FirstID : m_SecondID;
-    ReleaseTemporary(TextureFor(id));
+    ReleaseTemporary(FindRenderTexture(id));
     id = 0;
 }
 
@@ -342,7 +335,7 @@ void ApplyImageFilters(RenderLoop& loop, RenderTexture* target, bool afterOpaque
 
 RenderTexture* TargetTextureOf(const Camera& camera)
 {
-    return TextureFor(camera.GetTargetTextureID());
+    return FindRenderTexture(camera.GetTargetTextureID());
 }
 
 void DrawFullScreenQuad(bool flipped)

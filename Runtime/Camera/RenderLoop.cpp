@@ -193,9 +193,9 @@ void ReleaseRenderLoopTemporaryTextures(RenderLoop& loop)
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
     for (int i = 0; i < loop.temporaryTextureCount; ++i)
     {
-        Object* object = FindObjectForInstanceID(loop.temporaryTextureIDs[i]);
-        if (pool != nullptr && object != nullptr && object->GetClassID() == ClassID::RenderTexture)
-            pool->ReleaseTemporary(static_cast<RenderTexture*>(object));
+        RenderTexture* texture = FindRenderTexture(loop.temporaryTextureIDs[i]);
+        if (pool != nullptr && texture != nullptr)
+            pool->ReleaseTemporary(texture);
     }
     loop.temporaryTextureCount = 0;
 }

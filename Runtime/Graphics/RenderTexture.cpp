@@ -46,13 +46,6 @@ bool FormatIsNativeDepth(int format)
            (format == kRTFormatShadowMap && caps.hasNativeShadowMap);
 }
 
-RenderTexture* FindRenderTexture(int instanceID)
-{
-    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == RenderTexture::kClassID ? static_cast<RenderTexture*>(object)
-                                                                                 : nullptr;
-}
-
 // The cameras' view of render textures, by instance ID.
 class RenderTextureTargetAnswers : public RenderTextureTargets
 {
@@ -82,6 +75,13 @@ public:
 
 RenderTextureTargetAnswers gTargetAnswers;
 } // namespace
+
+RenderTexture* FindRenderTexture(int instanceID)
+{
+    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
+    return object != nullptr && object->GetClassID() == RenderTexture::kClassID ? static_cast<RenderTexture*>(object)
+                                                                                 : nullptr;
+}
 
 RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_Width(256), m_Height(256), m_AntiAliasing(1), m_VolumeDepth(1),

@@ -143,3 +143,7 @@ private:
     ListNode<RenderTexture> m_ListNode;
     bool m_SecondaryInUse;
 };
+
+// The render texture of an instance ID: null for 0, a missing object or one
+// of another class.
+RenderTexture* FindRenderTexture(int instanceID);

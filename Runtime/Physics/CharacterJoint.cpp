@@ -142,12 +142,8 @@ void CharacterJoint::SetEnableCollision(bool enable)
 
 void CharacterJoint::SetSwingAxis(const Vector3f& axis)
 {
-    if (!IsFiniteVector(axis))
-    {
-        LogMessage("Joint: the swing axis is not finite and was ignored", 0, __FILE__, __LINE__, kLogModeError,
-                   GetInstanceID(), 0);
+    if (RefuseNonFinite(axis, "swing axis"))
         return;
-    }
     m_SwingAxis = axis;
     UpdateFrames(1);
 }

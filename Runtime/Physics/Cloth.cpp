@@ -22,37 +22,6 @@ ClothRandomState gClothRandom = {1, 0x6C078966u, 0x714ACB3Fu, 0xDBFFE6DCu};
 
 const float kWakeCounter = 20.0f * 0.02f;
 
-// Setter range checks: the value to use, with the error logged when it was
-// out of range; false (with an error) for a value that is not finite.
-enum RangeRule
-{
-    kAtLeastZero,
-    kAboveZero,
-    kZeroToOne,
-    kAboveZeroToOne
-};
-
-bool Validate(float& value, RangeRule rule)
-{
-    if (!std::isfinite(value))
-    {
-        ErrorString("value must be a finite number");
-        return false;
-    }
-    const bool openBelow = rule == kAboveZero || rule == kAboveZeroToOne;
-    if (openBelow ? value <= 0 : value < 0)
-    {
-        ErrorString(openBelow ? "value must be greater than 0" : "value must be greater than or equal to 0");
-        value = 0;
-    }
-    else if ((rule == kZeroToOne || rule == kAboveZeroToOne) && value > 1)
-    {
-        ErrorString("value must be smaller than or equal to 1");
-        value = 1;
-    }
-    return true;
-}
-
 bool AnyNaN(const Vector3f& v)
 {
     return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
@@ -85,6 +54,27 @@ float ClothRandom::Float()
 
 namespace Ardyn
 {
+bool Cloth::Validate(float& value, RangeRule rule)
+{
+    if (!std::isfinite(value))
+    {
+        ErrorString("value must be a finite number");
+        return false;
+    }
+    const bool openBelow = rule == kAboveZero || rule == kAboveZeroToOne;
+    if (openBelow ? value <= 0 : value < 0)
+    {
+        ErrorString(openBelow ? "value must be greater than 0" : "value must be greater than or equal to 0");
+        value = 0;
+    }
+    else if ((rule == kZeroToOne || rule == kAboveZeroToOne) && value > 1)
+    {
+        ErrorString("value must be smaller than or equal to 1");
+        value = 1;
+    }
+    return true;
+}
+
 Cloth::Cloth(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_BendingStiffness(0), m_StretchingStiffness(1), m_Damping(0), m_Thickness(0.2f),
       m_UseGravity(true), m_SelfCollision(false), m_ExternalAcceleration(0, 0, 0), m_RandomAcceleration(0, 0, 0),

@@ -97,6 +97,17 @@ public:
 protected:
     ~Cloth() override;
 
+    // Setter range checks: the value to use, with the error logged when it
+    // was out of range; false (with an error) for a value that is not finite.
+    enum RangeRule
+    {
+        kAtLeastZero,
+        kAboveZero,
+        kZeroToOne,
+        kAboveZeroToOne
+    };
+    static bool Validate(float& value, RangeRule rule);
+
     // Creation's end: the cloth made in the scene, or the cooked mesh
     // released when the scene refuses it.
     bool CreateInScene(NxScene* scene, NxClothDesc& desc);

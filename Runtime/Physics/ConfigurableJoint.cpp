@@ -209,12 +209,8 @@ void ConfigurableJoint::SetEnableCollision(bool enable)
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
 {
-    if (!IsFiniteVector(axis))
-    {
-        LogMessage("Joint: the secondary axis is not finite and was ignored", 0, __FILE__, __LINE__,
-                   kLogModeError, GetInstanceID(), 0);
+    if (RefuseNonFinite(axis, "secondary axis"))
         return;
-    }
     m_SecondaryAxis = axis;
     UpdateFrames(1);
 }

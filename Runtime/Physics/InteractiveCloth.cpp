@@ -8,31 +8,6 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
-namespace
-{
-// The checks of the interactive settings, as the base's: the boundary
-// value with an error, or false for a value that is not finite.
-bool CheckAtLeastZero(float& value, bool atMostOne)
-{
-    if (!std::isfinite(value))
-    {
-        ErrorString("value must be a finite number");
-        return false;
-    }
-    if (value < 0)
-    {
-        ErrorString("value must be greater than or equal to 0");
-        value = 0;
-    }
-    else if (atMostOne && value > 1)
-    {
-        ErrorString("value must be smaller than or equal to 1");
-        value = 1;
-    }
-    return true;
-}
-} // namespace
-
 namespace Ardyn
 {
 InteractiveCloth::InteractiveCloth(MemoryLabel label, ObjectCreationMode mode)
@@ -165,7 +140,7 @@ void InteractiveCloth::OnLoaded(int mode)
 
 void InteractiveCloth::SetFriction(float value)
 {
-    if (!CheckAtLeastZero(value, true))
+    if (!Validate(value, kZeroToOne))
         return;
     Store(m_Friction, value);
     if (m_Cloth != nullptr)
@@ -174,13 +149,8 @@ void InteractiveCloth::SetFriction(float value)
 
 void InteractiveCloth::SetDensity(float value)
 {
-    if (!std::isfinite(value))
-        return ErrorString("value must be a finite number");
-    if (value <= 0)
-    {
-        ErrorString("value must be greater than 0");
-        value = 0;
-    }
+    if (!Validate(value, kAboveZero))
+        return;
     Store(m_Density, value);
     if (m_Cloth != nullptr && m_Cloth->getDensity() != m_Density)
         Create();
@@ -188,7 +158,7 @@ void InteractiveCloth::SetDensity(float value)
 
 void InteractiveCloth::SetPressure(float value)
 {
-    if (!CheckAtLeastZero(value, false))
+    if (!Validate(value, kAtLeastZero))
         return;
     Store(m_Pressure, value);
     if (m_Cloth == nullptr)
@@ -204,7 +174,7 @@ void InteractiveCloth::SetPressure(float value)
 
 void InteractiveCloth::SetCollisionResponse(float value)
 {
-    if (!CheckAtLeastZero(value, false))
+    if (!Validate(value, kAtLeastZero))
         return;
     Store(m_CollisionResponse, value);
     if (m_Cloth == nullptr)
@@ -216,7 +186,7 @@ void InteractiveCloth::SetCollisionResponse(float value)
 
 void InteractiveCloth::SetTearFactor(float value)
 {
-    if (!CheckAtLeastZero(value, false))
+    if (!Validate(value, kAtLeastZero))
         return;
     Store(m_TearFactor, value);
     if (m_Cloth == nullptr)
@@ -229,7 +199,7 @@ void InteractiveCloth::SetTearFactor(float value)
 
 void InteractiveCloth::SetAttachmentTearFactor(float value)
 {
-    if (!CheckAtLeastZero(value, false))
+    if (!Validate(value, kAtLeastZero))
         return;
     Store(m_AttachmentTearFactor, value);
     if (m_Cloth != nullptr && value > 0)
@@ -238,7 +208,7 @@ void InteractiveCloth::SetAttachmentTearFactor(float value)
 
 void InteractiveCloth::SetAttachmentResponse(float value)
 {
-    if (!CheckAtLeastZero(value, true))
+    if (!Validate(value, kZeroToOne))
         return;
     Store(m_AttachmentResponse, value);
     if (m_Cloth != nullptr)

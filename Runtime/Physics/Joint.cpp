@@ -24,15 +24,6 @@ std::vector<Ardyn::Joint*>& LiveJoints()
     return joints;
 }
 
-bool RefuseNonFinite(const Vector3f& value, const char* what, int instanceID)
-{
-    if (IsFiniteVector(value))
-        return false;
-    LogMessage(std::string("Joint: the ") + what + " is not finite and was ignored", 0, __FILE__, __LINE__,
-               kLogModeError, instanceID, 0);
-    return true;
-}
-
 float KitLimit(float value)
 {
     return std::isinf(value) && value > 0 ? FLT_MAX : value;
@@ -83,6 +74,15 @@ NxJointDriveDesc ToKitDrive(const JointDrive& drive)
 
 namespace Ardyn
 {
+bool Joint::RefuseNonFinite(const Vector3f& value, const char* what) const
+{
+    if (IsFiniteVector(value))
+        return false;
+    LogMessage(std::string("Joint: the ") + what + " is not finite and was ignored", 0, __FILE__, __LINE__,
+               kLogModeError, GetInstanceID(), 0);
+    return true;
+}
+
 void JointAxes(const Vector3f& axis, const Vector3f& second, Vector3f& a, Vector3f& n)
 {
     a = axis;
@@ -198,7 +198,7 @@ void Joint::Deactivate(int reason)
 
 void Joint::SetAxis(const Vector3f& axis)
 {
-    if (RefuseNonFinite(axis, "axis", GetInstanceID()))
+    if (RefuseNonFinite(axis, "axis"))
         return;
     m_Axis = axis;
     UpdateFrames(1);
@@ -206,7 +206,7 @@ void Joint::SetAxis(const Vector3f& axis)
 
 void Joint::SetAnchor(const Vector3f& anchor)
 {
-    if (RefuseNonFinite(anchor, "anchor", GetInstanceID()))
+    if (RefuseNonFinite(anchor, "anchor"))
         return;
     m_Anchor = anchor;
     UpdateFrames(2);
@@ -214,7 +214,7 @@ void Joint::SetAnchor(const Vector3f& anchor)
 
 void Joint::SetConnectedAnchor(const Vector3f& anchor)
 {
-    if (RefuseNonFinite(anchor, "connected anchor", GetInstanceID()))
+    if (RefuseNonFinite(anchor, "connected anchor"))
         return;
     m_ConnectedAnchor = anchor;
     UpdateFrames(2);

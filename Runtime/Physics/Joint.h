@@ -73,6 +73,9 @@ public:
 protected:
     ~Joint() override;
 
+    // Logs that the named vector is not finite and was ignored; true then.
+    bool RefuseNonFinite(const Vector3f& value, const char* what) const;
+
     // The creation steps around the subclass's settings: save a simulating
     // kit joint into desc first (prepare), then fill the shared part and
     // reload or create.

@@ -227,7 +227,7 @@ void SkinnedCloth::LateUpdate()
             m_ExternalAcceleration +
             Vector3f(r.x * (1 - u1) - r.x * u1, r.y * (1 - u2) - r.y * u2, r.z * (1 - u3) - r.z * u3) +
             m * speed * m_WorldVelocityScale - d * m_WorldAccelerationScale;
-        if (std::isfinite(acceleration.x) && std::isfinite(acceleration.y) && std::isfinite(acceleration.z))
+        if (IsFiniteVector(acceleration))
             m_Cloth->setExternalAcceleration(ToKit(acceleration));
     }
     if (m_BlendWeight != m_BlendTarget)

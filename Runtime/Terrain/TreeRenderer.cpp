@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/Light.h"
@@ -67,15 +68,6 @@ const TreeProperties& Properties()
 {
     static const TreeProperties properties;
     return properties;
-}
-
-float GammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
 }
 
 void AddVector(RendererPropertyBlock& block, const FastPropertyName& name, float x, float y, float z, float w)
@@ -245,9 +237,9 @@ Vector4f TreeRenderer::LightColor(const Vector4f& color, float intensity, bool l
     Vector4f c(color.x * intensity, color.y * intensity, color.z * intensity, color.w * intensity);
     if (linear)
     {
-        c.x = GammaToLinear(c.x);
-        c.y = GammaToLinear(c.y);
-        c.z = GammaToLinear(c.z);
+        c.x = GammaToLinearSpace(c.x);
+        c.y = GammaToLinearSpace(c.y);
+        c.z = GammaToLinearSpace(c.z);
     }
     return c;
 }
