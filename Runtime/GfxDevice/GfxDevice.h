@@ -36,17 +36,6 @@ struct SpriteVertex
     float uv[2];
 };
 
-// One per-renderer property override: its name, shape and first value word.
-struct GfxPropertyOverride
-{
-    int nameIndex;
-    uint8_t rows;
-    uint8_t cols;
-    uint8_t texDim;
-    int arraySize;
-    int offset;
-};
-
 // The one graphics device the whole engine draws through. The base class
 // keeps the state every device shares (built-in shader values, fog, flags,
 // back-buffer surfaces) and gives each operation the behaviour of a device

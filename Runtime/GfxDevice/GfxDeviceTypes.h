@@ -242,3 +242,14 @@ struct GfxLightDesc
     float spotAngle = 0.0f;
     int type = kLightDirectional;
 };
+
+// One per-renderer property override: its name, shape and first value word.
+struct GfxPropertyOverride
+{
+    int nameIndex;
+    uint8_t rows;
+    uint8_t cols;
+    uint8_t texDim;
+    int arraySize;
+    int offset;
+};

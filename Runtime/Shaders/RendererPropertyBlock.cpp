@@ -137,12 +137,6 @@ const RendererPropertyBlock* GetActiveRendererProperties()
 void SetRendererProperties(GfxDevice& device, const RendererPropertyBlock& block)
 {
     const dynamic_array<RendererPropertyBlock::Property>& properties = block.GetProperties();
-    std::vector<GfxPropertyOverride> overrides(properties.size());
-    for (size_t i = 0; i < properties.size(); ++i)
-    {
-        const RendererPropertyBlock::Property& p = properties[i];
-        overrides[i] = GfxPropertyOverride{p.nameIndex, p.rows, p.cols, p.texDim, p.arraySize, p.offset};
-    }
-    device.SetMaterialPropertyBlock(overrides.data(), int(overrides.size()), block.GetValues().data(),
+    device.SetMaterialPropertyBlock(properties.data(), int(properties.size()), block.GetValues().data(),
                                     int(block.GetValues().size()));
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // Per-renderer overrides of shader properties: descriptors in the order
 // added and one flat run of 32-bit value words (floats, or a texture ID),
@@ -15,15 +16,8 @@ class GfxDevice;
 class RendererPropertyBlock
 {
 public:
-    struct Property
-    {
-        int nameIndex;
-        uint8_t rows;
-        uint8_t cols;
-        uint8_t texDim;
-        int arraySize;
-        int offset;
-    };
+    // The device takes the properties as they are stored.
+    typedef GfxPropertyOverride Property;
 
     RendererPropertyBlock();
 

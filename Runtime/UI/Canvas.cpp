@@ -478,6 +478,12 @@ void Canvas::DrawOverlay()
 {
     if (!PrepareBatches())
         return;
+    // A nested canvas sets its own matrices, so they are set again for
+    // every batch; what they are does not change while the canvas draws.
+    const Matrix4x4f canvasMatrix = GetCanvasMatrix();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    GfxDevice& device = GetGfxDevice();
     size_t cursor = 0;
     for (size_t i = 0; i < m_Batches.materials.size(); ++i)
     {
@@ -486,10 +492,7 @@ void Canvas::DrawOverlay()
             m_ChildCanvases[cursor++]->DrawOverlay();
             continue;
         }
-        GfxDevice& device = GetGfxDevice();
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        device.SetProjectionMatrix(GetCanvasMatrix());
+        device.SetProjectionMatrix(canvasMatrix);
         device.SetViewMatrix(identity);
         device.SetWorldMatrix(identity);
         DrawBatch(int(i));
