@@ -90,11 +90,11 @@ void SortCanvasEntries(const CanvasEntry* entries, int count, dynamic_array<int>
                      });
 }
 
-void ClearCanvasBatches(CanvasBatches& batches)
+namespace
 {
-    if (batches.mesh != nullptr)
-        DestroyObjectImmediate(batches.mesh);
-    batches.mesh = nullptr;
+// Everything but the mesh, which a rebuild refills in place.
+void ClearBatchLists(CanvasBatches& batches)
+{
     batches.materials.clear();
     for (RendererPropertyBlock* block : batches.propertyBlocks)
     {
@@ -104,11 +104,22 @@ void ClearCanvasBatches(CanvasBatches& batches)
     batches.propertyBlocks.clear();
     batches.nested.clear();
 }
+} // namespace
+
+void ClearCanvasBatches(CanvasBatches& batches)
+{
+    if (batches.mesh != nullptr)
+        DestroyObjectImmediate(batches.mesh);
+    batches.mesh = nullptr;
+    ClearBatchLists(batches);
+}
 
 void BuildCanvasBatches(const CanvasEntry* entries, int count, float alpha, bool normals, bool positionUVs,
                         CanvasBatches& batches)
 {
-    ClearCanvasBatches(batches);
+    // A canvas rebuilds whenever a renderer or its alpha changes (every frame
+    // of a fade): its mesh object is kept and refilled rather than made anew.
+    ClearBatchLists(batches);
     dynamic_array<int> order(kMemTempAlloc);
     SortCanvasEntries(entries, count, order);
 
@@ -139,7 +150,10 @@ void BuildCanvasBatches(const CanvasEntry* entries, int count, float alpha, bool
         groups.back().vertexCount += vertices;
     }
 
-    batches.mesh = CreateBatchedMesh();
+    if (batches.mesh != nullptr)
+        batches.mesh->Clear(false);
+    else
+        batches.mesh = CreateBatchedMesh();
     Mesh* mesh = batches.mesh;
     if (mesh == nullptr)
         return;
