@@ -3,27 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Terrain/TreeDatabase.h"
-
-namespace
-{
-void Encapsulate(Vector3f& low, Vector3f& high, const Vector3f& p)
-{
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        low[axis] = std::min(low[axis], p[axis]);
-        high[axis] = std::max(high[axis], p[axis]);
-    }
-}
-
-AABB FromMinMax(const Vector3f& low, const Vector3f& high)
-{
-    return AABB((low + high) * 0.5f, (high - low) * 0.5f);
-}
-} // namespace
 
 Vector3f TreeWorldPosition(const TreeDatabase& database, int instance, const Vector3f& position, const Vector3f& size)
 {
@@ -61,8 +45,8 @@ void TreePartitionNode::CalculateBounds(TreePartitionNode& node, const Vector3f&
         return;
     TreeDatabase& database = *node.database;
     const auto& prototypes = database.GetPrototypes();
-    Vector3f low = TreeWorldPosition(database, node.instances[0], position, size);
-    Vector3f high = low;
+    const Vector3f first = TreeWorldPosition(database, node.instances[0], position, size);
+    MinMaxAABB box(first, first);
     for (int k : node.instances)
     {
         const TreeInstance& tree = database.GetInstances()[size_t(k)];
@@ -73,10 +57,10 @@ void TreePartitionNode::CalculateBounds(TreePartitionNode& node, const Vector3f&
         const Vector3f& c = mesh.m_Center;
         const Vector3f& e = mesh.m_Extent;
         const float ws = tree.widthScale, hs = tree.heightScale;
-        Encapsulate(low, high, w + Vector3f(ws * (c.x - e.x), hs * (c.y - e.y), ws * (c.z - e.z)));
-        Encapsulate(low, high, w + Vector3f(ws * (c.x + e.x), hs * (c.y + e.y), ws * (c.z + e.z)));
+        box.Encapsulate(w + Vector3f(ws * (c.x - e.x), hs * (c.y - e.y), ws * (c.z - e.z)));
+        box.Encapsulate(w + Vector3f(ws * (c.x + e.x), hs * (c.y + e.y), ws * (c.z + e.z)));
     }
-    node.bounds = FromMinMax(low, high);
+    node.bounds = box.ToAABB();
 }
 
 AABB TreePartitionNode::CalculatePositionBounds(const TreePartitionNode& node, const Vector3f& position,
@@ -84,11 +68,11 @@ AABB TreePartitionNode::CalculatePositionBounds(const TreePartitionNode& node, c
 {
     if (node.instances.empty())
         return AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    Vector3f low = TreeWorldPosition(*node.database, node.instances[0], position, size);
-    Vector3f high = low;
+    const Vector3f first = TreeWorldPosition(*node.database, node.instances[0], position, size);
+    MinMaxAABB box(first, first);
     for (int k : node.instances)
-        Encapsulate(low, high, TreeWorldPosition(*node.database, k, position, size));
-    return FromMinMax(low, high);
+        box.Encapsulate(TreeWorldPosition(*node.database, k, position, size));
+    return box.ToAABB();
 }
 
 void TreePartitionNode::Split(TreePartitionNode& node, const Vector3f& position, const Vector3f& size, int threshold)
