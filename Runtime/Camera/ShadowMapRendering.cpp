@@ -61,19 +61,13 @@ void ClearShadowMap()
     GetGfxDevice().Clear(kGfxClearAll, white, 1.0f, 0);
 }
 
-Vector3f NormalizeSafe(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > 1e-6f ? v / length : Vector3f(0, 0, 0);
-}
-
 // Rows of the light's world-to-local rotation: its axes in world space.
 void LightAxes(const Light& light, Vector3f& right, Vector3f& up, Vector3f& forward)
 {
     const Matrix4x4f& m = light.GetWorldToLocalMatrix();
-    right = NormalizeSafe(Vector3f(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2)));
-    up = NormalizeSafe(Vector3f(m.Get(1, 0), m.Get(1, 1), m.Get(1, 2)));
-    forward = NormalizeSafe(Vector3f(m.Get(2, 0), m.Get(2, 1), m.Get(2, 2)));
+    right = NormalizeOrZero(Vector3f(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2)), 1e-6f);
+    up = NormalizeOrZero(Vector3f(m.Get(1, 0), m.Get(1, 1), m.Get(1, 2)), 1e-6f);
+    forward = NormalizeOrZero(Vector3f(m.Get(2, 0), m.Get(2, 1), m.Get(2, 2)), 1e-6f);
 }
 
 void RenderPointLightFaces(const Light& light, RenderTexture& map, const ShadowTempArray<ShadowCasterData>& casters,

@@ -14,12 +14,6 @@ namespace
 const float kTwoPi = 6.28318530718f;
 const float kDegToRad = 0.0174532925f;
 
-Vector3f NormalizeOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length >= 0.00001f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
-}
-
 Vector3f UnitDirection(float u1, float u2)
 {
     const float z = 1.0f - 2.0f * u1;

@@ -27,13 +27,6 @@ Transform* TransformOf(const WindZone& zone)
 {
     return zone.gameObject != nullptr ? zone.gameObject->GetTransform() : nullptr;
 }
-
-// v / |v|, the zero vector for a (nearly) zero v.
-Vector3f NormalizeOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > 1e-5f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
-}
 } // namespace
 
 WindZone::~WindZone()

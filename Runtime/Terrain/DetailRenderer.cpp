@@ -46,12 +46,6 @@ const char* const kShaderNames[DetailRenderer::kModeCount] = {
     "Hidden/TerrainEngine/Details/BillboardWavingDoublePass", "Hidden/TerrainEngine/Details/Vertexlit",
     "Hidden/TerrainEngine/Details/WavingDoublePass"};
 
-Vector3f NormalisedOrZero(const Vector3f& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 1e-5f ? v * (1.0f / length) : Vector3f(0, 0, 0);
-}
-
 void AddVector(RendererPropertyBlock& block, const FastPropertyName& name, float x, float y, float z, float w)
 {
     const float values[4] = {x, y, z, w};
@@ -197,9 +191,9 @@ void DetailRenderer::Render(Camera& camera, float D, int layer, float density)
     {
         Vector3f u0 = transform->InverseTransformDirection(Vector3f(0, 1, 0));
         u0.z = 0;
-        up = NormalisedOrZero(transform->TransformDirection(u0));
+        up = NormalizeOrZero(transform->TransformDirection(u0));
         const Vector3f forward = transform->TransformDirection(Vector3f(0, 0, -1));
-        right = NormalisedOrZero(Cross(forward, up));
+        right = NormalizeOrZero(Cross(forward, up));
     }
     const ColorRGBAf& tint = details.GetWavingGrassTint();
     Matrix4x4f matrix;

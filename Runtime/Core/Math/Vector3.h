@@ -54,3 +54,9 @@ inline Vector3f Cross(const Vector3f& a, const Vector3f& b)
 inline float SqrMagnitude(const Vector3f& v) { return Dot(v, v); }
 inline float Magnitude(const Vector3f& v) { return std::sqrt(Dot(v, v)); }
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
+// v at length 1, or zero when its length is not above epsilon.
+inline Vector3f NormalizeOrZero(const Vector3f& v, float epsilon = 1e-5f)
+{
+    const float length = Magnitude(v);
+    return length > epsilon ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
+}
