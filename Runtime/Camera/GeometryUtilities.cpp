@@ -11,16 +11,6 @@ namespace
 {
 const float kInfinity = std::numeric_limits<float>::infinity();
 
-Vector3f Min(const Vector3f& a, const Vector3f& b)
-{
-    return Vector3f(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-}
-
-Vector3f Max(const Vector3f& a, const Vector3f& b)
-{
-    return Vector3f(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
-}
-
 Vector3f Abs(const Vector3f& v)
 {
     return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));

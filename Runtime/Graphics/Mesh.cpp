@@ -776,8 +776,8 @@ AABB Mesh::ComputeBounds(const uint16_t* indices, uint32_t count) const
             any = true;
             continue;
         }
-        min = Vector3f(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-        max = Vector3f(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+        min = Min(min, p);
+        max = Max(max, p);
     }
     return BoxFromMinMax(min, max);
 }
@@ -806,8 +806,8 @@ void Mesh::RecalculateBounds()
             if (shapeVertex.index >= GetVertexCount())
                 continue;
             const Vector3f p = positions[shapeVertex.index] + shapeVertex.vertex;
-            min = Vector3f(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-            max = Vector3f(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+            min = Min(min, p);
+            max = Max(max, p);
         }
         m_LocalAABB = BoxFromMinMax(min, max);
     }
@@ -1012,8 +1012,8 @@ const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesBounds()
             const Vector3f p = positions[shapeVertex.index] + shapeVertex.vertex;
             Vector3f& low = range[2 * shapeVertex.index];
             Vector3f& high = range[2 * shapeVertex.index + 1];
-            low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-            high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+            low = Min(low, p);
+            high = Max(high, p);
         }
     }
     const int32_t bones = int32_t(m_BindPose.size());

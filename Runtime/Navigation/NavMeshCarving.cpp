@@ -45,8 +45,8 @@ NavMeshCarving::Bounds WorldBounds(const Matrix4x4f& matrix, const Vector3f& ext
         const Vector3f local((corner & 1) ? extents.x : -extents.x, (corner & 2) ? extents.y : -extents.y,
                              (corner & 4) ? extents.z : -extents.z);
         const Vector3f p = matrix.MultiplyPoint3(local);
-        bounds.min = Vector3f(std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y), std::min(bounds.min.z, p.z));
-        bounds.max = Vector3f(std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y), std::max(bounds.max.z, p.z));
+        bounds.min = Min(bounds.min, p);
+        bounds.max = Max(bounds.max, p);
     }
     return bounds;
 }

@@ -29,11 +29,8 @@ Vector3f Translation(const Matrix4x4f& m)
 
 void Widen(Vector3f& low, Vector3f& high, const Vector3f& p)
 {
-    for (int k = 0; k < 3; ++k)
-    {
-        low[k] = std::min(low[k], p[k]);
-        high[k] = std::max(high[k], p[k]);
-    }
+    low = Min(low, p);
+    high = Max(high, p);
 }
 } // namespace
 

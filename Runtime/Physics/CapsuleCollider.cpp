@@ -175,8 +175,7 @@ AABB CapsuleCollider::GetBounds()
     turn.fromQuat(ToKit(rotation));
     const Vector3f up = FromKit(turn * NxVec3(0, height * 0.5f, 0));
     const Vector3f a = position + up, b = position - up;
-    const Vector3f lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-    const Vector3f hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+    const Vector3f lo = Min(a, b), hi = Max(a, b);
     return AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f + Vector3f(radius, radius, radius));
 }
 

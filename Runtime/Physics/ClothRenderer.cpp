@@ -136,8 +136,8 @@ void ClothRenderer::UpdateAABB()
         {
             const Vector3f& p = positions[i];
             const Vector3f low = m_Centre - m_Extents, high = m_Centre + m_Extents;
-            const Vector3f minimum(std::min(p.x, low.x), std::min(p.y, low.y), std::min(p.z, low.z));
-            const Vector3f maximum(std::max(p.x, high.x), std::max(p.y, high.y), std::max(p.z, high.z));
+            const Vector3f minimum = Min(p, low);
+            const Vector3f maximum = Max(p, high);
             m_Centre = (minimum + maximum) * 0.5f;
             m_Extents = (maximum - minimum) * 0.5f;
         }

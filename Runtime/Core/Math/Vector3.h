@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // Vectors shorter than this are treated as having no direction.
@@ -54,6 +55,15 @@ inline Vector3f Cross(const Vector3f& a, const Vector3f& b)
 inline float SqrMagnitude(const Vector3f& v) { return Dot(v, v); }
 inline float Magnitude(const Vector3f& v) { return std::sqrt(Dot(v, v)); }
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
+// Per-axis smaller and larger values: the corners of a box around both.
+inline Vector3f Min(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+}
+inline Vector3f Max(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+}
 // v at length 1, or zero when its length is not above epsilon.
 inline Vector3f NormalizeOrZero(const Vector3f& v, float epsilon = 1e-5f)
 {

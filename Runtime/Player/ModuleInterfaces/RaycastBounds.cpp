@@ -6,15 +6,6 @@
 
 namespace
 {
-void Widen(Vector3f& min, Vector3f& max, const Vector3f& point)
-{
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        min[axis] = std::min(min[axis], point[axis]);
-        max[axis] = std::max(max[axis], point[axis]);
-    }
-}
-
 // Centre-extents overlap on all three axes, touching included.
 bool BoxesOverlap(const AABB& a, const AABB& b)
 {
@@ -34,8 +25,8 @@ void BoundsOfSegments(const IRaycast::Segment* segments, size_t count, Vector3f&
     outMax = Vector3f(-infinity, -infinity, -infinity);
     for (size_t i = 0; i < count; ++i)
     {
-        Widen(outMin, outMax, segments[i].start);
-        Widen(outMin, outMax, segments[i].end);
+        outMin = Min(outMin, Min(segments[i].start, segments[i].end));
+        outMax = Max(outMax, Max(segments[i].start, segments[i].end));
     }
 }
 
