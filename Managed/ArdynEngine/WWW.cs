@@ -155,6 +155,16 @@ namespace ArdynEngine
             get;
         }
 
+        // A new texture each time it is read: the downloaded PNG or JPEG
+        // image once the request is done, a placeholder image before that.
+        public Texture2D texture
+        {
+            get { return GetTexture(false); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Texture2D GetTexture(bool markNonReadable);
+
         extern string responseHeadersString
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -714,7 +714,8 @@
     X(WWW_get_isDone) \
     X(WWW_get_bytes) \
     X(WWW_get_error) \
-    X(WWW_get_responseHeadersString)
+    X(WWW_get_responseHeadersString) \
+    X(WWW_GetTexture)
 
 #define ARDYN_DECLARE_REGISTRATION(function) void Register_##function();
 ARDYN_INTERNAL_CALLS(ARDYN_DECLARE_REGISTRATION)

@@ -6,8 +6,12 @@
 #include "Runtime/Bindings/NativeRecordWrapper.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
+#include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/Bindings/WWWHeaders.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Serialize/WWW.h"
 
 namespace
@@ -19,7 +23,29 @@ WWW* RequestOrRaise(MonoObject* self)
         RaiseNullReferenceException("WWW class has already been disposed.");
     return request;
 }
+
+// The request whose downloaded content a script may read: a cached download
+// hands its content only to the asset-bundle loader, and a request the
+// security policy did not clear hands none.
+WWW* ContentOrRaise(MonoObject* self)
+{
+    WWW* request = RequestOrRaise(self);
+    if (request == nullptr)
+        return nullptr;
+    if (request->GetType() == WWW::kCachedDownload)
+    {
+        LogMessage("WWWCached data can only be accessed using the assetBundle property!", 0, __FILE__, __LINE__,
+                   kLogModeError);
+        return nullptr;
+    }
+    if (request->GetSecurityPolicy() != 1)
+    {
+        RaiseSecurityException("No valid crossdomain policy available to allow access");
+        return nullptr;
+    }
+    return request;
 }
+} // namespace
 
 namespace
 {
@@ -94,12 +120,31 @@ ScriptingBool WWW_get_isDone(MonoObject* self)
 // Empty, never null, until the download has finished.
 MonoArray* WWW_get_bytes(MonoObject* self)
 {
-    WWW* request = RequestOrRaise(self);
+    WWW* request = ContentOrRaise(self);
     if (request == nullptr)
         return nullptr;
     if (!WWW::IsDone(request) || request->GetData() == nullptr || request->GetSize() <= 0)
         return CreateScriptingByteArray(nullptr, 0);
     return CreateScriptingByteArray(request->GetData(), size_t(request->GetSize()));
+}
+
+// A new run-time texture each call: the downloaded image once the request is
+// done, the loader's placeholder before that (and for bytes that are no image).
+MonoObject* WWW_GetTexture(MonoObject* self, ScriptingBool markNonReadable)
+{
+    WWW* request = ContentOrRaise(self);
+    if (request == nullptr)
+        return nullptr;
+    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    Texture2D* texture = static_cast<Texture2D*>(object);
+    texture->Reset();
+    texture->OnLoaded(kOnLoadedCreatedOrCloned);
+    const bool finished = WWW::IsDone(request) && request->GetData() != nullptr && request->GetSize() > 0;
+    LoadImageIntoTexture(*texture, finished ? request->GetData() : nullptr, finished ? size_t(request->GetSize()) : 0,
+                         false, ScriptingBoolToBool(markNonReadable));
+    return ObjectToScriptingObject(texture);
 }
 
 MonoString* WWW_get_error(MonoObject* self)
@@ -133,4 +178,5 @@ ARDYN_REGISTER_INTERNAL_CALL(WWW_get_isDone, "ArdynEngine.WWW::get_isDone")
 ARDYN_REGISTER_INTERNAL_CALL(WWW_get_bytes, "ArdynEngine.WWW::get_bytes")
 ARDYN_REGISTER_INTERNAL_CALL(WWW_get_error, "ArdynEngine.WWW::get_error")
 ARDYN_REGISTER_INTERNAL_CALL(WWW_get_responseHeadersString, "ArdynEngine.WWW::get_responseHeadersString")
+ARDYN_REGISTER_INTERNAL_CALL(WWW_GetTexture, "ArdynEngine.WWW::GetTexture")
 ARDYN_REGISTER_INTERNAL_CALL(ArdynLogWriter_WriteStringToArdynLog, "ArdynEngine.ArdynLogWriter::WriteStringToArdynLog")
