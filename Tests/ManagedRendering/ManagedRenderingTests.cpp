@@ -41,6 +41,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/ManagedRendering/RenderingCases.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/RecordingGfxDevice.h"
@@ -65,39 +66,42 @@ MonoImage* ScriptImage()
     }
     return image;
 }
+} // namespace
 
-// Runs a static method without arguments; the text of the exception it
-// throws, or "" when it returns.
-std::string RunCase(const char* className, const char* methodName)
+std::string RunCase(const char* className, const char* methodName, const char* argument)
 {
     MonoImage* image = ScriptImage();
     MonoClass* klass = image != nullptr ? mono_class_from_name(image, "RenderingScripts", className) : nullptr;
     if (klass == nullptr)
         return std::string("no class ") + className;
-    MonoMethod* method = mono_class_get_method_from_name(klass, methodName, 0);
+    MonoMethod* method = mono_class_get_method_from_name(klass, methodName, argument != nullptr ? 1 : 0);
     if (method == nullptr)
         return std::string("no method ") + methodName;
+    void* arguments[1] = {argument != nullptr ? mono_string_new(mono_domain_get(), argument) : nullptr};
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    mono_runtime_invoke(method, nullptr, argument != nullptr ? arguments : nullptr, &exception);
     if (exception == nullptr)
         return std::string();
     MonoObject* inner = nullptr;
     return ScriptingStringToStdString(mono_object_to_string(exception, &inner));
 }
 
-// The first mesh of that name, or null.
-Mesh* FindMesh(const std::string& name)
+Object* FindObjectNamed(int classID, const std::string& name)
 {
     std::vector<int> ids;
-    Object::FindAllDerivedObjects(ClassID::Mesh, &ids, true);
+    Object::FindAllDerivedObjects(classID, &ids, true);
     for (int id : ids)
     {
         Object* object = FindObjectForInstanceID(id);
         if (object != nullptr && object->GetName() == name)
-            return static_cast<Mesh*>(object);
+            return object;
     }
     return nullptr;
 }
+
+namespace
+{
+
 
 // A case, and the engine log lines it must print: each text that many times.
 struct LoggedCase
@@ -363,20 +367,6 @@ TEST(ManagedGraphics, DrawTextureHandsTheRecordToTheDrawer)
     EXPECT_EQ(drawn.calls, 2);
     EXPECT_EQ(drawn.texture, nullptr);
     SetGUITextureDrawing(nullptr);
-}
-
-// The first texture of that name, or null.
-Texture2D* FindTexture(const std::string& name)
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(ClassID::Texture2D, &ids, true);
-    for (int id : ids)
-    {
-        Object* object = FindObjectForInstanceID(id);
-        if (object != nullptr && object->GetName() == name)
-            return static_cast<Texture2D*>(object);
-    }
-    return nullptr;
 }
 
 TEST(ManagedTexture, ScriptTexturesAreARGB32WithMipmapsInSRGB)

@@ -7,55 +7,18 @@
 #include <string>
 #include <vector>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/image.h>
-#include <mono/metadata/object.h>
-
 #include "Classes/Ardyn/WWWConnection.h"
-#include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Core/Image/ImageView.h"
 #include "Runtime/Graphics/ImageLoading.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Objects/ClassIDs.h"
-#include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/ManagedRendering/RenderingCases.h"
 #include "Tests/Web/LoopbackHttpServer.h"
 #include "Tests/Web/WebTestSupport.h"
 
 namespace
 {
-// "" when the case's method returned, else the text of what it threw.
 std::string RunWWWCase(const char* methodName, const char* argument = nullptr)
 {
-    const std::string path = ManagedTestHost::GetDataFolder() + "/Managed/RenderingScripts.dll";
-    MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
-    MonoImage* image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "RenderingScripts", "WWWTextureCases") : nullptr;
-    MonoMethod* method =
-        klass != nullptr ? mono_class_get_method_from_name(klass, methodName, argument != nullptr ? 1 : 0) : nullptr;
-    if (method == nullptr)
-        return std::string("no method ") + methodName;
-    void* arguments[1] = {argument != nullptr ? mono_string_new(mono_domain_get(), argument) : nullptr};
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, argument != nullptr ? arguments : nullptr, &exception);
-    if (exception == nullptr)
-        return std::string();
-    MonoObject* inner = nullptr;
-    return ScriptingStringToStdString(mono_object_to_string(exception, &inner));
-}
-
-Texture2D* TextureNamed(const std::string& name)
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(ClassID::Texture2D, &ids, true);
-    for (int id : ids)
-    {
-        Object* object = FindObjectForInstanceID(id);
-        if (object != nullptr && object->GetName() == name)
-            return static_cast<Texture2D*>(object);
-    }
-    return nullptr;
+    return RunCase("WWWTextureCases", methodName, argument);
 }
 
 // Two pixels, red then blue, as PNG bytes.
@@ -123,7 +86,7 @@ TEST_F(ManagedWWWTexture, AFinishedDownloadGivesItsImageAndAnythingElseThePlaceh
             ASSERT_TRUE(RunUntil([this] { return server.RequestCount() > 0; }));
         const std::string name = std::string("download ") + c.path;
         ASSERT_EQ(RunWWWCase("NameTexture", name.c_str()), "");
-        Texture2D* texture = TextureNamed(name);
+        Texture2D* texture = FindTexture(name);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->GetDataWidth(), c.width);
         EXPECT_EQ(texture->GetDataHeight(), c.height);
