@@ -262,11 +262,9 @@ public:
 
     int32_t CreateImage(int width, int height, const uint8_t* png, size_t pngLength) override
     {
-        Object* object = Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        if (object == nullptr)
+        Texture2D* texture = CreateTexture2DObject();
+        if (texture == nullptr)
             return 0;
-        Texture2D* texture = static_cast<Texture2D*>(object);
-        texture->Reset();
         if (!texture->InitTexture(width, height, kTexFormatARGB32, 0, 1))
         {
             DeleteObject(texture);

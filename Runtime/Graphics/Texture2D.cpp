@@ -145,6 +145,16 @@ bool Texture2D::ReleaseNativeResources()
     return Super::ReleaseNativeResources();
 }
 
+Texture2D* CreateTexture2DObject(MemoryLabel label)
+{
+    Object* object = Object::CreateObjectByClassID(Texture2D::kClassID, 0, label, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    Texture2D* texture = static_cast<Texture2D*>(object);
+    texture->Reset();
+    return texture;
+}
+
 void Texture2D::Reset()
 {
     Super::Reset();

@@ -128,6 +128,10 @@ protected:
     bool m_DataReleased;
 };
 
+// A new run-time texture, reset and empty, under the memory label; null
+// where the texture class is not registered.
+Texture2D* CreateTexture2DObject(MemoryLabel label = kMemBaseObject);
+
 // The device size of a side: rounded to the format's block, then to a power
 // of two where the device's non-power-of-two level asks for it.
 int GetGLSize(int size, bool mipMaps, int format);

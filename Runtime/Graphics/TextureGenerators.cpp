@@ -11,12 +11,10 @@ const int kGeneratedHideFlags = 13;
 
 Texture2D* NewTexture2D(int width, int height, int format, bool mipMaps)
 {
-    Object* object = Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    Texture2D* texture = CreateTexture2DObject();
     // Nothing to fill where the texture class is not registered.
-    if (object == nullptr)
+    if (texture == nullptr)
         return nullptr;
-    Texture2D* texture = static_cast<Texture2D*>(object);
-    texture->Reset();
     texture->SetHideFlags(kGeneratedHideFlags);
     if (!texture->InitTexture(width, height, format, mipMaps ? Texture2D::kInitMipMaps : 0, 1))
     {

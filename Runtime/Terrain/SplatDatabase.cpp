@@ -45,12 +45,9 @@ Texture2D* NewTerrainRuntimeTexture(bool registered)
     const ClassRecord* record = FindObjectClass(Texture2D::kClassID);
     if (record == nullptr || record->factory == nullptr)
         return nullptr;
-    Texture2D* texture;
     if (registered)
-        texture = static_cast<Texture2D*>(
-            Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
-    else
-        texture = static_cast<Texture2D*>(record->factory(kMemTexture, kCreateObjectFromNonMainThread));
+        return CreateTexture2DObject(kMemTexture);
+    Texture2D* texture = static_cast<Texture2D*>(record->factory(kMemTexture, kCreateObjectFromNonMainThread));
     if (texture != nullptr)
         texture->Reset();
     return texture;

@@ -48,11 +48,9 @@ int Texture_GetNativeTextureID(MonoObject* self)
 void Texture2D_Internal_Create(MonoObject* self, int width, int height, int format, ScriptingBool mipmap,
                                ScriptingBool linear, void* nativeTexture)
 {
-    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
+    Texture2D* texture = CreateTexture2DObject();
+    if (texture == nullptr)
         return;
-    Texture2D* texture = static_cast<Texture2D*>(object);
-    texture->Reset();
     if (!texture->InitTexture(width, height, format, ScriptingBoolToBool(mipmap) ? 1 : 0, 1,
                               reinterpret_cast<uintptr_t>(nativeTexture)))
     {

@@ -11,7 +11,6 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Graphics/ImageLoading.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Serialize/WWW.h"
 
 namespace
@@ -135,11 +134,9 @@ MonoObject* WWW_GetTexture(MonoObject* self, ScriptingBool markNonReadable)
     WWW* request = ContentOrRaise(self);
     if (request == nullptr)
         return nullptr;
-    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
+    Texture2D* texture = CreateTexture2DObject();
+    if (texture == nullptr)
         return nullptr;
-    Texture2D* texture = static_cast<Texture2D*>(object);
-    texture->Reset();
     texture->OnLoaded(kOnLoadedCreatedOrCloned);
     const bool finished = WWW::IsDone(request) && request->GetData() != nullptr && request->GetSize() > 0;
     LoadImageIntoTexture(*texture, finished ? request->GetData() : nullptr, finished ? size_t(request->GetSize()) : 0,
