@@ -17,6 +17,9 @@ set(changes
     "Scenes/KitData.json|\"m_FilterMode\": 0|\"m_FilterMode\": 0, \"m_Sharpness\": 1|Content: Scenes/KitData.json: atlasSprites/texture: m_TextureSettings has no field 'm_Sharpness'"
     "Kit/Resources.json|0123456789abcdef0123456789abcdef|0123456789abcdef0123456789abcdeg|Content: Kit/Resources.json: kitSystem: the GUID '0123456789abcdef0123456789abcdeg' of looseSprites is not hexadecimal"
     "Kit/Resources.json|\"size\": 12|\"size\": 0|Content: Kit/Resources.json: holderFont: a font is baked at 1 to 512 pixels, not 0"
+    "Scenes/KitData.json|\"box\": [1, 1, 16, 16]|\"box\": [50, 1, 16, 16]|Content: Scenes/KitData.json: drawnFont: the glyph of character 111 \\(50, 1, 16 x 16\\) must lie inside the 64 x 32 image"
+    "Scenes/KitData.json|\"lineHeight\": 18|\"lineHeight\": 18, \"size\": 12|Content: Scenes/KitData.json: drawnFont: unknown entry 'size' of a font drawn as an image"
+    "Scenes/KitData.json|\"image\": \"KitData/atlas.png\",\n                \"lineHeight|\"image\": \"Kit/atlas.txt\",\n                \"lineHeight|Content: Scenes/KitData.json: drawnFont: the image is not a PNG or JPEG image"
     "Scenes/KitData.json|\"script\": \"collectionScript\",\n                \"name\": \"Atlas|\"script\": \"spriteShader\",\n                \"name\": \"Atlas|atlasSprites: \"script\" names no script of the content")
 set(index 0)
 foreach(change ${changes})

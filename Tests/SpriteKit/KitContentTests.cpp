@@ -1,7 +1,7 @@
 // Kit data made by the content builder: loose images packed into one atlas
 // keep their texels and a pixel of space, atlas regions that touch are
 // refused by name, kit version fields are written current, and fonts baked
-// with FreeType keep its metrics.
+// with FreeType keep its metrics, as fonts drawn as a glyph table keep theirs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/Object.h"
 #include "Tests/Support/CombiningGfxDevice.h"
+#include "Tools/ContentBuilder/BitmapFont.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
 
@@ -308,5 +309,92 @@ TEST(KitContent, BakedDejaVuGlyphsHaveFreeTypesMetricsAndCharacterZeroStandsInFo
         EXPECT_FALSE(BakeFont(c.data, c.size, c.codes, u, *other, fields, error)) << c.error;
         EXPECT_EQ(c.error, error);
         DeleteObject(other);
+    }
+}
+
+TEST(KitContent, DrawnFontGlyphsCutTheirBoxesAndCharacterZeroStandsInForMissingCodes)
+{
+    // Two glyphs in a 32 x 8 image at 2 units a pixel; "B" hangs from the
+    // pen, "D" sits an offset from it, character 0 is a box of its own.
+    const json glyphs = json::parse(R"([
+        { "character": "B", "box": [3, 0, 3, 5], "advance": 4 },
+        { "character": "D", "box": [8, 2, 4, 6], "offset": [1, 6], "advance": 5.5 },
+        { "character": "\u0000", "box": [0, 0, 2, 2], "advance": 3 }
+    ])");
+    json fields;
+    std::string error;
+    ASSERT_TRUE(BitmapFontFields(glyphs, 32, 8, 7, 2.f, fields, error)) << error;
+    const json& chars = fields["chars"];
+    ASSERT_EQ(size_t('D') + 1, chars.size());
+    const json b = chars['B'];
+    EXPECT_EQ(json::array({0, 0, 0}), b["p0"]);
+    EXPECT_EQ(json::array({6, -10, 0}), b["p1"]);
+    EXPECT_EQ(json::array({3 / 32.f, 1, 0}), b["uv0"]);
+    EXPECT_EQ(json::array({6 / 32.f, 3 / 8.f, 0}), b["uv1"]);
+    EXPECT_EQ(8, b["advance"]);
+    const json d = chars['D'];
+    EXPECT_EQ(json::array({2, 12, 0}), d["p0"]);
+    EXPECT_EQ(json::array({10, 0, 0}), d["p1"]);
+    EXPECT_EQ(json::array({8 / 32.f, 1 - 2 / 8.f, 0}), d["uv0"]);
+    EXPECT_EQ(json::array({12 / 32.f, 0, 0}), d["uv1"]);
+    EXPECT_EQ(11, d["advance"]);
+    for (int code : {0, 1, int('A'), int('C')})
+        EXPECT_EQ(chars[0], chars[size_t(code)]) << code;
+    EXPECT_EQ(json::array({0, 1, 0}), chars[0]["uv0"]);
+    EXPECT_EQ(json::array({2 / 32.f, 1 - 2 / 8.f, 0}), chars[0]["uv1"]);
+    EXPECT_EQ(14, fields["lineHeight"]);
+    EXPECT_EQ(json::array({2, 2}), fields["texelSize"]);
+    EXPECT_EQ(json::array(), fields["kerningPairs"]);
+    EXPECT_EQ(2, fields["version"]);
+    EXPECT_EQ(1, fields["gradientCount"]);
+    EXPECT_EQ(false, fields["useDictionary"]);
+
+    // Without a character 0, the missing codes draw an empty glyph.
+    ASSERT_TRUE(BitmapFontFields(json::array({glyphs[0]}), 32, 8, 7, 1.f, fields, error)) << error;
+    EXPECT_EQ(size_t('B') + 1, fields["chars"].size());
+    EXPECT_EQ(json::array({0, 0, 0}), fields["chars"][0]["p1"]);
+    EXPECT_EQ(0, fields["chars"]['A']["advance"]);
+}
+
+TEST(KitContent, DrawnFontTablesThatDoNotDescribeGlyphsInTheImageAreRefused)
+{
+    const struct
+    {
+        const char* glyphs;
+        float lineHeight;
+        const char* error;
+    } cases[] = {
+        {R"([{"character": "a", "box": [29, 3, 3, 5], "advance": 4}])", 5, ""},
+        {R"([{"character": "a", "box": [30, 0, 3, 5], "advance": 4}])", 5,
+         "the glyph of character 97 (30, 0, 3 x 5) must lie inside the 32 x 8 image"},
+        {R"([{"character": "a", "box": [0, 4, 3, 5], "advance": 4}])", 5,
+         "the glyph of character 97 (0, 4, 3 x 5) must lie inside the 32 x 8 image"},
+        {R"([{"character": "a", "box": [-1, 0, 3, 5], "advance": 4}])", 5,
+         "the glyph of character 97 (-1, 0, 3 x 5) must lie inside the 32 x 8 image"},
+        {R"([{"character": "a", "box": [0, 0, 3, 5], "advance": 4}, {"character": "a", "box": [4, 0, 3, 5], "advance": 4}])",
+         5, "the glyph of character 97 is given twice"},
+        {R"([{"character": "ab", "box": [0, 0, 3, 5], "advance": 4}])", 5,
+         "glyph 0 names its \"character\": one character up to U+FFFF"},
+        {R"([{"character": "\ud83d\ude00", "box": [0, 0, 3, 5], "advance": 4}])", 5,
+         "glyph 0 names its \"character\": one character up to U+FFFF"},
+        {R"([{"character": "a", "box": [0, 0, 3, 5]}])", 5,
+         "the glyph of character 97 gives its \"box\" (x, y, width, height in whole pixels), its \"advance\" and "
+         "may give an \"offset\" (x, y)"},
+        {R"([{"character": "a", "box": [0, 0, 3.5, 5], "advance": 4}])", 5,
+         "the glyph of character 97 gives its \"box\" (x, y, width, height in whole pixels), its \"advance\" and "
+         "may give an \"offset\" (x, y)"},
+        {R"([{"character": "a", "box": [0, 0, 3, 5], "advance": 4, "kerning": 1}])", 5,
+         "the glyph of character 97 has an unknown entry 'kerning'"},
+        {R"([])", 5, "\"glyphs\" lists the font's glyphs"},
+        {R"([{"character": "a", "box": [0, 0, 3, 5], "advance": 4}])", 0,
+         "\"lineHeight\" is a number of pixels above 0"},
+    };
+    for (const auto& c : cases)
+    {
+        json fields;
+        std::string error;
+        EXPECT_EQ(c.error[0] == 0, BitmapFontFields(json::parse(c.glyphs), 32, 8, c.lineHeight, 1.f, fields, error))
+            << c.glyphs;
+        EXPECT_EQ(c.error, error) << c.glyphs;
     }
 }

@@ -11,7 +11,6 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
-#include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
@@ -39,6 +38,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "KitStoredFields.h"
+#include "Tools/ContentBuilder/BitmapFont.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
@@ -121,23 +121,6 @@ std::string FindShaderName(const std::string& text)
         return std::string();
     const size_t end = text.find('"', at + 1);
     return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
-}
-
-// The character codes of UTF-8 text; the kit's fonts index UTF-16 units, so
-// characters beyond them are refused with the text.
-bool DecodeUtf8(const std::string& text, std::vector<int>& codes)
-{
-    std::vector<uint16_t> units(text.size() + 1);
-    int count = 0;
-    if (!ConvertUTF8toUTF16(text.data(), int(text.size()), units.data(), count))
-        return false;
-    for (int i = 0; i < count; ++i)
-    {
-        if (units[i] >= 0xD800 && units[i] < 0xE000)
-            return false;
-        codes.push_back(units[i]);
-    }
-    return true;
 }
 
 class Builder
@@ -602,14 +585,20 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
     return true;
 }
 
-// A font entry:
+// A font entry, baked from a FreeType font:
 //     { "id": "scoreFont", "font": {
 //         "file": "Fonts/DejaVuSans.ttf", "size": 24, "characters": " 0123456789",
 //         "pixelsPerUnit": 100, "script": "<the MonoScript of lumoFontData>",
-//         "shader": "<the text shader>", "name": "Score", "fields": { ... } } }
-// baked at once (FontBaker.h); the id names the lumoFontData component, its
-// game object, transform, material and texture are "<id>/object",
-// "/transform", "/material" and "/texture".
+//         "shader": "<the text shader>", "name": "Score", "fields": { ... },
+//         "texture": { its fields } } }
+// at once (FontBaker.h), or drawn by hand as an image and a glyph table:
+//     { "id": "blockFont", "font": {
+//         "image": "Art/digits.png", "lineHeight": 5,
+//         "glyphs": [ { "character": "0", "box": [0, 0, 3, 5], "advance": 4 }, ... ],
+//         "pixelsPerUnit", "script", "shader", "name", "fields", "texture" as above } }
+// (BitmapFont.h). The id names the lumoFontData component, its game object,
+// transform, material and texture are "<id>/object", "/transform",
+// "/material" and "/texture".
 bool Builder::AddFont(const json& entry, const std::string& file, const std::string& source, std::string& id)
 {
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -623,58 +612,71 @@ bool Builder::AddFont(const json& entry, const std::string& file, const std::str
     const std::string where = source + ": " + id;
     if (!font.is_object())
         return Fail(where + ": \"font\" must be an object");
+    const bool drawn = font.contains("image");
     for (auto it = font.begin(); it != font.end(); ++it)
     {
-        static const char* const kKeys[] = {"file",   "size", "characters", "pixelsPerUnit",
-                                            "script", "shader", "name",     "fields"};
-        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
-            return Fail(where + ": unknown entry '" + it.key() + "' of a font");
+        static const char* const kBaked[] = {"file", "size", "characters"};
+        static const char* const kDrawn[] = {"image", "lineHeight", "glyphs"};
+        static const char* const kBoth[] = {"pixelsPerUnit", "script", "shader", "name", "fields", "texture"};
+        const bool known = drawn ? std::find(std::begin(kDrawn), std::end(kDrawn), it.key()) != std::end(kDrawn)
+                                 : std::find(std::begin(kBaked), std::end(kBaked), it.key()) != std::end(kBaked);
+        if (!known && std::find(std::begin(kBoth), std::end(kBoth), it.key()) == std::end(kBoth))
+            return Fail(where + ": unknown entry '" + it.key() + "' of a font" +
+                        (drawn ? " drawn as an image" : " baked from a font file"));
     }
-    if (!font.value("file", json()).is_string() || !font.value("size", json()).is_number_integer() ||
-        !font.value("characters", json()).is_string() || !font.value("script", json()).is_string() ||
-        !font.value("shader", json()).is_string())
-        return Fail(where + ": a font names its \"file\", \"size\" (pixels), \"characters\", \"script\" and \"shader\"");
+    if (!font.value("script", json()).is_string() || !font.value("shader", json()).is_string())
+        return Fail(where + ": a font names its \"script\" and \"shader\"");
+    if (drawn ? (!font["image"].is_string() || !font.value("lineHeight", json()).is_number())
+              : (!font.value("file", json()).is_string() || !font.value("size", json()).is_number_integer() ||
+                 !font.value("characters", json()).is_string()))
+        return Fail(where + (drawn ? ": a font drawn as an image gives its \"image\", \"lineHeight\" (pixels) and "
+                                     "\"glyphs\""
+                                   : ": a font names its \"file\", \"size\" (pixels) and \"characters\""));
     const float pixelsPerUnit = font.value("pixelsPerUnit", json(100)).is_number() ? font.value("pixelsPerUnit", 100.f) : 0.f;
     if (!(pixelsPerUnit > 0))
         return Fail(where + ": \"pixelsPerUnit\" is a number above 0");
+    const json textureFields = font.value("texture", json::object());
+    const json overrides = font.value("fields", json::object());
+    if (!textureFields.is_object() || !overrides.is_object())
+        return Fail(where + ": \"texture\" and \"fields\" hold the texture's and the font data's fields");
     std::string bytes;
-    if (!ReadContentFile(font["file"].get<std::string>(), source, bytes))
+    if (!ReadContentFile(font[drawn ? "image" : "file"].get<std::string>(), source, bytes))
         return false;
     std::vector<int> codes;
-    if (!DecodeUtf8(font["characters"].get<std::string>(), codes))
+    if (!drawn && !DecodeUtf8(font["characters"].get<std::string>(), codes))
         return Fail(where + ": \"characters\" is not UTF-8 text of characters below U+10000");
+    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+        if (m_ByID.count(part) != 0)
+            return Fail(source + ": the id '" + part + "' is used twice");
     Texture2D* texture = NewTexture();
-    json baked;
+    if (texture == nullptr)
+        return Fail(where + ": can not create its texture");
+    ContentObject& made = AddGenerated(ClassID::Texture2D, file, id + "/texture");
+    made.source = source;
+    made.object = texture;
+    json fields;
     std::string error;
-    if (texture == nullptr || !BakeFont(bytes, font["size"].get<int>(), codes, 1.f / pixelsPerUnit, *texture, baked, error))
+    if (drawn)
     {
-        if (texture != nullptr)
-            DeleteObject(texture);
-        return Fail(where + ": " + (error.empty() ? std::string("can not create its texture") : error));
+        // Images neither decoder takes become the engine's placeholder.
+        if (!LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, false) ||
+            texture->GetTextureFormat() != kTexFormatARGB32)
+            return Fail(where + ": the image is not a PNG or JPEG image");
+        if (!BitmapFontFields(font.value("glyphs", json()), texture->GetDataWidth(), texture->GetDataHeight(),
+                              font["lineHeight"].get<float>(), 1.f / pixelsPerUnit, fields, error))
+            return Fail(where + ": " + error);
     }
+    else if (!BakeFont(bytes, font["size"].get<int>(), codes, 1.f / pixelsPerUnit, *texture, fields, error))
+        return Fail(where + ": " + error);
     const std::string name = font.value("name", id);
-    const json overrides = font.value("fields", json::object());
-    if (!overrides.is_object())
-    {
-        DeleteObject(texture);
-        return Fail(where + ": \"fields\" must be an object");
-    }
-    json fields = baked;
+    texture->SetName(name.c_str());
+    if (!textureFields.empty() && !ApplyContentFields(made, textureFields))
+        return false;
     fields["m_Script"] = font["script"];
     fields["material"] = id + "/material";
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         fields[it.key()] = it.value();
-    texture->SetName(name.c_str());
 
-    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
-        if (m_ByID.count(part) != 0)
-        {
-            DeleteObject(texture);
-            return Fail(source + ": the id '" + part + "' is used twice");
-        }
-    ContentObject& made = AddGenerated(ClassID::Texture2D, file, id + "/texture");
-    made.source = source;
-    made.object = texture;
     const json gameObject = {
         {"id", id + "/object"},
         {"class", "GameObject"},

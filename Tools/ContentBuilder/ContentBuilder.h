@@ -36,7 +36,8 @@
 // builder packs (see KitContent.h and AddSpriteCollection); a kit script's
 // field given as {"sprite": "name"} holds the id of that sprite in the
 // collection its "collection" field names. A {"id": ..., "font": {...}}
-// entry is a kit font baked with FreeType (FontBaker.h, AddFont), and a
+// entry is a kit font baked with FreeType (FontBaker.h) or drawn as an image
+// and a glyph table (BitmapFont.h; AddFont), and a
 // {"id": ..., "kitSystem": {...}} entry of a resources file is the kit's
 // system asset with a resource holder per listed kit asset, at the kit's own
 // paths (AddKitSystem). Kit version fields are written current, and the

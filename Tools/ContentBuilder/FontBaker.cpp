@@ -64,6 +64,33 @@ Texture2D* GlyphImage(const FT_Bitmap& bitmap)
 json Vector3(float x, float y) { return json::array({x, y, 0}); }
 } // namespace
 
+json KitFontChar(float advance, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    return json{{"advance", advance}, {"flipped", false}, {"channel", 0}, {"p0", Vector3(x0, y0)},
+                {"p1", Vector3(x1, y1)}, {"uv0", Vector3(u0, v0)}, {"uv1", Vector3(u1, v1)}};
+}
+
+json KitFontFields(const std::map<int, json>& records, const json& kerning, float lineHeight, float unitsPerPixel)
+{
+    json chars = json::array();
+    const json none = records.count(0) != 0 ? records.at(0) : KitFontChar(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const int highest = records.empty() ? 0 : records.rbegin()->first;
+    for (int code = 0; code <= highest; ++code)
+    {
+        auto found = records.find(code);
+        chars.push_back(found != records.end() ? found->second : none);
+    }
+    json fields = json::object();
+    fields["chars"] = chars;
+    fields["kerningPairs"] = kerning;
+    fields["lineHeight"] = lineHeight * unitsPerPixel;
+    fields["texelSize"] = json::array({unitsPerPixel, unitsPerPixel});
+    fields["version"] = 2;
+    fields["gradientCount"] = 1;
+    fields["useDictionary"] = false;
+    return fields;
+}
+
 bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>& codes, float unitsPerPixel,
               Texture2D& texture, json& fields, std::string& error, std::vector<BakedGlyph>* glyphs)
 {
@@ -163,34 +190,21 @@ bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>
     for (size_t i = 0; i < metrics.size(); ++i)
     {
         const BakedGlyph& glyph = metrics[i];
-        json record = json::object();
-        record["advance"] = glyph.advance * u;
-        record["flipped"] = false;
-        record["channel"] = 0;
-        if (imageOf[i] >= 0)
+        if (imageOf[i] < 0)
         {
-            const AtlasEntry& region = regions[size_t(imageOf[i])];
-            // The pen sits on the lower edge of its line (the text mesh's
-            // anchors place a line's box from the pen up by one line height),
-            // so a glyph's corners are measured up from there.
-            const float lineTop = lineHeight - ascender;
-            record["p0"] = Vector3(float(glyph.left) * u, (float(glyph.top) + lineTop) * u);
-            record["p1"] = Vector3(float(glyph.left + glyph.width) * u, (float(glyph.top - glyph.height) + lineTop) * u);
-            record["uv0"] = Vector3(float(region.x) / width, 1.f - float(region.y) / height);
-            record["uv1"] = Vector3(float(region.x + region.width) / width, 1.f - float(region.y + region.height) / height);
+            records[glyph.code] = KitFontChar(glyph.advance * u, 0, 0, 0, 0, 0, 0, 0, 0);
+            continue;
         }
-        else
-        {
-            record["p0"] = record["p1"] = record["uv0"] = record["uv1"] = Vector3(0, 0);
-        }
-        records[glyph.code] = record;
-    }
-    json chars = json::array();
-    const int highest = baked.back();
-    for (int code = 0; code <= highest; ++code)
-    {
-        auto found = records.find(code);
-        chars.push_back(found != records.end() ? found->second : records[0]);
+        const AtlasEntry& region = regions[size_t(imageOf[i])];
+        // The pen sits on the lower edge of its line (the text mesh's
+        // anchors place a line's box from the pen up by one line height),
+        // so a glyph's corners are measured up from there.
+        const float lineTop = lineHeight - ascender;
+        records[glyph.code] =
+            KitFontChar(glyph.advance * u, float(glyph.left) * u, (float(glyph.top) + lineTop) * u,
+                        float(glyph.left + glyph.width) * u, (float(glyph.top - glyph.height) + lineTop) * u,
+                        float(region.x) / width, 1.f - float(region.y) / height,
+                        float(region.x + region.width) / width, 1.f - float(region.y + region.height) / height);
     }
 
     json kerning = json::array();
@@ -205,14 +219,7 @@ bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>
             }
     }
 
-    fields = json::object();
-    fields["chars"] = chars;
-    fields["kerningPairs"] = kerning;
-    fields["lineHeight"] = lineHeight * u;
-    fields["texelSize"] = json::array({u, u});
-    fields["version"] = 2;
-    fields["gradientCount"] = 1;
-    fields["useDictionary"] = false;
+    fields = KitFontFields(records, kerning, lineHeight, u);
     if (glyphs != nullptr)
         *glyphs = metrics;
     return true;

@@ -12,6 +12,7 @@
 // less the ascender.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,15 @@ const int kMaxBakedCharacterCode = 0xFFFF;
 bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>& codes, float unitsPerPixel,
               Texture2D& texture, nlohmann::json& fields, std::string& error,
               std::vector<BakedGlyph>* glyphs = nullptr);
+
+// One lumoFontChar record: its advance, its quad's upper-left (x0, y0) and
+// lower-right (x1, y1) corners in font units and their texture coordinates.
+nlohmann::json KitFontChar(float advance, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                           float v1);
+
+// The stored fields of a lumoFontData in array mode from its records by code:
+// one record per code up to the highest, character 0 (an empty glyph when
+// records lack it) for every code records lack; the line height and the
+// texel size in font units, version 2, gradientCount 1.
+nlohmann::json KitFontFields(const std::map<int, nlohmann::json>& records, const nlohmann::json& kerning,
+                             float lineHeight, float unitsPerPixel);

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Graphics/ImageLoading.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAtlas.h"
@@ -432,6 +433,21 @@ bool CheckKitStoredFields(const std::string& table, std::string& error)
                     join(listed);
             return false;
         }
+    }
+    return true;
+}
+
+bool DecodeUtf8(const std::string& text, std::vector<int>& codes)
+{
+    std::vector<uint16_t> units(text.size() + 1);
+    int count = 0;
+    if (!ConvertUTF8toUTF16(text.data(), int(text.size()), units.data(), count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        if (units[i] >= 0xD800 && units[i] < 0xE000)
+            return false;
+        codes.push_back(units[i]);
     }
     return true;
 }

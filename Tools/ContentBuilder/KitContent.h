@@ -76,6 +76,10 @@ struct KitCollection
 bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, const nlohmann::json& size,
                             KitCollection& built, std::string& error);
 
+// The character codes of UTF-8 text. The kit's fonts index UTF-16 units, so
+// false for text that is not UTF-8 or has characters beyond U+FFFF.
+bool DecodeUtf8(const std::string& text, std::vector<int>& codes);
+
 // Kit classes upgrade stored data whose version field is old on first use;
 // content is written current instead. For a script of the kit class
 // className, fields gets the current value of each version field it lacks;
