@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 
@@ -325,10 +326,16 @@ void Font::OnLoaded(int mode)
     Super::OnLoaded(mode);
     if (m_PixelScale < 0)
     {
-        // Old data kept the scale in texture pixels. The default material's
-        // main texture would serve when the texture is missing; materials are
-        // not built yet, so such a font takes scale 1.
+        // Old data kept the scale in texture pixels: of the font's texture, or
+        // else of its default material's main texture; without either the
+        // scale is 1.
         Texture* texture = m_Texture.Resolve();
+        if (texture == nullptr)
+        {
+            Material* material = dynamic_cast<Material*>(
+                PPtr<Object>::FromInstanceID(m_DefaultMaterial.GetInstanceID()).Resolve());
+            texture = material != nullptr ? material->GetTexture(FastPropertyName("_MainTex")) : nullptr;
+        }
         m_PixelScale = texture != nullptr && texture->GetDataWidth() != 0 ? -m_PixelScale / texture->GetDataWidth()
                                                                            : 1.0f;
         for (CharacterInfo& info : m_CharacterRects)

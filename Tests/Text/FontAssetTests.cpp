@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Text/TextTestSupport.h"
 
@@ -246,15 +248,45 @@ TEST(FontAsset, ADynamicFontWithoutNamesIsGivenArial)
     EXPECT_EQ("Arial", font->m_FontNames[0]);
 }
 
-TEST(FontAsset, OldDataWithoutATextureTakesScaleOne)
+TEST(FontAsset, OldDataTakesItsScaleFromTheTextureOrElseTheDefaultMaterialsMainTexture)
 {
-    ObjectPtr<Font> font = MakeFont();
-    font->m_PixelScale = -64;
-    font->m_LineSpacing = 10;
-    font->m_CharacterRects.push_back(Entry('A', 8));
-    font->OnLoaded(0);
-    EXPECT_EQ(1.0f, font->m_PixelScale);
-    EXPECT_EQ(Rectf(0, 0, 1, -1), font->m_CharacterRects[0].vert);
-    EXPECT_EQ(8.0f, font->m_CharacterTable['A'].width);
-    EXPECT_EQ(10.0f, font->m_LineSpacing);
+    const auto texture = [](int width)
+    {
+        Texture2D* made = CreateTexture2DObject();
+        made->InitTexture(width, 4, kTexFormatARGB32, 0, 1);
+        return ObjectPtr<Texture2D>(made);
+    };
+    const ObjectPtr<Texture2D> own = texture(128), materials = texture(256);
+    const ObjectPtr<Material> material(
+        static_cast<Material*>(Object::CreateObjectByClassID(ClassID::Material, 0, kMemBaseObject, kCreateObjectDefault)));
+    material->Reset();
+    // As a stored material holds it.
+    material->GetSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].m_Texture = PPtr<Texture>(materials.get());
+    struct Case
+    {
+        const char* what;
+        Texture* texture;
+        Material* material;
+        float scale;
+    } cases[] = {
+        {"neither", nullptr, nullptr, 1.0f},
+        {"the font's texture", own.get(), nullptr, 0.5f},
+        {"the material's main texture", nullptr, material.get(), 0.25f},
+        {"the font's texture before the material's", own.get(), material.get(), 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ObjectPtr<Font> font = MakeFont();
+        font->m_PixelScale = -64;
+        font->m_LineSpacing = 10;
+        font->m_Texture = PPtr<Texture>(c.texture);
+        font->m_DefaultMaterial = MaterialReference(c.material != nullptr ? c.material->GetInstanceID() : 0);
+        font->m_CharacterRects.push_back(Entry('A', 8));
+        font->OnLoaded(0);
+        EXPECT_EQ(c.scale, font->m_PixelScale);
+        EXPECT_EQ(Rectf(0, 0, 1 / c.scale, -1 / c.scale), font->m_CharacterRects[0].vert);
+        EXPECT_EQ(8.0f / c.scale, font->m_CharacterTable['A'].width);
+        EXPECT_EQ(10.0f / c.scale, font->m_LineSpacing);
+    }
 }
