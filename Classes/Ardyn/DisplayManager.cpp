@@ -1,6 +1,7 @@
 #include "Classes/Ardyn/DisplayManager.h"
 
 #include <cmath>
+#include <vector>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -12,6 +13,7 @@
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/ShellScreen.h"
 #include "Platform/Shell/ShellWindow.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -423,9 +425,25 @@ int GetAntiAliasingSamples(int defaultSamples)
 
 void ReleaseDisplayEngineSurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
-    if (IsGfxDevicePresent())
-        GetGfxDevice().FinishRendering();
-    // Cameras are not built yet: none can render into a display's surfaces.
+    if (!IsGfxDevicePresent())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.FinishRendering();
+    // Cameras that drew into the display's surfaces draw into the back
+    // buffer again. A display without a surface of one kind leaves cameras
+    // without one alone.
+    RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
+    std::vector<int> cameras;
+    Object::FindAllDerivedObjects(ClassID::Camera, &cameras, false);
+    for (int id : cameras)
+    {
+        Camera* camera = static_cast<Camera*>(FindObjectForInstanceID(id));
+        if (camera == nullptr)
+            continue;
+        if ((color.IsValid() && camera->GetTargetColorSurface(0) == color) ||
+            (depth.IsValid() && camera->GetTargetDepthSurface() == depth))
+            camera->AssignTargetSurfaces(0, 1, &backColor, device.GetBackBufferDepthSurface(), nullptr);
+    }
 }
 
 GfxDevice* CreateGfxDeviceForMainDisplay()

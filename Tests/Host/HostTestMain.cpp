@@ -3,6 +3,7 @@
 // engine start-up sets them up.
 
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     RegisterObjectModelClasses();
     InputManager::RegisterKeptClass();
     PlayerSettings::RegisterKeptClass();
+    // Displays hand their cameras back to the back buffer when they go.
+    Camera::RegisterKeptClass();
     RunClassRegistration();
     InitializeManagerContext();
     RunClassInitialization();

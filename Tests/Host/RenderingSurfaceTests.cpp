@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Classes/Ardyn/GlesHelper.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/GL/GLContextEGL.h"
@@ -28,6 +29,13 @@
 
 namespace
 {
+Camera* NewCamera()
+{
+    Object* camera = Object::CreateObjectByClassID(ClassID::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+    camera->Reset();
+    return static_cast<Camera*>(camera);
+}
+
 // The main display of a 64 x 48 pixel screen with its context and the
 // device of the context's API; a system version before 7.0 gives API 2.
 class MainDisplay
@@ -387,10 +395,26 @@ TEST(Displays, AnExternalScreenGetsAViewAndASurfaceOnlyWhenActivated)
     EXPECT_EQ(30u, connection->surface.targetH);
     EXPECT_NE(0u, connection->surface.targetFB);
 
+    // A camera drawing into the display, and one drawing into the screen.
+    GetDisplayRenderingBuffers(&external, &color, &depth);
+    Camera* onExternal = NewCamera();
+    onExternal->AssignTargetSurfaces(0, 1, &color, depth, nullptr);
+    Camera* onScreen = NewCamera();
+    const RenderSurfaceHandle backColor = GetGfxDevice().GetBackBufferColorSurface();
+    const RenderSurfaceHandle backDepth = GetGfxDevice().GetBackBufferDepthSurface();
+    ASSERT_FALSE(backColor == color);
+
     ShellScreen::Disconnect(&external);
     EXPECT_EQ(1, GetDisplayCount());
     EXPECT_FALSE(IsDisplayAvailable(&external));
     EXPECT_EQ(display.Surface().context, GLContextEGL::GetCurrent());
+    // The display's camera draws into the back buffer again.
+    for (Camera* camera : {onExternal, onScreen})
+    {
+        EXPECT_EQ(backColor, camera->GetTargetColorSurface(0));
+        EXPECT_EQ(backDepth, camera->GetTargetDepthSurface());
+        DeleteObject(camera);
+    }
 }
 
 TEST(Displays, AntiAliasingSamplesAreLimitedToFour)
