@@ -390,6 +390,7 @@ Camera& ShadowsOnMesa::MakeDeferredCamera()
     MakeCopyShader();
     ServeBuiltinShader("Internal-PrePassLighting.shader", m_Assets);
     ServeBuiltinShader("Internal-PrePassCollectShadows.shader", m_Assets);
+    ServeBuiltinShader("Internal-CombineDepthNormals.shader", m_Assets);
     Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
     camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
     camera.SetFieldOfView(40.0f);
@@ -525,6 +526,50 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraInsideAPointLightsVolumeLightsWhat
         const float expected = LightAttenuationCurve(distance * distance / 121.0f) * toLight.y / distance * 255.0f;
         EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
     }
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraAskingForDepthNormalsGetsTheCombinedTexture)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    camera.SetFar(20.0f);
+    camera.SetDepthTextureMode(2);
+    using TestSupport::ShadowProgram;
+    // A deferred plane whose base pass writes the world normal +x.
+    const std::string base = ShadowProgram(GetParam(), "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "",
+                                           "OUT = vec4(1.0, 0.5, 0.5, 0.0);");
+    Material& plane = MakeMaterialFromText(
+        "Shader \"Test/DeferredSideways\" { SubShader { Pass { Tags { \"LightMode\"=\"PrePassBase\" } Program "
+        "\"vp\" { " +
+        base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + base + "} } } }");
+    MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), plane);
+    // A forward box above it showing the texture at its pixels.
+    const std::string show = ShadowProgram(
+        GetParam(), "", "VARYING highp vec4 screen;\n",
+        "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+        "VARYING highp vec4 screen;\nuniform highp sampler2D _CameraDepthNormalsTexture;\n",
+        "OUT = SAMPLE(_CameraDepthNormalsTexture, screen.xy / screen.w * 0.5 + 0.5);");
+    Material& viewer = MakeMaterialFromText(
+        "Shader \"Test/ShowDepthNormals\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Program "
+        "\"vp\" { " +
+        show + "} } } }");
+    MakeBox("Viewer", Vector3f(1.5f, 1, 0), Vector3f(0.5f, 0.5f, 0.5f), viewer);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const Vector3f ndc = ProjectPointDividingByW(camera.GetWorldToClipMatrix(), Vector3f(1.5f, 1.5f, 0));
+    const int x = int((ndc.x + 1.0f) * 0.5f * kSize);
+    const int y = int((ndc.y + 1.0f) * 0.5f * kSize);
+    const uint8_t* p = &pixels[size_t((y * kSize + x) * 4)];
+    // The camera looks straight down, so world +x is its own +x: encoded
+    // (1 / 1.7777 * 0.5 + 0.5, 0.5). The plane lies half way to the far
+    // plane: z + w / 255 is 0.5 (w holds the depth buffer's last bits).
+    EXPECT_NEAR(199, p[0], 2);
+    EXPECT_NEAR(128, p[1], 2);
+    EXPECT_NEAR(0.5f, p[2] / 255.0f + p[3] / (255.0f * 255.0f), 0.003f);
 }
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathSpotAndPointLightsCastTheCubesShadowBehindIt)
