@@ -626,6 +626,93 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathSpotAndPointLightsCastTheCubesShadowBehin
     }
 }
 
+TEST_P(ShadowsOnMesa, OnTheDeferredPathForwardObjectsJoinTheDepthTextureForTheCameraOrAShadowedSun)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    camera.SetFar(20.0f);
+    using TestSupport::ShadowProgram;
+    const std::string position = "gl_Position = glstate_matrix_mvp * _glesVertex;";
+    // The camera's depth shader: opaque objects' depth.
+    Material& depth = MakeMaterialFromText(
+        "Shader \"Hidden/Camera-DepthTexture\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { "
+        "Program \"vp\" { " +
+        ShadowProgram(GetParam(), "", "", position, "", "OUT = vec4(0.0);") + "} } } }");
+    GetScriptMapperPtr()->AddShader(*depth.GetShader());
+    Material& plane = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), plane);
+    // A forward box whose top lies 8 from the camera, and above it a
+    // forward viewer (of no render type, so not in the depth texture)
+    // showing the depth texture's linear depth at its pixels.
+    Material& forward = MakeMaterialFromText(
+        "Shader \"Test/ForwardOpaque\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { Tags { "
+        "\"LightMode\"=\"ForwardBase\" } Program \"vp\" { " +
+        ShadowProgram(GetParam(), "", "", position, "", "OUT = vec4(1.0);") + "} } } }");
+    MakeBox("Forward", Vector3f(1.5f, 1, 0), Vector3f(0.5f, 1, 0.5f), forward);
+    const std::string show = ShadowProgram(
+        GetParam(), "", "VARYING highp vec4 screen;\n",
+        "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+        "VARYING highp vec4 screen;\nuniform highp sampler2D _CameraDepthTexture;\nuniform highp vec4 "
+        "_ZBufferParams;\n",
+        "highp float d = SAMPLE(_CameraDepthTexture, screen.xy / screen.w * 0.5 + 0.5).r; "
+        "OUT = vec4(1.0 / (_ZBufferParams.x * d + _ZBufferParams.y));");
+    Material& viewer = MakeMaterialFromText(
+        "Shader \"Test/ShowDepth\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Program "
+        "\"vp\" { " +
+        show + "} } } }");
+    MakeBox("Viewer", Vector3f(1.5f, 4, 0), Vector3f(0.2f, 0.2f, 0.2f), viewer);
+
+    // The forward box's top (0.4 of the far distance) where the camera asks
+    // for a depth texture or a shadowed sun is its main light (the box
+    // receives shadows and draws forward); else the plane's (0.5) behind it.
+    const struct
+    {
+        int mode;
+        bool sun;
+        int red;
+    } cases[] = {{1, false, 102}, {0, false, 128}, {0, true, 102}};
+    for (const auto& c : cases)
+    {
+        camera.SetDepthTextureMode(c.mode);
+        if (c.sun)
+            MakeSlantedSun();
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        EXPECT_NEAR(c.red, RedAt(pixels, camera, Vector3f(1.5f, 4, 0)), 2) << c.mode << " " << c.sun;
+    }
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsAnHDRCamerasLightBufferIsBlack)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& deferred = MakeMaterialFromText(DeferredColourShader(GetParam()));
+    deferred.SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+    MakeBox("Deferred", Vector3f(0, 0, 0), Vector3f(1, 0.1f, 1), deferred);
+    const struct
+    {
+        bool hdr;
+        int red;
+    } cases[] = {{false, 255}, {true, 0}};
+    for (const auto& c : cases)
+    {
+        camera.SetHDR(c.hdr);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        if (c.hdr && !camera.GetUsingHDR())
+            GTEST_SKIP() << "the device renders no HDR";
+        EXPECT_EQ(c.red, RedAt(pixels, camera, Vector3f(0, 0.1f, 0))) << c.hdr;
+        // The background stays the camera's blue.
+        EXPECT_EQ(0, RedAt(pixels, camera, Vector3f(3, 0, 3))) << c.hdr;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, ShadowsOnMesa, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 2 ? "GLES20" : "GLES30";
