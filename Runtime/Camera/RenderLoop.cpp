@@ -37,13 +37,7 @@ struct Replacement : ReplacementShader
 Replacement ResolveReplacement(const CullOutput& results)
 {
     Replacement replacement;
-    if (results.replacementShaderID != 0 && GetLoopMaterials().FindShader(results.replacementShaderID, replacement.shader) &&
-        replacement.shader.form != nullptr)
-    {
-        replacement.inUse = true;
-        replacement.tagID = results.replacementTagID;
-        replacement.tagSet = results.replacementTagSet;
-    }
+    replacement.inUse = ResolveCullReplacement(results, replacement);
     return replacement;
 }
 
