@@ -10,6 +10,7 @@
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/DeferredLighting.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowKeywords.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -440,6 +441,55 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
     EXPECT_NEAR(last, darkLast, 1);
 }
 
+TEST_P(ShadowsOnMesa, OnTheDeferredPathSoftSunShadowsAreBlurredAtTheirEdgesWhereTheDeviceAllowsThem)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    frame.quality.Get().shadows = 2;
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    // The built-in blur, found by name.
+    Material& blur = MakeMaterialFromText(ContentShader("Shadow-ScreenBlur.shader"));
+    GetScriptMapperPtr()->AddShader(*blur.GetShader());
+    Light& sun = MakeSlantedSun();
+    sun.SetIntensity(0.5f);
+    sun.SetShadowType(2);
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeCubeOnPlane(material);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    GetScriptMapperPtr()->RemoveShader(blur.GetShader()->GetInstanceID());
+    // Away from the shadow the light is as hard shadows give it; the
+    // shadow, nine pixels wide, stays dark in its middle (the blur's taps
+    // reach four pixels).
+    const bool soft = SoftShadowsAvailable();
+    EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(-2.5f, 0, 0)), 3);
+    EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(3.2f, 0, 0)), 3);
+    if (soft)
+        EXPECT_LT(RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 90);
+    else
+        EXPECT_NEAR(0, RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 3);
+    // Along the row through the cube, the shadow's edges take values between
+    // (the ES 2.0 device flags soft shadows unusable: hard edges there).
+    int row = 0;
+    {
+        const Vector3f ndc = ProjectPointDividingByW(camera.GetWorldToClipMatrix(), Vector3f(0, 0, 0));
+        row = int((ndc.y + 1.0f) * 0.5f * kSize);
+    }
+    int between = 0;
+    for (int x = 0; x < kSize; ++x)
+    {
+        const int red = pixels[size_t((row * kSize + x) * 4)];
+        between += red > 20 && red < 160 ? 1 : 0;
+    }
+    if (soft)
+        EXPECT_GE(between, 2);
+    else
+        EXPECT_EQ(0, between);
+}
+
 TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExcludesUnlit)
 {
     MesaFrame frame(GetParam());
@@ -610,18 +660,27 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathSpotAndPointLightsCastTheCubesShadowBehin
             lamp.SetCookie(GetWhiteTexture());
         lamp.SetShadowType(0);
         const std::vector<uint8_t> unshadowed = DrawFrame();
-        lamp.SetShadowType(1);
-        const std::vector<uint8_t> shadowed = DrawFrame();
-        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
-        // Without cube render targets a point light has no map.
-        const bool mapped = l.type != kLightKindPoint || GetGpuCaps().hasRenderToCubemap;
-        for (const auto& p : points)
+        // Hard, then soft: four taps half a texel apart, over a map of few
+        // texels at this frame's size, so only about the same (hard again
+        // where the device has no soft shadows).
+        for (int shadowType : {1, 2})
         {
-            const int lit = RedAt(unshadowed, camera, p.point);
-            EXPECT_GT(lit, 15) << l.name << " " << p.point.x << " " << p.point.z;
-            EXPECT_NEAR(p.shadowed && mapped ? 0 : lit, RedAt(shadowed, camera, p.point), 3)
-                << l.name << " " << p.point.x << " " << p.point.z;
+            const int tolerance = shadowType == 2 ? 20 : 3;
+            frame.quality.Get().shadows = shadowType;
+            lamp.SetShadowType(shadowType);
+            const std::vector<uint8_t> shadowed = DrawFrame();
+            ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+            // Without cube render targets a point light has no map.
+            const bool mapped = l.type != kLightKindPoint || GetGpuCaps().hasRenderToCubemap;
+            for (const auto& p : points)
+            {
+                const int lit = RedAt(unshadowed, camera, p.point);
+                EXPECT_GT(lit, 15) << l.name << " " << p.point.x << " " << p.point.z;
+                EXPECT_NEAR(p.shadowed && mapped ? 0 : lit, RedAt(shadowed, camera, p.point), tolerance)
+                    << l.name << " " << shadowType << " " << p.point.x << " " << p.point.z;
+            }
         }
+        frame.quality.Get().shadows = 1;
         DestroyObjectImmediate(lamp.GetGameObject());
     }
 }
