@@ -29,9 +29,6 @@ void CameraCullForReplacement(Camera& camera, int shaderID, const std::string& t
     results.replacementShaderID = shaderID;
     results.replacementTagSet = !tag.empty();
     results.replacementTagID = results.replacementTagSet ? GetShaderTagID(tag.c_str()) : 0;
-    results.shadowCullData.replacementShaderID = results.replacementShaderID;
-    results.shadowCullData.replacementTagSet = results.replacementTagSet;
-    results.shadowCullData.replacementTagID = results.replacementTagID;
 }
 
 void CameraCull(Camera& camera, int options, CullOutput& results)
@@ -140,15 +137,13 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
     results.cullLights = (options & kCullFlagNeedsLighting) != 0;
     if (results.cullLights)
         SetupShadowCullData(camera, results.shadowCullData, &results.input);
+    results.shadowCullData.cullResults = &results;
     results.renderPath = camera.ResolveRenderingPath();
     results.needsPerObjectLights =
         results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex;
     results.replacementShaderID = camera.GetReplacementShaderID();
     results.replacementTagSet = !camera.GetReplacementTag().empty();
     results.replacementTagID = results.replacementTagSet ? GetShaderTagID(camera.GetReplacementTag().c_str()) : 0;
-    results.shadowCullData.replacementShaderID = results.replacementShaderID;
-    results.shadowCullData.replacementTagSet = results.replacementTagSet;
-    results.shadowCullData.replacementTagID = results.replacementTagID;
 }
 
 void FillCullInput(Camera& camera, const Plane* planes, int planeCount, CullInput& input)

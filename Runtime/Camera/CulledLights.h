@@ -19,6 +19,7 @@
 class Camera;
 class Light;
 struct CullInput;
+struct CullOutput;
 
 struct CulledLight
 {
@@ -105,10 +106,10 @@ struct ShadowCullData
     // The far plane at the shadow distance, used without the sphere.
     float farPlaneNormal[3] = {0, 0, 1};
     float farPlaneDistance = 0.0f;
-    int replacementShaderID = 0;
-    int replacementTagID = 0;
-    bool replacementTagSet = false;
     const CullInput* cullInput = nullptr;
+    // The camera cull these data belong to, whose replacement shader (if
+    // any) the shadow casters draw with; null outside a camera cull.
+    const CullOutput* cullResults = nullptr;
     // The camera culled with occlusion data (and the query did not fail):
     // static shadow casters come from the occlusion kit's query too.
     bool occlusionCulling = false;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DepthTextures.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/Light.h"
@@ -701,6 +702,50 @@ bool RealtimeOnly(const BaseRenderer& renderer, bool dual)
     const Renderer* component = dynamic_cast<const Renderer*>(&renderer);
     return component != nullptr && component->GetUseLightProbes();
 }
+// The forward objects' depth joins the depth the lights and the main
+// light's screen shadows read, when the camera asks for a depth texture
+// (all of them) or its main light is a shadowed directional light (those
+// that receive shadows and draw forward): into the depth texture made
+// here, else into the base pass's depth surface.
+void RenderForwardObjectsDepth(Camera& camera, const RenderObjectDataContainer& forwardObjects,
+                               const CulledLightSet* lights, RenderTexture* depthTexture, RenderTexture* normals,
+                               RenderSurfaceHandle depthSurface, const Matrix4x4f& worldToCamera)
+{
+    if (!GetGpuCaps().hasDepthTexture || forwardObjects.empty())
+        return;
+    const bool asksDepth = (camera.GetDepthTextureMode() & 1) != 0;
+    const Light* main = lights != nullptr && lights->hasMainLight && !lights->lights.empty()
+                            ? lights->lights[0].light
+                            : nullptr;
+    const bool shadowedSun = main != nullptr && main->GetType() == kLightKindDirectional && main->GetShadowType() != 0;
+    if (!asksDepth && !shadowedSun)
+        return;
+    RenderObjectDataContainer drawn;
+    for (const RenderObjectData& object : forwardObjects)
+    {
+        if (!asksDepth)
+        {
+            const Quorvane::RuntimeShader* form = object.shaderForm;
+            if (object.visibleNode == nullptr || object.visibleNode->renderer == nullptr ||
+                !object.visibleNode->renderer->GetReceiveShadows() || form == nullptr ||
+                form->GetSubShaderForPath(Quorvane::kRenderPathForward) < 0)
+                continue;
+        }
+        drawn.push_back(object);
+    }
+    if (drawn.empty())
+        return;
+    if (depthTexture != nullptr)
+        RenderTexture::SetActive(depthTexture);
+    else
+    {
+        const RenderSurfaceHandle color = normals->GetColorSurfaceHandle();
+        RenderTexture::SetActiveTargets(1, &color, depthSurface, normals, 0, -1, 0);
+    }
+    // The base pass's stencil classes stay as they are.
+    SetStencil(DisabledStencil(), 0);
+    RenderObjectsWithDepthShader(drawn, worldToCamera);
+}
 } // namespace
 
 void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
@@ -866,7 +911,9 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
             out.depthTextureMadeHere = true;
         }
     }
-    else if (device.GetRenderer() == kGfxRendererOpenGLES30)
+    RenderForwardObjectsDepth(camera, forwardObjects, lights, out.depthTextureMadeHere ? depthTexture : nullptr,
+                              normals, depthSurface, loop.worldToCamera);
+    if (device.GetRenderer() == kGfxRendererOpenGLES30)
     {
         RenderTexture* copy = TemporaryTexture(0, 0, 2, kRTFormatDepth);
         if (copy != nullptr)
@@ -978,14 +1025,19 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
                 RenderTexture::SetActive(combined);
                 const float clear[4] = {0.5f, 0.5f, 1, 1};
                 device.Clear(kGfxClearColor, clear, 1.0f, 0);
+                // The combine turns the base pass's world normals into the
+                // camera's space.
+                SetShadowBuiltinMatrix("_CameraToWorld", camera.GetCameraToWorldMatrix());
                 Shader* shader = combine->GetShader();
+                SavedDeviceMatrices saved;
+                SaveDeviceMatrices(saved);
+                SetUnitOrthoProjection(-1.0f, 100.0f, true);
+                Matrix4x4f identity;
+                identity.SetIdentity();
+                device.SetWorldMatrix(identity);
                 if (combine->SetPass(0, shader != nullptr ? shader->GetActiveSubShaderIndex() : 0) != nullptr)
-                {
-                    SavedDeviceMatrices saved;
-                    SaveDeviceMatrices(saved);
                     DrawFullScreenQuad(false);
-                    RestoreDeviceMatrices(saved);
-                }
+                RestoreDeviceMatrices(saved);
                 combined->SetGlobalShaderProperty(FastPropertyName("_CameraDepthNormalsTexture").index);
                 out.depthNormalsTexture = combined;
                 RenderTexture::SetActive(target);

@@ -158,6 +158,15 @@ void RenderDepthTexturesAfterBase(Camera& camera, int depthTextureID, int depthN
             redraw(*normals, kDepthNormalsShaderName, false);
 }
 
+bool RenderObjectsWithDepthShader(const RenderObjectDataContainer& objects, const Matrix4x4f& worldToCamera)
+{
+    const ReplacementShader replacement = FindDepthShader(kDepthShaderName);
+    if (replacement.shader.form == nullptr)
+        return false;
+    RenderReplacementForRenderObjects(objects, replacement, worldToCamera);
+    return true;
+}
+
 void ReleaseCameraDepthTextures(Camera& camera)
 {
     RenderLoop& loop = camera.GetRenderLoop();

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderObjects.h"
 
 class Camera;
+struct Matrix4x4f;
 struct CullOutput;
 
 enum DepthTextureModeBits
@@ -24,3 +25,6 @@ void RenderDepthTexturesAfterBase(Camera& camera, int depthTextureID, int depthN
                                   RenderObjectDataContainer& objects, bool depthFromBase, bool skipDepth,
                                   bool restore);
 void ReleaseCameraDepthTextures(Camera& camera);
+// Draws the objects into the active target with the camera's depth shader,
+// matched on their "RenderType" tag; false (nothing drawn) without one.
+bool RenderObjectsWithDepthShader(const RenderObjectDataContainer& objects, const Matrix4x4f& worldToCamera);

@@ -37,13 +37,7 @@ struct Replacement : ReplacementShader
 Replacement ResolveReplacement(const CullOutput& results)
 {
     Replacement replacement;
-    if (results.replacementShaderID != 0 && GetLoopMaterials().FindShader(results.replacementShaderID, replacement.shader) &&
-        replacement.shader.form != nullptr)
-    {
-        replacement.inUse = true;
-        replacement.tagID = results.replacementTagID;
-        replacement.tagSet = results.replacementTagSet;
-    }
+    replacement.inUse = ResolveCullReplacement(results, replacement);
     return replacement;
 }
 
@@ -148,6 +142,10 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
 
     loop.queueLow = 0;
     loop.queueHigh = kOpaqueQueueLimit + 1;
+    // The depth textures the deferred path made, redrawn over by the objects
+    // drawn after its final pass.
+    int depthID = 0, depthNormalsID = 0;
+    bool depthFromBase = false;
     if (renderPath == Camera::kRenderPathVertex)
         VertexLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, lights, linear, true);
     else if (renderPath == Camera::kRenderPathPrePass)
@@ -160,6 +158,11 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
         ForwardLitLoop(loop, forwardObjects, true, true,
                        deferred.screenShadows != nullptr ? deferred.screenShadows->GetInstanceID() : 0, lights,
                        linear, false);
+        depthID = deferred.depthTexture != nullptr ? deferred.depthTexture->GetInstanceID() : 0;
+        depthNormalsID = deferred.depthNormalsTexture != nullptr ? deferred.depthNormalsTexture->GetInstanceID() : 0;
+        depthFromBase = deferred.depthTextureMadeHere;
+        if (!forwardObjects.empty())
+            RenderDepthTexturesAfterBase(camera, depthID, depthNormalsID, forwardObjects, depthFromBase, true, true);
     }
     else
         ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true);
@@ -174,7 +177,8 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
         VertexLitLoop(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, false);
     else
         ForwardLitLoop(loop, loop.objects[kTransparentRenderObjects], false, false, 0, lights, linear, false);
-    RenderDepthTexturesAfterBase(camera, 0, 0, loop.objects[kTransparentRenderObjects], false, false, false);
+    RenderDepthTexturesAfterBase(camera, depthID, depthNormalsID, loop.objects[kTransparentRenderObjects],
+                                 depthFromBase, false, false);
 
     loop.cullResults = nullptr;
     loop.shadowCullData = nullptr;

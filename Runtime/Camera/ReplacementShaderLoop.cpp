@@ -19,6 +19,17 @@ int FindSubShaderIndexWithTag(const Quorvane::RuntimeShader& replacement, int ta
     return -1;
 }
 
+bool ResolveCullReplacement(const CullOutput& results, ReplacementShader& out)
+{
+    out = ReplacementShader();
+    if (results.replacementShaderID == 0 || !GetLoopMaterials().FindShader(results.replacementShaderID, out.shader) ||
+        out.shader.form == nullptr)
+        return false;
+    out.tagID = results.replacementTagID;
+    out.tagSet = results.replacementTagSet;
+    return true;
+}
+
 int ReplacementSubshaderForMaterial(const LoopMaterial& material, const ReplacementShader& replacement)
 {
     if (replacement.shader.form == nullptr || material.shader.form == nullptr)

@@ -42,6 +42,9 @@ struct ReplacementShader
     bool tagSet = false;
 };
 
+// The cull's replacement shader (its instance ID, tag and whether a tag is
+// set); false when the cull has none or it names no parsed shader.
+bool ResolveCullReplacement(const CullOutput& results, ReplacementShader& out);
 // The first subshader of the replacement whose tag has the value; -1.
 int FindSubShaderIndexWithTag(const Quorvane::RuntimeShader& replacement, int tagID, int value);
 // The replacement subshader a material draws with; -1 when it is skipped

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/LoopMaterials.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -178,7 +179,6 @@ void SetupShadowCullData(Camera& camera, ShadowCullData& out, const CullInput* i
     for (int layer = 0; layer < kCullingLayerCount; ++layer)
         out.layerCullDistances[layer] = distances[layer];
     out.layerCullSpherical = camera.GetLayerCullSpherical();
-    out.replacementShaderID = camera.GetReplacementShaderID();
 }
 
 float GetShadowSphereOffsetFactor(const Camera& camera)
@@ -399,11 +399,11 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data, const 
     Scene* scene = GetScenePtr();
     if (scene == nullptr)
         return;
-    Object* replacementObject = data.replacementShaderID != 0 ? FindObjectForInstanceID(data.replacementShaderID)
-                                                              : nullptr;
-    Shader* replacement = replacementObject != nullptr && replacementObject->GetClassID() == ClassID::Shader
-                              ? static_cast<Shader*>(replacementObject)
-                              : nullptr;
+    // Under the camera's replacement shader the casters draw with its
+    // subshader of their tag, as in the camera's own render loop.
+    ReplacementShader replacement;
+    const bool replaced = data.cullResults != nullptr && ResolveCullReplacement(*data.cullResults, replacement);
+    LoopMaterials& materials = GetLoopMaterials();
     const bool directional = light.GetType() == kLightKindDirectional;
     SceneNode* sceneNodes = scene->GetNodes();
     const AABB* bounds = scene->GetBounds();
@@ -415,35 +415,20 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data, const 
         const int slots = renderer.GetMaterialCount();
         for (int slot = 0; slot < slots; ++slot)
         {
-            Object* object = FindObjectForInstanceID(renderer.GetMaterial(slot).GetInstanceID());
-            if (object == nullptr || object->GetClassID() != ClassID::Material)
+            LoopMaterial material;
+            if (!materials.FindMaterial(renderer.GetMaterial(slot).GetInstanceID(), material) ||
+                material.shader.form == nullptr)
                 continue;
-            Material& material = *static_cast<Material*>(object);
-            Shader* own = material.GetShader();
-            Shader* shader = replacement != nullptr ? replacement : own;
-            if (shader == nullptr || shader->GetRuntimeShader() == nullptr)
-                continue;
-            int subShader = 0;
-            if (replacement != nullptr && data.replacementTagSet)
-            {
-                if (own == nullptr || own->GetRuntimeShader() == nullptr)
-                    continue;
-                const int value = own->GetRuntimeShader()->GetShaderTagValue(data.replacementTagID, true);
-                if (value < 0)
-                    continue;
-                subShader = FindSubShaderIndexWithTag(*replacement->GetRuntimeShader(), data.replacementTagID, value);
-                if (subShader < 0)
-                    continue;
-            }
-            else if (replacement == nullptr)
-                subShader = shader->GetActiveSubShaderIndex();
-            if (shader->GetShadowCasterPass(subShader) == nullptr)
+            Shader* shader = replaced ? replacement.shader.shader : material.shader.shader;
+            const int subShader = replaced ? ReplacementSubshaderForMaterial(material, replacement)
+                                           : shader->GetActiveSubShaderIndex();
+            if (subShader < 0 || shader->GetShadowCasterPass(subShader) == nullptr)
                 continue;
             ShadowCasterPart part;
             part.subMeshIndex = renderer.GetSubsetIndex(slot);
             part.subShaderIndex = subShader;
             part.shader = shader;
-            part.material = &material;
+            part.material = material.material;
             parts.push_back(part);
         }
         if (int(parts.size()) == first)

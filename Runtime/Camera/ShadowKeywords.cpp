@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -189,12 +190,6 @@ RenderTexture* ScreenShadowCollect(RenderTexture* collected, float farClip, floa
         global->SetVector(FastPropertyName("ardyn_ShadowBlurParams"),
                           Vector4f(0.2f / farClip, 4.0f * softnessFade / farClip, 0.0f, 0.0f));
     collected->SetFilterMode(kTexFilterNearest);
-    RenderTexture* blurred = pool->GetTemporary(0, 0, 0, 7, 0, TemporaryRenderTexturePool::kReadWriteLinear, 1);
-    if (blurred == nullptr)
-        return collected;
-    RenderTexture* previous = RenderTexture::GetActive();
-    RenderTexture::SetActive(blurred);
-
     Material* rotated = BlurMaterial(gRotatedBlurMaterialID, "Hidden/Shadow-ScreenBlurRotated");
     Material* material = nullptr;
     if (rotated != nullptr && rotated->GetShader() != nullptr && rotated->GetShader()->IsSupported())
@@ -204,6 +199,20 @@ RenderTexture* ScreenShadowCollect(RenderTexture* collected, float farClip, floa
     }
     else
         material = BlurMaterial(gBlurMaterialID, "Hidden/Shadow-ScreenBlur");
+    // Without a blur the shadows stay hard rather than vanish.
+    if (material == nullptr)
+    {
+        static bool reported = false;
+        if (!reported)
+            ErrorString("The built-in shader Hidden/Shadow-ScreenBlur is missing: soft shadows are drawn hard.");
+        reported = true;
+        return collected;
+    }
+    RenderTexture* blurred = pool->GetTemporary(0, 0, 0, 7, 0, TemporaryRenderTexturePool::kReadWriteLinear, 1);
+    if (blurred == nullptr)
+        return collected;
+    RenderTexture* previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(blurred);
 
     const Rectf window = GetCameraListPtr() != nullptr ? GetCameraListPtr()->GetWindowRect() : Rectf(0, 0, 640, 480);
     const float factor = ShadowBlurResolutionFactor(window.width, window.height);
@@ -213,7 +222,7 @@ RenderTexture* ScreenShadowCollect(RenderTexture* collected, float farClip, floa
     const float clear[4] = {1, 0, 1, 0};
     device.Clear(kGfxClearColor, clear, 1.0f, 0);
     SetUnitOrthoProjection(-1.0f, 100.0f, true);
-    Quorvane::PropertySheet* sheet = material != nullptr ? material->GetPropertySheet() : nullptr;
+    Quorvane::PropertySheet* sheet = material->GetPropertySheet();
     if (sheet != nullptr)
     {
         for (int i = 0; i < 8; ++i)

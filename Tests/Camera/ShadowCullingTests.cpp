@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/Camera/ScopedQualityLevel.h"
 #include "Tests/Support/CombiningGfxDevice.h"
@@ -300,6 +301,67 @@ TEST_F(ShadowCullingTest, OnlyMaterialSlotsWithAShadowCasterPassMakeCasterEntrie
     EXPECT_NEAR(10.0f, bounds.m_Min.z, 1e-4f);
     EXPECT_NEAR(10.0f, bounds.m_Max.z, 1e-4f);
     EXPECT_NEAR(0.0f, bounds.m_Max.y, 1e-4f);
+}
+
+TEST_F(ShadowCullingTest, UnderTheCamerasReplacementShaderCastersDrawWithItsSubshaderOfTheirTag)
+{
+    CombiningGfxDevice device;
+    QualityLevel quality(2, 0, 50.0f);
+    Camera& camera = MakeForwardCamera();
+    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
+    // Its first subshader draws "Other" objects, its second "Opaque" ones;
+    // both cast.
+    Material& replacementMaterial = MakeMaterial(
+        "Shader \"Replacement\" { SubShader { Tags { \"RenderType\" = \"Other\" } Pass { Color (1, 1, 1, 1) } "
+        "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Color (0, 0, 0, 1) } } "
+        "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1, 1, 1, 1) } "
+        "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Color (0, 0, 0, 1) } } }");
+    Shader* replacement = replacementMaterial.GetShader();
+    // Neither casts shadows of its own.
+    Material& opaque = MakeMaterial(
+        "Shader \"Opaque\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1, 1, 1, 1) } } }");
+    Material& untyped = MakeMaterial("Shader \"Untyped\" { SubShader { Pass { Color (1, 1, 1, 1) } } }");
+    MeshRenderer& caster = MakeCaster("Caster", Vector3f(0, 0, 10));
+    caster.SetMaterialCount(2);
+    caster.SetMaterial(0, MaterialReference(opaque.GetInstanceID()));
+    caster.SetMaterial(1, MaterialReference(untyped.GetInstanceID()));
+    Renderer::UpdateAllPendingRenderers();
+
+    CullOutput results;
+    ShadowCullData data;
+    SetupShadowCullData(camera, data);
+    ShadowCasterNodes nodes;
+    CullShadowCasters(light, data, false, nodes);
+    const struct
+    {
+        const char* name;
+        bool replaced;
+        bool tagged;
+        std::vector<int> subShaders;
+        std::vector<Material*> materials;
+    } cases[] = {
+        {"no replacement", false, false, {}, {}},
+        {"replacement matched on RenderType", true, true, {1}, {&opaque}},
+        {"replacement without a tag", true, false, {0, 0}, {&opaque, &untyped}},
+    };
+    for (const auto& c : cases)
+    {
+        results.replacementShaderID = c.replaced ? replacement->GetInstanceID() : 0;
+        results.replacementTagSet = c.tagged;
+        results.replacementTagID = c.tagged ? GetShaderTagID("RenderType") : 0;
+        data.cullResults = &results;
+        MinMaxAABB bounds;
+        ShadowTempArray<ShadowCasterData> casters;
+        ShadowTempArray<ShadowCasterPart> parts;
+        CollectShadowCasters(light, data, nodes, bounds, casters, parts);
+        ASSERT_EQ(c.subShaders.size(), parts.size()) << c.name;
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_EQ(c.subShaders[i], parts[i].subShaderIndex) << c.name;
+            EXPECT_EQ(c.materials[i], parts[i].material) << c.name;
+            EXPECT_EQ(replacement, parts[i].shader) << c.name;
+        }
+    }
 }
 
 TEST_F(ShadowCullingTest, TheCasterVolumeOfAPointLightPassesThroughTheLight)

@@ -168,6 +168,7 @@ TEST_F(ShadowKeywordTest, ReceiversGetTheCascadeMatricesSplitsAndSpheres)
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Tests/Support/RegisteredShader.h"
 
 namespace CameraTests
@@ -239,5 +240,23 @@ TEST_F(CameraTest, CollectedShadowsAreBlurredWithThePoissonDiscIntoANewTexture)
     }
     GetCameraList().SetCurrentCamera(nullptr);
     GetTemporaryRenderTexturePool()->ReleaseAll();
+}
+
+TEST_F(CameraTest, WithoutTheBlurShaderCollectedShadowsStayAsTheyAre)
+{
+    FixedFunctionBlurDevice device;
+    GetCameraList().SetWindowRect(Rectf(0, 0, 64, 64));
+    Camera& camera = MakeCamera("Current");
+    GetCameraList().SetCurrentCamera(&camera);
+    ASSERT_EQ(nullptr, GetScriptMapperPtr()->FindShader("Hidden/Shadow-ScreenBlur"));
+    TemporaryRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
+    RenderTexture* collected = pool.GetTemporary(0, 0, 0, 7, 0, 1, 1);
+    ASSERT_NE(nullptr, collected);
+    const int taken = pool.GetTakenCount();
+    // Not a cleared texture in its place: the shadows would vanish.
+    EXPECT_EQ(collected, ScreenShadowCollect(collected, 50.0f, 2.0f, 0.5f));
+    EXPECT_EQ(taken, pool.GetTakenCount());
+    GetCameraList().SetCurrentCamera(nullptr);
+    pool.ReleaseAll();
 }
 } // namespace CameraTests
