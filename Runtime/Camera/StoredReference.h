@@ -1,9 +1,11 @@
 #pragma once
 
-// A stored object reference to a class that is not built in this library
-// yet (render textures, shaders, materials): its type tree names the class
-// ("PPtr<Shader>"), its word is an ordinary object reference, and it is read
-// by instance ID. Each is replaced by PPtr of the class once it exists.
+// A stored object reference kept as its instance ID: its type tree names the
+// class ("PPtr<Shader>") and its word is an ordinary object reference, but it
+// is never resolved to a pointer, so holders look the object up each time
+// they use it. Holders below the class's library (fonts, animation bindings)
+// need no header of the class, and a reference to a class this build does
+// not register (flares, light-probe sets) is kept and written back unchanged.
 
 #include <cstdint>
 
