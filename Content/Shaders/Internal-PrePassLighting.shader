@@ -4,7 +4,10 @@
 // of two (the buffer is cleared to white); the final passes read the light
 // back as -log2 of it. Point and spot lights fall off with the built-in
 // attenuation texture over their range (spot lights within their cone's
-// cookie); they draw unshadowed.
+// cookie), drawn as their volume meshes or, across both clip planes, as
+// screen quads; shadowed spot lights compare with their depth map (natively
+// on the ES 3.0 device), shadowed point lights with the caster distances
+// their cube map holds.
 Shader "Hidden/Internal-PrePassLighting" {
     Properties {
         _LightTexture0 ("", any) = "" {}
@@ -153,10 +156,14 @@ attribute vec3 _glesNormal;
 varying highp vec4 v_screen;
 varying highp vec3 v_ray;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     v_screen = gl_Position;
-    v_ray = _glesNormal;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
 }
 #endif
 #ifdef FRAGMENT
@@ -170,12 +177,15 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightColor;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
 void main() {
     highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
     highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
     // The pixel's world position from its depth along its far-plane ray.
     highp float depth = texture2D(_CameraDepthTexture, uv).r;
-    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
     highp vec3 toLight = _LightPos.xyz - world;
     highp float facing = max(0.0, dot(normal, normalize(toLight)));
     highp float attenuation = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
@@ -194,10 +204,14 @@ in vec3 _glesNormal;
 out highp vec4 v_screen;
 out highp vec3 v_ray;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     v_screen = gl_Position;
-    v_ray = _glesNormal;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
 }
 #endif
 #ifdef FRAGMENT
@@ -213,12 +227,15 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightColor;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
 void main() {
     highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
     highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
     // The pixel's world position from its depth along its far-plane ray.
     highp float depth = texture(_CameraDepthTexture, uv).r;
-    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
     highp vec3 toLight = _LightPos.xyz - world;
     highp float facing = max(0.0, dot(normal, normalize(toLight)));
     highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
@@ -236,10 +253,14 @@ attribute vec3 _glesNormal;
 varying highp vec4 v_screen;
 varying highp vec3 v_ray;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     v_screen = gl_Position;
-    v_ray = _glesNormal;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
 }
 #endif
 #ifdef FRAGMENT
@@ -255,18 +276,22 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightColor;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
 void main() {
     highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
     highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
     // The pixel's world position from its depth along its far-plane ray.
     highp float depth = texture2D(_CameraDepthTexture, uv).r;
-    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
     highp vec3 toLight = _LightPos.xyz - world;
     highp float facing = max(0.0, dot(normal, normalize(toLight)));
     highp float attenuation = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
-    // Inside the cone: in front of the light, through the cookie.
+    // Inside the cone: in front of the light (the perspective turns its w
+    // negative), through the cookie.
     highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
-    attenuation *= cone.w > 0.0 ? texture2D(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    attenuation *= cone.w < 0.0 ? texture2D(_LightTexture0, cone.xy / cone.w).w : 0.0;
     gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
 }
 #endif
@@ -282,10 +307,14 @@ in vec3 _glesNormal;
 out highp vec4 v_screen;
 out highp vec3 v_ray;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     v_screen = gl_Position;
-    v_ray = _glesNormal;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
 }
 #endif
 #ifdef FRAGMENT
@@ -303,18 +332,318 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightColor;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
 void main() {
     highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
     highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
     // The pixel's world position from its depth along its far-plane ray.
     highp float depth = texture(_CameraDepthTexture, uv).r;
-    highp vec3 world = (_CameraToWorld * vec4(v_ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
     highp vec3 toLight = _LightPos.xyz - world;
     highp float facing = max(0.0, dot(normal, normalize(toLight)));
     highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
-    // Inside the cone: in front of the light, through the cookie.
+    // Inside the cone: in front of the light (the perspective turns its w
+    // negative), through the cookie.
     highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
-    attenuation *= cone.w > 0.0 ? texture(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    attenuation *= cone.w < 0.0 ? texture(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " {
+Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture2D(_CameraDepthTexture, uv).r;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // The cube holds the nearest caster's distance over the range, split
+    // over its four channels.
+    highp vec3 fromLight = world - _LightPositionRange.xyz;
+    highp float caster = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    attenuation *= caster < length(fromLight) * _LightPositionRange.w - 0.01 ? _LightShadowData.x : 1.0;
+    gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " {
+Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 v_screen;
+varying highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform sampler2D _LightTexture0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture2D(_CameraDepthTexture, uv).r;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // Inside the cone: in front of the light (the perspective turns its w
+    // negative), through the cookie.
+    highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cone.w < 0.0 ? texture2D(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    highp vec4 shadow = _World2Shadow * vec4(world, 1.0);
+    highp vec3 coord = shadow.xyz / shadow.w;
+    attenuation *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? _LightShadowData.x : 1.0;
+    gl_FragColor = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+out highp vec4 v_screen;
+out highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+in highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture(_CameraDepthTexture, uv).r;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // The cube holds the nearest caster's distance over the range, split
+    // over its four channels.
+    highp vec3 fromLight = world - _LightPositionRange.xyz;
+    highp float caster = dot(texture(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    attenuation *= caster < length(fromLight) * _LightPositionRange.w - 0.01 ? _LightShadowData.x : 1.0;
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+out highp vec4 v_screen;
+out highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+in highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform sampler2D _LightTexture0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture(_CameraDepthTexture, uv).r;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // Inside the cone: in front of the light (the perspective turns its w
+    // negative), through the cookie.
+    highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cone.w < 0.0 ? texture(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    highp vec4 shadow = _World2Shadow * vec4(world, 1.0);
+    highp vec3 coord = shadow.xyz / shadow.w;
+    attenuation *= texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? _LightShadowData.x : 1.0;
+    _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+out highp vec4 v_screen;
+out highp vec3 v_ray;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    v_screen = gl_Position;
+    // A quad carries its far-plane ray in the normal; a volume passes its
+    // camera-space position, scaled onto the far plane per pixel.
+    v_ray = mix((glstate_matrix_modelview0 * _glesVertex).xyz, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+out lowp vec4 _glesFragData;
+in highp vec4 v_screen;
+in highp vec3 v_ray;
+uniform sampler2D _CameraNormalsTexture;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _LightTextureB0;
+uniform sampler2D _LightTexture0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightColor;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 _LightAsQuad;
+void main() {
+    highp vec2 uv = v_screen.xy / v_screen.w * 0.5 + 0.5;
+    highp vec3 normal = texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0;
+    // The pixel's world position from its depth along its far-plane ray.
+    highp float depth = texture(_CameraDepthTexture, uv).r;
+    highp vec3 ray = _LightAsQuad.x > 0.5 ? v_ray : v_ray * (_ProjectionParams.z / -v_ray.z);
+    highp vec3 world = (_CameraToWorld * vec4(ray / (_ZBufferParams.x * depth + _ZBufferParams.y), 1.0)).xyz;
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float facing = max(0.0, dot(normal, normalize(toLight)));
+    highp float attenuation = texture(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w, 0.5)).a;
+    // Inside the cone: in front of the light (the perspective turns its w
+    // negative), through the cookie.
+    highp vec4 cone = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cone.w < 0.0 ? texture(_LightTexture0, cone.xy / cone.w).w : 0.0;
+    highp vec4 shadow = _World2Shadow * vec4(world, 1.0);
+    highp vec3 coord = shadow.xyz / shadow.w;
+    attenuation *= mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005)));
     _glesFragData = exp2(-vec4(_LightColor.rgb * facing * attenuation, 0.0));
 }
 #endif

@@ -978,14 +978,19 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
                 RenderTexture::SetActive(combined);
                 const float clear[4] = {0.5f, 0.5f, 1, 1};
                 device.Clear(kGfxClearColor, clear, 1.0f, 0);
+                // The combine turns the base pass's world normals into the
+                // camera's space.
+                SetShadowBuiltinMatrix("_CameraToWorld", camera.GetCameraToWorldMatrix());
                 Shader* shader = combine->GetShader();
+                SavedDeviceMatrices saved;
+                SaveDeviceMatrices(saved);
+                SetUnitOrthoProjection(-1.0f, 100.0f, true);
+                Matrix4x4f identity;
+                identity.SetIdentity();
+                device.SetWorldMatrix(identity);
                 if (combine->SetPass(0, shader != nullptr ? shader->GetActiveSubShaderIndex() : 0) != nullptr)
-                {
-                    SavedDeviceMatrices saved;
-                    SaveDeviceMatrices(saved);
                     DrawFullScreenQuad(false);
-                    RestoreDeviceMatrices(saved);
-                }
+                RestoreDeviceMatrices(saved);
                 combined->SetGlobalShaderProperty(FastPropertyName("_CameraDepthNormalsTexture").index);
                 out.depthNormalsTexture = combined;
                 RenderTexture::SetActive(target);

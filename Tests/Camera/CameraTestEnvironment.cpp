@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Core/InitAndCleanup.h"
@@ -18,6 +19,10 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Serialize/BuiltinResources.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 #include "Tests/Support/ScriptedClock.h"
 #include "Tests/Support/StandInHostServices.h"
@@ -52,6 +57,21 @@ public:
 
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 } // namespace
+
+DataFolderBuiltins::DataFolderBuiltins()
+{
+    GetPersistentManager().SetPathRemap(BuiltinResources::kResourcePath,
+                                        JoinPath(ARDYN_DATA_FOLDER, "ardyn default resources"));
+}
+
+DataFolderBuiltins::~DataFolderBuiltins()
+{
+    for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
+        if (entry.classID == int(ClassID::Mesh))
+            if (Object* mesh = FindObjectForInstanceID(entry.instanceID))
+                static_cast<Mesh*>(mesh)->ReleaseNativeResources();
+    GetPersistentManager().SetPathRemap(BuiltinResources::kResourcePath, "");
+}
 
 void CameraTest::TearDown()
 {

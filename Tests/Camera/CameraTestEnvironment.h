@@ -24,6 +24,15 @@ class GameObject;
 
 namespace CameraTests
 {
+// While alive, the built-in resources not served in memory load from the
+// build's data folder; the built-in meshes loaded meanwhile stay, but give
+// up their device buffers afterwards (they belong to the test's device).
+struct DataFolderBuiltins
+{
+    DataFolderBuiltins();
+    ~DataFolderBuiltins();
+};
+
 class CameraTest : public ::testing::Test
 {
 protected:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraUtilities.h"
+#include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/DeferredLighting.h"
@@ -12,6 +13,9 @@
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/TemporaryRenderTextures.h"
@@ -29,6 +33,7 @@
 #include "Tests/Camera/RendererOnMesa.h"
 #include "Tests/Camera/ScopedQualityLevel.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/ShadowedTestShader.h"
 
 namespace CameraTests
@@ -59,6 +64,8 @@ struct MesaFrame
     BuiltinTexturesOnThisDevice textures;
     TemporaryTexturesOfThisDevice temporaries;
     QualityLevel quality{1, 0, 50.0f};
+    // The light-volume meshes from the data folder, gone before the device.
+    DataFolderBuiltins builtins;
 };
 
 class ShadowsOnMesa : public CameraTest, public testing::WithParamInterface<int>
@@ -329,6 +336,19 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsTheLightBufferIsWhiteAndForw
     EXPECT_EQ((std::vector<int>{0, 0, 255}), at(Vector3f(0, 2.5f, -1)));
 }
 
+// A point light's shadow caster: the distance from the light over its range,
+// split over four channels (the cube map's encoding).
+std::string PointCasterProgram(int api)
+{
+    return TestSupport::ShadowProgram(
+        api, "\"SHADOWS_CUBE\"", "uniform highp mat4 _Object2World;\nVARYING highp vec3 world;\n",
+        "gl_Position = glstate_matrix_mvp * _glesVertex; world = (_Object2World * _glesVertex).xyz;",
+        "VARYING highp vec3 world;\nuniform highp vec4 _LightPositionRange;\n",
+        "highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w; "
+        "highp vec4 split = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d); "
+        "OUT = split - split.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);");
+}
+
 // A deferred white surface facing up: its final pass reads the light back
 // from the light buffer the built-in lighting shader multiplies into.
 std::string DeferredLitShader(int api)
@@ -345,7 +365,7 @@ std::string DeferredLitShader(int api)
            base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + final +
            "} } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Program \"vp\" { " +
            ShadowProgram(api, "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "", "OUT = vec4(1.0);") +
-           "} } } }";
+           PointCasterProgram(api) + "} } } }";
 }
 
 // The content's built-in shader of the resource name, served under the
@@ -370,6 +390,7 @@ Camera& ShadowsOnMesa::MakeDeferredCamera()
     MakeCopyShader();
     ServeBuiltinShader("Internal-PrePassLighting.shader", m_Assets);
     ServeBuiltinShader("Internal-PrePassCollectShadows.shader", m_Assets);
+    ServeBuiltinShader("Internal-CombineDepthNormals.shader", m_Assets);
     Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
     camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
     camera.SetFieldOfView(40.0f);
@@ -472,6 +493,136 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
         const float distance = Magnitude(toLight);
         const float expected = LightAttenuationCurve(distance * distance / 4.0f) * toLight.y / distance * 255.0f;
         EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
+    }
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraInsideAPointLightsVolumeLightsWhatTheLightReaches)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+    // The camera, 10 above the plane, is 2 from the lamp and well inside its
+    // range: the volume's near faces lie behind the camera, so only its far
+    // faces beyond the plane can draw the light.
+    const Vector3f light(0.5f, 8, 0);
+    Light& lamp = MakeLight("Lamp", kLightKindPoint, light);
+    lamp.SetRange(11.0f);
+    lamp.SetIntensity(0.5f);
+
+    EngineLogCapture log;
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    // The volume mesh was found.
+    EXPECT_EQ(0, log.Count("could not be loaded from the resource file"));
+    const Vector3f points[] = {{0, 0, 0}, {1.5f, 0, 0}, {-1, 0, 1}, {2.5f, 0, -2}};
+    for (const Vector3f& point : points)
+    {
+        const Vector3f toLight = light - point;
+        const float distance = Magnitude(toLight);
+        const float expected = LightAttenuationCurve(distance * distance / 121.0f) * toLight.y / distance * 255.0f;
+        EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
+    }
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraAskingForDepthNormalsGetsTheCombinedTexture)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    camera.SetFar(20.0f);
+    camera.SetDepthTextureMode(2);
+    using TestSupport::ShadowProgram;
+    // A deferred plane whose base pass writes the world normal +x.
+    const std::string base = ShadowProgram(GetParam(), "", "", "gl_Position = glstate_matrix_mvp * _glesVertex;", "",
+                                           "OUT = vec4(1.0, 0.5, 0.5, 0.0);");
+    Material& plane = MakeMaterialFromText(
+        "Shader \"Test/DeferredSideways\" { SubShader { Pass { Tags { \"LightMode\"=\"PrePassBase\" } Program "
+        "\"vp\" { " +
+        base + "} } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } Program \"vp\" { " + base + "} } } }");
+    MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), plane);
+    // A forward box above it showing the texture at its pixels.
+    const std::string show = ShadowProgram(
+        GetParam(), "", "VARYING highp vec4 screen;\n",
+        "gl_Position = glstate_matrix_mvp * _glesVertex; screen = gl_Position;",
+        "VARYING highp vec4 screen;\nuniform highp sampler2D _CameraDepthNormalsTexture;\n",
+        "OUT = SAMPLE(_CameraDepthNormalsTexture, screen.xy / screen.w * 0.5 + 0.5);");
+    Material& viewer = MakeMaterialFromText(
+        "Shader \"Test/ShowDepthNormals\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Program "
+        "\"vp\" { " +
+        show + "} } } }");
+    MakeBox("Viewer", Vector3f(1.5f, 1, 0), Vector3f(0.5f, 0.5f, 0.5f), viewer);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const Vector3f ndc = ProjectPointDividingByW(camera.GetWorldToClipMatrix(), Vector3f(1.5f, 1.5f, 0));
+    const int x = int((ndc.x + 1.0f) * 0.5f * kSize);
+    const int y = int((ndc.y + 1.0f) * 0.5f * kSize);
+    const uint8_t* p = &pixels[size_t((y * kSize + x) * 4)];
+    // The camera looks straight down, so world +x is its own +x: encoded
+    // (1 / 1.7777 * 0.5 + 0.5, 0.5). The plane lies half way to the far
+    // plane: z + w / 255 is 0.5 (w holds the depth buffer's last bits).
+    EXPECT_NEAR(199, p[0], 2);
+    EXPECT_NEAR(128, p[1], 2);
+    EXPECT_NEAR(0.5f, p[2] / 255.0f + p[3] / (255.0f * 255.0f), 0.003f);
+}
+
+TEST_P(ShadowsOnMesa, OnTheDeferredPathSpotAndPointLightsCastTheCubesShadowBehindIt)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Camera& camera = MakeDeferredCamera();
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+    MakeCubeOnPlane(material);
+    // Up and to the left of the cube, the spot light aimed at the cube's
+    // right edge: the cube hides x 0.5 .. 1.75 of the row through it from
+    // the light.
+    const Vector3f position(-2, 3, 0);
+    const Vector3f aim = Normalize(Vector3f(0.5f, 0, 0) - position);
+    Quaternionf towards;
+    ASSERT_TRUE(LookRotationToQuaternion(aim, Vector3f(0, 1, 0), towards));
+    const struct
+    {
+        const char* name;
+        int type;
+    } lights[] = {{"spot", kLightKindSpot}, {"point", kLightKindPoint}};
+    const struct
+    {
+        Vector3f point;
+        bool shadowed;
+    } points[] = {{{0.8f, 0, 0}, true},   {{1.0f, 0, 0}, true},    {{0.8f, 0, 1.3f}, false},
+                  {{-1.2f, 0, 0}, false}, {{2.0f, 0, -0.5f}, false}};
+    for (const auto& l : lights)
+    {
+        Light& lamp = MakeLight(l.name, l.type, position, towards);
+        lamp.SetRange(12.0f);
+        lamp.SetSpotAngle(100.0f);
+        lamp.SetIntensity(0.5f);
+        // A white cookie: the spot's cone is its range and angle alone.
+        if (l.type == kLightKindSpot)
+            lamp.SetCookie(GetWhiteTexture());
+        lamp.SetShadowType(0);
+        const std::vector<uint8_t> unshadowed = DrawFrame();
+        lamp.SetShadowType(1);
+        const std::vector<uint8_t> shadowed = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        // Without cube render targets a point light has no map.
+        const bool mapped = l.type != kLightKindPoint || GetGpuCaps().hasRenderToCubemap;
+        for (const auto& p : points)
+        {
+            const int lit = RedAt(unshadowed, camera, p.point);
+            EXPECT_GT(lit, 15) << l.name << " " << p.point.x << " " << p.point.z;
+            EXPECT_NEAR(p.shadowed && mapped ? 0 : lit, RedAt(shadowed, camera, p.point), 3)
+                << l.name << " " << p.point.x << " " << p.point.z;
+        }
+        DestroyObjectImmediate(lamp.GetGameObject());
     }
 }
 
