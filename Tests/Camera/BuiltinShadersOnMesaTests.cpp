@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/DepthTextures.h"
+#include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/ContextResourcesReload.h"
@@ -280,6 +284,89 @@ TEST_P(BuiltinShadersOnMesa, ADepthNormalsTextureHoldsEachOpaqueSurfacesNormalAn
     }
     // Nothing opaque: the clear value, a normal facing the eye at the far plane.
     EXPECT_EQ(At(pixels, 0, 0.8f), (std::vector<int>{128, 128, 255}));
+}
+
+TEST_P(BuiltinShadersOnMesa, ALightsHaloGlowsAroundItAndFallsOffToItsSize)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    MappedBuiltinShader halo("Internal-Halo.shader");
+    ASSERT_NE(halo.Get(), nullptr);
+    ASSERT_NE(GetHaloManagerPtr(), nullptr);
+    RenderSettings& settings = *GetRenderSettingsPtr();
+    // The falloff of this device's built-in textures.
+    settings.ApplyHaloTexture();
+
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(2.0f);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    // With the default halo strength 0.5 a white light of range 2 has a halo
+    // of size 1 at half its colour.
+    ASSERT_FLOAT_EQ(settings.GetHaloStrength(), 0.5f);
+    Light& light = MakeLight("Lamp", kLightKindPoint, Vector3f(0, 0, 0));
+    light.SetRange(2.0f);
+    light.SetDrawHalo(true);
+    ASSERT_NE(light.GetHaloHandle(), 0);
+    const std::vector<uint8_t> pixels = DrawFrame();
+
+    // The view spans -2 … 2; the glow is half the light's colour times the
+    // falloff 1 - d², d the distance from the light over the halo's size,
+    // taken at the centre of the pixel each point falls on.
+    const float points[][2] = {{0, 0}, {0.5f, 0}, {0, -0.5f}, {-0.7f, 0}, {0.5f, 0.5f},
+                               {0.9f, 0}, {1.2f, 0}, {0, 1.5f}, {-0.8f, -0.8f}};
+    for (const auto& point : points)
+    {
+        const int column = int((point[0] / 2.0f + 1.0f) * 0.5f * kSize);
+        const int row = int((point[1] / 2.0f + 1.0f) * 0.5f * kSize);
+        const float x = ((column + 0.5f) / kSize * 2.0f - 1.0f) * 2.0f;
+        const float y = ((row + 0.5f) / kSize * 2.0f - 1.0f) * 2.0f;
+        const float expected = 128.0f * std::max(0.0f, 1.0f - (x * x + y * y));
+        EXPECT_NEAR(pixels[size_t((row * kSize + column) * 4)], expected, 6.0f) << point[0] << ", " << point[1];
+    }
+    // White light, white glow.
+    EXPECT_EQ(At(pixels, 0, 0)[1], At(pixels, 0, 0)[0]);
+    EXPECT_EQ(At(pixels, 0, 0)[2], At(pixels, 0, 0)[0]);
+
+    // Without its halo the light leaves the view dark.
+    light.SetDrawHalo(false);
+    EXPECT_EQ(DrawFrame()[size_t((kSize / 2 * kSize + kSize / 2) * 4)], 0);
+}
+
+TEST_P(BuiltinShadersOnMesa, ASpotLightWithoutACookieTakesTheSoftSpot)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Texture2D* soft = static_cast<Texture2D*>(GetBuiltinResources().Get(ClassID::Texture2D, "Soft.psd"));
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(GetRenderSettingsPtr()->GetSpotCookie(), soft);
+    Light& spot = MakeLight("Spot", kLightKindSpot, Vector3f(0, 0, 0));
+    EXPECT_EQ(spot.GetLightTexture(), soft);
+
+    // Clamped at its edges, read through its alpha: a round spot, full in
+    // the middle, dark on the border and so everywhere outside the cone.
+    ASSERT_EQ(soft->GetDataWidth(), 64);
+    ASSERT_EQ(soft->GetDataHeight(), 64);
+    EXPECT_EQ(soft->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_EQ(soft->GetSettings().m_WrapMode, 1);
+    const uint8_t* alpha = soft->GetRawImageData();
+    ASSERT_NE(alpha, nullptr);
+    const auto at = [&](int x, int y) { return int(alpha[y * 64 + x]); };
+    EXPECT_GT(at(31, 31), 250);
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ(at(i, 0), 0) << i;
+        EXPECT_EQ(at(i, 63), 0) << i;
+        EXPECT_EQ(at(0, i), 0) << i;
+        EXPECT_EQ(at(63, i), 0) << i;
+    }
+    // Round: the same at the same distance along a row and a diagonal, and
+    // falling off outwards.
+    EXPECT_NEAR(at(31 + 14, 31), at(31 + 10, 31 + 10), 6);
+    for (int x = 32; x < 63; ++x)
+        EXPECT_LE(at(x, 31), at(x - 1, 31)) << x;
+    EXPECT_EQ(at(31 + 22, 31 + 22), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, BuiltinShadersOnMesa, testing::Values(2, 3),
