@@ -28,6 +28,10 @@
 #include "Runtime/Graphics/TextureGenerators.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
 #include "Runtime/IMGUI/GUIDrawingMaterials.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Player/InputEvent.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/BuiltinResources.h"
@@ -369,6 +373,43 @@ TEST_P(GUITextOnMesa, AGUITextWithoutFontOrMaterialDrawsInTheBuiltinArialWithIts
     EXPECT_EQ(arial, font);
     EXPECT_EQ(arialMaterial, material);
     ExpectTextDrawn(*text);
+}
+
+TEST_P(GUITextOnMesa, AStyleWithoutAFontDrawsItsTextInTheBuiltinArial)
+{
+    ASSERT_NE(nullptr, GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
+    InitializeGUIState();
+    GUIStyle style;
+    style.m_Normal.m_TextColor = ColorRGBAf(1, 1, 1, 1);
+    ASSERT_EQ(nullptr, style.m_Font.Resolve());
+    GUIContentNative content;
+    content.m_Text = UTF16String("HI");
+    // One repaint of an OnGUI scope over the whole screen.
+    GUIState& state = GetCurrentGUIState();
+    InputEvent event;
+    event.type = InputEvent::kRepaint;
+    state.SetEvent(event);
+    GUIOwnerState owner;
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    state.BeginOnGUI(owner);
+    const Rectf rect(16, 16, 64, 32);
+    style.Draw(state, rect, content, false, false, false, false);
+    state.EndOnGUI();
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+    Read();
+    CleanupGUIState();
+    // GUI rows run down from the top; every lit pixel inside the rectangle,
+    // and some.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            if (m_Screen[(size_t(kSize - 1 - y) * kSize + size_t(x)) * 4] < 128)
+                continue;
+            ++(x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height ? inside : outside);
+        }
+    EXPECT_GT(inside, 20) << "the glyphs' pixels";
+    EXPECT_EQ(0, outside) << "pixels outside the style's rectangle";
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, GUITextOnMesa, testing::Values(2, 3),
