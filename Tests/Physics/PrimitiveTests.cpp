@@ -110,8 +110,10 @@ TEST_F(Primitives, EachPrimitiveGetsItsBuiltinMeshOfTheExpectedSizeAndLayout)
                 const float centreY =
                     c.type == kPrimitiveSphere ? 0.0f : (positions[v].y > 0 ? 0.5f : -0.5f);
                 if (c.type == kPrimitiveSphere || std::fabs(positions[v].y) >= 0.5f)
+                {
                     EXPECT_NEAR(Magnitude(Normalize(positions[v] - Vector3f(0, centreY, 0)) - normals[v]), 0.0f, 1e-4f)
                         << v;
+                }
             }
         }
         // Every triangle faces the way its corners' normals do (front faces
