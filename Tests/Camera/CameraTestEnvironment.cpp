@@ -58,21 +58,6 @@ public:
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 } // namespace
 
-DataFolderBuiltins::DataFolderBuiltins()
-{
-    GetPersistentManager().SetPathRemap(BuiltinResources::kResourcePath,
-                                        JoinPath(ARDYN_DATA_FOLDER, "ardyn default resources"));
-}
-
-DataFolderBuiltins::~DataFolderBuiltins()
-{
-    for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
-        if (entry.classID == int(ClassID::Mesh))
-            if (Object* mesh = FindObjectForInstanceID(entry.instanceID))
-                static_cast<Mesh*>(mesh)->ReleaseNativeResources();
-    GetPersistentManager().SetPathRemap(BuiltinResources::kResourcePath, "");
-}
-
 void CameraTest::TearDown()
 {
     for (int id : m_Created)

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Tests/Support/DataFolderBuiltins.h"
 
 class Light;
 class MeshRenderer;
@@ -24,14 +25,7 @@ class GameObject;
 
 namespace CameraTests
 {
-// While alive, the built-in resources not served in memory load from the
-// build's data folder; the built-in meshes loaded meanwhile stay, but give
-// up their device buffers afterwards (they belong to the test's device).
-struct DataFolderBuiltins
-{
-    DataFolderBuiltins();
-    ~DataFolderBuiltins();
-};
+using TestSupport::DataFolderBuiltins;
 
 class CameraTest : public ::testing::Test
 {

@@ -28,6 +28,10 @@
 #include "Runtime/Graphics/TextureGenerators.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
 #include "Runtime/IMGUI/GUIDrawingMaterials.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Player/InputEvent.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/BuiltinResources.h"
@@ -249,83 +253,167 @@ TEST_P(GUITextureOnMesa, AClippedTextureShowsOnlyInsideTheGUIClip)
     ExpectProbes({{10, 20, kBlack}, {25, 28, kBlack}}, "empty clip");
 }
 
-TEST_P(GUITextureOnMesa, AGUITextInTheBuiltinFontDrawsThroughTheCamerasGUILayer)
+// A camera with a GUI layer and a GUI text "HI" of size 24 anchored at
+// (0.25, 0.5) of the screen, drawn in the built-in font through the layer.
+class GUITextOnMesa : public GUITextureOnMesa
+{
+protected:
+    void TearDown() override
+    {
+        for (auto it = m_Created.rbegin(); it != m_Created.rend(); ++it)
+            if (Object* object = FindObjectForInstanceID(*it))
+                DestroyObjectImmediate(object);
+        GUITextureOnMesa::TearDown();
+    }
+    GUIText* MakeText()
+    {
+        if (GetCameraListPtr() == nullptr)
+            CreateCameraList();
+        GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        ClearTextMeshGenerators();
+        Ardyn::GameObject* cameraObject = CreateGameObject("camera", "Transform", nullptr);
+        m_Created.push_back(cameraObject->GetInstanceID());
+        m_Camera = static_cast<Camera*>(AddComponentFromScript(*cameraObject, "Camera"));
+        EXPECT_NE(nullptr, m_Camera);
+        EXPECT_NE(nullptr, AddComponentFromScript(*cameraObject, "GUILayer"));
+        Ardyn::GameObject* textObject = CreateGameObject("score", "Transform", nullptr);
+        m_Created.push_back(textObject->GetInstanceID());
+        textObject->GetTransform()->SetLocalPosition(Vector3f(0.25f, 0.5f, 0));
+        GUIText* text = static_cast<GUIText*>(AddComponentFromScript(*textObject, "GUIText"));
+        EXPECT_NE(nullptr, text);
+        if (text != nullptr)
+        {
+            text->m_Text = "HI";
+            text->m_FontSize = 24;
+        }
+        return text;
+    }
+    // Draws the layer and checks the text's pixels: pixel-correct, the
+    // block's upper-left corner at (16, 32) (rows up from the bottom as the
+    // read-back's are), every lit pixel inside it, and the two letters apart
+    // (two runs of lit columns).
+    void ExpectTextDrawn(GUIText& text)
+    {
+        const Rectf rect = text.GetScreenRect(Rectf(0, 0, kSize, kSize));
+        EXPECT_EQ(16.0f, rect.x);
+        EXPECT_EQ(32.0f, rect.y + rect.height);
+        ASSERT_GT(rect.width, 10.0f);
+        ASSERT_GT(rect.height, 10.0f);
+        ASSERT_NE(nullptr, m_Camera);
+        RenderCameraGUILayer(*m_Camera);
+        // The element joins the layer at its first render and draws at the next.
+        RenderCameraGUILayer(*m_Camera);
+        Read();
+        int inside = 0, outside = 0;
+        std::vector<int> litColumns(kSize, 0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const uint8_t* p = &m_Screen[(size_t(y) * kSize + size_t(x)) * 4];
+                if (p[0] < 128)
+                    continue;
+                const bool within = x >= rect.x - 1 && x <= rect.x + rect.width + 1 && y >= rect.y - 1 &&
+                                    y <= rect.y + rect.height + 1;
+                ++(within ? inside : outside);
+                ++litColumns[size_t(x)];
+            }
+        EXPECT_GT(inside, 20) << "the glyphs' pixels";
+        EXPECT_EQ(0, outside) << "pixels outside the text's screen rectangle";
+        int runs = 0;
+        for (int x = 0; x < kSize; ++x)
+            if (litColumns[size_t(x)] > 0 && (x == 0 || litColumns[size_t(x) - 1] == 0))
+                ++runs;
+        EXPECT_EQ(2, runs) << "runs of lit columns";
+    }
+
+    std::vector<int> m_Created;
+    Camera* m_Camera = nullptr;
+};
+
+TEST_P(GUITextOnMesa, AGUITextInTheBuiltinFontDrawsThroughTheCamerasGUILayer)
 {
     Font* arial = static_cast<Font*>(GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
     ASSERT_NE(nullptr, arial) << "the built-in \"Arial.ttf\" (DejaVu Sans)";
-    // The data folder's font has no glyph texture of its own and no line
-    // metrics: the test lends it a texture for the glyph cache and DejaVu
-    // Sans' line spacing and ascent at its size 16.
-    const float savedLineSpacing = arial->m_LineSpacing, savedAscent = arial->m_Ascent;
-    arial->m_LineSpacing = 18.625f;
-    arial->m_Ascent = 14.8515625f;
-    Texture2D* glyphs = nullptr;
-    if (arial->m_Texture.Resolve() == nullptr)
-    {
-        glyphs = static_cast<Texture2D*>(
-            Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        glyphs->Reset();
-        m_Textures.push_back(glyphs);
-        arial->m_Texture = PPtr<Texture>(glyphs);
-    }
-    if (GetCameraListPtr() == nullptr)
-        CreateCameraList();
-    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
-    ClearTextMeshGenerators();
-    std::vector<int> created;
-    Ardyn::GameObject* cameraObject = CreateGameObject("camera", "Transform", nullptr);
-    created.push_back(cameraObject->GetInstanceID());
-    Camera* camera = static_cast<Camera*>(AddComponentFromScript(*cameraObject, "Camera"));
-    ASSERT_NE(nullptr, camera);
-    ASSERT_NE(nullptr, AddComponentFromScript(*cameraObject, "GUILayer"));
-    Ardyn::GameObject* textObject = CreateGameObject("score", "Transform", nullptr);
-    created.push_back(textObject->GetInstanceID());
-    textObject->GetTransform()->SetLocalPosition(Vector3f(0.25f, 0.5f, 0));
-    GUIText* text = static_cast<GUIText*>(AddComponentFromScript(*textObject, "GUIText"));
+    GUIText* text = MakeText();
     ASSERT_NE(nullptr, text);
-    text->m_Text = "HI";
-    text->m_FontSize = 24;
-
-    // Pixel-correct: the block's upper-left corner at (16, 32), rows up from
-    // the bottom as the read-back's are.
-    const Rectf rect = text->GetScreenRect(Rectf(0, 0, kSize, kSize));
-    EXPECT_EQ(16.0f, rect.x);
-    EXPECT_EQ(32.0f, rect.y + rect.height);
-    ASSERT_GT(rect.width, 10.0f);
-    ASSERT_GT(rect.height, 10.0f);
     // Its own material: the GUI's clipping text material over the font's
     // glyph texture, the clip the whole screen.
     Material* material = GetGUIClipTextMaterial();
     ASSERT_NE(nullptr, material);
+    ASSERT_NE(nullptr, arial->m_Texture.Resolve());
     material->SetTexture(FastPropertyName("_MainTex"), arial->m_Texture.Resolve());
     material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
     SetGUIClipRect(Rectf(0, 0, kSize, kSize));
     text->m_Material = PPtr<Material>(material);
-    RenderCameraGUILayer(*camera);
-    // The element joins the layer at its first render and draws at the next.
-    RenderCameraGUILayer(*camera);
+    ExpectTextDrawn(*text);
+}
+
+TEST_P(GUITextOnMesa, AGUITextWithoutFontOrMaterialDrawsInTheBuiltinArialWithItsOwnMaterial)
+{
+    Font* arial = static_cast<Font*>(GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
+    ASSERT_NE(nullptr, arial);
+    // The data folder gives the font its glyph texture, which its material
+    // shows, and the face's line metrics at its size 16.
+    Texture* glyphs = arial->m_Texture.Resolve();
+    ASSERT_NE(nullptr, glyphs);
+    EXPECT_EQ(glyphs, GetBuiltinResources().Get(ClassID::Texture2D, "Arial.ttf"));
+    Material* arialMaterial = static_cast<Material*>(GetBuiltinResources().Get(ClassID::Material, "Arial.ttf"));
+    ASSERT_NE(nullptr, arialMaterial);
+    EXPECT_EQ(glyphs, arialMaterial->GetTexture(FastPropertyName("_MainTex")));
+    EXPECT_FLOAT_EQ(14.8515625f, arial->m_Ascent);
+    EXPECT_FLOAT_EQ(18.625f, arial->m_LineSpacing);
+
+    GUIText* text = MakeText();
+    ASSERT_NE(nullptr, text);
+    text->m_Font = PPtr<Font>();
+    text->m_Material = PPtr<Material>();
+    Font* font = nullptr;
+    Material* material = nullptr;
+    ASSERT_TRUE(text->GetFontAndMaterial(font, material));
+    EXPECT_EQ(arial, font);
+    EXPECT_EQ(arialMaterial, material);
+    ExpectTextDrawn(*text);
+}
+
+TEST_P(GUITextOnMesa, AStyleWithoutAFontDrawsItsTextInTheBuiltinArial)
+{
+    ASSERT_NE(nullptr, GetBuiltinResources().Get(ClassID::Font, "Arial.ttf"));
+    InitializeGUIState();
+    GUIStyle style;
+    style.m_Normal.m_TextColor = ColorRGBAf(1, 1, 1, 1);
+    ASSERT_EQ(nullptr, style.m_Font.Resolve());
+    GUIContentNative content;
+    content.m_Text = UTF16String("HI");
+    // One repaint of an OnGUI scope over the whole screen.
+    GUIState& state = GetCurrentGUIState();
+    InputEvent event;
+    event.type = InputEvent::kRepaint;
+    state.SetEvent(event);
+    GUIOwnerState owner;
+    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+    state.BeginOnGUI(owner);
+    const Rectf rect(16, 16, 64, 32);
+    style.Draw(state, rect, content, false, false, false, false);
+    state.EndOnGUI();
+    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
     Read();
+    CleanupGUIState();
+    // GUI rows run down from the top; every lit pixel inside the rectangle,
+    // and some.
     int inside = 0, outside = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
         {
-            const uint8_t* p = &m_Screen[(size_t(y) * kSize + size_t(x)) * 4];
-            if (p[0] < 128)
+            if (m_Screen[(size_t(kSize - 1 - y) * kSize + size_t(x)) * 4] < 128)
                 continue;
-            const bool within = x >= rect.x - 1 && x <= rect.x + rect.width + 1 && y >= rect.y - 1 &&
-                                y <= rect.y + rect.height + 1;
-            ++(within ? inside : outside);
+            ++(x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height ? inside : outside);
         }
     EXPECT_GT(inside, 20) << "the glyphs' pixels";
-    EXPECT_EQ(0, outside) << "pixels outside the text's screen rectangle";
-    for (auto it = created.rbegin(); it != created.rend(); ++it)
-        if (Object* object = FindObjectForInstanceID(*it))
-            DestroyObjectImmediate(object);
-    if (glyphs != nullptr)
-        arial->m_Texture = PPtr<Texture>();
-    arial->m_LineSpacing = savedLineSpacing;
-    arial->m_Ascent = savedAscent;
+    EXPECT_EQ(0, outside) << "pixels outside the style's rectangle";
 }
+
+INSTANTIATE_TEST_SUITE_P(ES, GUITextOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param) + "0"; });
 
 INSTANTIATE_TEST_SUITE_P(ES, GUITextureOnMesa, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param) + "0"; });

@@ -35,11 +35,13 @@
 #include "Runtime/Graphics/ImageLoading.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "KitStoredFields.h"
 #include "Tools/ContentBuilder/BitmapFont.h"
 #include "Tools/ContentBuilder/FontBaker.h"
+#include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
@@ -1223,6 +1225,17 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (&content != buildSettings && &content != monoManager && !IsScriptComponent(content) &&
             content.kit < 0 && !ApplyContentFields(content))
             return false;
+    }
+    // A dynamic font lays text out with its face's line metrics unless the
+    // content gives them.
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID != ClassID::Font || content.object == nullptr ||
+            (content.fields.is_object() && (content.fields.contains("m_Ascent") || content.fields.contains("m_LineSpacing"))))
+            continue;
+        std::string error;
+        if (!SetDynamicFontMetrics(*static_cast<Font*>(content.object), error))
+            return Fail(content.source + ": " + content.id + ": " + error);
     }
     // Scripts find their classes, the kit's builder makes the sprite
     // collections (finding its shader by name), and then the script

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/BuiltinResources.h"
@@ -41,6 +42,12 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
         ErrorStringMsg("Content check: the managed runtime did not start");
         return false;
     }
+    // Nothing is drawn here, so no device holds what a loaded object would
+    // keep on it alone: a dynamic font keeps its glyph texture in memory, as
+    // it was read, so that it writes back as it was stored.
+    GpuCaps& caps = GetGpuCaps();
+    const bool subTextureUpload = caps.disableSubTextureUpload;
+    caps.disableSubTextureUpload = true;
     const std::string previousDirectory = GetCurrentDirectory();
     SetCurrentDirectory(dataFolder);
     PersistentManager& manager = GetPersistentManager();
@@ -99,5 +106,6 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
         ClearCurrentDirectory();
     else
         SetCurrentDirectory(previousDirectory);
+    caps.disableSubTextureUpload = subTextureUpload;
     return good;
 }
