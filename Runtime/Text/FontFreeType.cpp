@@ -280,6 +280,12 @@ const uint8_t* Font::RenderGlyph(uint32_t& width, uint32_t& rows, uint32_t& pitc
         if (builtin != nullptr && builtin != this)
             face = FindFaceForCharacter(builtin->m_FaceCache, m_FontNames, builtin->m_FallbackFonts, style,
                                         unsigned(code));
+        // The built-in font's bundled face carries its own family name, not
+        // the "Arial" the data and the fallback list ask for: the built-in
+        // font answers under its own names.
+        if (face == nullptr && builtin != nullptr && builtin != this)
+            face = FindFaceForCharacter(builtin->m_FaceCache, builtin->m_FontNames, builtin->m_FallbackFonts, style,
+                                        unsigned(code));
     }
     if (face == nullptr)
         return nullptr;

@@ -1,6 +1,6 @@
-// The built-in "Arial.ttf" of the project's data folder: the builder makes it
-// from DejaVu Sans with its family renamed, and a dynamic font that finds a
-// character nowhere else draws it from that face.
+// The built-in "Arial.ttf" of the project's data folder: DejaVu Sans as
+// packaged, under the name "Arial" the data gives it, and a dynamic font that
+// finds a character nowhere else draws it from that face.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -31,7 +31,8 @@ TEST(BuiltinFont, TheDataFolderCarriesArialAndFontsFallBackToIt)
     EXPECT_TRUE(builtin->IsDynamic());
     FT_Face face = FindFaceForCharacter(builtin->m_FaceCache, builtin->m_FontNames, builtin->m_FallbackFonts, 0, 'A');
     ASSERT_NE(nullptr, face);
-    EXPECT_STREQ("Arial", face->family_name);
+    EXPECT_STREQ("DejaVu Sans", face->family_name);
+    EXPECT_EQ("Arial", builtin->m_FontNames.back());
 
     // No system fonts here: a face the font does not name falls back to Arial.
     SystemFontFolderSource none;
