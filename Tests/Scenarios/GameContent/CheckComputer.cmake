@@ -3,8 +3,9 @@
 # After one press of side A against the computer, side A idle, the computer
 # scores within 180 s of game time. The computer presses at random and an
 # idle side's fallen players can wedge the ball out of its reach, so this holds
-# for about half the random starts (4 of 8 tried): the two -seed values
-# below are ones where the computer gets there.
+# for some of the random starts only (3 of seeds 1-8 with the current ragdoll:
+# 2, 5 and 7): the two -seed values below are ones where the computer gets
+# there.
 set(ENV{GAME_CASE} computer)
 foreach(seed 2 5)
     clear_preferences()

@@ -49,7 +49,7 @@ expect_pixels(${WORK}/match.png 12
     # The sky, the posts of the left and right goals.
     568,20=97,187,246 114,470=255,255,255 1022,470=255,255,255
     # Side A's first player in orange, side B's in teal, side A's button.
-    321,457=247,127,0 818,462=42,157,143 313,583=230,57,70)
+    321,457=247,127,0 815,458=42,157,143 313,583=230,57,70)
 
 run_player(kickoff FRAMES 248 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input
     -prefs ${WORK}/kickoff.prefs -screenshot-at 246 ${WORK}/kickoff.png)
