@@ -131,7 +131,11 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
         ++record.touchCount;
         return;
     }
-    if (!inserted && record.state == ContactRecord2D::kSuspended)
+    // A suspended pair touching again continues; so does a reported pair
+    // that stopped and touched again before its exit was delivered, which
+    // would otherwise enter a second time without ever having exited.
+    if (!inserted && (record.state == ContactRecord2D::kSuspended ||
+                      (record.state == ContactRecord2D::kExited && record.reported)))
     {
         record.state = ContactRecord2D::kStaying;
     }

@@ -93,6 +93,23 @@ TEST_F(ContactTest, CollisionMessagesFollowTheContactRules)
              return t.StepAndTake();
          },
          {}},
+        {"a reported contact that ends and touches again between two reports stays, never entering twice",
+         [](ContactTest& t)
+         {
+             t.Ground();
+             Ardyn::GameObject& ball = t.Ball("Ball", Vector3f(0, 0.5f, 0));
+             t.Get<Rigidbody2D>(ball).SetSleepingMode(Rigidbody2D::kNeverSleep);
+             t.Step(2);
+             // The library ends the contact and begins it again in its own
+             // steps before the engine reports.
+             t.Get<Rigidbody2D>(ball).SetPosition(Vector2f(0, 5));
+             GetPhysics2DWorld()->Step(0.02f, 8, 3);
+             t.Get<Rigidbody2D>(ball).SetPosition(Vector2f(0, 0.5f));
+             GetPhysics2DWorld()->Step(0.02f, 8, 3);
+             GetPhysics2DWorld()->Step(0.02f, 8, 3);
+             return t.StepAndTake();
+         },
+         {"Ground:OnCollisionStay2D:Ball", "Ball:OnCollisionStay2D:Ground"}},
         {"an unreported contact suspended by a teleport and not touched again delivers nothing",
          [](ContactTest& t)
          {
