@@ -210,6 +210,21 @@ protected:
     // background, with the built-in lighting shaders served.
     Camera& MakeDeferredCamera();
 
+    // Each point of the upward-facing plane is lit by the point light as its
+    // falloff over the range and its facing give, within 3 of 255.
+    static void ExpectPointLightFalloff(const std::vector<uint8_t>& pixels, Camera& camera, const Vector3f& light,
+                                        float range, std::initializer_list<Vector3f> points)
+    {
+        for (const Vector3f& point : points)
+        {
+            const Vector3f toLight = light - point;
+            const float distance = Magnitude(toLight);
+            const float expected =
+                LightAttenuationCurve(distance * distance / (range * range)) * toLight.y / distance * 255.0f;
+            EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
+        }
+    }
+
     std::vector<int> m_Assets;
 };
 
@@ -535,15 +550,8 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
 
     const std::vector<uint8_t> pixels = DrawFrame();
     ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
-    const Vector3f light(2, 1, 0);
-    const Vector3f points[] = {{2, 0, 0}, {1.5f, 0, 0}, {2, 0, 0.8f}, {-2, 0, 0}, {2, 0, -1.9f}};
-    for (const Vector3f& point : points)
-    {
-        const Vector3f toLight = light - point;
-        const float distance = Magnitude(toLight);
-        const float expected = LightAttenuationCurve(distance * distance / 4.0f) * toLight.y / distance * 255.0f;
-        EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
-    }
+    ExpectPointLightFalloff(pixels, camera, Vector3f(2, 1, 0), 2.0f,
+                            {{2, 0, 0}, {1.5f, 0, 0}, {2, 0, 0.8f}, {-2, 0, 0}, {2, 0, -1.9f}});
 }
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraInsideAPointLightsVolumeLightsWhatTheLightReaches)
@@ -568,14 +576,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraInsideAPointLightsVolumeLightsWhat
     ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     // The volume mesh was found.
     EXPECT_EQ(0, log.Count("could not be loaded from the resource file"));
-    const Vector3f points[] = {{0, 0, 0}, {1.5f, 0, 0}, {-1, 0, 1}, {2.5f, 0, -2}};
-    for (const Vector3f& point : points)
-    {
-        const Vector3f toLight = light - point;
-        const float distance = Magnitude(toLight);
-        const float expected = LightAttenuationCurve(distance * distance / 121.0f) * toLight.y / distance * 255.0f;
-        EXPECT_NEAR(expected, RedAt(pixels, camera, point), 3) << point.x << " " << point.z;
-    }
+    ExpectPointLightFalloff(pixels, camera, light, 11.0f, {{0, 0, 0}, {1.5f, 0, 0}, {-1, 0, 1}, {2.5f, 0, -2}});
 }
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraAskingForDepthNormalsGetsTheCombinedTexture)
