@@ -48,6 +48,20 @@ struct BuiltinTexturesOnThisDevice
 // The window's width and height in pixels.
 constexpr int kRendererOnMesaSize = 32;
 
+// A material of a shader parsed from the text, both listed in the assets a
+// test destroys when it ends (the material first).
+inline Material& MakeMaterialFromText(const std::string& text, std::vector<int>& assets)
+{
+    Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    Shader& shader = *static_cast<Shader*>(object);
+    assets.push_back(shader.GetInstanceID());
+    EXPECT_TRUE(shader.SetScript(text)) << text;
+    Material& material = *Material::CreateMaterial(&shader, 0);
+    assets.insert(assets.begin(), material.GetInstanceID());
+    return material;
+}
+
 class RendererOnMesa : public CameraTest, public testing::WithParamInterface<int>
 {
 protected:
@@ -66,14 +80,7 @@ protected:
     // A material of the content folder's shader file, both owned by the test.
     Material& MakeContentMaterial(const char* shaderFile)
     {
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        Shader& shader = *static_cast<Shader*>(object);
-        m_Assets.push_back(shader.GetInstanceID());
-        EXPECT_TRUE(shader.SetScript(ContentShader(shaderFile)));
-        Material& material = *Material::CreateMaterial(&shader, 0);
-        m_Assets.push_back(material.GetInstanceID());
-        return material;
+        return MakeMaterialFromText(ContentShader(shaderFile), m_Assets);
     }
 
     // An orthographic camera of size 1 clearing to white.

@@ -84,17 +84,7 @@ protected:
                 DestroyObjectImmediate(object);
     }
 
-    Material& MakeMaterialFromText(const std::string& text)
-    {
-        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
-        object->Reset();
-        Shader& shader = *static_cast<Shader*>(object);
-        m_Assets.push_back(shader.GetInstanceID());
-        EXPECT_TRUE(shader.SetScript(text)) << text;
-        Material& material = *Material::CreateMaterial(&shader, 0);
-        m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
-        return material;
-    }
+    Material& MakeMaterialFromText(const std::string& text) { return CameraTests::MakeMaterialFromText(text, m_Assets); }
 
     Material& MakeShadowedMaterial() { return MakeMaterialFromText(TestSupport::ShadowedShaderText(GetParam())); }
 
