@@ -448,51 +448,59 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathSoftSunShadowsAreBlurredAtTheirEdgesWhereTheDeviceAllowsThem)
 {
-    MesaFrame frame(GetParam());
-    ASSERT_TRUE(frame.gl.IsReady());
-    frame.quality.Get().shadows = 2;
-    Camera& camera = MakeDeferredCamera();
-    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
-        GTEST_SKIP() << "the device draws no deferred lighting";
-    // The built-in blur, found by name.
-    Material& blur = MakeMaterialFromText(ContentShader("Shadow-ScreenBlur.shader"));
-    GetScriptMapperPtr()->AddShader(*blur.GetShader());
-    Light& sun = MakeSlantedSun();
-    sun.SetIntensity(0.5f);
-    sun.SetShadowType(2);
-    Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
-    MakeCubeOnPlane(material);
+    // The plain blur, and the rotated one the loop prefers when it is there.
+    for (const char* blurShader : {"Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
+    {
+        SCOPED_TRACE(blurShader);
+        MesaFrame frame(GetParam());
+        ASSERT_TRUE(frame.gl.IsReady());
+        frame.quality.Get().shadows = 2;
+        Camera& camera = MakeDeferredCamera();
+        if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+            GTEST_SKIP() << "the device draws no deferred lighting";
+        // The built-in blur, found by name.
+        Material& blur = MakeMaterialFromText(ContentShader(blurShader));
+        GetScriptMapperPtr()->AddShader(*blur.GetShader());
+        Light& sun = MakeSlantedSun();
+        sun.SetIntensity(0.5f);
+        sun.SetShadowType(2);
+        Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
+        MakeCubeOnPlane(material);
 
-    const std::vector<uint8_t> pixels = DrawFrame();
-    ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
-    GetScriptMapperPtr()->RemoveShader(blur.GetShader()->GetInstanceID());
-    // Away from the shadow the light is as hard shadows give it; the
-    // shadow, nine pixels wide, stays dark in its middle (the blur's taps
-    // reach four pixels).
-    const bool soft = SoftShadowsAvailable();
-    EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(-2.5f, 0, 0)), 3);
-    EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(3.2f, 0, 0)), 3);
-    if (soft)
-        EXPECT_LT(RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 90);
-    else
-        EXPECT_NEAR(0, RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 3);
-    // Along the row through the cube, the shadow's edges take values between
-    // (the ES 2.0 device flags soft shadows unusable: hard edges there).
-    int row = 0;
-    {
-        const Vector3f ndc = ProjectPointDividingByW(camera.GetWorldToClipMatrix(), Vector3f(0, 0, 0));
-        row = int((ndc.y + 1.0f) * 0.5f * kSize);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        GetScriptMapperPtr()->RemoveShader(blur.GetShader()->GetInstanceID());
+        // Away from the shadow the light is as hard shadows give it; the
+        // shadow, nine pixels wide, stays dark in its middle (the blur's taps
+        // reach four pixels).
+        const bool soft = SoftShadowsAvailable();
+        EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(-2.5f, 0, 0)), 3);
+        EXPECT_NEAR(180, RedAt(pixels, camera, Vector3f(3.2f, 0, 0)), 3);
+        if (soft)
+            EXPECT_LT(RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 90);
+        else
+            EXPECT_NEAR(0, RedAt(pixels, camera, Vector3f(1.0f, 0, 0)), 3);
+        // Along the row through the cube, the shadow's edges take values
+        // between (the ES 2.0 device flags soft shadows unusable: hard edges
+        // there).
+        int row = 0;
+        {
+            const Vector3f ndc = ProjectPointDividingByW(camera.GetWorldToClipMatrix(), Vector3f(0, 0, 0));
+            row = int((ndc.y + 1.0f) * 0.5f * kSize);
+        }
+        int between = 0;
+        for (int x = 0; x < kSize; ++x)
+        {
+            const int red = pixels[size_t((row * kSize + x) * 4)];
+            between += red > 20 && red < 160 ? 1 : 0;
+        }
+        if (soft)
+            EXPECT_GE(between, 2);
+        else
+            EXPECT_EQ(0, between);
+        TearDown();
+        SetUp();
     }
-    int between = 0;
-    for (int x = 0; x < kSize; ++x)
-    {
-        const int red = pixels[size_t((row * kSize + x) * 4)];
-        between += red > 20 && red < 160 ? 1 : 0;
-    }
-    if (soft)
-        EXPECT_GE(between, 2);
-    else
-        EXPECT_EQ(0, between);
 }
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExcludesUnlit)
