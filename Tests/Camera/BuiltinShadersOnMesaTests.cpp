@@ -136,22 +136,13 @@ protected:
     MeshRenderer& MakeQuad(const char* name, const Vector3f& position, float scale, float yawDegrees,
                            Material& material)
     {
-        Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        m_Created.push_back(gameObject->GetInstanceID());
-        Transform& transform = *gameObject->GetTransform();
-        transform.SetPosition(position);
+        const Mesh* quad = static_cast<const Mesh*>(GetBuiltinResources().Get(ClassID::Mesh, "Quad.fbx"));
+        EXPECT_NE(quad, nullptr);
+        MeshRenderer& renderer = MakeMeshRenderer(name, position, quad, material);
+        Transform& transform = *renderer.GetGameObject()->GetTransform();
         const float half = yawDegrees * 0.5f * 3.14159265f / 180.0f;
         transform.SetRotation(Quaternionf(0, std::sin(half), 0, std::cos(half)));
         transform.SetLocalScale(Vector3f(scale, scale, scale));
-        Object* quad = GetBuiltinResources().Get(ClassID::Mesh, "Quad.fbx");
-        EXPECT_NE(quad, nullptr);
-        static_cast<MeshFilter*>(gameObject->GetComponentOfExactClass(ClassID::MeshFilter))
-            ->SetSharedMesh(PPtr<Mesh>::FromInstanceID(quad != nullptr ? quad->GetInstanceID() : 0));
-        MeshRenderer& renderer =
-            *static_cast<MeshRenderer*>(gameObject->GetComponentOfExactClass(ClassID::MeshRenderer));
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(0, MaterialReference(material.GetInstanceID()));
-        Renderer::UpdateAllPendingRenderers();
         return renderer;
     }
     // Two black quads, one 10 and one 15 in front of an orthographic camera

@@ -9,6 +9,8 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Objects/DataOnlyComponents.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -94,6 +96,21 @@ MeshRenderer& CameraTest::MakeRenderer(const char* name, const Vector3f& positio
     MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentFromScript(gameObject, "MeshRenderer"));
     Renderer::UpdateAllPendingRenderers();
     return *renderer;
+}
+
+MeshRenderer& CameraTest::MakeMeshRenderer(const char* name, const Vector3f& position, const Mesh* mesh,
+                                           Material& material)
+{
+    Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    m_Created.push_back(gameObject->GetInstanceID());
+    gameObject->GetTransform()->SetPosition(position);
+    static_cast<MeshFilter*>(gameObject->GetComponentOfExactClass(ClassID::MeshFilter))
+        ->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
+    MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject->GetComponentOfExactClass(ClassID::MeshRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(0, MaterialReference(material.GetInstanceID()));
+    Renderer::UpdateAllPendingRenderers();
+    return renderer;
 }
 
 bool CameraTest::IsDrawn(const CullOutput& results, const MeshRenderer& renderer)

@@ -15,6 +15,8 @@
 #include "Tests/Support/DataFolderBuiltins.h"
 
 class Light;
+class Material;
+class Mesh;
 class MeshRenderer;
 struct CullOutput;
 
@@ -39,6 +41,10 @@ protected:
     // An active game object at the position, on the layer, with a mesh
     // renderer that has taken its place in the renderer scene.
     MeshRenderer& MakeRenderer(const char* name, const Vector3f& position = Vector3f(0, 0, 0), int layer = 0);
+    // An active game object at the position whose mesh filter holds the mesh
+    // (none when null) and whose renderer draws it with the material, in the
+    // renderer scene.
+    MeshRenderer& MakeMeshRenderer(const char* name, const Vector3f& position, const Mesh* mesh, Material& material);
     // An active game object at the position and rotation with an enlisted
     // light of the type (0 spot, 1 directional, 2 point, 3 area).
     Light& MakeLight(const char* name, int type, const Vector3f& position = Vector3f(0, 0, 0),

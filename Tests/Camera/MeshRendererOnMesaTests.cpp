@@ -57,18 +57,7 @@ protected:
         mesh.SetColors(colours, 4);
         mesh.SetUV(0, uvs, 4);
         EXPECT_TRUE(mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles));
-
-        Ardyn::GameObject* gameObject = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        m_Created.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransform()->SetPosition(position);
-        static_cast<MeshFilter*>(gameObject->GetComponentOfExactClass(ClassID::MeshFilter))
-            ->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID()));
-        MeshRenderer& renderer =
-            *static_cast<MeshRenderer*>(gameObject->GetComponentOfExactClass(ClassID::MeshRenderer));
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(0, MaterialReference(material.GetInstanceID()));
-        Renderer::UpdateAllPendingRenderers();
-        return renderer;
+        return MakeMeshRenderer("Quad", position, &mesh, material);
     }
 
 };

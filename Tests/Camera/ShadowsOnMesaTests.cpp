@@ -112,18 +112,7 @@ protected:
         Mesh& mesh = *static_cast<Mesh*>(object);
         m_Assets.push_back(mesh.GetInstanceID());
         EXPECT_TRUE(TestSupport::FillBoxMesh(mesh, half));
-
-        Ardyn::GameObject* gameObject = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        m_Created.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransform()->SetPosition(position);
-        static_cast<MeshFilter*>(gameObject->GetComponentOfExactClass(ClassID::MeshFilter))
-            ->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID()));
-        MeshRenderer& renderer =
-            *static_cast<MeshRenderer*>(gameObject->GetComponentOfExactClass(ClassID::MeshRenderer));
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(0, MaterialReference(material.GetInstanceID()));
-        Renderer::UpdateAllPendingRenderers();
-        return renderer;
+        return MakeMeshRenderer(name, position, &mesh, material);
     }
 
     // An orthographic camera of size 3 above the origin looking down.
