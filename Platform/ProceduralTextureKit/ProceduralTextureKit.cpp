@@ -477,6 +477,22 @@ void AppendSolidLevel(int pixelFormat, int width, int height, const uint8_t colo
     }
 }
 
+// Every object the kit hands out is counted live until its release.
+template <class T> T* Made(T* object)
+{
+    gLive.fetch_add(1);
+    return object;
+}
+
+template <class T> int Release(T* object)
+{
+    if (object == nullptr)
+        return kErrorInvalidArgument;
+    delete object;
+    gLive.fetch_sub(1);
+    return 0;
+}
+
 class StandInKit : public IProceduralTextureKit
 {
 public:
@@ -484,8 +500,7 @@ public:
     {
         if (context == nullptr || version != kSubstanceLinkerVersion)
             return kErrorInvalidArgument;
-        *context = new SubstanceLinkerContext();
-        gLive.fetch_add(1);
+        *context = Made(new SubstanceLinkerContext());
         return 0;
     }
     int SetLinkerContextCallback(SubstanceLinkerContext* context, int slot,
@@ -500,9 +515,8 @@ public:
     {
         if (handle == nullptr || context == nullptr)
             return kErrorInvalidArgument;
-        *handle = new SubstanceLinkerHandle();
+        *handle = Made(new SubstanceLinkerHandle());
         (*handle)->context = context;
-        gLive.fetch_add(1);
         return 0;
     }
     int substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, const uint8_t* bytes,
@@ -739,38 +753,16 @@ public:
         gLinks.fetch_add(1);
         return 0;
     }
-    int ReleaseLinkerHandle(SubstanceLinkerHandle* handle) override
-    {
-        if (handle == nullptr)
-            return kErrorInvalidArgument;
-        delete handle;
-        gLive.fetch_sub(1);
-        return 0;
-    }
-    int ReleaseLinkerContext(SubstanceLinkerContext* context) override
-    {
-        if (context == nullptr)
-            return kErrorInvalidArgument;
-        delete context;
-        gLive.fetch_sub(1);
-        return 0;
-    }
+    int ReleaseLinkerHandle(SubstanceLinkerHandle* handle) override { return Release(handle); }
+    int ReleaseLinkerContext(SubstanceLinkerContext* context) override { return Release(context); }
     int CreateContext(SubstanceContext** context) override
     {
         if (context == nullptr)
             return kErrorInvalidArgument;
-        *context = new SubstanceContext();
-        gLive.fetch_add(1);
+        *context = Made(new SubstanceContext());
         return 0;
     }
-    int ReleaseContext(SubstanceContext* context) override
-    {
-        if (context == nullptr)
-            return kErrorInvalidArgument;
-        delete context;
-        gLive.fetch_sub(1);
-        return 0;
-    }
+    int ReleaseContext(SubstanceContext* context) override { return Release(context); }
     int substanceHandleInit(SubstanceHandle** handle, SubstanceContext*, const uint8_t* bytes, size_t count,
                             void*) override
     {
@@ -782,8 +774,7 @@ public:
             delete made;
             return kErrorMalformedLinkedData;
         }
-        *handle = made;
-        gLive.fetch_add(1);
+        *handle = Made(made);
         return 0;
     }
     int DescribeInput(SubstanceHandle* handle, uint32_t index, SubstanceInputDescription* description) override
@@ -852,14 +843,7 @@ public:
         *mipCount = levels;
         return 0;
     }
-    int ReleaseHandle(SubstanceHandle* handle) override
-    {
-        if (handle == nullptr)
-            return kErrorInvalidArgument;
-        delete handle;
-        gLive.fetch_sub(1);
-        return 0;
-    }
+    int ReleaseHandle(SubstanceHandle* handle) override { return Release(handle); }
 };
 
 StandInKit gKit;
