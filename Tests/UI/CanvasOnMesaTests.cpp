@@ -145,6 +145,31 @@ protected:
         m_Screen = ReadScreen(m_GL.Device(), kSize, kSize);
     }
 
+    // An orthographic camera 10 in front of the origin, one unit a pixel,
+    // clearing to black.
+    void MakeWorldCamera()
+    {
+        Ardyn::GameObject& eye = *CreateGameObject("camera", "Transform", nullptr);
+        m_Created.push_back(eye.GetInstanceID());
+        eye.GetTransform()->SetPosition(Vector3f(0, 0, -10));
+        Camera& camera = *static_cast<Camera*>(AddComponentFromScript(eye, "Camera"));
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(kSize / 2);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    }
+    // The cameras' frame, world canvases collected first.
+    void DrawWorldFrame()
+    {
+        CanvasManager::CollectWorldCanvases();
+        GfxDevice& device = m_GL.Device();
+        device.BeginFrame();
+        GetCameraList().RenderOnScreenCameras();
+        device.EndFrame();
+        m_Screen = ReadScreen(device, kSize, kSize);
+    }
+
     void TearDown() override
     {
         UITest::TearDown();
@@ -292,27 +317,13 @@ TEST_P(CanvasOnMesa, AWorldCanvasIsDrawnByTheCameraThatSeesIt)
     RegisteredShader shader(StencilShader(GetParam()).c_str());
     ASSERT_TRUE(shader.Parsed());
     Material* material = Material::CreateMaterial(shader.Get(), 0);
-    // An orthographic camera 10 in front of the canvas, one unit a pixel.
-    Ardyn::GameObject& eye = *CreateGameObject("camera", "Transform", nullptr);
-    m_Created.push_back(eye.GetInstanceID());
-    eye.GetTransform()->SetPosition(Vector3f(0, 0, -10));
-    Camera& camera = *static_cast<Camera*>(AddComponentFromScript(eye, "Camera"));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(kSize / 2);
-    camera.SetClearFlags(Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    MakeWorldCamera();
 
     // A red square right of the middle on a world canvas at the origin.
     Canvas& canvas = MakeCanvas("world", kCanvasWorldSpace);
     MakeQuad(*canvas.GetGameObject(), "red", 8, -8, 16, 16, ColorRGBA32(255, 0, 0, 255))
         .SetMaterial(material, nullptr);
-    CanvasManager::CollectWorldCanvases();
-    GfxDevice& device = m_GL.Device();
-    device.BeginFrame();
-    GetCameraList().RenderOnScreenCameras();
-    device.EndFrame();
-    m_Screen = ReadScreen(device, kSize, kSize);
+    DrawWorldFrame();
     EXPECT_EQ(kRed, At(48, 32));
     EXPECT_EQ(kRed, At(41, 25));
     EXPECT_EQ(kBlack, At(16, 32));
@@ -326,25 +337,8 @@ TEST_P(CanvasOnMesa, OverlayRenderersSharingAMaterialShowTheirOwnTextures)
 
 TEST_P(CanvasOnMesa, WorldRenderersSharingAMaterialShowTheirOwnTextures)
 {
-    Ardyn::GameObject& eye = *CreateGameObject("camera", "Transform", nullptr);
-    m_Created.push_back(eye.GetInstanceID());
-    eye.GetTransform()->SetPosition(Vector3f(0, 0, -10));
-    Camera& camera = *static_cast<Camera*>(AddComponentFromScript(eye, "Camera"));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(kSize / 2);
-    camera.SetClearFlags(Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
-    ExpectTheirOwnTextures(MakeCanvas("world", kCanvasWorldSpace),
-                           [this]
-                           {
-                               CanvasManager::CollectWorldCanvases();
-                               GfxDevice& device = m_GL.Device();
-                               device.BeginFrame();
-                               GetCameraList().RenderOnScreenCameras();
-                               device.EndFrame();
-                               m_Screen = ReadScreen(device, kSize, kSize);
-                           });
+    MakeWorldCamera();
+    ExpectTheirOwnTextures(MakeCanvas("world", kCanvasWorldSpace), [this] { DrawWorldFrame(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, CanvasOnMesa, testing::Values(2, 3),
