@@ -128,17 +128,7 @@ protected:
     {
         Texture2D& texture = MakeObject<Texture2D>();
         EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1));
-        uint8_t* data = texture.GetRawImageData();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const ColorRGBA32 c = pixel(x, y);
-                uint8_t* p = data + (size_t(y) * size_t(width) + size_t(x)) * 4;
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = c.a;
-            }
+        FillRGBA32(texture, pixel);
         texture.SetFilterMode(kTexFilterNearest);
         texture.SetWrapMode(kTexWrapRepeat);
         texture.Apply(false, false);

@@ -29,6 +29,23 @@ inline void FillHeightmap(Heightmap& heightmap, int levels, const Vector3f& scal
     heightmap.SetData(side, side, levels, scale, heights, errors, minMax);
 }
 
+// Writes pixel(x, y) into every texel of an RGBA32 texture's top level.
+inline void FillRGBA32(Texture2D& texture, const std::function<ColorRGBA32(int, int)>& pixel)
+{
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    uint8_t* data = texture.GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const ColorRGBA32 c = pixel(x, y);
+            uint8_t* p = data + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+}
+
 // Lays out patches x patches detail patches of samples x samples cells,
 // each cell holding count objects of one new prototype of the render mode
 // textured with the texture.
