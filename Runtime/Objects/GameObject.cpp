@@ -285,12 +285,7 @@ int GameObject::GetComponentIndex(const Component* component)
 
 Component* GameObject::ResolveComponentAt(size_t index)
 {
-    PPtr<Component> entry = m_Component[index].component;
-    const uintptr_t before = entry.GetWord();
-    Component* component = entry.Resolve();
-    if (index < m_Component.size() && m_Component[index].component.GetWord() == before)
-        m_Component[index].component = entry;
-    return component;
+    return m_Component[index].component.Resolve();
 }
 
 int GameObject::CountDerivedComponents(int classID) const

@@ -144,10 +144,8 @@ private:
     void RemoveEntry(int index);
     // Stores the mask and keeps the per-bit counts of all game objects.
     void StoreEventMask(uint32_t mask);
-    // The component of an entry, loaded if need be. Loading runs the
-    // component's own repairs, which may add to this list and move it, so the
-    // entry is resolved through a copy and written back only while it is
-    // still there.
+    // The component of an entry, loaded if need be (the reference keeps no
+    // word in a list that the load's repairs may have moved).
     Component* ResolveComponentAt(size_t index);
     void RepairTransforms();
 

@@ -19,19 +19,18 @@ namespace
 {
 PropertySheet* gGlobalProperties = nullptr;
 
-// The stored companion vector of name + suffix: the device's built-in vector
-// of that name, or this sheet's vector, inserted with the given value when
-// absent.
-Vector4f* LinkCompanion(PropertySheet::Vectors& vectors, const FastPropertyName& name, const char* suffix,
-                        const Vector4f& initial)
+std::string CompanionName(const FastPropertyName& name, const char* suffix)
 {
     std::string companion = FastPropertyName::GetName(name.index);
     companion += suffix;
-    int builtinIndex = 0;
-    if (FindBuiltinVector(companion.c_str(), builtinIndex))
-        return &GetGfxDevice().GetBuiltinParamValues().GetWritableVectorParam(builtinIndex);
-    FastPropertyName companionName(companion.c_str());
-    auto inserted = vectors.emplace(companionName, initial);
+    return companion;
+}
+
+// This sheet's vector of the given name, inserted with the given value when
+// absent.
+Vector4f* SheetVector(PropertySheet::Vectors& vectors, const std::string& name, const Vector4f& initial)
+{
+    auto inserted = vectors.emplace(FastPropertyName(name.c_str()), initial);
     return &inserted.first->second;
 }
 
@@ -39,6 +38,8 @@ void SetTexelSize(PropertySheet::TextureEntry& entry, const Vector4f& value)
 {
     if (entry.texelSize != nullptr)
         *entry.texelSize = value;
+    else if (entry.texelSizeBuiltin >= 0)
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(entry.texelSizeBuiltin, value);
 }
 } // namespace
 
@@ -106,9 +107,16 @@ void PropertySheet::SetArray(const FastPropertyName& name, int count, const floa
 void PropertySheet::LinkTextureCompanions(const FastPropertyName& name, TextureEntry& entry)
 {
     if (entry.scaleOffset == nullptr)
-        entry.scaleOffset = LinkCompanion(m_Vectors, name, "_ST", Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
-    if (entry.texelSize == nullptr)
-        entry.texelSize = LinkCompanion(m_Vectors, name, "_TexelSize", Vector4f(1.0f, 1.0f, 1.0f, 1.0f));
+        entry.scaleOffset = SheetVector(m_Vectors, CompanionName(name, "_ST"), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    if (entry.texelSize == nullptr && entry.texelSizeBuiltin < 0)
+    {
+        const std::string companion = CompanionName(name, "_TexelSize");
+        if (!FindBuiltinVector(companion.c_str(), entry.texelSizeBuiltin))
+        {
+            entry.texelSizeBuiltin = -1;
+            entry.texelSize = SheetVector(m_Vectors, companion, Vector4f(1.0f, 1.0f, 1.0f, 1.0f));
+        }
+    }
 }
 
 PropertySheet::TextureEntry& PropertySheet::GetOrCreateTexEnv(const FastPropertyName& name)

@@ -30,10 +30,14 @@ public:
     struct TextureEntry
     {
         TexEnv* texEnv = nullptr;
-        // Into this sheet's vectors, or the device's built-in vectors when the
-        // companion's name is a built-in one; null until linked.
+        // Into this sheet's vectors; null until linked. No built-in vector
+        // is named like a "_ST" companion.
         Vector4f* scaleOffset = nullptr;
+        // Into this sheet's vectors, or null when the companion's name is a
+        // built-in vector's: then the index of the current device's built-in
+        // vector, looked up on each write, as a sheet may outlive a device.
         Vector4f* texelSize = nullptr;
+        int texelSizeBuiltin = -1;
     };
     struct ArrayRun
     {

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "Runtime/Core/Streams/PersistentManagerInterface.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -240,6 +242,47 @@ TEST_F(PersistentManagerFiles, ObjectsLoadOnDemandAndDetachingWithDestroyMakesTh
     Object* again = DereferencePPtr(first);
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(first, again->GetInstanceID());
+}
+
+// Reading the parent's one child reads the child's game object, whose second
+// transform also names the parent without being listed: its repair adds it
+// to the parent's list while the parent is resolving the list's only entry.
+// The entry must not be written where the list was before it grew.
+TEST_F(PersistentManagerFiles, ALoadWhoseRepairsGrowTheListBeingResolvedLeavesTheListSound)
+{
+    {
+        GameObject* parent = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, kMemBaseObject);
+        GameObject* child = CreateGameObjectFromCode(kOnLoadedCreatedOrCloned, kMemBaseObject);
+        Transform* transforms[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            transforms[i] = static_cast<Transform*>(
+                Object::CreateObjectByClassID(ClassID::Transform, 0, kMemBaseObject, kCreateObjectDefault));
+            transforms[i]->Reset();
+            (i == 0 ? parent : child)->AddComponentInternal(transforms[i]);
+        }
+        transforms[0]->GetChildrenInternal().push_back(PPtr<Transform>(transforms[1]));
+        transforms[1]->GetParentPtrInternal() = PPtr<Transform>(transforms[0]);
+        transforms[2]->GetParentPtrInternal() = PPtr<Transform>(transforms[0]);
+        SerializedFileWriter writer(PathOf("scene.assets"));
+        Object* objects[] = {parent, transforms[0], child, transforms[1], transforms[2]};
+        for (int i = 0; i < 5; ++i)
+            writer.AddObject(*objects[i], i + 1);
+        ASSERT_TRUE(writer.WriteToFile(PathOf("scene.assets")));
+        for (Object* object : objects)
+            DeleteObjectLocked(object);
+        DestroyPersistentManager();
+        CreatePersistentManager(2);
+    }
+
+    EngineLogCapture log;
+    Transform* parent = static_cast<Transform*>(DereferencePPtr(IDOf("scene.assets", 2)));
+    ASSERT_NE(nullptr, parent);
+    ASSERT_EQ(2, parent->GetChildrenCount());
+    EXPECT_EQ(IDOf("scene.assets", 4), parent->GetChild(0)->GetInstanceID());
+    EXPECT_EQ(IDOf("scene.assets", 5), parent->GetChild(1)->GetInstanceID());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(parent, parent->GetChild(i)->GetParent());
 }
 
 TEST_F(PersistentManagerFiles, ReloadingReadsTheFileAgainButOnlyForFileObjects)

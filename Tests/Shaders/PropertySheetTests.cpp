@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/TexEnv.h"
 #include "Tests/Shaders/ListedTexture.h"
 #include "Tests/Support/EngineLogCapture.h"
+#include "Tests/Support/RecordingGfxDevice.h"
 
 using Quorvane::PropertySheet;
 
@@ -80,11 +81,27 @@ TEST_F(PropertySheetTest, ATextureGetsItsCompanionVectors)
     EXPECT_EQ(Vector4f(1, 1, 1, 1), *Vector(sheet, "_MainTex_TexelSize"));
     EXPECT_TRUE(texture.users.empty());
     EXPECT_EQ(nullptr, sheet.FindTexEnv(name)->GetTexture());
+}
 
-    // A companion whose name is a built-in vector is the device's own.
-    PropertySheet::TextureEntry& white = sheet.GetOrCreateTexEnv(FastPropertyName("white"));
-    EXPECT_EQ(&GetGfxDevice().GetBuiltinParamValues().GetWritableVectorParam(kShaderVecTexelSizeFirst),
-              white.texelSize);
+// A companion whose name is a built-in vector is the device's own, not a
+// vector of the sheet, and a sheet outlives devices: each write goes to the
+// device of the moment.
+TEST_F(PropertySheetTest, ABuiltinCompanionIsWrittenToTheCurrentDevice)
+{
+    PropertySheet sheet;
+    const FastPropertyName white("white");
+    ListedTexture small(8, kTexEnvDim2D, 16, 8);
+    {
+        RecordingGfxDevice first;
+        sheet.SetTexture(white, &small);
+        EXPECT_EQ(Vector4f(1.0f / 16, 1.0f / 8, 16, 8),
+                  first.GetBuiltinParamValues().GetVectorParam(kShaderVecTexelSizeFirst));
+        EXPECT_EQ(nullptr, Vector(sheet, "white_TexelSize"));
+    }
+    RecordingGfxDevice second;
+    second.GetBuiltinParamValues().SetVectorParam(kShaderVecTexelSizeFirst, Vector4f(0, 0, 0, 0));
+    sheet.SetTexture(white, nullptr);
+    EXPECT_EQ(Vector4f(1, 1, 1, 1), second.GetBuiltinParamValues().GetVectorParam(kShaderVecTexelSizeFirst));
 }
 
 TEST_F(PropertySheetTest, ScaleAndOffsetNearTheIdentityKeepTheIdentity)
