@@ -7,10 +7,12 @@
 
 #include "Runtime/Camera/DepthTextures.h"
 #include "Runtime/Camera/Halos.h"
+#include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -313,6 +315,61 @@ TEST_P(BuiltinShadersOnMesa, ALightsHaloGlowsAroundItAndFallsOffToItsSize)
     // Without its halo the light leaves the view dark.
     light.SetDrawHalo(false);
     EXPECT_EQ(DrawFrame()[size_t((kSize / 2 * kSize + kSize / 2) * 4)], 0);
+}
+
+TEST_P(BuiltinShadersOnMesa, ALightsFlareAddsItsElementOverTheFrame)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    MappedBuiltinShader flareShader("Internal-Flare.shader");
+    ASSERT_NE(flareShader.Get(), nullptr);
+
+    // A perspective camera 10 units before a light at (1, 0, 0), with a flare
+    // layer: the view is 2 × 10 × tan 30° wide at the light.
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    AddComponentFromScript(*camera.GetGameObject(), "FlareLayer");
+    // One element of layout 2 (the whole texture) at the light, size 20:
+    // a square of half size 20 × 10 × 0.01 = 2 at the light's depth, in half
+    // the element's colour at full visibility.
+    Texture2D* white = GetWhiteTexture();
+    FlareAsset asset;
+    asset.textureID = white->GetInstanceID();
+    asset.textureLayout = 2;
+    FlareElement element;
+    element.size = 20.0f;
+    element.color = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    asset.elements.push_back(element);
+    GetFlareManager().SetFlareAsset(white->GetInstanceID(), &asset);
+    Light& light = MakeLight("Lamp", kLightKindPoint, Vector3f(1, 0, 0));
+    light.SetFlare(FlareReference(white->GetInstanceID()));
+    ASSERT_NE(light.GetFlareHandle(), -1);
+
+    // The flare fades in over the frames the camera sees it in.
+    std::vector<uint8_t> pixels = DrawFrame();
+    const float firstFrame = GetFlareManager().GetVisibility(camera, light.GetFlareHandle());
+    ASSERT_GT(firstFrame, 0.0f);
+    EXPECT_NEAR(At(pixels, 0, 0)[0], 128.0f * firstFrame, 2);
+    for (int frames = 0; frames < 100 && GetFlareManager().GetVisibility(camera, light.GetFlareHandle()) < 1.0f;
+         ++frames)
+        pixels = DrawFrame();
+    ASSERT_EQ(GetFlareManager().GetVisibility(camera, light.GetFlareHandle()), 1.0f);
+    const float halfView = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+    const float left = -1.0f / halfView, right = 3.0f / halfView, top = 2.0f / halfView;
+    const struct
+    {
+        float x, y;
+        int expected;
+    } points[] = {{0, 0, 128}, {left + 0.05f, 0, 128}, {right - 0.05f, top - 0.05f, 128}, {left - 0.05f, 0, 0},
+                  {right + 0.05f, 0, 0}, {0.2f, top + 0.05f, 0}, {0.2f, -top - 0.05f, 0}};
+    for (const auto& point : points)
+        EXPECT_NEAR(At(pixels, point.x, point.y)[0], point.expected, 2) << point.x << ", " << point.y;
+    EXPECT_EQ(At(pixels, 0, 0)[2], At(pixels, 0, 0)[0]);
+
+    light.SetFlare(FlareReference());
+    EXPECT_EQ(DrawFrame()[size_t((kSize / 2 * kSize + kSize / 2) * 4)], 0);
+    GetFlareManager().SetFlareAsset(white->GetInstanceID(), nullptr);
 }
 
 TEST_P(BuiltinShadersOnMesa, ASpotLightWithoutACookieTakesTheSoftSpot)
