@@ -441,9 +441,33 @@ void Shader::ReparseAllShaders()
     Material::UpdateAllStateHashes();
 }
 
+void Shader::RebuildErrorShader()
+{
+    RuntimeShader* old = gErrorShaderRuntime;
+    if (gErrorShader == nullptr || old == nullptr || gErrorShader->m_Shader != old || gErrorShader->m_Script.empty())
+        return;
+    // Parsed while the old form is still everyone's fallback; a text that
+    // no longer builds keeps the old form.
+    gErrorShader->Parse(gErrorShader->m_Script);
+    RuntimeShader* built = gErrorShader->m_Shader;
+    if (built == old)
+        return;
+    ForEachShader([](Shader& shader) {
+        if (shader.m_Shader == gErrorShaderRuntime)
+            shader.m_Shader = gErrorShader->m_Shader;
+    });
+    gErrorShaderRuntime = built;
+    ARDYN_DELETE(old, kMemShader);
+    gErrorShader->FindShadowPasses();
+}
+
 void Shader::ReloadAllShaders()
 {
     UnloadAllShaders();
+    // The error shader's programs belong to the old context too, and a new
+    // context hands their names out again: its form is made again before
+    // the others, which fall back to it and borrow its pass.
+    RebuildErrorShader();
     ReparseAllShaders();
 }
 

@@ -86,6 +86,10 @@ protected:
     ~Shader() override;
 
 private:
+    // Parses the error shader again into a new form and moves every shader
+    // drawing with the old one over to it.
+    static void RebuildErrorShader();
+
     void DestroyOwnedRuntimeShader();
 
     Quorvane::RuntimeShader* m_Shader = nullptr;

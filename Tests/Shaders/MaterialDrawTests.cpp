@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -168,6 +170,40 @@ TEST_P(MaterialDraw, ARenderersPropertiesOverTheMaterialLastOneDraw)
     matrix.SetIdentity();
     unrelated.AddMatrix(colour.index, matrix);
     ExpectPixel({255, 255, 255, 255}, Draw(material, &unrelated));
+}
+
+// A new context hands out the old names again: what was made in the old one
+// (the fixed-function programs, every shader's programs, the error shader's
+// among them) is made again, and nothing of the old context deletes a name
+// the new one has given to something else.
+TEST_P(MaterialDraw, EveryProgramIsMadeAgainForANewContextAndKeepsItsNewNames)
+{
+    const FastPropertyName mainTex("_MainTex");
+    Texture2D* blue = CreateTexture2DWithGenerator(2, 2, kTexFormatRGBA32, SolidPixel<0, 0, 255>, false);
+    ASSERT_NE(nullptr, blue);
+    m_Assets.Adopt(*blue);
+    Shader& staged = m_Assets.MakeShader(TextureShaderText(GetParam(), false));
+    Material& fixedFunction = m_Assets.MakeMaterial(&staged);
+    fixedFunction.SetTexture(mainTex, blue);
+    ExpectPixel({0, 0, 255, 255}, Draw(fixedFunction));
+    Shader& tinted = m_Assets.MakeShader(ColourShaderText(GetParam()));
+    Material& program = m_Assets.MakeMaterial(&tinted);
+    program.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+    ExpectPixel({0, 255, 0, 255}, Draw(program));
+
+    m_GL.Context().Destroy();
+    ASSERT_TRUE(m_GL.Context().CreateHeadless(GetParam(), kSize, kSize));
+    InstallGLHost(m_GL.Context());
+    static_cast<GfxDeviceGLES&>(m_GL.Device()).RecreateContextResources();
+    m_GL.Device().SetViewport(0, 0, kSize, kSize);
+    Shader& broken = m_Assets.MakeShader("Shader \"Broken\" { SubShader { Pass { ZTest Sideways } } }");
+    Material& fallback = m_Assets.MakeMaterial(&broken);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ExpectPixel({0, 255, 0, 255}, Draw(program));
+        ExpectPixel({0, 0, 255, 255}, Draw(fixedFunction));
+        ExpectPixel({255, 0, 255, 255}, Draw(fallback));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MaterialDraw, testing::Values(2, 3),

@@ -140,6 +140,9 @@ GfxDeviceGLES::GfxDeviceGLES(int renderer)
     m_Renderer = renderer;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
+    // A device starts on a context of its own: names made before it belong
+    // to another context.
+    BeginNewGLContextGLES();
     InstallGLErrorReporting();
 }
 

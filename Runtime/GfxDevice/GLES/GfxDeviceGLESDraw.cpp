@@ -86,6 +86,8 @@ std::map<FixedFunctionKey, GLuint, KeyLess>& FragmentShaderCache()
     static std::map<FixedFunctionKey, GLuint, KeyLess> cache(LessFragment);
     return cache;
 }
+// The context the two shader caches' names come from.
+uint32_t gShaderCacheGeneration = 0;
 
 void AffineInverse(const Matrix4x4f& m, Matrix4x4f& out)
 {
@@ -408,10 +410,14 @@ size_t GfxDeviceGLES::GetFixedFunctionFragmentShaderCount() const
 
 void GfxDeviceGLES::DeleteFixedFunctionPrograms()
 {
-    for (auto& entry : VertexShaderCache())
-        gGL.DeleteShader(entry.second);
-    for (auto& entry : FragmentShaderCache())
-        gGL.DeleteShader(entry.second);
+    // Names of a context that is gone are forgotten, not deleted.
+    if (gShaderCacheGeneration == GetGLContextGenerationGLES())
+    {
+        for (auto& entry : VertexShaderCache())
+            gGL.DeleteShader(entry.second);
+        for (auto& entry : FragmentShaderCache())
+            gGL.DeleteShader(entry.second);
+    }
     for (auto& entry : ProgramCache())
         ARDYN_DELETE(entry.second, kMemShader);
     VertexShaderCache().clear();
@@ -485,6 +491,7 @@ void GfxDeviceGLES::PrepareDraw(int flag)
             const bool blocks = GetGpuCaps().hasUniformBuffers;
             auto vertex = VertexShaderCache().find(key);
             GLuint vs = 0, fs = 0;
+            gShaderCacheGeneration = GetGLContextGenerationGLES();
             if (vertex != VertexShaderCache().end())
                 vs = vertex->second;
             else

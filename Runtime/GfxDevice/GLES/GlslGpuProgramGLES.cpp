@@ -16,6 +16,7 @@
 namespace
 {
 GLint gBoundProgram = -1;
+uint32_t gContextGeneration = 0;
 std::string gShaderName;
 FogPatchFunction gFogPatch = nullptr;
 
@@ -134,6 +135,17 @@ void UseProgramCached(GLuint program)
 void InvalidateBoundProgramGLES()
 {
     gBoundProgram = -1;
+}
+
+void BeginNewGLContextGLES()
+{
+    ++gContextGeneration;
+    InvalidateBoundProgramGLES();
+}
+
+uint32_t GetGLContextGenerationGLES()
+{
+    return gContextGeneration;
 }
 
 void UniformValueCacheGLES::Create(const GpuProgramParameters& params, int fogParamsLocation,
@@ -628,9 +640,10 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCrea
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
 {
+    const bool live = m_ContextGeneration == gContextGeneration;
     for (GLuint& program : m_Programs)
     {
-        if (program != 0 && gGL.DeleteProgram != nullptr)
+        if (program != 0 && live && gGL.DeleteProgram != nullptr)
         {
             if (GLint(program) == gBoundProgram)
                 InvalidateBoundProgramGLES();
@@ -751,7 +764,7 @@ FixedFunctionProgramGLES::FixedFunctionProgramGLES(GLuint vertexShader, GLuint f
 
 FixedFunctionProgramGLES::~FixedFunctionProgramGLES()
 {
-    if (m_Program != 0 && gGL.DeleteProgram != nullptr)
+    if (m_Program != 0 && m_ContextGeneration == gContextGeneration && gGL.DeleteProgram != nullptr)
     {
         if (GLint(m_Program) == gBoundProgram)
             InvalidateBoundProgramGLES();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ void UseProgramCached(GLuint program);
 // The bound program is unknown again (state invalidated, new context).
 void InvalidateBoundProgramGLES();
 
+// A new context replaced the one every program and shader name so far came
+// from: those names are dead, and the new context hands the same numbers out
+// again, so objects of the old context forget their names instead of
+// deleting them (which would delete whatever now holds those numbers).
+void BeginNewGLContextGLES();
+// Stamped on an object when it makes its names; compared when it goes.
+uint32_t GetGLContextGenerationGLES();
+
 // The name the program messages quote: the shader being loaded.
 void SetCurrentShaderNameGLES(const std::string& name);
 
@@ -85,6 +95,7 @@ private:
     int m_FogParamsLocation[4] = {-1, -1, -1, -1};
     int m_FogColorLocation[4] = {-1, -1, -1, -1};
     int m_AppliedVariant = 0;
+    uint32_t m_ContextGeneration = GetGLContextGenerationGLES();
     std::string m_VertexSource;
     std::string m_FragmentSource;
 };
@@ -108,6 +119,7 @@ private:
     GLuint m_Program = 0;
     GLuint m_VertexShader;
     GLuint m_FragmentShader;
+    uint32_t m_ContextGeneration = GetGLContextGenerationGLES();
     GpuProgramParameters m_Params;
 };
 

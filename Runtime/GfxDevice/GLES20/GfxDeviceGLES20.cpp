@@ -68,11 +68,12 @@ int GfxDeviceGLES20::AdjustAlphaTest(int compare, float alphaRef) const
 
 void GfxDeviceGLES20::RecreateContextResources()
 {
+    BeginNewGLContextGLES();
     ForgetAllVBOBuffers();
     GetDynamicVBO().Recreate();
     RecreateAllVBOs();
-    RunContextResourcesReload();
     DeleteFixedFunctionPrograms();
+    RunContextResourcesReload();
     m_Framebuffers.clear();
     m_Framebuffers[m_BackBufferTargets] = 0;
     m_FramebufferCaptured = false;

@@ -71,6 +71,7 @@ void GfxDeviceGLES30::InvalidateState()
 
 void GfxDeviceGLES30::RecreateContextResources()
 {
+    BeginNewGLContextGLES();
     // The immediate quad indices died with the old context: freed here, not
     // handed back to the pool under a dead name.
     if (m_ImmediateQuadIndices != nullptr)
@@ -82,8 +83,8 @@ void GfxDeviceGLES30::RecreateContextResources()
     GetDataBufferPoolGLES30().ForgetAll();
     m_ConstantBuffers.RecreateForNewContext();
     RecreateAllVBOs();
-    RunContextResourcesReload();
     DeleteFixedFunctionPrograms();
+    RunContextResourcesReload();
     // Every GL name died with the old context: forget them without deleting.
     for (auto& entry : m_Framebuffers.framebuffers)
         ARDYN_DELETE(entry.second, kMemGfxDevice);
