@@ -82,6 +82,10 @@ float ReadHeaderFloat(const uint8_t* data, int word)
     return Read<float>(data + 4 * word);
 }
 
+// The library's boundary flag (1) for each of a detail triangle's three
+// edges, two bits per edge.
+const uint8_t kAnyBoundaryEdge = 0x15;
+
 bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsigned char*& libraryData,
                    int& librarySize)
 {
@@ -145,7 +149,11 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
     for (uint64_t i = 0; i < counts.polygons; ++i)
     {
         const StoredPolygon polygon = ReadPolygon(polygons + i * kPolygonSize);
+        // The library knows two kinds and reads every polygon that is not a
+        // connection as ground (its detail mesh included).
         const int type = polygon.areaAndType >> 6;
+        if (type != DT_POLYTYPE_GROUND && type != DT_POLYTYPE_OFFMESH_CONNECTION)
+            return false;
         if (type == DT_POLYTYPE_OFFMESH_CONNECTION ? polygon.vertCount != 2
                                                     : (polygon.vertCount < 3 || polygon.vertCount > 6))
             return false;
@@ -261,11 +269,30 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
     }
     memcpy(cursor, detailVertices, size_t(counts.detailVertices * 12));
     cursor += counts.detailVertices * 12;
+    uint8_t* libraryTriangles = cursor;
     for (uint64_t i = 0; i < counts.detailTriangles; ++i)
     {
         for (int k = 0; k < 4; ++k)
             cursor[k] = uint8_t(Read<uint16_t>(detailTriangles + i * kDetailTriangleSize + 2 * k));
         cursor += 4;
+    }
+    // For a point beside a polygon the library walks only the detail edges
+    // flagged as the polygon's boundary, and follows a null pointer when
+    // there are none (a height mesh stores no flags). Flagging every edge of
+    // such a polygon's triangles gives the same nearest point: the edges
+    // inside the polygon are never nearer to a point outside it.
+    for (uint64_t i = 0; i < counts.polygons; ++i)
+    {
+        if ((polygons[i * kPolygonSize + 33] >> 6) != DT_POLYTYPE_GROUND)
+            continue;
+        const uint8_t* detail = detailMeshes + i * kDetailMeshSize;
+        uint8_t* first = libraryTriangles + uint64_t(Read<uint32_t>(detail + 4)) * 4;
+        const uint16_t triCount = Read<uint16_t>(detail + 10);
+        bool flagged = false;
+        for (uint16_t t = 0; t < triCount && !flagged; ++t)
+            flagged = (first[t * 4 + 3] & kAnyBoundaryEdge) != 0;
+        for (uint16_t t = 0; t < triCount && !flagged; ++t)
+            first[t * 4 + 3] |= kAnyBoundaryEdge;
     }
     memcpy(cursor, bvNodes, size_t(counts.bvNodes * kBVNodeSize));
     cursor += counts.bvNodes * sizeof(dtBVNode);

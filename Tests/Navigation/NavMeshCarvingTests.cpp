@@ -169,7 +169,7 @@ TEST_F(NavMeshCarvingTest, PolygonsInsideAHullGoAndOnesNoHullReachesKeepEverythi
     }
 }
 
-TEST_F(NavMeshCarvingTest, ACarvedTileBeyondSixteenBitIndicesOrThePolygonBitsIsNeverWritten)
+TEST_F(NavMeshCarvingTest, ACarvedTileBeyondSixteenBitIndicesThePolygonBitsOrTheKnownKindsIsNeverUsed)
 {
     Load(BakeFloor(true));
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(m_NavMesh->GetNavMesh())->getTile(0);
@@ -186,6 +186,21 @@ TEST_F(NavMeshCarvingTest, ACarvedTileBeyondSixteenBitIndicesOrThePolygonBitsIsN
     const unsigned tooFewBits = unsigned(std::log2(double(soup.polygons.size()))) - 1;
     EXPECT_FALSE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), tooFewBits, data, size));
     EXPECT_EQ(data, nullptr);
+    // A polygon of a kind the library does not know (it would read it as
+    // ground) is refused; as ground it converts.
+    uint8_t& kind = stored[NavMeshTileFormat::kHeaderSize +
+                           NavMeshTileFormat::ReadHeaderWord(stored.data(), NavMeshTileFormat::kWordVertexCount) *
+                               NavMeshTileFormat::kVertexSize +
+                           33];
+    const uint8_t area = kind & 0x3F;
+    for (const uint8_t type : {2, 3})
+    {
+        kind = uint8_t(area | type << 6);
+        EXPECT_FALSE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size)) << int(type);
+    }
+    kind = area;
+    EXPECT_TRUE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size));
+    dtFree(data);
     // Vertices past what 16-bit indices reach.
     soup.vertices.resize(0x10000, Vector3f(0, 0, 0));
     EXPECT_FALSE(NavMeshTileCarving::WriteTile(*tile, 0, soup, stored));
@@ -215,6 +230,28 @@ TEST_F(NavMeshCarvingTest, ObstaclesRebuildTilesOnlyPastTheirMoveThresholdAndBot
     // The old area is back to its baked tiles.
     const std::vector<std::vector<uint8_t>> moved = TileBytes();
     EXPECT_EQ(moved[0], baked[0]);
+}
+
+// A height mesh's detail triangles carry no edge flags; the nearest point to
+// a spot in a carved hole still lies on the hole's rim.
+TEST_F(NavMeshCarvingTest, TheNearestPointBesideACarvedHeightMeshTileIsOnTheHolesRim)
+{
+    Load(BakeFloor(false, 5.0f, NavMeshTileFormat::kFlagHeightMesh));
+    MakeObstacle(Vector3f(2.5f, 0, 2.5f), 0.5f);
+    Frame(0.1f);
+    ASSERT_FALSE(OnMesh(Vector3f(2.5f, 0, 2.5f)));
+    const dtNavMeshQuery* query = m_NavMesh->GetNavMeshQuery();
+    const float extents[3] = {2.0f, 2.0f, 2.0f};
+    const float centre[3] = {2.5f, 0, 2.5f};
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    ASSERT_TRUE(dtStatusSucceed(query->findNearestPoly(centre, extents, &filter, &ref, nearest)));
+    ASSERT_NE(ref, 0u);
+    const float away = std::hypot(nearest[0] - centre[0], nearest[2] - centre[2]);
+    EXPECT_GT(away, 0.3f);
+    EXPECT_LT(away, 1.5f);
+    EXPECT_TRUE(OnMesh(Vector3f(nearest[0], 0, nearest[2])));
 }
 
 TEST_F(NavMeshCarvingTest, TurningCarvingOffRestoresTheTilesAndMakesACrowdObstacle)
