@@ -116,6 +116,12 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
         return false;
     if (counts.vertices > 0xFFFF || counts.polygons > 0xFFFF)
         return false;
+    // The connections' polygons are the run from the off-mesh base, in the
+    // connections' order: the library finds a connection from its polygon
+    // that way, unchecked.
+    const uint64_t offMeshBase = uint64_t(words[kWordOffMeshBase]);
+    if (offMeshBase + counts.connections > counts.polygons)
+        return false;
 
     const uint8_t* vertices = data + kHeaderSize;
     // The library's nearest-point search dereferences nothing when every
@@ -153,6 +159,8 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
         // connection as ground (its detail mesh included).
         const int type = polygon.areaAndType >> 6;
         if (type != DT_POLYTYPE_GROUND && type != DT_POLYTYPE_OFFMESH_CONNECTION)
+            return false;
+        if ((type == DT_POLYTYPE_OFFMESH_CONNECTION) != (i >= offMeshBase && i < offMeshBase + counts.connections))
             return false;
         if (type == DT_POLYTYPE_OFFMESH_CONNECTION ? polygon.vertCount != 2
                                                     : (polygon.vertCount < 3 || polygon.vertCount > 6))
@@ -199,8 +207,7 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
     for (uint64_t i = 0; i < counts.connections; ++i)
     {
         const uint16_t polygonIndex = Read<uint16_t>(connections + i * kOffMeshConnectionSize + 32);
-        if (polygonIndex >= counts.polygons ||
-            (polygons[polygonIndex * uint64_t(kPolygonSize) + 33] >> 6) != DT_POLYTYPE_OFFMESH_CONNECTION)
+        if (polygonIndex != offMeshBase + i)
             return false;
     }
 

@@ -199,6 +199,14 @@ TEST_F(NavMeshCarvingTest, ACarvedTileBeyondSixteenBitIndicesThePolygonBitsOrThe
         EXPECT_FALSE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size)) << int(type);
     }
     kind = area;
+    // The connections' polygons must be the run from the off-mesh base.
+    uint8_t* base = stored.data() + 4 * NavMeshTileFormat::kWordOffMeshBase;
+    uint32_t original;
+    memcpy(&original, base, 4);
+    const uint32_t past = NavMeshTileFormat::ReadHeaderWord(stored.data(), NavMeshTileFormat::kWordPolygonCount) + 1;
+    memcpy(base, &past, 4);
+    EXPECT_FALSE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size));
+    memcpy(base, &original, 4);
     EXPECT_TRUE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size));
     dtFree(data);
     // Vertices past what 16-bit indices reach.
