@@ -100,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const dtMeshTile* tile = constMesh.getTile(slot);
         if (tile == nullptr || tile->header == nullptr)
             continue;
-        const float* lo = tile->header->bmin;
-        const float* hi = tile->header->bmax;
+        // Copied: rebuilding the tile frees the header they come from.
+        float lo[3], hi[3];
+        memcpy(lo, tile->header->bmin, sizeof(lo));
+        memcpy(hi, tile->header->bmax, sizeof(hi));
         const Vector3f center((lo[0] + hi[0]) * 0.5f, (lo[1] + hi[1]) * 0.5f, (lo[2] + hi[2]) * 0.5f);
         NavMeshTileCarving::Shape shapes[kMaxBoxes];
         for (size_t i = 0; i < boxCount; ++i)
