@@ -15,6 +15,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -174,6 +175,20 @@ protected:
         return camera;
     }
 
+    // A white directional light shining straight down.
+    Light& Sun(float intensity)
+    {
+        Ardyn::GameObject& object = Make("sun", Vector3f(0, 100, 0), "Light", static_cast<const char*>(nullptr));
+        Quaternionf down;
+        EulerToQuaternion(Vector3f(3.1415927f / 2, 0, 0), down);
+        TransformOf(object).SetRotation(down);
+        Light& light = Get<Light>(object);
+        light.SetType(kLightKindDirectional);
+        light.SetColor(ColorRGBAf(1, 1, 1, 1));
+        light.SetIntensity(intensity);
+        return light;
+    }
+
     // One frame of the on-screen cameras; the picture, bottom row first.
     std::vector<uint8_t> DrawFrame()
     {
@@ -231,6 +246,10 @@ TEST_P(TerrainCameraOnMesa, NearPatchesShowTheSplatColoursAndFarOnesTheBaseMap)
     m_Placed.pixelError = 1;
 
     Camera& camera = Viewer(Vector3f(256, 30, 10), 20);
+    // The splat and base-map shaders are lit: a sun straight down at half
+    // intensity (lights count double) shows the flat ground in its own
+    // colours.
+    Sun(0.5f);
     const std::vector<uint8_t> picture = DrawFrame();
     // The picture is ground up to the terrain's far edge, sky above it.
     const std::vector<int> bottom = Count(picture, 0, 12);
