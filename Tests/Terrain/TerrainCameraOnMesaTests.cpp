@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -273,6 +274,63 @@ TEST_P(TerrainCameraOnMesa, NearPatchesShowTheSplatColoursAndFarOnesTheBaseMap)
     EXPECT_EQ(Count(splatsOnly, 0, kSize)[kYellow], 0);
     const std::vector<int> farSplats = Count(splatsOnly, horizon - 6, horizon - 1);
     EXPECT_GT(farSplats[kRed] + farSplats[kBlue], 4 * kSize);
+    ClearCameraIntermediateRenderers(camera);
+}
+
+// A flat terrain of one light grey splat under a slanted tinted sun at half
+// intensity (lights count double): the near ground reads the splat times
+// the sun's facing times its colour, plus the splat times the ambient, on
+// the forward path (per pixel) and on the vertex-lit path (per vertex)
+// (this suite has no render settings: no ambient).
+TEST_P(TerrainCameraOnMesa, TheSplatGroundIsLitByTheSunsFacingAndColourOverTheAmbient)
+{
+    TerrainData& data = Place(3, Vector3f(4, 1, 4), PlacedTerrain::kDrawHeightmap);
+    Texture2D& grey = Texture(2, 2, [](int, int) { return ColorRGBA32(200, 200, 200, 255); });
+    SplatDatabase& splats = data.GetSplatDatabase();
+    SplatPrototype splat;
+    splat.texture = PPtr<Texture2D>::FromInstanceID(grey.GetInstanceID());
+    splat.tileSize = Vector2f(8, 8);
+    splats.GetSplatPrototypes().push_back(splat);
+    splats.SetAlphamapResolution(16);
+    splats.SetBaseMapResolution(16);
+    splats.Init(0);
+    splats.RecalculateBasemap(true);
+    // Splats all the way.
+    m_Placed.baseMapDistance = 10000;
+    m_Placed.pixelError = 1;
+    // This suite's scene has no render settings: no ambient light then.
+    RenderSettings* settings = GetRenderSettingsPtr();
+    const float ambient = settings != nullptr ? 0.1f : 0.0f;
+    const ColorRGBAf savedAmbient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 1);
+    if (settings != nullptr)
+        settings->SetAmbientLight(ColorRGBAf(ambient, ambient, ambient, 1));
+
+    Camera& camera = Viewer(Vector3f(256, 30, 10), 20);
+    Light& sun = Sun(0.5f);
+    // Turned 60 degrees from straight down, tinted.
+    Quaternionf slant;
+    EulerToQuaternion(Vector3f(3.1415927f / 6, 0.3f, 0), slant);
+    TransformOf(*sun.GetGameObject()).SetRotation(slant);
+    sun.SetColor(ColorRGBAf(1.0f, 0.8f, 0.6f, 1));
+    const float facing = -sun.GetWorldForward().y;
+    ASSERT_NEAR(0.5f, facing, 0.01f);
+    const float colour[3] = {1.0f, 0.8f, 0.6f};
+
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
+    {
+        SCOPED_TRACE(path);
+        camera.SetStoredRenderingPath(path);
+        const std::vector<uint8_t> picture = DrawFrame();
+        for (int x : {10, kSize / 2, kSize - 10})
+            for (int c = 0; c < 3; ++c)
+            {
+                const float expected = 200.0f * (colour[c] * facing + ambient);
+                EXPECT_NEAR(float(picture[(size_t(4) * kSize + size_t(x)) * 4 + size_t(c)]), expected, 3.0f)
+                    << "column " << x << " channel " << c;
+            }
+    }
+    if (settings != nullptr)
+        settings->SetAmbientLight(savedAmbient);
     ClearCameraIntermediateRenderers(camera);
 }
 
