@@ -756,6 +756,71 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloor
                 << "shadowed " << point[0] << ", " << point[1] << " channel " << c;
 }
 
+// A terrain detail mesh (a quad facing the camera with a vertex colour)
+// drawn with the detail shader under the sun, forward and vertex-lit: the
+// texture times the vertex colour, lit by the facing times the light's
+// colour over the ambient; where the texture's alpha is below a half,
+// nothing.
+TEST_P(LitBuiltinShadersOnMesa, ADetailMeshIsLitAndCutOutOnTheForwardAndVertexLitPaths)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Material& material = MakeContentMaterial("TerrainEngine-Details-Vertexlit.shader");
+    ASSERT_TRUE(material.GetShader()->IsSupported());
+    // Opaque on the right half, clear on the left.
+    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    Texture2D& texture = *static_cast<Texture2D*>(object);
+    m_Assets.push_back(texture.GetInstanceID());
+    ASSERT_TRUE(texture.InitTexture(2, 1, kTexFormatRGBA32, 0, 1));
+    const uint8_t texels[8] = {255, 255, 255, 0, 200, 220, 255, 255};
+    std::copy(texels, texels + 8, texture.GetRawImageData());
+    texture.SetFilterMode(kTexFilterNearest);
+    texture.Apply(false, false);
+    material.SetTexture(FastPropertyName("_MainTex"), &texture);
+
+    object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    object->OnLoaded(kOnLoadedCreatedOrCloned);
+    Mesh& mesh = *static_cast<Mesh*>(object);
+    m_Assets.push_back(mesh.GetInstanceID());
+    const Vector3f corners[4] = {Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(-1, 1, 0), Vector3f(1, 1, 0)};
+    const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
+    const ColorRGBAf tint(kTint[0], kTint[1], kTint[2], 1);
+    const ColorRGBAf colours[4] = {tint, tint, tint, tint};
+    const uint32_t indices[6] = {0, 2, 1, 1, 2, 3};
+    mesh.SetVertices(corners, 4);
+    mesh.SetNormals(normals, 4);
+    mesh.SetUV(0, uvs, 4);
+    mesh.SetColors(colours, 4);
+    ASSERT_TRUE(mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles));
+
+    const float ambient[3] = {0.2f, 0.1f, 0.3f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    Camera& camera = MakeWhiteCamera();
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    MakeMeshRenderer("Detail", Vector3f(0, 0, 0), &mesh, material);
+    Light& sun = MakeSun(ColorRGBAf(1.0f, 0.8f, 0.6f, 1));
+    const float colour[3] = {0.5f, 0.4f, 0.3f};
+    // The quad faces -z, towards the camera.
+    const float facing = Dot(-sun.GetWorldForward(), Vector3f(0, 0, -1));
+    const std::vector<float> expected = Lambert(Albedo().data(), colour, facing, ambient);
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
+    {
+        SCOPED_TRACE(path);
+        camera.SetStoredRenderingPath(path);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        for (float y : {-0.5f, 0.5f})
+        {
+            EXPECT_EQ((std::vector<int>{0, 0, 0}), At(pixels, -0.5f, y));
+            const std::vector<int> read = At(pixels, 0.5f, y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(float(read[size_t(c)]), expected[size_t(c)], 3.0f) << "channel " << c << " at " << y;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, LitBuiltinShadersOnMesa, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 2 ? "GLES20" : "GLES30";
