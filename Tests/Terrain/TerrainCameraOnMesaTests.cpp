@@ -190,6 +190,39 @@ protected:
         return light;
     }
 
+    // A field of green grass of the render mode drawn under a sun straight
+    // down, then 60 degrees from it: each grass pixel's light halves.
+    void ExpectGrassLitBySun(int mode)
+    {
+        TerrainData& data = Place(0, Vector3f(4, 10, 4), PlacedTerrain::kDrawDetails);
+        m_Placed.detailDistance = 40;
+        Texture2D& white = Texture(4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+        DetailDatabase& details = data.GetDetailDatabase();
+        AddGrass(details, 8, 4, 12, mode, white);
+        details.GetDetailPrototypes()[0].healthyColor = details.GetDetailPrototypes()[0].dryColor =
+            ColorRGBAf(0, 1, 0, 1);
+        Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+        Light& sun = Sun(0.5f);
+        const std::vector<uint8_t> overhead = DrawFrame();
+        Quaternionf slant;
+        EulerToQuaternion(Vector3f(3.1415927f / 6, 0, 0), slant);
+        TransformOf(*sun.GetGameObject()).SetRotation(slant);
+        ASSERT_NEAR(0.5f, -sun.GetWorldForward().y, 0.01f);
+        const std::vector<uint8_t> slanted = DrawFrame();
+        int grass = 0, off = 0;
+        for (size_t i = 0; i < overhead.size(); i += 4)
+            if (overhead[i + 1] > 100 && overhead[i] < 100 && overhead[i + 2] < 100)
+            {
+                ++grass;
+                off += std::abs(int(slanted[i + 1]) - int(overhead[i + 1]) / 2) > 3 ? 1 : 0;
+            }
+        EXPECT_GT(grass, kSize * kSize / 4);
+        // The wave moves on between the frames: a few edge pixels show
+        // another blade.
+        EXPECT_LE(off, grass / 100);
+        ClearCameraIntermediateRenderers(camera);
+    }
+
     // One frame of the on-screen cameras; the picture, bottom row first.
     std::vector<uint8_t> DrawFrame()
     {
@@ -334,6 +367,19 @@ TEST_P(TerrainCameraOnMesa, TheSplatGroundIsLitByTheSunsFacingAndColourOverTheAm
     ClearCameraIntermediateRenderers(camera);
 }
 
+// Grass meshes and grass billboards are lit by the terrain's normal under
+// them: turning the sun from straight down to 60 degrees from it halves
+// the facing, and so every grass pixel's light.
+TEST_P(TerrainCameraOnMesa, GrassMeshesAreLitByTheSunsFacingOnTheGround)
+{
+    ExpectGrassLitBySun(DetailPrototype::kWavingGrass);
+}
+
+TEST_P(TerrainCameraOnMesa, GrassBillboardsAreLitByTheSunsFacingOnTheGround)
+{
+    ExpectGrassLitBySun(DetailPrototype::kBillboardGrass);
+}
+
 // One tree on a 1000 x 1000 terrain (trees drawn alone): a green quad 20
 // wide and 40 high. At 30 units the camera draws its mesh through the
 // terrain group; at 300 its billboard, in the imposter strip's colours.
@@ -438,6 +484,9 @@ TEST_P(TerrainCameraOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsI
         ColorRGBAf(0, 1, 0, 1);
 
     Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+    // The grass is lit by the terrain's normal: a sun straight down at half
+    // intensity (lights count double) shows it in its own colour.
+    Sun(0.5f);
     auto grass = [](const std::vector<uint8_t>& picture, int first, int last)
     {
         int count = 0;
