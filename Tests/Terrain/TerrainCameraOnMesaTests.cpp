@@ -95,7 +95,7 @@ protected:
         GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
         for (const char* file :
              {"Normal-Diffuse.shader", "TerrainEngine-Splatmap-AddPass.shader",
-              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeUnlit.shader",
+              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeImposter.shader", "Nature-TreeUnlit.shader",
               "TerrainEngine-BillboardTree.shader", "TerrainEngine-Details-WavingDoublePass.shader",
               "TerrainEngine-Details-BillboardWavingDoublePass.shader",
               "TerrainEngine-Details-Vertexlit.shader"})
@@ -221,6 +221,57 @@ protected:
         // another blade.
         EXPECT_LE(off, grass / 100);
         ClearCameraIntermediateRenderers(camera);
+    }
+
+    // One tree on a 1000 x 1000 terrain (trees drawn alone): a green quad
+    // 20 wide and 40 high facing -z at (500, 0, 800), a mesh up to 50 from
+    // the camera, a billboard beyond.
+    void PlaceQuadTree()
+    {
+        TerrainData& data = Place(0, Vector3f(62.5f, 1, 62.5f), PlacedTerrain::kDrawTrees);
+        m_Placed.billboardDistance = 50;
+        m_Placed.crossFadeLength = 5;
+        m_Placed.treeDistance = 2000;
+
+        Mesh& mesh = static_cast<Mesh&>(MakeObject(ClassID::Mesh));
+        const Vector3f vertices[4] = {{-10, 0, 0}, {10, 0, 0}, {-10, 40, 0}, {10, 40, 0}};
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        // Facing the camera, which looks along +z.
+        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        const uint32_t quad[6] = {0, 2, 1, 1, 2, 3};
+        mesh.SetVertices(vertices, 4);
+        mesh.SetNormals(normals, 4);
+        mesh.SetUV(0, uvs, 4);
+        mesh.SetIndices(quad, 6, 0, kPrimitiveTriangles);
+        mesh.RecalculateBounds();
+        Material& source = *Material::CreateMaterial(FindShader("Nature/Tree Unlit"), 0);
+        Own(source);
+        source.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+        source.SetTexture(FastPropertyName("_MainTex"),
+                          &Texture(1, 1, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }));
+
+        TreeDatabase& trees = data.GetTreeDatabase();
+        TreeDatabase::Prototype& prototype = trees.GetPrototypes().emplace_back();
+        prototype.mesh = PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID());
+        prototype.materials.push_back(Material::CreateMaterialCopy(source, 13));
+        // The imposter copy draws with the tree shader's billboard shader, as
+        // the tree database makes it.
+        Material* imposter = Material::CreateMaterialCopy(source, 13);
+        imposter->SetShader(FindShader("Nature/Tree Unlit")->GetDependency("BillboardShader"));
+        EXPECT_EQ(imposter->GetShader(), FindShader("Hidden/Nature/Tree Imposter"));
+        prototype.imposterMaterials.push_back(imposter);
+        prototype.materialColors.push_back(ColorRGBAf(0, 1, 0, 1));
+        prototype.halfOverCutoff.push_back(1);
+        prototype.bounds = mesh.GetBounds();
+        prototype.treeHeight = 40;
+        prototype.treeTop = 40;
+        prototype.treeWidth = 19;
+        prototype.treeAspectRatio = 19.0f / 40;
+        TreeInstance tree;
+        tree.position = Vector3f(0.5f, 0, 0.8f);
+        tree.widthScale = tree.heightScale = 1;
+        tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+        trees.GetInstances().push_back(tree);
     }
 
     // One frame of the on-screen cameras; the picture, bottom row first.
@@ -380,47 +431,45 @@ TEST_P(TerrainCameraOnMesa, GrassBillboardsAreLitByTheSunsFacingOnTheGround)
     ExpectGrassLitBySun(DetailPrototype::kBillboardGrass);
 }
 
+// A tree lit by a sun 60 degrees from its front: its mesh near the camera
+// and its billboard far away (the imposter lit by the terrain's tree
+// lights) both show half its colour.
+TEST_P(TerrainCameraOnMesa, ATreesMeshAndItsBillboardAreLitByTheSunsFacing)
+{
+    PlaceQuadTree();
+    Light& sun = Sun(0.5f);
+    Quaternionf turn;
+    EulerToQuaternion(Vector3f(0, 3.1415927f / 3, 0), turn);
+    TransformOf(*sun.GetGameObject()).SetRotation(turn);
+    ASSERT_NEAR(0.5f, Dot(-sun.GetWorldForward(), Vector3f(0, 0, -1)), 0.01f);
+    Camera& camera = Viewer(Vector3f(500, 20, 770), 0);
+    const std::vector<uint8_t> near = DrawFrame();
+    TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(500, 20, 500));
+    const std::vector<uint8_t> far = DrawFrame();
+    ASSERT_EQ(m_Placed.cameraRenderers.size(), 1u);
+    EXPECT_EQ(m_Placed.cameraRenderers[0].trees->GetBillboardNodes().size(), 1u);
+    for (const std::vector<uint8_t>* picture : {&near, &far})
+    {
+        const uint8_t* pixel = &(*picture)[(size_t(kSize / 2) * kSize + size_t(kSize / 2)) * 4];
+        EXPECT_NEAR(pixel[0], 0, 3);
+        EXPECT_NEAR(pixel[1], 128, 4);
+        EXPECT_NEAR(pixel[2], 0, 3);
+    }
+    ClearCameraIntermediateRenderers(camera);
+}
+
 // One tree on a 1000 x 1000 terrain (trees drawn alone): a green quad 20
 // wide and 40 high. At 30 units the camera draws its mesh through the
 // terrain group; at 300 its billboard, in the imposter strip's colours.
 TEST_P(TerrainCameraOnMesa, ATreeNearIsItsMeshAndFarItsBillboard)
 {
-    TerrainData& data = Place(0, Vector3f(62.5f, 1, 62.5f), PlacedTerrain::kDrawTrees);
-    m_Placed.billboardDistance = 50;
-    m_Placed.crossFadeLength = 5;
-    m_Placed.treeDistance = 2000;
+    PlaceQuadTree();
 
-    Mesh& mesh = static_cast<Mesh&>(MakeObject(ClassID::Mesh));
-    const Vector3f vertices[4] = {{-10, 0, 0}, {10, 0, 0}, {-10, 40, 0}, {10, 40, 0}};
-    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const uint32_t quad[6] = {0, 2, 1, 1, 2, 3};
-    mesh.SetVertices(vertices, 4);
-    mesh.SetUV(0, uvs, 4);
-    mesh.SetIndices(quad, 6, 0, kPrimitiveTriangles);
-    mesh.RecalculateBounds();
-    Material& source = *Material::CreateMaterial(FindShader("Nature/Tree Unlit"), 0);
-    Own(source);
-    source.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
-    source.SetTexture(FastPropertyName("_MainTex"),
-                      &Texture(1, 1, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }));
-
-    TreeDatabase& trees = data.GetTreeDatabase();
-    TreeDatabase::Prototype& prototype = trees.GetPrototypes().emplace_back();
-    prototype.mesh = PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID());
-    prototype.materials.push_back(Material::CreateMaterialCopy(source, 13));
-    prototype.imposterMaterials.push_back(Material::CreateMaterialCopy(source, 13));
-    prototype.materialColors.push_back(ColorRGBAf(0, 1, 0, 1));
-    prototype.halfOverCutoff.push_back(1);
-    prototype.bounds = mesh.GetBounds();
-    prototype.treeHeight = 40;
-    prototype.treeTop = 40;
-    prototype.treeWidth = 19;
-    prototype.treeAspectRatio = 19.0f / 40;
-    TreeInstance tree;
-    tree.position = Vector3f(0.5f, 0, 0.8f);
-    tree.widthScale = tree.heightScale = 1;
-    tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
-    trees.GetInstances().push_back(tree);
+    // The tree's mesh and its imposter are lit: a sun from behind the
+    // camera at half intensity (lights count double) shows the tree's
+    // front in its own colour.
+    Light& sun = Sun(0.5f);
+    TransformOf(*sun.GetGameObject()).SetRotation(Quaternionf(0, 0, 0, 1));
 
     // Level with the tree's middle, looking along +z at it.
     Camera& camera = Viewer(Vector3f(500, 20, 770), 0);
