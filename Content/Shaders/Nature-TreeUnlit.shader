@@ -1,7 +1,11 @@
 // The mesh of a terrain tree: its instance's scale, the wind's bend and the
 // squash towards the camera-facing plane over the cross-fade band; the
-// texture times the tint, cut out below the cutoff. Unlit; its imposter
-// pictures are drawn with the same shader.
+// texture times the tint, cut out below the cutoff, lit as "Diffuse"
+// lights (ambient, spherical harmonics, the main light with its shadows
+// and the per-vertex lights in the base pass, further lights in the
+// additive pass, the device's lights on the vertex-lit path). Its imposter
+// pictures are drawn with its billboard shader, lit by the terrain's tree
+// lights.
 Shader "Nature/Tree Unlit"
 {
     Properties
@@ -15,35 +19,62 @@ Shader "Nature/Tree Unlit"
     SubShader
     {
         Tags { "Queue"="Geometry" "RenderType"="TreeOpaque" }
+        Cull Off
         Pass
         {
-            Lighting Off
-            Cull Off
-        Program "vp"
-        {
-SubProgram "gles " { "!!GLES
+            Tags { "LightMode"="ForwardBase" }
+            Program "vp"
+            {
+SubProgram "gles " {
+Keywords { "SHADOWS_OFF" }
+"!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _Scale;
 uniform highp vec4 _SquashPlaneNormal;
 uniform highp float _SquashAmount;
 varying mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
 void main()
 {
     highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
     // A matrix never set reads as zeros: no bend then.
     if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
         position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
     // Flattened towards the plane through the tree facing the camera as
     // the tree fades into its billboard.
     highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
     highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
     position.xyz = mix(flattened, position.xyz, _SquashAmount);
     gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
     v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
 }
 #endif
 #ifdef FRAGMENT
@@ -51,32 +82,2297 @@ uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp float _Cutoff;
 varying mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
 void main()
 {
-    lowp vec4 colour = texture2D(_MainTex, v_uv) * _Color;
-    if (colour.a < _Cutoff)
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
         discard;
-    gl_FragColor = vec4(colour.rgb, 1.0);
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = 1.0;
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
 }
 #endif
-" }
-SubProgram "gles3 " { "!!GLES3
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_OFF" "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = 1.0;
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_OFF" }
+"!!GLES3
 #ifdef VERTEX
 #version 300 es
 in highp vec4 _glesVertex;
-in highp vec4 _glesMultiTexCoord0;
+in highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _Scale;
 uniform highp vec4 _SquashPlaneNormal;
 uniform highp float _SquashAmount;
 out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
 void main()
 {
     highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
     // A matrix never set reads as zeros: no bend then.
     if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
         position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = 1.0;
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_OFF" "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = 1.0;
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four compared taps half a texel around the pixel's place.
+    highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets1.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets2.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets3.xy, coord.z - 0.005)));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp vec4 ardyn_4LightPosX0;
+uniform highp vec4 ardyn_4LightPosY0;
+uniform highp vec4 ardyn_4LightPosZ0;
+uniform highp vec4 ardyn_4LightAtten0;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    // Up to four point lights per vertex (their colours carry the doubling).
+    highp vec4 toX = ardyn_4LightPosX0 - world.x;
+    highp vec4 toY = ardyn_4LightPosY0 - world.y;
+    highp vec4 toZ = ardyn_4LightPosZ0 - world.z;
+    highp vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    highp vec4 facing = max(vec4(0.0), (toX * normal.x + toY * normal.y + toZ * normal.z) * inversesqrt(lengthSq));
+    highp vec4 amount = facing / (1.0 + lengthSq * ardyn_4LightAtten0);
+    v_light += ardyn_LightColor0.rgb * amount.x + ardyn_LightColor1.rgb * amount.y +
+               ardyn_LightColor2.rgb * amount.z + ardyn_LightColor3.rgb * amount.w;
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four compared taps half a texel around the pixel's place.
+    highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets1.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets2.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets3.xy, coord.z - 0.005)));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // Lambert: the main directional light by the facing (its colour
+    // doubled, as every light of the engine is), plus the ambient, SH and
+    // vertex lights.
+    lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
+    _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+            }
+        }
+        Pass
+        {
+            Tags { "LightMode"="ForwardAdd" }
+            ZWrite Off
+            Blend One One
+            Fog { Color (0, 0, 0, 0) }
+            Program "vp"
+            {
+SubProgram "gles " {
+Keywords { "POINT" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec3 v_lightCoord;
+uniform sampler2D _LightTexture0;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The falloff over the range from the attenuation texture.
+    lowp float attenuation = texture2D(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "DIRECTIONAL" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = 1.0;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SPOT" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture2D(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture2D(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "POINT_COOKIE" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec3 v_lightCoord;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = textureCube(_LightTexture0, v_lightCoord).a *
+                             texture2D(_LightTextureB0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec2 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec2 v_lightCoord;
+uniform sampler2D _LightTexture0;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = texture2D(_LightTexture0, v_lightCoord).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "POINT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+out highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec3 v_lightCoord;
+uniform sampler2D _LightTexture0;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // The falloff over the range from the attenuation texture.
+    lowp float attenuation = texture(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "DIRECTIONAL" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = 1.0;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SPOT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+out highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "POINT_COOKIE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+out highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec3 v_lightCoord;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = texture(_LightTexture0, v_lightCoord).a *
+                             texture(_LightTextureB0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+out highp vec2 v_lightCoord;
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(treeNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xy;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec2 v_lightCoord;
+uniform sampler2D _LightTexture0;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    lowp float attenuation = texture(_LightTexture0, v_lightCoord).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+            }
+        }
+        Pass
+        {
+            Tags { "LightMode"="Vertex" }
+            Program "vp"
+            {
+SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+varying mediump vec2 v_uv;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp mat4 glstate_matrix_invtrans_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightPosition0;
+uniform highp vec4 ardyn_SpotDirection0;
+uniform highp vec4 ardyn_LightAtten0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightPosition1;
+uniform highp vec4 ardyn_SpotDirection1;
+uniform highp vec4 ardyn_LightAtten1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightPosition2;
+uniform highp vec4 ardyn_SpotDirection2;
+uniform highp vec4 ardyn_LightAtten2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp vec4 ardyn_LightPosition3;
+uniform highp vec4 ardyn_SpotDirection3;
+uniform highp vec4 ardyn_LightAtten3;
+varying mediump vec3 v_light;
+highp vec3 DeviceLight(highp vec4 colour, highp vec4 position, highp vec4 spotDirection, highp vec4 atten,
+                       highp vec3 eyePosition, highp vec3 eyeNormal)
+{
+    // Directional lights have a w of 0 and no falloff; a light the device
+    // does not use has no colour.
+    highp vec3 toLight = position.xyz - eyePosition * position.w;
+    highp float lengthSq = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(lengthSq);
+    highp float amount = 1.0 / (1.0 + lengthSq * atten.z);
+    // Inside a spot light's cone; other lights pass whole.
+    highp float rho = max(0.0, dot(toLight, spotDirection.xyz));
+    amount *= clamp((rho - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(eyeNormal, toLight)) * amount);
+}
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
     // Flattened towards the plane through the tree facing the camera as
     // the tree fades into its billboard.
     highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
@@ -84,26 +2380,135 @@ void main()
     position.xyz = mix(flattened, position.xyz, _SquashAmount);
     gl_Position = glstate_matrix_mvp * position;
     v_uv = _glesMultiTexCoord0.xy;
+    highp vec3 eyePosition = (glstate_matrix_modelview0 * position).xyz;
+    highp vec3 eyeNormal = normalize((glstate_matrix_invtrans_modelview0 * vec4(treeNormal, 0.0)).xyz);
+    highp vec3 light = glstate_lightmodel_ambient.rgb;
+    light += DeviceLight(ardyn_LightColor0, ardyn_LightPosition0, ardyn_SpotDirection0, ardyn_LightAtten0, eyePosition, eyeNormal);
+    light += DeviceLight(ardyn_LightColor1, ardyn_LightPosition1, ardyn_SpotDirection1, ardyn_LightAtten1, eyePosition, eyeNormal);
+    light += DeviceLight(ardyn_LightColor2, ardyn_LightPosition2, ardyn_SpotDirection2, ardyn_LightAtten2, eyePosition, eyeNormal);
+    light += DeviceLight(ardyn_LightColor3, ardyn_LightPosition3, ardyn_SpotDirection3, ardyn_LightAtten3, eyePosition, eyeNormal);
+    // The device's ambient is half the scene's: doubled, as are the lights.
+    v_light = light * 2.0;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+varying mediump vec3 v_light;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    gl_FragColor = vec4(albedo * v_light, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+out mediump vec2 v_uv;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp mat4 glstate_matrix_invtrans_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 ardyn_LightColor0;
+uniform highp vec4 ardyn_LightPosition0;
+uniform highp vec4 ardyn_SpotDirection0;
+uniform highp vec4 ardyn_LightAtten0;
+uniform highp vec4 ardyn_LightColor1;
+uniform highp vec4 ardyn_LightPosition1;
+uniform highp vec4 ardyn_SpotDirection1;
+uniform highp vec4 ardyn_LightAtten1;
+uniform highp vec4 ardyn_LightColor2;
+uniform highp vec4 ardyn_LightPosition2;
+uniform highp vec4 ardyn_SpotDirection2;
+uniform highp vec4 ardyn_LightAtten2;
+uniform highp vec4 ardyn_LightColor3;
+uniform highp vec4 ardyn_LightPosition3;
+uniform highp vec4 ardyn_SpotDirection3;
+uniform highp vec4 ardyn_LightAtten3;
+out mediump vec3 v_light;
+highp vec3 DeviceLight(highp vec4 colour, highp vec4 position, highp vec4 spotDirection, highp vec4 atten,
+                       highp vec3 eyePosition, highp vec3 eyeNormal)
+{
+    // Directional lights have a w of 0 and no falloff; a light the device
+    // does not use has no colour.
+    highp vec3 toLight = position.xyz - eyePosition * position.w;
+    highp float lengthSq = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(lengthSq);
+    highp float amount = 1.0 / (1.0 + lengthSq * atten.z);
+    // Inside a spot light's cone; other lights pass whole.
+    highp float rho = max(0.0, dot(toLight, spotDirection.xyz));
+    amount *= clamp((rho - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(eyeNormal, toLight)) * amount);
+}
+void main()
+{
+    highp vec4 position = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
+    highp vec3 treeNormal = _glesNormal;
+    // A matrix never set reads as zeros: no bend then.
+    if (_TerrainEngineBendTree[3][3] != 0.0)
+    {
+        position = vec4((_TerrainEngineBendTree * vec4(position.xyz, 0.0)).xyz, 1.0);
+        treeNormal = (_TerrainEngineBendTree * vec4(treeNormal, 0.0)).xyz;
+    }
+    // Flattened towards the plane through the tree facing the camera as
+    // the tree fades into its billboard.
+    highp float side = dot(_SquashPlaneNormal.xyz, position.xyz) + _SquashPlaneNormal.w;
+    highp vec3 flattened = position.xyz - side * _SquashPlaneNormal.xyz;
+    position.xyz = mix(flattened, position.xyz, _SquashAmount);
+    gl_Position = glstate_matrix_mvp * position;
+    v_uv = _glesMultiTexCoord0.xy;
+    highp vec3 eyePosition = (glstate_matrix_modelview0 * position).xyz;
+    highp vec3 eyeNormal = normalize((glstate_matrix_invtrans_modelview0 * vec4(treeNormal, 0.0)).xyz);
+    highp vec3 light = glstate_lightmodel_ambient.rgb;
+    light += DeviceLight(ardyn_LightColor0, ardyn_LightPosition0, ardyn_SpotDirection0, ardyn_LightAtten0, eyePosition, eyeNormal);
+    light += DeviceLight(ardyn_LightColor1, ardyn_LightPosition1, ardyn_SpotDirection1, ardyn_LightAtten1, eyePosition, eyeNormal);
+    light += DeviceLight(ardyn_LightColor2, ardyn_LightPosition2, ardyn_SpotDirection2, ardyn_LightAtten2, eyePosition, eyeNormal);
+    light += DeviceLight(ardyn_LightColor3, ardyn_LightPosition3, ardyn_SpotDirection3, ardyn_LightAtten3, eyePosition, eyeNormal);
+    // The device's ambient is half the scene's: doubled, as are the lights.
+    v_light = light * 2.0;
 }
 #endif
 #ifdef FRAGMENT
 #version 300 es
+out lowp vec4 _glesFragData;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp float _Cutoff;
 in mediump vec2 v_uv;
-out lowp vec4 _glesFragData;
+in mediump vec3 v_light;
 void main()
 {
-    lowp vec4 colour = texture(_MainTex, v_uv) * _Color;
-    if (colour.a < _Cutoff)
+    lowp vec4 texel = texture(_MainTex, v_uv) * _Color;
+    if (texel.a < _Cutoff)
         discard;
-    _glesFragData = vec4(colour.rgb, 1.0);
+    lowp vec3 albedo = texel.rgb;
+    lowp float alpha = 1.0;
+    _glesFragData = vec4(albedo * v_light, alpha);
 }
 #endif
-" }
-        }
+"
+}
+            }
         }
     }
+    Dependency "BillboardShader" = "Hidden/Nature/Tree Imposter"
     Fallback Off
 }

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -115,6 +116,15 @@ DeviceRasterState* GfxDevice::CreateRasterState(const GfxRasterState& state)
 void GfxDevice::SetWorldMatrixAndFlags(const Matrix4x4f& matrix, unsigned transformFlags)
 {
     SetWorldMatrix(matrix);
+    // A uniformly scaled object's normals are scaled back by its inverse
+    // scale (the fixed-function normal matrix and "ardyn_Scale" read it):
+    // the length of its matrix's x axis.
+    if ((transformFlags & 3) == 1)
+    {
+        const float length = std::sqrt(matrix.Get(0, 0) * matrix.Get(0, 0) + matrix.Get(1, 0) * matrix.Get(1, 0) +
+                                       matrix.Get(2, 0) * matrix.Get(2, 0));
+        SetScaleParameter(length > 0.0f ? 1.0f / length : 1.0f);
+    }
     SetTransformFlags(transformFlags & 3, (transformFlags & 4) != 0);
 }
 

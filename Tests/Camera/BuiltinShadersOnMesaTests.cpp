@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/DeferredLighting.h"
 #include "Runtime/Camera/DepthTextures.h"
 #include "Runtime/Camera/Halos.h"
 #include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/ContextResourcesReload.h"
@@ -24,8 +27,10 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BuiltinResources.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tests/Camera/RendererOnMesa.h"
+#include "Tests/Camera/ScopedQualityLevel.h"
 
 namespace CameraTests
 {
@@ -408,6 +413,415 @@ TEST_P(BuiltinShadersOnMesa, ASpotLightWithoutACookieTakesTheSoftSpot)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, BuiltinShadersOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 2 ? "GLES20" : "GLES30";
+                         });
+
+// The render settings' ambient colour for one test, the one before
+// restored afterwards.
+class SceneAmbient
+{
+public:
+    explicit SceneAmbient(const ColorRGBAf& colour) : m_Saved(GetRenderSettingsPtr()->GetAmbientLight())
+    {
+        GetRenderSettingsPtr()->SetAmbientLight(colour);
+    }
+    ~SceneAmbient() { GetRenderSettingsPtr()->SetAmbientLight(m_Saved); }
+    SceneAmbient(const SceneAmbient&) = delete;
+    SceneAmbient& operator=(const SceneAmbient&) = delete;
+
+private:
+    ColorRGBAf m_Saved;
+};
+
+// What a Lambert surface of the albedo reads lit by a light of the colour
+// (intensity included) at the facing, over the ambient: lights count
+// double, so an intensity of 0.5 lights with the light's own colour.
+std::vector<float> Lambert(const float albedo[3], const float light[3], float facing, const float ambient[3])
+{
+    std::vector<float> out(3);
+    for (int c = 0; c < 3; ++c)
+        out[size_t(c)] =
+            std::min(255.0f, 255.0f * albedo[c] * (2.0f * light[c] * std::max(0.0f, facing) + ambient[c]));
+    return out;
+}
+
+class LitBuiltinShadersOnMesa : public BuiltinShadersOnMesa
+{
+protected:
+    // The texture and colour of the Diffuse material, and their product.
+    static constexpr float kTexel[3] = {200.0f / 255.0f, 220.0f / 255.0f, 1.0f};
+    static constexpr float kTint[3] = {1.0f, 0.75f, 0.5f};
+    static constexpr float kSphereRadius = 0.9f;
+
+    // The content's "Diffuse", owned by the test.
+    Shader* DiffuseShader()
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Shader, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Shader& shader = *static_cast<Shader*>(object);
+        m_Assets.push_back(shader.GetInstanceID());
+        EXPECT_TRUE(shader.SetScript(ContentShader("Normal-Diffuse.shader")));
+        return &shader;
+    }
+    // A material of "Diffuse" with a one-colour texture and the tint.
+    Material& DiffuseMaterial(Shader& diffuse)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Texture2D& texture = *static_cast<Texture2D*>(object);
+        m_Assets.push_back(texture.GetInstanceID());
+        EXPECT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+        for (int i = 0; i < 4; ++i)
+        {
+            uint8_t* t = texture.GetRawImageData() + i * 4;
+            t[0] = 200;
+            t[1] = 220;
+            t[2] = 255;
+            t[3] = 255;
+        }
+        texture.Apply(false, false);
+        Material& material = *Material::CreateMaterial(&diffuse, 0);
+        m_Assets.insert(m_Assets.begin(), material.GetInstanceID());
+        material.SetTexture(FastPropertyName("_MainTex"), &texture);
+        material.SetColor(FastPropertyName("_Color"), ColorRGBAf(kTint[0], kTint[1], kTint[2], 1));
+        return material;
+    }
+    static std::vector<float> Albedo()
+    {
+        return {kTexel[0] * kTint[0], kTexel[1] * kTint[1], kTexel[2] * kTint[2]};
+    }
+
+    // The built-in sphere 1.8 across at the origin, before an orthographic
+    // camera of size 1 at z -10 clearing to black, on the rendering path.
+    Camera& MakeSphereScene(Material& material, int path)
+    {
+        Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(1.0f);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera.SetStoredRenderingPath(path);
+        const Mesh* sphere = static_cast<const Mesh*>(GetBuiltinResources().Get(ClassID::Mesh, "New-Sphere.fbx"));
+        EXPECT_NE(sphere, nullptr);
+        MeshRenderer& renderer = MakeMeshRenderer("Sphere", Vector3f(0, 0, 0), sphere, material);
+        const float scale = 2.0f * kSphereRadius;
+        renderer.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(scale, scale, scale));
+        return camera;
+    }
+
+    // A white sun at half intensity shining from the upper left front.
+    Light& MakeSun(const ColorRGBAf& colour)
+    {
+        Quaternionf rotation;
+        EulerToQuaternion(Vector3f(0.6f, 0.5f, 0.0f), rotation);
+        Light& sun = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 5, -5), rotation);
+        sun.SetColor(colour);
+        sun.SetIntensity(0.5f);
+        return sun;
+    }
+
+    // The sphere's front normal under the centre of the pixel view
+    // position (x, y) falls on, seen by the camera at z -10: orthographic of
+    // size 1 or perspective of the field of view.
+    static Vector3f SphereNormalAt(const Camera& camera, float x, float y)
+    {
+        const int column = int((x + 1.0f) * 0.5f * kSize);
+        const int row = int((y + 1.0f) * 0.5f * kSize);
+        const float cx = (float(column) + 0.5f) / float(kSize) * 2.0f - 1.0f;
+        const float cy = (float(row) + 0.5f) / float(kSize) * 2.0f - 1.0f;
+        Vector3f origin(cx, cy, -10.0f), direction(0, 0, 1);
+        if (!camera.GetOrthographic())
+        {
+            const float slope = std::tan(camera.GetFieldOfView() * 0.5f * 3.14159265f / 180.0f);
+            origin = Vector3f(0, 0, -10.0f);
+            direction = Normalize(Vector3f(cx * slope, cy * slope, 1.0f));
+        }
+        // The nearer hit of the ray on the sphere.
+        const float b = Dot(origin, direction);
+        const float c = Dot(origin, origin) - kSphereRadius * kSphereRadius;
+        const float along = -b - std::sqrt(std::max(0.0f, b * b - c));
+        return (origin + direction * along) / kSphereRadius;
+    }
+
+    // Each of the view points on the sphere reads the sun's Lambert light
+    // over the ambient, within the tolerance.
+    void ExpectSunlitSphere(const std::vector<uint8_t>& pixels, const Camera& camera, const Light& sun,
+                            const float colour[3], const float ambient[3], float tolerance)
+    {
+        const Vector3f toSun = -sun.GetWorldForward();
+        const std::vector<float> albedo = Albedo();
+        const float points[][2] = {{0, 0}, {-0.4f, 0.4f}, {0.5f, 0.1f}, {0.2f, -0.5f}, {-0.55f, -0.2f}, {0.45f, -0.45f}};
+        for (const auto& point : points)
+        {
+            const float facing = Dot(SphereNormalAt(camera, point[0], point[1]), toSun);
+            const std::vector<float> expected = Lambert(albedo.data(), colour, facing, ambient);
+            const std::vector<int> read = At(pixels, point[0], point[1]);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(float(read[size_t(c)]), expected[size_t(c)], tolerance)
+                    << "channel " << c << " at " << point[0] << ", " << point[1] << " facing " << facing;
+        }
+    }
+};
+
+TEST_P(LitBuiltinShadersOnMesa, DiffuseIsLitOnEveryPathAndCastsAndCarriesItsProperties)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    EXPECT_STREQ("Diffuse", shader->GetName());
+    ASSERT_TRUE(shader->IsSupported());
+    EXPECT_EQ(2000, shader->GetRuntimeShader()->GetQueue());
+    Material& material = DiffuseMaterial(*shader);
+    EXPECT_TRUE(material.HasProperty(FastPropertyName("_Color")));
+    EXPECT_TRUE(material.HasProperty(FastPropertyName("_MainTex")));
+    // Forward base and add, vertex-lit, deferred base and final, caster:
+    // each pass settable on this device.
+    ASSERT_EQ(6, material.GetPassCount());
+    for (int pass = 0; pass < material.GetPassCount(); ++pass)
+        EXPECT_NE(nullptr, material.SetPass(pass, 0)) << pass;
+    EXPECT_NE(nullptr, shader->GetShadowCasterPass(0));
+}
+
+// A sphere of the default material's shader lit by a sun: each point reads
+// the facing times the light's colour times the texture and the colour,
+// plus the ambient times the texture and the colour; where the sphere
+// turns away from the sun, the ambient alone.
+TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathADiffuseSphereReadsTheSunsFacingTimesItsColourPlusAmbient)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    const float ambient[3] = {0.2f, 0.1f, 0.3f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    Camera& camera = MakeSphereScene(DiffuseMaterial(*shader), Camera::kRenderPathForward);
+    const float colour[3] = {1.0f * 0.5f, 0.8f * 0.5f, 0.6f * 0.5f};
+    Light& sun = MakeSun(ColorRGBAf(1.0f, 0.8f, 0.6f, 1));
+    const std::vector<uint8_t> pixels = DrawFrame();
+    ExpectSunlitSphere(pixels, camera, sun, colour, ambient, 4.0f);
+    // The side away from the sun: the ambient alone.
+    const Vector3f toSun = -sun.GetWorldForward();
+    ASSERT_LT(Dot(SphereNormalAt(camera, 0.6f, -0.5f), toSun), 0.0f);
+    const std::vector<int> dark = At(pixels, 0.6f, -0.5f);
+    const std::vector<float> albedo = Albedo();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(float(dark[size_t(c)]), 255.0f * albedo[size_t(c)] * ambient[c], 2.0f) << c;
+    // Off the sphere, the clear.
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(pixels, 0.95f, 0.95f));
+}
+
+// The same sphere on the vertex-lit path (lit per vertex by the device's
+// lights) and on the deferred path (lit in the light buffer) reads the same
+// light.
+TEST_P(LitBuiltinShadersOnMesa, OnTheVertexLitAndDeferredPathsTheDiffuseSphereReadsTheSameLight)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    MappedBuiltinShader copy("Internal-BlitCopy.shader");
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    const float ambient[3] = {0.2f, 0.1f, 0.3f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    Camera& camera = MakeSphereScene(DiffuseMaterial(*shader), Camera::kRenderPathVertex);
+    const float colour[3] = {1.0f * 0.5f, 0.8f * 0.5f, 0.6f * 0.5f};
+    Light& sun = MakeSun(ColorRGBAf(1.0f, 0.8f, 0.6f, 1));
+    {
+        SCOPED_TRACE("vertex-lit");
+        ASSERT_EQ(Camera::kRenderPathVertex, camera.ResolveRenderingPath());
+        // Lit at the vertices and blended across the faces between them.
+        ExpectSunlitSphere(DrawFrame(), camera, sun, colour, ambient, 8.0f);
+    }
+    // Deferred lighting takes a perspective camera: one whose view at the
+    // sphere is about as wide.
+    camera.SetOrthographic(false);
+    camera.SetFieldOfView(12.0f);
+    camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    {
+        SCOPED_TRACE("deferred");
+        // The light buffer holds the light in eight bits a channel.
+        ExpectSunlitSphere(DrawFrame(), camera, sun, colour, ambient, 6.0f);
+    }
+    ReleaseDeferredLightingMaterials();
+}
+
+// A point light before a Diffuse quad adds its light through the additive
+// pass: the facing times its falloff over the range times its colour, over
+// what the base pass drew with the ambient; beyond its range nothing.
+TEST_P(LitBuiltinShadersOnMesa, APointLightAddsItsFacingTimesItsFalloffOverTheRange)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    QualityLevel quality(0, 0, 0.0f);
+    quality.Get().pixelLightCount = 2;
+    const float ambient[3] = {0.1f, 0.1f, 0.1f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    MakeQuad("Wall", Vector3f(0, 0, 0), 2.0f, 0, DiffuseMaterial(*shader));
+    const Vector3f position(0.3f, 0.1f, -0.5f);
+    const float range = 1.5f;
+    Light& lamp = MakeLight("Lamp", kLightKindPoint, position);
+    lamp.SetRange(range);
+    lamp.SetColor(ColorRGBAf(1.0f, 0.5f, 0.25f, 1));
+    lamp.SetIntensity(0.5f);
+    const float colour[3] = {0.5f, 0.25f, 0.125f};
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    const std::vector<float> albedo = Albedo();
+    const float points[][2] = {{0.3f, 0.1f}, {0, 0}, {-0.5f, 0.4f}, {0.7f, -0.6f}, {-0.9f, 0.9f}, {-0.9f, -0.9f}};
+    bool beyond = false;
+    for (const auto& point : points)
+    {
+        const int column = int((point[0] + 1.0f) * 0.5f * kSize);
+        const int row = int((point[1] + 1.0f) * 0.5f * kSize);
+        const Vector3f at((float(column) + 0.5f) / float(kSize) * 2.0f - 1.0f,
+                          (float(row) + 0.5f) / float(kSize) * 2.0f - 1.0f, 0.0f);
+        const Vector3f toLight = position - at;
+        const float distance = Magnitude(toLight);
+        const float falloff = LightAttenuationCurve(distance * distance / (range * range));
+        beyond |= falloff == 0.0f;
+        // The quad faces -z, towards the camera and the light.
+        const std::vector<float> expected = Lambert(albedo.data(), colour, -toLight.z / distance * falloff, ambient);
+        const std::vector<int> read = At(pixels, point[0], point[1]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(float(read[size_t(c)]), expected[size_t(c)], 3.0f)
+                << "channel " << c << " at " << point[0] << ", " << point[1] << " falloff " << falloff;
+    }
+    EXPECT_TRUE(beyond);
+}
+
+// A Diffuse cube on a Diffuse floor under a slanted sun that casts hard
+// shadows: the lit floor reads the sun's light over the ambient, the floor
+// in the cube's shadow the ambient alone (a shadow of full strength).
+TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloorTheAmbient)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    ASSERT_TRUE(DeviceSupportsShadows());
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    QualityLevel quality(1, 0, 50.0f);
+    const float ambient[3] = {0.2f, 0.2f, 0.2f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    // An orthographic camera of size 3 above the origin looking down.
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
+    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(3.0f);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    // A sun travelling along (1, -1, 0) / sqrt 2.
+    const float s = 0.70710678f;
+    const float a = std::sin(0.39269908f);
+    const float b = std::cos(0.39269908f);
+    Light& sun = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), Quaternionf(b * s, a * s, s * a, b * s));
+    sun.SetShadowType(1);
+    sun.SetIntensity(0.5f);
+    Material& material = DiffuseMaterial(*shader);
+    const Mesh* cube = static_cast<const Mesh*>(GetBuiltinResources().Get(ClassID::Mesh, "Cube.fbx"));
+    ASSERT_NE(cube, nullptr);
+    MeshRenderer& floor = MakeMeshRenderer("Floor", Vector3f(0, -0.05f, 0), cube, material);
+    floor.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(8, 0.1f, 8));
+    floor.SetCastShadows(false);
+    MakeMeshRenderer("Cube", Vector3f(0, 0.5f, 0), cube, material);
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    // World (x, z) on the floor: the view's x is the world's x, its y the
+    // world's z.
+    const auto floorAt = [&](float x, float z) { return At(pixels, x / 3.0f, z / 3.0f); };
+    const std::vector<float> albedo = Albedo();
+    const float white[3] = {0.5f, 0.5f, 0.5f};
+    const std::vector<float> lit = Lambert(albedo.data(), white, s, ambient);
+    const float none[3] = {0, 0, 0};
+    const std::vector<float> shadowed = Lambert(albedo.data(), none, 0.0f, ambient);
+    const float litPoints[][2] = {{-1.5f, 0}, {2.5f, 0}, {1.0f, 1.5f}, {0, 0}};
+    for (const auto& point : litPoints)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(float(floorAt(point[0], point[1])[size_t(c)]), lit[size_t(c)], 3.0f)
+                << "lit " << point[0] << ", " << point[1] << " channel " << c;
+    // The light through the cube's top falls on x 0.5 .. 1.5 of the floor.
+    const float shadowPoints[][2] = {{1.0f, 0}, {1.0f, 0.3f}};
+    for (const auto& point : shadowPoints)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(float(floorAt(point[0], point[1])[size_t(c)]), shadowed[size_t(c)], 3.0f)
+                << "shadowed " << point[0] << ", " << point[1] << " channel " << c;
+}
+
+// A terrain detail mesh (a quad facing the camera with a vertex colour)
+// drawn with the detail shader under the sun, forward and vertex-lit: the
+// texture times the vertex colour, lit by the facing times the light's
+// colour over the ambient; where the texture's alpha is below a half,
+// nothing.
+TEST_P(LitBuiltinShadersOnMesa, ADetailMeshIsLitAndCutOutOnTheForwardAndVertexLitPaths)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Material& material = MakeContentMaterial("TerrainEngine-Details-Vertexlit.shader");
+    ASSERT_TRUE(material.GetShader()->IsSupported());
+    // Opaque on the right half, clear on the left.
+    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    Texture2D& texture = *static_cast<Texture2D*>(object);
+    m_Assets.push_back(texture.GetInstanceID());
+    ASSERT_TRUE(texture.InitTexture(2, 1, kTexFormatRGBA32, 0, 1));
+    const uint8_t texels[8] = {255, 255, 255, 0, 200, 220, 255, 255};
+    std::copy(texels, texels + 8, texture.GetRawImageData());
+    texture.SetFilterMode(kTexFilterNearest);
+    texture.Apply(false, false);
+    material.SetTexture(FastPropertyName("_MainTex"), &texture);
+
+    object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    object->OnLoaded(kOnLoadedCreatedOrCloned);
+    Mesh& mesh = *static_cast<Mesh*>(object);
+    m_Assets.push_back(mesh.GetInstanceID());
+    const Vector3f corners[4] = {Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(-1, 1, 0), Vector3f(1, 1, 0)};
+    const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
+    const ColorRGBAf tint(kTint[0], kTint[1], kTint[2], 1);
+    const ColorRGBAf colours[4] = {tint, tint, tint, tint};
+    const uint32_t indices[6] = {0, 2, 1, 1, 2, 3};
+    mesh.SetVertices(corners, 4);
+    mesh.SetNormals(normals, 4);
+    mesh.SetUV(0, uvs, 4);
+    mesh.SetColors(colours, 4);
+    ASSERT_TRUE(mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles));
+
+    const float ambient[3] = {0.2f, 0.1f, 0.3f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    Camera& camera = MakeWhiteCamera();
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    MakeMeshRenderer("Detail", Vector3f(0, 0, 0), &mesh, material);
+    Light& sun = MakeSun(ColorRGBAf(1.0f, 0.8f, 0.6f, 1));
+    const float colour[3] = {0.5f, 0.4f, 0.3f};
+    // The quad faces -z, towards the camera.
+    const float facing = Dot(-sun.GetWorldForward(), Vector3f(0, 0, -1));
+    const std::vector<float> expected = Lambert(Albedo().data(), colour, facing, ambient);
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
+    {
+        SCOPED_TRACE(path);
+        camera.SetStoredRenderingPath(path);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        for (float y : {-0.5f, 0.5f})
+        {
+            EXPECT_EQ((std::vector<int>{0, 0, 0}), At(pixels, -0.5f, y));
+            const std::vector<int> read = At(pixels, 0.5f, y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(float(read[size_t(c)]), expected[size_t(c)], 3.0f) << "channel " << c << " at " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, LitBuiltinShadersOnMesa, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 2 ? "GLES20" : "GLES30";
                          });

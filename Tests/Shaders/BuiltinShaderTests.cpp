@@ -108,7 +108,8 @@ TEST_F(BuiltinShaders, TheSpriteShadersDrawVertexColourTimesTheTextureInTheirQue
         {"Sprite-SolidVertexColor.shader", "lumo/SolidVertexColor", 2000},
         {"Sprite-AdditiveVertexColor.shader", "lumo/AdditiveVertexColor", 3000},
         {"Sprite-BlendVertexColorFont.shader", "lumo/BlendVertexColorFont", 3000},
-        {"Normal-Diffuse.shader", "Diffuse", 2000},
+        // "Diffuse" is lit through GLSL passes, which this device does not
+        // run: its name, queue and passes are checked on Mesa.
     };
     for (const Case& c : cases)
     {

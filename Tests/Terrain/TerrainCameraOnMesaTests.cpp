@@ -15,6 +15,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -93,7 +95,7 @@ protected:
         GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
         for (const char* file :
              {"Normal-Diffuse.shader", "TerrainEngine-Splatmap-AddPass.shader",
-              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeUnlit.shader",
+              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeImposter.shader", "Nature-TreeUnlit.shader",
               "TerrainEngine-BillboardTree.shader", "TerrainEngine-Details-WavingDoublePass.shader",
               "TerrainEngine-Details-BillboardWavingDoublePass.shader",
               "TerrainEngine-Details-Vertexlit.shader"})
@@ -174,6 +176,104 @@ protected:
         return camera;
     }
 
+    // A white directional light shining straight down.
+    Light& Sun(float intensity)
+    {
+        Ardyn::GameObject& object = Make("sun", Vector3f(0, 100, 0), "Light", static_cast<const char*>(nullptr));
+        Quaternionf down;
+        EulerToQuaternion(Vector3f(3.1415927f / 2, 0, 0), down);
+        TransformOf(object).SetRotation(down);
+        Light& light = Get<Light>(object);
+        light.SetType(kLightKindDirectional);
+        light.SetColor(ColorRGBAf(1, 1, 1, 1));
+        light.SetIntensity(intensity);
+        return light;
+    }
+
+    // A field of green grass of the render mode drawn under a sun straight
+    // down, then 60 degrees from it: each grass pixel's light halves.
+    void ExpectGrassLitBySun(int mode)
+    {
+        TerrainData& data = Place(0, Vector3f(4, 10, 4), PlacedTerrain::kDrawDetails);
+        m_Placed.detailDistance = 40;
+        Texture2D& white = Texture(4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+        DetailDatabase& details = data.GetDetailDatabase();
+        AddGrass(details, 8, 4, 12, mode, white);
+        details.GetDetailPrototypes()[0].healthyColor = details.GetDetailPrototypes()[0].dryColor =
+            ColorRGBAf(0, 1, 0, 1);
+        Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+        Light& sun = Sun(0.5f);
+        const std::vector<uint8_t> overhead = DrawFrame();
+        Quaternionf slant;
+        EulerToQuaternion(Vector3f(3.1415927f / 6, 0, 0), slant);
+        TransformOf(*sun.GetGameObject()).SetRotation(slant);
+        ASSERT_NEAR(0.5f, -sun.GetWorldForward().y, 0.01f);
+        const std::vector<uint8_t> slanted = DrawFrame();
+        int grass = 0, off = 0;
+        for (size_t i = 0; i < overhead.size(); i += 4)
+            if (overhead[i + 1] > 100 && overhead[i] < 100 && overhead[i + 2] < 100)
+            {
+                ++grass;
+                off += std::abs(int(slanted[i + 1]) - int(overhead[i + 1]) / 2) > 3 ? 1 : 0;
+            }
+        EXPECT_GT(grass, kSize * kSize / 4);
+        // The wave moves on between the frames: a few edge pixels show
+        // another blade.
+        EXPECT_LE(off, grass / 100);
+        ClearCameraIntermediateRenderers(camera);
+    }
+
+    // One tree on a 1000 x 1000 terrain (trees drawn alone): a green quad
+    // 20 wide and 40 high facing -z at (500, 0, 800), a mesh up to 50 from
+    // the camera, a billboard beyond.
+    void PlaceQuadTree()
+    {
+        TerrainData& data = Place(0, Vector3f(62.5f, 1, 62.5f), PlacedTerrain::kDrawTrees);
+        m_Placed.billboardDistance = 50;
+        m_Placed.crossFadeLength = 5;
+        m_Placed.treeDistance = 2000;
+
+        Mesh& mesh = static_cast<Mesh&>(MakeObject(ClassID::Mesh));
+        const Vector3f vertices[4] = {{-10, 0, 0}, {10, 0, 0}, {-10, 40, 0}, {10, 40, 0}};
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        // Facing the camera, which looks along +z.
+        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        const uint32_t quad[6] = {0, 2, 1, 1, 2, 3};
+        mesh.SetVertices(vertices, 4);
+        mesh.SetNormals(normals, 4);
+        mesh.SetUV(0, uvs, 4);
+        mesh.SetIndices(quad, 6, 0, kPrimitiveTriangles);
+        mesh.RecalculateBounds();
+        Material& source = *Material::CreateMaterial(FindShader("Nature/Tree Unlit"), 0);
+        Own(source);
+        source.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+        source.SetTexture(FastPropertyName("_MainTex"),
+                          &Texture(1, 1, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }));
+
+        TreeDatabase& trees = data.GetTreeDatabase();
+        TreeDatabase::Prototype& prototype = trees.GetPrototypes().emplace_back();
+        prototype.mesh = PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID());
+        prototype.materials.push_back(Material::CreateMaterialCopy(source, 13));
+        // The imposter copy draws with the tree shader's billboard shader, as
+        // the tree database makes it.
+        Material* imposter = Material::CreateMaterialCopy(source, 13);
+        imposter->SetShader(FindShader("Nature/Tree Unlit")->GetDependency("BillboardShader"));
+        EXPECT_EQ(imposter->GetShader(), FindShader("Hidden/Nature/Tree Imposter"));
+        prototype.imposterMaterials.push_back(imposter);
+        prototype.materialColors.push_back(ColorRGBAf(0, 1, 0, 1));
+        prototype.halfOverCutoff.push_back(1);
+        prototype.bounds = mesh.GetBounds();
+        prototype.treeHeight = 40;
+        prototype.treeTop = 40;
+        prototype.treeWidth = 19;
+        prototype.treeAspectRatio = 19.0f / 40;
+        TreeInstance tree;
+        tree.position = Vector3f(0.5f, 0, 0.8f);
+        tree.widthScale = tree.heightScale = 1;
+        tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+        trees.GetInstances().push_back(tree);
+    }
+
     // One frame of the on-screen cameras; the picture, bottom row first.
     std::vector<uint8_t> DrawFrame()
     {
@@ -231,6 +331,10 @@ TEST_P(TerrainCameraOnMesa, NearPatchesShowTheSplatColoursAndFarOnesTheBaseMap)
     m_Placed.pixelError = 1;
 
     Camera& camera = Viewer(Vector3f(256, 30, 10), 20);
+    // The splat and base-map shaders are lit: a sun straight down at half
+    // intensity (lights count double) shows the flat ground in its own
+    // colours.
+    Sun(0.5f);
     const std::vector<uint8_t> picture = DrawFrame();
     // The picture is ground up to the terrain's far edge, sky above it.
     const std::vector<int> bottom = Count(picture, 0, 12);
@@ -257,47 +361,115 @@ TEST_P(TerrainCameraOnMesa, NearPatchesShowTheSplatColoursAndFarOnesTheBaseMap)
     ClearCameraIntermediateRenderers(camera);
 }
 
+// A flat terrain of one light grey splat under a slanted tinted sun at half
+// intensity (lights count double): the near ground reads the splat times
+// the sun's facing times its colour, plus the splat times the ambient, on
+// the forward path (per pixel) and on the vertex-lit path (per vertex)
+// (this suite has no render settings: no ambient).
+TEST_P(TerrainCameraOnMesa, TheSplatGroundIsLitByTheSunsFacingAndColourOverTheAmbient)
+{
+    TerrainData& data = Place(3, Vector3f(4, 1, 4), PlacedTerrain::kDrawHeightmap);
+    Texture2D& grey = Texture(2, 2, [](int, int) { return ColorRGBA32(200, 200, 200, 255); });
+    SplatDatabase& splats = data.GetSplatDatabase();
+    SplatPrototype splat;
+    splat.texture = PPtr<Texture2D>::FromInstanceID(grey.GetInstanceID());
+    splat.tileSize = Vector2f(8, 8);
+    splats.GetSplatPrototypes().push_back(splat);
+    splats.SetAlphamapResolution(16);
+    splats.SetBaseMapResolution(16);
+    splats.Init(0);
+    splats.RecalculateBasemap(true);
+    // Splats all the way.
+    m_Placed.baseMapDistance = 10000;
+    m_Placed.pixelError = 1;
+    // This suite's scene has no render settings: no ambient light then.
+    RenderSettings* settings = GetRenderSettingsPtr();
+    const float ambient = settings != nullptr ? 0.1f : 0.0f;
+    const ColorRGBAf savedAmbient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 1);
+    if (settings != nullptr)
+        settings->SetAmbientLight(ColorRGBAf(ambient, ambient, ambient, 1));
+
+    Camera& camera = Viewer(Vector3f(256, 30, 10), 20);
+    Light& sun = Sun(0.5f);
+    // Turned 60 degrees from straight down, tinted.
+    Quaternionf slant;
+    EulerToQuaternion(Vector3f(3.1415927f / 6, 0.3f, 0), slant);
+    TransformOf(*sun.GetGameObject()).SetRotation(slant);
+    sun.SetColor(ColorRGBAf(1.0f, 0.8f, 0.6f, 1));
+    const float facing = -sun.GetWorldForward().y;
+    ASSERT_NEAR(0.5f, facing, 0.01f);
+    const float colour[3] = {1.0f, 0.8f, 0.6f};
+
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
+    {
+        SCOPED_TRACE(path);
+        camera.SetStoredRenderingPath(path);
+        const std::vector<uint8_t> picture = DrawFrame();
+        for (int x : {10, kSize / 2, kSize - 10})
+            for (int c = 0; c < 3; ++c)
+            {
+                const float expected = 200.0f * (colour[c] * facing + ambient);
+                EXPECT_NEAR(float(picture[(size_t(4) * kSize + size_t(x)) * 4 + size_t(c)]), expected, 3.0f)
+                    << "column " << x << " channel " << c;
+            }
+    }
+    if (settings != nullptr)
+        settings->SetAmbientLight(savedAmbient);
+    ClearCameraIntermediateRenderers(camera);
+}
+
+// Grass meshes and grass billboards are lit by the terrain's normal under
+// them: turning the sun from straight down to 60 degrees from it halves
+// the facing, and so every grass pixel's light.
+TEST_P(TerrainCameraOnMesa, GrassMeshesAreLitByTheSunsFacingOnTheGround)
+{
+    ExpectGrassLitBySun(DetailPrototype::kWavingGrass);
+}
+
+TEST_P(TerrainCameraOnMesa, GrassBillboardsAreLitByTheSunsFacingOnTheGround)
+{
+    ExpectGrassLitBySun(DetailPrototype::kBillboardGrass);
+}
+
+// A tree lit by a sun 60 degrees from its front: its mesh near the camera
+// and its billboard far away (the imposter lit by the terrain's tree
+// lights) both show half its colour.
+TEST_P(TerrainCameraOnMesa, ATreesMeshAndItsBillboardAreLitByTheSunsFacing)
+{
+    PlaceQuadTree();
+    Light& sun = Sun(0.5f);
+    Quaternionf turn;
+    EulerToQuaternion(Vector3f(0, 3.1415927f / 3, 0), turn);
+    TransformOf(*sun.GetGameObject()).SetRotation(turn);
+    ASSERT_NEAR(0.5f, Dot(-sun.GetWorldForward(), Vector3f(0, 0, -1)), 0.01f);
+    Camera& camera = Viewer(Vector3f(500, 20, 770), 0);
+    const std::vector<uint8_t> near = DrawFrame();
+    TransformOf(*camera.GetGameObject()).SetPosition(Vector3f(500, 20, 500));
+    const std::vector<uint8_t> far = DrawFrame();
+    ASSERT_EQ(m_Placed.cameraRenderers.size(), 1u);
+    EXPECT_EQ(m_Placed.cameraRenderers[0].trees->GetBillboardNodes().size(), 1u);
+    for (const std::vector<uint8_t>* picture : {&near, &far})
+    {
+        const uint8_t* pixel = &(*picture)[(size_t(kSize / 2) * kSize + size_t(kSize / 2)) * 4];
+        EXPECT_NEAR(pixel[0], 0, 3);
+        EXPECT_NEAR(pixel[1], 128, 4);
+        EXPECT_NEAR(pixel[2], 0, 3);
+    }
+    ClearCameraIntermediateRenderers(camera);
+}
+
 // One tree on a 1000 x 1000 terrain (trees drawn alone): a green quad 20
 // wide and 40 high. At 30 units the camera draws its mesh through the
 // terrain group; at 300 its billboard, in the imposter strip's colours.
 TEST_P(TerrainCameraOnMesa, ATreeNearIsItsMeshAndFarItsBillboard)
 {
-    TerrainData& data = Place(0, Vector3f(62.5f, 1, 62.5f), PlacedTerrain::kDrawTrees);
-    m_Placed.billboardDistance = 50;
-    m_Placed.crossFadeLength = 5;
-    m_Placed.treeDistance = 2000;
+    PlaceQuadTree();
 
-    Mesh& mesh = static_cast<Mesh&>(MakeObject(ClassID::Mesh));
-    const Vector3f vertices[4] = {{-10, 0, 0}, {10, 0, 0}, {-10, 40, 0}, {10, 40, 0}};
-    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const uint32_t quad[6] = {0, 2, 1, 1, 2, 3};
-    mesh.SetVertices(vertices, 4);
-    mesh.SetUV(0, uvs, 4);
-    mesh.SetIndices(quad, 6, 0, kPrimitiveTriangles);
-    mesh.RecalculateBounds();
-    Material& source = *Material::CreateMaterial(FindShader("Nature/Tree Unlit"), 0);
-    Own(source);
-    source.SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
-    source.SetTexture(FastPropertyName("_MainTex"),
-                      &Texture(1, 1, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }));
-
-    TreeDatabase& trees = data.GetTreeDatabase();
-    TreeDatabase::Prototype& prototype = trees.GetPrototypes().emplace_back();
-    prototype.mesh = PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID());
-    prototype.materials.push_back(Material::CreateMaterialCopy(source, 13));
-    prototype.imposterMaterials.push_back(Material::CreateMaterialCopy(source, 13));
-    prototype.materialColors.push_back(ColorRGBAf(0, 1, 0, 1));
-    prototype.halfOverCutoff.push_back(1);
-    prototype.bounds = mesh.GetBounds();
-    prototype.treeHeight = 40;
-    prototype.treeTop = 40;
-    prototype.treeWidth = 19;
-    prototype.treeAspectRatio = 19.0f / 40;
-    TreeInstance tree;
-    tree.position = Vector3f(0.5f, 0, 0.8f);
-    tree.widthScale = tree.heightScale = 1;
-    tree.color = tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
-    trees.GetInstances().push_back(tree);
+    // The tree's mesh and its imposter are lit: a sun from behind the
+    // camera at half intensity (lights count double) shows the tree's
+    // front in its own colour.
+    Light& sun = Sun(0.5f);
+    TransformOf(*sun.GetGameObject()).SetRotation(Quaternionf(0, 0, 0, 1));
 
     // Level with the tree's middle, looking along +z at it.
     Camera& camera = Viewer(Vector3f(500, 20, 770), 0);
@@ -361,6 +533,9 @@ TEST_P(TerrainCameraOnMesa, AGrassFieldAroundTheCameraIsDrawnAndMovingAwayDropsI
         ColorRGBAf(0, 1, 0, 1);
 
     Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+    // The grass is lit by the terrain's normal: a sun straight down at half
+    // intensity (lights count double) shows it in its own colour.
+    Sun(0.5f);
     auto grass = [](const std::vector<uint8_t>& picture, int first, int last)
     {
         int count = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -37,6 +38,9 @@ public:
         // Outside the build's class list; the suite registers them itself.
         CapsuleCollider::RegisterKeptClass();
         RegisterTerrainClasses();
+        // The engine registers no light class; the lit terrain draws add
+        // lights.
+        Light::RegisterKeptClass();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;
