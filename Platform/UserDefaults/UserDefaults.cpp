@@ -6,11 +6,13 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtilities.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
@@ -249,8 +251,15 @@ bool UserDefaults::Synchronize()
                 CreateDirectory(partial);
         }
     }
-    const std::string temporary = path + ".partial";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    // A temporary name of this write's own: two players writing the same
+    // file at once must not take each other's temporary away. The last
+    // rename wins whole.
+    static std::atomic<unsigned> sequence{0};
+    const std::string temporary = path + ".partial." + std::to_string(getpid()) + "." + std::to_string(++sequence);
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (file == nullptr && descriptor >= 0)
+        close(descriptor);
     bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file != nullptr)
     {
@@ -259,7 +268,8 @@ bool UserDefaults::Synchronize()
     }
     if (!written || !RenameFile(temporary, path))
     {
-        std::remove(temporary.c_str());
+        if (descriptor >= 0)
+            std::remove(temporary.c_str());
         ErrorStringMsg("Player preferences: could not write \"%s\"", m_Path.c_str());
         return false;
     }

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <set>
+#include <signal.h>
+#include <sys/resource.h>
+#include <thread>
 
 namespace
 {
@@ -152,20 +157,58 @@ TEST_F(PlayerPrefsTest, AnInterruptedSyncLeavesTheOldFileIntact)
     const std::string before = Read(path);
 
     // A run that died while writing left its temporary file cut short.
-    const std::string partial = path + ".partial";
+    const std::string partial = path + ".partial.1.1";
     const std::string cut = before.substr(0, before.size() / 2);
     ASSERT_TRUE(WriteBytesToFile(cut.data(), cut.size(), partial));
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("level", 0), 3);
 
-    // A write that cannot finish reports itself and keeps the old file.
-    DeleteFileOrDirectory(partial);
-    ASSERT_TRUE(CreateDirectory(partial));
+    // A write that cannot finish (the file size limit stops it here)
+    // reports itself, keeps the old file and leaves no temporary file.
+    rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     PlayerPrefs::TrySetInt("level", 4);
-    EXPECT_FALSE(GetStandardUserDefaults().Synchronize());
+    const bool synced = GetStandardUserDefaults().Synchronize();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(synced);
     EXPECT_EQ(Read(path), before);
     ASSERT_FALSE(gConsole.empty());
     EXPECT_NE(gConsole[0].find("could not write"), std::string::npos) << gConsole[0];
+    std::set<std::string> names;
+    ASSERT_TRUE(ListDirectory(GetParentPath(path), names));
+    EXPECT_EQ(names.size(), 2u) << "the preferences and the earlier run's temporary file";
+}
+
+// Two players writing one file at once: each write lands whole.
+TEST_F(PlayerPrefsTest, WritersOfOneFileAtOnceEachLandWhole)
+{
+    std::atomic<int> failures{0};
+    auto write = [&](int value) {
+        UserDefaults store(path);
+        for (int i = 0; i < 100; ++i)
+        {
+            store.SetInteger("writer", value);
+            if (!store.Synchronize())
+                ++failures;
+        }
+    };
+    std::thread first(write, 1), second(write, 2);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    Restart();
+    const int last = PlayerPrefs::GetInt("writer", 0);
+    EXPECT_TRUE(last == 1 || last == 2) << last;
+    std::set<std::string> names;
+    ASSERT_TRUE(ListDirectory(GetParentPath(path), names));
+    EXPECT_EQ(names.size(), 1u);
 }
 
 TEST_F(PlayerPrefsTest, ADamagedFileKeepsEveryGoodEntryAndReportsEachSkippedLineOnce)
