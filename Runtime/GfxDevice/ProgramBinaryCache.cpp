@@ -2,7 +2,9 @@
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -149,9 +151,12 @@ void SaveProgramBinary(unsigned program, const std::string& vertexSource, const 
     std::memcpy(bytes.data() + 8, digest, 32);
     std::memcpy(bytes.data() + 40, &format32, 4);
     std::memcpy(bytes.data() + 44, &length32, 4);
-    // Written beside and renamed over, so a reader never sees half a file.
+    // Written beside and renamed over, so a reader never sees half a file;
+    // the temporary name is this write's own, so two processes caching the
+    // same program cannot write into one temporary file.
+    static std::atomic<unsigned> sequence{0};
     const std::string path = gCachePath + Hex(digest, 16);
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++sequence) + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return;
