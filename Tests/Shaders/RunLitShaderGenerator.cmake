@@ -3,6 +3,7 @@
 # one and not the other is caught.
 #   cmake -DPYTHON=<python3> -DGENERATOR=<Content/Shaders/make-lit-shaders>
 #         -DSHADERS=<Content/Shaders> -DWORK=<scratch folder> -P RunLitShaderGenerator.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${PYTHON} ${GENERATOR} ${WORK}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
