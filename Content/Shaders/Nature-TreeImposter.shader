@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // A terrain tree's imposter pictures: its mesh as "Nature/Tree Unlit" moves
 // and cuts it, lit by the ambient and the terrain's four tree lights (the
 // scene's directional lights the tree renderer hands over), so that its

@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // The mesh of a terrain tree: its instance's scale, the wind's bend and the
 // squash towards the camera-facing plane over the cross-fade band; the
 // texture times the tint, cut out below the cutoff, lit as "Diffuse"

@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // The default material's shader: Lambert lighting of the texture times the
 // colour. The ambient light, the lights folded into spherical harmonics and
 // up to four per-vertex point lights light every object; the main

@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // Terrain grass billboards: each quad is spread from its root along the
 // camera's right and up, its top bends with the terrain's wave, it is
 // tinted as it bends and fades out towards the detail distance. It is lit by the

@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // Terrain detail meshes that do not wave: the vertex colour (the detail's
 // noise colour) modulating the texture, cut out below half alpha, lit as
 // "Diffuse" lights: ambient, spherical harmonics, the main light with its

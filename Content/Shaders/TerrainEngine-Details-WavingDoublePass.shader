@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // Terrain grass meshes: each blade bends with the terrain's wave in
 // proportion to its vertex alpha (0 at the root), is tinted as it bends and
 // fades out towards the detail distance. It is lit by the

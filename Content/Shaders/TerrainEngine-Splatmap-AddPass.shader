@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // A further group of four splat layers of a near terrain patch, lit as the
 // first pass lights its group and added over what the first pass drew (its
 // fog black, so that the fog is not added twice). On the deferred path it

@@ -1,3 +1,4 @@
+// Written by Content/Shaders/make-lit-shaders: edit it there, not here.
 // The near patches of a terrain: up to four splat layers, each tiled by its
 // own scale and offset, blended by the weights of one control texture and
 // lit as "Diffuse" lights: ambient and spherical harmonics, the main
