@@ -206,9 +206,17 @@ bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsig
     }
     for (uint64_t i = 0; i < counts.connections; ++i)
     {
-        const uint16_t polygonIndex = Read<uint16_t>(connections + i * kOffMeshConnectionSize + 32);
+        const uint8_t* connection = connections + i * kOffMeshConnectionSize;
+        const uint16_t polygonIndex = Read<uint16_t>(connection + 32);
         if (polygonIndex != offMeshBase + i)
             return false;
+        // Adding a tile searches the neighbours for the polygon nearest to
+        // each connection's end, within its radius: the same search as above.
+        for (int k = 0; k < 7; ++k)
+        {
+            if (!inRange(Read<float>(connection + 4 * k)))
+                return false;
+        }
     }
 
     const uint64_t outSize = LibrarySize(counts);

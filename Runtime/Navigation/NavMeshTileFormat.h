@@ -74,7 +74,8 @@ uint16_t ToLibraryFlags(uint32_t flags);
 // count, index or offset of the header does not fit the data: polygons with
 // more than 1 << polygonBits entries, vertex, neighbour, detail or
 // connection indices past their arrays, sections past the data size,
-// bounds or vertices that are not finite or beyond kMaxCoordinate.
+// bounds, vertices or connection ends and radii that are not finite or
+// beyond kMaxCoordinate.
 bool ToLibraryTile(const uint8_t* data, size_t size, unsigned polygonBits, unsigned char*& libraryData,
                    int& librarySize);
 

@@ -3,6 +3,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Navigation/NavMesh.h"
@@ -323,6 +324,37 @@ TEST_F(NavMeshCarvingTest, ATileWithThreeConnectionsKeepsItsSixEndpointsWhenCarv
         EXPECT_EQ(poly.getType(), DT_POLYTYPE_OFFMESH_CONNECTION);
         EXPECT_EQ(tile->offMeshCons[i].poly, tile->header->offMeshBase + i);
     }
+
+    // Adding a tile looks for the polygon nearest each connection's end
+    // within its radius: ends and radii that are not finite or beyond the
+    // largest coordinate are refused (the library's search follows a null
+    // pointer for them).
+    NavMeshTileCarving::Soup soup;
+    const Shape box = BoxAt(Vector3f(5, 0, 5), Vector3f(0.3f, 1, 0.3f));
+    ASSERT_TRUE(NavMeshTileCarving::CarveSoup(*tile, &box, 1, soup));
+    dynamic_array<uint8_t> stored;
+    ASSERT_TRUE(NavMeshTileCarving::WriteTile(*tile, 0, soup, stored));
+    uint8_t* connections = stored.data() + stored.size() - 3 * NavMeshTileFormat::kOffMeshConnectionSize;
+    unsigned char* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size));
+    dtFree(data);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f};
+    for (const int word : {0, 3, 5, 6})
+    {
+        for (const float value : bad)
+        {
+            float original;
+            uint8_t* field = connections + NavMeshTileFormat::kOffMeshConnectionSize + 4 * word;
+            memcpy(&original, field, 4);
+            memcpy(field, &value, 4);
+            EXPECT_FALSE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size))
+                << "word " << word << " = " << value;
+            memcpy(field, &original, 4);
+        }
+    }
+    EXPECT_TRUE(NavMeshTileFormat::ToLibraryTile(stored.data(), stored.size(), 16, data, size));
+    dtFree(data);
 }
 
 TEST_F(NavMeshCarvingTest, AnAgentWalksAroundACarvingBoxMovedIntoItsCorridor)
