@@ -4,6 +4,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -45,7 +46,14 @@ bool ReadHeader(const uint8_t* data, size_t size, Header& header)
     if (data == nullptr || size < size_t(kHeaderSize))
         return false;
     memcpy(&header, data, sizeof(header));
-    return header.magic == uint32_t(kMagic) && header.version == uint32_t(kVersion) && header.tileCount >= 0;
+    if (header.magic != uint32_t(kMagic) || header.version != uint32_t(kVersion) || header.tileCount < 0)
+        return false;
+    // The library finds a position's tile by dividing its offset from the
+    // origin by the tile size.
+    auto inRange = [](float v) { return std::isfinite(v) && std::fabs(v) <= NavMeshTileFormat::kMaxCoordinate; };
+    return inRange(header.origin[0]) && inRange(header.origin[1]) && inRange(header.origin[2]) &&
+           inRange(header.tileWidth) && inRange(header.tileHeight) && header.tileWidth > 0.0f &&
+           header.tileHeight > 0.0f;
 }
 
 unsigned BitsFor(int32_t count)

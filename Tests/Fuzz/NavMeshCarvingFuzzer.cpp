@@ -137,6 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                   std::fabs(hi[2] - lo[2]) + 1.0f};
         if (!std::isfinite(extents[0] + extents[1] + extents[2] + center.x + center.y + center.z))
             continue;
+        // The library's query visits every tile cell its box covers: a
+        // damaged tile's bounds can cover billions, which only times the loop.
+        const dtNavMeshParams* params = constMesh.getParams();
+        if (!(extents[0] <= 64 * params->tileWidth && extents[2] <= 64 * params->tileHeight))
+            continue;
         dtQueryFilter filter;
         const float a[3] = {lo[0], center.y, lo[2]};
         const float b[3] = {hi[0], center.y, hi[2]};

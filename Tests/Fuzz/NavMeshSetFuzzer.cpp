@@ -34,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const float b[3] = {hi[0], (lo[1] + hi[1]) * 0.5f, hi[2]};
             const float extents[3] = {std::fabs(hi[0] - lo[0]) + 1.0f, std::fabs(hi[1] - lo[1]) + 1.0f,
                                       std::fabs(hi[2] - lo[2]) + 1.0f};
+            // The library's query visits every tile cell its box covers: a
+            // damaged tile's bounds can cover billions, which only times the loop.
+            const dtNavMeshParams* params = constMesh.getParams();
+            if (!(extents[0] <= 64 * params->tileWidth && extents[2] <= 64 * params->tileHeight))
+                continue;
             dtPolyRef start = 0, end = 0;
             float startPoint[3], endPoint[3];
             query->findNearestPoly(a, extents, &filter, &start, startPoint);

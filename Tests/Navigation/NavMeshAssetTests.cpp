@@ -1,7 +1,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/NavMesh.h"
@@ -77,6 +79,14 @@ TEST_F(NavMeshAssetTest, UnusableSetsLogAndLeaveNoMesh)
         std::vector<uint8_t> set = good;
         Poke32(set, 4, 2);
         cases.push_back({"wrong set version", set});
+    }
+    // The library divides by the tile size to find a position's tile.
+    for (const auto& field : {std::make_pair(12, NAN), std::make_pair(16, 1e20f), std::make_pair(24, 0.0f),
+                              std::make_pair(24, -6.0f), std::make_pair(28, INFINITY)})
+    {
+        std::vector<uint8_t> set = good;
+        memcpy(set.data() + field.first, &field.second, 4);
+        cases.push_back({"set origin or tile size not finite, too far or not positive", set});
     }
     // 12 tile bits and 12 polygon bits leave 8 salt bits.
     cases.push_back({"too few salt bits", NavMeshBaker::MakeSet({{1u << 12, tile.data}}, 1 << 12, 1 << 12)});
