@@ -712,18 +712,10 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloor
     QualityLevel quality(1, 0, 50.0f);
     const float ambient[3] = {0.2f, 0.2f, 0.2f};
     SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
-    // An orthographic camera of size 3 above the origin looking down.
-    Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
-    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(3.0f);
-    camera.SetClearFlags(Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-    // A sun travelling along (1, -1, 0) / sqrt 2.
+    MakeTopCamera();
+    // The sun travels along (1, -1, 0) / sqrt 2: the floor faces it by s.
     const float s = 0.70710678f;
-    const float a = std::sin(0.39269908f);
-    const float b = std::cos(0.39269908f);
-    Light& sun = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), Quaternionf(b * s, a * s, s * a, b * s));
+    Light& sun = MakeSlantedSun();
     sun.SetShadowType(1);
     sun.SetIntensity(0.5f);
     Material& material = DiffuseMaterial(*shader);

@@ -1,5 +1,6 @@
 #include "Tests/Camera/CameraTestEnvironment.h"
 
+#include <cmath>
 #include <string>
 
 #include "Platform/OcclusionKit/OcclusionKit.h"
@@ -86,6 +87,25 @@ Light& CameraTest::MakeLight(const char* name, int type, const Vector3f& positio
     Light* light = static_cast<Light*>(AddComponentFromScript(gameObject, "Light"));
     light->SetType(type);
     return *light;
+}
+
+Camera& CameraTest::MakeTopCamera()
+{
+    Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
+    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(3.0f);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    return camera;
+}
+
+Light& CameraTest::MakeSlantedSun()
+{
+    const float s = 0.70710678f;
+    const float a = std::sin(0.39269908f);
+    const float b = std::cos(0.39269908f);
+    return MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), Quaternionf(b * s, a * s, s * a, b * s));
 }
 
 MeshRenderer& CameraTest::MakeRenderer(const char* name, const Vector3f& position, int layer)

@@ -49,6 +49,12 @@ protected:
     // light of the type (0 spot, 1 directional, 2 point, 3 area).
     Light& MakeLight(const char* name, int type, const Vector3f& position = Vector3f(0, 0, 0),
                      const Quaternionf& rotation = Quaternionf(0, 0, 0, 1));
+    // An orthographic camera of size 3 at (0, 10, 0) looking down, clearing
+    // to blue.
+    Camera& MakeTopCamera();
+    // A directional light at (0, 10, 0) travelling along (1, -1, 0) / sqrt 2:
+    // first turned down about X, then 45 degrees about Z.
+    Light& MakeSlantedSun();
     // Whether the cull gave the renderer a visible node.
     static bool IsDrawn(const CullOutput& results, const MeshRenderer& renderer);
 

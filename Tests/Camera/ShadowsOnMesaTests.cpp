@@ -115,26 +115,11 @@ protected:
         return MakeMeshRenderer(name, position, &mesh, material);
     }
 
-    // An orthographic camera of size 3 above the origin looking down.
-    Camera& MakeTopCamera()
+    // The slanted sun casting hard shadows of the highest resolution,
+    // without bias.
+    Light& MakeShadowingSun()
     {
-        Camera& camera = MakeCamera("Camera", Vector3f(0, 10, 0));
-        camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(3.0f);
-        camera.SetClearFlags(Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-        return camera;
-    }
-
-    // A directional light travelling along (1, -1, 0) / sqrt 2: first
-    // turned down about X, then 45 degrees about Z.
-    Light& MakeSlantedSun()
-    {
-        const float s = 0.70710678f;
-        const float a = std::sin(0.39269908f);
-        const float b = std::cos(0.39269908f);
-        Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), Quaternionf(b * s, a * s, s * a, b * s));
+        Light& light = MakeSlantedSun();
         light.SetShadowType(1);
         light.SetShadowResolution(3);
         light.SetShadowBias(0.0f);
@@ -214,7 +199,7 @@ TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt
     ASSERT_TRUE(DeviceSupportsShadows());
     frame.quality.Get().pixelLightCount = 2;
     Camera& camera = MakeTopCamera();
-    MakeSlantedSun();
+    MakeShadowingSun();
     Material& material = MakeShadowedMaterial();
     MakeCubeOnPlane(material);
 
@@ -253,7 +238,7 @@ TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowe
     ASSERT_TRUE(frame.gl.IsReady());
     frame.quality.Get().pixelLightCount = 2;
     Camera& camera = MakeTopCamera();
-    MakeSlantedSun();
+    MakeShadowingSun();
     Material& material = MakeShadowedMaterial();
     MakeCubeOnPlane(material);
     EXPECT_NEAR(64, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0)), 1);
@@ -402,7 +387,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjecti
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
         GTEST_SKIP() << "the device draws no deferred lighting";
-    Light& sun = MakeSlantedSun();
+    Light& sun = MakeShadowingSun();
     sun.SetIntensity(0.5f);
     Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
     MakeCubeOnPlane(material);
@@ -450,7 +435,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathSoftSunShadowsAreBlurredAtTheirEdgesWhere
         // The built-in blur, found by name.
         Material& blur = MakeMaterialFromText(ContentShader(blurShader));
         GetScriptMapperPtr()->AddShader(*blur.GetShader());
-        Light& sun = MakeSlantedSun();
+        Light& sun = MakeShadowingSun();
         sun.SetIntensity(0.5f);
         sun.SetShadowType(2);
         Material& material = MakeMaterialFromText(DeferredLitShader(GetParam()));
@@ -503,7 +488,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExclude
     MakeCubeOnPlane(material);
     MeshRenderer& side = MakeBox("Side", Vector3f(-2, 0.5f, 1), Vector3f(0.5f, 0.5f, 0.5f), material);
     side.GetGameObject()->SetLayer(5);
-    Light& sun = MakeSlantedSun();
+    Light& sun = MakeShadowingSun();
     sun.SetIntensity(0.5f);
     sun.SetShadowType(0);
     const struct
@@ -725,7 +710,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathForwardObjectsJoinTheDepthTextureForTheCa
     {
         camera.SetDepthTextureMode(c.mode);
         if (c.sun)
-            MakeSlantedSun();
+            MakeShadowingSun();
         const std::vector<uint8_t> pixels = DrawFrame();
         ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
         EXPECT_NEAR(c.red, RedAt(pixels, camera, Vector3f(1.5f, 4, 0)), 2) << c.mode << " " << c.sun;

@@ -137,6 +137,22 @@ protected:
         return texture;
     }
 
+    // One splat of the texture tiled every 8 units over the whole terrain,
+    // on 16 x 16 alpha and base maps.
+    SplatDatabase& OneSplat(TerrainData& data, Texture2D& texture)
+    {
+        SplatDatabase& splats = data.GetSplatDatabase();
+        SplatPrototype splat;
+        splat.texture = PPtr<Texture2D>::FromInstanceID(texture.GetInstanceID());
+        splat.tileSize = Vector2f(8, 8);
+        splats.GetSplatPrototypes().push_back(splat);
+        splats.SetAlphamapResolution(16);
+        splats.SetBaseMapResolution(16);
+        splats.Init(0);
+        splats.RecalculateBasemap(true);
+        return splats;
+    }
+
     // A flat placed terrain of the heightmap drawing the parts.
     TerrainData& Place(int levels, const Vector3f& scale, int drawParts)
     {
@@ -315,15 +331,7 @@ TEST_P(TerrainCameraOnMesa, NearPatchesShowTheSplatColoursAndFarOnesTheBaseMap)
         Texture(2, 2,
                 [](int x, int y)
                 { return (x + y) % 2 == 0 ? ColorRGBA32(255, 0, 0, 255) : ColorRGBA32(0, 0, 255, 255); });
-    SplatDatabase& splats = data.GetSplatDatabase();
-    SplatPrototype splat;
-    splat.texture = PPtr<Texture2D>::FromInstanceID(checker.GetInstanceID());
-    splat.tileSize = Vector2f(8, 8);
-    splats.GetSplatPrototypes().push_back(splat);
-    splats.SetAlphamapResolution(16);
-    splats.SetBaseMapResolution(16);
-    splats.Init(0);
-    splats.RecalculateBasemap(true);
+    SplatDatabase& splats = OneSplat(data, checker);
     ASSERT_NE(splats.GetBasemap(), nullptr);
     // The base map painted a colour no splat has, to see where it is drawn.
     FillTextureWithColor(*splats.GetBasemap(), ColorRGBAf(1, 1, 0, 1));
@@ -370,15 +378,7 @@ TEST_P(TerrainCameraOnMesa, TheSplatGroundIsLitByTheSunsFacingAndColourOverTheAm
 {
     TerrainData& data = Place(3, Vector3f(4, 1, 4), PlacedTerrain::kDrawHeightmap);
     Texture2D& grey = Texture(2, 2, [](int, int) { return ColorRGBA32(200, 200, 200, 255); });
-    SplatDatabase& splats = data.GetSplatDatabase();
-    SplatPrototype splat;
-    splat.texture = PPtr<Texture2D>::FromInstanceID(grey.GetInstanceID());
-    splat.tileSize = Vector2f(8, 8);
-    splats.GetSplatPrototypes().push_back(splat);
-    splats.SetAlphamapResolution(16);
-    splats.SetBaseMapResolution(16);
-    splats.Init(0);
-    splats.RecalculateBasemap(true);
+    OneSplat(data, grey);
     // Splats all the way.
     m_Placed.baseMapDistance = 10000;
     m_Placed.pixelError = 1;
