@@ -19,8 +19,10 @@ std::string gCachePath;
 
 // File layout: "ARDB", format version (u32), SHA-256 of the program (32
 // bytes), GL binary format (u32), binary length (u32), the binary.
+// Version 2: binaries of version 1 could hold the tangent at the wrong
+// attribute location, so they are linked afresh.
 const char kMagic[4] = {'A', 'R', 'D', 'B'};
-const uint32_t kFileVersion = 1;
+const uint32_t kFileVersion = 2;
 const size_t kHeaderSize = 4 + 4 + 32 + 4 + 4;
 
 void ProgramDigest(const std::string& vertexSource, const std::string& fragmentSource, int variant,
@@ -156,7 +158,8 @@ void SaveProgramBinary(unsigned program, const std::string& vertexSource, const 
     // same program cannot write into one temporary file.
     static std::atomic<unsigned> sequence{0};
     const std::string path = gCachePath + Hex(digest, 16);
-    const std::string temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++sequence) + ".tmp";
+    const std::string temporary =
+        path + "." + std::to_string(getpid()) + "." + std::to_string(++sequence) + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return;

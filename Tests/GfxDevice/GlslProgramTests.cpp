@@ -10,11 +10,13 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/ProgramBinaryCache.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
@@ -256,4 +258,71 @@ TEST(ProgramBinaryCache, CorruptOrForeignFilesAreRecompiledAndRewritten)
     EXPECT_EQ(2, CompilesToBuild(kGreen, linked));
     EXPECT_TRUE(linked);
     EXPECT_EQ(0, CompilesToBuild(kGreen, linked));
+}
+
+namespace
+{
+const char* kTangentTinted =
+    "!!GLES3\n#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\nin vec4 _glesTANGENT;\n"
+    "out lowp vec4 tint;\n"
+    "void main() { gl_Position = _glesVertex; tint = _glesTANGENT; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nin lowp vec4 tint;\nout lowp vec4 c;\n"
+    "void main() { c = tint; }\n#endif\n";
+
+struct TangentPlacement
+{
+    bool linked = false;
+    int compiles = -1;
+    GLint location = -1;   // the linked program's tangent attribute
+    int tangentInputs = 0; // inputs the tangent channel feeds
+    int fedInput = -1;     // the input its channel feeds
+};
+
+TangentPlacement BuildTangentProgram()
+{
+    TangentPlacement placement;
+    HeadlessGL gl(3);
+    if (!gl.IsReady())
+        return placement;
+    GLCallRecorder recorder;
+    GpuProgramCreateOutput output;
+    GpuProgram* program = GetGfxDevice().CreateGpuProgram(kTangentTinted, output);
+    placement.linked = program != nullptr && program->IsSupported();
+    placement.compiles = recorder.Count("glCompileShader");
+    if (placement.linked)
+    {
+        const GLuint name = static_cast<GlslGpuProgramGLES*>(program)->GetGLProgram(0);
+        placement.location = gGL.GetAttribLocation(name, "_glesTANGENT");
+        for (int input = 0; input < kVertexCompCount; ++input)
+        {
+            if (output.GetChannels()->GetSourceForTarget(input) != kShaderChannelTangent)
+                continue;
+            ++placement.tangentInputs;
+            placement.fedInput = input;
+        }
+    }
+    GetGfxDevice().DeleteGpuProgram(program);
+    return placement;
+}
+} // namespace
+
+// The tangent takes the first free texture-coordinate input; its attribute
+// must sit at that input's location whether the program was compiled or
+// linked from a binary the cache kept.
+TEST(ProgramBinaryCache, ATangentSitsAtTheInputItsChannelFeedsCompiledOrCached)
+{
+    const TangentPlacement compiled = BuildTangentProgram();
+    ASSERT_TRUE(compiled.linked);
+    const TangentPlacement cached = BuildTangentProgram();
+    ASSERT_TRUE(cached.linked);
+    for (const TangentPlacement* placement : {&compiled, &cached})
+    {
+        EXPECT_EQ(1, placement->tangentInputs);
+        EXPECT_EQ(7, placement->fedInput);
+        EXPECT_EQ(placement->fedInput - 2, placement->location);
+    }
+    if (GetGpuCaps().hasBinaryShader)
+    {
+        EXPECT_EQ(0, cached.compiles) << "the second build links from the cache";
+    }
 }

@@ -478,16 +478,16 @@ void EnumerateGlslUniforms(GLuint program, GpuProgramParameters& params,
 bool CompileAndLinkGlslProgram(GLuint program, int variant, const std::string& vertexSource,
                                const std::string& fragmentSource, ChannelBindings& channels)
 {
+    // Attribute locations are bound once, before either a cached binary or a
+    // fresh link takes them: binding twice would find the tangent's input
+    // already taken by the first binding and move it to the next one.
+    if (variant == 0 && !BindGlslAttributes(vertexSource, channels, program))
+        return false;
+
     const std::string& cachePath = GetProgramBinaryCachePath();
     const bool useCache = GetGpuCaps().hasBinaryShader && !cachePath.empty();
-    if (useCache)
-    {
-        bool attributesReady = true;
-        if (variant == 0)
-            attributesReady = BindGlslAttributes(vertexSource, channels, program);
-        if (attributesReady && LoadProgramBinary(program, vertexSource, fragmentSource, variant))
-            return true;
-    }
+    if (useCache && LoadProgramBinary(program, vertexSource, fragmentSource, variant))
+        return true;
 
     if (GetGpuCaps().maxVertexTextureUnits == 0 && (vertexSource.find("texture2D") != std::string::npos ||
                                                     vertexSource.find("tex2D") != std::string::npos))
@@ -498,14 +498,6 @@ bool CompileAndLinkGlslProgram(GLuint program, int variant, const std::string& v
     }
 
     const GLuint vertexShader = CreateShaderGL(GL_VERTEX_SHADER);
-    if (variant == 0)
-    {
-        if (!BindGlslAttributes(vertexSource, channels, program))
-        {
-            gGL.DeleteShader(vertexShader);
-            return false;
-        }
-    }
     bool compiled = CompileGlslShader(vertexShader, 0, vertexSource);
 
     const GLuint fragmentShader = CreateShaderGL(GL_FRAGMENT_SHADER);
