@@ -1,8 +1,9 @@
 #pragma once
 
 // What the render loops tell a pass about the scene while it applies its
-// render state. Until the deferred lighting loop exists passes may always
-// set the stencil.
+// render state. The deferred lighting loop keeps passes from setting the
+// stencil from its base pass until its light buffer is drawn, as it marks
+// the base pass's pixels there itself.
 
 // The fog mode of the scene's render settings (0: no fog), stored when they
 // apply their fog.

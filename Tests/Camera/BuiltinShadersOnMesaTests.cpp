@@ -613,8 +613,8 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathADiffuseSphereReadsTheSunsFacing
 }
 
 // The same sphere on the vertex-lit path (lit per vertex by the device's
-// lights) and on the deferred path (lit in the light buffer) reads the same
-// light.
+// lights) and on the deferred path (lit in the light buffer, of eight bits
+// or HDR) reads the same light.
 TEST_P(LitBuiltinShadersOnMesa, OnTheVertexLitAndDeferredPathsTheDiffuseSphereReadsTheSameLight)
 {
     BuiltinFrame frame(GetParam());
@@ -644,6 +644,14 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheVertexLitAndDeferredPathsTheDiffuseSphereRe
         SCOPED_TRACE("deferred");
         // The light buffer holds the light in eight bits a channel.
         ExpectSunlitSphere(DrawFrame(), camera, sun, colour, ambient, 6.0f);
+    }
+    // An HDR camera's light buffer sums the lights over black instead.
+    camera.SetHDR(true);
+    const std::vector<uint8_t> hdrPixels = DrawFrame();
+    if (camera.GetUsingHDR())
+    {
+        SCOPED_TRACE("deferred HDR");
+        ExpectSunlitSphere(hdrPixels, camera, sun, colour, ambient, 6.0f);
     }
     ReleaseDeferredLightingMaterials();
 }
