@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/Object.h"
 #include "Tests/Support/CombiningGfxDevice.h"
+#include "Tests/Support/JpegFixture.h"
 #include "Tools/ContentBuilder/BitmapFont.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
@@ -107,6 +109,29 @@ TEST(KitContent, LooseImagesPackWithTheirOwnTexelsAPixelApartUnderTheirNames)
     EXPECT_FALSE(PackLooseImages(images, *other, text, error));
     EXPECT_EQ("the image of the sprite 'flag' is not a PNG or JPEG image", error);
     DeleteObject(other);
+
+    // A JPEG packs too, its pixels opaque.
+    Texture2D* withJpeg = NewTexture();
+    const std::vector<uint8_t> jpeg = EncodeJpegFixture(
+        6, 4, 3, [](int, int, int c) -> uint8_t { return uint8_t(c == 0 ? 200 : c == 1 ? 60 : 30); });
+    images[2].bytes.assign(jpeg.begin(), jpeg.end());
+    ASSERT_TRUE(PackLooseImages(images, *withJpeg, text, error)) << error;
+    entries.clear();
+    ReadAtlasText(text, width, height, entries);
+    ASSERT_EQ(4u, entries.size());
+    const AtlasEntry& flag = entries[2];
+    ASSERT_EQ(6, flag.width);
+    ASSERT_EQ(4, flag.height);
+    for (int y = 0; y < flag.height; ++y)
+        for (int x = 0; x < flag.width; ++x)
+        {
+            const uint32_t texel = AtlasTexel(*withJpeg, flag.x + x, flag.y + y);
+            EXPECT_EQ(255u, texel >> 24) << x << ", " << y;
+            EXPECT_NEAR(200, int((texel >> 16) & 0xFF), 3) << x << ", " << y;
+            EXPECT_NEAR(60, int((texel >> 8) & 0xFF), 3) << x << ", " << y;
+            EXPECT_NEAR(30, int(texel & 0xFF), 3) << x << ", " << y;
+        }
+    DeleteObject(withJpeg);
 }
 
 TEST(KitContent, AtlasRegionsKeepAPixelFromEachOtherAndFromTheEdges)
@@ -287,6 +312,29 @@ TEST(KitContent, BakedDejaVuGlyphsHaveFreeTypesMetricsAndCharacterZeroStandsInFo
     for (int code : {1, int('0'), int('B')})
         EXPECT_EQ(chars[0], chars[size_t(code)]) << code;
     EXPECT_EQ(6u, glyphs.size()) << "character 0 and every code the font has";
+    // Each pair of the set's letters that the face kerns is stored with the
+    // face's amount ("AV" is one), and no other pair.
+    std::map<std::pair<int, int>, float> kerned;
+    for (const json& pair : fields["kerningPairs"])
+        kerned[{pair["c0"].get<int>(), pair["c1"].get<int>()}] = pair["amount"].get<float>();
+    ASSERT_TRUE(FT_HAS_KERNING(face));
+    const int letters[] = {'A', 'V', 'g', ' ', 'W'};
+    size_t faceKerns = 0;
+    for (int first : letters)
+        for (int second : letters)
+        {
+            FT_Vector amount = {0, 0};
+            ASSERT_EQ(0, FT_Get_Kerning(face, FT_Get_Char_Index(face, FT_ULong(first)),
+                                        FT_Get_Char_Index(face, FT_ULong(second)), FT_KERNING_DEFAULT, &amount));
+            if (amount.x == 0)
+                continue;
+            ++faceKerns;
+            const auto stored = kerned.find({first, second});
+            ASSERT_NE(kerned.end(), stored) << char(first) << char(second);
+            EXPECT_FLOAT_EQ(float(amount.x) / 64.f * u, stored->second) << char(first) << char(second);
+        }
+    EXPECT_EQ(1u, kerned.count({int('A'), int('V')}));
+    EXPECT_EQ(faceKerns, kerned.size());
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     DeleteObject(texture);

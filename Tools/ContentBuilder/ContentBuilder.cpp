@@ -32,7 +32,6 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Core/Image/TextureFormat.h"
-#include "Runtime/Graphics/ImageLoading.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Text/Font.h"
@@ -474,8 +473,7 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
         if (!ReadContentFile(description["image"].get<std::string>(), entry.source, image) ||
             !ReadContentFile(description["atlas"].get<std::string>(), entry.source, atlasText))
             return false;
-        if (!LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(image.data()), image.size(), false, false) ||
-            texture->GetTextureFormat() != kTexFormatARGB32)
+        if (!DecodeImageAsARGB32(*texture, image))
             return Fail(where + ": the image is not a PNG or JPEG image");
     }
     else
@@ -660,9 +658,7 @@ bool Builder::AddFont(const json& entry, const std::string& file, const std::str
     std::string error;
     if (drawn)
     {
-        // Images neither decoder takes become the engine's placeholder.
-        if (!LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, false) ||
-            texture->GetTextureFormat() != kTexFormatARGB32)
+        if (!DecodeImageAsARGB32(*texture, bytes))
             return Fail(where + ": the image is not a PNG or JPEG image");
         if (!BitmapFontFields(font.value("glyphs", json()), texture->GetDataWidth(), texture->GetDataHeight(),
                               font["lineHeight"].get<float>(), 1.f / pixelsPerUnit, fields, error))

@@ -7,9 +7,10 @@
 // character 0 being the font's missing-glyph shape, which also stands in for
 // every code of the range the font or the set lacks.
 //
-// Font units are pixels times unitsPerPixel; the pen starts at the top of a
-// line (the face's ascender), so a glyph's upper corner is its bitmap top
-// less the ascender.
+// Font units are pixels times unitsPerPixel; the pen sits on the lower edge
+// of its line (the text mesh places a line's box from the pen up by one line
+// height), so a glyph's corners are its bitmap's, raised by the line height
+// less the face's ascender.
 
 #include <cstdint>
 #include <map>
@@ -44,8 +45,8 @@ bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>
 
 // One lumoFontChar record: its advance, its quad's upper-left (x0, y0) and
 // lower-right (x1, y1) corners in font units and their texture coordinates.
-nlohmann::json KitFontChar(float advance, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                           float v1);
+nlohmann::json KitFontChar(float advance, float x0, float y0, float x1, float y1, float u0, float v0,
+                           float u1, float v1);
 
 // The stored fields of a lumoFontData in array mode from its records by code:
 // one record per code up to the highest, character 0 (an empty glyph when

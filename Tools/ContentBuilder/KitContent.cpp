@@ -105,6 +105,39 @@ Texture2D* NewTexture()
     return static_cast<Texture2D*>(object);
 }
 
+bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes)
+{
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    uint8_t* scratch = nullptr;
+    bool decoded = DecodePNGIntoTexture(texture, data, bytes.size(), false, scratch);
+    if (!decoded)
+    {
+        FreeImageScratch(scratch);
+        decoded = DecodeJPEGIntoTexture(texture, data, bytes.size(), false, scratch);
+    }
+    FreeImageScratch(scratch);
+    if (!decoded || texture.GetRawImageData() == nullptr)
+        return false;
+    if (texture.GetTextureFormat() == kTexFormatRGB24)
+    {
+        const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+        const size_t count = size_t(width) * height;
+        const std::vector<uint8_t> rgb(texture.GetRawImageData(), texture.GetRawImageData() + count * 3);
+        if (!texture.InitTexture(width, height, kTexFormatARGB32, 0, 1) || texture.GetRawImageData() == nullptr)
+            return false;
+        uint8_t* argb = texture.GetRawImageData();
+        for (size_t i = 0; i < count; ++i)
+        {
+            argb[i * 4] = 255;
+            std::memcpy(argb + i * 4 + 1, rgb.data() + i * 3, 3);
+        }
+    }
+    if (texture.GetTextureFormat() != kTexFormatARGB32)
+        return false;
+    texture.UpdateImageData();
+    return true;
+}
+
 namespace
 {
 // The image framed by one transparent pixel on every side, so that packing
@@ -180,13 +213,7 @@ bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, st
     for (const LooseImage& image : images)
     {
         Texture2D* texture = NewTexture();
-        // Images neither decoder takes become the engine's placeholder,
-        // which a build must not ship silently.
-        const bool decodes =
-            texture != nullptr &&
-            LoadImageIntoTexture(*texture, reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(),
-                                 false, false) &&
-            texture->GetTextureFormat() == kTexFormatARGB32 && texture->GetRawImageData() != nullptr;
+        const bool decodes = texture != nullptr && DecodeImageAsARGB32(*texture, image.bytes);
         if (texture != nullptr)
             decoded.push_back(texture);
         if (!decodes)

@@ -41,6 +41,11 @@ bool CheckAtlasSpacing(int width, int height, const std::vector<AtlasEntry>& ent
 // A new, reset texture.
 Texture2D* NewTexture();
 
+// Decodes PNG or JPEG bytes into the texture as ARGB32 (a JPEG's pixels
+// opaque). False for bytes neither decoder takes: unlike a run-time load,
+// a build never stands the placeholder in for an image.
+bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes);
+
 // Packs ARGB32 images with the engine's atlas packer into atlas, each framed
 // by a transparent pixel and one pixel apart, and gives each image's region
 // (pixels, y from the top). False with the reason when the atlas would have
