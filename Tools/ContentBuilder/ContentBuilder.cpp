@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -157,8 +158,9 @@ private:
     bool ReadContentFile(const std::string& relative, const std::string& source, std::string& bytes);
     bool BuildSpriteCollections();
     bool BuildSpriteCollection(KitEntry& entry);
-    // Replaces each {"sprite": name} among a kit script's fields by the id
-    // of that sprite in the collection its "collection" field names.
+    // Replaces each {"sprite": name} among a kit script's fields and their
+    // nested records by the id of that sprite in the collection the nearest
+    // "collection" field names.
     bool ResolveSpriteNames(ContentObject& content);
     bool AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
                  bool resources);
@@ -558,31 +560,53 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
 {
     if (!content.fields.is_object())
         return true;
-    for (auto it = content.fields.begin(); it != content.fields.end(); ++it)
+    const std::string owner = content.fields.value("m_GameObject", json()).is_string()
+                                  ? content.fields["m_GameObject"].get<std::string>()
+                                  : content.id;
+    // A {"sprite": name} field takes the id of that name in the collection
+    // of the object holding it, or of the nearest object around it that names
+    // one: a component's own sprite fields and its nested records (the
+    // frames of an animation clip) resolve alike.
+    std::function<bool(json&, const json&)> resolve = [&](json& object, const json& outerCollection)
     {
-        json& value = it.value();
-        if (!value.is_object() || value.size() != 1 || !value.contains("sprite"))
-            continue;
-        const json collection = content.fields.value("collection", json());
-        const std::string owner = content.fields.value("m_GameObject", json()).is_string()
-                                      ? content.fields["m_GameObject"].get<std::string>()
-                                      : content.id;
-        auto sprites = collection.is_string() ? m_KitSprites.find(collection.get<std::string>()) : m_KitSprites.end();
-        if (sprites == m_KitSprites.end())
-            return Fail(content.source + ": " + owner + ": " + it.key() +
-                        " names a sprite, but \"collection\" names no sprite collection of the content");
-        if (!value["sprite"].is_string())
-            return Fail(content.source + ": " + owner + ": a sprite is named by a text");
-        const std::string name = value["sprite"].get<std::string>();
-        const std::vector<std::string>& names = sprites->second;
-        // The collection's name map keeps the last definition of a name.
-        auto found = std::find(names.rbegin(), names.rend(), name);
-        if (found == names.rend())
-            return Fail(content.source + ": " + owner + ": the collection '" + sprites->first +
-                        "' has no sprite named '" + name + "'");
-        value = int(names.rend() - found) - 1;
-    }
-    return true;
+        const json& collection = object.contains("collection") ? object["collection"] : outerCollection;
+        for (auto it = object.begin(); it != object.end(); ++it)
+        {
+            json& value = it.value();
+            if (value.is_array())
+            {
+                for (json& element : value)
+                    if (element.is_object() && !resolve(element, collection))
+                        return false;
+                continue;
+            }
+            if (!value.is_object())
+                continue;
+            if (value.size() != 1 || !value.contains("sprite"))
+            {
+                if (!resolve(value, collection))
+                    return false;
+                continue;
+            }
+            auto sprites =
+                collection.is_string() ? m_KitSprites.find(collection.get<std::string>()) : m_KitSprites.end();
+            if (sprites == m_KitSprites.end())
+                return Fail(content.source + ": " + owner + ": " + it.key() +
+                            " names a sprite, but \"collection\" names no sprite collection of the content");
+            if (!value["sprite"].is_string())
+                return Fail(content.source + ": " + owner + ": a sprite is named by a text");
+            const std::string name = value["sprite"].get<std::string>();
+            const std::vector<std::string>& names = sprites->second;
+            // The collection's name map keeps the last definition of a name.
+            auto found = std::find(names.rbegin(), names.rend(), name);
+            if (found == names.rend())
+                return Fail(content.source + ": " + owner + ": the collection '" + sprites->first +
+                            "' has no sprite named '" + name + "'");
+            value = int(names.rend() - found) - 1;
+        }
+        return true;
+    };
+    return resolve(content.fields, json());
 }
 
 // A font entry, baked from a FreeType font:

@@ -34,10 +34,12 @@
 // collection that the kit's own atlas-text builder makes in the builder's
 // managed runtime, from an image and an atlas text or from loose images the
 // builder packs (see KitContent.h and AddSpriteCollection); a kit script's
-// field given as {"sprite": "name"} holds the id of that sprite in the
-// collection its "collection" field names. A {"id": ..., "font": {...}}
-// entry is a kit font baked with FreeType (FontBaker.h) or drawn as an image
-// and a glyph table (BitmapFont.h; AddFont), and a
+// field given as {"sprite": "name"}, at its top or in a nested record (an
+// animation clip's frame), holds the id of that sprite in the collection
+// that the record's "collection" field, or the nearest enclosing one, names.
+// A {"id": ..., "font": {...}} entry is a kit font baked with FreeType
+// (FontBaker.h) or drawn as an image and a glyph table (BitmapFont.h;
+// AddFont), and a
 // {"id": ..., "kitSystem": {...}} entry of a resources file is the kit's
 // system asset with a resource holder per listed kit asset, at the kit's own
 // paths (AddKitSystem). Kit version fields are written current, and the

@@ -5,8 +5,9 @@ namespace Scenarios
 {
     // Kit data the content builder wrote: the atlas collection's definitions
     // against what the kit builds at run time from the same texture and atlas
-    // text, the loose collection's names, a sprite named in content, and the
-    // version fields of a kit camera and an anchor after loading.
+    // text, the loose collection's names, a sprite named in content, the
+    // version fields of a kit camera and an anchor after loading, and an
+    // animator playing a clip whose frames name their sprites in content.
     public class KitDataDirector : MonoBehaviour
     {
         public lumoSpriteCollectionData atlasCollection;
@@ -16,6 +17,8 @@ namespace Scenarios
         public lumoCamera kitCamera;
         public lumoCameraAnchor anchor;
         public lumoTextMesh score;
+        public lumoSpriteAnimator blinker;
+        int m_Frame;
 
         static string Differs(string what, object a, object b)
         {
@@ -91,6 +94,12 @@ namespace Scenarios
                               " kerning " + (font.kerningPairs.Length > 0) + " texel " + font.texelSize.x.ToString("0.00") +
                               " missing draws character 0 " + standsIn);
 
+            lumoSpriteAnimationClip clip = blinker.clipLibrary.allClips[0];
+            string frames = "";
+            foreach (lumoSpriteAnimationFrame frame in clip.frames)
+                frames += " " + frame.collection.collectionName + " " + frame.spriteId;
+            Console.WriteLine("kit data animation " + clip.name + frames);
+
             // The kit system asset and its holders, from the resources.
             lumoSystem system = lumoSystem.InstanceIfPresent;
             lumoFontData byName = lumoSystem.LoadResourceByName<lumoFontData>("holder font");
@@ -100,6 +109,15 @@ namespace Scenarios
                               (byName != null ? byName.name + " " + byName.chars.Length : "none") + " by guid " +
                               (byGuid == looseCollection) + " wrong type " +
                               (lumoSystem.LoadResourceByName<lumoSpriteCollectionData>("holder font") == null));
+        }
+
+        // The animator shows its clip's first frame (a tenth of a second
+        // long) over the sprite the content gave the object.
+        void Update()
+        {
+            if (++m_Frame == 2)
+                Console.WriteLine("kit data animator playing " + blinker.Playing + " shows " +
+                                  blinker.Sprite.CurrentDefinition.name + " of " + blinker.Sprite.Collection.collectionName);
         }
     }
 }
