@@ -44,6 +44,11 @@ namespace Scenarios
                                   " legacy " + GamePrefs.Get(GamePrefs.LegacyDevice) +
                                   " frame rate " + Application.targetFrameRate);
             }
+            // The music starts 1.2 s in and lasts 8 s: at 11 s it plays only
+            // if it went round again.
+            if (m_Case == "musicloop" && m_Frame == 660)
+                Console.WriteLine("sound music length " + Slot(6).clip.length.ToString("F1") + " at " +
+                                  Time.time.ToString("F1") + " playing " + Slot(6).isPlaying);
             if (m_Case == "musicoff" && m_Frame == 100)
                 Console.WriteLine("sound music " + Slot(6).isPlaying + " start " + Slot(13).isPlaying);
             if (m_Case == "soundoff")
