@@ -507,6 +507,11 @@ RenderTexture* ShadowMapRender(const ShadowCullData& data, const CulledLight& cu
         return nullptr;
     }
 
+    // The casters' passes pick their variant by the light's shadow keywords:
+    // a point light's casters write their distances into its cube
+    // ("SHADOWS_CUBE"), whichever loop asks for the map.
+    const bool soft = light.GetShadowType() == 2 && SoftShadowsAvailable();
+    SetShadowKeywords(request.lightType, soft ? 2 : 1, false, soft);
     RenderTexture* previous = RenderTexture::GetActive();
     int viewport[4];
     device.GetViewport(viewport);
