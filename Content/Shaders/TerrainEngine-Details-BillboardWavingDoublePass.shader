@@ -281,7 +281,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
     lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
@@ -388,7 +388,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
     lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
@@ -482,7 +482,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     // Soft: four taps half a texel around the pixel's place.
     highp float lit = 0.0;
@@ -598,7 +598,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     // Soft: four taps half a texel around the pixel's place.
     highp float lit = 0.0;
@@ -881,7 +881,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
     lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
@@ -991,7 +991,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
     lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
@@ -1088,7 +1088,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     // Soft: four taps half a texel around the pixel's place.
     highp float lit = 0.0;
@@ -1207,7 +1207,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     // Soft: four taps half a texel around the pixel's place.
     highp float lit = 0.0;
@@ -1305,7 +1305,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
     lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
@@ -1415,7 +1415,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
     lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
@@ -1512,7 +1512,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     // Soft: four compared taps half a texel around the pixel's place.
     highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
@@ -1630,7 +1630,7 @@ void main()
         discard;
     lowp vec3 albedo = texel.rgb * v_color.rgb;
     lowp float alpha = 1.0;
-    // The main light's shadow: 1 lit, 1 - strength behind a caster.
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
     highp vec3 coord = v_shadow.xyz / v_shadow.w;
     // Soft: four compared taps half a texel around the pixel's place.
     highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
@@ -1723,6 +1723,179 @@ void main()
     lowp float alpha = 1.0;
     // The falloff over the range from the attenuation texture.
     lowp float attenuation = texture2D(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+varying highp vec3 v_world;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+    v_world = world.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec3 v_lightCoord;
+uniform sampler2D _LightTexture0;
+varying highp vec3 v_world;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // The falloff over the range from the attenuation texture.
+    lowp float attenuation = texture2D(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    highp vec3 fromLight = v_world - _LightPositionRange.xyz;
+    highp vec4 decode = vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0);
+    highp float reach = length(fromLight) * _LightPositionRange.w - 0.01;
+    highp float lit = dot(textureCube(_ShadowMapTexture, fromLight), decode) < reach ? 0.0 : 1.0;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+varying highp vec3 v_world;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+    v_world = world.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec3 v_lightCoord;
+uniform sampler2D _LightTexture0;
+varying highp vec3 v_world;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // The falloff over the range from the attenuation texture.
+    lowp float attenuation = texture2D(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    highp vec3 fromLight = v_world - _LightPositionRange.xyz;
+    highp vec4 decode = vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0);
+    highp float reach = length(fromLight) * _LightPositionRange.w - 0.01;
+    highp float spread = 0.0078125 * length(fromLight);
+    highp float lit = 0.0;
+    lit += dot(textureCube(_ShadowMapTexture, fromLight + vec3(1.0, 1.0, 1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lit += dot(textureCube(_ShadowMapTexture, fromLight + vec3(-1.0, -1.0, 1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lit += dot(textureCube(_ShadowMapTexture, fromLight + vec3(-1.0, 1.0, -1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lit += dot(textureCube(_ShadowMapTexture, fromLight + vec3(1.0, -1.0, -1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
     lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
     gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
 }
@@ -1864,6 +2037,187 @@ void main()
     lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
                              texture2D(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
                              texture2D(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture2D(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture2D(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying highp vec3 v_toLight;
+varying highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture2D(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture2D(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
     lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
     gl_FragColor = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
 }
@@ -2090,6 +2444,185 @@ void main()
 "
 }
 SubProgram "gles3" {
+Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+out mediump vec2 v_uv;
+out lowp vec4 v_color;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+out highp vec3 v_world;
+uniform highp mat4 _LightMatrix0;
+out highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+    v_world = world.xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+in lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec3 v_lightCoord;
+uniform sampler2D _LightTexture0;
+in highp vec3 v_world;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // The falloff over the range from the attenuation texture.
+    lowp float attenuation = texture(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    highp vec3 fromLight = v_world - _LightPositionRange.xyz;
+    highp vec4 decode = vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0);
+    highp float reach = length(fromLight) * _LightPositionRange.w - 0.01;
+    highp float lit = dot(texture(_ShadowMapTexture, fromLight), decode) < reach ? 0.0 : 1.0;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+out mediump vec2 v_uv;
+out lowp vec4 v_color;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+out highp vec3 v_world;
+uniform highp mat4 _LightMatrix0;
+out highp vec3 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world).xyz;
+    v_world = world.xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+in lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec3 v_lightCoord;
+uniform sampler2D _LightTexture0;
+in highp vec3 v_world;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // The falloff over the range from the attenuation texture.
+    lowp float attenuation = texture(_LightTexture0, vec2(dot(v_lightCoord, v_lightCoord), 0.5)).a;
+    highp vec3 fromLight = v_world - _LightPositionRange.xyz;
+    highp vec4 decode = vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0);
+    highp float reach = length(fromLight) * _LightPositionRange.w - 0.01;
+    highp float spread = 0.0078125 * length(fromLight);
+    highp float lit = 0.0;
+    lit += dot(texture(_ShadowMapTexture, fromLight + vec3(1.0, 1.0, 1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lit += dot(texture(_ShadowMapTexture, fromLight + vec3(-1.0, -1.0, 1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lit += dot(texture(_ShadowMapTexture, fromLight + vec3(-1.0, 1.0, -1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lit += dot(texture(_ShadowMapTexture, fromLight + vec3(1.0, -1.0, -1.0) * spread), decode) < reach ? 0.0 : 0.25;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
 Keywords { "DIRECTIONAL" }
 "!!GLES3
 #ifdef VERTEX
@@ -2230,6 +2763,379 @@ void main()
     lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
                              texture(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
                              texture(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+out mediump vec2 v_uv;
+out lowp vec4 v_color;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+uniform highp mat4 _LightMatrix0;
+out highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+in lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+out mediump vec2 v_uv;
+out lowp vec4 v_color;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+uniform highp mat4 _LightMatrix0;
+out highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+in lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+out mediump vec2 v_uv;
+out lowp vec4 v_color;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+uniform highp mat4 _LightMatrix0;
+out highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+in lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
+    lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
+    _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesTANGENT;
+uniform highp vec4 _CameraRight;
+uniform highp vec4 _CameraUp;
+uniform highp vec4 _CameraPosition;
+uniform highp vec4 _WaveAndDistance;
+uniform lowp vec4 _WavingTint;
+out mediump vec2 v_uv;
+out lowp vec4 v_color;
+out highp vec3 v_normal;
+out highp vec3 v_toLight;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+uniform highp mat4 _LightMatrix0;
+out highp vec4 v_lightCoord;
+void main()
+{
+    highp vec4 position = _glesVertex;
+    // The quad's corner offsets along the camera's right and up.
+    position.xyz += _CameraRight.xyz * _glesTANGENT.x + _CameraUp.xyz * _glesTANGENT.y;
+    lowp float weight = _glesTANGENT.y > 0.0 ? 1.0 : 0.0;
+    // The wave: a travelling sine over the terrain, scaled by the amount.
+    highp float wave = sin(_WaveAndDistance.x * 6.2831853 + dot(position.xz, vec2(0.31, 0.17)) *
+                           (1.0 + _WaveAndDistance.y));
+    position.xz += vec2(wave, wave * 0.5) * _WaveAndDistance.z * 0.05 * weight;
+    gl_Position = glstate_matrix_mvp * position;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * position;
+    highp vec3 away = position.xyz - _CameraPosition.xyz;
+    v_uv = _glesMultiTexCoord0.xy;
+    // Tinted as it bends, faded out towards the view distance.
+    lowp vec3 tint = mix(vec3(1.0), _WavingTint.rgb, clamp(wave * weight, 0.0, 1.0) * 0.5);
+    v_color = vec4(_glesColor.rgb * tint, clamp(2.0 * (1.0 - dot(away, away) * _CameraPosition.w), 0.0, 1.0));
+    v_normal = normal;
+    v_toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+    v_lightCoord = (_LightMatrix0 * world);
+    v_shadow = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+in mediump vec2 v_uv;
+in lowp vec4 v_color;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in highp vec3 v_toLight;
+in highp vec4 v_lightCoord;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    if (texel.a * v_color.a < _Cutoff)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color.rgb;
+    lowp float alpha = 1.0;
+    // In front of the light, through its cookie, falling off over the range.
+    lowp float attenuation = (v_lightCoord.z > 0.0 ? 1.0 : 0.0) *
+                             texture(_LightTexture0, v_lightCoord.xy / v_lightCoord.w + 0.5).a *
+                             texture(_LightTextureB0, vec2(dot(v_lightCoord.xyz, v_lightCoord.xyz), 0.5)).a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four compared taps half a texel around the pixel's place.
+    highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets1.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets2.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets3.xy, coord.z - 0.005)));
+    lowp float shadow = mix(_LightShadowData.x, 1.0, lit);
+    attenuation *= shadow;
     lowp float facing = max(0.0, dot(normalize(v_normal), normalize(v_toLight)));
     _glesFragData = vec4(albedo * _LightColor0.rgb * (facing * attenuation * 2.0), 0.0);
 }

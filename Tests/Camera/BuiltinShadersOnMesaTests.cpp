@@ -544,6 +544,18 @@ protected:
         return (origin + direction * along) / kSphereRadius;
     }
 
+    // A unit cube standing at the origin on a floor 8 across whose top is at
+    // y 0, both of the material; the floor casts no shadow.
+    void MakeCubeOnFloor(Material& material)
+    {
+        const Mesh* cube = static_cast<const Mesh*>(GetBuiltinResources().Get(ClassID::Mesh, "Cube.fbx"));
+        ASSERT_NE(cube, nullptr);
+        MeshRenderer& floor = MakeMeshRenderer("Floor", Vector3f(0, -0.05f, 0), cube, material);
+        floor.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(8, 0.1f, 8));
+        floor.SetCastShadows(false);
+        MakeMeshRenderer("Cube", Vector3f(0, 0.5f, 0), cube, material);
+    }
+
     // Each of the view points on the sphere reads the sun's Lambert light
     // over the ambient, within the tolerance.
     void ExpectSunlitSphere(const std::vector<uint8_t>& pixels, const Camera& camera, const Light& sun,
@@ -726,13 +738,7 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloor
     Light& sun = MakeSlantedSun();
     sun.SetShadowType(1);
     sun.SetIntensity(0.5f);
-    Material& material = DiffuseMaterial(*shader);
-    const Mesh* cube = static_cast<const Mesh*>(GetBuiltinResources().Get(ClassID::Mesh, "Cube.fbx"));
-    ASSERT_NE(cube, nullptr);
-    MeshRenderer& floor = MakeMeshRenderer("Floor", Vector3f(0, -0.05f, 0), cube, material);
-    floor.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(8, 0.1f, 8));
-    floor.SetCastShadows(false);
-    MakeMeshRenderer("Cube", Vector3f(0, 0.5f, 0), cube, material);
+    MakeCubeOnFloor(DiffuseMaterial(*shader));
 
     const std::vector<uint8_t> pixels = DrawFrame();
     // World (x, z) on the floor: the view's x is the world's x, its y the
@@ -754,6 +760,72 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloor
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(float(floorAt(point[0], point[1])[size_t(c)]), shadowed[size_t(c)], 3.0f)
                 << "shadowed " << point[0] << ", " << point[1] << " channel " << c;
+}
+
+// The same cube on the floor lit by a spot or a point light up and to its
+// left, through the additive pass: where the cube hides the floor from the
+// light a shadow of full strength leaves the ambient alone, elsewhere the
+// light reads as without shadows; hard and soft.
+TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathSpotAndPointLightsCastTheCubesShadowInTheAdditivePass)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    ASSERT_TRUE(DeviceSupportsShadows());
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    QualityLevel quality(2, 0, 50.0f);
+    quality.Get().pixelLightCount = 2;
+    const float ambient[3] = {0.2f, 0.2f, 0.2f};
+    SceneAmbient scene(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1));
+    Camera& camera = MakeTopCamera();
+    MakeCubeOnFloor(DiffuseMaterial(*shader));
+    const auto floorAt = [&](const std::vector<uint8_t>& pixels, float x, float z)
+    { return At(pixels, x / camera.GetOrthographicSize(), z / camera.GetOrthographicSize()); };
+    // The spot light aims at the cube's right edge; the cube hides
+    // x 0.5 .. 1.75 of the row through it from the light.
+    const Vector3f position(-2, 3, 0);
+    Quaternionf towards;
+    ASSERT_TRUE(LookRotationToQuaternion(Normalize(Vector3f(0.5f, 0, 0) - position), Vector3f(0, 1, 0), towards));
+    const std::vector<float> albedo = Albedo();
+    const float none[3] = {0, 0, 0};
+    const std::vector<float> ambientOnly = Lambert(albedo.data(), none, 0.0f, ambient);
+    const struct
+    {
+        float x, z;
+        bool shadowed;
+    } points[] = {{0.8f, 0, true}, {1.2f, 0.1f, true}, {0.8f, 1.3f, false}, {-1.2f, 0, false}, {2.2f, -0.5f, false}};
+    for (int type : {kLightKindSpot, kLightKindPoint})
+    {
+        if (type == kLightKindPoint && !GetGpuCaps().hasRenderToCubemap)
+            continue;
+        Light& lamp = MakeLight("Lamp", type, position, towards);
+        lamp.SetRange(12.0f);
+        lamp.SetSpotAngle(100.0f);
+        lamp.SetIntensity(0.5f);
+        if (type == kLightKindSpot)
+            lamp.SetCookie(GetWhiteTexture());
+        lamp.SetShadowResolution(3);
+        lamp.SetShadowType(0);
+        const std::vector<uint8_t> unshadowed = DrawFrame();
+        for (int shadowType : {1, 2})
+        {
+            lamp.SetShadowType(shadowType);
+            const std::vector<uint8_t> shadowed = DrawFrame();
+            // Soft shadows take four taps half a texel apart: over the
+            // finest map, as hard here.
+            const float tolerance = 3.0f;
+            for (const auto& p : points)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const float lit = float(floorAt(unshadowed, p.x, p.z)[size_t(c)]);
+                    EXPECT_GT(lit, ambientOnly[size_t(c)] + 10.0f) << type << " " << p.x << ", " << p.z;
+                    EXPECT_NEAR(p.shadowed ? ambientOnly[size_t(c)] : lit,
+                                float(floorAt(shadowed, p.x, p.z)[size_t(c)]), tolerance)
+                        << type << " " << shadowType << " at " << p.x << ", " << p.z << " channel " << c;
+                }
+        }
+        DestroyObjectImmediate(lamp.GetGameObject());
+    }
 }
 
 // A terrain detail mesh (a quad facing the camera with a vertex colour)
