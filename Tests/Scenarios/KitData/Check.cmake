@@ -3,7 +3,8 @@
 # time from the same texture and text; every loose image's name resolves; a
 # sprite named in content shows that sprite, as an animation clip's frames
 # name theirs and the animator shows them; version fields load unchanged
-# (an upgraded text mesh would have taken its old, empty text); the baked
+# (an upgraded text mesh would have taken its old, empty text, a sliced
+# sprite of the legacy layout its scale into its size); the baked
 # font draws character 0 for a code it lacks.
 run_player(output FRAMES 3)
 if(output MATCHES "Failed to read file")
@@ -17,5 +18,7 @@ expect_line("${output}" "^kit data animation blink Loose Sprites 2 Atlas Sprites
 expect_line("${output}" "^kit data animator playing True shows dot of Loose Sprites$")
 
 expect_line("${output}" "^kit data versions camera 1 anchor -1 text 3$")
+expect_line("${output}" "^kit data versions batcher 3 migrates False sliced legacy False size 40x20 scale 2 font 1$")
+expect_no_line("${output}" "upgraded from data version")
 expect_line("${output}" "^kit data font chars 88 version 2 gradients 1 kerning (True|False) texel 0.01 missing draws character 0 True$")
 expect_line("${output}" "^kit data system True platforms 3 table 2 by name Holder Font 58 by guid True wrong type True$")

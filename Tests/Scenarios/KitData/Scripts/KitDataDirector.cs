@@ -18,6 +18,9 @@ namespace Scenarios
         public lumoCameraAnchor anchor;
         public lumoTextMesh score;
         public lumoSpriteAnimator blinker;
+        public lumoSlicedSprite panel;
+        public lumoStaticSpriteBatcher batch;
+        public lumoFont fontSource;
         int m_Frame;
 
         static string Differs(string what, object a, object b)
@@ -81,6 +84,18 @@ namespace Scenarios
             Console.WriteLine("kit data sprite " + boot.spriteId + " " + boot.CurrentDefinition.name);
             Console.WriteLine("kit data versions camera " + kitCamera.dataVersion + " anchor " + anchor.legacyAnchor +
                               " text " + score.text.Length);
+            // Written current, the other three need no upgrade either: the
+            // batcher migrates nothing, the sliced sprite keeps the size
+            // and scale it was given (a legacy layout would fold its scale
+            // into its size) and the font does not upgrade.
+            bool legacy = (bool)typeof(lumoSlicedSprite)
+                              .GetField("legacyLayout", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance)
+                              .GetValue(panel);
+            bool migrates = batch.MigrateStoredData();
+            fontSource.Upgrade();
+            Console.WriteLine("kit data versions batcher " + batch.version + " migrates " + migrates + " sliced legacy " + legacy +
+                              " size " + panel.SizeInPixels.x + "x" + panel.SizeInPixels.y + " scale " + panel.scale.x + " font " +
+                              fontSource.version);
 
             // The text's second character is one the font lacks: its quad
             // shows character 0's glyph.
