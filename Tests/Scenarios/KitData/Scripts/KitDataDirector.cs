@@ -28,16 +28,36 @@ namespace Scenarios
             return object.Equals(a, b) ? null : what + ": " + a + " against " + b;
         }
 
+        // A stored empty array loads as an empty array where the kit may
+        // have left null: both are no elements.
         static string Compare<T>(string what, T[] a, T[] b)
         {
             if (a == null || b == null)
-                return a == b ? null : what + ": one is null";
+                return (a == null ? 0 : a.Length) == (b == null ? 0 : b.Length) ? null : what + ": one is null";
             if (a.Length != b.Length)
                 return what + ": " + a.Length + " elements against " + b.Length;
             for (int i = 0; i < a.Length; ++i)
                 if (!object.Equals(a[i], b[i]))
                     return what + "[" + i + "]: " + a[i] + " against " + b[i];
             return null;
+        }
+
+        static string ComparePaths(string what, lumoColliderPath[] a, lumoColliderPath[] b)
+        {
+            string difference = Differs(what + " count", a == null ? 0 : a.Length, b == null ? 0 : b.Length);
+            for (int i = 0; difference == null && a != null && i < a.Length; ++i)
+                difference = Compare(what + "[" + i + "]", a[i].points, b[i].points);
+            return difference;
+        }
+
+        static string CompareAttachPoints(string what, lumoSpriteAttachPointData[] a, lumoSpriteAttachPointData[] b)
+        {
+            string difference = Differs(what + " count", a == null ? 0 : a.Length, b == null ? 0 : b.Length);
+            for (int i = 0; difference == null && a != null && i < a.Length; ++i)
+                difference = Differs(what + "[" + i + "] name", a[i].name, b[i].name) ??
+                             Differs(what + "[" + i + "] position", a[i].position, b[i].position) ??
+                             Differs(what + "[" + i + "] angle", a[i].angle, b[i].angle);
+            return difference;
         }
 
         static string CompareDefinitions(lumoSpriteDefinition a, lumoSpriteDefinition b)
@@ -52,7 +72,17 @@ namespace Scenarios
                    Differs(a.name + " packing rotation", a.packingRotation, b.packingRotation) ??
                    Differs(a.name + " collider kind", a.colliderKind, b.colliderKind) ??
                    Differs(a.name + " material index", a.materialIndex, b.materialIndex) ??
-                   Differs(a.name + " custom shapes", a.customShapes.Length, b.customShapes.Length);
+                   Differs(a.name + " custom shapes", a.customShapes.Length, b.customShapes.Length) ??
+                   Compare(a.name + " collider points", a.colliderPoints, b.colliderPoints) ??
+                   Compare(a.name + " collider front", a.colliderTrianglesFront, b.colliderTrianglesFront) ??
+                   Compare(a.name + " collider mirrored", a.colliderTrianglesMirrored, b.colliderTrianglesMirrored) ??
+                   ComparePaths(a.name + " polygon paths", a.polygonPaths2D, b.polygonPaths2D) ??
+                   ComparePaths(a.name + " edge paths", a.edgePaths2D, b.edgePaths2D) ??
+                   CompareAttachPoints(a.name + " attach points", a.attachPoints, b.attachPoints) ??
+                   Differs(a.name + " custom geometry", a.customGeometry, b.customGeometry) ??
+                   Differs(a.name + " physics world", a.physicsWorld, b.physicsWorld) ??
+                   Differs(a.name + " convex", a.colliderIsConvex, b.colliderIsConvex) ??
+                   Differs(a.name + " smooth spheres", a.colliderSmoothSpheres, b.colliderSmoothSpheres);
         }
 
         void Start()
@@ -65,7 +95,10 @@ namespace Scenarios
                                 Differs("reciprocalOrthoSize", stored.reciprocalOrthoSize, built.reciprocalOrthoSize) ??
                                 Differs("halfReferenceHeight", stored.halfReferenceHeight, built.halfReferenceHeight) ??
                                 Differs("premultipliedAlpha", stored.premultipliedAlpha, built.premultipliedAlpha) ??
-                                Differs("decodedFilterMode", stored.decodedFilterMode, built.decodedFilterMode);
+                                Differs("decodedFilterMode", stored.decodedFilterMode, built.decodedFilterMode) ??
+                                Differs("decodedMipMaps", stored.decodedMipMaps, built.decodedMipMaps) ??
+                                Differs("usesPlatformVariants", stored.usesPlatformVariants, built.usesPlatformVariants) ??
+                                Compare("materialTextureIndices", stored.materialTextureIndices, built.materialTextureIndices);
             for (int i = 0; difference == null && i < stored.definitions.Length; ++i)
                 difference = CompareDefinitions(stored.definitions[i], built.definitions[i]);
             Console.WriteLine("kit data atlas " + stored.definitions.Length + " definitions equal " + (difference == null) +
