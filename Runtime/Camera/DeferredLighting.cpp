@@ -995,8 +995,8 @@ void DeferredLightingLoop(RenderLoop& loop, RenderObjectDataContainer& objects,
                         {
                             int cell = -1, steps = 0;
                             float weights[4];
-                            GetInterpolatedLightProbe(probes, node.worldAABB.m_Center, &renderer, sh, cell, weights,
-                                                      steps);
+                            GetInterpolatedLightProbe(probes, component->GetLightProbeSamplePosition(node.worldAABB),
+                                                      &renderer, sh, cell, weights, steps);
                         }
                 sh[0] += ambient.r * 3.5449078f;
                 sh[1] += ambient.g * 3.5449078f;

@@ -98,13 +98,6 @@ bool FadeBetween(const std::vector<LightImportance>& sorted, int at, int n, floa
     return true;
 }
 
-// The renderers' probe anchors are not read yet: probes are sampled at the
-// bounds centre.
-Vector3f ProbeSamplePosition(const VisibleNode& node)
-{
-    return node.worldAABB.m_Center;
-}
-
 void SetWorldSpaceLightPosition(const Vector4f& value)
 {
     GetGfxDevice().GetBuiltinParamValues().SetVectorParam(kShaderVecWorldSpaceLightPos0, value);
@@ -280,8 +273,8 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
         int cell = -1;
         float weights[4];
         int steps = 0;
-        GetInterpolatedLightProbe(GetLightProbes(), ProbeSamplePosition(node), renderer, coefficients, cell, weights,
-                                  steps);
+        GetInterpolatedLightProbe(GetLightProbes(), component->GetLightProbeSamplePosition(node.worldAABB), renderer,
+                                  coefficients, cell, weights, steps);
         for (int i = 0; i < kLightProbeCoefficientCount; ++i)
             set.sh[i] += coefficients[i];
     }

@@ -86,6 +86,21 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
     transfer.Align();
 }
 
+void Renderer::SetLightProbeAnchor(Transform* anchor)
+{
+    m_LightProbeAnchor = PPtr<Transform>::FromInstanceID(anchor != nullptr ? anchor->GetInstanceID() : 0);
+}
+
+Vector3f Renderer::GetLightProbeSamplePosition(const AABB& worldBounds) const
+{
+    // Resolved by a copy, so the stored reference stays an instance ID and
+    // an anchor destroyed since is found gone.
+    PPtr<Transform> anchor = m_LightProbeAnchor;
+    if (Transform* transform = anchor)
+        return transform->GetPosition();
+    return worldBounds.m_Center;
+}
+
 void Renderer::OnLoaded(int mode)
 {
     Super::OnLoaded(mode);

@@ -67,6 +67,11 @@ public:
     void SetEnabled(bool value);
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool value) { m_UseLightProbes = value; }
+    void SetLightProbeAnchor(Transform* anchor);
+    // Where the renderer takes its light-probe lighting: its anchor's world
+    // position when it has one (a large or moving object lit as one point
+    // of it), else the centre of its world bounds.
+    Vector3f GetLightProbeSamplePosition(const AABB& worldBounds) const;
     bool GetRenderSwitch() const { return m_RenderSwitch; }
     void SetRenderSwitch(bool value);
     SceneHandle GetSceneHandle() const { return m_SceneHandle; }

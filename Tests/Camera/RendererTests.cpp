@@ -226,5 +226,20 @@ TEST_F(RendererTest, BoundsOfWhatAGameObjectDraws)
         EXPECT_EQ(local.m_Center, seam.m_Center) << c.change;
     }
 }
+
+// Light probes light a renderer at its anchor's position while the anchor
+// lives, else at the centre of the bounds handed in.
+TEST_F(RendererTest, LightProbesAreSampledAtTheAnchorOrElseAtTheBoundsCentre)
+{
+    MeshRenderer& renderer = MakeRenderer("Lit", Vector3f(4, 5, 6));
+    const AABB bounds(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
+    EXPECT_EQ(Vector3f(1, 2, 3), renderer.GetLightProbeSamplePosition(bounds));
+    Ardyn::GameObject& anchor = MakeGameObject("Anchor");
+    anchor.GetTransform()->SetPosition(Vector3f(-7, 8, 9));
+    renderer.SetLightProbeAnchor(anchor.GetTransform());
+    EXPECT_EQ(Vector3f(-7, 8, 9), renderer.GetLightProbeSamplePosition(bounds));
+    DestroyObjectImmediate(&anchor);
+    EXPECT_EQ(Vector3f(1, 2, 3), renderer.GetLightProbeSamplePosition(bounds));
+}
 } // namespace
 } // namespace CameraTests
