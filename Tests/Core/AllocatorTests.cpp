@@ -754,6 +754,10 @@ TEST(ArdynDefaultAllocator, BlocksKeptForReuseByADestroyedHeapAreNotTakenForANew
 #endif
 #endif
 
+#ifdef ARDYN_TEST_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 TEST(ArdynDefaultAllocatorDeathTest, UnderTheAddressSanitizerABlockWaitingForReuseReadsAsFreed)
 {
 #ifdef ARDYN_TEST_ADDRESS_SANITIZER
@@ -767,6 +771,26 @@ TEST(ArdynDefaultAllocatorDeathTest, UnderTheAddressSanitizerABlockWaitingForReu
     EXPECT_EQ(again, block);
     again[63] = 1;
     heap.Deallocate(again);
+#else
+    GTEST_SKIP() << "address-sanitized builds only";
+#endif
+}
+
+// Blocks waiting in a bin are linked through their first word; were that word
+// poisoned too, the leak checker would find no way to any block behind the
+// bin's head and report each one lost.
+TEST(ArdynDefaultAllocator, UnderTheAddressSanitizerBlocksWaitingForReuseAreNotReportedLeaked)
+{
+#ifdef ARDYN_TEST_ADDRESS_SANITIZER
+    DefaultHeap heap("ALLOC_DEFAULT");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i)
+        blocks.push_back(heap.Allocate(40, 16));
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    blocks.clear();
+    blocks.shrink_to_fit();
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #else
     GTEST_SKIP() << "address-sanitized builds only";
 #endif

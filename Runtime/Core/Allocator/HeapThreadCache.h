@@ -176,8 +176,11 @@ inline void Push(Bins& bins, int sizeClass, void* ptr)
     *static_cast<void**>(ptr) = bins.heads[sizeClass];
     bins.heads[sizeClass] = ptr;
     ++bins.counts[sizeClass];
-    // Under the address sanitizer a cached block reads as freed memory.
-    ASAN_POISON_MEMORY_REGION(ptr, CachedPayload(sizeClass));
+    // Under the address sanitizer a cached block reads as freed memory, all
+    // but its link to the next: the leak checker follows no pointer held in
+    // poisoned memory, and would take every block behind the first of a bin
+    // for lost.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(ptr) + sizeof(void*), CachedPayload(sizeClass) - sizeof(void*));
 }
 
 // A cached block of sizeClass, or null when its bin is empty. Its header
