@@ -1,6 +1,6 @@
-// Kit data is read without type trees, so the order of each kit class's
-// stored fields is its file format: the engine's type-tree transfer of every
-// class listed beside the kit must give exactly the listed fields.
+// Kit data is read without type trees, so the order and types of each kit
+// class's stored fields are its file format: the engine's type-tree transfer
+// of every class listed beside the kit must give exactly the listed fields.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,12 +69,22 @@ TEST(KitStoredFields, TheContentBuilderRefusesAKitAssemblyWhoseFieldsDifferFromT
         const char* table;
         const char* error;
     } changed[] = {
-        {"lumoResourceHolder asset\nlumoAssetPlatform scale name\n",
-         "the sprite kit's lumoAssetPlatform stores name scale, but its data is written as scale name"},
-        {"# a comment\nlumoSpriteCollectionSize kind viewHalfHeight pixelsPerUnit screenWidth\n",
-         "the sprite kit's lumoSpriteCollectionSize stores kind viewHalfHeight pixelsPerUnit screenWidth "
-         "screenHeight, but its data is written as kind viewHalfHeight pixelsPerUnit screenWidth"},
-        {"lumoMissing a\n",
+        {"lumoResourceHolder asset:PPtr<$Object>\nlumoAssetPlatform scale:float name:string\n",
+         "the sprite kit's lumoAssetPlatform stores name:string scale:float, but its data is written as "
+         "scale:float name:string"},
+        {"# a comment\nlumoSpriteCollectionSize kind:int viewHalfHeight:float pixelsPerUnit:float screenWidth:float\n",
+         "the sprite kit's lumoSpriteCollectionSize stores kind:int viewHalfHeight:float pixelsPerUnit:float "
+         "screenWidth:float screenHeight:float, but its data is written as kind:int viewHalfHeight:float "
+         "pixelsPerUnit:float screenWidth:float"},
+        // The same names in the same order, but a type another reader
+        // would take other bytes for.
+        {"lumoFontKerning c0:int c1:int amount:int\n",
+         "the sprite kit's lumoFontKerning stores c0:int c1:int amount:float, but its data is written as c0:int "
+         "c1:int amount:int"},
+        {"lumoColliderPath points:vector<Vector3f>\n",
+         "the sprite kit's lumoColliderPath stores points:vector<Vector2f>, but its data is written as "
+         "points:vector<Vector3f>"},
+        {"lumoMissing a:int\n",
          "the sprite kit's assembly has no class lumoMissing, whose data the content builder writes"},
     };
     for (const auto& c : changed)

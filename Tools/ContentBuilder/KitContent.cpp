@@ -413,6 +413,23 @@ bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, st
     return true;
 }
 
+namespace
+{
+// A stored field's type as the format table spells it: the type tree's type
+// name, or for an array "vector<" its element's ">" ("vector<Vector3f>").
+// An array of a script class is named by the class, its elements are
+// "Generic Mono"; a string is one type, not an array of characters.
+std::string StoredTypeName(const TypeTree& node)
+{
+    const std::string name = node.m_TypeName.c_str();
+    if (name == "string" || node.m_Children.size() != 1 || !node.m_Children.front().m_IsArray ||
+        node.m_Children.front().m_Children.size() != 2)
+        return name;
+    const std::string element = StoredTypeName(node.m_Children.front().m_Children.back());
+    return "vector<" + (element == "Generic Mono" ? name : element) + ">";
+}
+} // namespace
+
 std::vector<std::string> StoredScriptFields(MonoClass* klass)
 {
     MonoObject* instance = NewScriptingObject(klass);
@@ -424,7 +441,7 @@ std::vector<std::string> StoredScriptFields(MonoClass* klass)
     transfer.EndTransfer();
     std::vector<std::string> names;
     for (const TypeTree& child : root.m_Children)
-        names.push_back(child.m_FieldName.c_str());
+        names.push_back(std::string(child.m_FieldName.c_str()) + ":" + StoredTypeName(child));
     return names;
 }
 

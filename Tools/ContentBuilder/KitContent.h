@@ -96,7 +96,7 @@ bool SetKitVersionFields(const std::string& className, nlohmann::json& fields, s
 bool ReadKitResourcePaths(std::string& systemPath, std::string& holderPrefix, std::string& error);
 
 // The fields the engine's type-tree transfer stores for an instance of the
-// managed class, in order.
+// managed class, in order, each as name:type ("points:vector<Vector2f>").
 std::vector<std::string> StoredScriptFields(MonoClass* klass);
 
 // Kit data is read without type trees, so the order of each kit class's
