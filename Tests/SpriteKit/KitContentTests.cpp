@@ -132,6 +132,16 @@ TEST(KitContent, LooseImagesPackWithTheirOwnTexelsAPixelApartUnderTheirNames)
             EXPECT_NEAR(30, int(texel & 0xFF), 3) << x << ", " << y;
         }
     DeleteObject(withJpeg);
+
+    // An image the largest atlas holds only shrunk is refused by the
+    // sprite's name and the size it would have had.
+    Texture2D* tooWide = NewTexture();
+    images[1].bytes = MakePng(1, 4095, 2);
+    EXPECT_FALSE(PackLooseImages(images, *tooWide, text, error));
+    EXPECT_EQ("the images do not fit one atlas without shrinking: the image of the sprite 'boot' (4095x2) would be "
+              "2046x2",
+              error);
+    DeleteObject(tooWide);
 }
 
 TEST(KitContent, AtlasRegionsKeepAPixelFromEachOtherAndFromTheEdges)

@@ -141,6 +141,7 @@ bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>
 
     std::vector<BakedGlyph> metrics;
     std::vector<Texture2D*> images;
+    std::vector<std::string> imageNames;
     std::vector<int> imageOf;
     bool good = true;
     for (size_t i = 0; i < baked.size() && good; ++i)
@@ -168,11 +169,14 @@ bool BakeFont(const std::string& fontData, int pixelSize, const std::vector<int>
         }
         imageOf.push_back(image != nullptr ? int(images.size()) : -1);
         if (image != nullptr)
+        {
             images.push_back(image);
+            imageNames.push_back(FormatString("the glyph of character %d", baked[i]));
+        }
         metrics.push_back(glyph);
     }
     std::vector<AtlasEntry> regions;
-    if (good && !images.empty() && !PackImages(images, texture, regions, error))
+    if (good && !images.empty() && !PackImages(images, imageNames, texture, regions, error))
         good = false;
     if (good && images.empty() && !texture.InitTexture(4, 4, kTexFormatARGB32, 0, 1))
     {

@@ -161,16 +161,16 @@ Texture2D* FramedCopy(const Texture2D& image)
 }
 } // namespace
 
-bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::vector<AtlasEntry>& regions,
-                std::string& error)
+bool PackImages(const std::vector<Texture2D*>& images, const std::vector<std::string>& names, Texture2D& atlas,
+                std::vector<AtlasEntry>& regions, std::string& error)
 {
     std::vector<Texture2D*> framed;
-    for (Texture2D* image : images)
+    for (size_t i = 0; i < images.size(); ++i)
     {
-        Texture2D* copy = FramedCopy(*image);
+        Texture2D* copy = FramedCopy(*images[i]);
         if (copy == nullptr)
         {
-            error = "an image does not fit the atlas";
+            error = names[i] + " does not fit the atlas";
             break;
         }
         framed.push_back(copy);
@@ -195,8 +195,11 @@ bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::ve
         region.height = int(std::lround(rects[i].height * height)) - 2;
         if (region.width != images[i]->GetDataWidth() || region.height != images[i]->GetDataHeight())
         {
-            error = "the images do not fit one atlas without shrinking";
+            error = FormatString("the images do not fit one atlas without shrinking: %s (%dx%d) would be %dx%d",
+                                 names[i].c_str(), images[i]->GetDataWidth(), images[i]->GetDataHeight(),
+                                 region.width, region.height);
             good = false;
+            break;
         }
         regions.push_back(region);
     }
@@ -209,9 +212,11 @@ bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, st
                      std::string& error)
 {
     std::vector<Texture2D*> decoded;
+    std::vector<std::string> names;
     bool good = true;
     for (const LooseImage& image : images)
     {
+        names.push_back("the image of the sprite '" + image.name + "'");
         Texture2D* texture = NewTexture();
         const bool decodes = texture != nullptr && DecodeImageAsARGB32(*texture, image.bytes);
         if (texture != nullptr)
@@ -224,7 +229,7 @@ bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, st
         }
     }
     std::vector<AtlasEntry> regions;
-    good = good && PackImages(decoded, atlas, regions, error);
+    good = good && PackImages(decoded, names, atlas, regions, error);
     for (Texture2D* texture : decoded)
         DeleteObject(texture);
     if (!good)

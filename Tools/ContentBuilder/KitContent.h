@@ -49,9 +49,10 @@ bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes);
 // Packs ARGB32 images with the engine's atlas packer into atlas, each framed
 // by a transparent pixel and one pixel apart, and gives each image's region
 // (pixels, y from the top). False with the reason when the atlas would have
-// to shrink them.
-bool PackImages(const std::vector<Texture2D*>& images, Texture2D& atlas, std::vector<AtlasEntry>& regions,
-                std::string& error);
+// to shrink them; names says what each image is, for that reason ("the
+// image of the sprite 'ball'").
+bool PackImages(const std::vector<Texture2D*>& images, const std::vector<std::string>& names, Texture2D& atlas,
+                std::vector<AtlasEntry>& regions, std::string& error);
 
 struct LooseImage
 {
