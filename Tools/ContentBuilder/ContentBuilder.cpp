@@ -560,9 +560,14 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
 {
     if (!content.fields.is_object())
         return true;
-    const std::string owner = content.fields.value("m_GameObject", json()).is_string()
-                                  ? content.fields["m_GameObject"].get<std::string>()
-                                  : content.id;
+    std::string owner = content.fields.value("m_GameObject", json()).is_string()
+                            ? content.fields["m_GameObject"].get<std::string>()
+                            : content.id;
+    // An object the content gives no id is "#N"; its name tells it apart.
+    auto byID = m_ByID.find(owner);
+    if (byID != m_ByID.end() && m_Objects[byID->second].fields.is_object() &&
+        m_Objects[byID->second].fields.value("m_Name", json()).is_string())
+        owner += " ('" + m_Objects[byID->second].fields["m_Name"].get<std::string>() + "')";
     // A {"sprite": name} field takes the id of that name in the collection
     // of the object holding it, or of the nearest object around it that names
     // one: a component's own sprite fields and its nested records (the
