@@ -109,6 +109,21 @@ void SetLightMatrix(const Light& light)
     light.ComputeLightMatrix(light.GetWorldToLocalMatrix(), matrix);
     GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(kShaderMatLightMatrix, matrix);
 }
+
+// The level's probes interpolated at the renderer's probe sample position,
+// added to the object's SH.
+void AddLightProbeSH(const VisibleNode& node, const Renderer& component, ObjectLightSet& set)
+{
+    float coefficients[kLightProbeCoefficientCount];
+    // Cell -1: the search starts from the renderer's cached cell.
+    int cell = -1;
+    float weights[4];
+    int steps = 0;
+    GetInterpolatedLightProbe(GetLightProbes(), component.GetLightProbeSamplePosition(node.worldAABB), node.renderer,
+                              coefficients, cell, weights, steps);
+    for (int i = 0; i < kLightProbeCoefficientCount; ++i)
+        set.sh[i] += coefficients[i];
+}
 } // namespace
 
 void SortLightsByImportance(std::vector<LightImportance>& out, const int* lightIndices, int count,
@@ -151,7 +166,7 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
         set.sh[1] = request.ambient.g * kAmbientSHFactor;
         set.sh[2] = request.ambient.b * kAmbientSHFactor;
     }
-    if (lights == nullptr || request.node == nullptr || lightIndices == nullptr || lightCount <= 0)
+    if (request.node == nullptr)
         return;
     const VisibleNode& node = *request.node;
 
@@ -159,6 +174,14 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
     const Renderer* component = dynamic_cast<const Renderer*>(renderer);
     const bool useProbes = renderer != nullptr && renderer->GetRendererType() != kRendererMeshIntermediate &&
                            component != nullptr && component->GetUseLightProbes() && HasLightProbes();
+    // Without real-time lights an object is still lit by the ambient and by
+    // its light probes, which is how a scene of baked lighting draws.
+    if (lights == nullptr || lightIndices == nullptr || lightCount <= 0)
+    {
+        if (useProbes && !request.usesVertexLitSubShader)
+            AddLightProbeSH(node, *component, set);
+        return;
+    }
 
     // Off-screen lights follow the on-screen ones and light only vertex-lit
     // shaders.
@@ -267,17 +290,7 @@ void SelectForwardLights(const int* lightIndices, int lightCount, const CulledLi
     stream.lights.insert(stream.lights.end(), vertex.begin(), vertex.end());
 
     if (useProbes)
-    {
-        float coefficients[kLightProbeCoefficientCount];
-        // Cell -1: the search starts from the renderer's cached cell.
-        int cell = -1;
-        float weights[4];
-        int steps = 0;
-        GetInterpolatedLightProbe(GetLightProbes(), component->GetLightProbeSamplePosition(node.worldAABB), renderer,
-                                  coefficients, cell, weights, steps);
-        for (int i = 0; i < kLightProbeCoefficientCount; ++i)
-            set.sh[i] += coefficients[i];
-    }
+        AddLightProbeSH(node, *component, set);
 }
 
 int SelectVertexLitLights(const int* lightIndices, int lightCount, const CulledLightSet& lights,

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Halos.h"
 #include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Math/Rotations.h"
@@ -494,7 +495,7 @@ protected:
 
     // The built-in sphere 1.8 across at the origin, before an orthographic
     // camera of size 1 at z -10 clearing to black, on the rendering path.
-    Camera& MakeSphereScene(Material& material, int path)
+    Camera& MakeSphereScene(Material& material, int path, MeshRenderer** made = nullptr)
     {
         Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
         camera.SetOrthographic(true);
@@ -507,6 +508,8 @@ protected:
         MeshRenderer& renderer = MakeMeshRenderer("Sphere", Vector3f(0, 0, 0), sphere, material);
         const float scale = 2.0f * kSphereRadius;
         renderer.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(scale, scale, scale));
+        if (made != nullptr)
+            *made = &renderer;
         return camera;
     }
 
@@ -665,6 +668,89 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheVertexLitAndDeferredPathsTheDiffuseSphereRe
         SCOPED_TRACE("deferred HDR");
         ExpectSunlitSphere(hdrPixels, camera, sun, colour, ambient, 6.0f);
     }
+    ReleaseDeferredLightingMaterials();
+}
+
+// The level's probes for one test: one cell around the origin whose corner
+// at (-1, -1, -1) holds red light and whose other three corners blue, all
+// of it in the constant band (the ambient's form), so a sphere reads its
+// probe light alike all over.
+struct RedAndBlueProbes
+{
+    static constexpr float kCorner[3] = {-1, -1, -1};
+    LightProbes probes;
+    RedAndBlueProbes()
+    {
+        probes.positions = {Vector3f(3, -1, -1), Vector3f(-1, 3, -1), Vector3f(-1, -1, 3),
+                            Vector3f(kCorner[0], kCorner[1], kCorner[2])};
+        probes.hullNormals.assign(4, Vector3f(0, 0, 0));
+        for (int probe = 0; probe < 4; ++probe)
+        {
+            std::vector<float> coefficients(kLightProbeCoefficientCount, 0.0f);
+            // The constant band's coefficient of a colour c is c·2√π.
+            coefficients[probe == 3 ? 0 : 2] = 3.5449078f;
+            probes.coefficients.insert(probes.coefficients.end(), coefficients.begin(), coefficients.end());
+        }
+        // The corner's edges are 4 along each axis, so the weights of the
+        // other three probes are a quarter of the offset from the corner.
+        ProbeCell cell;
+        for (int i = 0; i < 4; ++i)
+            cell.indices[i] = i;
+        cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 0.25f;
+        probes.cells = {cell};
+        SetLightProbes(&probes);
+    }
+    ~RedAndBlueProbes() { SetLightProbes(nullptr); }
+};
+
+// A Diffuse sphere that uses light probes is lit by them on the forward and
+// the deferred path: at its centre, the middle of the cell, a quarter red
+// and three quarters blue; anchored at the red corner, red alone.
+TEST_P(LitBuiltinShadersOnMesa, LightProbesLightTheSphereAtItsCentreOrAtItsAnchorOnTheForwardAndDeferredPaths)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    MappedBuiltinShader copy("Internal-BlitCopy.shader");
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    SceneAmbient scene(ColorRGBAf(0, 0, 0, 1));
+    RedAndBlueProbes probes;
+    MeshRenderer* sphere = nullptr;
+    Camera& camera = MakeSphereScene(DiffuseMaterial(*shader), Camera::kRenderPathForward, &sphere);
+    ASSERT_NE(sphere, nullptr);
+    sphere->SetUseLightProbes(true);
+    Ardyn::GameObject& anchor = MakeGameObject("Anchor");
+    anchor.GetTransform()->SetPosition(Vector3f(-1, -1, -1));
+    const std::vector<float> albedo = Albedo();
+    const auto expectLight = [&](const char* what, const float light[3], float tolerance) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> pixels = DrawFrame();
+        for (const auto& point : {std::pair<float, float>(0, 0), {-0.5f, 0.4f}, {0.4f, -0.5f}})
+        {
+            const std::vector<int> read = At(pixels, point.first, point.second);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(float(read[size_t(c)]), 255.0f * albedo[size_t(c)] * light[c], tolerance)
+                    << "channel " << c << " at " << point.first << ", " << point.second;
+        }
+    };
+    const float blend[3] = {0.25f, 0.0f, 0.75f}, red[3] = {1.0f, 0.0f, 0.0f};
+    expectLight("forward, the centre", blend, 3.0f);
+    sphere->SetLightProbeAnchor(anchor.GetTransform());
+    expectLight("forward, the anchor", red, 3.0f);
+    // Without probes in use, no light at all.
+    sphere->SetUseLightProbes(false);
+    const float none[3] = {0, 0, 0};
+    expectLight("forward, probes unused", none, 1.0f);
+    sphere->SetUseLightProbes(true);
+
+    camera.SetOrthographic(false);
+    camera.SetFieldOfView(12.0f);
+    camera.SetStoredRenderingPath(Camera::kRenderPathPrePass);
+    if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
+        GTEST_SKIP() << "the device draws no deferred lighting";
+    expectLight("deferred, the anchor", red, 4.0f);
+    sphere->SetLightProbeAnchor(nullptr);
+    expectLight("deferred, the centre", blend, 4.0f);
     ReleaseDeferredLightingMaterials();
 }
 
