@@ -56,11 +56,15 @@ const size_t kDataAlignment = 32;
 // inside the block.
 const size_t kDataSlack = 16;
 
+// Zeroed: the gaps that align each stream, and channels no caller fills, are
+// written to files and uploaded as they are.
 uint8_t* AllocateData(uint32_t dataSize)
 {
-    return static_cast<uint8_t*>(
-        MallocWithLabel(size_t(dataSize) + kDataSlack, kDataAlignment, kMemVertexData, kAllocateOptionNone,
-                        __FILE__, __LINE__));
+    uint8_t* data = static_cast<uint8_t*>(MallocWithLabel(size_t(dataSize) + kDataSlack, kDataAlignment,
+                                                          kMemVertexData, kAllocateOptionNone, __FILE__, __LINE__));
+    if (data != nullptr)
+        std::memset(data, 0, size_t(dataSize) + kDataSlack);
+    return data;
 }
 
 // The 4-, 8- and 12-byte cases move as words (the common float channels).
@@ -209,6 +213,7 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t requestedMask, const Stre
     std::memcpy(oldStreams, m_Streams, sizeof(oldStreams));
     const uint32_t oldMask = m_CurrentChannels;
     const uint32_t oldCount = m_VertexCount;
+    const uint32_t oldSize = m_DataSize;
     uint8_t* oldData = m_Data;
 
     ComputeLayout(requestedMask, vertexCount, streams, formats);
@@ -220,6 +225,8 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t requestedMask, const Stre
     {
         m_Data = static_cast<uint8_t*>(ReallocWithLabel(oldData, size_t(m_DataSize) + kDataSlack, kDataAlignment,
                                                         kMemVertexData, kAllocateOptionNone, __FILE__, __LINE__));
+        if (m_Data != nullptr && m_DataSize > oldSize)
+            std::memset(m_Data + oldSize, 0, size_t(m_DataSize - oldSize) + kDataSlack);
         return;
     }
 

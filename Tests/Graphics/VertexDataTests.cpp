@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Graphics/VertexData.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -206,6 +207,47 @@ TEST(VertexData, ResizeKeepsTheChannelsThatStay)
     // Vertex 1, component 2 of the normal: 0x3c00 + 6 * 0x100 = 0x4200 = 3.
     EXPECT_EQ(FloatAt(half, kShaderChannelNormal, 1, 2), 3.0f);
     EXPECT_EQ(FloatAt(half, kShaderChannelTexCoord0, 0, 1), 1.25f);
+}
+
+// Bytes no channel fills (the gaps that align each stream, vertices a
+// resize adds) are written to files and uploaded as they are, so they are
+// zero even in memory the allocator hands out again.
+TEST(VertexData, BytesNoChannelFillsAreZeroInReusedMemory)
+{
+    const auto dirtyBlocks = [](size_t size) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 8; ++i)
+        {
+            blocks.push_back(MallocWithLabel(size, 32, kMemVertexData, kAllocateOptionNone, __FILE__, __LINE__));
+            std::memset(blocks.back(), 0xAB, size);
+        }
+        for (void* block : blocks)
+            FreeWithLabel(block, kMemVertexData);
+    };
+    const auto expectZeroFrom = [](const VertexData& data, uint32_t from, const char* what) {
+        for (uint32_t i = from; i < data.GetDataSize(); ++i)
+            ASSERT_EQ(0, data.GetDataPtr()[i]) << what << ", byte " << i << " of " << data.GetDataSize();
+    };
+    // Three positions (36 bytes), then colours from the next 16-byte line.
+    uint32_t size = 0;
+    {
+        VertexData measure;
+        measure.Resize(3, kV | kC, StreamLayoutSplit, ChannelLayoutFloat);
+        size = measure.GetDataSize();
+    }
+    dirtyBlocks(size + 16);
+    VertexData split;
+    split.Resize(3, kV | kC, StreamLayoutSplit, ChannelLayoutFloat);
+    ASSERT_EQ(size, split.GetDataSize());
+    expectZeroFrom(split, 0, "a new block");
+
+    // Grown in place, the added vertices are zero too.
+    VertexData grown;
+    grown.Resize(4, kV | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    FillPattern(grown);
+    const uint32_t filled = grown.GetDataSize();
+    grown.Resize(40, kV | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    expectZeroFrom(grown, filled, "grown in place");
 }
 
 TEST(VertexData, LayoutCompatibility)
