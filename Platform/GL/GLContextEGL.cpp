@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -228,6 +229,7 @@ bool GLContextEGL::AllocateSystemFramebuffer()
 
 void GLContextEGL::Destroy()
 {
+    ForgetGLHostContext(*this);
     if (m_Display == nullptr)
         return;
     if (m_Context != nullptr && m_Framebuffer != 0 && (eglGetCurrentContext() == m_Context || MakeCurrent()))

@@ -48,6 +48,12 @@ void InstallGLHost(GLContextEGL& context)
     SetGfxHostServices(services);
 }
 
+void ForgetGLHostContext(const GLContextEGL& context)
+{
+    if (gContext == &context)
+        gContext = nullptr;
+}
+
 GfxDevice* CreateHostGfxDevice()
 {
     if (gContext == nullptr || !gContext->MakeCurrent())

@@ -8,6 +8,10 @@ class GfxDevice;
 // graphics services. The context must outlive the device.
 void InstallGLHost(GLContextEGL& context);
 
+// Called by a context as it goes: a host installed with it creates no device
+// from then on, instead of reaching into the dead context.
+void ForgetGLHostContext(const GLContextEGL& context);
+
 // Makes the context current, registers its screen framebuffer and builds
 // the device of the API the context was asked for (3: ES 3.0, 2: ES 2.0);
 // null for any other API.
