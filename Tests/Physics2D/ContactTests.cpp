@@ -177,6 +177,8 @@ TEST_F(ContactTest, CollisionMessagesFollowTheContactRules)
              GetPhysics2DSettings()->IgnoreLayerCollision(8, 9, true);
              Strings events = t.StepAndTake(20);
              EXPECT_LT(t.TransformOf(ball).GetPosition().y, 0.0f) << "the ball falls through";
+             // The settings outlive the case: the bit goes back for later tests.
+             GetPhysics2DSettings()->IgnoreLayerCollision(8, 9, false);
              return events;
          },
          {}},
