@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
 
+#include "Platform/GL/HostGfxDevice.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -105,4 +107,20 @@ TEST(DeviceCreation, NoDeviceWithoutAHostOrForAnotherAPI)
     GLContextEGL context;
     EXPECT_FALSE(context.CreateHeadless(1, 8, 8));
     EXPECT_FALSE(context.CreateHeadless(3, 0, 8));
+}
+
+// A host whose context has gone creates no device, even when another
+// context, never installed, now lives where the old one did.
+TEST(DeviceCreation, AHostWhoseContextHasGoneCreatesNoDevice)
+{
+    alignas(GLContextEGL) unsigned char storage[sizeof(GLContextEGL)];
+    GLContextEGL* installed = new (storage) GLContextEGL();
+    ASSERT_TRUE(installed->CreateHeadless(3, 8, 8) || installed->CreateHeadless(2, 8, 8));
+    InstallGLHost(*installed);
+    installed->~GLContextEGL();
+    GLContextEGL* other = new (storage) GLContextEGL();
+    ASSERT_TRUE(other->CreateHeadless(3, 8, 8) || other->CreateHeadless(2, 8, 8));
+    EXPECT_FALSE(CreateGfxDevice());
+    EXPECT_FALSE(IsGfxDevicePresent());
+    other->~GLContextEGL();
 }
