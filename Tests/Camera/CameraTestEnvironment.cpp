@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
@@ -70,6 +71,10 @@ void CameraTest::TearDown()
     }
     m_Created.clear();
     GetCameraList().SetWindowRect(Rectf(0, 0, 128, 128));
+    // Pooled render textures hold surfaces of the test's device, which goes
+    // with the test: they go first.
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->ReleaseAll();
 }
 
 Ardyn::GameObject& CameraTest::MakeGameObject(const char* name)
