@@ -48,7 +48,9 @@ SkinnedCloth::SkinnedCloth(MemoryLabel label, ObjectCreationMode mode)
 
 SkinnedCloth::~SkinnedCloth()
 {
-    // The renderer lets go of this component before the base goes.
+    // The renderer lets go of this component before the base goes. In a
+    // batch the game object and the renderer may be gone already: the
+    // clean-up finds the renderer by its ID.
     Cleanup();
 }
 
@@ -91,6 +93,7 @@ void SkinnedCloth::Create()
     m_LastRootPosition = RootPosition(*renderer);
     m_LastRootMotion = Vector3f(0, 0, 0);
     renderer->SetSkinnedCloth(static_cast<Object*>(this));
+    m_LinkedRendererID = renderer->GetInstanceID();
     m_Mesh = mesh;
     if (!SetupMeshData(false, true, 1))
         return;
@@ -107,9 +110,13 @@ void SkinnedCloth::Create()
 void SkinnedCloth::Cleanup()
 {
     Super::Cleanup();
-    if (SkinnedMeshRenderer* renderer = GetRenderer())
-        if (renderer->GetSkinnedCloth() == static_cast<Object*>(this))
-            renderer->SetSkinnedCloth(nullptr);
+    if (m_LinkedRendererID != 0)
+    {
+        if (SkinnedMeshRenderer* renderer = dynamic_cast<SkinnedMeshRenderer*>(FindObjectForInstanceID(m_LinkedRendererID)))
+            if (renderer->GetSkinnedCloth() == static_cast<Object*>(this))
+                renderer->SetSkinnedCloth(nullptr);
+        m_LinkedRendererID = 0;
+    }
     m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
     m_Stride = 0;
 }

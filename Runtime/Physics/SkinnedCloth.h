@@ -97,5 +97,9 @@ private:
     float m_WorldVelocityScale;
     float m_WorldAccelerationScale;
     std::vector<ClothConstrainCoefficients> m_Coefficients;
+    // The renderer this cloth skins for, by instance ID: a clean-up as the
+    // cloth goes finds it (or finds it gone) without reaching through a game
+    // object that may have gone first.
+    int m_LinkedRendererID = 0;
 };
 } // namespace Ardyn
