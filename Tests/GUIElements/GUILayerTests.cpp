@@ -97,14 +97,18 @@ protected:
     }
     void TearDown() override
     {
+        // The camera's object goes last: the removals of the others reach
+        // the set at the camera's next render.
+        const int cameraObject = camera->GetGameObject()->GetInstanceID();
         for (int id : created)
         {
-            if (Object* object = FindObjectForInstanceID(id))
+            if (Object* object = id != cameraObject ? FindObjectForInstanceID(id) : nullptr)
                 DestroyObjectImmediate(object);
         }
         created.clear();
-        // The removals reach the set at the next render.
         RenderCameraGUILayer(*camera);
+        if (Object* object = FindObjectForInstanceID(cameraObject))
+            DestroyObjectImmediate(object);
     }
 
     Ardyn::GameObject& Make(const char* name)

@@ -204,8 +204,9 @@ TEST_F(CanvasBatching, AMaskWithTwoChildrenClosesAfterThemAndBeforeARendererOuts
     EXPECT_EQ(13, unmaskMaterial->GetHideFlags());
 
     // The mask's copies go with the renderer's material.
+    const int unmaskID = unmaskMaterial->GetInstanceID();
     mask.SetMaterial(nullptr, nullptr);
-    EXPECT_EQ(nullptr, PPtr<Material>::FromInstanceID(unmaskMaterial->GetInstanceID()).Resolve());
+    EXPECT_EQ(nullptr, PPtr<Material>::FromInstanceID(unmaskID).Resolve());
 }
 
 TEST_F(CanvasBatching, AColourChangeMarksTheBatchesDirtyButNotTheRendererList)
