@@ -30,12 +30,16 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] || continue; echo "== $$b"; $$b; done
 
-# The sanitizer runs cover every suite that does not start the managed
-# runtime (a runtime that cannot restart in a process and is kept out of
-# instrumented builds), and the player run headless.
-# A narrower SANITIZED_SUITES on the command line builds and runs only those.
-SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
-SANITIZED_TARGETS = $(SANITIZED_SUITES) ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data
+# The sanitizer runs cover suites that do not start the managed runtime (a
+# runtime that cannot restart in a process and is kept out of instrumented
+# builds): the core, objects, serialization, player and particles, the
+# graphics, device, 3D physics, UI and GUI element suites, and the player
+# run headless. A narrower SANITIZED_SUITES on the command line builds and
+# runs only those.
+SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests GraphicsTests GfxDeviceTests \
+	PhysicsTests UITests GUIElementsTests
+SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data
+SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented
 # builds compile fast and still name source lines in their reports.
@@ -44,12 +48,13 @@ SANITIZE_FLAGS = -DARDYN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 	$(if $(CI),-DARDYN_WERROR=ON)
 
 # Thread-sanitized build: the job scheduler, the loading thread and every
-# other thread of those suites run under it, and the audio suite too: the
-# mixer and the capture threads feed the main thread every frame.
-TSAN_SUITES = $(SANITIZED_SUITES) AudioTests
+# other thread of the core, objects, serialization, player and particle
+# suites run under it, and the audio suite too: the mixer and the capture
+# threads feed the main thread every frame.
+TSAN_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests AudioTests
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS) $(filter-out $(SANITIZED_SUITES),$(TSAN_SUITES))
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) $(SANITIZED_PLAYER_TARGETS)
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 		ctest --output-on-failure -j $(JOBS) -L '^($(subst $(eval) ,|,$(TSAN_SUITES)))$$'
 
