@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -62,6 +63,12 @@ struct MesaFrame
 {
     explicit MesaFrame(int api) : gl(api, kShadowFrameSize, kShadowFrameSize) {}
     HeadlessGL gl;
+    // What a new GL context makes the engine rebuild: built-in shaders an
+    // earlier test of the process parsed are parsed again for this context.
+    struct Reloaded
+    {
+        Reloaded() { ReloadResourcesForNewContext(); }
+    } reloaded;
     BuiltinTexturesOnThisDevice textures;
     TemporaryTexturesOfThisDevice temporaries;
     QualityLevel quality{1, 0, 50.0f};
