@@ -36,8 +36,8 @@ bench: build
 # graphics, device, 3D physics, UI and GUI element suites, and the player
 # run headless. A narrower SANITIZED_SUITES on the command line builds and
 # runs only those.
-SANITIZED_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests GraphicsTests GfxDeviceTests \
-	PhysicsTests UITests GUIElementsTests
+ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
+SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests
 SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data
 SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
@@ -51,7 +51,7 @@ SANITIZE_FLAGS = -DARDYN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 # other thread of the core, objects, serialization, player and particle
 # suites run under it, and the audio suite too: the mixer and the capture
 # threads feed the main thread every frame.
-TSAN_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests AudioTests
+TSAN_SUITES = $(ENGINE_CORE_SUITES) AudioTests
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) $(SANITIZED_PLAYER_TARGETS)

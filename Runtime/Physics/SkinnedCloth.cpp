@@ -112,7 +112,8 @@ void SkinnedCloth::Cleanup()
     Super::Cleanup();
     if (m_LinkedRendererID != 0)
     {
-        if (SkinnedMeshRenderer* renderer = dynamic_cast<SkinnedMeshRenderer*>(FindObjectForInstanceID(m_LinkedRendererID)))
+        Object* linked = FindObjectForInstanceID(m_LinkedRendererID);
+        if (SkinnedMeshRenderer* renderer = dynamic_cast<SkinnedMeshRenderer*>(linked))
             if (renderer->GetSkinnedCloth() == static_cast<Object*>(this))
                 renderer->SetSkinnedCloth(nullptr);
         m_LinkedRendererID = 0;

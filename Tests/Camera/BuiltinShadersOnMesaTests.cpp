@@ -17,7 +17,6 @@
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -69,13 +68,6 @@ public:
 
 private:
     Shader* m_Shader;
-};
-
-// What a new GL context makes the engine rebuild: the built-in shaders an
-// earlier test's device read stay loaded and are parsed again for this one.
-struct ResourcesForThisContext
-{
-    ResourcesForThisContext() { ReloadResourcesForNewContext(); }
 };
 
 // A Mesa device of the API with the built-in textures made on it, the data

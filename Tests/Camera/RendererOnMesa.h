@@ -17,6 +17,7 @@
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -43,6 +44,13 @@ struct BuiltinTexturesOnThisDevice
         InitBuiltinTextures();
     }
     ~BuiltinTexturesOnThisDevice() { CleanupBuiltinTextures(); }
+};
+
+// What a new GL context makes the engine rebuild: the built-in shaders an
+// earlier test's device read stay loaded and are parsed again for this one.
+struct ResourcesForThisContext
+{
+    ResourcesForThisContext() { ReloadResourcesForNewContext(); }
 };
 
 // The window's width and height in pixels.

@@ -15,7 +15,6 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
-#include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -63,12 +62,7 @@ struct MesaFrame
 {
     explicit MesaFrame(int api) : gl(api, kShadowFrameSize, kShadowFrameSize) {}
     HeadlessGL gl;
-    // What a new GL context makes the engine rebuild: built-in shaders an
-    // earlier test of the process parsed are parsed again for this context.
-    struct Reloaded
-    {
-        Reloaded() { ReloadResourcesForNewContext(); }
-    } reloaded;
+    ResourcesForThisContext reloaded;
     BuiltinTexturesOnThisDevice textures;
     TemporaryTexturesOfThisDevice temporaries;
     QualityLevel quality{1, 0, 50.0f};

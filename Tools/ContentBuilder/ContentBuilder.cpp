@@ -565,9 +565,11 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
                             : content.id;
     // An object the content gives no id is "#N"; its name tells it apart.
     auto byID = m_ByID.find(owner);
-    if (byID != m_ByID.end() && m_Objects[byID->second].fields.is_object() &&
-        m_Objects[byID->second].fields.value("m_Name", json()).is_string())
-        owner += " ('" + m_Objects[byID->second].fields["m_Name"].get<std::string>() + "')";
+    const json name = byID != m_ByID.end() && m_Objects[byID->second].fields.is_object()
+                          ? m_Objects[byID->second].fields.value("m_Name", json())
+                          : json();
+    if (name.is_string())
+        owner += " ('" + name.get<std::string>() + "')";
     // A {"sprite": name} field takes the id of that name in the collection
     // of the object holding it, or of the nearest object around it that names
     // one: a component's own sprite fields and its nested records (the

@@ -8,6 +8,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Image/ImageView.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/StringUtilities.h"
@@ -121,16 +122,11 @@ bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes)
     if (texture.GetTextureFormat() == kTexFormatRGB24)
     {
         const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
-        const size_t count = size_t(width) * height;
-        const std::vector<uint8_t> rgb(texture.GetRawImageData(), texture.GetRawImageData() + count * 3);
-        if (!texture.InitTexture(width, height, kTexFormatARGB32, 0, 1) || texture.GetRawImageData() == nullptr)
+        std::vector<uint8_t> rgb(texture.GetRawImageData(), texture.GetRawImageData() + size_t(width) * height * 3);
+        ImageView argb;
+        if (!texture.InitTexture(width, height, kTexFormatARGB32, 0, 1) || !texture.GetImageView(argb, 0, 0))
             return false;
-        uint8_t* argb = texture.GetRawImageData();
-        for (size_t i = 0; i < count; ++i)
-        {
-            argb[i * 4] = 255;
-            std::memcpy(argb + i * 4 + 1, rgb.data() + i * 3, 3);
-        }
+        argb.BlitFrom(ImageView(width, height, width * 3, kTexFormatRGB24, rgb.data()), 0);
     }
     if (texture.GetTextureFormat() != kTexFormatARGB32)
         return false;
