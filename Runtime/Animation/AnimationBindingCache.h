@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Animation/AnimationBinding.h"
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/AnimationBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 
 class Transform;
 class TypeTree;

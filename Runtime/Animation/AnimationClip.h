@@ -12,7 +12,7 @@
 
 #include "Runtime/Animation/AnimationCurves.h"
 #include "Runtime/Animation/AnimationEvent.h"
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animator/movanta/memory.h"
 #include "Runtime/Core/Math/AABB.h"

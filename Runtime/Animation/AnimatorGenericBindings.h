@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Player/ModuleInterfaces/AnimationBinding.h"
 #include "Runtime/Animation/ClipSetBindings.h"
 #include "Runtime/Animator/movanta/AvatarConstant.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/HumanoidPasses.h"
 #include "Runtime/Animator/RootMotion.h"
-#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Player/ModuleInterfaces/RootMotionData.h"
 #include "Runtime/Animator/movanta/xform.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Core/JobScheduler.h"

@@ -105,7 +105,6 @@ void Camera::InitializeClass()
 {
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
     RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
-    InstallScriptImageFilterHooks();
 }
 
 template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)

@@ -6,7 +6,6 @@
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
 {
@@ -148,6 +147,13 @@ void CameraList::EraseRenderItem(RenderQueueCallback* item)
         it = it->second == item ? m_RenderItems.erase(it) : std::next(it);
 }
 
+CameraList::RenderObjectCall* CameraList::s_RenderObjectCall = nullptr;
+
+void CameraList::SetRenderObjectCall(RenderObjectCall* call)
+{
+    s_RenderObjectCall = call;
+}
+
 void CameraList::InvokeRenderObjectCallbacks()
 {
     // Walk a detached list and put each node back before its call, so that a
@@ -159,8 +165,8 @@ void CameraList::InvokeRenderObjectCallbacks()
         ListNode<Behaviour>* node = walking.front();
         m_RenderObjectCallbacks.push_back(*node);
         Behaviour* behaviour = node->GetOwner();
-        if (behaviour != nullptr && behaviour->GetClassID() == ClassID::MonoBehaviour)
-            static_cast<MonoBehaviour*>(behaviour)->CallOnRenderObject();
+        if (behaviour != nullptr && s_RenderObjectCall != nullptr)
+            s_RenderObjectCall(*behaviour);
     }
 }
 

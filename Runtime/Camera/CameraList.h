@@ -76,6 +76,11 @@ public:
     // the list by unlinking its node, also while the callbacks run.
     void AddRenderObjectCallback(ListNode<Behaviour>& node) { m_RenderObjectCallbacks.push_back(node); }
     void InvokeRenderObjectCallbacks();
+    // What calls a listed behaviour's "OnRenderObject": the scripting host,
+    // which sits above rendering, installs it with its behaviour class (none:
+    // the listed behaviours are skipped).
+    typedef void RenderObjectCall(Behaviour& behaviour);
+    static void SetRenderObjectCall(RenderObjectCall* call);
 
 private:
     void ProcessPendingChanges();
@@ -91,6 +96,7 @@ private:
     RectInt m_SurfaceRect;
     RenderItems m_RenderItems;
     List<Behaviour> m_RenderObjectCallbacks;
+    static RenderObjectCall* s_RenderObjectCall;
 };
 
 // The camera list exists from the graphics settings' class initialisation

@@ -19,7 +19,7 @@
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
-#include "Runtime/Particles/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/LoopMaterials.h"
 #include "Runtime/Shaders/RuntimeShader.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 
 #include "Runtime/Camera/CameraList.h"
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ScreenCaptureCameras.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
-#include "Runtime/Particles/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 
 namespace
 {

@@ -11,7 +11,6 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/TemporaryRenderTextures.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
@@ -79,35 +78,6 @@ void SetFilterSurfaces(RenderTexture* destination)
     RenderTexture::SetActive(destination);
 }
 
-void RunScriptImageFilter(Behaviour* behaviour, RenderTexture* source, RenderTexture* destination)
-{
-    static_cast<MonoBehaviour*>(behaviour)->RenderImage(source, destination);
-}
-
-Camera* CameraOf(MonoBehaviour& behaviour)
-{
-    Ardyn::GameObject* gameObject = behaviour.GetGameObject();
-    return gameObject != nullptr ? gameObject->QueryComponent<Camera>() : nullptr;
-}
-
-void AddScriptImageFilter(MonoBehaviour& behaviour, bool transformsToLDR, bool afterOpaque)
-{
-    if (Camera* camera = CameraOf(behaviour))
-    {
-        ImageFilter filter;
-        filter.behaviour = &behaviour;
-        filter.callback = &RunScriptImageFilter;
-        filter.transformsToLDR = transformsToLDR;
-        filter.afterOpaque = afterOpaque;
-        camera->AddImageFilter(filter);
-    }
-}
-
-void RemoveScriptImageFilter(MonoBehaviour& behaviour)
-{
-    if (Camera* camera = CameraOf(behaviour))
-        camera->RemoveImageFilter(&behaviour, &RunScriptImageFilter);
-}
 } // namespace
 
 ImageFilters::~ImageFilters()
@@ -411,12 +381,4 @@ void BlitCopy(Texture* source, RenderTexture* destination)
         g_BlitCopyMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     }
     BlitWithMaterial(source, destination, material, -1, true);
-}
-
-void InstallScriptImageFilterHooks()
-{
-    MonoBehaviour::ImageFilterHooks hooks;
-    hooks.add = &AddScriptImageFilter;
-    hooks.remove = &RemoveScriptImageFilter;
-    MonoBehaviour::SetImageFilterHooks(hooks);
 }

@@ -93,7 +93,3 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Material* mat
 void BlitCopy(Texture* source, RenderTexture* destination);
 // The unit quad at z 0.1 with colour white; v mirrored when flipped.
 void DrawFullScreenQuad(bool flipped);
-
-// Script behaviours with an image-effect method join the camera on their
-// game object through these (installed by the rendering module).
-void InstallScriptImageFilterHooks();

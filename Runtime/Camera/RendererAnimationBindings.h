@@ -7,7 +7,7 @@
 // own property overrides (type 22), so animating one renderer never changes
 // its shared material.
 
-#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Player/ModuleInterfaces/AnimationBinding.h"
 
 enum
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Core/Math/AABB.h"
 

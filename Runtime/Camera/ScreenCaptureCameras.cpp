@@ -2,7 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
-#include "Runtime/IMGUI/IGUIManager.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 #include "Runtime/Objects/PPtr.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Graphics/Mesh.h"

@@ -4,7 +4,7 @@
 // blend-shape weights of a skinned mesh renderer through this binding,
 // registered for the renderer's class under custom binding type 20.
 
-#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Player/ModuleInterfaces/AnimationBinding.h"
 
 class BlendshapePropertyBinding final : public IAnimationBinding
 {

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
 #include "Runtime/Objects/IPhysics.h"
 #include "Runtime/Player/ModuleInterfaces/IAnimation.h"
 #include "Runtime/Player/PlayerSettings.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Player/ModuleInterfaces/RenderTexturePool.h"
 
 class MemoryPool;
 class RenderTexture;

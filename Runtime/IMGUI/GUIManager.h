@@ -12,7 +12,7 @@
 
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/IGUIManager.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Player/InputEvent.h"
 

@@ -4,6 +4,9 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/reflection.h>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -101,6 +105,11 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
         TransferMonoBehaviourScriptFields(*this, transfer);
 }
 
+namespace
+{
+void RunRenderObject(Behaviour& behaviour);
+} // namespace
+
 IMPLEMENT_OBJECT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)
 
 void MonoBehaviour::InitializeClass()
@@ -111,10 +120,12 @@ void MonoBehaviour::InitializeClass()
     RegisterFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InitializeMonoBehaviourAnimationBindingInterface();
     InitializeGUI();
+    CameraList::SetRenderObjectCall(&RunRenderObject);
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    CameraList::SetRenderObjectCall(nullptr);
     CleanupGUI();
     CleanupMonoBehaviourAnimationBindingInterface();
 }
@@ -433,7 +444,25 @@ void MonoBehaviour::ApplyAudioFilterBypass(bool bypass)
 
 namespace
 {
-MonoBehaviour::ImageFilterHooks g_ImageFilterHooks;
+
+// A script with an image-effect method joins the camera on its game object
+// as one of its image filters while it is enabled.
+void RunScriptImageFilter(Behaviour* behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<MonoBehaviour*>(behaviour)->RenderImage(source, destination);
+}
+
+Camera* CameraOf(MonoBehaviour& behaviour)
+{
+    Ardyn::GameObject* gameObject = behaviour.GetGameObject();
+    return gameObject != nullptr ? gameObject->QueryComponent<Camera>() : nullptr;
+}
+
+void RunRenderObject(Behaviour& behaviour)
+{
+    if (behaviour.GetClassID() == ClassID::MonoBehaviour)
+        static_cast<MonoBehaviour&>(behaviour).CallOnRenderObject();
+}
 
 bool MethodHasAttribute(ScriptingMethod* method, int commonClass)
 {
@@ -443,10 +472,6 @@ bool MethodHasAttribute(ScriptingMethod* method, int commonClass)
 }
 } // namespace
 
-void MonoBehaviour::SetImageFilterHooks(const ImageFilterHooks& hooks)
-{
-    g_ImageFilterHooks = hooks;
-}
 
 void MonoBehaviour::RenderImage(Object* source, Object* destination)
 {
@@ -503,9 +528,15 @@ void MonoBehaviour::Enlist()
             return;
     }
     if (ScriptingMethod* renderImage = GetMethod(kScriptOnRenderImage))
-        if (g_ImageFilterHooks.add != nullptr)
-            g_ImageFilterHooks.add(*this, MethodHasAttribute(renderImage, kCommonImageEffectTransformsToLDR),
-                                   MethodHasAttribute(renderImage, kCommonImageEffectOpaque));
+        if (Camera* camera = CameraOf(*this))
+        {
+            ImageFilter filter;
+            filter.behaviour = this;
+            filter.callback = &RunScriptImageFilter;
+            filter.transformsToLDR = MethodHasAttribute(renderImage, kCommonImageEffectTransformsToLDR);
+            filter.afterOpaque = MethodHasAttribute(renderImage, kCommonImageEffectOpaque);
+            camera->AddImageFilter(filter);
+        }
 }
 
 void MonoBehaviour::Delist()
@@ -517,8 +548,9 @@ void MonoBehaviour::Delist()
     m_GUINode.RemoveFromList();
     if (GetInstance() == nullptr)
         return;
-    if (GetMethod(kScriptOnRenderImage) != nullptr && g_ImageFilterHooks.remove != nullptr)
-        g_ImageFilterHooks.remove(*this);
+    if (GetMethod(kScriptOnRenderImage) != nullptr)
+        if (Camera* camera = CameraOf(*this))
+            camera->RemoveImageFilter(this, &RunScriptImageFilter);
     const int instanceID = GetInstanceID();
     if (IsBound() && m_AwakeCalled)
     {

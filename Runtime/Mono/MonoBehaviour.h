@@ -95,14 +95,6 @@ public:
     // The script's OnRenderImage with the managed wrappers of the textures;
     // the first call runs Main and Start when they have not run yet.
     void RenderImage(Object* source, Object* destination);
-    // How script image effects join and leave the camera on their game
-    // object; the rendering module installs them (none: no image effects).
-    struct ImageFilterHooks
-    {
-        void (*add)(MonoBehaviour& behaviour, bool transformsToLDR, bool afterOpaque) = nullptr;
-        void (*remove)(MonoBehaviour& behaviour) = nullptr;
-    };
-    static void SetImageFilterHooks(const ImageFilterHooks& hooks);
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "Runtime/Animation/AnimationBinding.h"
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/AnimationBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 
 class MonoScript : public TextAsset
 {

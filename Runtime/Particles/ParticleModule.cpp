@@ -2,7 +2,7 @@
 
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
-#include "Runtime/Particles/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 
 namespace
 {

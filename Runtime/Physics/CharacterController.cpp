@@ -10,7 +10,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
-#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Player/ModuleInterfaces/RootMotionData.h"
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Thread.h"
-#include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/IPhysics.h"

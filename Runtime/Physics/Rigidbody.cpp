@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Player/ModuleInterfaces/RootMotionData.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"

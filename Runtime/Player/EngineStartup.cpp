@@ -11,8 +11,8 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderTexturePool.h"
-#include "Runtime/IMGUI/IGUIManager.h"
+#include "Runtime/Player/ModuleInterfaces/RenderTexturePool.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameManager.h"
@@ -37,7 +37,7 @@
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 
 const char* const kEngineVersion = "4.5.2f1 (7c1e0a9d52b3)";
 

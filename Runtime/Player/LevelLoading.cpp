@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/Core/EngineString.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/FileUtilities.h"
@@ -11,7 +11,7 @@
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Player/ModuleInterfaces/RenderTexturePool.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -24,7 +24,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Particles/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/ModuleInterfaces/IHost.h"
@@ -36,7 +36,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Serialize/UnusedAssets.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 
 namespace
 {

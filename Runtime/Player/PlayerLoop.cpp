@@ -4,21 +4,21 @@
 #include <cstring>
 #include <ctime>
 
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Streams/WebArchiveDecompressor.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderTexturePool.h"
-#include "Runtime/Graphics/SkinnedMeshes.h"
-#include "Runtime/IMGUI/IGUIManager.h"
+#include "Runtime/Player/ModuleInterfaces/RenderTexturePool.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Particles/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputManager.h"
@@ -27,7 +27,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 #include "Runtime/Objects/PPtr.h"
 
 namespace Quorvane

@@ -17,7 +17,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/TextFormatter.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 
 namespace
 {

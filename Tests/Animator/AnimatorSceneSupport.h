@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Objects/ClassIDs.h"

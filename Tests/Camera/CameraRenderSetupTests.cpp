@@ -10,7 +10,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

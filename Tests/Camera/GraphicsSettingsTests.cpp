@@ -8,7 +8,7 @@
 
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/GfxDevice/ScreenCaptureScene.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Camera/RendererAnimationBindings.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/ClassIDs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Graphics/BlendshapePropertyBinding.h"

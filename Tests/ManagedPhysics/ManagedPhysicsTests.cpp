@@ -22,7 +22,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Core/InitAndCleanup.h"
-#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Player/ModuleInterfaces/RootMotionData.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/FixedJoint.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Core/dynamic_array.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 

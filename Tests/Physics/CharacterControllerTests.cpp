@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Player/ModuleInterfaces/RootMotionData.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageIdentifier.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/JobScheduler.h"
-#include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
 #include "Runtime/Physics/ClothMeshData.h"
 #include "Runtime/Physics/PhysicsKitCloth.h"
 #include "Runtime/Physics/PhysicsManager.h"

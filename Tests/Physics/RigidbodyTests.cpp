@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Animator/RootMotionData.h"
+#include "Runtime/Player/ModuleInterfaces/RootMotionData.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"

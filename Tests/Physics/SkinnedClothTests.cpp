@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Physics/PhysicsKitCloth.h"

@@ -1,6 +1,8 @@
 // One frame's fixed order, seen through everything a module can install: the
-// hook table, the audio interface, the graphics device and delayed calls of
-// every run.
+// hook table, the module interfaces (audio, the renderer scene and render
+// manager, the temporary texture pool, the skinning pass, the GUI manager,
+// the text-mesh cache, the particle systems), the graphics device and
+// delayed calls of every run.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,12 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderTexturePool.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Player/EngineTestFixture.h"
@@ -99,6 +107,61 @@ public:
     void PauseVideoTextures() override { Record("audio.PauseVideoTextures"); }
 };
 
+// The modules above the player, as the frame reaches them.
+class RecordingScene : public RendererScene
+{
+public:
+    void UpdateNodeStates() override { Record("scene.UpdateNodeStates"); }
+    void EndFrame() override { Record("scene.EndFrame"); }
+};
+
+class RecordingRenderManager : public RenderManager
+{
+public:
+    void PreRender() override { Record("render.PreRender"); }
+    void RenderOffScreenCameras() override { Record("render.OffScreenCameras"); }
+    void RenderOnScreenCameras() override { Record("render.OnScreenCameras"); }
+};
+
+class RecordingTexturePool : public RenderTexturePool
+{
+public:
+    void PurgeUnused(int frameLimit) override { Record(frameLimit == 15 ? "pool.PurgeUnused(15)" : "pool.PurgeUnused"); }
+    void ReleaseAll() override { Record("pool.ReleaseAll"); }
+};
+
+class RecordingSkinning : public SkinnedMeshes
+{
+public:
+    void UpdateSkinnedMeshes(int passSelector, dynamic_array<SkinnedMeshRenderer*>* outRenderers) override
+    {
+        Record(passSelector == 1 && outRenderers == nullptr ? "skinning.Update(1)" : "skinning.Update");
+    }
+};
+
+class RecordingGUI : public IGUIManager
+{
+public:
+    void SendQueuedEvents() override { Record("gui.SendQueuedEvents"); }
+    void Repaint() override { Record("gui.Repaint"); }
+};
+
+class RecordingTextMeshCache : public TextMeshCache
+{
+public:
+    void PurgeTextMeshGenerators() override { Record("text.Purge"); }
+    void ClearTextMeshGenerators() override { Record("text.Clear"); }
+};
+
+class RecordingParticles : public ParticleSystems
+{
+public:
+    void BeginUpdateAll() override { Record("particles.BeginUpdateAll"); }
+    void UpdatePerFrameItems(float) override { Record("particles.UpdatePerFrameItems"); }
+    void SyncJobs() override { Record("particles.SyncJobs"); }
+    void EndUpdateAll() override { Record("particles.EndUpdateAll"); }
+};
+
 // Records the frame calls; can be lost, and can refuse to recover a number
 // of times.
 class RecordingDevice : public GfxDevice
@@ -163,6 +226,13 @@ protected:
     {
         GetPlayerLoopHooks() = m_SavedHooks;
         TestSupport::MonoBehaviour::SetObserver(nullptr);
+        SetRendererScene(nullptr);
+        SetRenderManager(nullptr);
+        SetRenderTexturePool(nullptr);
+        SetSkinnedMeshes(nullptr);
+        SetIGUIManager(nullptr);
+        SetTextMeshCache(nullptr);
+        SetParticleSystems(nullptr);
         SetIAudio(nullptr);
         SetGfxDevice(nullptr);
         EngineTest::TearDown();
@@ -171,6 +241,13 @@ protected:
     void InstallRecorders()
     {
         GetPlayerLoopHooks() = RecordingHooks();
+        SetRendererScene(&m_Scene);
+        SetRenderManager(&m_RenderManager);
+        SetRenderTexturePool(&m_Pool);
+        SetSkinnedMeshes(&m_Skinning);
+        SetIGUIManager(&m_GUI);
+        SetTextMeshCache(&m_TextMeshes);
+        SetParticleSystems(&m_Particles);
         TestSupport::MonoBehaviour::SetObserver(&gPassRecorder);
         CreateGameObject("Recorder", "Transform", "MonoBehaviour", nullptr);
         // Repeating at a rate too small to move time, each call runs once in
@@ -191,6 +268,13 @@ protected:
 
     RecordingAudio m_Audio;
     RecordingDevice m_Device;
+    RecordingScene m_Scene;
+    RecordingRenderManager m_RenderManager;
+    RecordingTexturePool m_Pool;
+    RecordingSkinning m_Skinning;
+    RecordingGUI m_GUI;
+    RecordingTextMeshCache m_TextMeshes;
+    RecordingParticles m_Particles;
     PlayerLoopHooks m_SavedHooks;
 };
 
@@ -203,7 +287,8 @@ const std::vector<std::string> kFixedStep = {
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
 {
-    std::vector<std::string> frame = {"device.IsValidState", "canvasFrameBegin", "delayed.startup"};
+    std::vector<std::string> frame = {"device.IsValidState", "scene.UpdateNodeStates", "pool.PurgeUnused(15)",
+                                      "text.Purge", "canvasFrameBegin", "delayed.startup"};
     for (int step = 0; step < fixedSteps; ++step)
     {
         if (step == 0)
@@ -211,12 +296,40 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
         frame.insert(frame.end(), kFixedStep.begin(), kFixedStep.end());
     }
     const std::vector<std::string> rest = {
-        "physicsInterpolate",   "physics2DInterpolate",  "navigationUpdate",      "behaviour.Update",
-        "delayed.dynamic",      "animatorFrameBegin",    "animationUpdate",       "animatorFrameEnd",
-        "behaviour.LateUpdate", "delayed.dynamic",       "audio.Update",          "device.IsValidState",
-        "physicsFrameEnd",      "device.IsValidState", "device.IsValidState", "audio.UpdateVideoTextures",
-        "canvasBeforeRender",   "device.BeginFrame",     "device.IsValidState", "canvasAfterCameras",
-        "delayed.endOfFrame",   "device.EndFrame",       "device.PresentFrame",   "device.ResetFrameStats",
+        "physicsInterpolate",
+        "physics2DInterpolate",
+        "gui.SendQueuedEvents",
+        "navigationUpdate",
+        "behaviour.Update",
+        "delayed.dynamic",
+        "animatorFrameBegin",
+        "animationUpdate",
+        "animatorFrameEnd",
+        "particles.BeginUpdateAll",
+        "behaviour.LateUpdate",
+        "delayed.dynamic",
+        "audio.Update",
+        "particles.UpdatePerFrameItems",
+        "device.IsValidState",
+        "physicsFrameEnd",
+        "particles.EndUpdateAll",
+        "render.PreRender",
+        "device.IsValidState",
+        "skinning.Update(1)",
+        "device.IsValidState",
+        "audio.UpdateVideoTextures",
+        "canvasBeforeRender",
+        "device.BeginFrame",
+        "device.IsValidState",
+        "render.OffScreenCameras",
+        "render.OnScreenCameras",
+        "canvasAfterCameras",
+        "gui.Repaint",
+        "delayed.endOfFrame",
+        "device.EndFrame",
+        "device.PresentFrame",
+        "scene.EndFrame",
+        "device.ResetFrameStats",
     };
     frame.insert(frame.end(), rest.begin(), rest.end());
     return frame;
@@ -436,10 +549,11 @@ TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeSkipsOnlyTheRendering)
     EXPECT_TRUE(PlayerLoop());
     EXPECT_EQ(1, log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
 
-    const std::vector<std::string> tail(Events().end() - 7, Events().end());
+    // No camera renders and the GUI does not repaint; the frame still ends.
+    const std::vector<std::string> tail(Events().end() - 8, Events().end());
     EXPECT_EQ((std::vector<std::string>{"device.BeginFrame", "device.IsValidState", "device.HandleInvalidState",
                                         "delayed.endOfFrame", "device.EndFrame", "device.PresentFrame",
-                                        "device.ResetFrameStats"}),
+                                        "scene.EndFrame", "device.ResetFrameStats"}),
               tail);
 }
 

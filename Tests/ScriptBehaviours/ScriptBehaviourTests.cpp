@@ -12,9 +12,9 @@
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
-#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Player/ModuleInterfaces/AnimationBinding.h"
 #include "Runtime/Animation/AnimationBindingCache.h"
-#include "Runtime/Animation/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces/GenericBinding.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -29,7 +29,7 @@
 #include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Tests/SpriteKit/KitCase.h"

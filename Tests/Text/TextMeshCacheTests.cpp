@@ -7,7 +7,7 @@
 
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Text/TextTestSupport.h"

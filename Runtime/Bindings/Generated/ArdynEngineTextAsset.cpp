@@ -3,7 +3,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 
 // The text ends at the first zero byte.
 MonoString* TextAsset_get_text(MonoObject* self)

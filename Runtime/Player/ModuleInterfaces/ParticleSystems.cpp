@@ -1,4 +1,4 @@
-#include "Runtime/Particles/ParticleSystems.h"
+#include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 
 namespace
 {

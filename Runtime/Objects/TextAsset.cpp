@@ -1,4 +1,4 @@
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/TextAsset.h"
 
 #include "Runtime/Objects/ImplementObjectClass.h"
 

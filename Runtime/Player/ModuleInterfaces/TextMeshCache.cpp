@@ -1,4 +1,4 @@
-#include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Player/ModuleInterfaces/TextMeshCache.h"
 
 namespace
 {

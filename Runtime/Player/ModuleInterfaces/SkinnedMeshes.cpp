@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/SkinnedMeshes.h"
+#include "Runtime/Player/ModuleInterfaces/SkinnedMeshes.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/RenderLoops.h"
+#include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/IGUIManager.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Player/ModuleInterfaces/RenderTexturePool.h"
 
 namespace
 {
