@@ -41,6 +41,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Objects/IScripting.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/EngineStartup.h"
@@ -425,9 +426,9 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     InstallPlatformPhysicsKit();
     InstallSystemFontFolder();
     if (!InitializeMono(dataFolder))
-        StartFailed("mono intialization failed");
+        StartFailed("mono initialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
-        StartFailed("engine intialization failed");
+        StartFailed("engine initialization failed");
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
         InitializeScreenManager(*screen);
@@ -453,11 +454,14 @@ void StartPlayerGraphics()
         services.getPhysicalMemoryMB = GetPhysicalMemoryMB;
         SetGfxHostServices(services);
         if (!CreateGfxDevice())
-            StartFailed("gfx device intialization failed");
+            StartFailed("gfx device initialization failed");
     }
     NotifyGfxInitedToHost();
+    // Refused script assemblies end the start here too; the message says which
+    // step failed, not the graphics.
     if (!PlayerInitEngineGraphics())
-        StartFailed("gfx intialization failed");
+        StartFailed(GetIScripting().ScriptAssembliesFailedToLoad() ? "script assembly loading failed"
+                                                                   : "gfx initialization failed");
     // The engine assembly is loaded now. Internal calls would corrupt a value
     // whose managed layout differs from its native mirror: such an assembly
     // does not run.

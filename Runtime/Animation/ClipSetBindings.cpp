@@ -7,6 +7,9 @@
 
 #include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animator/movanta/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/ClipRuntime.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Objects/ClassIDs.h"
 
@@ -109,10 +112,12 @@ ClipSetBindings* CreateClipSetBindings(const ControllerConstant* controller, con
     set->m_IntegerStride = 4;
 
     std::vector<const AnimationClipBindingConstant*> clipBindings(clipCount, nullptr);
+    std::vector<AnimationClip*> clipObjects(clipCount, nullptr);
     for (uint32_t c = 0; c < clipCount; ++c)
     {
         PPtr<AnimationClip> reference = clips[c];
         AnimationClip* clip = reference.Resolve();
+        clipObjects[c] = clip;
         AnimationSetClip& record = set->m_Clips[c];
         record.m_ClipIndex = int32_t(c);
         ClipMuscleConstant* muscle = clip != nullptr ? clip->GetRuntimeAsset() : nullptr;
@@ -250,9 +255,24 @@ ClipSetBindings* CreateClipSetBindings(const ControllerConstant* controller, con
             if (info.state == kStateVarying)
                 lastVarying = curve;
         }
+        // A muscle channel names one of the clip's curves; damaged data can
+        // name any number, which would size the clip's evaluation memory.
+        const uint32_t curveCount = GetClipCurveCount(*record.m_Clip->m_Clip);
         int32_t largestMuscle = 0;
+        int outside = 0;
         for (int32_t index : record.m_Clip->m_IndexArray)
-            largestMuscle = std::max(largestMuscle, index);
+        {
+            if (index >= 0 && uint32_t(index) >= curveCount)
+                ++outside;
+            else
+                largestMuscle = std::max(largestMuscle, index);
+        }
+        if (outside > 0)
+            ErrorStringWithContext(FormatString("The animation clip '%s' binds %d muscle channels to curves it does "
+                                                "not have (it has %u): they read as missing",
+                                                clipObjects[c]->GetName(), outside, curveCount)
+                                       .c_str(),
+                                   clipObjects[c]->GetInstanceID());
         record.m_BoundCurveCount = std::max(lastVarying, uint32_t(largestMuscle) + 1);
     }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -186,6 +187,10 @@ Sound* AudioClip::MakeSound(const char* nameOrData, unsigned mode, CreateSoundIn
     if (result != kResultOK)
     {
         manager->SetLastError(result);
+        ErrorStringWithContext(FormatString("The audio clip '%s' could not be decoded: %s", GetName(),
+                                            manager->GetLastErrorText().c_str())
+                                   .c_str(),
+                               GetInstanceID());
         return nullptr;
     }
     sound->setMode(kModeLoopOff);

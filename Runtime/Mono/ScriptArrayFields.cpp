@@ -48,11 +48,12 @@ void CollectInstanceIDs(const ScriptArrayHolder& holder, dynamic_array<int>& ids
 }
 
 void ArrayFromInstanceIDs(ScriptArrayHolder& holder, const dynamic_array<int>& ids, MonoClass* elementClass,
-                          bool loadingThread)
+                          bool loadingThread, const char* fieldName)
 {
     ResizeScriptArray(holder, elementClass, int(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i)
-        SetScriptingArrayObject(holder.array, int(i), InstanceIDToScriptingObject(ids[i], loadingThread));
+        SetScriptingArrayObject(holder.array, int(i),
+                                InstanceIDToScriptingObject(ids[i], loadingThread, elementClass, fieldName));
 }
 
 // Binary read of plain, string and reference elements. A count the
@@ -82,7 +83,7 @@ void ReadElements(const ScriptFieldCommand& command, ScriptFieldRunContext& cont
             transfer.TransferPPtr(word);
             id = PPtrWord::GetInstanceID(word);
         }
-        ArrayFromInstanceIDs(holder, ids, command.valueClass, loadingThread);
+        ArrayFromInstanceIDs(holder, ids, command.valueClass, loadingThread, command.name);
         return;
     }
     ResizeScriptArray(holder, command.valueClass, int(count));
@@ -170,8 +171,8 @@ void RemapElements(const ScriptFieldCommand& command, ScriptFieldRunContext& con
     }
     if (command.metaFlags != 0)
         transfer.PopMetaFlag();
-    ArrayFromInstanceIDs(holder, ids, command.valueClass,
-                         (transfer.GetFlags() & kTransferLoadingThread) != 0);
+    ArrayFromInstanceIDs(holder, ids, command.valueClass, (transfer.GetFlags() & kTransferLoadingThread) != 0,
+                         command.name);
 }
 
 void DescribeElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,

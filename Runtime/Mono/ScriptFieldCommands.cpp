@@ -318,16 +318,32 @@ void StoreScriptingReference(void* address, MonoObject* value)
     mono_gc_wbarrier_generic_store(address, value);
 }
 
-MonoObject* InstanceIDToScriptingObject(int instanceID, bool loadingThread)
+MonoObject* InstanceIDToScriptingObject(int instanceID, bool loadingThread, MonoClass* fieldClass,
+                                        const char* fieldName)
 {
     if (instanceID == 0)
         return nullptr;
+    Object* object = nullptr;
     if (!loadingThread)
-        return ObjectToScriptingObject(DereferencePPtr(instanceID));
-    Object* object = FindObjectForInstanceIDLocked(instanceID);
-    if (object == nullptr)
-        object = GetPersistentManager().ReadObjectThreaded(instanceID);
-    return ObjectToScriptingObject(object);
+    {
+        object = DereferencePPtr(instanceID);
+    }
+    else
+    {
+        object = FindObjectForInstanceIDLocked(instanceID);
+        if (object == nullptr)
+            object = GetPersistentManager().ReadObjectThreaded(instanceID);
+    }
+    MonoObject* wrapper = ObjectToScriptingObject(object);
+    if (wrapper == nullptr || fieldClass == nullptr)
+        return wrapper;
+    MonoClass* actual = mono_object_get_class(wrapper);
+    if (mono_class_is_assignable_from(fieldClass, actual))
+        return wrapper;
+    WarningStringMsg("The reference field '%s' of type %s names object %d '%s', a %s: it reads as null",
+                     fieldName != nullptr ? fieldName : "", mono_class_get_name(fieldClass), instanceID,
+                     object->GetName(), mono_class_get_name(actual));
+    return nullptr;
 }
 
 ScriptFieldRunContext ResolveNestedScriptValue(const ScriptFieldCommand& command,

@@ -183,9 +183,13 @@ char* GetScriptFieldAddress(const ScriptFieldCommand& command, const ScriptField
 int GetScriptingObjectHeaderSize();
 // Stores a managed reference into a field's memory.
 void StoreScriptingReference(void* address, MonoObject* value);
-// The managed wrapper of an instance ID (0: null); with loadingThread the
-// object is found under the object-table lock or read without activation.
-MonoObject* InstanceIDToScriptingObject(int instanceID, bool loadingThread);
+// The managed wrapper of an instance ID (0: null) for the reference field of
+// the class fieldClass; with loadingThread the object is found under the
+// object-table lock or read without activation. Damaged data can name an
+// object of another class: that reads as null, with a warning naming the
+// field, because scripts trust a field's type.
+MonoObject* InstanceIDToScriptingObject(int instanceID, bool loadingThread, MonoClass* fieldClass,
+                                        const char* fieldName);
 // The context of the nested value the header command describes.
 ScriptFieldRunContext ResolveNestedScriptValue(const ScriptFieldCommand& command, ScriptFieldRunContext& context);
 

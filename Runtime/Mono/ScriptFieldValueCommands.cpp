@@ -115,7 +115,8 @@ void ReadValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& co
         transfer.TransferPPtr(word);
         if (address != nullptr && !transfer.GetReader().IsOutOfBounds())
             StoreScriptingReference(address, InstanceIDToScriptingObject(PPtrWord::GetInstanceID(word),
-                                                                         IsLoadingThreadTransfer(transfer.GetFlags())));
+                                                                         IsLoadingThreadTransfer(transfer.GetFlags()),
+                                                                         command.klass, command.name));
         return;
     }
     default:
@@ -176,7 +177,8 @@ void RemapValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& c
         transfer.PopMetaFlag();
     if (address != nullptr)
         StoreScriptingReference(address,
-                                InstanceIDToScriptingObject(instanceID, IsLoadingThreadTransfer(transfer.GetFlags())));
+                                InstanceIDToScriptingObject(instanceID, IsLoadingThreadTransfer(transfer.GetFlags()),
+                                                            command.klass, command.name));
 }
 
 void TypeTreeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)

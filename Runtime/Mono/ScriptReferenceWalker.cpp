@@ -7,10 +7,13 @@
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/tokentype.h>
+#include <mono/utils/mono-error.h>
 
 #include <cstring>
+#include <string>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -20,6 +23,9 @@
 // Exported by the runtime without a public declaration: a class's static
 // data for a domain, read without running its static constructor.
 extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
+// Exported likewise: the class of a token, reporting a failure (a base class
+// or field type in an assembly that cannot be found) instead of asserting.
+extern "C" MonoClass* mono_class_get_checked(MonoImage* image, uint32_t typeToken, MonoError* error);
 
 namespace
 {
@@ -80,9 +86,46 @@ bool MayHoldReference(MonoType* type)
     }
 }
 
+// The class of a row of the image's type table, or null when it cannot be
+// loaded: a script assembly built against an assembly the data folder lacks
+// still loads, but its classes that need the missing one do not; with report
+// the class is named.
+MonoClass* LoadScriptClass(MonoImage* image, int row, const std::string& assemblyName, bool report)
+{
+    MonoError error;
+    mono_error_init(&error);
+    MonoClass* klass = mono_class_get_checked(image, MONO_TOKEN_TYPE_DEF | uint32_t(row + 1), &error);
+    std::string reason;
+    if (klass == nullptr || !mono_error_ok(&error))
+    {
+        const char* message = mono_error_get_message(&error);
+        reason = message != nullptr && *message != '\0' ? message : "its type cannot be resolved";
+        klass = nullptr;
+    }
+    else if (!mono_class_init(klass))
+    {
+        reason = "its fields or base classes cannot be resolved";
+        klass = nullptr;
+    }
+    mono_error_cleanup(&error);
+    if (klass != nullptr || !report)
+        return klass;
+
+    uint32_t columns[MONO_TYPEDEF_SIZE] = {};
+    mono_metadata_decode_row(mono_image_get_table_info(image, MONO_TABLE_TYPEDEF), row, columns, MONO_TYPEDEF_SIZE);
+    const char* nameSpace = mono_metadata_string_heap(image, columns[MONO_TYPEDEF_NAMESPACE]);
+    const char* name = mono_metadata_string_heap(image, columns[MONO_TYPEDEF_NAME]);
+    const std::string fullName =
+        nameSpace != nullptr && *nameSpace != '\0' ? std::string(nameSpace) + "." + name : std::string(name);
+    ErrorStringMsg("The script class %s of %s cannot be loaded (%s): the unused-asset collection skips its static "
+                   "fields",
+                   fullName.c_str(), assemblyName.c_str(), reason.c_str());
+    return nullptr;
+}
+
 // Visits the static fields of the script assemblies' classes that may hold a
 // reference; visit(value) gets each reference, or each struct boxed.
-template <class Visit> void ForEachStaticReference(MonoDomain* domain, Visit&& visit)
+template <class Visit> void ForEachStaticReference(MonoDomain* domain, bool reportUnloadable, Visit&& visit)
 {
     MonoManager* manager = GetMonoManagerPtr();
     if (manager == nullptr)
@@ -96,7 +139,7 @@ template <class Visit> void ForEachStaticReference(MonoDomain* domain, Visit&& v
         const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
         for (int row = 1; row < rows; ++row)
         {
-            MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row + 1));
+            MonoClass* klass = LoadScriptClass(image, row, manager->GetAssemblyNames()[i], reportUnloadable);
             // Open generic definitions have no static data of their own.
             if (klass == nullptr || std::strchr(mono_class_get_name(klass), '`') != nullptr)
                 continue;
@@ -139,10 +182,11 @@ void ReportScriptReferencesFromStatics(IScripting::ScriptReferenceReport report,
     // The values go straight into a managed array: the collector does not
     // see native containers.
     int count = 0;
-    ForEachStaticReference(domain, [&](MonoObject*) { ++count; });
+    // Classes that cannot be loaded are named once per walk, in its first pass.
+    ForEachStaticReference(domain, true, [&](MonoObject*) { ++count; });
     MonoArray* values = mono_array_new(domain, mono_get_object_class(), uintptr_t(count));
     int index = 0;
-    ForEachStaticReference(domain,
+    ForEachStaticReference(domain, false,
                            [&](MonoObject* value)
                            {
                                if (index < count)

@@ -6,7 +6,7 @@
 // has four slots and counts nested attaches.
 //
 // Start-up, as the host drives it:
-//     if (!InitializeMono(dataFolder)) -> "mono intialization failed", exit 1
+//     if (!InitializeMono(dataFolder)) -> "mono initialization failed", exit 1
 //     ... PlayerInitEngineNoGraphics / graphics / first level ...
 //     PlayerCleanup shuts the runtime down last (IScripting::CleanupMono).
 

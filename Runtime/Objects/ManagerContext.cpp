@@ -129,7 +129,8 @@ void PreloadGlobalManagers(std::string& error, const char* path)
         SetManagerByIndex(slot, manager);
         if (manager == nullptr)
         {
-            error = FormatString("Could..... not preload global game manager #%i   i=%i", slot, position);
+            error = FormatString("Could not preload global game manager #%i (%s): %s lacks it", slot,
+                                 kManagerClassNames[slot], path);
             return;
         }
     }

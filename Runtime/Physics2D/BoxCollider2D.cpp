@@ -99,7 +99,8 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     }
     b2Body* body = nullptr;
     Matrix4x4f matrix;
-    FindBodyAndShapeMatrix(ignoredBody, body, matrix);
+    if (!FindBodyAndShapeMatrix(ignoredBody, body, matrix))
+        return;
     const float hw = m_Size.x * 0.5f;
     const float hh = m_Size.y * 0.5f;
     const Vector3f corners[4] = {

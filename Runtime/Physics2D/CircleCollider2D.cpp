@@ -92,7 +92,8 @@ void CircleCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
         return;
     b2Body* body = nullptr;
     Matrix4x4f matrix;
-    FindBodyAndShapeMatrix(ignoredBody, body, matrix);
+    if (!FindBodyAndShapeMatrix(ignoredBody, body, matrix))
+        return;
     const Vector3f centre = matrix.MultiplyPoint3(Vector3f(m_Center.x, m_Center.y, 0.0f));
     const Vector3f scale = GetGameObject()->GetTransform()->GetWorldScaleLossy();
     const float largest = std::fabs(scale.x) > std::fabs(scale.y) ? std::fabs(scale.x) : std::fabs(scale.y);

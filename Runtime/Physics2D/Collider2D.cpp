@@ -5,6 +5,8 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -174,9 +176,18 @@ void Collider2D::CreateFixtures(b2FixtureDef& definition, b2Body* body, const b2
     m_ShapeInvalid = false;
 }
 
-void Collider2D::FindBodyAndShapeMatrix(Rigidbody2D* ignoredBody, b2Body*& outBody, Matrix4x4f& outMatrix)
+bool Collider2D::FindBodyAndShapeMatrix(Rigidbody2D* ignoredBody, b2Body*& outBody, Matrix4x4f& outMatrix)
 {
-    Transform* transform = GetGameObject()->GetTransform();
+    Ardyn::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr)
+    {
+        ErrorStringWithContext(FormatString("%s on game object '%s' has no Transform: it makes no shapes",
+                                            GetClassName(this), GetName())
+                                   .c_str(),
+                               GetInstanceID());
+        return false;
+    }
     if (Rigidbody2D* own = UsableRigidbody(GetGameObject(), ignoredBody))
     {
         // A body asked for by its own collider is made on demand.
@@ -186,7 +197,7 @@ void Collider2D::FindBodyAndShapeMatrix(Rigidbody2D* ignoredBody, b2Body*& outBo
         {
             outBody = own->GetBody();
             outMatrix.SetScale(transform->GetWorldScaleLossy());
-            return;
+            return true;
         }
     }
     for (Transform* parent = transform->GetParent(); parent != nullptr; parent = parent->GetParent())
@@ -198,10 +209,11 @@ void Collider2D::FindBodyAndShapeMatrix(Rigidbody2D* ignoredBody, b2Body*& outBo
         const Matrix4x4f toAncestor = parent->GetWorldToLocalMatrixNoScale();
         const Matrix4x4f toWorld = transform->GetLocalToWorldMatrix();
         MultiplyMatrices3x4(toAncestor, toWorld, outMatrix);
-        return;
+        return true;
     }
     outBody = GetPhysics2DGroundBody();
     outMatrix = transform->GetLocalToWorldMatrix();
+    return true;
 }
 
 Rigidbody2D* Collider2D::GetAttachedRigidbody() const

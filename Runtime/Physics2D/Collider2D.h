@@ -48,8 +48,9 @@ public:
     // One fixture per shape in order, or one from the definition's own shape.
     void CreateFixtures(b2FixtureDef& definition, b2Body* body, const b2Shape* const* shapes, int shapeCount);
     // The body the fixtures go to and the matrix from the collider's local
-    // space into that body's space.
-    void FindBodyAndShapeMatrix(Rigidbody2D* ignoredBody, b2Body*& outBody, Matrix4x4f& outMatrix);
+    // space into that body's space. False (logged) when the game object has
+    // no Transform, which only damaged data leaves behind: no shapes then.
+    bool FindBodyAndShapeMatrix(Rigidbody2D* ignoredBody, b2Body*& outBody, Matrix4x4f& outMatrix);
 
     Rigidbody2D* GetAttachedRigidbody() const;
     static Rigidbody2D* FindAttachedRigidbody(Ardyn::GameObject* gameObject, Rigidbody2D* ignored);

@@ -71,7 +71,8 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     }
     b2Body* body = nullptr;
     Matrix4x4f matrix;
-    FindBodyAndShapeMatrix(ignoredBody, body, matrix);
+    if (!FindBodyAndShapeMatrix(ignoredBody, body, matrix))
+        return;
     std::vector<b2Vec2> kept;
     kept.reserve(m_Points.size());
     for (const Vector2f& point : m_Points)

@@ -98,7 +98,8 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignoredBody)
         return;
     b2Body* body = nullptr;
     Matrix4x4f matrix;
-    FindBodyAndShapeMatrix(ignoredBody, body, matrix);
+    if (!FindBodyAndShapeMatrix(ignoredBody, body, matrix))
+        return;
     std::vector<b2PolygonShape> pieces;
     bool crossing = false;
     DecomposePolygonPaths(paths, matrix, pieces, crossing);

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -161,6 +162,15 @@ void Rigidbody2D::CreateBody()
     b2World* world = GetPhysics2DWorld();
     if (m_Body != nullptr || world == nullptr)
         return;
+    Ardyn::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr)
+    {
+        ErrorStringWithContext(
+            FormatString("Rigidbody2D on game object '%s' has no Transform: it makes no body", GetName()).c_str(),
+            GetInstanceID());
+        return;
+    }
     b2BodyDef definition;
     definition.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -176,7 +186,7 @@ void Rigidbody2D::CreateBody()
     {
         Vector3f position;
         Quaternionf rotation;
-        GetGameObject()->GetTransform()->GetPositionAndRotation(position, rotation);
+        transform->GetPositionAndRotation(position, rotation);
         const float angle = ZAngleOf(rotation);
         if (IsFinite2D(position.x) && IsFinite2D(position.y) && IsFinite2D(angle))
         {

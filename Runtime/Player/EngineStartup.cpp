@@ -1,5 +1,7 @@
 #include "Runtime/Player/EngineStartup.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -127,8 +129,13 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     const std::string mainData = JoinPath(dataFolder, kMainDataFile);
     if (!FileExists(mainData))
     {
-        PrintToConsole("No mainData file was found, quitting player!\n   (looked for %s)\n",
-                       mainData.c_str());
+        // Something else by that name (a folder, a device) is not a missing file.
+        struct stat status;
+        if (stat(ToAbsolutePath(mainData).c_str(), &status) == 0)
+            PrintToConsole("mainData is not a regular file, quitting player!\n   (found %s)\n", mainData.c_str());
+        else
+            PrintToConsole("No mainData file was found, quitting player!\n   (looked for %s)\n",
+                           mainData.c_str());
         return false;
     }
 

@@ -204,6 +204,12 @@ bool ResolveLevelFiles(const std::string& name, int index, std::string& levelPat
         return true;
     }
 
+    if (level >= 0 && !fileName.empty())
+    {
+        ErrorStringMsg("Level '%s' (%d) couldn't be loaded because its file '%s' is missing from the data folder",
+                       name.c_str(), level, fileName.c_str());
+        return false;
+    }
     ErrorStringMsg("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\n"
                    "To add a level to the build settings use the menu File->Build Settings...",
                    name.c_str(), index);

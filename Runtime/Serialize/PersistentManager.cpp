@@ -78,6 +78,7 @@ void PersistentManager::AddFileSlot()
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
     m_WriteStandIns.push_back(false);
+    m_UnreadableFiles.push_back(false);
 }
 
 bool PersistentManager::IsBuiltinResourcePath(const std::string& path)
@@ -139,6 +140,7 @@ void PersistentManager::CloseFile(int fileIndex)
     m_GlobalToLocal[size_t(fileIndex)].clear();
     m_LocalToGlobal[size_t(fileIndex)].clear();
     m_WriteStandIns[size_t(fileIndex)] = false;
+    m_UnreadableFiles[size_t(fileIndex)] = false;
 }
 
 SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
@@ -147,12 +149,19 @@ SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
         return nullptr;
     if (m_Files[size_t(fileIndex)] != nullptr)
         return m_Files[size_t(fileIndex)];
+    if (m_UnreadableFiles[size_t(fileIndex)])
+        return nullptr;
     const std::string path = GetPathName(fileIndex);
     if (path.empty())
         return nullptr;
     const std::string resolved = ResolvePath(path);
     if (!FileExists(resolved))
+    {
+        // Every object of the file would fail alike: one message names it.
+        ErrorStringMsg("The data file '%s' is missing: the objects it holds are not loaded", path.c_str());
+        m_UnreadableFiles[size_t(fileIndex)] = true;
         return nullptr;
+    }
     const bool builtin = IsBuiltinResourcePath(path);
 
     ResourceImage* images[ResourceImage::kKindCount] = {nullptr, nullptr, nullptr};
@@ -166,7 +175,9 @@ SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
     if (!file->InitializeRead(resolved, images, SerializedAssetFile::kFileCacheBlockSize, m_CacheBlockCount,
                               builtin ? uint32_t(kTransferBuiltinResources) : 0u, 0))
     {
+        // The file said why it could not be read.
         ARDYN_DELETE(file, kMemSerializationId);
+        m_UnreadableFiles[size_t(fileIndex)] = true;
         return nullptr;
     }
     m_Files[size_t(fileIndex)] = file;
@@ -262,6 +273,16 @@ void PersistentManager::DetachObject(int instanceID, bool destroyInFile)
     m_Remapper->RemoveInstanceID(instanceID);
     if (object != nullptr)
         object->SetObjectPersistent(false);
+}
+
+bool PersistentManager::IsInUnreadableFile(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.fileIndex < 0 ||
+        size_t(identifier.fileIndex) >= m_UnreadableFiles.size())
+        return false;
+    return m_UnreadableFiles[size_t(identifier.fileIndex)];
 }
 
 bool PersistentManager::IsObjectAvailable(int instanceID)

@@ -62,6 +62,10 @@ public:
     bool ReloadFromDisk(Object& object);
     void DetachObject(int instanceID, bool destroyInFile);
     bool IsObjectAvailable(int instanceID);
+    // True when the object lives in a data file that is missing or could not
+    // be read: that was reported once, with the file's name, so what needs
+    // the object is refused without a message of its own.
+    bool IsInUnreadableFile(int instanceID);
 
     // The object-reference conversions of the transfers, for the file on top
     // of the active-file stack; the caller holds the main mutex.
@@ -172,6 +176,9 @@ private:
     std::vector<FileIDMap> m_GlobalToLocal;
     std::vector<FileIDMap> m_LocalToGlobal;
     std::vector<bool> m_WriteStandIns;
+    // Files found missing or damaged: reported once, not opened again until
+    // the slot is closed.
+    std::vector<bool> m_UnreadableFiles;
     // One pool per lock: the remapper's nodes are taken under the main mutex,
     // the activation queue's under the integration mutex, which another
     // thread may hold at the same time.

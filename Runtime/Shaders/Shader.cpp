@@ -7,6 +7,7 @@
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -219,15 +220,29 @@ bool Shader::Parse(const std::string& text)
     {
         PrintToConsole("WARNING: Shader ");
         PrintToConsole("Unsupported: '%s' - Setting to default shader.\n", m_ParsedName.c_str());
+        // Why it was refused: the parser's errors, each with its line.
+        for (const ShaderParseError& error : errors.GetErrors())
+        {
+            if (!error.warning)
+                ErrorStringWithContext(FormatString("Shader error in '%s': %s at line %d", m_ParsedName.c_str(),
+                                                    error.message.c_str(), error.line)
+                                           .c_str(),
+                                       GetInstanceID());
+        }
         m_Shader = gErrorShaderRuntime;
     }
     else if (m_Shader->GetSubShaderCount() == 0)
     {
-        PrintToConsole("ERROR: Shader ");
-        PrintToConsole("%s - Has No SubShaders - Setting to default shader.\n", m_ParsedName.c_str());
-        char message[256];
-        std::snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ParsedName.c_str());
-        ErrorStringWithContext(message, GetInstanceID());
+        // The null device (runs without graphics) compiles no program, so no
+        // shader keeps a sub-shader there; that is no fault of the shader.
+        if (GetGfxDevice().GetRenderer() != 0)
+        {
+            PrintToConsole("ERROR: Shader ");
+            PrintToConsole("%s - Has No SubShaders - Setting to default shader.\n", m_ParsedName.c_str());
+            char message[256];
+            std::snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ParsedName.c_str());
+            ErrorStringWithContext(message, GetInstanceID());
+        }
         ARDYN_DELETE(m_Shader, kMemShader);
         m_Shader = gErrorShaderRuntime;
     }

@@ -11,8 +11,12 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/movanta/AnimationSet.h"
+#include "Runtime/Animator/movanta/ClipMuscleConstant.h"
+#include "Runtime/Animator/movanta/ClipRuntime.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/JobScheduler.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -21,6 +25,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Animator/AnimatorAssetSupport.h"
 #include "Tests/Animator/AnimatorSceneSupport.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 using namespace AnimatorSceneTests;
 using namespace AnimatorTests;
@@ -249,6 +254,32 @@ TEST(AnimatorClipSets, SharedSlotsConstantsLastAndMissingCurvesMarked)
     // Walk's last curves are the shared constant: evaluation needs fewer of them.
     EXPECT_EQ(3u + 4u, walk.m_BoundCurveCount);
     EXPECT_EQ(3u + 1u + 3u + 4u, run.m_BoundCurveCount);
+}
+
+// Damaged clip data can name any curve in a muscle channel: only the clip's
+// own curves size its evaluation, and the clip is named once.
+TEST(AnimatorClipSets, MuscleChannelsNamingCurvesTheClipLacksAreLeftOut)
+{
+    using namespace movanta::animation;
+    ClipSetFixture fixture;
+    ClipMuscleConstant& muscle = *fixture.walk->GetRuntimeAsset();
+    const uint32_t curves = GetClipCurveCount(*muscle.m_Clip);
+    muscle.m_IndexArray[0] = 0x7fffffff;
+    muscle.m_IndexArray[1] = int32_t(curves);
+    muscle.m_IndexArray[2] = int32_t(curves) - 1;
+    AnimationClipVector clips(kMemTempAllocId);
+    clips.push_back(PPtr<AnimationClip>(fixture.walk));
+    EngineLogCapture log;
+    ClipSetBindings* set = CreateClipSetBindings(fixture.controller, clips, fixture.allocator);
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(curves, set->animationSet->m_Clips[0].m_BoundCurveCount);
+    EXPECT_EQ(1, log.Count(FormatString("The animation clip 'Walk' binds 2 muscle channels to curves it does not "
+                                        "have (it has %u): they read as missing",
+                                        curves)));
+    AnimationSetClipMemories* memories = CreateAnimationSetClipMemories(*set->animationSet, true, fixture.allocator);
+    ASSERT_NE(nullptr, memories);
+    DestroyAnimationSetClipMemories(memories, fixture.allocator);
+    DestroyClipSetBindings(set, fixture.allocator);
 }
 
 TEST(AnimatorClipSets, TheSameConstantInEveryClipStaysConstant)

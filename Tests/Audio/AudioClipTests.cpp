@@ -362,5 +362,36 @@ TEST_F(AudioClipTest, AClipRoundTripsItsSettingsAndItsBytesAndPlaysAfterLoading)
     EXPECT_NEAR(Peak(0, HeardFrames() / 2), kHeardSine, 0.02f);
     channel.stop();
 }
+// Clip data that does not decode is refused with one error naming the clip
+// and the decoder's reason, and the clip stays unloaded.
+TEST_F(AudioClipTest, AClipWhoseDataDoesNotDecodeSaysSo)
+{
+    const std::vector<uint8_t> ogg = ReadFixture("sine.ogg");
+    std::vector<uint8_t> garbage(4096);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int type;
+    };
+    const Case cases[] = {
+        {"an Ogg clip of other bytes", garbage, AudioClip::kTypeOggVorbis},
+        {"an Ogg clip cut after its first page", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60),
+         AudioClip::kTypeOggVorbis},
+        {"a WAV clip of other bytes", garbage, AudioClip::kTypeWAV},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        AudioClip* clip = New<AudioClip>();
+        clip->SetName("Damaged");
+        EngineLogCapture log;
+        EXPECT_FALSE(clip->InitFromMemory(test.bytes.data(), test.bytes.size(), false, false, 0, false, test.type,
+                                          kFormatNone));
+        EXPECT_EQ(1, log.Count("The audio clip 'Damaged' could not be decoded: "));
+    }
+}
 } // namespace
 } // namespace AudioTests

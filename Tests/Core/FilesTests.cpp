@@ -150,6 +150,34 @@ TEST_F(FilesTest, WholeFileReadsFailOnShortOrMissingFiles)
     EXPECT_EQ(GetFileLength(folder / "none"), 0u);
 }
 
+TEST_F(FilesTest, WholeFileStringReadsTakeOnlyRegularFilesWithinTheLimit)
+{
+    ASSERT_TRUE(WriteBytesToFile("abcdef", 6, folder / "six"));
+    ASSERT_TRUE(CreateDirectory(folder / "folder"));
+    struct Case
+    {
+        std::string path;
+        size_t limit;
+        bool read;
+        const char* text;
+    };
+    // A folder opens and reports a huge length; a device reports none it holds.
+    const Case cases[] = {
+        {folder / "six", kReadFileToStringLimit, true, "abcdef"},
+        {folder / "six", 6, true, "abcdef"},
+        {folder / "six", 5, false, ""},
+        {folder / "folder", kReadFileToStringLimit, false, ""},
+        {"/dev/zero", kReadFileToStringLimit, false, ""},
+        {"/dev/null", kReadFileToStringLimit, false, ""},
+    };
+    for (const Case& test : cases)
+    {
+        std::string text = "stale";
+        EXPECT_EQ(ReadFileToString(test.path, text, test.limit), test.read) << test.path << " " << test.limit;
+        EXPECT_EQ(text, test.text) << test.path;
+    }
+}
+
 TEST_F(FilesTest, FolderOperations)
 {
     EXPECT_TRUE(CreateDirectory(folder / "sub"));

@@ -19,17 +19,18 @@ int CallProbe(const char* methodName)
     return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
 }
 
-// The suite's manager names {engine, never loaded, scripts}, as a player
-// data folder would.
+// The suite's manager names {engine, never loaded, scripts, scripts with a
+// missing dependency}, as a player data folder would.
 TEST(MonoManager, LoadsTheEngineAndScriptAssembliesButNeverIndexOne)
 {
     MonoManager& manager = GetMonoManager();
-    ASSERT_EQ(3u, manager.GetAssemblyNames().size());
+    ASSERT_EQ(4u, manager.GetAssemblyNames().size());
     EXPECT_EQ("NeverLoaded.dll", manager.GetAssemblyNames()[1]);
     EXPECT_EQ(MonoManager::kReloadSucceeded, manager.GetLoadResult());
     EXPECT_NE(nullptr, manager.GetImage(0));
     EXPECT_EQ(nullptr, manager.GetImage(1));
     EXPECT_NE(nullptr, manager.GetImage(2));
+    EXPECT_NE(nullptr, manager.GetImage(3));
 
     EXPECT_NE(nullptr, manager.FindClassInAllImages("MonoTestScripts", "Probe"));
     EXPECT_EQ(nullptr, manager.FindClassInAllImages("NeverLoadedScripts", "NeverLoadedClass"));

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -588,6 +589,74 @@ TEST(ScriptFields, ReferencesTravelAsInstanceIDsAndRemap)
     Remap(copy, identity, false);
     EXPECT_EQ(nullptr, Get<MonoObject*>(copy, "target"));
     DestroyObjectImmediate(first);
+}
+
+// Damaged data can name an object of any class in a reference field; scripts
+// trust the field's type, so a mismatched reference reads as null with a
+// warning naming the field, and an object of a derived class is kept.
+TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
+{
+    Ardyn::GameObject* holder = CreateGameObject("Holder", "Transform", nullptr);
+    MonoObject* gameObject = ObjectToScriptingObject(holder);
+    MonoObject* transform = ObjectToScriptingObject(holder->QueryComponent<Transform>());
+    ASSERT_NE(nullptr, transform);
+
+    struct Case
+    {
+        const char* written;
+        MonoObject* value;
+        const char* read;
+        MonoObject* expected;
+        const char* fieldType;
+    };
+    const Case cases[] = {
+        {"GameObjectReferences", gameObject, "TransformReferences", nullptr, "Transform"},
+        {"TransformReferences", transform, "GameObjectReferences", nullptr, "GameObject"},
+        {"TransformReferences", transform, "ComponentReferences", transform, nullptr},
+        {"GameObjectReferences", gameObject, "ComponentReferences", nullptr, "Component"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.written) + " read as " + test.read);
+        MonoObject* source = New(Fixture(test.written));
+        SetReference(source, "one", test.value);
+        MonoArray* many = NewArray(mono_object_get_class(test.value), 1);
+        SetScriptingArrayObject(many, 0, test.value);
+        SetReference(source, "many", many);
+        const Bytes bytes = Write(source);
+
+        CapturedLog log;
+        MonoObject* read = New(Fixture(test.read));
+        Read(read, bytes);
+        EXPECT_EQ(test.expected, Get<MonoObject*>(read, "one"));
+        MonoArray* readMany = Get<MonoArray*>(read, "many");
+        ASSERT_NE(nullptr, readMany);
+        ASSERT_EQ(1u, mono_array_length(readMany));
+        EXPECT_EQ(test.expected, GetScriptingArrayObject(readMany, 0));
+        if (test.fieldType == nullptr)
+        {
+            EXPECT_EQ(0, log.Count("reads as null"));
+            continue;
+        }
+        const std::string warning = FormatString("of type %s names object %d 'Holder'", test.fieldType,
+                                                 GetInstanceIDFromScriptingObject(test.value));
+        EXPECT_EQ(1, log.Count("The reference field 'one' " + warning));
+        EXPECT_EQ(1, log.Count("The reference field 'many' " + warning));
+    }
+
+    // The remap pass checks what it is handed too.
+    MonoObject* typed = New(Fixture("TransformReferences"));
+    SetReference(typed, "one", transform);
+    MonoArray* many = NewArray(mono_object_get_class(transform), 1);
+    SetScriptingArrayObject(many, 0, transform);
+    SetReference(typed, "many", many);
+    CapturedLog log;
+    MapFunctor functor(GetInstanceIDFromScriptingObject(transform), holder->GetInstanceID());
+    Remap(typed, functor, true);
+    EXPECT_EQ(nullptr, Get<MonoObject*>(typed, "one"));
+    EXPECT_EQ(nullptr, GetScriptingArrayObject(Get<MonoArray*>(typed, "many"), 0));
+    EXPECT_EQ(2, log.Count("a GameObject: it reads as null"));
+    DestroyObjectImmediate(holder);
 }
 
 TEST(ScriptFields, NestedValuesAndTheirRemapList)

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptReferenceWalker.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/UnusedAssets.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
+#include "Tests/Support/CapturedLog.h"
 
 namespace
 {
@@ -111,6 +113,36 @@ TEST(ScriptReferenceWalk, StaticsReportEveryReachedEngineObjectOnce)
     DestroyObjectImmediate(kept);
     DestroyObjectImmediate(inPair);
     DestroyObjectImmediate(inCycle);
+}
+
+// A script assembly whose dependency is missing: the classes that need it are
+// skipped, named by each walk, and the walk goes on through the others.
+TEST(ScriptReferenceWalk, ClassesThatNeedAMissingAssemblyAreSkippedWithAMessage)
+{
+    BindWalkerCall();
+    MonoClass* fine = ManagedTestHost::FindClass("MissingDependencyScripts", "NeedsNothingMissing");
+    ASSERT_NE(nullptr, fine);
+    Ardyn::GameObject* kept = NewGameObject("Kept");
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), fine),
+                                mono_class_get_field_from_name(fine, "kept"), ObjectToScriptingObject(kept));
+
+    CapturedLog log;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        Reports reports;
+        ReportScriptReferencesFromStatics(&Reports::Report, &reports);
+        EndScriptReferenceWalk();
+        EXPECT_EQ(1, reports.counts[kept->GetInstanceID()]);
+    }
+    for (const char* name : {"DerivedFromMissing", "HoldsMissing"})
+        EXPECT_EQ(2, log.Count(FormatString("The script class MissingDependencyScripts.%s of MissingDependency.dll "
+                                            "cannot be loaded",
+                                            name)))
+            << name;
+    EXPECT_EQ(0, log.Count("NeedsNothingMissing"));
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), fine),
+                                mono_class_get_field_from_name(fine, "kept"), nullptr);
+    DestroyObjectImmediate(kept);
 }
 
 TEST(ScriptReferenceWalk, AnAssetHeldByAStaticFieldOrACoroutineSurvivesTheCollection)

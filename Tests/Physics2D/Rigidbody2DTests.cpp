@@ -9,9 +9,12 @@
 #include <string>
 
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -332,6 +335,46 @@ TEST_F(Rigidbody2DTest, ARigidbodyAddedAtRunTimeTakesTheColliderFromTheGroundBod
     DestroyObjectImmediate(&Get<Rigidbody2D>(g));
     ASSERT_EQ(Get<BoxCollider2D>(g).GetFixtureCount(), 1);
     EXPECT_EQ(Get<BoxCollider2D>(g).GetFixture(0)->GetBody(), GetPhysics2DGroundBody());
+}
+// Damaged scene data: a 2D component names a game object whose Transform does
+// not resolve and whose list lacks the component; the load-time check puts it
+// back on its game object, where it makes no body and no shapes and says why.
+TEST_F(Rigidbody2DTest, ComponentsReattachedToAGameObjectWithoutATransformMakeNothing)
+{
+    struct Case
+    {
+        const char* className;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Rigidbody2D", "Rigidbody2D on game object 'No Transform' has no Transform: it makes no body"},
+        {"BoxCollider2D", "BoxCollider2D on game object 'No Transform' has no Transform: it makes no shapes"},
+        {"CircleCollider2D", "CircleCollider2D on game object 'No Transform' has no Transform: it makes no shapes"},
+        {"PolygonCollider2D", "PolygonCollider2D on game object 'No Transform' has no Transform: it makes no shapes"},
+        {"EdgeCollider2D", "EdgeCollider2D on game object 'No Transform' has no Transform: it makes no shapes"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.className);
+        Ardyn::GameObject* gameObject = CreateGameObject("No Transform", static_cast<const char*>(nullptr));
+        ASSERT_EQ(gameObject->GetTransform(), nullptr);
+        Object* object =
+            Object::CreateObjectByClassID(ClassNameToID(test.className), 0, kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr);
+        Ardyn::Component* component = static_cast<Ardyn::Component*>(object);
+        component->Reset();
+        component->SetGameObjectInternal(gameObject);
+
+        EngineLogCapture log;
+        component->CheckConsistency();
+        EXPECT_EQ(gameObject->GetComponentIndex(component), 0);
+        EXPECT_EQ(log.Count(test.message), 1);
+        if (Rigidbody2D* body = dynamic_cast<Rigidbody2D*>(component))
+            EXPECT_EQ(body->GetBody(), nullptr);
+        if (Collider2D* collider = dynamic_cast<Collider2D*>(component))
+            EXPECT_EQ(collider->GetFixtureCount(), 0);
+        DestroyObjectImmediate(gameObject);
+    }
 }
 } // namespace
 } // namespace Physics2DTests

@@ -85,11 +85,21 @@ TEST_F(LevelStateTest, LevelsResolveByNameIgnoringCaseOrByIndex)
 
 TEST_F(LevelStateTest, UnknownLevelsAndMissingFilesAreRefused)
 {
+    const std::string notInTheSettings =
+        ") couldn't be loaded because it has not been added to the build settings.\n"
+        "To add a level to the build settings use the menu File->Build Settings...";
+    // A level the settings list whose file is not in the data folder says so.
+    const std::string fileMissing = ") couldn't be loaded because its file 'level2' is missing from the data folder";
     const struct
     {
         const char* name;
         int index;
-    } cases[] = {{"Nowhere", -1}, {"", 7}, {"Missing", -1}, {"", 3}, {"", -5}};
+        std::string message;
+    } cases[] = {{"Nowhere", -1, "Level 'Nowhere' (-1" + notInTheSettings},
+                 {"", 7, "Level '' (7" + notInTheSettings},
+                 {"Missing", -1, "Level 'Missing' (3" + fileMissing},
+                 {"", 3, "Level '' (3" + fileMissing},
+                 {"", -5, "Level '' (-5" + notInTheSettings}};
     for (const auto& c : cases)
     {
         CapturedLog log;
@@ -99,11 +109,8 @@ TEST_F(LevelStateTest, UnknownLevelsAndMissingFilesAreRefused)
         EXPECT_EQ("", levelPath);
         EXPECT_EQ("", assetPath);
         EXPECT_EQ(-1, resolved);
-        const std::string message =
-            std::string("Level '") + c.name + "' (" + std::to_string(c.index) +
-            ") couldn't be loaded because it has not been added to the build settings.\n"
-            "To add a level to the build settings use the menu File->Build Settings...";
-        EXPECT_EQ(1, log.Count(message)) << c.name << c.index;
+        EXPECT_EQ(1, log.Count(c.message)) << c.name << c.index;
+        EXPECT_EQ(1, log.Count("couldn't be loaded")) << c.name << c.index;
     }
 }
 

@@ -24,7 +24,9 @@ set(changes
     "Scenes/KitData.json|\"box\": [1, 1, 16, 16]|\"box\": [50, 1, 16, 16]|Content: Scenes/KitData.json: drawnFont: the glyph of character 111 \\(50, 1, 16 x 16\\) must lie inside the 64 x 32 image"
     "Scenes/KitData.json|\"lineHeight\": 18|\"lineHeight\": 18, \"size\": 12|Content: Scenes/KitData.json: drawnFont: unknown entry 'size' of a font drawn as an image"
     "Scenes/KitData.json|\"image\": \"KitData/atlas.png\",\n                \"lineHeight|\"image\": \"Kit/atlas.txt\",\n                \"lineHeight|Content: Scenes/KitData.json: drawnFont: the image is not a PNG or JPEG image"
-    "Scenes/KitData.json|\"script\": \"collectionScript\",\n                \"name\": \"Atlas|\"script\": \"spriteShader\",\n                \"name\": \"Atlas|atlasSprites: \"script\" names no script of the content")
+    "Scenes/KitData.json|\"script\": \"collectionScript\",\n                \"name\": \"Atlas|\"script\": \"spriteShader\",\n                \"name\": \"Atlas|atlasSprites: \"script\" names no script of the content"
+    "Project.json|\"settings\": \"ProjectSettings.json\"|\"settings\": \"\"|can not read [^\n]*/Content[0-9]+/?\n"
+    "Project.json|\"Scenes/KitData.json\"|\"Scenes\"|can not read [^\n]*/Content[0-9]+/Scenes\n")
 set(index 0)
 foreach(change ${changes})
     string(REPLACE "|" ";" parts "${change}")

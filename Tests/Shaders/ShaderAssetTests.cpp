@@ -48,10 +48,10 @@ TEST_F(ShaderAssets, UnusableShadersReportAndDrawWithTheErrorShader)
         const char* logged;
     };
     const Case cases[] = {
-        // Does not parse.
+        // Does not parse, and the log says why.
         {"Shader \"Broken\" { SubShader { Pass { ZTest Sideways } } }",
          {"WARNING: Shader ", "Unsupported: 'Broken' - Setting to default shader.\n"},
-         nullptr},
+         "Shader error in 'Broken': "},
         // No subshader survives: the shader is not built.
         {"Shader \"Lonely\" { SubShader { UsePass \"Missing/PASS\" } }",
          {"WARNING: Shader ", "Unsupported: 'Lonely' - Setting to default shader.\n"},

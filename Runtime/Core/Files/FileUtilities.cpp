@@ -82,22 +82,26 @@ bool ReadFileToBuffer(const std::string& path, void* buffer, size_t length)
     return ok;
 }
 
-bool ReadFileToString(const std::string& path, std::string& text)
+bool ReadFileToString(const std::string& path, std::string& text, size_t maxLength)
 {
     text.clear();
     FILE* file = OpenFile(path, kReadPermission);
     if (file == nullptr)
         return false;
-    off_t length = -1;
-    if (fseeko(file, 0, SEEK_END) == 0)
-        length = ftello(file);
-    if (length < 0 || fseeko(file, 0, SEEK_SET) != 0)
+    // A folder or a device opens too, and reports a length it does not hold:
+    // only a regular file's length is its size, and it is bounded before the
+    // string is sized to it.
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<unsigned long long>(status.st_size) > maxLength)
     {
         std::fclose(file);
         return false;
     }
-    text.resize(static_cast<size_t>(length));
-    const bool ok = length == 0 || std::fread(&text[0], 1, text.size(), file) == text.size();
+    const size_t length = static_cast<size_t>(status.st_size);
+    text.resize(length);
+    // A file that shrank since fstat is a short read, reported as a failure.
+    const bool ok = length == 0 || std::fread(&text[0], 1, length, file) == length;
     std::fclose(file);
     if (!ok)
         text.clear();

@@ -20,8 +20,11 @@ std::string ConvertToPlatformPath(const std::string& path);
 size_t GetFileLength(const std::string& path);
 // True when the file has at least length bytes and the first length were read.
 bool ReadFileToBuffer(const std::string& path, void* buffer, size_t length);
-// On failure the text is emptied.
-bool ReadFileToString(const std::string& path, std::string& text);
+// Whole-file reads are bounded: no data file of the engine comes near this.
+constexpr size_t kReadFileToStringLimit = size_t(1) << 30;
+// Reads a regular file of at most maxLength bytes; folders, devices, larger
+// files and files that cannot be read fail. On failure the text is emptied.
+bool ReadFileToString(const std::string& path, std::string& text, size_t maxLength = kReadFileToStringLimit);
 bool WriteBytesToFile(const void* data, size_t length, const std::string& path);
 
 bool FileExists(const std::string& path);

@@ -151,6 +151,29 @@ public class ArrayFields : MonoBehaviour
     public GameObject target;
 }
 
+// Two classes whose stored bytes have the same layout: references of one
+// read as the other's are references of the wrong class.
+public class GameObjectReferences : MonoBehaviour
+{
+    public GameObject one;
+    public GameObject[] many;
+    public List<GameObject> list;
+}
+
+public class TransformReferences : MonoBehaviour
+{
+    public Transform one;
+    public Transform[] many;
+    public List<Transform> list;
+}
+
+public class ComponentReferences : MonoBehaviour
+{
+    public Component one;
+    public Component[] many;
+    public List<Component> list;
+}
+
 public class CallbackFields : MonoBehaviour, ISerializationCallbackReceiver
 {
     public int value;

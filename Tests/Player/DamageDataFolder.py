@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Damages a copy of a player data folder in place, for the damaged-data tests:
+
+    DamageDataFolder.py FOLDER OPERATION [ARGUMENT ...] [-- OPERATION ...]
+
+remove FILE                      the file is gone
+folder FILE                      the file is replaced by an empty folder
+truncate FILE SIZE               the file keeps its first SIZE bytes
+write FILE OFFSET HEX            the bytes at OFFSET become HEX
+object FILE CLASSID N OFFSET HEX the bytes at OFFSET of the N-th object (from
+                                 0) of class CLASSID in the serialized file
+                                 become HEX (the file is version 9, as the
+                                 content builder writes it)
+flip SEED COUNT                  COUNT bytes of the folder's data files,
+                                 chosen by the seeded generator (file, then
+                                 offset), get one bit each flipped; prints
+                                 what it changed
+Offsets may be negative (from the end). Every operation fails loudly when
+its file or object is missing, so a test never runs on an undamaged copy."""
+import os
+import random
+import struct
+import sys
+
+HEADER_SIZE = 20
+
+
+def objects_of(blob):
+    """(path ID, class ID, start in the file, size) of each object record."""
+    _, _, version, data_offset = struct.unpack(">IIII", blob[:16])
+    if version != 9:
+        raise SystemExit("serialized file version %d, not 9" % version)
+    at = blob.index(b"\0", HEADER_SIZE) + 1
+    _, type_trees, long_ids, count = struct.unpack("<iiii", blob[at:at + 16])
+    if type_trees != 0 or long_ids != 0:
+        raise SystemExit("serialized file with type trees or long IDs")
+    at += 16
+    found = []
+    for _ in range(count):
+        path_id, start, size, _, class_id, _ = struct.unpack("<iiiihh", blob[at:at + 20])
+        found.append((path_id, class_id, data_offset + start, size))
+        at += 20
+    return found
+
+
+def patch(path, offset, data):
+    blob = bytearray(open(path, "rb").read())
+    if offset < 0:
+        offset += len(blob)
+    if offset < 0 or offset + len(data) > len(blob):
+        raise SystemExit("%s: %d bytes at %d lie outside its %d bytes" % (path, len(data), offset, len(blob)))
+    blob[offset:offset + len(data)] = data
+    open(path, "wb").write(blob)
+
+
+def data_files(folder):
+    files = []
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            if not name.endswith(".mdb") and os.path.getsize(path) > 0:
+                files.append(path)
+    return sorted(files)
+
+
+def run(folder, operation, args):
+    if operation == "flip":
+        generator = random.Random(int(args[0]))
+        files = data_files(folder)
+        for _ in range(int(args[1])):
+            path = generator.choice(files)
+            size = os.path.getsize(path)
+            offset = generator.randrange(size)
+            bit = generator.randrange(8)
+            blob = bytearray(open(path, "rb").read())
+            blob[offset] ^= 1 << bit
+            open(path, "wb").write(blob)
+            print("flipped bit %d of byte %d of %s" % (bit, offset, os.path.relpath(path, folder)))
+        return
+    path = os.path.join(folder, args[0])
+    if not os.path.isfile(path):
+        raise SystemExit("%s is not a file" % path)
+    if operation == "remove":
+        os.remove(path)
+    elif operation == "folder":
+        os.remove(path)
+        os.mkdir(path)
+    elif operation == "truncate":
+        blob = open(path, "rb").read()
+        open(path, "wb").write(blob[:int(args[1])])
+    elif operation == "write":
+        patch(path, int(args[1], 0), bytes.fromhex(args[2]))
+    elif operation == "object":
+        class_id, index, offset = int(args[1]), int(args[2]), int(args[3], 0)
+        records = [r for r in objects_of(open(path, "rb").read()) if r[1] == class_id]
+        if index >= len(records):
+            raise SystemExit("%s has %d objects of class %d, not %d" % (path, len(records), class_id, index + 1))
+        _, _, start, size = records[index]
+        if offset < 0:
+            offset += size
+        data = bytes.fromhex(args[4])
+        if offset < 0 or offset + len(data) > size:
+            raise SystemExit("%s: offset %d is outside the %d bytes of the object" % (path, offset, size))
+        patch(path, start + offset, data)
+    else:
+        raise SystemExit("unknown operation " + operation)
+
+
+def main(argv):
+    folder = argv[1]
+    words = argv[2:]
+    while words:
+        step = words[:words.index("--")] if "--" in words else words
+        words = words[len(step) + 1:]
+        run(folder, step[0], step[1:])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
