@@ -57,6 +57,7 @@ void RegisterRenderingClasses()
     RenderSettings::RegisterKeptClass();
     LightmapSettings::RegisterKeptClass();
     SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
+    SetPendingUploadsHook(UploadPendingTextures);
     Camera::RegisterKeptClass();
     FlareLayer::RegisterKeptClass();
     HaloManager::RegisterKeptClass();

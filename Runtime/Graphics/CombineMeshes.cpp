@@ -94,6 +94,18 @@ bool CheckInstances(const dynamic_array<CombineInstance>& instances, const Mesh&
             return false;
         }
     }
+    // A mesh's indices are 16 bits: more vertices in all could not be
+    // addressed, and would wrap onto the first ones.
+    uint64_t vertexCount = 0;
+    for (const CombineInstance& instance : instances)
+        if (Contributes(instance))
+            vertexCount += instance.mesh->GetVertexCount();
+    if (vertexCount > 0xFFFF)
+    {
+        LogMessageFormat("", __LINE__, kLogModeError,
+                         "Mesh.vertices is too large. A mesh may not have more than 65000 vertices.");
+        return false;
+    }
     return true;
 }
 

@@ -564,7 +564,8 @@ bool Mesh::SetIndicesChecked(const void* indices, uint32_t count, uint32_t subme
         {
             const uint32_t index =
                 input16 ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
-            if (index >= vertexCount)
+            // Stored indices are 16 bits: a larger one would wrap onto another vertex.
+            if (index >= vertexCount || index > 0xFFFF)
             {
                 ErrorStringWithContext("Failed setting triangles. Some indices are referencing out of bounds "
                                        "vertices.",

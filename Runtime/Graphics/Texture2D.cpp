@@ -96,6 +96,10 @@ Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode)
 
 Texture2D::~Texture2D()
 {
+    // A texture read on the loading thread may go before its upload.
+    gPendingMutex.Lock();
+    gPendingUploads.erase(std::remove(gPendingUploads.begin(), gPendingUploads.end(), this), gPendingUploads.end());
+    gPendingMutex.Unlock();
     FreeImageData();
     Texture2D::ReleaseNativeResources();
 }
@@ -395,8 +399,9 @@ void UploadPendingTextures()
     const bool holdLock = bytes > 0x80000;
     if (!holdLock)
         gPendingMutex.Unlock();
+    // One the integration already uploaded is not marked for upload any more.
     for (Texture2D* texture : textures)
-        if (texture->GetRawImageData() != nullptr)
+        if (texture->GetRawImageData() != nullptr && !texture->IsUploaded())
             texture->UploadTexture(false);
     if (holdLock)
         gPendingMutex.Unlock();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Objects/IPhysics.h"
 #include "Runtime/Particles/ParticleSystemParticles.h"
 #include "Runtime/Particles/ParticleSystemState.h"
@@ -52,6 +53,12 @@ void InitialModule::CheckConsistency()
     startSize.BuildOptimized(ClampAtLeast(startSize.scalar, 0.0f), startSize.minMaxState);
     if (maxNumParticles < 1)
         maxNumParticles = 0;
+    if (maxNumParticles > kMaxParticleLimit)
+    {
+        ErrorStringMsg("Particle system 'Max Particles' %d is above the limit of %d; it is lowered to %d.",
+                       maxNumParticles, kMaxParticleLimit, kMaxParticleLimit);
+        maxNumParticles = kMaxParticleLimit;
+    }
 }
 
 void InitialModule::Seed(uint32_t randomSeed)

@@ -19,6 +19,10 @@ struct Matrix4x4f;
 class InitialModule : public ParticleSystemModule
 {
 public:
+    // The most particles one system holds: about 80 bytes each, so a stored
+    // cap near the int range would ask for some 180 GB in a single step.
+    static const int kMaxParticleLimit = 1000000;
+
     InitialModule();
 
     // The stored seed, or the next system seed when it is 0.

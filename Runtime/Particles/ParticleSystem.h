@@ -167,7 +167,11 @@ protected:
 private:
     enum
     {
-        kMaxSubEmitterChain = 32
+        kMaxSubEmitterChain = 32,
+        // The most steps one update takes: a huge simulation speed would
+        // otherwise keep a frame stepping for ever (and, far enough, the
+        // accumulated time no longer shrinks by a step).
+        kMaxStepsPerUpdate = 65536
     };
     static uintptr_t UpdateJob(void* system);
     static dynamic_array<ParticleSystem*>& ActiveListStorage() { return GetActiveList(); }

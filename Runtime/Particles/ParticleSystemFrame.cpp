@@ -216,7 +216,9 @@ uint64_t ParticleSystem::EstimateEmissionCount(float dt, bool fixedStep) const
     float accumulated = state.accumulatedTime + scaledDt;
     float t = state.time;
     uint64_t sum = 0;
-    while (accumulated >= step)
+    // No more steps than the update takes: it cuts a frame to as many, and
+    // far enough a step no longer shrinks the accumulated time.
+    for (int i = 0; accumulated >= step && i < kMaxStepsPerUpdate; ++i)
     {
         const float t0 = t;
         t += step;

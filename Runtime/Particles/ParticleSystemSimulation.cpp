@@ -16,10 +16,6 @@
 namespace
 {
 const float kMaxStep = 0.03f;
-// The most steps one update takes: a huge simulation speed would otherwise
-// keep a frame stepping for ever (and, far enough, the accumulated time no
-// longer shrinks by a step).
-const int kMaxStepsPerUpdate = 65536;
 const float kInfinity = std::numeric_limits<float>::infinity();
 
 Vector3f Translation(const Matrix4x4f& m)

@@ -324,6 +324,11 @@ void Cloth::SetEnabled(bool value)
     Super::SetEnabled(value);
     m_DisabledRequestHeld = !value;
     ChangePauseCount(!value);
+    // The enabled component sets the kit cloth's acceleration afresh every
+    // step, and the cloth scene's step scales what it finds; a disabled one
+    // leaves zero, which stays zero however often it is scaled.
+    if (!value && m_Cloth != nullptr)
+        m_Cloth->setExternalAcceleration(NxVec3(0, 0, 0));
 }
 
 void Cloth::OnLoaded(int mode)

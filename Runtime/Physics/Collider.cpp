@@ -81,7 +81,9 @@ void Collider::OnLoaded(int mode)
     Super::OnLoaded(mode);
     if (!IsActiveAndEnabled())
     {
-        Collider::DestroyShape();
+        // The class's own release, as for disabling: a mesh collider's
+        // private cooked mesh goes with its shape.
+        DestroyShape();
         return;
     }
     if (m_Shape != nullptr)

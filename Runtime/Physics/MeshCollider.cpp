@@ -146,14 +146,26 @@ void MeshCollider::RecreateShape()
 {
     if (m_Shape == nullptr)
         return;
-    void* kitMesh = nullptr;
+    NxConvexMesh* convexMesh = nullptr;
+    NxTriangleMesh* triangleMesh = nullptr;
     if (NxConvexShape* convex = m_Shape->isConvexMesh())
-        kitMesh = &convex->getConvexMesh();
+        convexMesh = &convex->getConvexMesh();
     else if (NxTriangleMeshShape* triangles = m_Shape->isTriangleMesh())
-        kitMesh = &triangles->getTriangleMesh();
+        triangleMesh = &triangles->getTriangleMesh();
     // The base release keeps the kit mesh and the user link.
     Collider::DestroyShape();
-    CreateMeshShape(kitMesh, nullptr);
+    CreateMeshShape(convexMesh != nullptr ? static_cast<void*>(convexMesh) : triangleMesh, nullptr);
+    // The new body may take no such shape (a triangle mesh on a dynamic
+    // body): a private mesh that found no shape goes at once, as in
+    // CreateShape.
+    if (m_Shape == nullptr && !m_SharedCooked)
+        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
+        {
+            if (convexMesh != nullptr)
+                sdk->releaseConvexMesh(*convexMesh);
+            if (triangleMesh != nullptr)
+                sdk->releaseTriangleMesh(*triangleMesh);
+        }
 }
 
 void MeshCollider::OnScaleChanged()

@@ -238,6 +238,12 @@ void SkinnedCloth::LateUpdate()
         if (IsFiniteVector(acceleration))
             m_Cloth->setExternalAcceleration(ToKit(acceleration));
     }
+    else if (m_Cloth != nullptr)
+    {
+        // Nothing sets it afresh without a renderer: zero, which the cloth
+        // scene's scaling keeps at zero.
+        m_Cloth->setExternalAcceleration(NxVec3(0, 0, 0));
+    }
     if (m_BlendWeight != m_BlendTarget)
     {
         if (m_BlendTime == 0)

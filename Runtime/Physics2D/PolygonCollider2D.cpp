@@ -4,6 +4,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Runtime/Camera/LocalBounds.h"
 #include "Runtime/Core/Log.h"
@@ -25,13 +26,13 @@ float DistanceSquared(const Vector2f& a, const Vector2f& b)
 }
 } // namespace
 
-void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
-                           std::vector<b2PolygonShape>& outPieces, bool& outTessellationFailed)
+PolygonDecompositionResult DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
+                                                 std::vector<b2PolygonShape>& outPieces)
 {
     outPieces.clear();
-    outTessellationFailed = false;
     Tessellator2D tessellator;
     bool added = false;
+    size_t points = 0;
     std::vector<Vector2f> kept;
     for (const Polygon2D::Path& path : paths.GetPaths())
     {
@@ -54,15 +55,19 @@ void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
                 kept.push_back(p);
         }
         if (usable && !kept.empty())
+        {
+            points += kept.size();
+            if (points > size_t(kMaxDecompositionPoints))
+                return kDecompositionTooManyPoints;
             tessellator.AddContour(kept.data(), int(kept.size()));
+        }
     }
     if (!added)
-        return;
+        return kDecompositionDone;
     if (!tessellator.Tessellate(kMaxPolygonVertices2D))
-    {
-        outTessellationFailed = true;
-        return;
-    }
+        return kDecompositionCrossing;
+    if (tessellator.GetElementCount() > kMaxDecompositionPieces)
+        return kDecompositionTooManyPieces;
     const std::vector<Vector2f>& vertices = tessellator.GetVertices();
     for (int e = 0; e < tessellator.GetElementCount(); ++e)
     {
@@ -81,6 +86,7 @@ void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
         if (MakeConvexPolygonShape(piece, count, shape))
             outPieces.push_back(shape);
     }
+    return kDecompositionDone;
 }
 
 PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
@@ -101,13 +107,25 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignoredBody)
     if (!FindBodyAndShapeMatrix(ignoredBody, body, matrix))
         return;
     std::vector<b2PolygonShape> pieces;
-    bool crossing = false;
-    DecomposePolygonPaths(paths, matrix, pieces, crossing);
-    if (crossing)
+    const PolygonDecompositionResult result = DecomposePolygonPaths(paths, matrix, pieces);
+    if (result != kDecompositionDone)
     {
-        LogMessage("PolygonCollider2D: the outline crosses itself and cannot be decomposed; the collider has "
-                   "no shape",
-                   0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID());
+        char message[256];
+        if (result == kDecompositionCrossing)
+            snprintf(message, sizeof(message),
+                     "PolygonCollider2D: the outline crosses itself and cannot be decomposed; the collider has no "
+                     "shape");
+        else if (result == kDecompositionTooManyPoints)
+            snprintf(message, sizeof(message),
+                     "PolygonCollider2D: the outline has more than %d points and is not decomposed; the collider "
+                     "has no shape",
+                     kMaxDecompositionPoints);
+        else
+            snprintf(message, sizeof(message),
+                     "PolygonCollider2D: the outline makes more than %d convex pieces and is not decomposed; the "
+                     "collider has no shape",
+                     kMaxDecompositionPieces);
+        LogMessage(message, 0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID());
         SetShapeInvalid();
         return;
     }

@@ -52,8 +52,25 @@ private:
     Polygon2D m_Poly;
 };
 
+// What a decomposition gave besides its pieces.
+enum PolygonDecompositionResult
+{
+    kDecompositionDone,
+    // The outlines cross themselves or each other.
+    kDecompositionCrossing,
+    // More points than kMaxDecompositionPoints reach the tessellator.
+    kDecompositionTooManyPoints,
+    // More convex pieces than kMaxDecompositionPieces come out.
+    kDecompositionTooManyPieces
+};
+// The bounds of one decomposition's work: the crossing check compares the
+// outline's edges pairwise, and every piece becomes a fixture.
+const int kMaxDecompositionPoints = 4096;
+const int kMaxDecompositionPieces = 1024;
+
 // The convex pieces covering the paths mapped through the matrix; empty
 // when nothing usable survives. Outlines that cross themselves or each other
-// are refused whole (outTessellationFailed).
-void DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
-                           std::vector<b2PolygonShape>& outPieces, bool& outTessellationFailed);
+// and outlines past the bounds above are refused whole (no pieces and the
+// reason).
+PolygonDecompositionResult DecomposePolygonPaths(const Polygon2D& paths, const Matrix4x4f& matrix,
+                                                 std::vector<b2PolygonShape>& outPieces);

@@ -5,7 +5,8 @@
 // out, filled by the odd winding rule (so an inner contour is a hole). The
 // triangulation is the shared polygon tessellator's (GLU); the
 // triangles are then merged into convex polygons within the vertex limit.
-// Contours that cross themselves or each other are refused.
+// Contours that cross themselves or each other are refused, before GLU
+// sees them: GLU would first work out every crossing.
 
 #include <cstddef>
 #include <vector>
@@ -21,6 +22,8 @@ public:
 
     void AddContour(const Vector2f* points, int count);
     // False when the contours could not be tessellated (crossing edges).
+    // The crossing check compares edges pairwise: the caller bounds the
+    // number of points.
     bool Tessellate(int maxPolygonSize);
 
     // The contours' points in order (crossings are refused, so no others).
@@ -34,7 +37,10 @@ public:
     const int* GetElement(int index) const { return &m_Elements[size_t(index) * m_MaxPolygonSize]; }
 
 private:
+    bool ContoursCross() const;
+
     PolygonTessellator m_Tessellator;
+    std::vector<int> m_ContourStarts;
     std::vector<int> m_Elements;
     int m_MaxPolygonSize = 0;
 };

@@ -20,6 +20,13 @@ const float kLevelReadProgress = 0.9f;
 PreloadManager* gPreloadManager = nullptr;
 LevelIntegrationFunction* gLevelIntegration = nullptr;
 AdditiveLevelLoadHook* gAdditiveLevelLoadHook = nullptr;
+PendingUploadsHook* gPendingUploadsHook = nullptr;
+
+void RunPendingUploadsHook()
+{
+    if (gPendingUploadsHook != nullptr)
+        gPendingUploadsHook();
+}
 
 void LogSemaphoreFailure(const char* action, int error)
 {
@@ -107,6 +114,7 @@ void PreloadLevelOperation::RunOnLoadingThread()
 
 bool PreloadLevelOperation::IntegrateOnMainThread()
 {
+    RunPendingUploadsHook();
     if (gLevelIntegration != nullptr)
         gLevelIntegration(m_LoadMode, m_LevelIndex, m_LevelPath, m_AwakeQueue);
     else
@@ -261,6 +269,7 @@ void PreloadManager::IntegrationStep(bool force)
 {
     if (m_IntegrationSleep)
         Thread::Sleep(0.001);
+    RunPendingUploadsHook();
 
     bool hasWork;
     {
@@ -408,6 +417,11 @@ void StopPreloadManager()
 {
     if (gPreloadManager != nullptr)
         gPreloadManager->Stop();
+}
+
+void SetPendingUploadsHook(PendingUploadsHook* hook)
+{
+    gPendingUploadsHook = hook;
 }
 
 void SetAdditiveLevelLoadHook(AdditiveLevelLoadHook* hook)

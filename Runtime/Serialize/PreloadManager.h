@@ -158,6 +158,12 @@ typedef void AdditiveLevelLoadHook(AwakeQueue& queue);
 void SetAdditiveLevelLoadHook(AdditiveLevelLoadHook* hook);
 void RunAdditiveLevelLoadHook(AwakeQueue& queue);
 
+// Run on the main thread at the start of every integration step and before
+// a level load is integrated: the rendering library installs the upload of
+// the textures the loading thread read.
+typedef void PendingUploadsHook();
+void SetPendingUploadsHook(PendingUploadsHook* hook);
+
 // Creates and queues a level load; the caller owns the one reference it gets.
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath,
                                                 int levelIndex, int loadMode, bool mustCompleteNextFrame);

@@ -46,6 +46,27 @@ const char* const kShaderNames[DetailRenderer::kModeCount] = {
     "Hidden/TerrainEngine/Details/BillboardWavingDoublePass", "Hidden/TerrainEngine/Details/Vertexlit",
     "Hidden/TerrainEngine/Details/WavingDoublePass"};
 
+// The patches [first, last] along one axis within distance of the camera at
+// offset from the terrain corner, clamped to the terrain. Worked out in
+// double and clamped before the conversion to int: a far camera or a huge
+// distance lies outside int, and a NaN distance or position, or a terrain
+// of no size along the axis, covers no patch at all (an empty range).
+void PatchRange(int patchCount, float offset, float terrainSize, float distance, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    if (!(terrainSize > 0.0f) || !std::isfinite(terrainSize))
+        return;
+    const double P = double(patchCount);
+    const double centre = std::floor(P * double(offset) / double(terrainSize) + 0.5);
+    const double reach = std::ceil(double(distance) * P / double(terrainSize)) + 1.0;
+    const double low = centre - reach, high = centre + reach;
+    if (std::isnan(low) || std::isnan(high))
+        return;
+    first = int(std::clamp(low, 0.0, P - 1.0));
+    last = int(std::clamp(high, 0.0, P - 1.0));
+}
+
 void AddVector(RendererPropertyBlock& block, const FastPropertyName& name, float x, float y, float z, float w)
 {
     const float values[4] = {x, y, z, w};
@@ -154,12 +175,9 @@ void DetailRenderer::Render(Camera& camera, float D, int layer, float density)
     Transform* transform = camera.GetGameObject() != nullptr ? camera.GetGameObject()->GetTransform() : nullptr;
     const Vector3f c = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
     const Vector3f r = c - m_Position;
-    const int px = int(std::floor(float(P) * r.x / m_TerrainSize.x + 0.5f));
-    const int pz = int(std::floor(float(P) * r.z / m_TerrainSize.z + 0.5f));
-    const int ex = int(std::ceil(D * float(P) / m_TerrainSize.x)) + 1;
-    const int ez = int(std::ceil(D * float(P) / m_TerrainSize.z)) + 1;
-    const int x0 = std::clamp(px - ex, 0, P - 1), x1 = std::clamp(px + ex, 0, P - 1);
-    const int z0 = std::clamp(pz - ez, 0, P - 1), z1 = std::clamp(pz + ez, 0, P - 1);
+    int x0, x1, z0, z1;
+    PatchRange(P, r.x, m_TerrainSize.x, D, x0, x1);
+    PatchRange(P, r.z, m_TerrainSize.z, D, z0, z1);
     Plane planes[6];
     MatrixToFrustumPlanes(camera.GetWorldToClipMatrix(), planes);
     const bool billboards = m_Materials[0] != nullptr && m_Materials[0]->GetShader() != nullptr &&

@@ -167,6 +167,10 @@ int Font::GetCharacterIndex(int code) const
 
 void Font::NormalizeRequest(int& size, int& style) const
 {
+    // A dynamic font renders and records glyphs at most kMaximumCachedSize
+    // big: a larger request finds the glyph recorded at that size.
+    if (IsDynamic())
+        size = std::clamp(size == 0 ? m_FontSize : size, 0, int(kMaximumCachedSize));
     if (size == m_FontSize)
         size = 0;
     if (!IsDynamic() && (size != 0 || style != 0))

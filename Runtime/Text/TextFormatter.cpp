@@ -206,6 +206,13 @@ bool TextFormatter::ApplyFormatChanges(int& index)
     return true;
 }
 
+float TextFormatter::GlyphScale(int size) const
+{
+    if (m_Font.IsDynamic() && size > Font::kMaximumCachedSize)
+        return float(size) / float(Font::kMaximumCachedSize);
+    return 1.0f;
+}
+
 bool TextFormatter::LayoutGlyph(int index, uint16_t code)
 {
     const TextFormat& top = Top();
@@ -213,8 +220,9 @@ bool TextFormatter::LayoutGlyph(int index, uint16_t code)
     Rectf vert(0, 0, 0, 0), uv(0, 0, 0, 0);
     bool flipped = false;
     m_Font.GetCharacterRenderInfo(code, size, top.style, vert, uv, flipped);
-    const float advance = Round(m_Font.GetCharacterWidth(code, size, top.style));
-    vert = Rectf(Round(vert.x), Round(vert.y), Round(vert.width), Round(vert.height));
+    const float scale = GlyphScale(size);
+    const float advance = Round(scale * m_Font.GetCharacterWidth(code, size, top.style));
+    vert = Rectf(Round(scale * vert.x), Round(scale * vert.y), Round(scale * vert.width), Round(scale * vert.height));
     m_Advances[size_t(index)] = advance;
 
     if (!m_Font.m_KerningValues.empty() && m_PreviousCharacter != -1)
@@ -351,7 +359,7 @@ void TextFormatter::LayoutTab(int index)
 void TextFormatter::LayoutSpace(int index)
 {
     EmitCollapsedQuad(index);
-    const float advance = m_Font.GetCharacterWidth(kSpace, TopSize(), Top().style);
+    const float advance = GlyphScale(TopSize()) * m_Font.GetCharacterWidth(kSpace, TopSize(), Top().style);
     m_Advances[size_t(index)] = advance;
     if (m_SpaceWidth == 0)
     {

@@ -64,6 +64,9 @@ private:
     float LargestLineHeight(int first, int end) const;
     float FirstLineOffset(float height) const;
     bool ApplyFormatChanges(int& index);
+    // Glyphs of a dynamic font past the size it caches are drawn from the
+    // largest cached glyph, scaled up by this.
+    float GlyphScale(int size) const;
     bool LayoutGlyph(int index, uint16_t code);
     void LayoutTab(int index);
     void LayoutSpace(int index);

@@ -131,6 +131,41 @@ TEST(CombineMeshes, RefusalsLogAndLeaveTheTargetUnchanged)
     }
 }
 
+TEST(CombineMeshes, MoreVerticesThanSixteenBitIndicesReachAreRefused)
+{
+    const struct
+    {
+        uint32_t second;
+        bool combined;
+    } cases[] = {{25535, true}, {25536, false}, {65535, false}};
+    for (const auto& c : cases)
+    {
+        Pieces pieces;
+        Mesh* a = pieces.Add(Piece("A", 40000, 3));
+        Mesh* b = pieces.Add(Piece("B", c.second, 3));
+        Mesh* target = pieces.Add(Piece("Target", 5, 6));
+        dynamic_array<CombineInstance> instances(kMemTempAlloc);
+        instances.push_back(Instance(a));
+        instances.push_back(Instance(b));
+        EngineLogCapture log;
+        CombineMeshes(instances, *target, true, true);
+        EXPECT_EQ(c.combined ? 0 : 1,
+                  log.Count("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."))
+            << c.second;
+        if (c.combined)
+        {
+            ASSERT_EQ(40000u + c.second, target->GetVertexCount());
+            // B's last index lands past all of A's vertices, untruncated.
+            EXPECT_EQ(40000u + b->GetSubMeshIndices(0)[2], target->GetSubMeshIndices(0)[5]);
+        }
+        else
+        {
+            EXPECT_EQ(5u, target->GetVertexCount()) << c.second;
+            EXPECT_EQ(6u, target->GetTotalIndexCount()) << c.second;
+        }
+    }
+}
+
 TEST(CombineMeshes, ANullInstanceWarnsAndIsPassedOver)
 {
     Pieces pieces;

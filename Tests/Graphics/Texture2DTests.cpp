@@ -7,6 +7,8 @@
 #include "Runtime/Core/Image/ImageView.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Serialize/PreloadManager.h"
 #include "Tests/Graphics/TextureTestSupport.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -331,4 +333,29 @@ TEST_F(Texture2DTest, TexturesReadOnTheLoadingThreadUploadOnTheMainThread)
     EXPECT_EQ(0u, device.uploads.size());
     UploadPendingTextures();
     EXPECT_EQ(0u, device.uploads.size()) << "the list was emptied";
+}
+
+TEST_F(Texture2DTest, TheLoadersIntegrationStepUploadsTheQueueAndADestroyedTextureLeavesIt)
+{
+    RecordingGfxDevice device(m_Caps);
+    ObjectPtr<Texture2D> kept = MakeTexture2D();
+    Texture2D* dropped = MakeTexture2D().release();
+    ASSERT_TRUE(kept->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    ASSERT_TRUE(dropped->InitTexture(8, 8, kTexFormatRGBA32, 0, 1));
+    std::thread loader(
+        [&]
+        {
+            kept->ThreadAwake();
+            dropped->ThreadAwake();
+        });
+    loader.join();
+    // Gone before any upload: the queue must not keep it.
+    DestroyObjectImmediate(dropped);
+    GetPreloadManager().IntegrationStep(false);
+    ASSERT_EQ(1u, device.uploads.size());
+    EXPECT_EQ(kept->GetTextureID(), device.uploads[0].texture);
+    EXPECT_TRUE(kept->IsUploaded());
+    device.ClearRecords();
+    GetPreloadManager().IntegrationStep(false);
+    EXPECT_EQ(0u, device.uploads.size()) << "the queue was emptied";
 }

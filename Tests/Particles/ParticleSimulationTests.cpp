@@ -123,6 +123,18 @@ TEST_F(ParticleSimulation, AHugeSpeedCutsTheUpdateShortAndLogs)
     EXPECT_LT(system.GetState().accumulatedTime, 0.03f);
 }
 
+TEST_F(ParticleSimulation, TheEmissionEstimateOfAHugeSpeedEndsAtTheUpdatesStepLimit)
+{
+    // No particles and no emission: nothing ends the estimate's steps early,
+    // and frames past 0.03 s step 0.03 s or the fixed 0.02 s at a time.
+    ParticleSystem& system = System();
+    Plain(system, 0.0f);
+    system.GetReadOnlyState().speed = 1e30f;
+    for (bool fixedStep : {true, false})
+        for (float dt : {0.04f, 0.5f})
+            EXPECT_EQ(5u, system.EstimateEmissionCount(dt, fixedStep)) << fixedStep << " " << dt;
+}
+
 TEST_F(ParticleSimulation, SpeedZeroDoesNothingNotEvenTheBounds)
 {
     ParticleSystem& system = System();

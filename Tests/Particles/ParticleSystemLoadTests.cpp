@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Particles/ParticleTestSupport.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 using namespace ParticleTests;
 
@@ -237,6 +239,43 @@ TEST_F(ParticleSystemLoad, SettingsOutOfRangeLoadClamped)
         ParticleSystemRenderer& loaded = Keep(Reload(stored));
         EXPECT_FLOAT_EQ(c.expectedMaxSize, loaded.GetData().maxParticleSize) << c.name;
         EXPECT_FLOAT_EQ(c.expectedNormal, loaded.GetData().normalDirection) << c.name;
+    }
+}
+
+TEST_F(ParticleSystemLoad, AStoredParticleCapAboveTheLimitLoadsAtTheLimitWithAnError)
+{
+    // Writing passes the cap through the same consistency check, so the
+    // stored value is patched into the bytes after writing a marker.
+    const int32_t marker = 987654;
+    const int32_t limit = 1000000;
+    const struct
+    {
+        int32_t stored;
+        int32_t loaded;
+        int errors;
+    } cases[] = {
+        {limit, limit, 0},
+        {limit + 1, limit, 1},
+        {0x7FFFFFFF, limit, 1},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleSystem& stored = Keep(NewUnattached<ParticleSystem>());
+        stored.GetInitialModule().maxNumParticles = marker;
+        dynamic_array<unsigned char> bytes;
+        WriteObjectToMemory(stored, bytes, 0);
+        int found = 0;
+        for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+            if (std::memcmp(&bytes[i], &marker, 4) == 0)
+                std::memcpy(&bytes[i], &c.stored, 4), ++found;
+        ASSERT_EQ(1, found);
+        ParticleSystem& loaded = Keep(NewUnattached<ParticleSystem>());
+        EngineLogCapture log;
+        ReadObjectFromMemory(loaded, bytes, 0);
+        EXPECT_EQ(c.loaded, loaded.GetInitialModule().maxNumParticles) << c.stored;
+        EXPECT_EQ(c.errors, log.Count("Particle system 'Max Particles' " + std::to_string(c.stored) +
+                                      " is above the limit of 1000000; it is lowered to 1000000."))
+            << c.stored;
     }
 }
 

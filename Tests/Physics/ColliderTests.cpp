@@ -14,6 +14,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -332,6 +333,57 @@ TEST_F(ColliderTest, SceneRaysSeeEnabledCollidersAndTriggersAsTheManagerSays)
     box.SetEnabled(true);
     EXPECT_TRUE(manager.Raycast(ray, 100, hit, 0xFFFFFFFFu));
     EXPECT_EQ(hit.collider, &box);
+}
+
+TEST_F(ColliderTest, AScaledMeshCollidersPrivateMeshGoesWhenItsShapeCannotBeRemadeOrLoadsDisabled)
+{
+    Object* meshObject = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    meshObject->Reset();
+    meshObject->OnLoaded(kOnLoadedCreatedOrCloned);
+    Own(*meshObject);
+    Mesh& mesh = *static_cast<Mesh*>(meshObject);
+    const Vector3f positions[4] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    const uint32_t indices[6] = {0, 2, 1, 0, 3, 2};
+    mesh.SetVertices(positions, 4);
+    mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles);
+    const size_t before = GetKitSDK()->m_TriangleMeshes.size();
+    const auto scaledCollider = [&](const char* name) -> MeshCollider& {
+        Ardyn::GameObject& object = MakeEmpty(name, Vector3f(0, 0, 0));
+        TransformOf(object).SetLocalScale(Vector3f(2, 1, 2));
+        MeshCollider& collider = *static_cast<MeshCollider*>(AddComponentFromScript(object, "MeshCollider"));
+        collider.SetSharedMesh(PPtr<Mesh>(&mesh));
+        EXPECT_NE(collider.GetShape(), nullptr) << name;
+        EXPECT_FALSE(collider.UsesSharedMesh()) << name;
+        return collider;
+    };
+
+    // On a kinematic body that turns dynamic, which takes no triangle mesh:
+    // the shape cannot be remade when the body's collision mode changes.
+    Ardyn::GameObject& body = Make("body", Vector3f(0, 5, 0), "Rigidbody", nullptr);
+    Rigidbody& rigidbody = Get<Rigidbody>(body);
+    rigidbody.SetIsKinematic(true);
+    MeshCollider& moved = scaledCollider("moved");
+    TransformOf(*moved.GetGameObject()).SetParent(&TransformOf(body));
+    ASSERT_NE(moved.GetShape(), nullptr);
+    EXPECT_EQ(moved.GetAttachedRigidbody(), &rigidbody);
+    EXPECT_EQ(GetKitSDK()->m_TriangleMeshes.size(), before + 1);
+    rigidbody.SetIsKinematic(false);
+    rigidbody.SetCollisionDetectionMode(1);
+    EXPECT_EQ(moved.GetShape(), nullptr);
+    EXPECT_EQ(GetKitSDK()->m_TriangleMeshes.size(), before);
+
+    // Its own stored form read back disabled, then loaded.
+    MeshCollider& reloaded = scaledCollider("reloaded");
+    EXPECT_EQ(GetKitSDK()->m_TriangleMeshes.size(), before + 1);
+    reloaded.SetEnabled(false);
+    dynamic_array<unsigned char> disabled;
+    WriteObjectToMemory(reloaded, disabled, 0);
+    reloaded.SetEnabled(true);
+    ASSERT_NE(reloaded.GetShape(), nullptr);
+    ReadObjectFromMemory(reloaded, disabled, 0);
+    reloaded.OnLoaded(kOnLoadedReadFromFile);
+    EXPECT_EQ(reloaded.GetShape(), nullptr);
+    EXPECT_EQ(GetKitSDK()->m_TriangleMeshes.size(), before);
 }
 
 TEST_F(ColliderTest, MeshCollidersShareTheMeshesCookedShapeOnlyWithoutScale)

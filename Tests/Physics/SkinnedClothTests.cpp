@@ -19,6 +19,7 @@
 #include "Tests/Camera/SkinnedMeshTestSupport.h"
 #include "Tests/Physics/ClothTestSheets.h"
 #include "Tests/Physics/PhysicsTestEnvironment.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
 namespace PhysicsTests
@@ -327,6 +328,30 @@ TEST_F(SkinnedClothTest, TheRootBonesVelocityAndAccelerationPushTheCloth)
     time.SetTime(time.GetCurTime() + double(dt));
     cloth.LateUpdate();
     EXPECT_NEAR(acceleration().x, 2 / dt * cloth.GetWorldAccelerationScale(), 1e-2f);
+}
+
+TEST_F(SkinnedClothTest, ADisabledClothsAccelerationIsNotScaledUpFrameAfterFrame)
+{
+    SkinnedCloth& cloth = MakeSkinned(Sheet(2));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    cloth.SetExternalAcceleration(Vector3f(1, 2, 3));
+    // Frames shorter than the fixed step: each cloth step scales the
+    // acceleration by 0.02 × 120 = 2.4, which 200 frames of compounding
+    // would take past the float range.
+    GetPhysicsManager()->SetAverageFrameTime(1.0f / 120);
+    Frame(1.0f / 120);
+    cloth.SetEnabled(false);
+    EngineLogCapture log;
+    for (int f = 0; f < 200; ++f)
+        Frame(1.0f / 120);
+    const NxVec3 still = cloth.GetKitCloth()->getExternalAcceleration();
+    EXPECT_EQ(Vector3f(0, 0, 0), Vector3f(still.x, still.y, still.z));
+    EXPECT_EQ(0, log.EntryCount());
+    // Enabled again, the next frame sets it afresh.
+    cloth.SetEnabled(true);
+    GetLateBehaviourManager().Update();
+    const NxVec3 fresh = cloth.GetKitCloth()->getExternalAcceleration();
+    EXPECT_EQ(Vector3f(1, 2, 3), Vector3f(fresh.x, fresh.y, fresh.z));
 }
 
 TEST_F(SkinnedClothTest, AnExchangedMeshRebuildsTheClothAtTheNextHandOver)

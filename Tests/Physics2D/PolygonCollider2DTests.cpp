@@ -217,5 +217,75 @@ TEST_F(PolygonCollider2DTest, UnusableOutlinesGiveNoFixturesAndReachNoLibraryChe
             EXPECT_EQ(capture.EntryCount(), 0) << c.name;
     }
 }
+
+// A star of count points (count / 2 spikes) around the origin: concave, not
+// crossing itself.
+std::vector<Vector2f> Star(int count)
+{
+    std::vector<Vector2f> points;
+    for (int i = 0; i < count; ++i)
+    {
+        const double angle = 6.283185307179586 * i / count;
+        const double radius = i % 2 == 0 ? 10.0 : 9.0;
+        points.push_back(Vector2f(float(radius * std::cos(angle)), float(radius * std::sin(angle))));
+    }
+    return points;
+}
+
+TEST_F(PolygonCollider2DTest, OutlinesPastTheDecompositionBoundsAreRefusedWithTheirReason)
+{
+    // count points on a circle joined every `step`-th: step 1 is a plain
+    // polygon, a step near half crosses itself some count² / 4 times.
+    auto circle = [](int count, int step) {
+        std::vector<Vector2f> points;
+        for (int i = 0; i < count; ++i)
+        {
+            const double angle = 6.283185307179586 * double((i * step) % count) / count;
+            points.push_back(Vector2f(float(10 * std::cos(angle)), float(10 * std::sin(angle))));
+        }
+        return points;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Vector2f> points;
+        const char* message;
+    } cases[] = {
+        {"a star of 20000 points", Star(20000), "the outline has more than 4096 points"},
+        {"4000 points crossing themselves", circle(4000, 1999), "crosses itself"},
+        {"a star of 4000 points", Star(4000), "the outline makes more than 1024 convex pieces"},
+    };
+    for (const auto& c : cases)
+    {
+        PolygonCollider2D& collider = MakePolygon(c.name);
+        EngineLogCapture capture;
+        collider.SetPoints(c.points.data(), int(c.points.size()));
+        EXPECT_EQ(collider.GetFixtureCount(), 0) << c.name;
+        EXPECT_TRUE(collider.IsShapeInvalid()) << c.name;
+        EXPECT_EQ(capture.Count(c.message), 1) << c.name;
+        EXPECT_EQ(capture.EntryCount(), 1) << c.name;
+    }
+}
+
+TEST_F(PolygonCollider2DTest, AStarWithinTheBoundsIsCoveredByConvexPieces)
+{
+    const std::vector<Vector2f> star = Star(1000);
+    float area = 0.0f;
+    for (size_t i = 0; i < star.size(); ++i)
+    {
+        const Vector2f& a = star[i];
+        const Vector2f& b = star[(i + 1) % star.size()];
+        area += 0.5f * (a.x * b.y - a.y * b.x);
+    }
+    PolygonCollider2D& collider = MakePolygon("star");
+    EngineLogCapture capture;
+    collider.SetPoints(star.data(), int(star.size()));
+    EXPECT_EQ(capture.EntryCount(), 0);
+    ASSERT_GT(collider.GetFixtureCount(), 0);
+    EXPECT_LE(collider.GetFixtureCount(), 1024);
+    for (int i = 0; i < collider.GetFixtureCount(); ++i)
+        EXPECT_TRUE(IsConvexCounterClockwise(*static_cast<const b2PolygonShape*>(collider.GetFixture(i)->GetShape())));
+    EXPECT_NEAR(TotalArea(collider), area, area * 0.001f);
+}
 } // namespace
 } // namespace Physics2DTests

@@ -27,10 +27,10 @@ class DetailRendererTest : public TerrainTest
 protected:
     // A 64 x 64 terrain of 8 x 8 detail patches of 4 x 4 cells; every cell
     // of every patch holds two objects of a waving-grass quad prototype.
-    TerrainData& Details(int patches = 8, int renderMode = 2)
+    TerrainData& Details(int patches = 8, int renderMode = 2, const Vector3f& cellScale = Vector3f(4, 10, 4))
     {
         TerrainData& data = MakeTerrainData();
-        FillHeightmap(data.GetHeightmap(), 0, Vector3f(4, 10, 4), [](int, int) { return 0; });
+        FillHeightmap(data.GetHeightmap(), 0, cellScale, [](int, int) { return 0; });
         AddGrass(data.GetDetailDatabase(), patches, 4, 2, renderMode, MakeDetailTexture());
         return data;
     }
@@ -158,6 +158,43 @@ TEST_F(DetailRendererTest, AZeroDistanceDrawsOnlyMeshesAroundTheCamera)
     EXPECT_EQ(renderer.GetCache(2).size(), 9u);
     // The patch (4, 4) mesh holds the camera position at most; none beyond.
     EXPECT_LE(Visible(renderer, 2), 1);
+}
+
+TEST_F(DetailRendererTest, OutOfRangeDistancesPositionsAndSizesFetchOnlyPatchesOnTheTerrain)
+{
+    const float nan = std::nanf("");
+    const struct
+    {
+        const char* name;
+        Vector3f camera;
+        float distance;
+        bool flat;
+        // Patches fetched, and the column they must all lie in (-1: any).
+        size_t fetched;
+        int column;
+    } cases[] = {
+        {"camera far along x", Vector3f(1e12f, 3, 32), 10, false, 7, 7},
+        {"camera far behind x", Vector3f(-1e12f, 3, 32), 10, false, 7, 0},
+        {"huge distance", Vector3f(32, 3, 32), 1e30f, false, 64, -1},
+        {"infinite distance", Vector3f(32, 3, 32), INFINITY, false, 64, -1},
+        {"NaN distance", Vector3f(32, 3, 32), nan, false, 0, -1},
+        {"NaN camera", Vector3f(nan, 3, 32), 10, false, 0, -1},
+        {"terrain of no size", Vector3f(32, 3, 32), 10, true, 0, -1},
+    };
+    for (const auto& c : cases)
+    {
+        TerrainData& data = c.flat ? Details(8, 2, Vector3f(0, 10, 0)) : Details();
+        DetailRenderer renderer(Ref(data), Vector3f(0, 0, 0), -1);
+        Camera& camera = Viewer(c.camera);
+        Frame(renderer, camera, c.distance, 0, 1);
+        EXPECT_EQ(renderer.GetCache(2).size(), c.fetched) << c.name;
+        for (const auto& [key, entry] : renderer.GetCache(2))
+            EXPECT_TRUE(c.column < 0 || entry.x == c.column) << c.name << " patch x " << entry.x;
+        if (c.fetched == 0)
+        {
+            EXPECT_TRUE(Queued(camera).empty()) << c.name;
+        }
+    }
 }
 
 TEST_F(DetailRendererTest, DensityIsClampedAndVertexLitDetailsDoNotWave)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Text/TextFormat.h"
+#include "Runtime/Text/TextFormatter.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
@@ -164,6 +166,42 @@ TEST_F(FontTexture, ATextureBeyondTheLimitFailsWithAMessage)
     EXPECT_EQ(1, log.Count("Failed to generate dynamic font texture"));
     EXPECT_LE(m_Font->m_TexWidth, 4096u);
     EXPECT_EQ(m_Font->m_TexWidth, m_Font->m_TexHeight);
+}
+
+TEST_F(FontTexture, TextAboveTheLargestCachedSizeDrawsFromTheLargestGlyphScaledUp)
+{
+    const int largest = Font::kMaximumCachedSize;
+    for (int size : {largest + 1, 2 * largest, largest})
+        ASSERT_TRUE(Cache(*m_Font, Utf16("A"), size)) << size;
+    // One glyph, recorded at the largest size, serves all three requests.
+    ASSERT_EQ(1u, m_Font->m_CharacterRects.size());
+    EXPECT_EQ(largest, Last().size);
+    Rectf atLargest, uv;
+    bool flipped = false;
+    ASSERT_TRUE(m_Font->GetCharacterRenderInfo('A', largest, 0, atLargest, uv, flipped));
+    EXPECT_GT(atLargest.width, 0.0f);
+    for (int size : {largest + 1, 2 * largest})
+    {
+        Rectf vert;
+        EXPECT_TRUE(m_Font->GetCharacterRenderInfo('A', size, 0, vert, uv, flipped)) << size;
+        EXPECT_EQ(atLargest, vert) << size;
+        EXPECT_EQ(m_Font->GetCharacterWidth('A', largest, 0), m_Font->GetCharacterWidth('A', size, 0)) << size;
+    }
+
+    // Laid out at twice the largest size, the quad is twice as wide.
+    auto quadWidth = [this](int size) {
+        std::vector<uint16_t> text = Utf16("A");
+        dynamic_array<UIVertex> vertices(kMemTempAllocId);
+        vertices.reserve(8);
+        TextFormatter formatter(text.data(), int(text.size()), *m_Font, ColorRGBA32(255, 255, 255, 255), size, 0,
+                                FLT_MAX, false, 0, 1.0f, 0, 40, true, 1.0f, vertices);
+        formatter.Prepare();
+        formatter.Layout();
+        return vertices[1].position.x - vertices[0].position.x;
+    };
+    const float single = quadWidth(largest);
+    EXPECT_GT(single, 0.0f);
+    EXPECT_NEAR(2.0f * single, quadWidth(2 * largest), 1.0f);
 }
 
 TEST_F(FontTexture, RichTextChangesSetSizeAndStyleAndSkipTheirMarkup)
