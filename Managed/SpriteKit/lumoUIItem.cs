@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using ArdynEngine;
 
 // The touchable element of the kit UI: a behaviour beside a collider. The UI
@@ -26,6 +27,8 @@ public class lumoUIItem : MonoBehaviour
     [NonSerialized] bool isPressed = false;
     [NonSerialized] bool isHovered = false;
     [NonSerialized] lumoUITouch touch = new lumoUITouch();
+    // The names of the messages this item is sending, innermost last.
+    [NonSerialized] List<string> sendingMessages = new List<string>();
 
     public event Action Pressed;
     public event Action<lumoUIItem> ItemPressed;
@@ -201,9 +204,27 @@ public class lumoUIItem : MonoBehaviour
     }
 
     // A missing target or an empty name sends nothing and reports nothing.
+    // A message that reaches this item again while it is still sending it
+    // (its target runs one of the item's own operations, directly or through
+    // other items) would loop until the stack runs out: that send is refused.
     void SendItemMessage(string method)
     {
-        if (messageTarget != null && method != null && method.Length > 0)
+        if (messageTarget == null || method == null || method.Length == 0)
+            return;
+        if (sendingMessages.Contains(method))
+        {
+            Debug.LogError("UI item " + name + ": the message \"" + method +
+                           "\" reached it again while it was sending it; refused, it would loop without end");
+            return;
+        }
+        sendingMessages.Add(method);
+        try
+        {
             messageTarget.SendMessage(method, this, 0);
+        }
+        finally
+        {
+            sendingMessages.RemoveAt(sendingMessages.Count - 1);
+        }
     }
 }

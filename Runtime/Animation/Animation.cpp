@@ -339,7 +339,7 @@ AnimationState* Animation::CloneAnimationState(AnimationState& source)
     clone->Init(source.GetName() + " - Queued Clone", source.GetClip(), CurrentTime(), source.GetWrapMode(), true);
     clone->SetParentName(source.GetName());
     clone->SetLayer(source.GetLayer());
-    clone->ShareCurves(source);
+    clone->CopyCurves(source);
     clone->SetDirtyBits(0);
     m_States.push_back(clone);
     m_DirtyFlags |= kResortStates;
@@ -350,7 +350,7 @@ void Animation::Stop()
 {
     for (AnimationState* state : m_States)
         state->Stop();
-    m_Queue.clear();
+    DropQueued([](const QueuedAnimation&) { return true; });
 }
 
 void Animation::StopNamed(const std::string& name)
@@ -358,12 +358,29 @@ void Animation::StopNamed(const std::string& name)
     for (AnimationState* state : m_States)
         if (state->GetName() == name || (state->IsClone() && state->GetParentName() == name))
             state->Stop();
+    DropQueued([&name](const QueuedAnimation& entry) { return entry.state->GetParentName() == name; });
+}
+
+template <class Predicate>
+void Animation::DropQueued(Predicate dropped)
+{
+    // A clone that leaves the queue unstarted would never play, so nothing
+    // would ever clean it up: it goes with its entry.
     for (size_t i = 0; i < m_Queue.size();)
     {
-        if (m_Queue[i].state->GetParentName() == name)
-            m_Queue.erase(m_Queue.begin() + i);
-        else
+        if (!dropped(m_Queue[i]))
+        {
             ++i;
+            continue;
+        }
+        AnimationState* clone = m_Queue[i].state;
+        m_Queue.erase(m_Queue.begin() + i);
+        for (size_t index = 0; index < m_States.size(); ++index)
+            if (m_States[index] == clone)
+            {
+                DeleteState(index);
+                break;
+            }
     }
 }
 

@@ -137,6 +137,8 @@ private:
     void LogNotFound(const std::string& name);
     void LogNotAttached(const AnimationState& state);
     void DeleteState(size_t index);
+    // Removes the queue entries the predicate picks and deletes their clones.
+    template <class Predicate> void DropQueued(Predicate dropped);
     void DeleteAllStates();
     void ReleaseCurveTargets();
 

@@ -413,11 +413,10 @@ void Animation::RebuildBoundCurves()
         GetCurveBindingResolver().BindCurveSet(set, *root, m_CurveTargets, m_AnimatedTransforms,
                                                m_TransformChangeMask);
         CurveBindingResolver::CompactCurveTargets(set, m_CurveTargets);
+        // Every state, queued clones too, gets a table of its own from its
+        // clip: a clone may outlive its source.
         for (AnimationState* state : m_States)
         {
-            // Clones share their source's table, which the source rebuilds.
-            if (state->IsClone())
-                continue;
             state->AllocateCurves(set.size());
             if (AnimationClip* clip = state->GetClip())
                 ForEachClipCurve(*clip,
@@ -430,15 +429,6 @@ void Animation::RebuildBoundCurves()
                                          state->GetCurves()[index] = curve;
                                  });
         }
-        // A clone takes the table its source has now.
-        for (AnimationState* clone : m_States)
-            if (clone->IsClone())
-                for (AnimationState* source : m_States)
-                    if (!source->IsClone() && source->GetName() == clone->GetParentName())
-                    {
-                        clone->ShareCurves(*source);
-                        break;
-                    }
     }
     m_ActiveStateCount = 0;
     m_DirtyFlags &= ~kRebuildCurves;

@@ -442,11 +442,11 @@ void AnimationState::ReleaseCurves()
     SetFlag(kOwnsCurves, false);
 }
 
-void AnimationState::ShareCurves(AnimationState& source)
+void AnimationState::CopyCurves(const AnimationState& source)
 {
-    ReleaseCurves();
-    m_Curves = source.m_Curves;
-    m_CurveCount = source.m_CurveCount;
+    AllocateCurves(source.m_CurveCount);
+    for (int i = 0; i < m_CurveCount; ++i)
+        m_Curves[i] = source.m_Curves[i];
 }
 
 void AnimationState::ShowLastFrame()

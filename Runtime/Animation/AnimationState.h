@@ -78,7 +78,9 @@ public:
 
     void AllocateCurves(int count);
     void ReleaseCurves();
-    void ShareCurves(AnimationState& source);
+    // A table of its own with the source's entries: a queued clone outlives
+    // its source when the source's clip is removed.
+    void CopyCurves(const AnimationState& source);
     Curve* GetCurves() const { return m_Curves; }
 
     // Shows the pose it had when it stopped once more, at a weight just

@@ -224,6 +224,9 @@ public:
     // (instance ID, 0 none) and tag.
     void RenderOnDemand(int flags, int replacementShaderID, const std::string& replacementTag);
     void RestoreCurrent();
+    // The camera's frame render as the camera list makes it: culled, then
+    // drawn while still enabled; in stereo by the device's stereo mode.
+    void RenderStereoOrMono(int flags);
     void RenderFlaresAndScriptCallbacks();
     void RenderGUILayer();
 

@@ -195,20 +195,24 @@ void CameraList::RenderOnScreenCameras()
     m_IsRendering = true;
     for (PPtr<Camera>& entry : m_OnScreen)
     {
-        Camera* camera = entry.Resolve();
-        m_CurrentCamera = PPtr<Camera>(camera);
-        if (camera == nullptr || !camera->GetEnabled())
-            continue;
-        // Occlusion objects dropped since the last camera are rebuilt.
+        // The scene's rebuild and removals run for every listed camera, also
+        // one disabled or destroyed while the cameras render: skipping them
+        // would keep nodes of destroyed renderers.
         if (Scene* scene = GetScenePtr())
             scene->ApplyPendingRebuild();
-        // Stereo cameras render each eye through the same cull and draw; no
-        // device of this build reports a stereo mode.
+        Camera* camera = entry.Resolve();
+        m_CurrentCamera = PPtr<Camera>(camera);
+        if (camera != nullptr && camera->GetEnabled())
         {
-            CullOutput results;
-            CameraCullForRender(*camera, results);
-            if (camera->GetEnabled())
-                CameraRender(*camera, results, Camera::kRenderFlagSetRenderTarget);
+            if (camera->IsStereoEnabled() && !camera->HasTargetTexture())
+                camera->RenderStereoOrMono(Camera::kRenderFlagSetRenderTarget);
+            else
+            {
+                CullOutput results;
+                CameraCullForRender(*camera, results);
+                if (camera->GetEnabled())
+                    CameraRender(*camera, results, Camera::kRenderFlagSetRenderTarget);
+            }
         }
         if (Scene* scene = GetScenePtr())
             scene->ApplyPendingRemovals();

@@ -221,6 +221,16 @@ void Camera::RenderOnDemand(int flags, int replacementShaderID, const std::strin
         device.EndFrame();
 }
 
+void Camera::RenderStereoOrMono(int flags)
+{
+    // No device of this build reports a stereo mode, so the eyes' pair
+    // render is never asked for: every mode draws the one view.
+    CullOutput results;
+    CameraCullForRender(*this, results);
+    if (GetEnabled())
+        CameraRender(*this, results, flags);
+}
+
 void Camera::RestoreCurrent()
 {
     if (CameraList* cameras = GetCameraListPtr())

@@ -87,7 +87,10 @@ struct CullOutput
 {
     template <class T> using Array = std::vector<T, LabeledStlAllocator<T, kMemCullingId>>;
 
-    CullOutput() = default;
+    // Cull results live on the stack of whoever culls (main thread only);
+    // each is known while it lives, so that a renderer leaving the scene
+    // leaves them too.
+    CullOutput();
     CullOutput(const CullOutput&) = delete;
     CullOutput& operator=(const CullOutput&) = delete;
     // Releases the occlusion visibility objects.
@@ -127,6 +130,12 @@ struct CullOutput
     std::vector<SceneNode> terrainNodes;
     std::vector<AABB> terrainBounds;
 };
+
+// Every living cull result's visible nodes of the renderer lose it (their
+// renderer becomes none, which the render loops skip): called when the
+// renderer leaves the scene, so that results culled before never reach a
+// renderer destroyed or disabled since.
+void ForgetRendererInCullResults(const BaseRenderer& renderer);
 
 // The per-node test: layer mask, a live renderer, LOD mask and layer
 // distance.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/Renderer.h"
@@ -172,10 +173,22 @@ BaseRenderer* Scene::RemoveRenderer(SceneHandle handle)
         return nullptr;
     }
     BaseRenderer* renderer = m_Nodes[handle].renderer;
+    // Cull results made before (a script of OnPreRender may destroy what
+    // the camera is about to draw) must not reach the renderer either.
+    if (renderer != nullptr)
+        ForgetRendererInCullResults(*renderer);
     if (IsIterating())
     {
+        // The node keeps its place while culling walks the arrays, but the
+        // renderer (often being destroyed) is dropped at once: nothing that
+        // runs before the removal may call into it.
+        SceneNode& node = m_Nodes[handle];
+        node.renderer = nullptr;
+        node.boundsDirty = 0;
+        node.pendingRemoval = 1;
+        m_Listeners[handle] = nullptr;
+        m_Visibility[handle] = 0;
         m_PendingRemovals.push_back(handle);
-        m_Nodes[handle].pendingRemoval = 1;
         return renderer;
     }
     RemoveNow(handle);
@@ -215,16 +228,16 @@ void Scene::RemoveNow(SceneHandle handle)
 
 void Scene::ApplyPendingRemovals()
 {
-    if (m_PendingRemovals.empty())
+    if (m_PendingRemovals.empty() || IsIterating())
         return;
-    Array<int> pending;
-    pending.swap(m_PendingRemovals);
-    std::sort(pending.begin(), pending.end());
-    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+    m_PendingRemovals.clear();
+    // By flag, not by the handles noted: a removal made at once since then
+    // may have moved a waiting node into another place. From the highest
+    // handle down, so that a move never brings an unvisited node below.
+    for (SceneHandle handle = SceneHandle(m_Nodes.size()) - 1; handle >= 0; --handle)
     {
-        if (IsValidHandle(*it))
-            RemoveNow(*it);
+        if (m_Nodes[handle].pendingRemoval)
+            RemoveNow(handle);
     }
 }
 
@@ -304,6 +317,9 @@ void DestroyScene()
 
 void Scene::EndFrame()
 {
+    // Removals requested by a cull no on-screen camera followed (off-screen
+    // cameras, scripted renders) go by the end of the frame.
+    ApplyPendingRemovals();
     EndFrameVisibility();
     GetSceneIntermediateRenderers().ClearFrom(0);
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/CullResults.h"
 
+#include <algorithm>
+
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -81,10 +83,36 @@ void CopyRenderState(BaseRenderer& renderer, VisibleNode& node)
 }
 } // namespace
 
+namespace
+{
+// The cull results alive now, innermost last: a camera's, a camera rendered
+// from its scripts, a depth or reflection render.
+std::vector<CullOutput*>& LiveCullResults()
+{
+    static std::vector<CullOutput*> live;
+    return live;
+}
+} // namespace
+
+CullOutput::CullOutput()
+{
+    LiveCullResults().push_back(this);
+}
+
 CullOutput::~CullOutput()
 {
+    std::vector<CullOutput*>& live = LiveCullResults();
+    live.erase(std::find(live.begin(), live.end(), this));
     if (occlusionVisibility != nullptr)
         GetOcclusionKit()->ReleaseVisibility(occlusionVisibility);
+}
+
+void ForgetRendererInCullResults(const BaseRenderer& renderer)
+{
+    for (CullOutput* results : LiveCullResults())
+        for (VisibleNode& node : results->nodes)
+            if (node.renderer == &renderer)
+                node.renderer = nullptr;
 }
 
 void CullGroupsOcclusion(const CullInput& input, CullOutput& results)

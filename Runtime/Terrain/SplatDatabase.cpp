@@ -65,14 +65,17 @@ void DestroyTerrainRuntimeTexture(Texture2D* texture)
 
 
 SplatDatabase::SplatDatabase(TerrainData* owner)
-    : m_Splats(kMemTerrain), m_AlphaTextures(kMemTerrain), m_BaseMap(nullptr), m_Owner(owner),
+    : m_Splats(kMemTerrain), m_AlphaTextures(kMemTerrain), m_BaseMap(nullptr), m_BaseMapInstanceID(0), m_Owner(owner),
       m_AlphamapResolution(512), m_BaseMapResolution(512), m_BaseMapDirty(1)
 {
 }
 
 SplatDatabase::~SplatDatabase()
 {
-    DestroyTerrainRuntimeTexture(m_BaseMap);
+    // A registered base map that something else deleted first (the
+    // shutdown's unload passes walk objects by ID) is not deleted again.
+    if (m_BaseMap != nullptr && (m_BaseMapInstanceID == 0 || FindObjectForInstanceID(m_BaseMapInstanceID) == m_BaseMap))
+        DestroyTerrainRuntimeTexture(m_BaseMap);
     m_BaseMap = nullptr;
 }
 
@@ -245,10 +248,15 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         m_BaseMap = NewTerrainRuntimeTexture(upload);
         if (m_BaseMap == nullptr)
             return;
+        // The terrain's own: kept from unloading, deleted by this database.
+        m_BaseMap->SetHideFlags(kRuntimeHideFlags);
+        m_BaseMap->SetWrapMode(kWrapClamp);
+        m_BaseMapInstanceID = m_BaseMap->GetInstanceID();
         if (!m_BaseMap->InitTexture(res, res, kTexFormatRGBA32, 5, 1))
         {
             DestroyTerrainRuntimeTexture(m_BaseMap);
             m_BaseMap = nullptr;
+            m_BaseMapInstanceID = 0;
             return;
         }
     }
@@ -373,6 +381,7 @@ void SplatDatabase::UploadBasemap()
         m_BaseMap->AssignNewInstanceID();
         m_BaseMap->SetHideFlags(kRuntimeHideFlags);
         m_BaseMap->SetWrapMode(kWrapClamp);
+        m_BaseMapInstanceID = m_BaseMap->GetInstanceID();
     }
     m_BaseMap->OnLoaded(kOnLoadedDefault);
 }

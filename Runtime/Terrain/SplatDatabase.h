@@ -70,6 +70,9 @@ private:
     dynamic_array<SplatPrototype> m_Splats;
     dynamic_array<PPtr<Texture2D>> m_AlphaTextures;
     Texture2D* m_BaseMap;
+    // The base map's ID once registered (0 before): how the destructor tells
+    // whether it still lives.
+    int m_BaseMapInstanceID;
     TerrainData* m_Owner;
     int m_AlphamapResolution;
     int m_BaseMapResolution;

@@ -420,3 +420,62 @@ TEST_F(AnimationComponent, AComponentEnabledDuringTheWalkRunsFromTheNextUpdate)
     AnimationManager::Get()->Update();
     EXPECT_EQ(5.0f, TransformOf(leg).GetLocalPosition().x);
 }
+
+// The queued clone has a curve table of its own: removing its source's clip
+// frees the source's table, never the clone's, and the clone still drives
+// the arm when it starts.
+TEST_F(AnimationComponent, AQueuedClonePlaysItsClipAfterTheSourceStateIsRemoved)
+{
+    Use({&NewClip("Once", 1, AnimationState::kWrapClampOnce), &NewClip("Walk", 3, AnimationState::kWrapClampOnce)});
+    m_Animation->Play("Once", 0);
+    AnimationState* clone = m_Animation->QueueCrossFade("Walk", 0, Animation::kCompleteOthers, 0);
+    ASSERT_NE(nullptr, clone);
+    Update(0.5);
+    EXPECT_FLOAT_EQ(0.5f, ArmX());
+    m_Animation->RemoveClipNamed("Walk");
+    EXPECT_EQ(nullptr, m_Animation->GetState("Walk"));
+    Update(1.1);
+    ASSERT_TRUE(clone->IsEnabled());
+    clone->SetTime(0.5);
+    m_Animation->Sample();
+    EXPECT_FLOAT_EQ(1.5f, ArmX());
+}
+
+// Stopping ends every queued clone: the waiting ones leave the state list at
+// once, the running ones in the next update, so queue-and-stop does not grow
+// the list.
+TEST_F(AnimationComponent, StoppingLeavesNoQueuedClonesBehind)
+{
+    Use({&NewClip("Walk", 1, AnimationState::kWrapLoop), &NewClip("Run", 2, AnimationState::kWrapLoop)});
+    const struct
+    {
+        const char* what;
+        bool byName;
+    } cases[] = {{"Stop", false}, {"StopNamed", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 3; ++round)
+        {
+            m_Animation->Play("Walk", 0);
+            m_Animation->QueueCrossFade("Walk", 0, Animation::kPlayNow, 0);
+            m_Animation->QueueCrossFade("Walk", 0, Animation::kCompleteOthers, 0);
+            m_Animation->QueueCrossFade("Walk", 0, Animation::kCompleteOthers, 0);
+            EXPECT_EQ(5, m_Animation->GetStateCount());
+            if (c.byName)
+                m_Animation->StopNamed("Walk");
+            else
+                m_Animation->Stop();
+            EXPECT_EQ(0, m_Animation->GetQueueLength());
+            EXPECT_EQ(3, m_Animation->GetStateCount());
+            Update(0.1 * (round + 1));
+            EXPECT_EQ(2, m_Animation->GetStateCount());
+        }
+    }
+    // A clone of another state stays queued when a name is stopped.
+    m_Animation->Play("Walk", 0);
+    m_Animation->QueueCrossFade("Run", 0, Animation::kCompleteOthers, 0);
+    m_Animation->StopNamed("Walk");
+    EXPECT_EQ(1, m_Animation->GetQueueLength());
+    EXPECT_EQ(3, m_Animation->GetStateCount());
+}

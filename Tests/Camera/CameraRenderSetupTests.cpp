@@ -9,15 +9,25 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraList.h"
+#include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Player/ModuleInterfaces/RenderLoops.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTextureTargets.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
 namespace CameraTests
@@ -276,6 +286,94 @@ TEST_F(CameraRenderTest, ACameraWithATargetTextureAndNoFiltersDrawsIntoItsTarget
     camera.SetTargetTexture(0);
     camera.ApplyToDevice(Camera::kApplySetTargetAndViewport);
     EXPECT_EQ(0, camera.GetCurrentTargetTextureID());
+}
+} // namespace
+} // namespace CameraTests
+
+namespace CameraTests
+{
+namespace
+{
+// A script stand-in on the game object that runs the hook for one message.
+void Listen(Ardyn::GameObject& gameObject, const std::string& message, std::function<void()> hook)
+{
+    TestSupport::MonoBehaviour* script =
+        static_cast<TestSupport::MonoBehaviour*>(AddComponentFromScript(gameObject, "MonoBehaviour"));
+    script->onMessage = [message, hook](const std::string& received)
+    {
+        if (received == message)
+            hook();
+    };
+}
+
+// The rebuild asked for while the first camera draws runs before the
+// second camera, which the first disabled (it stays listed until the pass
+// ends).
+TEST_F(CameraRenderTest, ACameraDisabledWhileTheCamerasRenderStillLetsTheSceneRebuild)
+{
+    Scene& scene = *GetScenePtr();
+    Camera& first = MakeCamera("First");
+    Camera& second = MakeCamera("Second");
+    second.SetDepth(1);
+    MakeRenderer("Kept", Vector3f(1, 0, 10));
+    m_Device.onViewport = [&](Camera* current)
+    {
+        if (current != &first)
+            return;
+        second.SetEnabled(false);
+        scene.RequestOcclusionRebuild();
+    };
+    RenderFrame();
+    EXPECT_FALSE(scene.NeedsOcclusionRebuild());
+    EXPECT_EQ((std::vector<Camera*>{&first}), m_Device.renderedCameras);
+}
+
+// Removals asked for while a cull runs drop the renderer from its node at
+// once; with no on-screen camera after the cull, the frame's end removes the
+// node, so no later bounds refresh or visibility change reaches the
+// destroyed renderer.
+TEST_F(CameraRenderTest, ARendererDestroyedWhileAnOffScreenCameraCullsIsNeverCalledAgain)
+{
+    Scene& scene = *GetScenePtr();
+    Camera& offScreen = MakeCamera("Off-screen");
+    offScreen.SetTargetTexture(kTextureID);
+    MeshRenderer& doomed = MakeRenderer("Doomed", Vector3f(0, 0, 10));
+    MeshRenderer& kept = MakeRenderer("Kept", Vector3f(1, 0, 10));
+    Ardyn::GameObject* doomedObject = doomed.GetGameObject();
+    Listen(*doomedObject, "OnWillRenderObject",
+           [doomedObject]
+           {
+               doomedObject->GetTransform()->SetPosition(Vector3f(0, 1, 10));
+               DestroyObjectImmediate(doomedObject);
+           });
+    scene.GetNode(doomed.GetSceneHandle()).willRender = 1;
+    const int count = scene.GetNodeCount();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        RenderFrame();
+        scene.EndFrame();
+    }
+    EXPECT_EQ(count - 1, scene.GetNodeCount());
+    EXPECT_EQ(static_cast<BaseRenderer*>(&kept), scene.GetNode(kept.GetSceneHandle()).renderer);
+}
+
+// A renderer destroyed by the camera's pre-render script after the cull
+// leaves the camera's results: it is not drawn and never read.
+TEST_F(CameraRenderTest, ARendererDestroyedBeforeItsCameraDrawsIsNotDrawn)
+{
+    Camera& camera = MakeCamera("Camera");
+    MeshRenderer& doomed = MakeRenderer("Doomed", Vector3f(0, 0, 10));
+    MeshRenderer& kept = MakeRenderer("Kept", Vector3f(1, 0, 10));
+    Ardyn::GameObject* doomedObject = doomed.GetGameObject();
+    Listen(*camera.GetGameObject(), "OnPreRender", [doomedObject] { DestroyObjectImmediate(doomedObject); });
+    CullOutput results;
+    CameraCullForRender(camera, results);
+    ASSERT_EQ(2u, results.nodes.size());
+    CameraRender(camera, results, Camera::kRenderFlagSetRenderTarget);
+    std::vector<const BaseRenderer*> drawn;
+    for (const VisibleNode& node : results.nodes)
+        drawn.push_back(node.renderer);
+    EXPECT_EQ((std::vector<const BaseRenderer*>{nullptr, &kept}), drawn);
 }
 } // namespace
 } // namespace CameraTests

@@ -61,6 +61,25 @@ TEST(KitUIItem, MessagesThatReachNobodyLogNothing)
     EXPECT_TRUE(log.GetLines().empty()) << log.GetLines().front();
 }
 
+// A message that comes back to the item sending it, on its own object or
+// through another item, is refused once per loop and logged, naming the item
+// and the message; the items' announcements go on and nothing overflows.
+TEST(KitUIItem, AMessageThatComesBackToItsSenderIsRefusedAndLogged)
+{
+    CapturedLog log;
+    EXPECT_EQ(RunKitCase("UIItemCases", "MessagesThatWouldCallTheirSenderAgainAreRefused"), "");
+    EXPECT_EQ(log.Count("UI item A: the message \"Release\" reached it again while it was sending it; refused, "
+                        "it would loop without end"),
+              2);
+    EXPECT_EQ(log.Count("UI item B: the message \"Release\" reached it again while it was sending it; refused, "
+                        "it would loop without end"),
+              1);
+    // A press message to the item's own Press, which takes a touch, is the
+    // engine's usual failed call, logged once.
+    EXPECT_EQ(log.Count("MissingMethodException: Method 'lumoUIItem.Press' not found."), 1);
+    EXPECT_EQ(log.GetLines().size(), 4u);
+}
+
 class KitUIControls : public ::testing::TestWithParam<const char*>
 {
 };

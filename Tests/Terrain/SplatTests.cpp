@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/SplatMaterials.h"
@@ -243,6 +244,36 @@ TEST_F(SplatMaterialsTest, ATerrainWithoutABaseMapKeepsItsFarMaterialAndOneWithI
     EXPECT_NE(remade->GetInstanceID(), farID);
     EXPECT_EQ(remade->GetTexture(FastPropertyName("_MainTex")), basemap);
     EXPECT_EQ(materials.GetBasemapMaterial(nullptr), remade);
+}
+} // namespace
+} // namespace TerrainTests
+
+namespace TerrainTests
+{
+namespace
+{
+// The base map, made registered or registered when uploaded, carries the
+// run-time hide flags 13, so the shutdown's unload of everything that may be
+// unloaded leaves it to its terrain data; and when something deletes it
+// first, the terrain data does not delete it again.
+TEST_F(SplatTest, TheBaseMapIsKeptFromUnloadingAndFreedOnceWhicheverGoesFirst)
+{
+    for (bool upload : {true, false})
+    {
+        SCOPED_TRACE(upload ? "made registered" : "registered on upload");
+        TerrainData& data = MakeSplatTerrain({}, {}, 8, 8);
+        SplatDatabase& database = data.GetSplatDatabase();
+        database.RecalculateBasemap(upload);
+        if (!upload)
+            database.UploadBasemap();
+        Texture2D* base = database.GetBasemap();
+        ASSERT_NE(base, nullptr);
+        EXPECT_NE(base->GetInstanceID(), 0);
+        EXPECT_EQ(base->GetHideFlags(), 13);
+        EXPECT_EQ(base->GetSettings().m_WrapMode, 1);
+        DeleteObject(base);
+        DestroyObjectImmediate(&data);
+    }
 }
 } // namespace
 } // namespace TerrainTests

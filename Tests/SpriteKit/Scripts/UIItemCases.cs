@@ -218,6 +218,40 @@ namespace SpriteKitTests
             }
         }
 
+        // Items whose messages name their own operations, on their own object
+        // or on each other's: the send that would start the same message of
+        // the same item again is refused, so each goes round once.
+        public static void MessagesThatWouldCallTheirSenderAgainAreRefused()
+        {
+            Log.Clear();
+            using (Scene scene = new Scene())
+            {
+                lumoUIItem a = Item(scene, "A", null);
+                a.messageTarget = a.gameObject;
+                a.releaseMessage = "Release";
+                Check.True(a.Press(Finger(0)), "the press");
+                a.Release();
+                Expect("its own object", "A Pressed", "A Unpressed", "A Clicked", "A Released", "A Released");
+
+                lumoUIItem b = Item(scene, "B", null);
+                a.messageTarget = b.gameObject;
+                b.messageTarget = a.gameObject;
+                b.releaseMessage = "Release";
+                a.Release();
+                Expect("two items sending to each other", "A Released", "B Released", "A Released");
+                b.Release();
+                Expect("and the other way round", "B Released", "A Released", "B Released");
+
+                // Press takes a touch, not the item: the message finds no
+                // operation that can take it and the press goes on once.
+                b.messageTarget = b.gameObject;
+                b.pressMessage = "Press";
+                Check.True(b.Press(Finger(0)), "the press that sends Press");
+                Check.True(b.IsPressed, "pressed once");
+                Expect("a press message to the item's own object", "B Pressed");
+            }
+        }
+
         public static void ADestroyedParentItemCountsAsNone()
         {
             Log.Clear();
