@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "Runtime/Camera/RendererBatcher.h"
+#include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -347,6 +350,73 @@ TEST_F(MeshRendererTest, BoundsComeFromTheMeshOrTheSubmeshesOfTheSlots)
     const float high = std::max(first.m_Center.z + first.m_Extent.z, last.m_Center.z + last.m_Extent.z);
     EXPECT_FLOAT_EQ((low + high) * 0.5f, renderer.GetLocalAABB().m_Center.z);
     EXPECT_FLOAT_EQ((high - low) * 0.5f, renderer.GetLocalAABB().m_Extent.z);
+}
+
+// A combined mesh holds its vertices in world space (or in its root's): a
+// batched renderer without a root draws it at the origin, never moved by
+// its own transform a second time.
+TEST_F(MeshRendererTest, AStaticallyBatchedRendererWithoutARootDrawsInWorldSpace)
+{
+    Mesh& combined = MakeMesh({6, 6});
+    MeshRenderer& renderer = MakeMeshObject("Combined", &combined, Vector3f(4, 5, 6));
+    renderer.RefreshIfDirty();
+    EXPECT_EQ(Vector3f(4, 5, 6), renderer.GetWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)));
+    renderer.SetMaterialCount(1);
+    renderer.SetSubsetIndex(0, 0);
+    renderer.SetTransformDirty();
+    renderer.RefreshIfDirty();
+    EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)));
+    EXPECT_EQ(combined.GetBounds().m_Center, renderer.GetWorldAABB().m_Center);
+    // The stand-in transform is no object of the scene's.
+    Transform* standIn = renderer.GetRenderingTransform();
+    ASSERT_NE(nullptr, standIn);
+    EXPECT_NE(renderer.GetGameObject()->GetTransform(), standIn);
+    EXPECT_EQ(13, standIn->GetGameObject()->GetHideFlags());
+}
+
+// A filter's mesh gives bounds in both spaces when no renderer draws it; a
+// sprite renderer's sprite gives world bounds when the renderer is off.
+TEST_F(MeshRendererTest, BoundsOfAFilterOrASpriteWithoutADrawingRenderer)
+{
+    Mesh& mesh = MakeMesh({4, 6});
+    const AABB meshBounds = mesh.GetBounds();
+    Ardyn::GameObject* filtered = CreateGameObject("Filtered", "Transform", "MeshFilter", nullptr);
+    m_Created.push_back(filtered->GetInstanceID());
+    filtered->GetTransform()->SetPosition(Vector3f(10, 0, 0));
+    FilterOf(*filtered).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID()));
+
+    Sprite sprite;
+    sprite.rect = Rectf(0, 0, 200, 100);
+    Ardyn::GameObject* sprited = CreateGameObject("Sprited", "Transform", "SpriteRenderer", nullptr);
+    m_Created.push_back(sprited->GetInstanceID());
+    sprited->GetTransform()->SetPosition(Vector3f(0, 7, 0));
+    SpriteRenderer& spriteRenderer =
+        *static_cast<SpriteRenderer*>(sprited->GetComponentOfExactClass(ClassID::SpriteRenderer));
+    spriteRenderer.SetSprite(&sprite);
+    spriteRenderer.SetEnabled(false);
+
+    struct Case
+    {
+        Ardyn::GameObject* subject;
+        bool hasWorld;
+        Vector3f worldCentre, worldExtent;
+        bool hasLocal;
+        Vector3f localCentre;
+    };
+    const Case cases[] = {
+        {filtered, true, meshBounds.m_Center + Vector3f(10, 0, 0), meshBounds.m_Extent, true, meshBounds.m_Center},
+        {sprited, true, Vector3f(0, 7, 0), Vector3f(1, 0.5f, kSpriteBoundsHalfDepth), false, Vector3f(0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        AABB world, local;
+        EXPECT_EQ(c.hasWorld, CalculateWorldAABB(*c.subject, world)) << c.subject->GetName();
+        EXPECT_EQ(c.worldCentre, world.m_Center) << c.subject->GetName();
+        EXPECT_EQ(c.worldExtent, world.m_Extent) << c.subject->GetName();
+        EXPECT_EQ(c.hasLocal, CalculateLocalAABB(*c.subject, local)) << c.subject->GetName();
+        EXPECT_EQ(c.localCentre, local.m_Center) << c.subject->GetName();
+    }
+    spriteRenderer.SetSprite(nullptr);
 }
 
 TEST_F(MeshRendererTest, SmallMeshesJoinADynamicBatchWithinTheLimits)
