@@ -63,7 +63,9 @@ class BatchingDevice : public RecordingGfxDevice
 {
 public:
     DynamicVBO& GetDynamicVBO() override { return dynamic; }
+    int GetMaxStaticBatchIndices() const override { return maxStaticBatchIndices; }
     MemoryDynamicVBO dynamic;
+    int maxStaticBatchIndices = GfxDevice::GetStaticBatchIndexCapacity();
 };
 
 class MeshRendererTest : public CameraTest
@@ -527,6 +529,76 @@ TEST_F(MeshRendererTest, StaticallyBatchedRenderersOfOneMeshDrawAsOneBatch)
     EXPECT_EQ(1, drawn.batches);
     EXPECT_EQ(2, drawn.batchedCalls);
 }
+// The device says how many indices one static batch may hold.
+TEST_F(MeshRendererTest, AStaticBatchStopsAtTheDevicesIndexLimit)
+{
+    Mesh& combined = MakeMesh({6, 6});
+    combined.SetSubMeshCount(2);
+    const uint32_t parts[2][3] = {{0, 1, 2}, {3, 4, 5}};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(combined.SetIndices(parts[i], 3, uint32_t(i), kPrimitiveTriangles));
+    std::vector<BatchInstance> entries;
+    for (int i = 0; i < 2; ++i)
+    {
+        MeshRenderer& renderer = MakeMeshObject("Static", &combined);
+        renderer.SetSubsetIndex(0, i);
+        BatchInstance entry = Entry(renderer);
+        entry.subsetIndex = i;
+        entries.push_back(entry);
+    }
+    struct Case
+    {
+        int limit;
+        int batches, alone;
+    };
+    // The batch itself draws from the combined mesh's buffer once.
+    for (const Case& c : {Case{6, 1, 1}, Case{5, 0, 2}})
+    {
+        m_Device.maxStaticBatchIndices = c.limit;
+        const Drawn drawn = Render(entries, Channels(false, false, false));
+        EXPECT_EQ(c.batches, drawn.batches) << c.limit;
+        EXPECT_EQ(c.alone, drawn.alone) << c.limit;
+    }
+}
+
+// A uniformly scaled draw sets its own inverse scale; the draws after it in
+// the same call start again from the value the call found, and a dynamic
+// batch (its vertices scaled already) draws with 1.
+TEST_F(MeshRendererTest, InverseScaleIsRestoredForSingleDrawsAndOneForDynamicBatches)
+{
+    const MeshShape shape{4, 6};
+    Matrix4x4f scaled;
+    scaled.SetScale(Vector3f(4, 4, 4));
+    struct Case
+    {
+        bool dynamicBatching;
+        int batches;
+        float scaleAfter;
+    };
+    BuildSettings& settings = *GetBuildSettingsPtr();
+    const bool stored = settings.enableDynamicBatching;
+    for (const Case& c : {Case{false, 0, 0.5f}, Case{true, 1, 1.0f}})
+    {
+        std::vector<BatchInstance> entries;
+        for (int i = 0; i < 2; ++i)
+        {
+            BatchInstance entry = Entry(MakeMeshObject("Scaled", &MakeMesh(shape)), i == 0 ? 1 : 0);
+            if (i == 0)
+                entry.worldMatrix = scaled;
+            entries.push_back(entry);
+        }
+        // One flag set for the batch.
+        if (c.dynamicBatching)
+            entries[1].matrixFlags = 1, entries[1].worldMatrix = scaled;
+        settings.enableDynamicBatching = c.dynamicBatching;
+        m_Device.SetScaleParameter(0.5f);
+        const Drawn drawn = Render(entries, Channels(false, false, false));
+        EXPECT_EQ(c.batches, drawn.batches) << c.dynamicBatching;
+        EXPECT_EQ(c.scaleAfter, m_Device.GetScaleParameter()) << c.dynamicBatching;
+    }
+    settings.enableDynamicBatching = stored;
+}
+
 TEST_F(MeshRendererTest, ARendererOfTheMeshKindThatIsNoMeshRendererDrawsItselfAndSplitsTheRun)
 {
     const MeshShape shape{4, 6};
