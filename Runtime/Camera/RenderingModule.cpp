@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -59,6 +60,7 @@ void RegisterRenderingClasses()
     SetAdditiveLevelLoadHook(MergeAdditiveLevelLightmaps);
     Camera::RegisterKeptClass();
     FlareLayer::RegisterKeptClass();
+    Skybox::RegisterKeptClass();
     HaloManager::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();
