@@ -247,6 +247,29 @@ TEST(AnimatorComponent, CullingByRenderersWithNoneBelowAdvancesButWritesNothing)
     EXPECT_NEAR(1.0f + 0.8f * 0.15f, prop.LidScale(), 1e-5f);
 }
 
+// Gathering again (a renderer added) starts from what the renderers report
+// of themselves: one still on screen keeps the animator visible when
+// another leaves the screen.
+TEST(AnimatorComponent, CullingAsksTheRenderersOwnVisibilityAfterAGatherAgain)
+{
+    Prop prop;
+    Renderer* lid = static_cast<Renderer*>(AddComponentFromScript(*prop.lid->GetGameObject(), "MeshRenderer"));
+    ASSERT_NE(nullptr, lid);
+    prop.animator->SetCullingMode(1);
+    prop.animator->GatherCullingRenderers();
+    lid->EnterVisibleSet();
+    EXPECT_TRUE(prop.animator->GetVisible());
+    Renderer* own = static_cast<Renderer*>(AddComponentFromScript(*prop.root, "MeshRenderer"));
+    ASSERT_NE(nullptr, own);
+    own->EnterVisibleSet();
+    own->LeaveVisibleSet();
+    EXPECT_TRUE(prop.animator->GetVisible()) << "the lid is still on screen";
+    lid->LeaveVisibleSet();
+    EXPECT_FALSE(prop.animator->GetVisible());
+    DestroyObjectImmediate(own);
+    DestroyObjectImmediate(lid);
+}
+
 TEST(AnimatorComponent, CullingFollowsTheRenderersBelow)
 {
     Prop prop;
