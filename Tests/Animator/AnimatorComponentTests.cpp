@@ -145,6 +145,40 @@ TEST(AnimatorComponent, GotoStateChecksItsLayerAndState)
     EXPECT_FLOAT_EQ(0.75f, info.normalizedTime);
 }
 
+// A looping clip that blends its loop closes it on an additive layer too:
+// a ramp of the lid's x from 0 to 1 cancels on both layers, so the additive
+// layer adds nothing on top of the base.
+TEST(AnimatorComponent, AnAdditiveLayerBlendsTheLoopOfALoopBlendClip)
+{
+    Ardyn::GameObject* root = CreateGameObject("Prop", "Transform", nullptr);
+    Transform* lid = CreateGameObject("Lid", "Transform", nullptr)->GetTransform();
+    lid->SetParent(root->GetTransform());
+    AnimationClip* ramp = NewAsset<AnimationClip>("Ramp");
+    GenericClipSettings settings;
+    settings.loopBlend = true;
+    BuildGenericClip(*ramp, {{TransformBinding("Lid", 1), {Line(0, 0, 1, 1), Flat(0), Flat(0)}}}, 0, 1, true,
+                     settings);
+    memory::ChainedAllocator allocator;
+    ControllerConstant* constant = SingleClipController(allocator, {"Ramp"}, 2);
+    LayerConstant& additive = *constant->m_LayerArray[1];
+    additive.m_LayerBlendingMode = 1;
+    additive.m_DefaultWeight = 1.0f;
+    AnimatorController* controller = NewAsset<AnimatorController>("Ramps");
+    LoadFromRecord(*controller, ControllerRecord("Ramps", *constant, allocator, movanta::TOSVector(),
+                                                 {ramp->GetInstanceID(), ramp->GetInstanceID()}));
+    Animator* animator = static_cast<Animator*>(AddComponentFromScript(*root, "Animator"));
+    animator->SetController(controller);
+    Animator* list[] = {animator};
+    for (float dt : {0.25f, 0.25f})
+    {
+        UpdateAnimators(list, 1, dt, true, true, dt);
+        EXPECT_NEAR(0.0f, lid->GetLocalPosition().x, 1e-5f) << dt;
+    }
+    DestroyObjectImmediate(root);
+    DestroyObjectImmediate(controller);
+    DestroyObjectImmediate(ramp);
+}
+
 TEST(AnimatorComponent, StringToHashIsZlibsCrcAndZeroForEmpty)
 {
     const char* names[] = {"Hop", "Base Layer.Idle", "\xc3\xa9t\xc3\xa9"};
