@@ -100,10 +100,11 @@ class SendMouseEvents
             RaycastHit hit;
             if (Physics.Raycast(ray, out hit, distance, mask))
             {
-                // The 3D colliders carry no rigid body link yet: the target is
-                // the collider's own object.
-                s_CurrentTargets[kRaySlot] = new MouseTarget(hit.collider != null ? hit.collider.gameObject : null,
-                                                             camera);
+                // A compound body's child colliders report to the body's object.
+                Rigidbody body = hit.rigidbody;
+                GameObject found = body != null ? body.gameObject
+                                 : hit.collider != null ? hit.collider.gameObject : null;
+                s_CurrentTargets[kRaySlot] = new MouseTarget(found, camera);
                 return;
             }
             if (Physics2D.GetRayIntersectionNonAlloc(ray, s_Hits2D, distance, mask) == 1)

@@ -37,6 +37,13 @@ namespace ArdynEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
+        // Kept for scripts written against it; it has no effect.
+        public bool fixedFlag
+        {
+            get { return true; }
+            set { }
+        }
+
         public Bounds localBounds
         {
             get { Bounds value = new Bounds(); INTERNAL_get_localBounds(out value); return value; }

@@ -353,6 +353,21 @@ public abstract partial class lumoBaseSprite : MonoBehaviour, lumoSpriteCollecti
         return AddComponent<T>(target, spriteCollection, id);
     }
 
+    // A new game object showing the region of the texture as the only
+    // sprite of a collection built for it; null when no collection is built.
+    public static GameObject MakeFromTexture<T>(Texture texture, lumoSpriteCollectionSize size, Rect region, Vector2 anchor) where T : lumoBaseSprite
+    {
+        lumoSpriteCollectionData spriteCollection = lumoRuntimeSpriteCollection.BuildFromTexture(texture, size, region, anchor);
+        if (spriteCollection == null)
+            return null;
+        // The sprite draws through the object's mesh filter and renderer.
+        GameObject gameObject = new GameObject();
+        gameObject.AddComponent<MeshFilter>();
+        gameObject.AddComponent<MeshRenderer>();
+        AddComponent<T>(gameObject, spriteCollection, 0);
+        return gameObject;
+    }
+
     protected virtual void Awake()
     {
         if (collection != null)

@@ -23,6 +23,11 @@ public class lumoSprite : lumoBaseSprite
         return AddComponent<lumoSprite>(target, spriteCollection, name);
     }
 
+    public static GameObject MakeFromTexture(Texture texture, lumoSpriteCollectionSize size, Rect region, Vector2 anchor)
+    {
+        return MakeFromTexture<lumoSprite>(texture, size, region, anchor);
+    }
+
     protected override void Awake()
     {
         base.Awake();

@@ -55,13 +55,15 @@ namespace lumoRuntime.TileMap
             return ChunkAt(cx, cy).tileValues;
         }
 
+        // Inside the chunk grid: the last chunk column and row hold tiles
+        // beyond width and height too, and those are kept like any other.
         public bool IsInside(int x, int y)
         {
-            return x >= 0 && y >= 0 && x < width && y < height && !HasNoChunks();
+            return x >= 0 && y >= 0 && x < chunkColumns * chunkSizeX && y < chunkRows * chunkSizeY && !HasNoChunks();
         }
 
         // The chunk holding tile (x, y) and the tile's index in it; null
-        // for a tile outside the map.
+        // for a tile outside the chunk grid.
         public lumoTileMapSpriteChunk LocateTile(int x, int y, out int offset)
         {
             offset = 0;

@@ -11,6 +11,7 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/movanta/MuscleClip.h"
 #include "Runtime/Animator/movanta/NameID.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassIDs.h"
@@ -195,15 +196,14 @@ void Animator::Delist()
 void Animator::OnRendererEvent(void* userData, void* sender, int eventCode)
 {
     Animator& animator = *static_cast<Animator*>(userData);
-    dynamic_array<CullingRenderer>& list = animator.m_CullingRenderers;
+    dynamic_array<Renderer*>& list = animator.m_CullingRenderers;
     size_t index = 0;
-    while (index < list.size() && list[index].renderer != sender)
+    while (index < list.size() && static_cast<Object*>(list[index]) != sender)
         ++index;
     if (index == list.size() || eventCode < 0 || eventCode > 2)
         return;
     if (eventCode == 0)
     {
-        list[index].visible = true;
         animator.SetVisible(true);
         return;
     }
@@ -212,18 +212,18 @@ void Animator::OnRendererEvent(void* userData, void* sender, int eventCode)
         list[index] = list.back();
         list.pop_back();
     }
-    else
-        list[index].visible = false;
+    // The renderers' own visibility, so one that was on screen before the
+    // list was gathered again still counts.
     bool any = false;
-    for (const CullingRenderer& entry : list)
-        any = any || entry.visible;
+    for (const Renderer* renderer : list)
+        any = any || renderer->IsVisibleInScene();
     animator.SetVisible(any);
 }
 
 void Animator::ReleaseCullingRenderers()
 {
-    for (const CullingRenderer& entry : m_CullingRenderers)
-        entry.renderer->RemoveEventCallback(&Animator::OnRendererEvent, this);
+    for (Renderer* renderer : m_CullingRenderers)
+        renderer->RemoveEventCallback(&Animator::OnRendererEvent, this);
     m_CullingRenderers.clear();
 }
 
@@ -238,9 +238,8 @@ void Animator::GatherCullingRenderers()
         m_Visible = true;
         return;
     }
-    // The first renderer of each game object below, depth first. Visibility
-    // is known from the renderers' reports only: a gathered renderer counts
-    // as invisible until it reports.
+    // The first renderer of each game object below, depth first. The flag
+    // keeps its value until one of them reports.
     std::vector<Transform*> pending(1, gameObject->GetTransform());
     while (!pending.empty())
     {
@@ -253,7 +252,7 @@ void Animator::GatherCullingRenderers()
             if (!IsRenderer(component))
                 continue;
             component->AddEventCallback(&Animator::OnRendererEvent, this);
-            m_CullingRenderers.push_back({component, false});
+            m_CullingRenderers.push_back(static_cast<Renderer*>(component));
             break;
         }
         for (int i = transform->GetChildrenCount() - 1; i >= 0; --i)

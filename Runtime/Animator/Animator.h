@@ -13,6 +13,7 @@ class AnimationClip;
 class Avatar;
 class RuntimeAnimatorController;
 class AnimatorManager;
+class Renderer;
 
 // Plays an animator controller on its game object: binds the controller's
 // values to the objects below it, and is advanced by the animator manager
@@ -114,11 +115,6 @@ protected:
     ~Animator() override;
 
 private:
-    struct CullingRenderer
-    {
-        Object* renderer;
-        bool visible;
-    };
     static void OnRendererEvent(void* userData, void* sender, int eventCode);
     void ReleaseCullingRenderers();
     void SetVisible(bool visible);
@@ -154,7 +150,7 @@ private:
     uint32_t m_BindingGeneration;
     ObjectSingleLink m_AvatarLink;
     ObjectSingleLink m_ControllerLink;
-    dynamic_array<CullingRenderer> m_CullingRenderers;
+    dynamic_array<Renderer*> m_CullingRenderers;
     SamplingRecord m_Sampling;
     movanta::memory::ChainedAllocator m_SamplingAllocator;
 };

@@ -108,14 +108,13 @@ void EvaluateLayerSide(LayerContext& context, uint32_t layerIndex, bool additive
             RootMotionFromBone(context.bindings, *motion, destination, context.avatarWorkspace);
         if (motion != nullptr)
             motion->m_GravityWeight = LeafGravityWeight(set, destination, *workspace.m_LeafMask, muscle);
-        if (additive || loopBlend)
-        {
-            if (additive)
-                SubtractReferenceValues(*workspace.m_ClipStartValues, destination, *workspace.m_LeafMask);
-            else
-                AddWeightedDelta(*workspace.m_ClipStartValues, *workspace.m_ClipStopValues, destination, u,
-                                 *workspace.m_LeafMask);
-        }
+        // An additive layer plays the clip relative to its first pose; a
+        // looping clip that blends its loop still closes the loop there.
+        if (additive)
+            SubtractReferenceValues(*workspace.m_ClipStartValues, destination, *workspace.m_LeafMask);
+        if (loopBlend)
+            AddWeightedDelta(*workspace.m_ClipStartValues, *workspace.m_ClipStopValues, destination, u,
+                             *workspace.m_LeafMask);
         const float weight = list.m_Weight[i] * sideWeight;
         leaves.m_Weights[counter] = weight;
         if (workspace.m_LeafClipInfoCount < workspace.m_LeafClipInfoCapacity)
@@ -158,13 +157,13 @@ bool BlendLeafValues(LayerContext& context, uint32_t count, bool additive, Value
         CopyValuesMasked(*leaves.m_Values[0], layerValues, *workspace.m_LayerMask);
         return false;
     }
-    const ValueArray* inputs[64];
-    const uint32_t n = std::min<uint32_t>(count, 64);
-    for (uint32_t i = 0; i < n; ++i)
-        inputs[i] = leaves.m_Values[i];
+    // Every slot takes part; slot 0 is lent the output for the call.
+    ValueArray* const slotZero = leaves.m_Values[0];
     if (slotZeroInOutput)
-        inputs[0] = output;
-    BlendValues(additive ? nullptr : &defaults, layerValues, inputs, leaves.m_Weights, n, *workspace.m_LayerMask);
+        leaves.m_Values[0] = output;
+    BlendValues(additive ? nullptr : &defaults, layerValues, leaves.m_Values, leaves.m_Weights, count,
+                *workspace.m_LayerMask);
+    leaves.m_Values[0] = slotZero;
     return false;
 }
 

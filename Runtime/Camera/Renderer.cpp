@@ -5,7 +5,9 @@
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/RendererAnimationBindings.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -58,9 +60,40 @@ void Renderer::InitializeClass()
     RegisterRendererAnimationBindings();
 }
 
+namespace
+{
+// One hidden game object at the origin for every statically batched
+// renderer whose root is gone: its combined mesh already holds world
+// positions, so it is drawn without a transform of its own. Made when
+// first needed, so object-system resets between runs find a new one.
+// Kept by instance ID, so a destroyed one is noticed.
+int s_FallbackTransformID = 0;
+const int kFallbackHideFlags = 13;
+
+Transform* FindFallbackTransform()
+{
+    Object* object = s_FallbackTransformID != 0 ? FindObjectForInstanceID(s_FallbackTransformID) : nullptr;
+    return dynamic_cast<Transform*>(object);
+}
+
+Transform* GetFallbackTransform()
+{
+    if (Transform* transform = FindFallbackTransform())
+        return transform;
+    Ardyn::GameObject* gameObject =
+        CreateGameObjectWithHideFlags("", true, kFallbackHideFlags, "Transform", nullptr);
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    s_FallbackTransformID = transform != nullptr ? transform->GetInstanceID() : 0;
+    return transform;
+}
+} // namespace
+
 void Renderer::CleanupClass()
 {
     UnregisterRendererAnimationBindings();
+    if (Transform* transform = FindFallbackTransform())
+        DestroyObjectImmediate(transform->GetGameObject());
+    s_FallbackTransformID = 0;
 }
 
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)
@@ -250,9 +283,10 @@ Transform* Renderer::GetRenderingTransform()
     if (m_SubsetIndices.empty())
         return own;
     // A statically batched renderer draws its combined mesh in the root's
-    // space; without a root it keeps its own transform.
+    // space; without a root the mesh is in world space already, and its own
+    // transform would move it a second time.
     Transform* root = m_StaticBatchRoot.Resolve();
-    return root != nullptr ? root : own;
+    return root != nullptr ? root : GetFallbackTransform();
 }
 
 void Renderer::RefreshTransform()

@@ -3,6 +3,8 @@
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -17,6 +19,12 @@ Renderer* DrawingRenderer(Ardyn::GameObject& gameObject)
     return renderer;
 }
 
+Mesh* FilterMesh(Ardyn::GameObject& gameObject)
+{
+    MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+    return filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
+}
+
 const AABB kEmpty(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 } // namespace
 
@@ -28,12 +36,21 @@ bool CalculateWorldAABB(Ardyn::GameObject& gameObject, AABB& outBounds)
         outBounds = renderer->GetWorldAABB();
         return true;
     }
-    // Else the filter's mesh where it stands.
-    MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
-    Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
     Transform* transform = gameObject.GetTransform();
-    if (mesh != nullptr && transform != nullptr)
+    if (transform == nullptr)
+        return false;
+    // Else the filter's mesh, else the sprite, where the object stands.
+    if (Mesh* mesh = FilterMesh(gameObject))
+    {
         outBounds = TransformAABB(mesh->GetBounds(), transform->GetLocalToWorldMatrix());
+        return true;
+    }
+    SpriteRenderer* spriteRenderer = gameObject.QueryComponent<SpriteRenderer>();
+    if (Sprite* sprite = spriteRenderer != nullptr ? spriteRenderer->GetSprite() : nullptr)
+    {
+        outBounds = TransformAABB(sprite->CalculateBounds(), transform->GetLocalToWorldMatrix());
+        return true;
+    }
     return false;
 }
 
@@ -43,7 +60,14 @@ bool CalculateLocalAABB(Ardyn::GameObject& gameObject, AABB& outBounds)
     Renderer* renderer = DrawingRenderer(gameObject);
     Transform* transform = gameObject.GetTransform();
     if (renderer == nullptr || transform == nullptr)
-        return false;
+    {
+        // The filter's mesh is in the object's space already.
+        Mesh* mesh = FilterMesh(gameObject);
+        if (mesh == nullptr)
+            return false;
+        outBounds = mesh->GetBounds();
+        return true;
+    }
     renderer->RefreshIfDirty();
     Matrix4x4f toLocal = transform->GetWorldToLocalMatrix();
     toLocal *= renderer->GetWorldMatrix();

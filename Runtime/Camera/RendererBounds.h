@@ -1,9 +1,10 @@
 #pragma once
 
 // The bounds of what a game object draws: its renderer's, when the game
-// object is active and the renderer's render switch is on. Mesh filters
-// and sprite renderers without a renderer of their own are not drawn in
-// this build, so they give none. False (and an empty box) without bounds.
+// object is active and the renderer is enabled with its render switch on;
+// else its mesh filter's mesh, else (in world space only) its sprite
+// renderer's sprite, where the object stands. False (and an empty box)
+// without bounds.
 
 #include "Runtime/Core/Math/AABB.h"
 

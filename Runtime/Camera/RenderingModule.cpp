@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -60,6 +61,7 @@ void RegisterRenderingClasses()
     SetPendingUploadsHook(UploadPendingTextures);
     Camera::RegisterKeptClass();
     FlareLayer::RegisterKeptClass();
+    Skybox::RegisterKeptClass();
     HaloManager::RegisterKeptClass();
     // The renderer base has its own messages, which its kinds inherit.
     Renderer::RegisterKeptClass();

@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Shaders/LoopMaterials.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 
@@ -59,10 +61,33 @@ void DrawCube()
 }
 } // namespace
 
-bool FindSkyboxComponentMaterial(Camera&, LoopMaterial&)
+bool FindSkyboxComponentMaterial(Camera& camera, LoopMaterial& out)
 {
-    return false;
+    Ardyn::GameObject* gameObject = camera.GetGameObject();
+    Skybox* skybox = gameObject != nullptr ? gameObject->QueryComponent<Skybox>() : nullptr;
+    if (skybox == nullptr || !skybox->GetEnabled())
+        return false;
+    const int materialID = skybox->GetMaterial().GetInstanceID();
+    return materialID != 0 && GetLoopMaterials().FindMaterial(materialID, out);
 }
+
+Skybox::Skybox(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+
+Skybox::~Skybox() {}
+
+void Skybox::Reset()
+{
+    Super::Reset();
+    m_CustomSkybox = MaterialReference();
+}
+
+template <class TransferFunction> void Skybox::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_CustomSkybox, "m_CustomSkybox");
+}
+
+IMPLEMENT_OBJECT_CLASS(Skybox, nullptr, nullptr, nullptr)
 
 void SkyboxDraw(const LoopMaterial& material, Camera& camera)
 {

@@ -77,7 +77,9 @@ public:
     virtual const Matrix4x4f& GetViewMatrix() const;
     virtual const Matrix4x4f& GetProjectionMatrix() const;
     virtual const Matrix4x4f& GetDeviceProjectionMatrix() const { return GetProjectionMatrix(); }
+    // The inverse scale of the object drawn next ("ardyn_Scale" w).
     void SetScaleParameter(float scale);
+    float GetScaleParameter() const { return m_BuiltinParamValues.GetInstanceScale().w; }
     // The property overrides of the renderer drawn next (its property
     // block), copied: the descriptors and their value words.
     virtual void SetMaterialPropertyBlock(const GfxPropertyOverride* properties, int propertyCount,
@@ -166,6 +168,8 @@ public:
     void EndDynamicBatching(unsigned transformFlags);
     void AddBatchingStats(int triangles, int vertices, int calls);
     static int GetStaticBatchIndexCapacity() { return kStaticBatchIndexCapacity; }
+    // The most indices one static batch draw may hold on this device.
+    virtual int GetMaxStaticBatchIndices() const { return kStaticBatchIndexCapacity; }
     // The indices the static batch has written so far.
     const uint16_t* GetStaticBatchIndices() const { return m_StaticBatch.indices; }
     int GetStaticBatchIndexCount() const { return m_StaticBatch.indexCount; }

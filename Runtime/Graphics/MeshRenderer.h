@@ -26,8 +26,7 @@ enum
 {
     kDynamicBatchMaxVertices = 300,
     kDynamicBatchMaxVertexChannelProduct = 900,
-    kDynamicBatchMaxIndices = 32000,
-    kStaticBatchMaxIndices = 49152
+    kDynamicBatchMaxIndices = 32000
 };
 
 class MeshRenderer : public Renderer

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Camera/MeshDrawing.h"
@@ -7,6 +8,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Shaders/RendererPropertyBlock.h"
 
 namespace
 {
@@ -52,7 +54,18 @@ bool IsStrip(const SubMesh& submesh)
     return submesh.topology == kPrimitiveTriangleStripDeprecated;
 }
 
-void DrawOneByOne(const BatchInstance* entries, int begin, int end, const ChannelBindings& channels)
+// What every draw of one call starts from: the first entry's property
+// block and the inverse scale the device held when the call began. A batch
+// changes both, and a uniformly scaled draw leaves its own inverse scale,
+// which an unscaled draw after it must not inherit.
+struct CallState
+{
+    const RendererPropertyBlock* properties = nullptr;
+    float inverseScale = 1.0f;
+};
+
+void DrawOneByOne(const BatchInstance* entries, int begin, int end, const ChannelBindings& channels,
+                  const CallState& state)
 {
     GfxDevice& device = GetGfxDevice();
     const uint32_t channelMask = channels.GetSourceMap();
@@ -61,6 +74,9 @@ void DrawOneByOne(const BatchInstance* entries, int begin, int end, const Channe
         const EntryMesh drawn = MeshOf(entries[i], channelMask);
         if (drawn.mesh == nullptr)
             continue;
+        if (state.properties != nullptr)
+            SetRendererProperties(device, *state.properties);
+        device.SetScaleParameter(state.inverseScale);
         device.SetWorldMatrixAndFlags(entries[i].worldMatrix, unsigned(entries[i].matrixFlags));
         DrawMeshSubsetRange(*drawn.vbo, *drawn.mesh, channels, entries[i].subsetIndex);
     }
@@ -68,7 +84,7 @@ void DrawOneByOne(const BatchInstance* entries, int begin, int end, const Channe
 
 // The end of the static batch that starts at begin.
 int ExtendStaticBatch(const BatchInstance* entries, int begin, int count, uint32_t channelMask,
-                      const EntryMesh& first)
+                      const EntryMesh& first, uint32_t maxIndices)
 {
     const MeshRenderer& renderer = RendererOf(entries[begin]);
     const int key = renderer.GetStaticBatchIndex();
@@ -84,7 +100,7 @@ int ExtendStaticBatch(const BatchInstance* entries, int begin, int count, uint32
             (next.mesh->GetChannelsInVBO() & channelMask) != vboChannels)
             break;
         const uint32_t total = indexTotal + next.submesh->indexCount + (IsStrip(*next.submesh) ? 3 : 0);
-        if (total > kStaticBatchMaxIndices)
+        if (total > maxIndices)
             break;
         indexTotal = total;
     }
@@ -92,19 +108,19 @@ int ExtendStaticBatch(const BatchInstance* entries, int begin, int count, uint32
 }
 
 void DrawStaticBatch(const BatchInstance* entries, int begin, int end, const ChannelBindings& channels,
-                     const EntryMesh& first)
+                     const EntryMesh& first, const CallState& state)
 {
     IndexBufferData indices;
     first.mesh->GetIndexBufferData(indices);
     if (end - begin < 2 || indices.indices == nullptr)
     {
-        DrawOneByOne(entries, begin, end, channels);
+        DrawOneByOne(entries, begin, end, channels, state);
         return;
     }
     GfxDevice& device = GetGfxDevice();
     if (!device.BeginStaticBatching(channels, first.submesh->topology))
     {
-        DrawOneByOne(entries, begin, end, channels);
+        DrawOneByOne(entries, begin, end, channels, state);
         return;
     }
     for (int i = begin; i < end; ++i)
@@ -127,6 +143,15 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
     const uint32_t channelMask = channels.GetSourceMap();
     const BuildSettings* settings = GetBuildSettingsPtr();
     const bool dynamicBatching = settings != nullptr && settings->enableDynamicBatching;
+    CallState state;
+    state.inverseScale = device.GetScaleParameter();
+    if (count > 0 && entries[0].renderer != nullptr)
+        state.properties = entries[0].renderer->GetCustomProperties();
+    if (state.properties != nullptr)
+        SetRendererProperties(device, *state.properties);
+    // The device's own limit, never beyond what its batch buffer holds.
+    const uint32_t staticBatchMaxIndices = uint32_t(
+        std::max(0, std::min(device.GetMaxStaticBatchIndices(), GfxDevice::GetStaticBatchIndexCapacity())));
 
     int cursor = 0;
     while (cursor < count)
@@ -149,15 +174,15 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
 
         if (RendererOf(entries[cursor]).HasSubsetIndices())
         {
-            const int end = ExtendStaticBatch(entries, cursor, count, channelMask, first);
-            DrawStaticBatch(entries, cursor, end, channels, first);
+            const int end = ExtendStaticBatch(entries, cursor, count, channelMask, first, staticBatchMaxIndices);
+            DrawStaticBatch(entries, cursor, end, channels, first, state);
             cursor = end;
             continue;
         }
         if (!dynamicBatching || submesh.topology == kPrimitiveLineStrip ||
             !CanDynamicBatchMesh(*first.mesh, channelMask, submesh.vertexCount) || indexTotal >= kDynamicBatchMaxIndices)
         {
-            DrawOneByOne(entries, cursor, cursor + 1, channels);
+            DrawOneByOne(entries, cursor, cursor + 1, channels, state);
             ++cursor;
             continue;
         }
@@ -198,7 +223,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
         if (end - cursor < 2 ||
             !device.BeginDynamicBatching(channels, vboChannels, vertexTotal, indexTotal, submesh.topology))
         {
-            DrawOneByOne(entries, cursor, end, channels);
+            DrawOneByOne(entries, cursor, end, channels, state);
         }
         else
         {
@@ -220,6 +245,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
             unsigned transformType = unsigned(entries[end - 1].matrixFlags);
             if ((transformType & 1u) != 0)
                 transformType = (transformType & ~3u) | 2u;
+            device.SetScaleParameter(1.0f);
             device.EndDynamicBatching(transformType);
             device.InsertCPUFence();
         }

@@ -72,6 +72,9 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     int GetRenderMode() const override { return m_Data.renderMode; }
+    float GetSortingFudge() const { return m_Data.sortingFudge; }
+    // Moves the particles in the sort of transparent objects by the fudge.
+    float GetSortDistanceBias() const override { return GetSortingFudge(); }
     const ParticleSystemRendererData& GetData() const { return m_Data; }
     ParticleSystemRendererData& GetDataForEditing() { return m_Data; }
     PPtr<Mesh>& GetMeshReference(int index) { return m_Meshes[index]; }

@@ -145,6 +145,40 @@ TEST(AnimatorComponent, GotoStateChecksItsLayerAndState)
     EXPECT_FLOAT_EQ(0.75f, info.normalizedTime);
 }
 
+// A looping clip that blends its loop closes it on an additive layer too:
+// a ramp of the lid's x from 0 to 1 cancels on both layers, so the additive
+// layer adds nothing on top of the base.
+TEST(AnimatorComponent, AnAdditiveLayerBlendsTheLoopOfALoopBlendClip)
+{
+    Ardyn::GameObject* root = CreateGameObject("Prop", "Transform", nullptr);
+    Transform* lid = CreateGameObject("Lid", "Transform", nullptr)->GetTransform();
+    lid->SetParent(root->GetTransform());
+    AnimationClip* ramp = NewAsset<AnimationClip>("Ramp");
+    GenericClipSettings settings;
+    settings.loopBlend = true;
+    BuildGenericClip(*ramp, {{TransformBinding("Lid", 1), {Line(0, 0, 1, 1), Flat(0), Flat(0)}}}, 0, 1, true,
+                     settings);
+    memory::ChainedAllocator allocator;
+    ControllerConstant* constant = SingleClipController(allocator, {"Ramp"}, 2);
+    LayerConstant& additive = *constant->m_LayerArray[1];
+    additive.m_LayerBlendingMode = 1;
+    additive.m_DefaultWeight = 1.0f;
+    AnimatorController* controller = NewAsset<AnimatorController>("Ramps");
+    LoadFromRecord(*controller, ControllerRecord("Ramps", *constant, allocator, movanta::TOSVector(),
+                                                 {ramp->GetInstanceID(), ramp->GetInstanceID()}));
+    Animator* animator = static_cast<Animator*>(AddComponentFromScript(*root, "Animator"));
+    animator->SetController(controller);
+    Animator* list[] = {animator};
+    for (float dt : {0.25f, 0.25f})
+    {
+        UpdateAnimators(list, 1, dt, true, true, dt);
+        EXPECT_NEAR(0.0f, lid->GetLocalPosition().x, 1e-5f) << dt;
+    }
+    DestroyObjectImmediate(root);
+    DestroyObjectImmediate(controller);
+    DestroyObjectImmediate(ramp);
+}
+
 TEST(AnimatorComponent, StringToHashIsZlibsCrcAndZeroForEmpty)
 {
     const char* names[] = {"Hop", "Base Layer.Idle", "\xc3\xa9t\xc3\xa9"};
@@ -245,6 +279,29 @@ TEST(AnimatorComponent, CullingByRenderersWithNoneBelowAdvancesButWritesNothing)
     prop.animator->GatherCullingRenderers();
     prop.Update(0.05f);
     EXPECT_NEAR(1.0f + 0.8f * 0.15f, prop.LidScale(), 1e-5f);
+}
+
+// Gathering again (a renderer added) starts from what the renderers report
+// of themselves: one still on screen keeps the animator visible when
+// another leaves the screen.
+TEST(AnimatorComponent, CullingAsksTheRenderersOwnVisibilityAfterAGatherAgain)
+{
+    Prop prop;
+    Renderer* lid = static_cast<Renderer*>(AddComponentFromScript(*prop.lid->GetGameObject(), "MeshRenderer"));
+    ASSERT_NE(nullptr, lid);
+    prop.animator->SetCullingMode(1);
+    prop.animator->GatherCullingRenderers();
+    lid->EnterVisibleSet();
+    EXPECT_TRUE(prop.animator->GetVisible());
+    Renderer* own = static_cast<Renderer*>(AddComponentFromScript(*prop.root, "MeshRenderer"));
+    ASSERT_NE(nullptr, own);
+    own->EnterVisibleSet();
+    own->LeaveVisibleSet();
+    EXPECT_TRUE(prop.animator->GetVisible()) << "the lid is still on screen";
+    lid->LeaveVisibleSet();
+    EXPECT_FALSE(prop.animator->GetVisible());
+    DestroyObjectImmediate(own);
+    DestroyObjectImmediate(lid);
 }
 
 TEST(AnimatorComponent, CullingFollowsTheRenderersBelow)

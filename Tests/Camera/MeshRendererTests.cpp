@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "Runtime/Camera/RendererBatcher.h"
+#include "Runtime/Camera/RendererBounds.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -60,7 +63,9 @@ class BatchingDevice : public RecordingGfxDevice
 {
 public:
     DynamicVBO& GetDynamicVBO() override { return dynamic; }
+    int GetMaxStaticBatchIndices() const override { return maxStaticBatchIndices; }
     MemoryDynamicVBO dynamic;
+    int maxStaticBatchIndices = GfxDevice::GetStaticBatchIndexCapacity();
 };
 
 class MeshRendererTest : public CameraTest
@@ -349,6 +354,73 @@ TEST_F(MeshRendererTest, BoundsComeFromTheMeshOrTheSubmeshesOfTheSlots)
     EXPECT_FLOAT_EQ((high - low) * 0.5f, renderer.GetLocalAABB().m_Extent.z);
 }
 
+// A combined mesh holds its vertices in world space (or in its root's): a
+// batched renderer without a root draws it at the origin, never moved by
+// its own transform a second time.
+TEST_F(MeshRendererTest, AStaticallyBatchedRendererWithoutARootDrawsInWorldSpace)
+{
+    Mesh& combined = MakeMesh({6, 6});
+    MeshRenderer& renderer = MakeMeshObject("Combined", &combined, Vector3f(4, 5, 6));
+    renderer.RefreshIfDirty();
+    EXPECT_EQ(Vector3f(4, 5, 6), renderer.GetWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)));
+    renderer.SetMaterialCount(1);
+    renderer.SetSubsetIndex(0, 0);
+    renderer.SetTransformDirty();
+    renderer.RefreshIfDirty();
+    EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)));
+    EXPECT_EQ(combined.GetBounds().m_Center, renderer.GetWorldAABB().m_Center);
+    // The stand-in transform is no object of the scene's.
+    Transform* standIn = renderer.GetRenderingTransform();
+    ASSERT_NE(nullptr, standIn);
+    EXPECT_NE(renderer.GetGameObject()->GetTransform(), standIn);
+    EXPECT_EQ(13, standIn->GetGameObject()->GetHideFlags());
+}
+
+// A filter's mesh gives bounds in both spaces when no renderer draws it; a
+// sprite renderer's sprite gives world bounds when the renderer is off.
+TEST_F(MeshRendererTest, BoundsOfAFilterOrASpriteWithoutADrawingRenderer)
+{
+    Mesh& mesh = MakeMesh({4, 6});
+    const AABB meshBounds = mesh.GetBounds();
+    Ardyn::GameObject* filtered = CreateGameObject("Filtered", "Transform", "MeshFilter", nullptr);
+    m_Created.push_back(filtered->GetInstanceID());
+    filtered->GetTransform()->SetPosition(Vector3f(10, 0, 0));
+    FilterOf(*filtered).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh.GetInstanceID()));
+
+    Sprite sprite;
+    sprite.rect = Rectf(0, 0, 200, 100);
+    Ardyn::GameObject* sprited = CreateGameObject("Sprited", "Transform", "SpriteRenderer", nullptr);
+    m_Created.push_back(sprited->GetInstanceID());
+    sprited->GetTransform()->SetPosition(Vector3f(0, 7, 0));
+    SpriteRenderer& spriteRenderer =
+        *static_cast<SpriteRenderer*>(sprited->GetComponentOfExactClass(ClassID::SpriteRenderer));
+    spriteRenderer.SetSprite(&sprite);
+    spriteRenderer.SetEnabled(false);
+
+    struct Case
+    {
+        Ardyn::GameObject* subject;
+        bool hasWorld;
+        Vector3f worldCentre, worldExtent;
+        bool hasLocal;
+        Vector3f localCentre;
+    };
+    const Case cases[] = {
+        {filtered, true, meshBounds.m_Center + Vector3f(10, 0, 0), meshBounds.m_Extent, true, meshBounds.m_Center},
+        {sprited, true, Vector3f(0, 7, 0), Vector3f(1, 0.5f, kSpriteBoundsHalfDepth), false, Vector3f(0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        AABB world, local;
+        EXPECT_EQ(c.hasWorld, CalculateWorldAABB(*c.subject, world)) << c.subject->GetName();
+        EXPECT_EQ(c.worldCentre, world.m_Center) << c.subject->GetName();
+        EXPECT_EQ(c.worldExtent, world.m_Extent) << c.subject->GetName();
+        EXPECT_EQ(c.hasLocal, CalculateLocalAABB(*c.subject, local)) << c.subject->GetName();
+        EXPECT_EQ(c.localCentre, local.m_Center) << c.subject->GetName();
+    }
+    spriteRenderer.SetSprite(nullptr);
+}
+
 TEST_F(MeshRendererTest, SmallMeshesJoinADynamicBatchWithinTheLimits)
 {
     struct Case
@@ -457,6 +529,76 @@ TEST_F(MeshRendererTest, StaticallyBatchedRenderersOfOneMeshDrawAsOneBatch)
     EXPECT_EQ(1, drawn.batches);
     EXPECT_EQ(2, drawn.batchedCalls);
 }
+// The device says how many indices one static batch may hold.
+TEST_F(MeshRendererTest, AStaticBatchStopsAtTheDevicesIndexLimit)
+{
+    Mesh& combined = MakeMesh({6, 6});
+    combined.SetSubMeshCount(2);
+    const uint32_t parts[2][3] = {{0, 1, 2}, {3, 4, 5}};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(combined.SetIndices(parts[i], 3, uint32_t(i), kPrimitiveTriangles));
+    std::vector<BatchInstance> entries;
+    for (int i = 0; i < 2; ++i)
+    {
+        MeshRenderer& renderer = MakeMeshObject("Static", &combined);
+        renderer.SetSubsetIndex(0, i);
+        BatchInstance entry = Entry(renderer);
+        entry.subsetIndex = i;
+        entries.push_back(entry);
+    }
+    struct Case
+    {
+        int limit;
+        int batches, alone;
+    };
+    // The batch itself draws from the combined mesh's buffer once.
+    for (const Case& c : {Case{6, 1, 1}, Case{5, 0, 2}})
+    {
+        m_Device.maxStaticBatchIndices = c.limit;
+        const Drawn drawn = Render(entries, Channels(false, false, false));
+        EXPECT_EQ(c.batches, drawn.batches) << c.limit;
+        EXPECT_EQ(c.alone, drawn.alone) << c.limit;
+    }
+}
+
+// A uniformly scaled draw sets its own inverse scale; the draws after it in
+// the same call start again from the value the call found, and a dynamic
+// batch (its vertices scaled already) draws with 1.
+TEST_F(MeshRendererTest, InverseScaleIsRestoredForSingleDrawsAndOneForDynamicBatches)
+{
+    const MeshShape shape{4, 6};
+    Matrix4x4f scaled;
+    scaled.SetScale(Vector3f(4, 4, 4));
+    struct Case
+    {
+        bool dynamicBatching;
+        int batches;
+        float scaleAfter;
+    };
+    BuildSettings& settings = *GetBuildSettingsPtr();
+    const bool stored = settings.enableDynamicBatching;
+    for (const Case& c : {Case{false, 0, 0.5f}, Case{true, 1, 1.0f}})
+    {
+        std::vector<BatchInstance> entries;
+        for (int i = 0; i < 2; ++i)
+        {
+            BatchInstance entry = Entry(MakeMeshObject("Scaled", &MakeMesh(shape)), i == 0 ? 1 : 0);
+            if (i == 0)
+                entry.worldMatrix = scaled;
+            entries.push_back(entry);
+        }
+        // One flag set for the batch.
+        if (c.dynamicBatching)
+            entries[1].matrixFlags = 1, entries[1].worldMatrix = scaled;
+        settings.enableDynamicBatching = c.dynamicBatching;
+        m_Device.SetScaleParameter(0.5f);
+        const Drawn drawn = Render(entries, Channels(false, false, false));
+        EXPECT_EQ(c.batches, drawn.batches) << c.dynamicBatching;
+        EXPECT_EQ(c.scaleAfter, m_Device.GetScaleParameter()) << c.dynamicBatching;
+    }
+    settings.enableDynamicBatching = stored;
+}
+
 TEST_F(MeshRendererTest, ARendererOfTheMeshKindThatIsNoMeshRendererDrawsItselfAndSplitsTheRun)
 {
     const MeshShape shape{4, 6};

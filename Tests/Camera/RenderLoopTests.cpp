@@ -21,6 +21,7 @@
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -562,6 +563,43 @@ TEST_F(RenderLoopTest, OnlyCamerasThatClearWithTheSkyboxDrawTheRenderSettingsSky
     m_Camera->RenderSkybox();
     EXPECT_TRUE(m_Device.immediateVertices.empty()) << "no material, no skybox";
 }
+// An enabled skybox component of the camera's own object names its sky; a
+// disabled one, or one without a material, leaves the render settings' sky.
+TEST_F(RenderLoopTest, ACamerasEnabledSkyboxComponentTakesThePlaceOfTheRenderSettingsSkybox)
+{
+    RenderSettings* settings = GetRenderSettingsPtr();
+    ASSERT_NE(nullptr, settings);
+    const MaterialReference saved = settings->GetSkyboxMaterial();
+    settings->SetSkyboxMaterial(MaterialReference(Material("Shader \"Sky\" { SubShader { Pass { } } }")));
+    const int own = Material("Shader \"Own\" { SubShader { Pass { } Pass { } Pass { } Pass { } Pass { } Pass { } } }");
+    Skybox* skybox = static_cast<Skybox*>(AddComponentFromScript(*m_Camera->GetGameObject(), "Skybox"));
+    ASSERT_NE(nullptr, skybox);
+    m_Camera->SetClearFlags(Camera::kSkybox);
+    struct Case
+    {
+        bool enabled;
+        int material;
+        std::vector<int> quads, cubes;
+    };
+    const Case cases[] = {
+        {true, own, {4, 4, 4, 4, 4, 4}, {}},
+        {false, own, {}, {24}},
+        {true, 0, {}, {24}},
+    };
+    for (const Case& c : cases)
+    {
+        skybox->SetEnabled(c.enabled);
+        skybox->SetMaterial(MaterialReference(c.material));
+        m_Device.quads.clear();
+        m_Device.immediateVertices.clear();
+        m_Camera->RenderSkybox();
+        EXPECT_EQ(c.quads, m_Device.quads) << c.enabled << " " << c.material;
+        EXPECT_EQ(c.cubes, m_Device.immediateVertices) << c.enabled << " " << c.material;
+    }
+    DestroyObjectImmediate(skybox);
+    settings->SetSkyboxMaterial(saved);
+}
+
 TEST_F(RenderLoopTest, ALightmapIndexPastTheLightmapsIsNotLightmappedOnTheVertexLitPath)
 {
     Object* texture = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);

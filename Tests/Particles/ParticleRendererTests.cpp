@@ -192,6 +192,20 @@ TEST_F(ParticleRendering, OnlyARendererWithASystemEntersTheScene)
     EXPECT_TRUE(RendererOf(system)->IsInScene());
 }
 
+// The render loop subtracts a renderer's sort bias from its distance when
+// it sorts transparent objects; a particle renderer's bias is its fudge.
+TEST_F(ParticleRendering, TheSortingFudgeBiasesTheTransparentSort)
+{
+    ParticleSystem& system = System();
+    ParticleSystemRenderer& renderer = *RendererOf(system);
+    const BaseRenderer& base = renderer;
+    for (float fudge : {0.0f, 12.5f, -3.0f})
+    {
+        renderer.GetDataForEditing().sortingFudge = fudge;
+        EXPECT_EQ(fudge, base.GetSortDistanceBias());
+    }
+}
+
 TEST_F(ParticleRendering, BatchesShareChunksBelow5334Particles)
 {
     struct Case

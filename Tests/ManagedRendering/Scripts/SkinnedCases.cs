@@ -51,6 +51,9 @@ namespace RenderingScripts
 
             renderer.sharedMesh = null;
             Check.True(renderer.sharedMesh == null, "shared mesh cleared");
+
+            renderer.fixedFlag = false;
+            Check.True(renderer.fixedFlag, "the fixed flag always reads true");
         }
     }
 }

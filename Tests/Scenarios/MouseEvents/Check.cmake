@@ -1,9 +1,9 @@
-# Mouse messages to objects with 2D colliders in the real player, the mouse
+# Mouse messages to objects with 2D and 3D colliders in the real player, the mouse
 # emulated from scripted touches through the input manager. A camera that
 # renders into a texture covering the screen, in front of the others and
 # seeing nothing, is left out of the hit tests.
 include(${SCENARIO}/MouseLog.cmake)
-run_player(output FRAMES 32 INPUT Gestures.input ARGS -screen 480x320@1)
+run_player(output FRAMES 38 INPUT Gestures.input ARGS -screen 480x320@1)
 expect_mouse_log("${output}"
     # Press on A: down, then enter and over.
     "0 A Down" "0 A Enter" "0 A Over"
@@ -29,5 +29,10 @@ expect_mouse_log("${output}"
     "22 Body Down" "22 Body Enter" "22 Body Over"
     "23 Body Drag" "23 Body Over"
     "24 Body Click" "24 Body Up" "24 Body Over"
-    "25 Body Over" "26 Body Over" "27 Body Over")
+    "25 Body Over" "26 Body Over" "27 Body Over"
+    # So does the 3D handle's collider: its rigid body's object is the target.
+    "28 Solid Down" "28 Body Exit" "28 Solid Enter" "28 Solid Over"
+    "29 Solid Drag" "29 Solid Over"
+    "30 Solid Click" "30 Solid Up" "30 Solid Over"
+    "31 Solid Over" "32 Solid Over" "33 Solid Over")
 expect_no_line("${output}" "\\(Filename: ")

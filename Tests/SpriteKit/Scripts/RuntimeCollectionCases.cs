@@ -56,6 +56,20 @@ namespace SpriteKitTests
                     texture, lumoSpriteCollectionSize.FromPixelDensity(100f), new Rect(0f, 0f, 4f, 4f), new Vector2(2f, 2f));
                 Check.Equal(lumoRuntimeSpriteCollection.SingleSpriteName, single.definitions[0].name, "one region's name");
                 Object.DestroyImmediate(single.gameObject);
+
+                // A sprite of its own from a texture region: the object shows
+                // sprite 0 of a collection built for it.
+                GameObject made = lumoSprite.MakeFromTexture(
+                    texture, lumoSpriteCollectionSize.FromPixelDensity(100f), new Rect(0f, 0f, 4f, 4f), new Vector2(2f, 2f));
+                Check.True(made != null, "an object is made");
+                lumoSprite shown = made.GetComponent<lumoSprite>();
+                Check.True(shown != null, "with a sprite");
+                Check.Equal(0, shown.spriteId, "showing the only sprite");
+                Check.Equal(lumoRuntimeSpriteCollection.SingleSpriteName, shown.collection.definitions[0].name,
+                            "of the collection built for it");
+                Check.True(made.GetComponent<MeshFilter>().sharedMesh != null, "built");
+                Object.DestroyImmediate(shown.collection.gameObject);
+                Object.DestroyImmediate(made);
             }
             finally
             {

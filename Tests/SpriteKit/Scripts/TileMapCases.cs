@@ -91,11 +91,12 @@ namespace SpriteKitTests
             Check.True(!layer.ChunkAt(0, 0).HasNoTiles(), "a chunk with a tile is kept");
         }
 
-        public static void TilesOutsideTheMapAreRefused()
+        public static void TilesOutsideTheChunkGridAreRefused()
         {
             Layer layer = new Layer(7, 100, 60, 32, 32);
             layer.PutSprite(31, 4, 9);
-            int[][] outside = { new[] { -1, 5 }, new[] { 31, -1 }, new[] { 100, 4 }, new[] { 31, 60 }, new[] { -32, 4 } };
+            // The grid is 4 x 2 chunks of 32: x below 128, y below 64.
+            int[][] outside = { new[] { -1, 5 }, new[] { 31, -1 }, new[] { 128, 4 }, new[] { 31, 64 }, new[] { -32, 4 } };
             foreach (int[] tile in outside)
             {
                 string at = "(" + tile[0] + ", " + tile[1] + ")";
@@ -106,6 +107,22 @@ namespace SpriteKitTests
             }
             Check.Equal(9, layer.SpriteIdAt(31, 4), "tile (31, 4) keeps its value");
             Check.Equal(1, layer.CountFilledChunks(), "no other chunk was touched");
+        }
+
+        public static void TilesOfTheLastChunksBeyondTheMapAreKept()
+        {
+            Layer layer = new Layer(7, 100, 60, 32, 32);
+            // Tile (110, 5) is in chunk column 3 at local x 14.
+            Check.True(layer.PutSprite(110, 5, 4), "(110, 5) is written");
+            Check.Equal(4, layer.ChunkTilesAt(3, 0)[5 * 32 + 14], "stored in chunk (3, 0) at (14, 5)");
+            Check.Equal(4, layer.SpriteIdAt(110, 5), "and read back");
+            int[][] beyond = { new[] { 100, 4 }, new[] { 31, 60 }, new[] { 127, 63 } };
+            foreach (int[] tile in beyond)
+            {
+                string at = "(" + tile[0] + ", " + tile[1] + ")";
+                Check.True(layer.PutValue(tile[0], tile[1], 0x21), at + " is written");
+                Check.Equal(0x21, layer.ValueAt(tile[0], tile[1]), at + " reads its value");
+            }
         }
 
         public static void TileValuesAndTheirFlags()
