@@ -62,10 +62,13 @@ bool GLLayer::PresentFramebuffer(GLContextEGL& context, unsigned framebuffer)
 {
     if (m_StorageWidth <= 0 || m_StorageHeight <= 0)
         return false;
-    // Headless the frame stays where it was drawn: no copy, no flush.
+    // Headless the frame stays where it was drawn, with no copy; it is
+    // flushed, so that the rasteriser runs the frame's queued work now
+    // instead of piling it up behind later frames.
     if (context.IsHeadless())
     {
         context.ShowFramebuffer(framebuffer);
+        context.Present();
         return true;
     }
     // The window's own back buffer: shown as it is.
