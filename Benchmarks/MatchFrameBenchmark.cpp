@@ -11,9 +11,14 @@
 // of an empty scene: the same scene with every root object but the camera
 // deactivated (its clear only). The loading step's 1 ms integration sleep is
 // switched off for both, as in PlayerLoopBenchmark, so the Time column is the
-// frame's own. Results of a run: Benchmarks/README.md.
+// frame's own. A first measurement reads the process's anonymous and resident
+// memory (/proc/self/smaps_rollup) at the player's 500th frame. Results of a
+// run: Benchmarks/README.md.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,6 +177,46 @@ void BM_EmptyScene(benchmark::State& state)
     TimeFrames(state);
 }
 
+// Kilobytes of a field of /proc/self/smaps_rollup ("Anonymous", "Rss"), or
+// -1 when the file or the field is missing.
+double SmapsRollupKilobytes(const char* field)
+{
+    std::FILE* file = std::fopen("/proc/self/smaps_rollup", "r");
+    if (file == nullptr)
+        return -1;
+    char line[256];
+    double value = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, file) != nullptr)
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            value = std::strtod(line + length + 1, nullptr);
+    std::fclose(file);
+    return value;
+}
+
+// The match's memory at the player's 500th frame: anonymous memory (the
+// process's own heaps, the rasteriser's queued work, pools) and resident
+// memory, in MB. One measurement; the Time column is the frames run to
+// reach it.
+const uint64_t kMemoryFrame = 500;
+void BM_MemoryAtFrame500(benchmark::State& state)
+{
+    if (!gMatchStarted)
+    {
+        state.SkipWithError("the match scene did not load");
+        return;
+    }
+    for (auto _ : state)
+        while (GetPlayerFrameCounter() < kMemoryFrame)
+        {
+            TestSupport::ScriptedClock::Advance(kFrameSeconds);
+            PlayerLoop();
+        }
+    state.counters["frame"] = double(GetPlayerFrameCounter());
+    state.counters["anonymousMB"] = SmapsRollupKilobytes("Anonymous") / 1024.0;
+    state.counters["rssMB"] = SmapsRollupKilobytes("Rss") / 1024.0;
+}
+
 bool gDone = false;
 uint64_t FinishedFrames()
 {
@@ -179,7 +224,9 @@ uint64_t FinishedFrames()
 }
 } // namespace
 
-// The match first: the empty scene is the same scene emptied.
+// The memory at frame 500 first, then the match: the empty scene is the
+// same scene emptied.
+BENCHMARK(BM_MemoryAtFrame500)->Name("MatchFrame/MemoryAtFrame500")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchFrame)->Name("MatchFrame/Match")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyScene)->Name("MatchFrame/EmptyScene")->Unit(benchmark::kMicrosecond);
 

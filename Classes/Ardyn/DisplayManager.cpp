@@ -155,7 +155,7 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     surface.msaaSamples = flags.multisampleFramebuffer ? params.samples : 0;
 
     bool rebuilt = false;
-    if (systemSizeChanged || colorChanged || surface.systemFB == 0)
+    if (systemSizeChanged || colorChanged || (surface.systemFB == 0 && !surface.drawsIntoWindow))
     {
         CreateSystemBuffers(&surface);
         rebuilt = true;

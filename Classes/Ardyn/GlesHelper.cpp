@@ -96,6 +96,24 @@ RenderSurfaceHandle CreateColorBuffer(int api, RenderSurfaceHandle existing, uns
     return RenderSurfaceHandle();
 }
 
+// The record of the window's own colour buffer, which has no GL name.
+RenderSurfaceHandle CreateWindowColorBuffer(int api, RenderSurfaceHandle existing, int width, int height,
+                                            bool is32Bit)
+{
+    switch (DeviceForAPI(api))
+    {
+    case SurfaceDevice::kES20:
+        return CreateBackBufferColorSurfaceGLES20(existing, 0, 0, width, height, is32Bit, 1, true);
+    case SurfaceDevice::kES30:
+        if (existing.IsValid())
+            DestroyBackBufferSurfaceGLES30(existing);
+        return CreateWindowColorSurfaceGLES30(width, height, is32Bit);
+    case SurfaceDevice::kNone:
+        break;
+    }
+    return RenderSurfaceHandle();
+}
+
 RenderSurfaceHandle CreateDepthBufferSurface(int api, RenderSurfaceHandle existing, unsigned renderbuffer,
                                              int width, int height, bool is24Bit, int samples)
 {
@@ -343,6 +361,15 @@ void CreateSystemBuffers(ArdynRenderingSurface* surface)
         surface->layer->SetDrawableProperties(false, surface->use32bitColor);
     }
     surface->colorFormat = surface->use32bitColor ? 0x8058 : 0x8D62;
+    surface->drawsIntoWindow = surface->context != nullptr && !surface->context->IsHeadless();
+    if (surface->drawsIntoWindow)
+    {
+        // The window's back buffer is the system framebuffer: drawn into
+        // directly, shown by the swap.
+        if (surface->layer != nullptr)
+            surface->layer->UseWindowStorage(*surface->context);
+        return;
+    }
     GLES_CHK(gGL.GenRenderbuffers(1, &surface->systemColorRB));
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRB));
     if (surface->layer != nullptr && surface->context != nullptr)
@@ -453,6 +480,10 @@ void CreateDepthBuffer(ArdynRenderingSurface* surface)
     surface->depthFormat = surface->use24bitDepth ? 0x81A6 : 0x81A5;
     if (surface->use24bitDepth && gExtensionFlags.packedDepthStencil)
         surface->depthFormat = 0x88F0;
+    // Drawn straight into the window, the engine uses the window's own depth
+    // buffer.
+    if (surface->drawsIntoWindow && RenderingFramebuffer(surface) == 0)
+        return;
     GLES_CHK(gGL.GenRenderbuffers(1, &surface->depthRB));
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, surface->depthRB));
     StorageOfTargetSize(surface, surface->depthFormat);
@@ -485,9 +516,14 @@ void CreateEngineSurfaces(ArdynRenderingSurface* surface)
         colorTexture = surface->targetColorRT;
         colorRenderbuffer = 0;
     }
-    surface->ardynColorBuffer =
-        CreateColorBuffer(api, surface->ardynColorBuffer, colorTexture, colorRenderbuffer, int(surface->targetW),
-                          int(surface->targetH), surface->use32bitColor, surface->msaaSamples);
+    if (surface->drawsIntoWindow && colorTexture == 0 && colorRenderbuffer == 0)
+        surface->ardynColorBuffer = CreateWindowColorBuffer(api, surface->ardynColorBuffer, int(surface->targetW),
+                                                            int(surface->targetH), surface->use32bitColor);
+    else
+        surface->ardynColorBuffer =
+            CreateColorBuffer(api, surface->ardynColorBuffer, colorTexture, colorRenderbuffer,
+                              int(surface->targetW), int(surface->targetH), surface->use32bitColor,
+                              surface->msaaSamples);
     surface->ardynDepthBuffer =
         CreateDepthBufferSurface(api, surface->ardynDepthBuffer, surface->depthRB, int(surface->targetW),
                                  int(surface->targetH), surface->use24bitDepth, surface->msaaSamples);
@@ -496,9 +532,14 @@ void CreateEngineSurfaces(ArdynRenderingSurface* surface)
     {
         // The screen's own pair, which the lower-resolution blit draws into;
         // the system framebuffer has no depth buffer.
-        surface->systemColorBuffer =
-            CreateColorBuffer(api, surface->systemColorBuffer, 0, surface->systemColorRB, int(surface->systemW),
-                              int(surface->systemH), surface->use32bitColor, 1);
+        if (surface->drawsIntoWindow)
+            surface->systemColorBuffer = CreateWindowColorBuffer(api, surface->systemColorBuffer,
+                                                                 int(surface->systemW), int(surface->systemH),
+                                                                 surface->use32bitColor);
+        else
+            surface->systemColorBuffer =
+                CreateColorBuffer(api, surface->systemColorBuffer, 0, surface->systemColorRB,
+                                  int(surface->systemW), int(surface->systemH), surface->use32bitColor, 1);
         surface->systemDepthBuffer =
             CreateDepthBufferSurface(api, surface->systemDepthBuffer, 0, int(surface->systemW),
                                      int(surface->systemH), surface->use24bitDepth, 1);
@@ -589,7 +630,9 @@ void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL
             DiscardAttachments(api, GL_FRAMEBUFFER, 3, all);
         }
         GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, surface->systemFB));
-        DiscardAttachments(api, GL_FRAMEBUFFER, 2, all + 1);
+        // The window's own framebuffer names its buffers, not attachments.
+        const GLenum windowDepthStencil[2] = {GL_DEPTH, GL_STENCIL};
+        DiscardAttachments(api, GL_FRAMEBUFFER, 2, surface->systemFB == 0 ? windowDepthStencil : all + 1);
     }
 }
 

@@ -46,6 +46,11 @@ struct ArdynRenderingSurface
     bool use24bitDepth = false;
     bool allowScreenshot = false;
     bool useCVTextureCache = false;
+    // On a window the system framebuffer is the window's own back buffer
+    // (framebuffer 0, with the depth buffer of the window's configuration):
+    // the surface makes no colour or depth buffer for it, and presenting
+    // shows it without a copy.
+    bool drawsIntoWindow = false;
 };
 
 struct RenderingSurfaceParams

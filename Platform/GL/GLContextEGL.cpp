@@ -161,6 +161,30 @@ bool GLContextEGL::CreateForX11Window(int api, void* x11Display, unsigned long x
                                       const GLContextEGL* share)
 {
     Destroy();
+    const bool shareIsEGL = share != nullptr && share->m_Display != nullptr;
+    if (!shareIsEGL && CreateThroughGLX(api, x11Display, x11Window, share))
+        return true;
+    return CreateThroughEGL(api, x11Display, x11Window, share);
+}
+
+bool GLContextEGL::CreateThroughGLX(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share)
+{
+    if (!m_GLX.Create(api, x11Display, x11Window, share != nullptr ? &share->m_GLX : nullptr))
+        return false;
+    m_API = api;
+    m_GLX.GetSize(m_Width, m_Height);
+    SetGLProcLoader(GLXWindowContext::GetProcAddress);
+    ResetExtensionCache();
+    if (!MakeCurrent() || !LoadCoreGLFunctions())
+    {
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+bool GLContextEGL::CreateThroughEGL(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share)
+{
     if (!OpenDisplayFor(EGL_PLATFORM_X11_KHR, x11Display))
     {
         ErrorString("GL context: no EGL display for the X11 connection");
@@ -230,6 +254,16 @@ bool GLContextEGL::AllocateSystemFramebuffer()
 void GLContextEGL::Destroy()
 {
     ForgetGLHostContext(*this);
+    if (m_GLX.IsCreated())
+    {
+        // The window's framebuffer is the only one: nothing of its own to
+        // delete.
+        if (gCurrent == this)
+            gCurrent = nullptr;
+        m_GLX.Destroy();
+        m_API = m_Width = m_Height = 0;
+        return;
+    }
     if (m_Display == nullptr)
         return;
     if (m_Context != nullptr && m_Framebuffer != 0 && (eglGetCurrentContext() == m_Context || MakeCurrent()))
@@ -258,8 +292,27 @@ void GLContextEGL::Destroy()
     m_API = m_Width = m_Height = 0;
 }
 
+void GLContextEGL::ReleaseOtherAPI()
+{
+    if (gCurrent == nullptr || gCurrent == this || gCurrent->m_GLX.IsCreated() == m_GLX.IsCreated())
+        return;
+    if (gCurrent->m_GLX.IsCreated())
+        gCurrent->m_GLX.ReleaseCurrent();
+    else
+        eglMakeCurrent(gCurrent->m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    gCurrent = nullptr;
+}
+
 bool GLContextEGL::MakeCurrent()
 {
+    ReleaseOtherAPI();
+    if (m_GLX.IsCreated())
+    {
+        if (!m_GLX.MakeCurrent())
+            return false;
+        gCurrent = this;
+        return true;
+    }
     if (m_Context == nullptr)
         return false;
     if (!eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context))
@@ -285,12 +338,20 @@ void GLContextEGL::SetCurrent(GLContextEGL* context)
         context->MakeCurrent();
         return;
     }
-    eglMakeCurrent(gCurrent->m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (gCurrent->m_GLX.IsCreated())
+        gCurrent->m_GLX.ReleaseCurrent();
+    else
+        eglMakeCurrent(gCurrent->m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     gCurrent = nullptr;
 }
 
 bool GLContextEGL::Resize(int width, int height)
 {
+    if (m_GLX.IsCreated())
+    {
+        m_GLX.GetSize(m_Width, m_Height);
+        return true;
+    }
     if (m_Context == nullptr)
         return false;
     if (m_Surface != nullptr)
@@ -324,7 +385,9 @@ bool GLContextEGL::Resize(int width, int height)
 
 void GLContextEGL::Present()
 {
-    if (m_Surface != nullptr)
+    if (m_GLX.IsCreated())
+        m_GLX.SwapBuffers();
+    else if (m_Surface != nullptr)
         eglSwapBuffers(m_Display, m_Surface);
     else if (m_Context != nullptr)
         gGL.Flush();

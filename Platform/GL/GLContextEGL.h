@@ -1,11 +1,15 @@
 #pragma once
 
-// The platform GL context, made through EGL. Headless it is a context
-// without any surface, drawing into a framebuffer object of its own (RGBA8
-// colour, 24-bit depth with 8-bit stencil) that stands for the screen; on a
-// window it draws into the window's own framebuffer. The driver may hand
-// out a newer API than the one asked for: the API asked for is what the
-// device behaves as.
+#include "Platform/GL/GLXWindowContext.h"
+
+// The platform GL context. Headless it is an EGL context without any
+// surface, drawing into a framebuffer object of its own (RGBA8 colour,
+// 24-bit depth with 8-bit stencil) that stands for the screen; on a window
+// it draws into the window's own framebuffer, through GLX's ES profile
+// where the server and driver have it (Mesa's software path then presents
+// through shared memory), else through an EGL window surface. Either way it
+// is an OpenGL ES context. The driver may hand out a newer API than the one
+// asked for: the API asked for is what the device behaves as.
 class GLContextEGL
 {
 public:
@@ -18,11 +22,12 @@ public:
     // share context (of the same kind, created) gives the new context the
     // same textures, buffers and renderbuffers.
     bool CreateHeadless(int api, int width, int height, const GLContextEGL* share = nullptr);
-    // On an X11 window: the display connection and the window ID.
+    // On an X11 window: the display connection and the window ID. A share
+    // context made through EGL makes this one through EGL too.
     bool CreateForX11Window(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share = nullptr);
     void Destroy();
 
-    bool IsCreated() const { return m_Context != nullptr; }
+    bool IsCreated() const { return m_Context != nullptr || m_GLX.IsCreated(); }
     bool MakeCurrent();
     // The context made current last through MakeCurrent (or SetCurrent),
     // or null.
@@ -41,7 +46,9 @@ public:
     int GetRequestedAPI() const { return m_API; }
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
-    bool IsHeadless() const { return m_Surface == nullptr; }
+    bool IsHeadless() const { return m_Surface == nullptr && !m_GLX.IsCreated(); }
+    // On a window, whether it was made through GLX.
+    bool IsGLX() const { return m_GLX.IsCreated(); }
     // The framebuffer that stands for the screen: the context's own object
     // when headless, else 0 (the window's).
     unsigned GetSystemFramebuffer() const { return m_Framebuffer; }
@@ -53,7 +60,7 @@ public:
     // framebuffer presented last (the screen framebuffer before any).
     unsigned GetShownFramebuffer() const
     {
-        return m_Surface == nullptr && m_ShownFramebuffer != 0 ? m_ShownFramebuffer : m_Framebuffer;
+        return IsHeadless() && m_ShownFramebuffer != 0 ? m_ShownFramebuffer : m_Framebuffer;
     }
 
 private:
@@ -61,6 +68,11 @@ private:
     bool CreateContext(int api, void* config, const GLContextEGL* share);
     bool CreateSystemFramebuffer();
     bool AllocateSystemFramebuffer();
+    bool CreateThroughGLX(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share);
+    // A thread has one current context of one API: the other API's is
+    // released before this one becomes current.
+    void ReleaseOtherAPI();
+    bool CreateThroughEGL(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share);
 
     void* m_Display = nullptr;
     void* m_Context = nullptr;
@@ -71,6 +83,7 @@ private:
     unsigned m_Framebuffer = 0;
     unsigned m_ShownFramebuffer = 0;
     unsigned m_Renderbuffers[2] = {0, 0};
+    GLXWindowContext m_GLX;
 };
 
 // Makes a context current for a scope (nothing for null or the one already

@@ -22,15 +22,34 @@ float GLLayer::GetContentScale() const
     return m_View != nullptr ? m_View->GetContentScale() : 1.0f;
 }
 
-bool GLLayer::RenderbufferStorage(GLContextEGL& context)
+bool GLLayer::StorageSize(int& width, int& height) const
 {
-    const int width = int(std::lround(std::round(GetBoundsWidth()) * GetContentScale()));
-    const int height = int(std::lround(std::round(GetBoundsHeight()) * GetContentScale()));
+    width = int(std::lround(std::round(GetBoundsWidth()) * GetContentScale()));
+    height = int(std::lround(std::round(GetBoundsHeight()) * GetContentScale()));
     if (width <= 0 || height <= 0)
     {
         ErrorStringMsg("GL layer: a drawable of %dx%d pixels is empty", width, height);
         return false;
     }
+    return true;
+}
+
+bool GLLayer::UseWindowStorage(GLContextEGL& context)
+{
+    int width = 0, height = 0;
+    if (!StorageSize(width, height))
+        return false;
+    m_StorageWidth = width;
+    m_StorageHeight = height;
+    context.Resize(width, height);
+    return true;
+}
+
+bool GLLayer::RenderbufferStorage(GLContextEGL& context)
+{
+    int width = 0, height = 0;
+    if (!StorageSize(width, height))
+        return false;
     gGL.RenderbufferStorage(GL_RENDERBUFFER, m_RGBA8 ? GL_RGBA8_OES : GL_RGB565, width, height);
     m_StorageWidth = width;
     m_StorageHeight = height;
@@ -43,10 +62,19 @@ bool GLLayer::PresentFramebuffer(GLContextEGL& context, unsigned framebuffer)
 {
     if (m_StorageWidth <= 0 || m_StorageHeight <= 0)
         return false;
-    // Headless the frame stays where it was drawn: no copy, no flush.
+    // Headless the frame stays where it was drawn, with no copy; it is
+    // flushed, so that the rasteriser runs the frame's queued work now
+    // instead of piling it up behind later frames.
     if (context.IsHeadless())
     {
         context.ShowFramebuffer(framebuffer);
+        context.Present();
+        return true;
+    }
+    // The window's own back buffer: shown as it is.
+    if (framebuffer == context.GetDrawableFramebuffer())
+    {
+        context.Present();
         return true;
     }
     // A window may have been resized since the last frame.

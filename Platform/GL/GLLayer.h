@@ -1,11 +1,11 @@
 #pragma once
 
-// The drawable layer of a GL view: it gives a renderbuffer the storage of
-// the view's pixels and shows a finished frame. There is no compositor
-// here, so the storage is an ordinary renderbuffer of the view's size, and
-// presenting on a window copies the framebuffer that holds it into the
-// window's framebuffer and swaps; headless it only tells the context which
-// framebuffer holds the frame the screen shows.
+// The drawable layer of a GL view: it gives the view's pixels their storage
+// and shows a finished frame. On a window the storage is the window's own
+// back buffer and presenting it swaps; another framebuffer presented on a
+// window is copied into the window's first. Headless the storage is an
+// ordinary renderbuffer of the view's size, and presenting tells the context
+// which framebuffer holds the frame the screen shows and flushes it.
 
 class GLContextEGL;
 class ShellView;
@@ -37,15 +37,20 @@ public:
     // the renderbuffer bound in the current context; the headless drawable
     // of the context follows the size. False when the view is empty.
     bool RenderbufferStorage(GLContextEGL& context);
+    // On a window: the window's back buffer is the storage, of the view's
+    // pixel size; no GL call. False when the view is empty.
+    bool UseWindowStorage(GLContextEGL& context);
     int GetStorageWidth() const { return m_StorageWidth; }
     int GetStorageHeight() const { return m_StorageHeight; }
 
-    // On a window: copies colour attachment 0 of the framebuffer into the
-    // window's framebuffer and shows it, restoring the framebuffer bindings.
-    // Headless: makes the framebuffer the one the screen shows; no GL call.
+    // On a window: shows the window's framebuffer; any other framebuffer's
+    // colour attachment 0 is first copied into it, restoring the framebuffer
+    // bindings. Headless: makes the framebuffer the one the screen shows.
     bool PresentFramebuffer(GLContextEGL& context, unsigned framebuffer);
 
 private:
+    bool StorageSize(int& width, int& height) const;
+
     const ShellView* m_View;
     bool m_Opaque = false;
     bool m_RetainedBacking = false;

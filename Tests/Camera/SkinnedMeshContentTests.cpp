@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -136,6 +137,56 @@ TEST_F(SkinnedMeshContentTest, DescriptionsOfTheWrongShapeAreRefusedWithTheirErr
         EXPECT_FALSE(Build(c.description, error)) << c.description;
         EXPECT_EQ(error, c.error) << c.description;
         EXPECT_EQ(m_Mesh->GetVertexCount(), 0u) << c.description;
+    }
+}
+// A plain mesh (no bones): a quad whose corners carry a gradient's colours.
+TEST_F(SkinnedMeshContentTest, APlainMeshKeepsItsVerticesColoursAndTriangles)
+{
+    std::string error;
+    ASSERT_TRUE(BuildMeshContent(*m_Mesh, nlohmann::json::parse(R"({
+        "vertices": [[-2, -1, 0], [-2, 1, 0], [2, 1, 0], [2, -1, 0]],
+        "colors": [[201, 236, 255, 255], [91, 184, 245, 255], [91, 184, 245, 255], [201, 236, 255, 255]],
+        "triangles": [0, 1, 2, 0, 2, 3]})"),
+                                 error))
+        << error;
+    ASSERT_EQ(m_Mesh->GetVertexCount(), 4u);
+    ColorRGBA32 colours[4];
+    m_Mesh->GetColors32(colours);
+    EXPECT_EQ(colours[0], ColorRGBA32(201, 236, 255, 255));
+    EXPECT_EQ(colours[1], ColorRGBA32(91, 184, 245, 255));
+    ASSERT_EQ(m_Mesh->GetSubMeshCount(), 1);
+    dynamic_array<uint32_t> indices;
+    m_Mesh->GetIndices(0, indices);
+    EXPECT_EQ(std::vector<uint32_t>(indices.begin(), indices.end()), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_TRUE(m_Mesh->GetBoneNameHashes().empty());
+    EXPECT_FLOAT_EQ(m_Mesh->GetBounds().m_Extent.x, 2.0f);
+    EXPECT_FLOAT_EQ(m_Mesh->GetBounds().m_Extent.y, 1.0f);
+
+    const struct
+    {
+        const char* description;
+        const char* error;
+    } cases[] = {
+        {R"({"vertices": [], "triangles": []})", "a mesh needs lists of \"vertices\" and \"triangles\""},
+        {R"({"vertices": [[0, 0]], "triangles": []})", "a mesh's vertices are [x, y, z]"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [], "colors": [[0, 0, 0, 0], [0, 0, 0, 0]]})",
+         "a mesh has one colour per vertex, when colours are given"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [], "colors": [[0, 0, 0]]})",
+         "a mesh's colours are [r, g, b, a] from 0 to 255"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})", "a mesh's triangles name its vertices"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [0]})", "a mesh's triangles come in threes"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [], "bones": []})", "unknown entry 'bones' of a mesh"},
+    };
+    for (const auto& c : cases)
+    {
+        Object* fresh = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+        fresh->Reset();
+        Mesh& mesh = *static_cast<Mesh*>(fresh);
+        std::string refused;
+        EXPECT_FALSE(BuildMeshContent(mesh, nlohmann::json::parse(c.description), refused)) << c.description;
+        EXPECT_EQ(refused, c.error) << c.description;
+        EXPECT_EQ(mesh.GetVertexCount(), 0u) << c.description;
+        DestroyObjectImmediate(fresh);
     }
 }
 } // namespace

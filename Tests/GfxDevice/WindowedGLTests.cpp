@@ -82,11 +82,17 @@ TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
     XMapWindow(display, window);
     XSync(display, False);
 
+    // Either API: an ES context through GLX on the window, which presents
+    // through shared memory.
+    for (int api : {3, 2})
     {
+        SCOPED_TRACE(api);
         GetGpuCaps() = GpuCaps();
         GLContextEGL context;
-        ASSERT_TRUE(context.CreateForX11Window(3, display, window));
+        ASSERT_TRUE(context.CreateForX11Window(api, display, window));
+        EXPECT_TRUE(context.IsGLX());
         EXPECT_FALSE(context.IsHeadless());
+        EXPECT_EQ(api, context.GetRequestedAPI());
         EXPECT_EQ(0u, context.GetSystemFramebuffer());
         EXPECT_EQ(width, context.GetWidth());
         EXPECT_EQ(height, context.GetHeight());
@@ -95,7 +101,7 @@ TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
         GfxDevice& device = GetGfxDevice();
 
         device.BeginFrame();
-        const float color[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+        const float color[4] = {0.0f, api == 3 ? 1.0f : 0.0f, 1.0f, 1.0f};
         device.Clear(kGfxClearAll, color, 1.0f, 0);
         device.EndFrame();
         device.PresentFrame();
@@ -103,11 +109,12 @@ TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
         XSync(display, False);
 
         // What the window shows, read from the X server.
+        const unsigned long expected = api == 3 ? 0x00FFFFul : 0x0000FFul;
         XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
         ASSERT_NE(nullptr, image);
         for (int y = 0; y < height; y += 7)
             for (int x = 0; x < width; x += 7)
-                EXPECT_EQ(0x00FFFFul, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
+                EXPECT_EQ(expected, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
         XDestroyImage(image);
 
         GfxDevice* created = &device;

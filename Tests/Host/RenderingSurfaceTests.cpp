@@ -309,7 +309,14 @@ TEST(RenderingSurface, AFrameTheDeviceClearsIsInTheHostsSurfaceAndOnTheScreenAft
             SCOPED_TRACE(frame);
             if (frame > 0)
                 ActivateSurfaceBuffers(&display.Surface());
-            display.FrameAndPresent(colors[frame]);
+            {
+                // Headless the present flushes the frame's work, and copies
+                // nothing.
+                GLCallRecorder recorder;
+                display.FrameAndPresent(colors[frame]);
+                EXPECT_EQ(1, recorder.Count("glFlush")) << recorder.Text();
+                EXPECT_EQ(0, recorder.Count("glBlitFramebuffer")) << recorder.Text();
+            }
             EXPECT_EQ(shown[frame], display.PixelOf(display.Surface().systemFB, 3, 3));
             EXPECT_EQ(shown[frame], display.ShownPixel(3, 3));
             EXPECT_EQ(shown[frame], display.ShownPixel(63, 47));

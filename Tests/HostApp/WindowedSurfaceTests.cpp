@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/HostApp/XvfbServer.h"
 
 // Last: the X11 headers define names that clash with the others.
@@ -139,6 +140,56 @@ TEST(WindowedDisplay, TheMainContextIsOnTheWindowAndAPresentedFrameIsShownThere)
     gGL.Finish();
     EXPECT_EQ(0xFF00FFul, ShownColor(*display.m_Window, 2, 2));
     EXPECT_EQ(0xFF00FFul, ShownColor(*display.m_Window, 60, 45));
+}
+
+TEST(WindowedDisplay, AtTheWindowsOwnSizeTheEngineDrawsIntoTheWindowAndPresentsWithoutACopy)
+{
+    if (!XvfbServer::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
+    WindowedDisplay display;
+    ASSERT_TRUE(display.Start(64, 48)) << "no SDL window on Xvfb";
+    ASSERT_TRUE(display.CreateDevice());
+    EXPECT_TRUE(display.m_Main->surface.context->IsGLX());
+    display.m_Main->recreateSurface(RenderingSurfaceParams());
+    const ArdynRenderingSurface& surface = display.m_Main->surface;
+    EXPECT_TRUE(surface.drawsIntoWindow);
+    // The window's back buffer and depth buffer: nothing made for them.
+    EXPECT_EQ(0u, surface.systemFB);
+    EXPECT_EQ(0u, surface.systemColorRB);
+    EXPECT_EQ(0u, surface.depthRB);
+    EXPECT_EQ(0u, surface.targetFB);
+    ActivateSurfaceBuffers(&display.m_Main->surface);
+    GLint bound = -1;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(0, bound);
+
+    // Two frames of different colours, each shown whole by the swap alone.
+    const float colors[2][4] = {{0.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f}};
+    const unsigned long shown[2] = {0x00FF00ul, 0xFFFF00ul};
+    GfxDevice& device = GetGfxDevice();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        GLCallRecorder recorder;
+        device.BeginFrame();
+        device.SetViewport(0, 0, 64, 48);
+        device.Clear(kGfxClearAll, colors[frame], 1.0f, 0);
+        device.EndFrame();
+        display.m_Main->present();
+        EXPECT_EQ(0, recorder.Count("glBlitFramebuffer")) << recorder.Text();
+        EXPECT_EQ(0, recorder.Count("glDrawArrays")) << recorder.Text();
+        gGL.Finish();
+        EXPECT_EQ(shown[frame], ShownColor(*display.m_Window, 1, 1));
+        EXPECT_EQ(shown[frame], ShownColor(*display.m_Window, 63, 47));
+    }
+    // A lower rendering size draws into a target again, scaled up over the
+    // window.
+    RenderingSurfaceParams half;
+    half.renderW = 32;
+    half.renderH = 24;
+    display.m_Main->recreateSurface(half);
+    EXPECT_NE(0u, surface.targetFB);
+    EXPECT_EQ(0u, surface.systemFB);
 }
 
 TEST(WindowedDisplay, TheLaunchImageIsShownInTheWindowUntilTheFirstFrame)

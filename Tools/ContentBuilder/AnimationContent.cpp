@@ -755,6 +755,84 @@ bool BuildControllerContent(AnimatorController& controller, const json& descript
     return true;
 }
 
+namespace
+{
+// A mesh's colours, [r, g, b, a] of 0 to 255 each.
+bool ReadMeshColours(const json& colors, const std::string& what, std::vector<ColorRGBA32>& colours,
+                     std::string& error)
+{
+    for (const json& colour : colors)
+    {
+        bool bytes = colour.is_array() && colour.size() == 4;
+        for (size_t c = 0; bytes && c < 4; ++c)
+            bytes = colour[c].is_number_integer() && colour[c].get<int64_t>() >= 0 && colour[c].get<int64_t>() <= 255;
+        if (!bytes)
+            return Refuse(error, what + "'s colours are [r, g, b, a] from 0 to 255");
+        colours.push_back(ColorRGBA32(colour[0].get<uint8_t>(), colour[1].get<uint8_t>(), colour[2].get<uint8_t>(),
+                                      colour[3].get<uint8_t>()));
+    }
+    return true;
+}
+
+// A mesh's triangles: threes of indices of its vertices.
+bool ReadMeshTriangles(const json& triangles, uint32_t count, const std::string& what,
+                       std::vector<uint32_t>& indices, std::string& error)
+{
+    for (const json& index : triangles)
+    {
+        if (!index.is_number_integer() || index.get<int64_t>() < 0 || index.get<int64_t>() >= int64_t(count))
+            return Refuse(error, what + "'s triangles name its vertices");
+        indices.push_back(index.get<uint32_t>());
+    }
+    if (indices.size() % 3 != 0)
+        return Refuse(error, what + "'s triangles come in threes");
+    return true;
+}
+
+bool ReadMeshPositions(const json& vertices, const std::string& what, std::vector<Vector3f>& positions,
+                       std::string& error)
+{
+    for (const json& vertex : vertices)
+    {
+        if (!vertex.is_array() || vertex.size() != 3 || !vertex[0].is_number() || !vertex[1].is_number() ||
+            !vertex[2].is_number())
+            return Refuse(error, what + "'s vertices are [x, y, z]");
+        positions.push_back(Vector3f(vertex[0].get<float>(), vertex[1].get<float>(), vertex[2].get<float>()));
+    }
+    return true;
+}
+} // namespace
+
+bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
+{
+    const std::string what = "a mesh";
+    if (!CheckKeys(description, {"vertices", "colors", "triangles"}, what, error))
+        return false;
+    const json vertices = description.value("vertices", json());
+    const json triangles = description.value("triangles", json());
+    const json colors = description.value("colors", json::array());
+    if (!vertices.is_array() || vertices.empty() || !triangles.is_array() || !colors.is_array())
+        return Refuse(error, "a mesh needs lists of \"vertices\" and \"triangles\"");
+    std::vector<Vector3f> positions;
+    if (!ReadMeshPositions(vertices, what, positions, error))
+        return false;
+    const uint32_t count = uint32_t(positions.size());
+    if (!colors.empty() && colors.size() != count)
+        return Refuse(error, "a mesh has one colour per vertex, when colours are given");
+    std::vector<ColorRGBA32> colours;
+    std::vector<uint32_t> indices;
+    if (!ReadMeshColours(colors, what, colours, error) || !ReadMeshTriangles(triangles, count, what, indices, error))
+        return false;
+    mesh.SetVertices(positions.data(), count);
+    if (!colours.empty())
+        mesh.SetColors32(colours.data(), count);
+    mesh.SetSubMeshCount(1);
+    if (!mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles))
+        return Refuse(error, "the mesh was refused");
+    mesh.RecalculateBounds();
+    return true;
+}
+
 bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentObjectLookup& lookup,
                              std::string& error)
 {
@@ -803,13 +881,8 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     }
 
     std::vector<Vector3f> positions;
-    for (const json& vertex : vertices)
-    {
-        if (!vertex.is_array() || vertex.size() != 3 || !vertex[0].is_number() || !vertex[1].is_number() ||
-            !vertex[2].is_number())
-            return Refuse(error, "a skinned mesh's vertices are [x, y, z]");
-        positions.push_back(Vector3f(vertex[0].get<float>(), vertex[1].get<float>(), vertex[2].get<float>()));
-    }
+    if (!ReadMeshPositions(vertices, what, positions, error))
+        return false;
     const uint32_t count = uint32_t(positions.size());
     if (weights.size() != count || (!colors.empty() && colors.size() != count))
         return Refuse(error, "a skinned mesh has one weight list (and one colour, when given) per vertex");
@@ -832,25 +905,9 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
         influences.push_back(influence);
     }
     std::vector<ColorRGBA32> colours;
-    for (const json& colour : colors)
-    {
-        bool bytes = colour.is_array() && colour.size() == 4;
-        for (size_t c = 0; bytes && c < 4; ++c)
-            bytes = colour[c].is_number_integer() && colour[c].get<int64_t>() >= 0 && colour[c].get<int64_t>() <= 255;
-        if (!bytes)
-            return Refuse(error, "a skinned mesh's colours are [r, g, b, a] from 0 to 255");
-        colours.push_back(ColorRGBA32(colour[0].get<uint8_t>(), colour[1].get<uint8_t>(), colour[2].get<uint8_t>(),
-                                      colour[3].get<uint8_t>()));
-    }
     std::vector<uint32_t> indices;
-    for (const json& index : triangles)
-    {
-        if (!index.is_number_integer() || index.get<int64_t>() < 0 || index.get<int64_t>() >= int64_t(count))
-            return Refuse(error, "a skinned mesh's triangles name its vertices");
-        indices.push_back(index.get<uint32_t>());
-    }
-    if (indices.size() % 3 != 0)
-        return Refuse(error, "a skinned mesh's triangles come in threes");
+    if (!ReadMeshColours(colors, what, colours, error) || !ReadMeshTriangles(triangles, count, what, indices, error))
+        return false;
 
     mesh.SetVertices(positions.data(), count);
     if (!colours.empty())

@@ -56,6 +56,11 @@
 // bind poses put each bone's place relative to the root (a renderer at the
 // root's place draws the rest pose). Each vertex has one to four
 // [bone index, weight] pairs; colours are optional, 0 to 255.
+//
+// A Mesh's "mesh":
+//     { "vertices": [[x, y, z], ...], "colors": [[r, g, b, a], ...], "triangles": [0, 1, 2, ...] }
+// makes a mesh of one sub-mesh of triangles; colours are optional, one per
+// vertex, 0 to 255 (a gradient drawn without a texture, say).
 
 #include <functional>
 #include <string>
@@ -79,3 +84,4 @@ bool BuildControllerContent(AnimatorController& controller, const nlohmann::json
                             const ContentObjectLookup& lookup, std::string& error);
 bool BuildSkinnedMeshContent(Mesh& mesh, const nlohmann::json& description, const ContentObjectLookup& lookup,
                              std::string& error);
+bool BuildMeshContent(Mesh& mesh, const nlohmann::json& description, std::string& error);

@@ -77,6 +77,8 @@ struct ContentObject
     int pathID = 0;
     // An animation clip's "animation" or a controller's "controller".
     json description;
+    // A mesh's description is a "mesh" (no bones), not a "skinnedMesh".
+    bool plainMesh = false;
     Object* object = nullptr;
     // The sprite-collection entry that makes it (an index of the builder's
     // kit entries), or -1 for an object the builder creates itself.
@@ -246,7 +248,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     {
         static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
                                             "components", "children", "animation", "controller",
-                                            "avatar",     "skinnedMesh"};
+                                            "avatar",     "skinnedMesh", "mesh"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -295,12 +297,14 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
                 return Fail(source + ": the built-in " + className + " '" + name + "' is described twice");
     }
     const int descriptions = int(entry.contains("animation")) + int(entry.contains("controller")) +
-                             int(entry.contains("avatar")) + int(entry.contains("skinnedMesh"));
+                             int(entry.contains("avatar")) + int(entry.contains("skinnedMesh")) +
+                             int(entry.contains("mesh"));
     if (descriptions != 0)
     {
         const char* key = entry.contains("animation")    ? "animation"
                           : entry.contains("controller") ? "controller"
                           : entry.contains("avatar")     ? "avatar"
+                          : entry.contains("mesh")       ? "mesh"
                                                          : "skinnedMesh";
         const int wanted = entry.contains("animation")    ? int(ClassID::AnimationClip)
                            : entry.contains("controller") ? int(ClassID::AnimatorController)
@@ -309,8 +313,9 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         if (descriptions != 1 || object.classID != wanted)
             return Fail(source + ": " + object.id +
                         ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\", "
-                        "only an Avatar an \"avatar\", only a Mesh a \"skinnedMesh\"");
+                        "only an Avatar an \"avatar\", only a Mesh a \"skinnedMesh\" or a \"mesh\"");
         object.description = entry[key];
+        object.plainMesh = entry.contains("mesh");
     }
     const bool isGameObject = IsDerivedFrom(object.classID, ClassID::GameObject);
     if ((entry.contains("components") || entry.contains("children")) && !isGameObject)
@@ -1042,6 +1047,8 @@ bool Builder::ApplyAnimationContent()
                 : classID == ClassID::AnimatorController
                     ? BuildControllerContent(*static_cast<AnimatorController*>(content.object),
                                              content.description, lookup, error)
+                : content.plainMesh
+                    ? BuildMeshContent(*static_cast<Mesh*>(content.object), content.description, error)
                     : BuildSkinnedMeshContent(*static_cast<Mesh*>(content.object), content.description, lookup,
                                               error);
             if (!built)

@@ -68,6 +68,8 @@ public:
 
     // Host entry points (RenderSurfaceGLES30.h).
     FramebufferGLES30* FindOrCreateFramebuffer(const FramebufferSetupGLES30& setup, GLuint adoptName = 0);
+    // The setup's framebuffer is the window's own (name 0): nothing is made.
+    FramebufferGLES30* AdoptWindowFramebuffer(const FramebufferSetupGLES30& setup);
     void SetDefaultFramebuffer(FramebufferGLES30* framebuffer);
     void BindDefaultFramebufferGLES30();
     // Drops the cached framebuffers of a host record about to be freed.

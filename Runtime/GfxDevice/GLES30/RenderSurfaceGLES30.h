@@ -116,8 +116,12 @@ RenderSurfaceHandle CreateBackBufferColorSurfaceGLES30(TextureID* textureID, GLu
 RenderSurfaceHandle CreateBackBufferDepthSurfaceGLES30(TextureID* textureID, GLuint texture, GLuint renderbuffer,
                                                        int width, int height, bool is32Bit, int samples,
                                                        bool backBuffer);
+// The colour buffer of a window's own framebuffer (framebuffer 0 of its
+// context), which has no renderbuffer name.
+RenderSurfaceHandle CreateWindowColorSurfaceGLES30(int width, int height, bool is32Bit);
 void DestroyBackBufferSurfaceGLES30(RenderSurfaceHandle surface);
-// Enters the host's GL framebuffer for the pair.
+// Enters the host's GL framebuffer for the pair; framebuffer 0 is the
+// window's own.
 void RegisterFramebufferGLES30(RenderSurfaceHandle color, RenderSurfaceHandle depth, GLuint framebuffer);
 // Makes the pair's framebuffer the default one, binds it and draws into its
 // first colour attachment.

@@ -414,6 +414,18 @@ void GfxDeviceGLES30::ForgetHostSurface(const RenderSurfaceGLES30* surface)
     }
 }
 
+FramebufferGLES30* GfxDeviceGLES30::AdoptWindowFramebuffer(const FramebufferSetupGLES30& setup)
+{
+    FramebufferGLES30*& framebuffer = m_Framebuffers.framebuffers[setup];
+    if (framebuffer == nullptr)
+    {
+        framebuffer = ARDYN_NEW(FramebufferGLES30, kMemGfxDevice)();
+        framebuffer->setup = setup;
+    }
+    framebuffer->name = 0;
+    return framebuffer;
+}
+
 GLuint GfxDeviceGLES30::DefaultFramebufferName() const
 {
     return m_DefaultFramebuffer != nullptr ? m_DefaultFramebuffer->name : m_HostFramebuffer;
@@ -869,6 +881,17 @@ RenderSurfaceHandle CreateBackBufferDepthSurfaceGLES30(TextureID* textureID, GLu
     return RenderSurfaceHandle(surface);
 }
 
+RenderSurfaceHandle CreateWindowColorSurfaceGLES30(int width, int height, bool is32Bit)
+{
+    RenderBufferGLES30* buffer =
+        NewSurface<RenderBufferGLES30>(0, width, height, 1, true, is32Bit ? GL_RGBA8 : GL_RGB565);
+    // The window's back buffer has no renderbuffer name: nothing to make.
+    buffer->kind = RenderSurfaceGLES30::kKindRenderBuffer;
+    buffer->renderbuffer = 0;
+    buffer->backBuffer = true;
+    return RenderSurfaceHandle(buffer);
+}
+
 void DestroyBackBufferSurfaceGLES30(RenderSurfaceHandle surface)
 {
     // The host owns its renderbuffers and textures: the record goes alone.
@@ -887,7 +910,10 @@ void RegisterFramebufferGLES30(RenderSurfaceHandle color, RenderSurfaceHandle de
     setup.colorCount = 1;
     setup.colors[0] = AsSurface(color);
     setup.depth = AsSurface(depth);
-    Device().FindOrCreateFramebuffer(setup, framebuffer);
+    if (framebuffer == 0)
+        Device().AdoptWindowFramebuffer(setup);
+    else
+        Device().FindOrCreateFramebuffer(setup, framebuffer);
 }
 
 void CreateDefaultFramebufferGLES30(RenderSurfaceHandle color, RenderSurfaceHandle depth)

@@ -1,0 +1,104 @@
+#!/bin/bash
+# The drawn match frame: the game's match against the computer in a 1136 x 640
+# window on a private Xvfb through Mesa's llvmpipe, the player and its X
+# server pinned together to one CPU. Each run taps the menu's "1 PLAYER"
+# button at frame 30 and hops side A's players every 2 s, in an endless match
+# (preferences of the run's own), and ends after its frames. Two runs of
+# different lengths: their difference over the extra frames is the processor
+# time of a frame (start-up and the menu cancel), for the player (user and
+# system, all threads) and for the X server; peak RSS is the long run's.
+#
+# usage: Benchmarks/windowed-match-frame.sh [BUILD_DIR]
+#   env: CPU (default: the last one), LONG (3320 frames), SHORT (320 frames),
+#        PLAYER (default BUILD_DIR/ardyn-player), DATA (default BUILD_DIR/Data),
+#        PEER: a LOVE scene folder (love-match) measured the same way on the
+#        same CPU in the same run, when `love` is installed.
+# Skipped, with a message, when Xvfb is missing.
+set -u
+BUILD=${1:-build}
+PLAYER=${PLAYER:-$BUILD/ardyn-player}
+DATA=${DATA:-$BUILD/Data}
+CPU=${CPU:-$(($(nproc) - 1))}
+LONG=${LONG:-3320}
+SHORT=${SHORT:-320}
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "skipped: Xvfb is not installed"
+    exit 0
+fi
+[ -x "$PLAYER" ] || { echo "no player at $PLAYER (build the ardyn-player target)" >&2; exit 1; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# The versus-computer tap, then Up for 6 frames every 120.
+{
+    echo "30 down 0 393 270"
+    echo "34 up 0 393 270"
+    for ((f = 120; f <= LONG + 120; f += 120)); do
+        echo "$f keydown 273"
+        echo "$((f + 6)) keyup 273"
+    done
+} >"$WORK/match.input"
+
+# One program under its own X server on $CPU. Prints: wall_s user_s sys_s xserver_s rss_kb
+run_pinned() {
+    local fdfile="$WORK/displayfd.$$" xpid display i
+    rm -f "$fdfile"
+    exec {fd}>"$fdfile"
+    taskset -c "$CPU" Xvfb -displayfd "$fd" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    xpid=$!
+    exec {fd}>&-
+    for i in $(seq 100); do
+        display=$(tr -d '[:space:]' <"$fdfile")
+        [ -n "$display" ] && break
+        sleep 0.05
+    done
+    if [ -z "$display" ]; then
+        kill "$xpid" 2>/dev/null
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 taskset -c "$CPU" \
+        /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1
+    local ticks
+    ticks=$(getconf CLK_TCK)
+    local xcpu
+    xcpu=$(awk -v t="$ticks" '{printf "%.2f", ($14 + $15) / t}' /proc/$xpid/stat)
+    kill "$xpid" 2>/dev/null
+    wait "$xpid" 2>/dev/null
+    read -r e u s m <"$WORK/time"
+    echo "$e $u $s $xcpu $m"
+}
+
+player_run() {
+    rm -f "$WORK/prefs"
+    printf 'ArdynPrefs 1\ni EndlessMatch=1\ni MusicOff=1\n' >"$WORK/prefs"
+    run_pinned "$PLAYER" -datafolder "$DATA" -seed 1 -prefs "$WORK/prefs" -input "$WORK/match.input" -frames "$1"
+}
+
+# Per-frame figures of a long and a short run: ms of process CPU, of X
+# server CPU, and the long run's wall frames per second and peak RSS.
+report() {
+    local name=$1 long=$2 short=$3
+    awk -v n="$name" -v L="$LONG" -v S="$SHORT" -v a="$long" -v b="$short" 'BEGIN {
+        split(a, l, " "); split(b, s, " ");
+        frames = L - S;
+        cpu = ((l[2] + l[3]) - (s[2] + s[3])) * 1000 / frames;
+        x = (l[4] - s[4]) * 1000 / frames;
+        fps = frames / (l[1] - s[1]);
+        printf "| %s | %.2f ms | %.2f ms | %.1f | %.0f MB |\n", n, cpu, x, fps, l[5] / 1024;
+    }'
+}
+
+echo "CPU $CPU, frames $LONG and $SHORT"
+echo "| program | process CPU per frame | X server CPU per frame | frames per second (wall) | peak RSS |"
+echo "|---|---|---|---|---|"
+long=$(player_run "$LONG") || exit 1
+short=$(player_run "$SHORT") || exit 1
+report player "$long" "$short"
+if [ -n "${PEER:-}" ] && command -v love >/dev/null 2>&1; then
+    long=$(run_pinned love "$PEER" --frames $((LONG - 120)) --warmup 120) || exit 1
+    short=$(run_pinned love "$PEER" --frames $((SHORT - 120)) --warmup 120) || exit 1
+    report "LOVE 11.4 ($(basename "$PEER"))" "$long" "$short"
+fi

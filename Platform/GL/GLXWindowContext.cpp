@@ -1,0 +1,197 @@
+#include "Platform/GL/GLXWindowContext.h"
+
+#include <GL/glx.h>
+#include <GL/glxext.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+#include "Runtime/Core/Log.h"
+
+namespace
+{
+// An X error while a context is made (a configuration or version the
+// server refuses) would end the process through Xlib's default handler:
+// while one is being made errors are only noted.
+int gXError = 0;
+int NoteXError(Display*, XErrorEvent* event)
+{
+    gXError = event->error_code;
+    return 0;
+}
+
+bool HasExtension(const char* extensions, const char* name)
+{
+    if (extensions == nullptr)
+        return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name))
+    {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+int ConfigValue(Display* display, GLXFBConfig config, int attribute)
+{
+    int value = 0;
+    glXGetFBConfigAttrib(display, config, attribute, &value);
+    return value;
+}
+
+// The window's visual is fixed when it is made: the context draws through a
+// configuration of that visual, preferring one with 24-bit depth and 8-bit
+// stencil, then any with depth.
+GLXFBConfig ConfigOfWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.visual == nullptr)
+        return nullptr;
+    const VisualID visual = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    GLXFBConfig* configs = glXGetFBConfigs(display, XScreenNumberOfScreen(attributes.screen), &count);
+    GLXFBConfig best = nullptr;
+    int bestScore = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        GLXFBConfig config = configs[i];
+        if (VisualID(ConfigValue(display, config, GLX_VISUAL_ID)) != visual ||
+            (ConfigValue(display, config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 ||
+            (ConfigValue(display, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 ||
+            !ConfigValue(display, config, GLX_DOUBLEBUFFER))
+            continue;
+        const int depth = ConfigValue(display, config, GLX_DEPTH_SIZE);
+        const int stencil = ConfigValue(display, config, GLX_STENCIL_SIZE);
+        const int score = (depth >= 24 && stencil >= 8) ? 2 : depth > 0 ? 1 : 0;
+        if (score > bestScore)
+        {
+            best = config;
+            bestScore = score;
+        }
+    }
+    if (configs != nullptr)
+        XFree(configs);
+    return best;
+}
+} // namespace
+
+bool GLXWindowContext::Create(int api, void* x11Display, unsigned long x11Window, const GLXWindowContext* share)
+{
+    Destroy();
+    Display* display = static_cast<Display*>(x11Display);
+    if (display == nullptr || x11Window == 0)
+        return false;
+    if (api != 2 && api != 3)
+    {
+        ErrorStringMsg("GLX context: API version %d is not OpenGL ES 2 or 3", api);
+        return false;
+    }
+    if (share != nullptr && (share->m_Context == nullptr || share->m_Display != x11Display))
+    {
+        ErrorString("GLX context: the context to share with is of another display or not created");
+        return false;
+    }
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase))
+        return false;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (!HasExtension(extensions, "GLX_ARB_create_context") ||
+        !HasExtension(extensions, "GLX_EXT_create_context_es2_profile"))
+        return false;
+    auto createContext = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+    if (createContext == nullptr)
+        return false;
+    GLXFBConfig config = ConfigOfWindow(display, Window(x11Window));
+    if (config == nullptr)
+    {
+        ErrorString("GLX context: no configuration of the window's visual");
+        return false;
+    }
+    const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, api, GLX_CONTEXT_MINOR_VERSION_ARB, 0,
+                              GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_ES2_PROFILE_BIT_EXT, None};
+    XSync(display, False);
+    gXError = 0;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    GLXContext context =
+        createContext(display, config, share != nullptr ? static_cast<GLXContext>(share->m_Context) : nullptr,
+                      True, attributes);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (context == nullptr || gXError != 0)
+    {
+        if (context != nullptr)
+            glXDestroyContext(display, context);
+        ErrorStringMsg("GLX context: the server refuses an OpenGL ES %d context (X error %d)", api, gXError);
+        return false;
+    }
+    m_Display = x11Display;
+    m_Window = x11Window;
+    m_Context = context;
+    return true;
+}
+
+void GLXWindowContext::Destroy()
+{
+    if (m_Context == nullptr)
+        return;
+    Display* display = static_cast<Display*>(m_Display);
+    if (glXGetCurrentContext() == static_cast<GLXContext>(m_Context))
+        glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, static_cast<GLXContext>(m_Context));
+    m_Context = nullptr;
+    m_Display = nullptr;
+    m_Window = 0;
+}
+
+bool GLXWindowContext::MakeCurrent() const
+{
+    if (m_Context == nullptr)
+        return false;
+    if (!glXMakeCurrent(static_cast<Display*>(m_Display), GLXDrawable(m_Window), static_cast<GLXContext>(m_Context)))
+    {
+        ErrorString("GLX context: glXMakeCurrent failed");
+        return false;
+    }
+    return true;
+}
+
+void GLXWindowContext::ReleaseCurrent() const
+{
+    if (m_Display != nullptr)
+        glXMakeCurrent(static_cast<Display*>(m_Display), None, nullptr);
+}
+
+bool GLXWindowContext::IsCurrent() const
+{
+    return m_Context != nullptr && glXGetCurrentContext() == static_cast<GLXContext>(m_Context);
+}
+
+void GLXWindowContext::SwapBuffers() const
+{
+    if (m_Context != nullptr)
+        glXSwapBuffers(static_cast<Display*>(m_Display), GLXDrawable(m_Window));
+}
+
+void GLXWindowContext::GetSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_Display == nullptr)
+        return;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (XGetGeometry(static_cast<Display*>(m_Display), Window(m_Window), &root, &x, &y, &w, &h, &border, &depth))
+    {
+        width = int(w);
+        height = int(h);
+    }
+}
+
+void* GLXWindowContext::GetProcAddress(const char* name)
+{
+    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
