@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildClassList.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <gtest/gtest.h>
@@ -85,5 +86,40 @@ TEST_F(EngineClassContentTest, TheClassListHoldsWhatTheContentUsesWithRequiredCo
         EXPECT_TRUE(listed(name)) << name;
     for (const char* name : {"Object", "CharacterController", "Camera", "TerrainData", "FixedJoint"})
         EXPECT_FALSE(listed(name)) << name;
+}
+
+TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFileObjectAndField)
+{
+    const struct
+    {
+        const char* component;
+        const char* error;
+    } cases[] = {
+        {R"({"id": "c", "class": "Light", "fields": {"m_Type": 7}})",
+         "Content: Scene.json: c: m_Type (Light) is 7; it lies in 0 to 3"},
+        {R"({"id": "c", "class": "Light", "fields": {"m_Range": -2.5}})",
+         "Content: Scene.json: c: m_Range (Light) is -2.5; it is at least 0"},
+        {R"({"id": "c", "class": "Light", "fields": {"m_Colour": [1, 1, 1, 1]}})",
+         "Content: Scene.json: c: Light has no field 'm_Colour'"},
+        {R"({"id": "c", "class": "HingeJoint", "fields": {"m_Limits": {"min": 40, "max": -40}}})",
+         "Content: Scene.json: c: m_Limits.min (HingeJoint) is 40, above its m_Limits.max (-40)"},
+        {R"({"id": "c", "class": "HingeJoint", "fields": {"m_Limits": {"max": 200}}})",
+         "Content: Scene.json: c: m_Limits.max (HingeJoint) is 200; it lies in -180 to 180"},
+        {R"({"id": "c", "class": "CharacterController", "fields": {"m_SlopeLimit": 270}})",
+         "Content: Scene.json: c: m_SlopeLimit (CharacterController) is 270; it lies in 0 to 180"},
+        {R"({"id": "c", "class": "AudioLowPassFilter", "fields": {"m_CutoffFrequency": 5}})",
+         "Content: Scene.json: c: m_CutoffFrequency (AudioLowPassFilter) is 5; it lies in 10 to 22000"},
+        {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_MinDistance": 20, "m_MaxDistance": 5}})",
+         "Content: Scene.json: c: m_MinDistance (AudioReverbZone) is 20, above its m_MaxDistance (5)"},
+    };
+    for (const auto& c : cases)
+    {
+        CapturedLog log;
+        EXPECT_FALSE(Build(std::string(R"({"class": "GameObject", "components": [{"class": "Transform"}, )") +
+                           c.component + "]}"))
+            << c.component;
+        EXPECT_EQ(1, log.Count(c.error)) << c.component;
+        EXPECT_FALSE(FileExists(JoinPath(m_Project, "Data/classlist"))) << "nothing is written";
+    }
 }
 } // namespace

@@ -48,6 +48,7 @@
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "KitStoredFields.h"
 #include "Tools/ContentBuilder/BitmapFont.h"
+#include "Tools/ContentBuilder/ContentValueChecks.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
@@ -918,6 +919,9 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
     if (!ReadFileFields(withFiles, content.source))
         return false;
     std::string error;
+    if (!CheckContentValues(content.classID, fields, error))
+        return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
+                    ": " + error);
     if (!ApplyFields(*content.object, withFiles, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
