@@ -190,8 +190,8 @@ private:
     // The classes the player keeps: those of the objects written, the
     // components they require and their base classes.
     std::vector<BuildClassListEntry> CollectBuildClasses() const;
-    // The engine classes the loaded script assemblies name (a component a
-    // script adds or looks for), into m_ScriptClasses.
+    // The engine classes the loaded script assemblies use (a component a
+    // script adds or looks for, an asset it makes), into m_ScriptClasses.
     void CollectScriptClasses();
     void DestroyObjects();
 
@@ -1383,9 +1383,24 @@ void Builder::CollectScriptClasses()
         if (image == nullptr)
             continue;
         // Every engine type a script uses is a type reference of its
-        // assembly; the engine assembly's own types are definitions.
+        // assembly (the engine assembly's own types are definitions); the
+        // ones it constructs are the parents of constructor references.
         const MonoTableInfo* references = mono_image_get_table_info(image, MONO_TABLE_TYPEREF);
         const int rows = references != nullptr ? mono_table_info_get_rows(references) : 0;
+        std::vector<bool> constructed(size_t(rows), false);
+        const MonoTableInfo* members = mono_image_get_table_info(image, MONO_TABLE_MEMBERREF);
+        const int memberRows = members != nullptr ? mono_table_info_get_rows(members) : 0;
+        for (int row = 0; row < memberRows; ++row)
+        {
+            uint32_t columns[MONO_MEMBERREF_SIZE];
+            mono_metadata_decode_row(members, row, columns, MONO_MEMBERREF_SIZE);
+            const uint32_t parent = columns[MONO_MEMBERREF_CLASS];
+            const uint32_t typeRow = parent >> MONO_MEMBERREF_PARENT_BITS;
+            if ((parent & MONO_MEMBERREF_PARENT_MASK) == MONO_MEMBERREF_PARENT_TYPEREF && typeRow >= 1 &&
+                typeRow <= uint32_t(rows) &&
+                std::strcmp(mono_metadata_string_heap(image, columns[MONO_MEMBERREF_NAME]), ".ctor") == 0)
+                constructed[typeRow - 1] = true;
+        }
         for (int row = 0; row < rows; ++row)
         {
             uint32_t columns[MONO_TYPEREF_SIZE];
@@ -1394,10 +1409,11 @@ void Builder::CollectScriptClasses()
             const char* name = mono_metadata_string_heap(image, columns[MONO_TYPEREF_NAME]);
             if (std::strcmp(space, kEngineScriptNamespace) != 0)
                 continue;
-            // Scripts add and look for components; other engine types they
-            // name (a material a collider returns) come with content.
+            // Scripts add and look for components, and make the assets they
+            // construct; other engine types they name (the material a
+            // collider answers) come with the content.
             const int classID = ClassNameToID(name);
-            if (classID > ClassID::Object && IsDerivedFrom(classID, ClassID::Component))
+            if (classID > ClassID::Object && (IsDerivedFrom(classID, ClassID::Component) || constructed[row]))
                 m_ScriptClasses.insert(classID);
         }
     }
