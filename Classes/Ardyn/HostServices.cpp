@@ -1,6 +1,8 @@
 #include "Classes/Ardyn/HostServices.h"
 
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/EngineClasses.h"
+#include "Runtime/Core/Files/FileUtilities.h"
 #include "Classes/Ardyn/DeferredPlatformEvents.h"
 #include "Classes/Ardyn/GameCenterBridge.h"
 #include "Classes/Ardyn/HardwareReport.h"
@@ -38,9 +40,11 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/UI/Canvas.h"
 
+// The player keeps the classes its data folder's class list names; start-up
+// has made the data folder the current folder.
 void HostServices::RegisterKeptClasses()
 {
-    ::RegisterKeptClasses();
+    RegisterBuildClassList(GetCurrentDirectory());
 }
 
 void HostServices::RunDeferredScriptNotifications()

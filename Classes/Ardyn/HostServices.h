@@ -28,9 +28,10 @@ public:
 // the engine starts.
 HostServices& GetHostServices();
 
-// Hands the callbacks of every class this build keeps to the class registry.
-// Also called directly by the build tools and test programs that register the
-// build's classes without starting the engine.
+// The modules' start-up: each installs its hooks and hands the callbacks of
+// the classes it holds to the class registry (the player's class list decides
+// which it keeps, see EngineClasses.h). Test programs call it directly to
+// register the classes the game's own build uses without a data folder.
 void RegisterKeptClasses();
 // Every kept class but the script behaviour, for test programs that run the
 // engine without the managed runtime and register a native stand-in for it.

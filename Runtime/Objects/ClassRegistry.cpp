@@ -1,5 +1,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -39,6 +40,8 @@ typedef std::vector<ClassCallbacks, LabeledStlAllocator<ClassCallbacks, kMemSTLI
 ClassMap* gClassMap = nullptr;
 NameMap* gNameMap = nullptr;
 CallbackTable* gCallbacks = nullptr;
+// The build's class list while one is in force (sorted class IDs), or null.
+const std::vector<int>* gKeptClassFilter = nullptr;
 
 void CreateClassTables()
 {
@@ -72,6 +75,9 @@ void RegisterClassCallbacks(int classID, ClassCallback* registerClass, ClassCall
         ErrorStringMsg("ClassID: %d is not a valid class ID", classID);
         return;
     }
+    if (gKeptClassFilter != nullptr &&
+        !std::binary_search(gKeptClassFilter->begin(), gKeptClassFilter->end(), classID))
+        return;
     if (gCallbacks == nullptr)
         gCallbacks = ARDYN_NEW(CallbackTable, kMemSTL)();
     if (gCallbacks->size() < size_t(classID) + 1)
@@ -81,6 +87,17 @@ void RegisterClassCallbacks(int classID, ClassCallback* registerClass, ClassCall
     if (!entry.IsEmpty())
         ErrorStringMsg("ClassID: %d is already registered. ClassID's have to be unique", classID);
     entry = ClassCallbacks{registerClass, initialize, postInitialize, cleanup};
+}
+
+void SetKeptClassFilter(const std::vector<int>* sortedClassIDs)
+{
+    gKeptClassFilter = sortedClassIDs;
+}
+
+bool HasClassCallbacks(int classID)
+{
+    return gCallbacks != nullptr && classID >= 0 && size_t(classID) < gCallbacks->size() &&
+           !(*gCallbacks)[classID].IsEmpty();
 }
 
 void RegisterObjectClass(int classID, int baseClassID, const char* name, int size, ObjectFactory* factory,

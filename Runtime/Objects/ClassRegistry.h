@@ -30,6 +30,14 @@ struct ClassRecord
 void RegisterClassCallbacks(int classID, ClassCallback* registerClass, ClassCallback* initialize = nullptr,
                             ClassCallback* postInitialize = nullptr, ClassCallback* cleanup = nullptr);
 
+// While a filter is set (sorted class IDs, the build's class list), only the
+// listed classes' callbacks are stored and every other class's are dropped
+// without a word: the modules hand over every class they hold and the list
+// decides which the build keeps. Null lifts the filter; the caller keeps the
+// list alive until then.
+void SetKeptClassFilter(const std::vector<int>* sortedClassIDs);
+bool HasClassCallbacks(int classID);
+
 // Adds a class record; a second registration of the same ID is ignored.
 // baseClassID -1 (or an unregistered base) gives a record without base.
 void RegisterObjectClass(int classID, int baseClassID, const char* name, int size, ObjectFactory* factory,

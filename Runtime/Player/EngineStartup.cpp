@@ -19,6 +19,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Player/BuildClassList.h"
 #include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/MessageIdentifier.h"
@@ -136,6 +137,13 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         else
             PrintToConsole("No mainData file was found, quitting player!\n   (looked for %s)\n",
                            mainData.c_str());
+        return false;
+    }
+    // No object of the data can be read before its class is registered.
+    const std::string classList = JoinPath(dataFolder, kBuildClassListFile);
+    if (!FileExists(classList))
+    {
+        PrintToConsole("No class list was found, quitting player!\n   (looked for %s)\n", classList.c_str());
         return false;
     }
 

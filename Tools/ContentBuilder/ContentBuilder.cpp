@@ -4,9 +4,15 @@
 #include <cctype>
 #include <deque>
 #include <functional>
+#include <cstring>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
+
+#include <mono/metadata/image.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/row-indexes.h>
 
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -25,6 +31,8 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/ComponentRequirement.h"
+#include "Runtime/Player/BuildClassList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -40,6 +48,7 @@
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "KitStoredFields.h"
 #include "Tools/ContentBuilder/BitmapFont.h"
+#include "Tools/ContentBuilder/ContentValueChecks.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
@@ -50,6 +59,8 @@ using nlohmann::json;
 namespace
 {
 const char kMainData[] = "mainData";
+// The namespace of the engine's script classes.
+const char kEngineScriptNamespace[] = "ArdynEngine";
 const char kResourcesFile[] = "resources.assets";
 // The engine's own assets, each at the place the engine looks for it.
 const char kBuiltinFile[] = "ardyn default resources";
@@ -178,6 +189,12 @@ private:
     bool ApplyScriptComponents();
     bool ApplyAnimationContent();
     bool CheckParentChains();
+    // The classes the player keeps: those of the objects written, the
+    // components they require and their base classes.
+    std::vector<BuildClassListEntry> CollectBuildClasses() const;
+    // The engine classes the loaded script assemblies use (a component a
+    // script adds or looks for, an asset it makes), into m_ScriptClasses.
+    void CollectScriptClasses();
     void DestroyObjects();
 
     std::string m_Content;
@@ -195,6 +212,9 @@ private:
         // Each holder's object and GUID.
         std::vector<std::pair<size_t, std::string>> holders;
     } m_KitSystem;
+    // Classes kept for the scripts' sake (see CollectScriptClasses) and those
+    // the project's "keepClasses" names.
+    std::set<int> m_ScriptClasses;
     // The sprite names of each built collection, by the collection's id.
     std::map<std::string, std::vector<std::string>> m_KitSprites;
 };
@@ -904,6 +924,9 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
     if (!ReadFileFields(withFiles, content.source))
         return false;
     std::string error;
+    if (!CheckContentValues(content.classID, fields, error))
+        return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
+                    ": " + error);
     if (!ApplyFields(*content.object, withFiles, resolve, error))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
@@ -944,6 +967,7 @@ bool Builder::LoadScriptAssemblies()
         SetCurrentDirectory(previousDirectory);
     if (manager->GetLoadResult() != MonoManager::kReloadSucceeded)
         return Fail("the script assemblies the scripting manager names did not load");
+    CollectScriptClasses();
     // Kit data is read without type trees: a kit assembly whose classes store
     // other fields than the format says would read it wrongly.
     std::string error;
@@ -1167,6 +1191,18 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             return Fail("Project.json: every scene must name a file");
         levels.push_back(scene.get<std::string>());
     }
+    // Classes the build keeps although no object or script type of the
+    // content names them (a script that adds a component by its name).
+    const json keep = project.value("keepClasses", json::array());
+    if (!keep.is_array())
+        return Fail("Project.json: \"keepClasses\" must be an array");
+    for (const json& name : keep)
+    {
+        const int classID = name.is_string() ? ClassNameToID(name.get<std::string>()) : -1;
+        if (classID <= ClassID::Object)
+            return Fail("Project.json: \"keepClasses\" names " + name.dump() + ", which is no engine class");
+        m_ScriptClasses.insert(classID);
+    }
     const json builtin = project.value("builtin", json::array());
     if (!builtin.is_array())
         return Fail("Project.json: \"builtin\" must be an array");
@@ -1328,6 +1364,12 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
 
     if (!DirectoryExists(outputFolder) && !CreateDirectory(outputFolder))
         return Fail("can not create the folder " + outputFolder);
+    const std::string classListPath = JoinPath(outputFolder, kBuildClassListFile);
+    const std::string classList = FormatBuildClassList(CollectBuildClasses());
+    if (!WriteBytesToFile(classList.data(), classList.size(), classListPath))
+        return Fail("can not write " + classListPath);
+    if (written != nullptr)
+        written->push_back(BuiltFile{kBuildClassListFile, classListPath});
     for (SerializedFileWriter& writer : writers)
     {
         const std::string path = JoinPath(outputFolder, writer.GetPath());
@@ -1337,6 +1379,81 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             written->push_back(BuiltFile{writer.GetPath(), path});
     }
     return true;
+}
+
+void Builder::CollectScriptClasses()
+{
+    const MonoManager* manager = GetMonoManagerPtr();
+    for (size_t index = 0; manager != nullptr && index < manager->GetAssemblyNames().size(); ++index)
+    {
+        MonoImage* image = manager->GetImage(int(index));
+        if (image == nullptr)
+            continue;
+        // Every engine type a script uses is a type reference of its
+        // assembly (the engine assembly's own types are definitions); the
+        // ones it constructs are the parents of constructor references.
+        const MonoTableInfo* references = mono_image_get_table_info(image, MONO_TABLE_TYPEREF);
+        const int rows = references != nullptr ? mono_table_info_get_rows(references) : 0;
+        std::vector<bool> constructed(size_t(rows), false);
+        const MonoTableInfo* members = mono_image_get_table_info(image, MONO_TABLE_MEMBERREF);
+        const int memberRows = members != nullptr ? mono_table_info_get_rows(members) : 0;
+        for (int row = 0; row < memberRows; ++row)
+        {
+            uint32_t columns[MONO_MEMBERREF_SIZE];
+            mono_metadata_decode_row(members, row, columns, MONO_MEMBERREF_SIZE);
+            const uint32_t parent = columns[MONO_MEMBERREF_CLASS];
+            const uint32_t typeRow = parent >> MONO_MEMBERREF_PARENT_BITS;
+            if ((parent & MONO_MEMBERREF_PARENT_MASK) == MONO_MEMBERREF_PARENT_TYPEREF && typeRow >= 1 &&
+                typeRow <= uint32_t(rows) &&
+                std::strcmp(mono_metadata_string_heap(image, columns[MONO_MEMBERREF_NAME]), ".ctor") == 0)
+                constructed[typeRow - 1] = true;
+        }
+        for (int row = 0; row < rows; ++row)
+        {
+            uint32_t columns[MONO_TYPEREF_SIZE];
+            mono_metadata_decode_row(references, row, columns, MONO_TYPEREF_SIZE);
+            const char* space = mono_metadata_string_heap(image, columns[MONO_TYPEREF_NAMESPACE]);
+            const char* name = mono_metadata_string_heap(image, columns[MONO_TYPEREF_NAME]);
+            if (std::strcmp(space, kEngineScriptNamespace) != 0)
+                continue;
+            // Scripts add and look for components, and make the assets they
+            // construct; other engine types they name (the material a
+            // collider answers) come with the content.
+            const int classID = ClassNameToID(name);
+            if (classID > ClassID::Object && (IsDerivedFrom(classID, ClassID::Component) || constructed[row]))
+                m_ScriptClasses.insert(classID);
+        }
+    }
+}
+
+std::vector<BuildClassListEntry> Builder::CollectBuildClasses() const
+{
+    std::set<int> classes;
+    std::vector<int> pending(m_ScriptClasses.begin(), m_ScriptClasses.end());
+    for (const ContentObject& content : m_Objects)
+        if (content.object != nullptr)
+            pending.push_back(content.object->GetClassID());
+    // The player makes the manager of every slot its data lacks.
+    for (int slot = 0; slot < kManagerCount; ++slot)
+        if (GetManagerClassIDByIndex(slot) != -1)
+            pending.push_back(GetManagerClassIDByIndex(slot));
+    while (!pending.empty())
+    {
+        const int classID = pending.back();
+        pending.pop_back();
+        // Object itself is every class's root, registered with the first of
+        // them; it has no callbacks of its own to list.
+        if (classID == ClassID::Object || !classes.insert(classID).second)
+            continue;
+        for (int required : GetRequiredComponentClasses(classID))
+            pending.push_back(required);
+        if (const ClassRecord* record = FindObjectClass(classID); record != nullptr && record->base != nullptr)
+            pending.push_back(record->base->classID);
+    }
+    std::vector<BuildClassListEntry> entries;
+    for (int classID : classes)
+        entries.push_back(BuildClassListEntry{classID, ClassIDToName(classID)});
+    return entries;
 }
 } // namespace
 

@@ -10,7 +10,13 @@
 //       "scenes": ["Scenes/Main.json", ...],
 //       "resources": ["Resources/Ball.json", ...],
 //       "shaders": ["Shaders.json", ...],
-//       "builtin": ["Builtin/Font.json", ...] }
+//       "builtin": ["Builtin/Font.json", ...],
+//       "keepClasses": ["GUIText", ...] }
+// The data folder's class list names the classes the player keeps: those of
+// the objects written, the components the script assemblies name, every
+// manager slot's class, the classes "keepClasses" names (which nothing of the
+// content names, such as a component a script adds by its name), the
+// components these require and their base classes.
 // A content file missing from the content folder is looked up in the folder
 // of files the build generated (the game's scenes are made there).
 // Every content file holds objects:

@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Player/BuildClassList.h"
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -29,7 +30,7 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
     }
     std::vector<BuiltFile> files;
     for (const std::string& path : paths)
-        if (!DirectoryExists(path))
+        if (!DirectoryExists(path) && GetFileName(path) != kBuildClassListFile)
             files.push_back(BuiltFile{GetFileName(path), path});
     // The global managers come first, as in the player: reading "mainData"
     // loads the script assemblies, which the script behaviours of every

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/EngineClasses.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -37,8 +37,16 @@ int main(int argc, char** argv)
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InitializeThreadMemory();
     RunInitCallbacks();
-    // The player's own class list, so the data holds only what it can read.
-    RegisterKeptClasses();
+    // Content may describe any engine class, and the data folder's class list
+    // names those the player keeps; the check reads the data with the
+    // player's classes, so a class the list lacks fails it.
+    if (check)
+    {
+        if (!RegisterBuildClassList(ResolveAgainstWorkingDirectory(argv[2])))
+            return 1;
+    }
+    else
+        RegisterEveryEngineClass();
     RunClassRegistration();
     CreateMessageHandlerTable();
     InitializeManagerContext();

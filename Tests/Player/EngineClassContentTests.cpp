@@ -1,0 +1,125 @@
+// Content may describe any engine class: the builder keeps every class the
+// engine holds, writes the ones the content uses into the class list, and
+// refuses values a class does not accept.
+
+#include "Classes/Ardyn/EngineClasses.h"
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/BuildClassList.h"
+#include "Tests/Support/CapturedLog.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+void WriteText(const std::string& path, const std::string& text)
+{
+    ASSERT_TRUE(WriteBytesToFile(text.data(), text.size(), path)) << path;
+}
+
+class EngineClassContentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RunClassCleanup();
+        RegisterEveryEngineClass();
+        RunClassRegistration();
+        InitializeManagerContext();
+        RunClassInitialization();
+        char folder[] = "/tmp/ardyn-classes-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        m_Project = folder;
+        WriteText(JoinPath(m_Project, "Project.json"), R"({"settings": "Settings.json", "scenes": ["Scene.json"]})");
+        WriteText(JoinPath(m_Project, "Settings.json"), R"({"objects": []})");
+    }
+    void TearDown() override { DeleteFileOrDirectory(m_Project); }
+
+    // Builds a scene of the given objects.
+    bool Build(const std::string& objects)
+    {
+        WriteText(JoinPath(m_Project, "Scene.json"), "{\"objects\": [" + objects + "]}");
+        return BuildDataFolder(m_Project, JoinPath(m_Project, "Data"));
+    }
+
+    std::string m_Project;
+};
+
+// The builder lists the classes of the objects it writes, the components
+// those require and their base classes: a hinge joint brings the rigid body
+// it needs (which the content left out), and a lamp its own class, while
+// classes no content uses stay out.
+TEST_F(EngineClassContentTest, TheClassListHoldsWhatTheContentUsesWithRequiredComponentsAndBases)
+{
+    ASSERT_TRUE(Build(R"(
+        {"class": "GameObject", "fields": {"m_Name": "Door"},
+         "components": [{"class": "Transform"}, {"class": "HingeJoint"}]},
+        {"class": "GameObject", "fields": {"m_Name": "Lamp"},
+         "components": [{"class": "Transform"}, {"class": "Light"}]})"));
+
+    std::string text;
+    ASSERT_TRUE(ReadFileToString(JoinPath(m_Project, "Data/classlist"), text));
+    std::vector<std::string> errors;
+    const std::vector<BuildClassListEntry> entries = ParseBuildClassList(text, "classlist", errors);
+    EXPECT_EQ(std::vector<std::string>(), errors);
+    std::vector<std::string> names;
+    int previous = -1;
+    for (const BuildClassListEntry& entry : entries)
+    {
+        EXPECT_LT(previous, entry.classID) << "ascending class IDs";
+        previous = entry.classID;
+        EXPECT_EQ(ClassIDToName(entry.classID), entry.name);
+        names.push_back(entry.name);
+    }
+    auto listed = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (const char* name : {"GameObject", "Transform", "Component", "EditorExtension", "HingeJoint", "Joint",
+                             "Rigidbody", "Light", "Behaviour", "BuildSettings"})
+        EXPECT_TRUE(listed(name)) << name;
+    for (const char* name : {"Object", "CharacterController", "Camera", "TerrainData", "FixedJoint"})
+        EXPECT_FALSE(listed(name)) << name;
+}
+
+TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFileObjectAndField)
+{
+    const struct
+    {
+        const char* component;
+        const char* error;
+    } cases[] = {
+        {R"({"id": "c", "class": "Light", "fields": {"m_Type": 7}})",
+         "Content: Scene.json: c: m_Type (Light) is 7; it lies in 0 to 3"},
+        {R"({"id": "c", "class": "Light", "fields": {"m_Range": -2.5}})",
+         "Content: Scene.json: c: m_Range (Light) is -2.5; it is at least 0"},
+        {R"({"id": "c", "class": "Light", "fields": {"m_Colour": [1, 1, 1, 1]}})",
+         "Content: Scene.json: c: Light has no field 'm_Colour'"},
+        {R"({"id": "c", "class": "HingeJoint", "fields": {"m_Limits": {"min": 40, "max": -40}}})",
+         "Content: Scene.json: c: m_Limits.min (HingeJoint) is 40, above its m_Limits.max (-40)"},
+        {R"({"id": "c", "class": "HingeJoint", "fields": {"m_Limits": {"max": 200}}})",
+         "Content: Scene.json: c: m_Limits.max (HingeJoint) is 200; it lies in -180 to 180"},
+        {R"({"id": "c", "class": "CharacterController", "fields": {"m_SlopeLimit": 270}})",
+         "Content: Scene.json: c: m_SlopeLimit (CharacterController) is 270; it lies in 0 to 180"},
+        {R"({"id": "c", "class": "AudioLowPassFilter", "fields": {"m_CutoffFrequency": 5}})",
+         "Content: Scene.json: c: m_CutoffFrequency (AudioLowPassFilter) is 5; it lies in 10 to 22000"},
+        {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_MinDistance": 20, "m_MaxDistance": 5}})",
+         "Content: Scene.json: c: m_MinDistance (AudioReverbZone) is 20, above its m_MaxDistance (5)"},
+    };
+    for (const auto& c : cases)
+    {
+        CapturedLog log;
+        EXPECT_FALSE(Build(std::string(R"({"class": "GameObject", "components": [{"class": "Transform"}, )") +
+                           c.component + "]}"))
+            << c.component;
+        EXPECT_EQ(1, log.Count(c.error)) << c.component;
+        EXPECT_FALSE(FileExists(JoinPath(m_Project, "Data/classlist"))) << "nothing is written";
+    }
+}
+} // namespace
