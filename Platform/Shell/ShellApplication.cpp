@@ -11,6 +11,7 @@
 #include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/TextInput.h"
+#include "Platform/Shell/WindowLossWatch.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -285,6 +286,13 @@ void ShellApplication::RunOnePass()
         PumpWindowEvents(m_RunLoop->SecondsUntilNextRefresh());
     if (IsEnding())
         return;
+    if (!m_Headless && WindowLossWatch::WindowLost())
+    {
+        // As closing the window: the run's clean-up still runs.
+        PrintToConsole("The window was destroyed by the desktop: the player quits\n");
+        RequestTerminate();
+        return;
+    }
     m_RunLoop->Refresh();
     if (FrameLimitReached())
         RequestTerminate();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Platform/Shell/WindowLossWatch.h"
 #include "Runtime/Core/Log.h"
 
 ShellWindow::ShellWindow(SDL_Window* window, int width, int height, float scale)
@@ -17,7 +18,10 @@ ShellWindow::ShellWindow(SDL_Window* window, int width, int height, float scale)
 ShellWindow::~ShellWindow()
 {
     if (m_Window != nullptr)
+    {
         SDL_DestroyWindow(m_Window);
+        WindowLossWatch::Settle();
+    }
 }
 
 std::unique_ptr<ShellWindow> ShellWindow::CreateSDL(const std::string& title, int width, int height)
@@ -37,7 +41,12 @@ std::unique_ptr<ShellWindow> ShellWindow::CreateSDL(const std::string& title, in
     int pixelsHigh = pointsHigh;
     SDL_GL_GetDrawableSize(window, &pixelsWide, &pixelsHigh);
     const float scale = pointsWide > 0 ? float(pixelsWide) / float(pointsWide) : 1.0f;
-    return std::unique_ptr<ShellWindow>(new ShellWindow(window, pointsWide, pointsHigh, scale));
+    std::unique_ptr<ShellWindow> created(new ShellWindow(window, pointsWide, pointsHigh, scale));
+    void* display = nullptr;
+    unsigned long x11Window = 0;
+    if (created->GetX11Handles(display, x11Window))
+        WindowLossWatch::Watch(display, x11Window);
+    return created;
 }
 
 std::unique_ptr<ShellWindow> ShellWindow::CreateVirtual(int width, int height, float scale)

@@ -47,7 +47,7 @@ expect_line("${match}" "^match load 2 Match at 0:0 newmatch 1 versus 1 ")
 expect_png_size(${WORK}/match.png 1136 640)
 expect_pixels(${WORK}/match.png 12
     # The sky, the posts of the left and right goals.
-    568,20=97,187,246 114,470=255,255,255 1022,470=255,255,255
+    568,20=97,187,246 160,470=255,255,255 975,470=255,255,255
     # Side A's first player in orange, side B's in teal, side A's button.
     321,457=247,127,0 815,458=42,157,143 313,583=230,57,70)
 

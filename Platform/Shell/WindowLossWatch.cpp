@@ -1,0 +1,60 @@
+#include "Platform/Shell/WindowLossWatch.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+
+namespace
+{
+std::atomic<bool> gWindowLost{false};
+std::atomic<unsigned long> gWatchedWindow{0};
+Display* gDisplay = nullptr;
+XErrorHandler gPreviousHandler = nullptr;
+bool gInstalled = false;
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    // A window or drawable that does not exist: the watched window has been
+    // destroyed. The handler may make no X request, so it only notes it.
+    const unsigned long watched = gWatchedWindow.load();
+    if (watched != 0 && error->resourceid == watched &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable))
+    {
+        gWindowLost = true;
+        return 0;
+    }
+    // Once it is gone, the clean-up's requests about it and what it held
+    // (its GL drawable, its input context) fail too, and mean nothing.
+    if (gWindowLost)
+        return 0;
+    return gPreviousHandler != nullptr ? gPreviousHandler(display, error) : 0;
+}
+} // namespace
+
+void WindowLossWatch::Watch(void* display, unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    gDisplay = static_cast<Display*>(display);
+    gWatchedWindow = window;
+    gWindowLost = false;
+    if (!gInstalled)
+    {
+        gInstalled = true;
+        gPreviousHandler = XSetErrorHandler(OnXError);
+    }
+}
+
+bool WindowLossWatch::WindowLost()
+{
+    return gWindowLost.load();
+}
+
+void WindowLossWatch::Settle()
+{
+    // The window system's own shutdown puts the default handler back before
+    // it flushes the connection: the errors of the last requests about the
+    // lost window must arrive while this handler is still in place.
+    if (gWindowLost && gDisplay != nullptr)
+        XSync(gDisplay, False);
+}
