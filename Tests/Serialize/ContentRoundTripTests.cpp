@@ -237,3 +237,25 @@ TEST_F(PersistentManagerTest, BuiltInAssetsGoToTheirFixedPlacesInTheDefaultResou
         EXPECT_EQ(1, log.Count(mistake.error)) << mistake.builtin << mistake.scene;
     }
 }
+
+// The scripting manager gets its fields before the content's other objects
+// exist: a script it names is refused as not made yet, not as missing.
+TEST_F(PersistentManagerTest, AScriptTheScriptingManagerNamesBeforeItIsMadeIsRefusedAsNotMadeYet)
+{
+    auto write = [this](const std::string& name, const std::string& text) {
+        WriteBytes(PathOf(name), std::vector<unsigned char>(text.begin(), text.end()));
+    };
+    write("Project.json", R"({"settings": "P.json", "scenes": ["S.json"]})");
+    write("P.json", R"({"objects": [{"class": "MonoManager",
+        "fields": {"m_AssemblyNames": ["Scripts.dll"], "m_Scripts": ["script-main"]}}]})");
+    write("S.json", R"({"objects": [{"class": "MonoBehaviour"}],
+        "assets": [{"id": "script-main", "class": "MonoScript", "fields": {"m_ClassName": "Main"}}]})");
+    CapturedLog log;
+    EXPECT_FALSE(BuildDataFolder(PathOf(""), PathOf("Data")));
+    EXPECT_EQ(1, log.Count("Content: P.json: #0: m_Scripts.Array.data names 'script-main', a MonoScript of "
+                           "S.json that is not made yet when this object gets its fields: the scripting manager's "
+                           "fields are set, and the script assemblies load, before the content's other objects are "
+                           "made, so its fields can not name them"));
+    EXPECT_EQ(0, log.Count("which the content lacks"));
+    EXPECT_FALSE(FileExists(PathOf("Data/mainData")));
+}

@@ -920,6 +920,20 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
         instanceID = m_Objects[it->second].object->GetInstanceID();
         return true;
     };
+    // The scripting manager gets its fields, and loads the script
+    // assemblies, before the content's other objects are made.
+    const UnresolvedReason why = [this, &content](const std::string& id) {
+        auto it = m_ByID.find(id);
+        if (it == m_ByID.end())
+            return std::string();
+        const ContentObject& named = m_Objects[it->second];
+        std::string reason = std::string("a ") + ClassIDToName(named.classID) + " of " + named.source +
+                             " that is not made yet when this object gets its fields";
+        if (content.classID == ClassID::MonoManager)
+            reason += ": the scripting manager's fields are set, and the script assemblies load, before the "
+                      "content's other objects are made, so its fields can not name them";
+        return reason;
+    };
     json withFiles = fields;
     if (!ReadFileFields(withFiles, content.source))
         return false;
@@ -927,7 +941,7 @@ bool Builder::ApplyContentFields(ContentObject& content, const json& fields)
     if (!CheckContentValues(content.classID, fields, error))
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);
-    if (!ApplyFields(*content.object, withFiles, resolve, error))
+    if (!ApplyFields(*content.object, withFiles, resolve, error, why))
     {
         return Fail(content.source + ": " + (content.id.empty() ? ClassIDToName(content.classID) : content.id) +
                     ": " + error);

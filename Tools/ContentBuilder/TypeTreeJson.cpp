@@ -405,7 +405,7 @@ bool EncodeFields(const TypeTree& root, const json& value, ByteArray& bytes, std
 }
 
 bool MergeFields(const TypeTree& node, json& value, const json& overrides, const ReferenceResolver& resolve,
-                 std::string& error)
+                 std::string& error, const UnresolvedReason& why)
 {
     if (IsReference(node))
     {
@@ -414,7 +414,9 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
         {
             if (!resolve(overrides.get<std::string>(), instanceID))
             {
-                error = PathOf(node) + " names '" + overrides.get<std::string>() + "', which the content lacks";
+                const std::string id = overrides.get<std::string>();
+                const std::string reason = why ? why(id) : std::string();
+                error = PathOf(node) + " names '" + id + "', " + (reason.empty() ? "which the content lacks" : reason);
                 return false;
             }
         }
@@ -469,7 +471,7 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
         for (size_t i = 0; i < overrides.size(); ++i)
         {
             json item = value.is_array() && i < value.size() ? value[i] : DefaultValue(element);
-            if (!MergeFields(element, item, overrides[i], resolve, error))
+            if (!MergeFields(element, item, overrides[i], resolve, error, why))
                 return false;
             merged.push_back(std::move(item));
         }
@@ -497,7 +499,7 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
         size_t i = 0;
         for (const TypeTree& child : node.m_Children)
         {
-            if (!MergeFields(child, value[std::string(child.m_FieldName.c_str())], overrides[i++], resolve, error))
+            if (!MergeFields(child, value[std::string(child.m_FieldName.c_str())], overrides[i++], resolve, error, why))
                 return false;
         }
         return true;
@@ -527,13 +529,14 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
                     " has no field '" + it.key() + "'";
             return false;
         }
-        if (!MergeFields(*child, value[std::string(child->m_FieldName.c_str())], it.value(), resolve, error))
+        if (!MergeFields(*child, value[std::string(child->m_FieldName.c_str())], it.value(), resolve, error, why))
             return false;
     }
     return true;
 }
 
-bool ApplyFields(Object& object, const json& overrides, const ReferenceResolver& resolve, std::string& error)
+bool ApplyFields(Object& object, const json& overrides, const ReferenceResolver& resolve, std::string& error,
+                 const UnresolvedReason& why)
 {
     TypeTree tree;
     GenerateTypeTree(object, tree, kTransferNoFlags);
@@ -559,7 +562,7 @@ bool ApplyFields(Object& object, const json& overrides, const ReferenceResolver&
     }
     // Even without overrides the object reads its data back, so that what is
     // written later is what a reader of it ends up with.
-    if (!overrides.is_null() && !MergeFields(tree, value, overrides, resolve, error))
+    if (!overrides.is_null() && !MergeFields(tree, value, overrides, resolve, error, why))
         return false;
     ByteArray changed(kMemTempAllocId);
     if (!EncodeFields(tree, value, changed, error))

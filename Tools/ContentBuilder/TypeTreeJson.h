@@ -20,6 +20,9 @@ typedef dynamic_array<unsigned char> ByteArray;
 // Resolves the text that names an object in content (its id) to the object's
 // instance ID; false when nothing has that id.
 typedef std::function<bool(const std::string& id, int& instanceID)> ReferenceResolver;
+// Says why an id the resolver refused names no object yet, for a resolver
+// that knows more than "nothing has that id" (empty: nothing has it).
+typedef std::function<std::string(const std::string& id)> UnresolvedReason;
 
 // Containers and strings appear as JSON arrays and strings, classes and
 // structs as objects keyed by field name, references as
@@ -34,10 +37,10 @@ bool EncodeFields(const TypeTree& root, const nlohmann::json& value, ByteArray& 
 // an object of the content, or null. A binary value (a file's bytes) fills
 // a text or an array of single bytes.
 bool MergeFields(const TypeTree& node, nlohmann::json& value, const nlohmann::json& overrides,
-                 const ReferenceResolver& resolve, std::string& error);
+                 const ReferenceResolver& resolve, std::string& error, const UnresolvedReason& why = {});
 
 // Sets the object's stored fields from the overrides, through its write and
 // read transfers. False (with the reason) when a field is unknown, a value
 // does not fit, or the class's type tree does not describe its data.
 bool ApplyFields(Object& object, const nlohmann::json& overrides, const ReferenceResolver& resolve,
-                 std::string& error);
+                 std::string& error, const UnresolvedReason& why = {});

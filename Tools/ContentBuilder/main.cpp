@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Classes/Ardyn/EngineClasses.h"
+#include "Platform/PhysicsKit/PlatformPhysicsKit.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
     // Script constructors may call into the engine while script components
     // get their fields.
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
+    // The physics settings the builder writes are the kit's, as the player's
+    // are: without the kit the physics manager would write its fallbacks
+    // whatever the project sets.
+    InstallPlatformPhysicsKit();
     InitializeThreadMemory();
     RunInitCallbacks();
     // Content may describe any engine class, and the data folder's class list
