@@ -413,3 +413,24 @@ TEST_F(PersistentManagerFiles, TheWriterPlacesEveryObjectAtAMultipleOfFourInPath
     EXPECT_EQ(std::vector<unsigned char>(9, 9), nine->m_Pixels);
     EXPECT_EQ(IDOf("written.assets", 2), nine->m_Reference.GetInstanceID());
 }
+
+// A file found missing is not looked for again, until a remap may point its
+// path at another file: built-in resources asked for before their remap is
+// set still load once it is.
+TEST_F(PersistentManagerFiles, AFileMissingBeforeARemapLoadsOnceTheRemapIsSet)
+{
+    PersistentManager& manager = GetPersistentManager();
+    const int id = manager.GetInstanceIDFromPathAndPathID("Library/ardyn default resources", 17);
+    {
+        EngineLogCapture log;
+        EXPECT_EQ(nullptr, DereferencePPtr(id));
+        EXPECT_EQ(nullptr, DereferencePPtr(id));
+        EXPECT_EQ(1, log.Count(
+                         "The data file 'Library/ardyn default resources' is missing: the objects it holds are not loaded"));
+    }
+    WriteTextures("builtin", {{17, {0, 0}}});
+    manager.SetPathRemap("Library/ardyn default resources", PathOf("builtin"));
+    Object* loaded = DereferencePPtr(id);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(id, loaded->GetInstanceID());
+}
