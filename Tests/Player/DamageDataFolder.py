@@ -20,7 +20,9 @@ scramble SEED COUNT LENGTH [PATTERN ...]
                                  like flip, but COUNT runs of LENGTH bytes
                                  become seeded random bytes
 Offsets may be negative (from the end). Every operation fails loudly when
-its file or object is missing, so a test never runs on an undamaged copy."""
+its file or object is missing, so a test never runs on an undamaged copy.
+A changed file is written beside and renamed over the old one, so a copy
+made of hard links leaves its source alone."""
 import fnmatch
 import os
 import random
@@ -48,6 +50,12 @@ def objects_of(blob):
     return found
 
 
+def replace(path, blob):
+    with open(path + ".new", "wb") as f:
+        f.write(blob)
+    os.replace(path + ".new", path)
+
+
 def patch(path, offset, data):
     blob = bytearray(open(path, "rb").read())
     if offset < 0:
@@ -55,7 +63,7 @@ def patch(path, offset, data):
     if offset < 0 or offset + len(data) > len(blob):
         raise SystemExit("%s: %d bytes at %d lie outside its %d bytes" % (path, len(data), offset, len(blob)))
     blob[offset:offset + len(data)] = data
-    open(path, "wb").write(blob)
+    replace(path, blob)
 
 
 def data_files(folder, patterns):
@@ -84,7 +92,7 @@ def run(folder, operation, args):
             offset = generator.randrange(max(1, size - length + 1))
             blob = bytearray(open(path, "rb").read())
             blob[offset:offset + length] = bytes(generator.randrange(256) for _ in range(min(length, size - offset)))
-            open(path, "wb").write(blob)
+            replace(path, blob)
             print("scrambled %d bytes at %d of %s" % (length, offset, os.path.relpath(path, folder)))
         return
     if operation == "flip":
@@ -97,7 +105,7 @@ def run(folder, operation, args):
             bit = generator.randrange(8)
             blob = bytearray(open(path, "rb").read())
             blob[offset] ^= 1 << bit
-            open(path, "wb").write(blob)
+            replace(path, blob)
             print("flipped bit %d of byte %d of %s" % (bit, offset, os.path.relpath(path, folder)))
         return
     path = os.path.join(folder, args[0])
@@ -110,7 +118,7 @@ def run(folder, operation, args):
         os.mkdir(path)
     elif operation == "truncate":
         blob = open(path, "rb").read()
-        open(path, "wb").write(blob[:int(args[1])])
+        replace(path, blob[:int(args[1])])
     elif operation == "write":
         patch(path, int(args[1], 0), bytes.fromhex(args[2]))
     elif operation == "object":
