@@ -71,10 +71,12 @@ struct ColumnKind
     int argument; // the table of kTable and kList, the coded kind of kCoded
 };
 
+const int kMaxColumns = 9;
+
 struct TableLayout
 {
     int count;
-    ColumnKind columns[9];
+    ColumnKind columns[kMaxColumns];
 };
 
 constexpr ColumnKind C2{k2, 0};
@@ -379,15 +381,28 @@ private:
         for (int table = 0; table < kTableCount; ++table)
         {
             const TableLayout& layout = kTables[table];
+            // A list column gives the first row of each row's run in another
+            // table: the runs must not go backwards, or the runtime takes a
+            // negative count for the run before.
+            uint32_t listStart[kMaxColumns] = {};
             for (uint32_t row = 0; row < m_Rows[table]; ++row)
             {
                 const unsigned char* cell = m_TableData[table] + size_t(row) * size_t(m_RowSize[table]);
                 for (int c = 0; c < layout.count; ++c)
                 {
                     const int size = ColumnSize(layout.columns[c]);
-                    if (!CheckCell(layout.columns[c], ReadColumn(cell, size)))
+                    const uint32_t value = ReadColumn(cell, size);
+                    if (!CheckCell(layout.columns[c], value))
                         return Fail(FormatString("row %u of its table 0x%02X holds an index out of range (column %d)",
                                                  row + 1, table, c + 1));
+                    if (layout.columns[c].kind == kList)
+                    {
+                        if (value < listStart[c])
+                            return Fail(FormatString("row %u of its table 0x%02X starts its list (column %d) "
+                                                     "before the row above",
+                                                     row + 1, table, c + 1));
+                        listStart[c] = value;
+                    }
                     cell += size;
                 }
             }

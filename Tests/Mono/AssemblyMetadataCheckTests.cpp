@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <dirent.h>
 
 #include <string>
@@ -67,8 +69,34 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         bytes.replace(at, replacement.size(), replacement);
         return bytes;
     };
+    // The type table's field lists: the engine assembly has small heaps and
+    // tables, so its rows are Module 10 bytes, TypeRef 6, TypeDef 14 (the
+    // field list at 10).
+    const size_t tables = good.find(std::string("#~\0\0", 4), metadata);
+    ASSERT_NE(tables, std::string::npos);
+    uint32_t tablesOffset = 0;
+    std::memcpy(&tablesOffset, &good[tables - 8], 4);
+    const size_t stream = metadata + tablesOffset;
+    ASSERT_EQ(0, good[stream + 6]) << "heap sizes";
+    uint64_t valid = 0;
+    std::memcpy(&valid, &good[stream + 8], 8);
+    ASSERT_EQ(0x7u, valid & 0x7u) << "module, type reference and type tables";
+    uint32_t typeRefs = 0;
+    std::memcpy(&typeRefs, &good[stream + 24 + 4], 4);
+    int present = 0;
+    for (int table = 0; table < 64; ++table)
+        present += int((valid >> table) & 1u);
+    const size_t secondTypeFieldList = stream + 24 + 4 * size_t(present) + 10 + 6 * size_t(typeRefs) + 14 + 10;
+    uint16_t thirdTypeFieldList = 0;
+    std::memcpy(&thirdTypeFieldList, &good[secondTypeFieldList + 14], 2);
+    ASSERT_GT(thirdTypeFieldList, 1);
+    const uint16_t later = uint16_t(thirdTypeFieldList + 1);
+
     const Case cases[] = {
         {"empty", "", "not a PE file"},
+        {"a type's fields start after the next type's",
+         with(secondTypeFieldList, std::string(reinterpret_cast<const char*>(&later), 2)),
+         "row 3 of its table 0x02 starts its list (column 5) before the row above"},
         {"cut short", good.substr(0, 200), "optional header is cut short"},
         {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
         {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},
