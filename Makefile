@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz clean
+.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data clean
 
 all: build
 
@@ -92,6 +92,18 @@ fuzz: deps
 			Tests/Fuzz/$${name}Corpus </dev/null || failed="$$failed $$name"; \
 	done < $(FUZZ_BUILD)/fuzzers.txt; \
 	if [ -n "$$failed" ]; then echo "Fuzzers that failed:$$failed"; exit 1; fi
+
+# The game on several hundred seeded byte-flipped copies of its data folder
+# (test PlayerEndsCleanlyOnFlippedGameData runs a few); with DAMAGED_ASAN=1
+# the address-sanitized player (built by `make asan`) plays a smaller set.
+DAMAGED_COPIES ?= 400
+DAMAGED_ASAN_COPIES ?= 60
+damaged-data: build
+	@$(if $(DAMAGED_ASAN),test -x build-asan/ardyn-player || { echo "run make asan first"; exit 1; };) \
+	cmake -DPLAYER=$(if $(DAMAGED_ASAN),$(CURDIR)/build-asan/ardyn-player,$(CURDIR)/$(BUILD)/ardyn-player) \
+		-DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data -DWORK=$(CURDIR)/$(BUILD)/damaged-data \
+		-DFIRST=1000 -DCOUNT=$(if $(DAMAGED_ASAN),$(DAMAGED_ASAN_COPIES),$(DAMAGED_COPIES)) \
+		-P Tests/Player/RunPlayerOnFlippedData.cmake
 
 clean:
 	@rm -rf build build-tsan build-asan build-fuzz

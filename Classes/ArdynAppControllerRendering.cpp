@@ -1,9 +1,12 @@
 // The display link and one frame per tick.
 #include "Classes/ArdynAppController.h"
 
+#include <chrono>
+
 #include "Classes/Ardyn/DisplayManager.h"
 #include "Classes/Ardyn/FrameScreenshot.h"
 #include "Classes/Ardyn/FrameStatsReport.h"
+#include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
 #include "Platform/GL/GLContextEGL.h"
 
@@ -154,6 +157,10 @@ bool RunPlayerFrame()
         return false;
     RequestFrameScreenshotIfDue(uint64_t(GetPlayerFrameCounter()) + 1);
     PlayerLoop();
+    // Preferences the frame changed reach the disk (throttled), so a crash
+    // does not lose the scores or the match state.
+    PlayerPrefs::SyncIfChanged(
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->GetQuitRequested())
         return false;

@@ -120,6 +120,16 @@ void PlayerPrefs::Sync()
     Store().Synchronize();
 }
 
+void PlayerPrefs::SyncIfChanged(double nowSeconds)
+{
+    static double lastWrite = -kMinSecondsBetweenWrites;
+    UserDefaults& store = Store();
+    if (!store.IsDirty() || nowSeconds - lastWrite < kMinSecondsBetweenWrites)
+        return;
+    lastWrite = nowSeconds;
+    store.Synchronize();
+}
+
 void InstallPlayerPrefs()
 {
     SetPlayerPrefsStringHooks(&PlayerPrefs::GetString, &SetStringPreference);

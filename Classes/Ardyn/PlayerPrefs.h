@@ -18,6 +18,12 @@ int GetInt(const std::string& key, int defaultValue);
 std::string GetString(const std::string& key, const std::string& defaultValue);
 // Writes the store to disk.
 void Sync();
+// The end of a frame: values changed since the last write reach the disk
+// now, at most once per kMinSecondsBetweenWrites (of the monotonic clock), so
+// a crash loses at most that much and a game that sets values every frame
+// does not write every frame.
+constexpr double kMinSecondsBetweenWrites = 1.0;
+void SyncIfChanged(double nowSeconds);
 } // namespace PlayerPrefs
 
 // Hands the engine's preference reads and writes to this store.

@@ -43,6 +43,8 @@ public:
     // Writes the values when they changed since the last write; false when the
     // file could not be replaced (the old one is then left as it was).
     bool Synchronize();
+    // True when a value changed since the last write.
+    bool IsDirty() const { return m_Dirty; }
 
     const std::string& GetPath() const { return m_Path; }
 

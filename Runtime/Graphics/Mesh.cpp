@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -507,6 +508,14 @@ void Mesh::SetSubMeshCount(int count)
     if (count < 0)
     {
         ErrorStringWithContext("subMeshCount can't be set to negative value", GetInstanceID());
+        return;
+    }
+    if (count > kMaxSubMeshCount)
+    {
+        ErrorStringWithContext(FormatString("subMeshCount can't be set to %d: a mesh has at most %d sub-meshes", count,
+                                            kMaxSubMeshCount)
+                                   .c_str(),
+                               GetInstanceID());
         return;
     }
     WaitOnRenderFence();

@@ -168,6 +168,9 @@ public:
     // Indices and submeshes.
     int GetSubMeshCount() const { return int(m_SubMeshes.size()); }
     const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[index]; }
+    // Counts above the bound are refused (they would size the sub-mesh table
+    // from whatever a script or damaged data says).
+    static constexpr int kMaxSubMeshCount = 65535;
     void SetSubMeshCount(int count);
     bool SetIndicesChecked(const void* indices, uint32_t count, uint32_t submesh, GfxPrimitiveType topology,
                            int options);

@@ -71,10 +71,12 @@ struct ColumnKind
     int argument; // the table of kTable and kList, the coded kind of kCoded
 };
 
+const int kMaxColumns = 9;
+
 struct TableLayout
 {
     int count;
-    ColumnKind columns[9];
+    ColumnKind columns[kMaxColumns];
 };
 
 constexpr ColumnKind C2{k2, 0};
@@ -153,7 +155,9 @@ public:
 
     bool Run(std::string& problem)
     {
-        const bool ok = CheckHeaders() && CheckStreams() && CheckTables() && CheckMethodBodies();
+        const bool ok =
+            CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() && CheckFieldData() &&
+            CheckMethodBodies();
         problem = m_Problem;
         return ok;
     }
@@ -379,15 +383,28 @@ private:
         for (int table = 0; table < kTableCount; ++table)
         {
             const TableLayout& layout = kTables[table];
+            // A list column gives the first row of each row's run in another
+            // table: the runs must not go backwards, or the runtime takes a
+            // negative count for the run before.
+            uint32_t listStart[kMaxColumns] = {};
             for (uint32_t row = 0; row < m_Rows[table]; ++row)
             {
                 const unsigned char* cell = m_TableData[table] + size_t(row) * size_t(m_RowSize[table]);
                 for (int c = 0; c < layout.count; ++c)
                 {
                     const int size = ColumnSize(layout.columns[c]);
-                    if (!CheckCell(layout.columns[c], ReadColumn(cell, size)))
+                    const uint32_t value = ReadColumn(cell, size);
+                    if (!CheckCell(layout.columns[c], value))
                         return Fail(FormatString("row %u of its table 0x%02X holds an index out of range (column %d)",
                                                  row + 1, table, c + 1));
+                    if (layout.columns[c].kind == kList)
+                    {
+                        if (value < listStart[c])
+                            return Fail(FormatString("row %u of its table 0x%02X starts its list (column %d) "
+                                                     "before the row above",
+                                                     row + 1, table, c + 1));
+                        listStart[c] = value;
+                    }
                     cell += size;
                 }
             }
@@ -435,6 +452,79 @@ private:
         if (table == 0x70)
             return m_UserStrings.present && BlobFits(m_UserStrings, row);
         return table < uint32_t(kTableCount) && row >= 1 && row <= m_Rows[table];
+    }
+
+    // The first byte of a blob (after its length), false for an empty one.
+    bool BlobKind(uint32_t index, unsigned char& kind) const
+    {
+        if (index == 0 || !m_Blobs.present || !BlobFits(m_Blobs, index))
+            return false;
+        const unsigned char* at = m_Blobs.data + index;
+        const uint32_t header = (at[0] & 0x80) == 0 ? 1 : (at[0] & 0xC0) == 0x80 ? 2 : 4;
+        const uint32_t length = header == 1   ? at[0]
+                                : header == 2 ? ((at[0] & 0x3Fu) << 8) | at[1]
+                                              : ((at[0] & 0x1Fu) << 24) | (uint32_t(at[1]) << 16) |
+                                                    (uint32_t(at[2]) << 8) | at[3];
+        if (length == 0)
+            return false;
+        kind = at[header];
+        return true;
+    }
+
+    // A cell of a row, by column (0-based).
+    uint32_t Cell(int table, uint32_t row, int column) const
+    {
+        const unsigned char* cell = m_TableData[table] + size_t(row) * size_t(m_RowSize[table]);
+        for (int c = 0; c < column; ++c)
+            cell += ColumnSize(kTables[table].columns[c]);
+        return ReadColumn(cell, ColumnSize(kTables[table].columns[column]));
+    }
+
+    // The runtime asserts on the kind byte of field, method and property
+    // signatures rather than refusing them.
+    bool CheckSignatureKinds()
+    {
+        unsigned char kind = 0;
+        for (uint32_t row = 0; row < m_Rows[0x04]; ++row)
+        {
+            if (!BlobKind(Cell(0x04, row, 2), kind) || kind != 0x06)
+                return Fail(FormatString("the signature of field %u is not a field signature", row + 1));
+        }
+        for (uint32_t row = 0; row < m_Rows[0x06]; ++row)
+        {
+            // Calling conventions 0-5, with the generic, this and explicit-this bits.
+            if (!BlobKind(Cell(0x06, row, 4), kind) || (kind & 0x0F) > 0x05 || (kind & 0x80) != 0)
+                return Fail(FormatString("the signature of method %u is not a method signature", row + 1));
+        }
+        for (uint32_t row = 0; row < m_Rows[0x17]; ++row)
+        {
+            if (!BlobKind(Cell(0x17, row, 2), kind) || (kind & ~0x20) != 0x08)
+                return Fail(FormatString("the signature of property %u is not a property signature", row + 1));
+        }
+        return true;
+    }
+
+    // A field has initial data (a FieldRVA row) exactly when its flags say so.
+    bool CheckFieldData()
+    {
+        const uint32_t kHasFieldRVA = 0x0100;
+        std::vector<bool> hasRow(size_t(m_Rows[0x04]) + 1, false);
+        for (uint32_t row = 0; row < m_Rows[0x1D]; ++row)
+        {
+            const uint32_t field = Cell(0x1D, row, 1);
+            if (field == 0 || field > m_Rows[0x04] || hasRow[field])
+                return Fail(FormatString("field RVA row %u names no field or one named before", row + 1));
+            hasRow[field] = true;
+        }
+        for (uint32_t field = 1; field <= m_Rows[0x04]; ++field)
+        {
+            const bool flagged = (Cell(0x04, field - 1, 0) & kHasFieldRVA) != 0;
+            if (flagged != hasRow[field])
+                return Fail(FormatString(flagged ? "field %u says it has initial data but has none"
+                                                 : "field %u has initial data its flags do not declare",
+                                         field));
+        }
+        return true;
     }
 
     bool CheckMethodBodies()

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
@@ -36,7 +37,12 @@ void Component::CheckConsistency()
     const std::string message = FormatString(
         "CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName(this));
     LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, gameObject->GetInstanceID(), 0);
+    const int gameObjectID = gameObject->GetInstanceID();
     gameObject->AddComponentInternal(this);
+    // Damaged data can name a game object that has a Transform already; a
+    // second one would split the hierarchy and outlive its game object.
+    if (GetClassID() == ClassID::Transform && FindObjectForInstanceID(gameObjectID) == gameObject)
+        gameObject->RepairTransforms();
 }
 
 const char* Component::GetName() const

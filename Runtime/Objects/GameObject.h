@@ -111,6 +111,10 @@ public:
     void AddComponentInternal(Component* component);
     // Appends without any notification (hidden objects other modules build).
     void AttachComponentNoNotify(Component* component);
+    // Gives a game object without a Transform one and moves every Transform
+    // after the first to a game object of its own (assets only log it): two
+    // Transforms would split the hierarchy. The load checks run it.
+    void RepairTransforms();
     void RemoveComponentAtIndex(int index);
 
     void WillDestroyGameObject();
@@ -147,7 +151,6 @@ private:
     // The component of an entry, loaded if need be (the reference keeps no
     // word in a list that the load's repairs may have moved).
     Component* ResolveComponentAt(size_t index);
-    void RepairTransforms();
 
     Container m_Component;
     uint32_t m_Layer;

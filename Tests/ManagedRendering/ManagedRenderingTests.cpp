@@ -137,6 +137,7 @@ const LoggedCase kCases[] = {
       {"Failed getting triangles. Submesh topology is lines or points.", 1}}},
     {"MeshCases", "NegativeSubmeshCountOnADestroyedMeshOnlyLogs", {{"subMeshCount can't be set to negative value", 1}}},
     {"MeshCases", "BlendShapeNamesOutOfRangeRaise", {}},
+    {"MeshCases", "SubmeshCountsBeyondTheLimitRaise", {{"subMeshCount", 0}}},
     {"MeshCases",
      "ArraysOfTheWrongLengthAreRefused",
      {{std::string("Mesh.normals ") + kLengthMessage, 1},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <dirent.h>
 
 #include <string>
@@ -67,8 +69,50 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         bytes.replace(at, replacement.size(), replacement);
         return bytes;
     };
+    // The type table's field lists: the engine assembly has small heaps and
+    // tables, so its rows are Module 10 bytes, TypeRef 6, TypeDef 14 (the
+    // field list at 10).
+    const size_t tables = good.find(std::string("#~\0\0", 4), metadata);
+    ASSERT_NE(tables, std::string::npos);
+    uint32_t tablesOffset = 0;
+    std::memcpy(&tablesOffset, &good[tables - 8], 4);
+    const size_t stream = metadata + tablesOffset;
+    ASSERT_EQ(0, good[stream + 6]) << "heap sizes";
+    uint64_t valid = 0;
+    std::memcpy(&valid, &good[stream + 8], 8);
+    ASSERT_EQ(0x7u, valid & 0x7u) << "module, type reference and type tables";
+    uint32_t typeRefs = 0;
+    std::memcpy(&typeRefs, &good[stream + 24 + 4], 4);
+    int present = 0;
+    for (int table = 0; table < 64; ++table)
+        present += int((valid >> table) & 1u);
+    const size_t secondTypeFieldList = stream + 24 + 4 * size_t(present) + 10 + 6 * size_t(typeRefs) + 14 + 10;
+    uint16_t thirdTypeFieldList = 0;
+    std::memcpy(&thirdTypeFieldList, &good[secondTypeFieldList + 14], 2);
+    ASSERT_GT(thirdTypeFieldList, 1);
+    const uint16_t later = uint16_t(thirdTypeFieldList + 1);
+    // Then the field table (6-byte rows: flags, name, signature) and the
+    // method table (14-byte rows, the signature at 10).
+    uint32_t types = 0, fields = 0;
+    std::memcpy(&types, &good[stream + 24 + 8], 4);
+    std::memcpy(&fields, &good[stream + 24 + 12], 4);
+    ASSERT_EQ(0x57u, valid & 0x7Fu) << "no field or method indirection, no field RVA";
+    const size_t firstField = secondTypeFieldList - 10 - 14 + 14 * size_t(types);
+    const size_t firstMethod = firstField + 6 * size_t(fields);
+    uint16_t fieldFlags = 0;
+    std::memcpy(&fieldFlags, &good[firstField], 2);
+    const uint16_t withData = uint16_t(fieldFlags | 0x0100);
+    const std::string methodSignature = good.substr(firstMethod + 10, 2);
+
     const Case cases[] = {
         {"empty", "", "not a PE file"},
+        {"a type's fields start after the next type's",
+         with(secondTypeFieldList, std::string(reinterpret_cast<const char*>(&later), 2)),
+         "row 3 of its table 0x02 starts its list (column 5) before the row above"},
+        {"a field whose signature is a method's", with(firstField + 4, methodSignature),
+         "the signature of field 1 is not a field signature"},
+        {"a field that says it has initial data", with(firstField, std::string(reinterpret_cast<const char*>(&withData), 2)),
+         "field 1 says it has initial data but has none"},
         {"cut short", good.substr(0, 200), "optional header is cut short"},
         {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
         {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},

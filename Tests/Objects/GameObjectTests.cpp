@@ -368,6 +368,33 @@ TEST_F(GameObjectRepairTest, ASecondTransformMovesToAnOrphanGameObject)
     EXPECT_EQ(capture.GetEntries()[0].contextInstanceID, gameObject.GetInstanceID());
 }
 
+// The load check of a Transform whose game object does not list it, but has
+// a Transform already: the second one moves to a game object of its own, as
+// the game object's own check does, and keeps its place in the hierarchy.
+TEST_F(GameObjectRepairTest, ATransformTheLoadCheckReattachesBesideAnotherMovesToAnOrphan)
+{
+    GameObject& gameObject = Loaded("Late");
+    GameObject& parent = MakeGameObject("Parent");
+    Transform* first = LoadedComponent<Transform>(&gameObject);
+    Transform* second = LoadedComponent<Transform>(&gameObject);
+    gameObject.AttachComponentNoNotify(first);
+    second->SetParent(&TransformOf(parent));
+
+    EngineLogCapture capture;
+    second->CheckConsistency();
+    ASSERT_EQ(gameObject.GetComponentCount(), 1);
+    EXPECT_EQ(gameObject.GetTransform(), first);
+    GameObject* orphan = second->GetGameObject();
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_NE(orphan, &gameObject);
+    EXPECT_STREQ(orphan->GetName(), "!! ORPHAN TRANSFORM !!");
+    EXPECT_EQ(orphan->GetTransform(), second);
+    EXPECT_EQ(second->GetParent(), nullptr);
+    EXPECT_EQ(TransformOf(parent).GetChildrenCount(), 0);
+    EXPECT_EQ(capture.Count("CheckConsistency: GameObject does not reference component Transform. Fixing."), 1);
+    EXPECT_EQ(capture.Count("Object has multiple transform components. Created dummy GameObject"), 1);
+}
+
 TEST_F(GameObjectRepairTest, APersistentGameObjectWithTwoTransformsOnlyLogs)
 {
     GameObject& gameObject = Loaded("Asset");

@@ -11,12 +11,19 @@ object FILE CLASSID N OFFSET HEX the bytes at OFFSET of the N-th object (from
                                  0) of class CLASSID in the serialized file
                                  become HEX (the file is version 9, as the
                                  content builder writes it)
-flip SEED COUNT                  COUNT bytes of the folder's data files,
+flip SEED COUNT [PATTERN ...]    COUNT bytes of the folder's data files (or
+                                 of those whose names match a pattern),
                                  chosen by the seeded generator (file, then
                                  offset), get one bit each flipped; prints
                                  what it changed
+scramble SEED COUNT LENGTH [PATTERN ...]
+                                 like flip, but COUNT runs of LENGTH bytes
+                                 become seeded random bytes
 Offsets may be negative (from the end). Every operation fails loudly when
-its file or object is missing, so a test never runs on an undamaged copy."""
+its file or object is missing, so a test never runs on an undamaged copy.
+A changed file is written beside and renamed over the old one, so a copy
+made of hard links leaves its source alone."""
+import fnmatch
 import os
 import random
 import struct
@@ -43,6 +50,12 @@ def objects_of(blob):
     return found
 
 
+def replace(path, blob):
+    with open(path + ".new", "wb") as f:
+        f.write(blob)
+    os.replace(path + ".new", path)
+
+
 def patch(path, offset, data):
     blob = bytearray(open(path, "rb").read())
     if offset < 0:
@@ -50,23 +63,41 @@ def patch(path, offset, data):
     if offset < 0 or offset + len(data) > len(blob):
         raise SystemExit("%s: %d bytes at %d lie outside its %d bytes" % (path, len(data), offset, len(blob)))
     blob[offset:offset + len(data)] = data
-    open(path, "wb").write(blob)
+    replace(path, blob)
 
 
-def data_files(folder):
+def data_files(folder, patterns):
     files = []
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)
-            if not name.endswith(".mdb") and os.path.getsize(path) > 0:
-                files.append(path)
+            if name.endswith(".mdb") or os.path.getsize(path) == 0:
+                continue
+            if patterns and not any(fnmatch.fnmatch(name, pattern) for pattern in patterns):
+                continue
+            files.append(path)
+    if not files:
+        raise SystemExit("%s has no data file to flip" % folder)
     return sorted(files)
 
 
 def run(folder, operation, args):
+    if operation == "scramble":
+        generator = random.Random(int(args[0]))
+        files = data_files(folder, args[3:])
+        length = int(args[2])
+        for _ in range(int(args[1])):
+            path = generator.choice(files)
+            size = os.path.getsize(path)
+            offset = generator.randrange(max(1, size - length + 1))
+            blob = bytearray(open(path, "rb").read())
+            blob[offset:offset + length] = bytes(generator.randrange(256) for _ in range(min(length, size - offset)))
+            replace(path, blob)
+            print("scrambled %d bytes at %d of %s" % (length, offset, os.path.relpath(path, folder)))
+        return
     if operation == "flip":
         generator = random.Random(int(args[0]))
-        files = data_files(folder)
+        files = data_files(folder, args[2:])
         for _ in range(int(args[1])):
             path = generator.choice(files)
             size = os.path.getsize(path)
@@ -74,7 +105,7 @@ def run(folder, operation, args):
             bit = generator.randrange(8)
             blob = bytearray(open(path, "rb").read())
             blob[offset] ^= 1 << bit
-            open(path, "wb").write(blob)
+            replace(path, blob)
             print("flipped bit %d of byte %d of %s" % (bit, offset, os.path.relpath(path, folder)))
         return
     path = os.path.join(folder, args[0])
@@ -87,7 +118,7 @@ def run(folder, operation, args):
         os.mkdir(path)
     elif operation == "truncate":
         blob = open(path, "rb").read()
-        open(path, "wb").write(blob[:int(args[1])])
+        replace(path, blob[:int(args[1])])
     elif operation == "write":
         patch(path, int(args[1], 0), bytes.fromhex(args[2]))
     elif operation == "object":

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/SampleAnimation.h"
+#include "Runtime/Bindings/NestedEngineCalls.h"
 #include "Runtime/Bindings/GameObjectBindingHelpers.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
@@ -192,13 +193,19 @@ void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, Mon
 void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     ARDYN_THIS_GAMEOBJECT(self);
-    ScriptingSendMessage(*gameObject, ScriptingStringToStdString(methodName).c_str(), value);
+    const std::string name = ScriptingStringToStdString(methodName);
+    NestedEngineCall call(("SendMessage '" + name + "'").c_str(), gameObject);
+    if (!call.IsRefused())
+        ScriptingSendMessage(*gameObject, name.c_str(), value);
 }
 
 void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     ARDYN_THIS_GAMEOBJECT(self);
-    ScriptingBroadcastMessage(*gameObject, ScriptingStringToStdString(methodName).c_str(), value);
+    const std::string name = ScriptingStringToStdString(methodName);
+    NestedEngineCall call(("BroadcastMessage '" + name + "'").c_str(), gameObject);
+    if (!call.IsRefused())
+        ScriptingBroadcastMessage(*gameObject, name.c_str(), value);
 }
 
 MonoObject* GameObject_AddComponent(MonoObject* self, MonoString* className)

@@ -373,6 +373,14 @@ void Mesh_set_subMeshCount(MonoObject* self, int count)
         LogMessage("subMeshCount can't be set to negative value", 0, "", __LINE__, kLogModeError);
         return;
     }
+    // A count from a script sizes the sub-mesh table: it is bounded before
+    // anything is allocated.
+    if (count > Mesh::kMaxSubMeshCount)
+    {
+        RaiseArgumentException("subMeshCount can't be set to %d: a mesh has at most %d sub-meshes", count,
+                               Mesh::kMaxSubMeshCount);
+        return;
+    }
     ARDYN_THIS_MESH(self);
     mesh->SetSubMeshCount(count);
 }

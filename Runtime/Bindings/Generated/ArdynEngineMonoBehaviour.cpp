@@ -1,6 +1,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Bindings/NestedEngineCalls.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/NativeRecordWrapper.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
@@ -36,7 +37,11 @@ MonoObject* MonoBehaviour_StartCoroutine_Auto(MonoObject* self, MonoObject* rout
         return nullptr;
     }
     MonoBehaviour* behaviour = CoroutineOwnerOrRaise(self);
-    return behaviour != nullptr ? behaviour->StartCoroutineManaged(routine) : nullptr;
+    if (behaviour == nullptr)
+        return nullptr;
+    // The coroutine's first step runs now, inside this call.
+    NestedEngineCall call("StartCoroutine", behaviour);
+    return call.IsRefused() ? nullptr : behaviour->StartCoroutineManaged(routine);
 }
 
 MonoObject* MonoBehaviour_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
@@ -49,7 +54,9 @@ MonoObject* MonoBehaviour_StartCoroutine(MonoObject* self, MonoString* methodNam
     MonoBehaviour* behaviour = CoroutineOwnerOrRaise(self);
     if (behaviour == nullptr)
         return nullptr;
-    return behaviour->StartCoroutineByName(ScriptingStringToStdString(methodName).c_str(), value);
+    const std::string name = ScriptingStringToStdString(methodName);
+    NestedEngineCall call(("StartCoroutine '" + name + "'").c_str(), behaviour);
+    return call.IsRefused() ? nullptr : behaviour->StartCoroutineByName(name.c_str(), value);
 }
 
 void MonoBehaviour_StopAllCoroutines(MonoObject* self)

@@ -3,6 +3,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Bindings/NestedEngineCalls.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
@@ -31,6 +32,10 @@ MonoObject* Object_Internal_CloneSingle(MonoObject* data)
     Object* source = ScriptingObjectToObjectOrRaise(data, ClassID::Object);
     if (source == nullptr)
         return nullptr;
+    // The copy's Awake runs inside this call.
+    NestedEngineCall call("Instantiate", source);
+    if (call.IsRefused())
+        return nullptr;
     return ObjectToScriptingObject(Instantiate(*source));
 }
 
@@ -40,6 +45,10 @@ MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* data, co
     Object* source = ScriptingObjectToObjectOrRaise(data, ClassID::Object);
     if (source == nullptr)
         return nullptr;
+    // The copy's Awake runs inside this call.
+    NestedEngineCall call("Instantiate", source);
+    if (call.IsRefused())
+        return nullptr;
     return ObjectToScriptingObject(InstantiateWithPosition(*source, *position, *rotation));
 }
 
@@ -48,13 +57,20 @@ MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* data, co
 void Object_Destroy(MonoObject* target, float delay)
 {
     const int instanceID = ScriptingObjectToPPtr(target);
-    DestroyObjectFromScripting(instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr, delay);
+    Object* object = instanceID != 0 ? FindObjectForInstanceID(instanceID) : nullptr;
+    // Destroying runs OnDisable (and without delay stops behaviours) inside this call.
+    NestedEngineCall call("Destroy", object);
+    if (!call.IsRefused())
+        DestroyObjectFromScripting(object, delay);
 }
 
 void Object_DestroyImmediate(MonoObject* target, ScriptingBool allowDestroyingAssets)
 {
-    DestroyObjectImmediateFromScripting(ScriptingObjectToObject(target, ClassID::Object),
-                                        ScriptingBoolToBool(allowDestroyingAssets));
+    Object* object = ScriptingObjectToObject(target, ClassID::Object);
+    // OnDestroy runs inside this call.
+    NestedEngineCall call("DestroyImmediate", object);
+    if (!call.IsRefused())
+        DestroyObjectImmediateFromScripting(object, ScriptingBoolToBool(allowDestroyingAssets));
 }
 
 // Live objects of the class in ascending instance-ID order, leaving out

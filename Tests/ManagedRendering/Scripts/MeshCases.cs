@@ -114,6 +114,19 @@ namespace RenderingScripts
             Check.Throws<NullReferenceException>(() => { int count = mesh.vertexCount; }, "vertex count of a dead mesh");
         }
 
+        public static void SubmeshCountsBeyondTheLimitRaise()
+        {
+            Mesh mesh = Quad("Many");
+            foreach (int count in new int[] { 65536, 100000000, int.MaxValue })
+            {
+                ArgumentException e = Check.Throws<ArgumentException>(() => { mesh.subMeshCount = count; }, "count " + count);
+                Check.Equal("subMeshCount can't be set to " + count + ": a mesh has at most 65535 sub-meshes", e.Message, "message");
+                Check.Equal(1, mesh.subMeshCount, "count kept");
+            }
+            mesh.subMeshCount = 3;
+            Check.Equal(3, mesh.subMeshCount, "a count within the limit");
+        }
+
         public static void BlendShapeNamesOutOfRangeRaise()
         {
             Mesh mesh = Quad("NoShapes");

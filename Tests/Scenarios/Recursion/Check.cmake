@@ -1,0 +1,16 @@
+# Scripts that call back into themselves through the engine without end: a
+# message to itself, a coroutine that starts itself, Awake instantiating its
+# own game object, OnDestroy destroying a new object with the same OnDestroy.
+# Each recursion is refused at the engine's depth limit with an error naming
+# the call, the scripts see the call return, and the player runs on and ends
+# cleanly instead of running out of stack.
+run_player(output FRAMES 5)
+expect_line("${output}" "^message recursion ended at depth 6[0-9]$")
+expect_line("${output}" "^coroutine recursion ended at depth 6[0-9]$")
+expect_line("${output}" "^instantiate recursion made 6[0-9] copies$")
+expect_line("${output}" "^destroy recursion ended at depth 6[0-9]$")
+foreach(call "SendMessage 'Again' on 'MessagesItself'" "StartCoroutine on 'CoroutineStartsItself'"
+        "Instantiate on 'InstantiatesItselfInAwake" "DestroyImmediate on 'Again'")
+    expect_line("${output}" "^${call}.* is refused: calls from scripts into the engine nest 64 deep")
+endforeach()
+expect_line("${output}" "ended normally")
