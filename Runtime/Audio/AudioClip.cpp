@@ -212,8 +212,10 @@ Sound* AudioClip::MakeSoundOfThisClip()
             return nullptr;
         info.length = unsigned(m_AudioData.size());
         Sound* sound = MakeSound(reinterpret_cast<const char*>(m_AudioData.data()), mode, info);
-        // A decoded sample keeps no copy of its encoded bytes.
-        if (sound != nullptr && (mode & kModeCreateStream) == 0)
+        // A decoded sample of a file keeps no copy of its encoded bytes: a
+        // new audio system reads them from the file again. One made by code
+        // has no file, so it keeps them to be made again.
+        if (sound != nullptr && (mode & kModeCreateStream) == 0 && IsPersistent())
             m_AudioData.ClearAndFree();
         return sound;
     }

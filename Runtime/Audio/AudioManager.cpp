@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
@@ -160,6 +162,20 @@ bool AudioManager::InitializeKit()
         m_System->setOutputFile(Choices().outputFile.c_str());
     if (Choices().sampleRate != 0)
         m_System->setSoftwareFormat(Choices().sampleRate, 6);
+    // A failed start leaves nothing half made for the next attempt: the
+    // groups it made are released and the system is closed again, so the
+    // next set-up initialises it afresh.
+    if (!SetUpKit())
+    {
+        ReleaseGroups();
+        m_System->close();
+        return false;
+    }
+    return true;
+}
+
+bool AudioManager::SetUpKit()
+{
     if (!SetUpDriver())
         return false;
     if (!CheckKitResult(m_System->setStreamBufferSize(64000, kTimeUnitRawBytes), "FMOD failed to initialize ... "))
@@ -283,6 +299,19 @@ void AudioManager::ShutdownKit()
 
 void AudioManager::ReinitializeKit()
 {
+    // The samples of a decoded clip made by code live only in its kit sound
+    // (what SetData or its reader wrote, with no file to read again): read
+    // out before the shutdown, written back into the sound made after.
+    std::vector<std::pair<int, std::vector<float>>> madeSamples;
+    ForEachObjectOfClass<AudioClip>(ClassID::AudioClip, [&madeSamples](AudioClip& clip) {
+        unsigned mode = 0;
+        if (clip.IsPersistent() || clip.GetSound() == nullptr || clip.GetSound()->getMode(&mode) != kResultOK ||
+            (mode & kModeCreateStream) != 0 || clip.IsQueueFed())
+            return;
+        std::vector<float> samples(size_t(clip.GetSampleCount()) * size_t(std::max(clip.GetChannelCount(), 1)));
+        clip.GetData(samples.data(), clip.GetSampleCount(), 0);
+        madeSamples.emplace_back(clip.GetInstanceID(), std::move(samples));
+    });
     ShutdownKit();
     InitializeKit();
     ForEachObjectOfClass<AudioClip>(ClassID::AudioClip, [](AudioClip& clip) {
@@ -292,6 +321,13 @@ void AudioManager::ReinitializeKit()
         else
             clip.CreateSound();
     });
+    for (const auto& [instanceID, samples] : madeSamples)
+    {
+        AudioClip* clip = dynamic_cast<AudioClip*>(FindObjectForInstanceID(instanceID));
+        const int channels = clip != nullptr ? std::max(clip->GetChannelCount(), 1) : 1;
+        if (clip != nullptr && clip->GetSound() != nullptr)
+            clip->SetData(samples.data(), uint32_t(samples.size() / size_t(channels)), 0);
+    }
     const AudioHooks& hooks = GetAudioHooks();
     if (hooks.reinitializeComponents != nullptr)
         hooks.reinitializeComponents();

@@ -21,9 +21,11 @@ public:
     void OnLoaded(int mode) override;
 
     // The set-up steps; false (one error logged) at the first that fails,
-    // keeping what was made so far.
+    // releasing the groups made so far and closing the system again.
     bool InitializeKit();
     bool SetUpDriver();
+    // The steps of InitializeKit from the driver on; false at the first that fails.
+    bool SetUpKit();
     // True for success; otherwise keeps the kit's text and code as the last
     // error and logs the step's message followed by the text.
     bool CheckKitResult(AudioKit::Result result, const char* prefix);

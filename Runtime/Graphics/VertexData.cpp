@@ -322,6 +322,33 @@ void CopyVertexChannels(uint32_t vertexCount, uint32_t channelMask, const Stream
                 std::memcpy(destination, values, std::min(destinationBytes, sizeof(values)));
             }
         }
+        else if (from.format == kChannelFormatFloat &&
+                 (to.format == kChannelFormatFloat16 || to.format == kChannelFormatByte))
+        {
+            // The way back, for float data moving into a compressed layout
+            // (a decompressed mesh whose streams are half or byte).
+            const bool half = to.format == kChannelFormatFloat16;
+            for (uint32_t v = 0; v < vertexCount; ++v, source += sourceStride, destination += destinationStride)
+            {
+                for (int i = 0; i < to.dimension; ++i)
+                {
+                    float value = 0.0f;
+                    if (i < components)
+                        std::memcpy(&value, source + 4 * i, 4);
+                    if (half)
+                    {
+                        const uint16_t bits = FloatToHalf(value);
+                        std::memcpy(destination + 2 * i, &bits, 2);
+                    }
+                    else
+                    {
+                        // byte / 255 × 2 − 1 read back, nearest byte; NaN as 0.
+                        const float scaled = value == value ? (value + 1.0f) * 127.5f + 0.5f : 128.0f;
+                        destination[i] = uint8_t(std::clamp(scaled, 0.0f, 255.0f));
+                    }
+                }
+            }
+        }
         else
             ErrorString("Unsupported conversion of vertex formats");
     }

@@ -105,6 +105,74 @@ TEST_F(AudioManagerTest, TheSpeakerModeFollowsTheDriverUnlessProLogicAndAChangeR
     }
 }
 
+TEST_F(AudioManagerTest, DecodedClipsMadeByCodeSoundTheSameWhenTheSystemIsMadeAgain)
+{
+    enum Kind
+    {
+        kFromMemory,
+        kFromMemorySetData,
+        kScriptMadeSetData
+    };
+    const struct
+    {
+        const char* name;
+        Kind kind;
+        float level;
+    } cases[] = {{"a decoded clip from bytes", kFromMemory, 0.5f},
+                 {"a decoded clip from bytes, then SetData", kFromMemorySetData, 0.25f},
+                 {"a script-made clip filled by SetData", kScriptMadeSetData, 0.25f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AudioClip* clip = nullptr;
+        if (c.kind == kScriptMadeSetData)
+        {
+            clip = New<AudioClip>();
+            ASSERT_TRUE(clip->InitScriptClip("made", 44100, 1, 44100, false, false));
+        }
+        else
+            clip = ClipOf(Level(16384));
+        if (c.kind != kFromMemory)
+        {
+            std::vector<float> level(44100, c.level);
+            clip->SetData(level.data(), uint32_t(level.size()), 0);
+        }
+        Manager().ReinitializeKit();
+        EXPECT_NE(clip->GetSound(), nullptr);
+        if (clip->GetSound() == nullptr)
+            continue;
+        Listen();
+        Channel channel = Play(*clip);
+        Mix(0.2);
+        EXPECT_NEAR(Peak(0, HeardFrames() / 2), c.level * std::sqrt(0.5f), 0.01f);
+        channel.stop();
+    }
+}
+
+TEST_F(AudioManagerTest, ASetUpAfterAFailedStartSucceedsOnACleanSystem)
+{
+    // The WAV writer cannot open a file in a folder that does not exist.
+    AudioManager::SetKitOutput(kOutputWavWriter, "/nonexistent-folder/out.wav");
+    {
+        EngineLogCapture log;
+        Manager().ReinitializeKit();
+        EXPECT_EQ(Manager().GetMasterGroup(), nullptr);
+        EXPECT_EQ(1, log.Count("FMOD failed to initialize ... "));
+    }
+    AudioManager::SetKitOutput(kOutputNoSoundInStep, "");
+    EngineLogCapture log;
+    Manager().OnLoaded(0);
+    EXPECT_EQ(0, log.EntryCount());
+    ASSERT_NE(Manager().GetMasterGroup(), nullptr);
+    EXPECT_NE(Manager().GetNoFXUseVolumeGroup(), nullptr);
+    AudioClip* clip = ClipOf(Level(16384));
+    Listen();
+    Channel channel = Play(*clip);
+    Mix(0.2);
+    EXPECT_NEAR(Peak(0, HeardFrames() / 2), 0.5f * std::sqrt(0.5f), 0.01f);
+    channel.stop();
+}
+
 TEST_F(AudioManagerTest, ARefusedSpeakerModeLogsTheFallbackAndRunsInStereo)
 {
     EngineLogCapture log;

@@ -6,7 +6,9 @@
 // load: never a crash, never a read outside the stored bytes.
 //
 // ARDYN_FUZZ_WRITE_CORPUS=<folder> writes its corpus (a system with every
-// module set, the default system and renderer) into the folder and exits.
+// module set, the default system and renderer, and systems whose stored
+// particle caps lie below and past the load check's limit) into the folder
+// and exits.
 
 #include <algorithm>
 #include <cstddef>
@@ -72,10 +74,21 @@ Object* Make(int classID)
     return object;
 }
 
-void WriteCorpusFile(const std::string& folder, const char* name, int selector, Object& object)
+void WriteCorpusFile(const std::string& folder, const char* name, int selector, Object& object,
+                     int32_t storedParticleCap = 0)
 {
     dynamic_array<unsigned char> bytes(kMemTempAllocId);
+    // Writing passes the particle cap through the load check: a cap past
+    // its limit is written as a marker and patched into the bytes.
+    const int32_t marker = 987654;
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (storedParticleCap != 0 && system != nullptr)
+        system->GetInitialModule().maxNumParticles = marker;
     Write(object, bytes);
+    if (storedParticleCap != 0)
+        for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+            if (std::memcmp(&bytes[i], &marker, 4) == 0)
+                std::memcpy(&bytes[i], &storedParticleCap, 4);
     std::vector<unsigned char> input = {uint8_t(selector)};
     input.insert(input.end(), bytes.begin(), bytes.end());
     WriteBytesToFile(input.data(), input.size(), JoinPath(folder, name));
@@ -100,6 +113,14 @@ void WriteCorpus(const std::string& folder)
     system->GetUVModule().tilesX = 4;
     WriteCorpusFile(folder, "every-module", 0, *system);
     DeleteObject(system);
+    // Large particle counts at a rate that reaches them in the first step:
+    // one below the load check's limit, kept, and one past it, lowered.
+    ParticleSystem* counted = static_cast<ParticleSystem*>(Make(ClassID::ParticleSystem));
+    counted->GetShapeModule().enabled = false;
+    counted->GetEmissionModule().rate.SetScalar(1e5f);
+    WriteCorpusFile(folder, "uncapped-count", 0, *counted, 200000);
+    WriteCorpusFile(folder, "capped-count", 0, *counted, 0x7FFFFFFF);
+    DeleteObject(counted);
     ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(Make(ClassID::ParticleSystemRenderer));
     WriteCorpusFile(folder, "default-renderer", 1, *renderer);
     renderer->GetDataForEditing().renderMode = ParticleSystemRenderer::kStretched;
@@ -155,14 +176,14 @@ void Draw(ParticleSystem& system, ParticleSystemRenderer& renderer)
 }
 
 // Plays a loaded system for one simulated second in free steps, then in
-// fixed steps and on the analytic path, then prewarmed. The cap is lowered
-// to keep a run's memory bounded and the speed to keep its time bounded,
-// and a prewarm of a lifetime beyond 100 s (whose emission bookkeeping walks
-// the whole lifetime) is left out.
+// fixed steps and on the analytic path, then prewarmed. The particle cap is
+// the one the load check left (at most its limit, so a run's memory stays
+// bounded); the speed is lowered to keep its time bounded, and a prewarm of
+// a lifetime beyond 100 s (whose emission bookkeeping walks the whole
+// lifetime) is left out.
 void Play(ParticleSystem& system)
 {
     InitialModule& initial = system.GetInitialModule();
-    initial.maxNumParticles = std::min(initial.maxNumParticles, 2000);
     system.GetReadOnlyState().speed = std::min(system.GetReadOnlyState().speed, 10.0f);
     ParticleSystemState& state = system.GetState();
     state.playing = true;

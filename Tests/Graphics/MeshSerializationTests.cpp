@@ -285,6 +285,50 @@ TEST_F(MeshSerialization, CompressedMeshesWriteOnlyThePackedForm)
     EXPECT_EQ(copy->GetBindposes().size(), 2u);
 }
 
+TEST_F(MeshSerialization, ACompressedMeshWithStreamCompressionKeepsItsChannelsInTheHalfOrByteLayout)
+{
+    BuildSkinnedQuad();
+    Vector3f normals[4];
+    Vector4f tangents[4];
+    Vector2f uvs[4];
+    mesh->GetNormals(normals);
+    mesh->GetTangents(tangents);
+    mesh->GetUV(0, uvs);
+    mesh->SetMeshCompression(1);
+    const struct
+    {
+        uint8_t streamCompression;
+        int normalFormat;
+        float tolerance;
+    } cases[] = {{1, kChannelFormatFloat16, 0.01f}, {2, kChannelFormatByte, 0.02f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.streamCompression));
+        mesh->SetStreamCompression(c.streamCompression);
+        Read(*copy, Write(*mesh));
+        EngineLogCapture log;
+        copy->UploadMeshData(false);
+        EXPECT_EQ(0, log.Count("Unsupported conversion of vertex formats"));
+        EXPECT_EQ(copy->GetVertexData().GetChannel(kShaderChannelNormal).format, c.normalFormat);
+        Vector3f n[4];
+        Vector4f t[4];
+        Vector2f uv[4];
+        copy->GetNormals(n);
+        copy->GetTangents(t);
+        copy->GetUV(0, uv);
+        for (int v = 0; v < 4; ++v)
+        {
+            EXPECT_NEAR(n[v].x, normals[v].x, c.tolerance) << v;
+            EXPECT_NEAR(n[v].y, normals[v].y, c.tolerance) << v;
+            EXPECT_NEAR(n[v].z, normals[v].z, c.tolerance) << v;
+            EXPECT_NEAR(t[v].x, tangents[v].x, c.tolerance) << v;
+            EXPECT_NEAR(t[v].w, tangents[v].w, c.tolerance) << v;
+            EXPECT_NEAR(uv[v].x, uvs[v].x, 0.01f) << v;
+            EXPECT_NEAR(uv[v].y, uvs[v].y, 0.01f) << v;
+        }
+    }
+}
+
 TEST_F(MeshSerialization, BlendShapeChannelsKeepTheirFramesNamesAndFullWeights)
 {
     const Vector3f positions[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};

@@ -390,7 +390,8 @@ TEST(VertexData, UnsupportedConversionLeavesThatChannelAndCopiesTheOthers)
     f.Source(kShaderChannelNormal, 12, kChannelFormatFloat, 3);
     f.Source(kShaderChannelColor, 24, kChannelFormatColor, 1);
     f.Destination(kShaderChannelVertex, 0, kChannelFormatFloat, 3);
-    f.Destination(kShaderChannelNormal, 12, kChannelFormatFloat16, 4);
+    // Floats have no conversion into a colour.
+    f.Destination(kShaderChannelNormal, 12, kChannelFormatColor, 1);
     f.Destination(kShaderChannelColor, 20, kChannelFormatColor, 1);
     const float floats[6] = {1, 2, 3, 4, 5, 6};
     std::memcpy(f.source, floats, sizeof(floats));
@@ -402,8 +403,63 @@ TEST(VertexData, UnsupportedConversionLeavesThatChannelAndCopiesTheOthers)
     EXPECT_EQ(log.Count(kUnsupported), 1);
     EXPECT_EQ(f.DestinationFloat(8), 3.0f);
     EXPECT_EQ(std::memcmp(f.destination + 20, color, 4), 0);
-    for (int i = 12; i < 20; ++i)
+    for (int i = 12; i < 16; ++i)
         EXPECT_EQ(f.destination[i], 0xab) << i;
+}
+
+TEST(VertexData, FloatsConvertIntoHalvesAndBytesTheWayTheyReadBack)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float value;
+        uint16_t half;
+    } halves[] = {
+        {0.0f, 0x0000},      {-0.0f, 0x8000},     {1.0f, 0x3c00},  {-2.0f, 0xc000},
+        {0.5f, 0x3800},      {65504.0f, 0x7bff},  {65520.0f, 0x7c00}, {1e9f, 0x7c00},
+        {-inf, 0xfc00},      {std::ldexp(1.0f, -24), 0x0001}, {std::ldexp(1.0f, -14), 0x0400},
+        {std::ldexp(1.0f, -26), 0x0000},
+        // Ties go to the even half: 1 + 2^-11 lies between 0x3c00 and 0x3c01.
+        {1.0f + std::ldexp(1.0f, -11), 0x3c00}, {1.0f + 3 * std::ldexp(1.0f, -11), 0x3c02},
+    };
+    for (const auto& c : halves)
+    {
+        SCOPED_TRACE(c.value);
+        ConversionFixture f;
+        f.Source(kShaderChannelTexCoord0, 0, kChannelFormatFloat, 2);
+        f.Destination(kShaderChannelTexCoord0, 0, kChannelFormatFloat16, 2);
+        const float pair[2] = {c.value, 1.0f};
+        std::memcpy(f.source, pair, sizeof(pair));
+        EngineLogCapture log;
+        f.Copy(kT0);
+        uint16_t bits[2];
+        std::memcpy(bits, f.destination, sizeof(bits));
+        EXPECT_EQ(bits[0], c.half);
+        EXPECT_EQ(bits[1], 0x3c00);
+        EXPECT_EQ(log.EntryCount(), 0);
+    }
+    ConversionFixture n;
+    n.Source(kShaderChannelTexCoord0, 0, kChannelFormatFloat, 2);
+    n.Destination(kShaderChannelTexCoord0, 0, kChannelFormatFloat16, 2);
+    std::memcpy(n.source, &nan, 4);
+    n.Copy(kT0);
+    uint16_t nanBits;
+    std::memcpy(&nanBits, n.destination, 2);
+    EXPECT_TRUE(std::isnan(HalfToFloat(nanBits)));
+
+    // Three float normals into four bytes: the nearest of byte / 255 × 2 − 1,
+    // the fourth component at zero.
+    ConversionFixture b;
+    b.Source(kShaderChannelNormal, 0, kChannelFormatFloat, 3);
+    b.Destination(kShaderChannelNormal, 0, kChannelFormatByte, 4);
+    const float normal[3] = {-1.0f, 1.0f, -0.6f};
+    std::memcpy(b.source, normal, sizeof(normal));
+    b.Copy(kN);
+    EXPECT_EQ(b.destination[0], 0);
+    EXPECT_EQ(b.destination[1], 255);
+    EXPECT_EQ(b.destination[2], 51);
+    EXPECT_EQ(b.destination[3], 128);
 }
 
 TEST(VertexData, SameFormatIntoFewerComponentsDoesNotSpillIntoTheNextChannel)
