@@ -360,6 +360,41 @@ TEST_F(SkinnedMeshRendererTest, BakingPosesRelativeToTheRendererAndKeepsTheRootB
     EXPECT_NEAR(3.0f, baked.GetBounds().m_Center.y + baked.GetBounds().m_Extent.y, 1e-5f);
 }
 
+// Baking into the renderer's own shared mesh reads the whole source before
+// the mesh is cleared: the mesh then holds the pose, its uvs and its
+// triangles (and no bone weights, as every baked mesh).
+TEST_F(SkinnedMeshRendererTest, BakingIntoItsOwnSharedMeshKeepsThePose)
+{
+    SkinnedMeshShape shape;
+    shape.segments = 2;
+    shape.normals = true;
+    ::Mesh& mesh = NewMesh(shape);
+    SkinnedMeshRenderer& renderer = NewRenderer(mesh, 2);
+    Bone(renderer, 1).SetLocalPosition(Vector3f(0, 1, 0));
+    const std::vector<Vector3f> expected = SkinnedStripReference(mesh, {Vector3f(0, 0, 0), Vector3f(0, 1, 0)});
+    const uint32_t count = mesh.GetVertexCount();
+    std::vector<Vector2f> sourceUVs(count);
+    mesh.GetUV(0, sourceUVs.data());
+    const uint32_t indexCount = mesh.GetTotalIndexCount();
+
+    renderer.BakeMesh(mesh);
+    ASSERT_EQ(count, mesh.GetVertexCount());
+    std::vector<Vector3f> positions(count);
+    mesh.GetVertices(positions.data());
+    ExpectNear(expected, positions, 1e-5f, "baked into itself");
+    std::vector<Vector2f> uvs(count);
+    mesh.GetUV(0, uvs.data());
+    EXPECT_EQ(sourceUVs, uvs);
+    EXPECT_EQ(indexCount, mesh.GetTotalIndexCount());
+    EXPECT_TRUE(mesh.GetBoneWeights().empty());
+
+    // A mesh without vertices bakes into an empty mesh.
+    ::Mesh& empty = NewMesh(SkinnedMeshShape::Empty());
+    SkinnedMeshRenderer& emptyRenderer = NewRenderer(empty, 2);
+    emptyRenderer.BakeMesh(empty);
+    EXPECT_EQ(0u, empty.GetVertexCount());
+}
+
 TEST_F(SkinnedMeshRendererTest, SkinJobCasesOfTheMeshData)
 {
     struct Case
