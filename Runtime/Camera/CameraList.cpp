@@ -71,12 +71,12 @@ void CameraList::RemoveCamera(Camera& camera)
     {
         // While rendering the camera is still listed; the first on-screen
         // camera other than it takes over.
-        m_CurrentCamera = PPtr<Camera>();
+        m_CurrentCamera = LivePPtr<Camera>();
         for (PPtr<Camera>& entry : m_OnScreen)
         {
             if (entry.GetInstanceID() != camera.GetInstanceID())
             {
-                m_CurrentCamera = entry;
+                m_CurrentCamera = LivePPtr<Camera>::FromInstanceID(entry.GetInstanceID());
                 break;
             }
         }
@@ -108,7 +108,7 @@ Camera* CameraList::GetCurrentCamera()
 
 void CameraList::SetCurrentCamera(Camera* camera)
 {
-    m_CurrentCamera = PPtr<Camera>(camera);
+    m_CurrentCamera = LivePPtr<Camera>(camera);
 }
 
 void CameraList::SetWindowRect(const Rectf& rect)
@@ -177,7 +177,7 @@ void CameraList::RenderOffScreenCameras()
     for (PPtr<Camera>& entry : m_OffScreen)
     {
         Camera* camera = entry.Resolve();
-        m_CurrentCamera = PPtr<Camera>(camera);
+        m_CurrentCamera = LivePPtr<Camera>(camera);
         if (camera == nullptr || !camera->GetEnabled())
             continue;
         CullOutput results;
@@ -201,7 +201,7 @@ void CameraList::RenderOnScreenCameras()
         if (Scene* scene = GetScenePtr())
             scene->ApplyPendingRebuild();
         Camera* camera = entry.Resolve();
-        m_CurrentCamera = PPtr<Camera>(camera);
+        m_CurrentCamera = LivePPtr<Camera>(camera);
         if (camera != nullptr && camera->GetEnabled())
         {
             if (camera->IsStereoEnabled() && !camera->HasTargetTexture())

@@ -14,6 +14,7 @@
 #include "Runtime/Core/LabeledAllocator.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Objects/ListNode.h"
+#include "Runtime/Objects/LivePPtr.h"
 #include "Runtime/Objects/PPtr.h"
 
 class Behaviour;
@@ -86,7 +87,9 @@ private:
     void ProcessPendingChanges();
     static void RemoveFrom(Cameras& cameras, const Camera& camera);
 
-    PPtr<Camera> m_CurrentCamera;
+    // By instance ID: a camera made current outside the lists (a standalone
+    // render) may be destroyed while it is current.
+    LivePPtr<Camera> m_CurrentCamera;
     Cameras m_OnScreen;
     Cameras m_OffScreen;
     Cameras m_PendingAdds;

@@ -268,6 +268,17 @@ uint32_t Mesh::ReformatVertices(uint32_t vertexCount, uint32_t channelMask)
     return ResizeVertices(vertexCount, channelMask, GetStreamsLayout(), GetChannelsLayout());
 }
 
+bool Mesh::IsSkinnedLayout() const
+{
+    return !m_BoneWeights.empty() || !m_Shapes.channels.empty();
+}
+
+void Mesh::MakeSkinnedLayoutFloat()
+{
+    if (IsSkinnedLayout() && !IsChannelLayoutCompatible(m_VertexData, ChannelLayoutFloat))
+        ResizeVertices(GetVertexCount(), GetAvailableChannels(), GetStreamsLayout(), ChannelLayoutFloat);
+}
+
 const StreamLayout& Mesh::GetStreamsLayout() const
 {
     // Skinning rewrites positions, normals and tangents: they get a stream of
@@ -277,6 +288,9 @@ const StreamLayout& Mesh::GetStreamsLayout() const
 
 const ChannelFormatLayout& Mesh::GetChannelsLayout() const
 {
+    // Skinning reads and writes float positions, normals and tangents.
+    if (IsSkinnedLayout())
+        return ChannelLayoutFloat;
     if (GetGpuCaps().hasHalfFloatVertexData)
     {
         if (m_StreamCompression == 1)

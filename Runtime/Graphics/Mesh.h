@@ -197,6 +197,12 @@ public:
     void SetChannelsDirty(uint32_t channelMask, bool indicesChanged);
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
     void RefreshVertexLayout();
+    // A mesh with bone weights or blend shapes keeps float channels whatever
+    // its stream compression: skinning writes floats into the skinned stream.
+    bool IsSkinnedLayout() const;
+    // Converts the vertex data of a skinned mesh read with half-float or
+    // byte channels to floats.
+    void MakeSkinnedLayoutFloat();
 
     // Skinning data.
     const dynamic_array<BoneInfluence>& GetBoneWeights() const { return m_BoneWeights; }

@@ -237,6 +237,7 @@ void Mesh::OnLoaded(int mode)
                 physics->DeleteStream(stream);
         }
     }
+    MakeSkinnedLayoutFloat();
     UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0)
         m_MeshID = MeshIDs().Allocate();

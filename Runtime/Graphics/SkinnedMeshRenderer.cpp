@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Camera/GeometryUtilities.h"
 #include "Runtime/Core/Log.h"
@@ -567,32 +568,53 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target)
     SkinJob job;
     if (PrepareSkinCommon(source.GetAvailableChannels(), kSkinNoVBO, job, nullptr))
     {
+        // Everything is read from the source before the target changes: the
+        // target may be the source itself, whose clearing frees its vertices,
+        // bone weights and indices. The skinned stream goes into a buffer of
+        // its own first.
+        const int skinStream = source.GetVertexData().GetChannel(kShaderChannelVertex).stream;
+        dynamic_array<uint8_t> skinned(kMemTempAlloc);
+        skinned.resize_uninitialized(size_t(job.sourceStride) * size_t(job.vertexCount));
+        if (!skinned.empty())
+        {
+            job.destinationVertices = skinned.data();
+            if (job.copySourceFirst)
+                std::memcpy(job.destinationVertices, job.sourceVertices, skinned.size());
+            SkinMesh(job);
+        }
+        ReleaseSkinJob(job);
+        const int subMeshCount = source.GetSubMeshCount();
+        std::vector<dynamic_array<uint32_t>> indices;
+        std::vector<GfxPrimitiveType> topologies;
+        for (int s = 0; s < subMeshCount; ++s)
+        {
+            indices.emplace_back(kMemTempAlloc);
+            source.GetIndices(uint32_t(s), indices.back());
+            topologies.push_back(source.GetSubMesh(s).topology);
+        }
+        const auto usageFlags = source.GetMeshUsageFlags();
+        VertexData kept;
+        if (&target == &source)
+            kept.Swap(source.GetWritableVertexData());
+        const VertexData& from = &target == &source ? kept : source.GetVertexData();
+
         target.WaitOnRenderFence();
-        const VertexData& from = source.GetVertexData();
         target.Clear(false);
         target.ResizeVertices(from.GetVertexCount(), from.GetChannelMask(), from.GetStreamsLayout(),
                               from.GetChannelsLayout());
         VertexData& to = target.GetWritableVertexData();
-        const int skinStream = from.GetChannel(kShaderChannelVertex).stream;
-        job.destinationVertices = to.GetDataPtr() + to.GetStream(skinStream).offset;
-        if (job.copySourceFirst)
-            std::memcpy(job.destinationVertices, job.sourceVertices,
-                        size_t(job.sourceStride) * size_t(job.vertexCount));
-        SkinMesh(job);
-        ReleaseSkinJob(job);
+        if (!skinned.empty() && to.GetDataPtr() != nullptr)
+            std::memcpy(to.GetDataPtr() + to.GetStream(skinStream).offset, skinned.data(), skinned.size());
         uint32_t copied = 0;
         for (int channel = 0; channel < kShaderChannelCount; ++channel)
             if (from.HasChannel(channel) && from.GetChannel(channel).stream != skinStream)
                 copied |= 1u << channel;
         CopyVertexChannels(from.GetVertexCount(), copied, from, to);
-        dynamic_array<uint32_t> indices(kMemTempAlloc);
-        target.SetSubMeshCount(source.GetSubMeshCount());
-        for (int s = 0; s < source.GetSubMeshCount(); ++s)
-        {
-            source.GetIndices(uint32_t(s), indices);
-            target.SetIndices(indices.data(), uint32_t(indices.size()), uint32_t(s), source.GetSubMesh(s).topology);
-        }
-        target.SetMeshUsageFlags(source.GetMeshUsageFlags());
+        target.SetSubMeshCount(subMeshCount);
+        for (int s = 0; s < subMeshCount; ++s)
+            target.SetIndices(indices[size_t(s)].data(), uint32_t(indices[size_t(s)].size()), uint32_t(s),
+                              topologies[size_t(s)]);
+        target.SetMeshUsageFlags(usageFlags);
         target.SetChannelsDirty(target.GetAvailableChannels(), true);
 
         MinMaxAABB bounds;

@@ -168,6 +168,22 @@ bool SkinnedMeshRenderer::PrepareSkinCommon(uint32_t channelMask, int flags, Ski
 
     const VertexData& data = mesh->GetVertexData();
     const ChannelInfo& position = data.GetChannel(kShaderChannelVertex);
+    // The skinning routines read and write float positions, normals and
+    // tangents in place; any other format would be overwritten past its
+    // vertex (meshes lay their skinned channels out as floats).
+    const ChannelInfo& normalChannel = data.GetChannel(kShaderChannelNormal);
+    const ChannelInfo& tangentChannel = data.GetChannel(kShaderChannelTangent);
+    if (position.format != kChannelFormatFloat || position.dimension != 3 ||
+        (normalChannel.dimension != 0 && (normalChannel.format != kChannelFormatFloat || normalChannel.dimension != 3)) ||
+        (tangentChannel.dimension != 0 &&
+         (tangentChannel.format != kChannelFormatFloat || tangentChannel.dimension != 4)))
+    {
+        ErrorStringWithContext("Skinned mesh positions, normals and tangents must be float vectors of 3, 3 and 4 "
+                               "components; the mesh is not skinned",
+                               mesh->GetInstanceID());
+        ReleaseSkinJob(job);
+        return false;
+    }
     const StreamInfo& stream = data.GetStream(position.stream);
     job.sourceVertices = data.GetDataPtr() + stream.offset;
     job.sourceStride = job.destinationStride = int(stream.stride);

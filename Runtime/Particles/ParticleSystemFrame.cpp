@@ -127,13 +127,21 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& list = ActiveListStorage();
+    // The handlers may start systems (the list grows and may move) or
+    // destroy them: the senders are taken by instance ID first and each is
+    // looked up again before it sends.
+    dynamic_array<int> senders(kMemTempAlloc);
     for (ParticleSystem* system : list)
-    {
         if (IsActiveSystem(*system) && system->m_CollisionModule->enabled && system->m_CollisionModule->collisionMessages)
-        {
-            system->m_Particles.FlipEvents();
-            system->SendCollisionMessages();
-        }
+            senders.push_back(system->GetInstanceID());
+    for (int instanceID : senders)
+    {
+        ParticleSystem* system = dynamic_cast<ParticleSystem*>(FindObjectForInstanceID(instanceID));
+        if (system == nullptr || !IsActiveSystem(*system) || !system->m_CollisionModule->enabled ||
+            !system->m_CollisionModule->collisionMessages)
+            continue;
+        system->m_Particles.FlipEvents();
+        system->SendCollisionMessages();
     }
     for (size_t i = 0; i < list.size();)
     {

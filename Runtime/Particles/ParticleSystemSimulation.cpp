@@ -501,6 +501,10 @@ void ParticleSystem::FinishUpdate()
 
 void ParticleSystem::UpdateImmediate(float dt, bool fixedStep, bool procedural, int rayBudget)
 {
+    // Its sub-emitters may be other systems whose frame jobs are running (a
+    // prewarmed system started from a script in LateUpdate): they finish
+    // first.
+    SyncJobs();
     m_State->deferSubEmitterEvents = false;
     PrepareForUpdate(dt, fixedStep);
     Update(m_Particles, dt, fixedStep, procedural, rayBudget);

@@ -423,6 +423,8 @@ void PhysicsManager::EndClothUpdate()
     if (!m_ClothSkinnedMeshes.empty())
         GetSkinnedMeshes().CopySkinnedVerticesToVBO(m_ClothSkinnedMeshes);
     m_ClothSkinnedMeshes.clear();
+    // Every buffer handed over so far has had its step.
+    ++m_ClothUpdateCount;
 }
 
 void ConvertRaycastHit(const NxRaycastHit& kitHit, RaycastHit& hit)

@@ -119,6 +119,9 @@ public:
     float GetAverageFrameTime() const { return m_AverageFrameTime; }
     // 0 makes the next frame's delta time the average (for tools and tests).
     void SetAverageFrameTime(float value) { m_AverageFrameTime = value; }
+    // Counts the ends of cloth updates: a skinned buffer handed over to a
+    // cloth is valid for the step of the update in which it was handed over.
+    uint32_t GetClothUpdateCount() const { return m_ClothUpdateCount; }
 
     // The kit's contact, trigger and joint-break reports on the main scene.
     void CreateReports();
@@ -147,6 +150,7 @@ private:
     List<RigidbodyInterpolationInfo> m_InterpolationList;
     float m_AverageFrameTime;
     int m_ClothJobGroup;
+    uint32_t m_ClothUpdateCount = 0;
     dynamic_array<SkinnedMeshRenderer*> m_ClothSkinnedMeshes;
     List<Rigidbody> m_DepthLists[kDepthListCount];
     dynamic_array<uint32_t> m_LayerCollisionMatrix;

@@ -182,6 +182,8 @@ void SkinnedCloth::SetUpSkinnedBuffers(void* positions, void* normals, void* tan
             m_Cloth->setConstrainNormals(m_MeshData.m_SimulatedNormals.data(), sizeof(Vector3f));
     }
     m_Stride = int32_t(stride);
+    const PhysicsManager* manager = GetPhysicsManager();
+    m_HandOverUpdate = manager != nullptr ? manager->GetClothUpdateCount() : 0;
     m_SkinnedPositions = static_cast<uint8_t*>(positions);
     m_SkinnedNormals = static_cast<uint8_t*>(normals);
     m_SkinnedTangents = static_cast<uint8_t*>(tangents);
@@ -191,6 +193,14 @@ void SkinnedCloth::WriteBackSkinnedVertices()
 {
     if (m_SkinnedPositions == nullptr)
         return;
+    // Only the step that follows the hand-over writes, once: the buffers are
+    // then forgotten.
+    const PhysicsManager* manager = GetPhysicsManager();
+    if (manager == nullptr || manager->GetClothUpdateCount() != m_HandOverUpdate)
+    {
+        m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
+        return;
+    }
     const size_t stride = size_t(m_Stride);
     const size_t simulated = std::min<size_t>(m_MeshData.m_SimulatedVertexCount, m_MeshData.m_SimulatedPositions.size());
     for (size_t i = 0; i < simulated; ++i)
@@ -211,6 +221,7 @@ void SkinnedCloth::WriteBackSkinnedVertices()
         for (size_t i = 0; i < vertices; ++i)
             WriteVector(m_SkinnedTangents, i, stride,
                         m_BackRotation.MultiplyVector3(ReadVector(m_SkinnedTangents, i, stride)));
+    m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
 }
 
 void SkinnedCloth::LateUpdate()

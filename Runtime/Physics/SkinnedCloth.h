@@ -92,6 +92,10 @@ private:
     uint8_t* m_SkinnedTangents;
     Matrix3x3f m_BackRotation;
     int32_t m_Stride;
+    // The cloth update whose step may write into the skinned buffers: they
+    // belong to the renderer, which may free or move them before the next
+    // hand-over (destroyed, or its buffer resized while the cloth was off).
+    uint32_t m_HandOverUpdate = 0;
     Vector3f m_LastRootPosition;
     Vector3f m_LastRootMotion;
     float m_WorldVelocityScale;

@@ -19,13 +19,13 @@ namespace
 {
 const int kRuntimeHideFlags = 13;
 
-void DestroyMaterials(dynamic_array<Material*>& materials)
+void DestroyMaterials(dynamic_array<LivePPtr<Material>>& materials)
 {
-    for (Material*& material : materials)
+    for (LivePPtr<Material>& material : materials)
     {
-        if (material != nullptr)
-            DeleteObject(material);
-        material = nullptr;
+        if (Material* live = material.Resolve())
+            DeleteObject(live);
+        material = LivePPtr<Material>();
     }
 }
 } // namespace
@@ -115,11 +115,11 @@ bool TreeDatabase::Prototype::SetMaterial(int index, Material& material)
     halfOverCutoff[size_t(index)] = 1.0f;
     if (material.HasProperty(kCutoff))
         halfOverCutoff[size_t(index)] = 0.5f / material.GetFloat(kCutoff);
-    if (materials[size_t(index)] != nullptr)
-        DeleteObject(materials[size_t(index)]);
+    if (Material* previous = materials[size_t(index)].Resolve())
+        DeleteObject(previous);
     materials[size_t(index)] = Material::CreateMaterialCopy(material, kRuntimeHideFlags);
-    if (imposterMaterials[size_t(index)] != nullptr)
-        DeleteObject(imposterMaterials[size_t(index)]);
+    if (Material* previous = imposterMaterials[size_t(index)].Resolve())
+        DeleteObject(previous);
     Material* billboard = Material::CreateMaterialCopy(material, kRuntimeHideFlags);
     imposterMaterials[size_t(index)] = billboard;
     Shader* shader = billboard != nullptr ? billboard->GetShader() : nullptr;

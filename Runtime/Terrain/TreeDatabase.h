@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Objects/LivePPtr.h"
 #include "Runtime/Objects/PPtr.h"
 
 class Material;
@@ -65,9 +66,11 @@ public:
         PPtr<Ardyn::GameObject> prefab;
         PPtr<Mesh> mesh;
         dynamic_array<float> halfOverCutoff{kMemTerrain};
-        dynamic_array<Material*> materials{kMemTerrain};
+        // The prototype's own copies, by instance ID: an unload (the
+        // shutdown's passes, a script) may delete them before the prototype.
+        dynamic_array<LivePPtr<Material>> materials{kMemTerrain};
         dynamic_array<ColorRGBAf> materialColors{kMemTerrain};
-        dynamic_array<Material*> imposterMaterials{kMemTerrain};
+        dynamic_array<LivePPtr<Material>> imposterMaterials{kMemTerrain};
         float treeHeight = 1;
         float treeTop = 1;
         float treeWidth = 1;

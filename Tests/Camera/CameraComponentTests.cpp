@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraUtilities.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -138,6 +139,26 @@ TEST_F(CameraTest, RemovingTheCurrentCameraMakesTheFirstOnScreenOneCurrent)
     EXPECT_EQ(&a, cameras.GetCurrentCamera());
     a.SetEnabled(false);
     EXPECT_EQ(nullptr, cameras.GetCurrentCamera());
+}
+
+// A camera made current outside the lists (as a standalone render of a
+// disabled camera does) and destroyed while current leaves no current
+// camera behind, and the lists' later changes do not read it.
+TEST_F(CameraTest, ACurrentCameraDestroyedOutsideTheListsIsNoLongerCurrent)
+{
+    Camera& listed = MakeCamera("Listed");
+    Camera& standalone = MakeCamera("Standalone");
+    standalone.SetEnabled(false);
+    CameraList& cameras = GetCameraList();
+    cameras.SetCurrentCamera(&standalone);
+    EXPECT_EQ(&standalone, cameras.GetCurrentCamera());
+    DestroyObjectImmediate(standalone.GetGameObject());
+    EXPECT_EQ(nullptr, cameras.GetCurrentCamera());
+    listed.SetEnabled(false);
+    EXPECT_EQ(nullptr, cameras.GetCurrentCamera());
+    listed.SetEnabled(true);
+    cameras.SetCurrentCamera(&listed);
+    EXPECT_EQ(&listed, cameras.GetCurrentCamera());
 }
 
 TEST_F(CameraTest, ATargetDisplayThatDoesNotExistDisablesTheCamera)

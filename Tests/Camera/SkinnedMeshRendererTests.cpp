@@ -360,6 +360,41 @@ TEST_F(SkinnedMeshRendererTest, BakingPosesRelativeToTheRendererAndKeepsTheRootB
     EXPECT_NEAR(3.0f, baked.GetBounds().m_Center.y + baked.GetBounds().m_Extent.y, 1e-5f);
 }
 
+// Baking into the renderer's own shared mesh reads the whole source before
+// the mesh is cleared: the mesh then holds the pose, its uvs and its
+// triangles (and no bone weights, as every baked mesh).
+TEST_F(SkinnedMeshRendererTest, BakingIntoItsOwnSharedMeshKeepsThePose)
+{
+    SkinnedMeshShape shape;
+    shape.segments = 2;
+    shape.normals = true;
+    ::Mesh& mesh = NewMesh(shape);
+    SkinnedMeshRenderer& renderer = NewRenderer(mesh, 2);
+    Bone(renderer, 1).SetLocalPosition(Vector3f(0, 1, 0));
+    const std::vector<Vector3f> expected = SkinnedStripReference(mesh, {Vector3f(0, 0, 0), Vector3f(0, 1, 0)});
+    const uint32_t count = mesh.GetVertexCount();
+    std::vector<Vector2f> sourceUVs(count);
+    mesh.GetUV(0, sourceUVs.data());
+    const uint32_t indexCount = mesh.GetTotalIndexCount();
+
+    renderer.BakeMesh(mesh);
+    ASSERT_EQ(count, mesh.GetVertexCount());
+    std::vector<Vector3f> positions(count);
+    mesh.GetVertices(positions.data());
+    ExpectNear(expected, positions, 1e-5f, "baked into itself");
+    std::vector<Vector2f> uvs(count);
+    mesh.GetUV(0, uvs.data());
+    EXPECT_EQ(sourceUVs, uvs);
+    EXPECT_EQ(indexCount, mesh.GetTotalIndexCount());
+    EXPECT_TRUE(mesh.GetBoneWeights().empty());
+
+    // A mesh without vertices bakes into an empty mesh.
+    ::Mesh& empty = NewMesh(SkinnedMeshShape::Empty());
+    SkinnedMeshRenderer& emptyRenderer = NewRenderer(empty, 2);
+    emptyRenderer.BakeMesh(empty);
+    EXPECT_EQ(0u, empty.GetVertexCount());
+}
+
 TEST_F(SkinnedMeshRendererTest, SkinJobCasesOfTheMeshData)
 {
     struct Case
@@ -424,6 +459,81 @@ TEST_F(SkinnedMeshRendererTest, AStreamWithColoursIsReportedAndStillSkinned)
     const uint8_t* colours = vbo->GetChannelPointer(kShaderChannelColor, stride);
     ASSERT_NE(nullptr, colours);
     EXPECT_EQ(0xff, colours[0]);
+}
+
+// A skinned mesh read with the half-float or byte normals and tangents of
+// stream compression is laid out as floats when it is loaded (skinning writes
+// floats): the skinned buffer holds float normals and tangents, every vertex
+// in its place, the last one inside the buffer.
+TEST_F(SkinnedMeshRendererTest, AStreamCompressedMeshIsSkinnedAsFloats)
+{
+    for (const ChannelFormatLayout* stored : {&ChannelLayoutHalf, &ChannelLayoutByte})
+    {
+        SCOPED_TRACE(stored == &ChannelLayoutHalf ? "half" : "byte");
+        SkinnedMeshShape shape;
+        shape.normals = true;
+        shape.segments = 3;
+        ::Mesh& mesh = NewMesh(shape);
+        const uint32_t count = mesh.GetVertexCount();
+        std::vector<Vector4f> tangents(count, Vector4f(1, 0, 0, -1));
+        mesh.SetTangents(tangents.data(), count);
+        // What a stream-compressed file holds, then its load: normals
+        // (0, 0, -1) and tangents (1, 0, 0, -1) in the stored format.
+        mesh.ResizeVertices(count, mesh.GetAvailableChannels(), mesh.GetStreamsLayout(), *stored);
+        const bool half = stored == &ChannelLayoutHalf;
+        const VertexData& data = mesh.GetVertexData();
+        for (int channel : {int(kShaderChannelNormal), int(kShaderChannelTangent)})
+        {
+            const ChannelInfo& info = data.GetChannel(channel);
+            const StreamInfo& stream = data.GetStream(info.stream);
+            const float values[2][4] = {{0, 0, -1, 0}, {1, 0, 0, -1}};
+            const float* value = values[channel == kShaderChannelNormal ? 0 : 1];
+            for (uint32_t v = 0; v < count; ++v)
+            {
+                uint8_t* element = data.GetDataPtr() + stream.offset + size_t(v) * stream.stride + info.offset;
+                for (int i = 0; i < info.dimension; ++i)
+                {
+                    if (half)
+                    {
+                        const uint16_t bits = value[i] == 0 ? 0 : value[i] > 0 ? 0x3C00 : 0xBC00;
+                        std::memcpy(element + 2 * i, &bits, 2);
+                    }
+                    else
+                        element[i] = value[i] == 0 ? 128 : value[i] > 0 ? 255 : 0;
+                }
+            }
+        }
+        mesh.SetStreamCompression(stored == &ChannelLayoutHalf ? 1 : 2);
+        mesh.OnLoaded(kOnLoadedDefault);
+        EXPECT_EQ(kChannelFormatFloat, mesh.GetVertexData().GetChannel(kShaderChannelNormal).format);
+        EXPECT_EQ(kChannelFormatFloat, mesh.GetVertexData().GetChannel(kShaderChannelTangent).format);
+
+        SkinnedMeshRenderer& renderer = NewRenderer(mesh, 2);
+        Bone(renderer, 1).SetLocalPosition(Vector3f(0, 1, 0));
+        ASSERT_TRUE(renderer.SkinNow(mesh.GetAvailableChannels()));
+        ExpectNear(SkinnedStripReference(mesh, {Vector3f(0, 0, 0), Vector3f(0, 1, 0)}), SkinnedPositions(renderer),
+                   1e-5f, "positions");
+        auto* vbo = static_cast<BufferedVBO*>(renderer.GetVBO());
+        int normalStride = 0, tangentStride = 0;
+        const uint8_t* normals = vbo->GetChannelPointer(kShaderChannelNormal, normalStride);
+        const uint8_t* skinnedTangents = vbo->GetChannelPointer(kShaderChannelTangent, tangentStride);
+        ASSERT_NE(nullptr, normals);
+        ASSERT_NE(nullptr, skinnedTangents);
+        // The bones only translate: normals and tangents keep their values
+        // (a byte 128 stands for about 0.004).
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            Vector3f normal;
+            Vector4f tangent;
+            std::memcpy(&normal, normals + size_t(v) * normalStride, sizeof(normal));
+            std::memcpy(&tangent, skinnedTangents + size_t(v) * tangentStride, sizeof(tangent));
+            EXPECT_NEAR(-1.0f, normal.z, 1e-5f) << "normal " << v;
+            EXPECT_NEAR(0.0f, normal.x, 0.005f) << "normal " << v;
+            EXPECT_NEAR(1.0f, tangent.x, 1e-5f) << "tangent " << v;
+            EXPECT_NEAR(0.0f, tangent.y, 0.005f) << "tangent " << v;
+            EXPECT_NEAR(-1.0f, tangent.w, 1e-5f) << "tangent " << v;
+        }
+    }
 }
 
 TEST_F(SkinnedMeshRendererTest, FailedPreparationsDrawNothing)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Objects/LivePPtr.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Tests/Objects/ObjectTestClasses.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
@@ -68,4 +69,25 @@ TEST(PPtr, TheTypeNameIsBuiltOnceFromTheClassName)
     EXPECT_STREQ(name, "PPtr<AudioClip>");
     EXPECT_EQ(PPtr<AudioClip>::GetTypeString(), name);
     EXPECT_STREQ(PPtr<Object>::GetTypeString(), "PPtr<Object>");
+}
+
+// A live reference looks its object up at every use: a destroy between two
+// uses makes it none, and an ID that names an object of another class is
+// none too.
+TEST(LivePPtr, ADestroyBetweenTwoUsesMakesItNone)
+{
+    AudioClip* clip = CreateTestObject<AudioClip>();
+    LivePPtr<AudioClip> reference(clip);
+    EXPECT_EQ(reference.GetInstanceID(), clip->GetInstanceID());
+    EXPECT_EQ(reference.Resolve(), clip);
+    EXPECT_EQ(static_cast<AudioClip*>(reference), clip);
+    DeleteObject(clip);
+    EXPECT_EQ(reference.Resolve(), nullptr);
+    EXPECT_NE(reference.GetInstanceID(), 0);
+
+    AudioSource* source = CreateTestObject<AudioSource>();
+    EXPECT_EQ(LivePPtr<AudioClip>::FromInstanceID(source->GetInstanceID()).Resolve(), nullptr);
+    EXPECT_EQ(LivePPtr<AudioBehaviour>::FromInstanceID(source->GetInstanceID()).Resolve(), source);
+    EXPECT_EQ(LivePPtr<AudioClip>(nullptr).Resolve(), nullptr);
+    DeleteObject(source);
 }

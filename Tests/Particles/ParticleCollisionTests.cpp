@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystemParticles.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 #include "Runtime/Player/ModuleInterfaces/IRaycast.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Tests/Particles/ParticleSimulationSupport.h"
+#include "Tests/Support/MonoBehaviourStandIn.h"
 
 using namespace ParticleTests;
 
@@ -185,6 +188,40 @@ TEST_F(ParticlePlanes, CollisionMessagesSkipGoneReceiversAndRestoreTheDestroyRul
     // The frame's events were walked and the next frame starts empty.
     EXPECT_EQ(41u, p.PreviousEvents().size());
     EXPECT_TRUE(p.CurrentEvents().empty());
+}
+
+// The common "spawn an impact effect" handler: while the messages are sent,
+// a handler starts new systems (the active list grows and moves); every
+// system with events still sends its messages once, and the new ones wait
+// for the next frame.
+TEST_F(ParticlePlanes, HandlersThatStartNewSystemsDoNotBreakTheMessagePass)
+{
+    Ardyn::GameObject& target = Keep(NewGameObject("Target"));
+    std::vector<int> heard(3, 0);
+    for (int k = 0; k < 3; ++k)
+    {
+        ParticleSystem& system = Grounded(1.0f);
+        system.GetCollisionModule().collisionMessages = true;
+        system.Play(false);
+        ParticleSystemParticles& p = system.GetParticles();
+        p.SetRecordsCollisionEvents(true);
+        ParticleCollisionEvent event{};
+        event.receiverInstanceID = TransformOf(target).GetInstanceID();
+        p.AppendEvent(event);
+        auto* script = static_cast<TestSupport::MonoBehaviour*>(
+            AddComponentFromScript(*system.GetGameObject(), "MonoBehaviour"));
+        int* count = &heard[size_t(k)];
+        script->onMessage = [this, count](const std::string& received)
+        {
+            if (received != "OnParticleCollision")
+                return;
+            ++*count;
+            for (int n = 0; n < 64; ++n)
+                System().Play(false);
+        };
+    }
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), heard);
 }
 
 namespace

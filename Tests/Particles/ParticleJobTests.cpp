@@ -135,3 +135,36 @@ TEST_F(ParticleJobs, DestroyingASystemMidFrameWaitsForItsJob)
     }
     EXPECT_GT(other.GetParticles().GetParticleCount(), 1000u);
 }
+
+// A prewarmed system started by a script while the frame's jobs run (as
+// from LateUpdate) simulates on the spot; its sub-emitter is a system whose
+// job is running, so the jobs finish first.
+TEST_F(ParticleJobs, APrewarmedSystemStartedMidFrameWaitsForTheJobs)
+{
+    WorkerCount four(4);
+    ParticleSystem& busy = System(5);
+    busy.GetEmissionModule().rate.SetScalar(5000.0f);
+    busy.GetInitialModule().maxNumParticles = 100000;
+    ParticleSystem& prewarmed = System(6);
+    prewarmed.GetState().playing = false;
+    prewarmed.GetState().stopped = true;
+    prewarmed.GetReadOnlyState().prewarm = true;
+    prewarmed.GetReadOnlyState().looping = true;
+    prewarmed.GetEmissionModule().rate.SetScalar(50.0f);
+    SubModule& sub = prewarmed.GetSubModule();
+    sub.enabled = true;
+    sub.GetReference(SubModule::kKindBirth, 0) = PPtr<ParticleSystem>(&busy);
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        Time().SetTime(Time().GetCurTime() + 0.05);
+        ParticleSystem::BeginUpdateAll();
+        if (frame == 3)
+        {
+            ASSERT_TRUE(ParticleSystem::JobsInFlight());
+            prewarmed.Play(true);
+            EXPECT_FALSE(ParticleSystem::JobsInFlight());
+        }
+        ParticleSystem::EndUpdateAll();
+    }
+    EXPECT_GT(prewarmed.GetParticles().GetParticleCount(), 0u);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/Math/Rotations.h"
@@ -248,9 +249,12 @@ TEST_F(SkinnedClothTest, TheWriteBackFillsWeldedVerticesAlikeAndLeavesAbsentChan
         const Vector3f marker(7, 7, 7);
         for (SkinnedVertex& v : buffer)
             v.normal = marker;
-        HandOver(cloth, buffer, c.normals, c.tangents);
+        // Handed over every frame, as the skinning pass does.
         for (int f = 0; f < 10; ++f)
+        {
+            HandOver(cloth, buffer, c.normals, c.tangents);
             Frame(1.0f / 60);
+        }
         // Source vertices 1 and 4, and 2 and 3, share a simulated vertex.
         EXPECT_EQ(buffer[1].position, buffer[4].position);
         EXPECT_EQ(buffer[2].position, buffer[3].position);
@@ -389,6 +393,40 @@ TEST_F(SkinnedClothTest, ARendererLetsGoOfAClothThatIsDestroyedOrDeactivated)
         EXPECT_EQ(renderer.GetSkinnedCloth(), nullptr);
     }
 }
+// A buffer handed over is written back by the step that follows and never
+// again: once its renderer stops handing it over (the renderer is gone, the
+// cloth was disabled and the buffer moved), the cloth's steps leave it alone.
+TEST_F(SkinnedClothTest, AHandedOverBufferIsWrittenBackOnlyByTheStepThatFollows)
+{
+    Mesh& mesh = SplitQuad();
+    SkinnedCloth& cloth = MakeSkinned(mesh);
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    ClothConstrainCoefficients free;
+    free.maxDistance = 10;
+    cloth.GetCoefficients().assign(4, free);
+    cloth.SetBlend(1, 1, 0);
+    cloth.SetCoefficients();
+    std::vector<SkinnedVertex> buffer = Buffer(mesh);
+    HandOver(cloth, buffer);
+    Frame(1.0f / 60);
+    EXPECT_LT(buffer[0].position.y, 0.0f) << "the step after the hand-over writes back";
+    const std::vector<SkinnedVertex> written = buffer;
+    for (int f = 0; f < 5; ++f)
+        Frame(1.0f / 60);
+    for (size_t i = 0; i < buffer.size(); ++i)
+        EXPECT_EQ(written[i].position, buffer[i].position) << "vertex " << i;
+
+    // Disabled, its buffer freed, enabled again: the step writes nowhere.
+    auto moved = std::make_unique<std::vector<SkinnedVertex>>(Buffer(mesh));
+    HandOver(cloth, *moved);
+    cloth.SetEnabled(false);
+    moved.reset();
+    cloth.SetEnabled(true);
+    for (int f = 0; f < 3; ++f)
+        Frame(1.0f / 60);
+    Discard(cloth);
+}
+
 TEST_F(SkinnedClothTest, TheStoredFormHoldsTheScalesAndTheRecordsAfterTheClothPart)
 {
     SkinnedCloth& cloth = MakeSkinned(Sheet(1));

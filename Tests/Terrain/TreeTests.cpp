@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
@@ -115,6 +116,33 @@ TEST_F(TreeTest, PrototypesAreMeasuredAndTheirMaterialsCopied)
     EXPECT_EQ(record.imposterMaterials[0]->GetShader(), billboard.Get());
     EXPECT_EQ(record.materials[0]->GetHideFlags(), 13);
     data.GetTreeDatabase().ClearPrototypes();
+}
+
+// The prototype's material copies may be deleted before it (the shutdown's
+// last pass deletes objects by ID, whatever owns them): the prototype then
+// sees none and deletes nothing twice, when refreshed or when it goes.
+TEST_F(TreeTest, PrototypeMaterialsDeletedFirstAreNoneAndNotDeletedAgain)
+{
+    RegisteredShader billboard(kBillboardShader);
+    RegisteredShader shader(kTreeShader);
+    ASSERT_TRUE(shader.Parsed());
+    TerrainData& data = MakeTerrainData();
+    Ardyn::GameObject& prefab = MakePrefab(AABB(Vector3f(0, 1, 0), Vector3f(1, 1, 1)), shader.Get());
+    TreeDatabase& trees = data.GetTreeDatabase();
+    trees.GetTreePrototypes().resize(1);
+    trees.GetTreePrototypes()[0].prefab = PPtr<Ardyn::GameObject>::FromInstanceID(prefab.GetInstanceID());
+    trees.RefreshPrototypes();
+    ASSERT_EQ(trees.GetPrototypes().size(), 1u);
+    Material* copy = trees.GetPrototypes()[0].materials[0];
+    Material* imposter = trees.GetPrototypes()[0].imposterMaterials[0];
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(imposter, nullptr);
+    DeleteObject(copy);
+    EXPECT_EQ(static_cast<Material*>(trees.GetPrototypes()[0].materials[0]), nullptr);
+    trees.RefreshPrototypes();
+    ASSERT_NE(static_cast<Material*>(trees.GetPrototypes()[0].materials[0]), nullptr);
+    DeleteObject(trees.GetPrototypes()[0].imposterMaterials[0]);
+    DestroyObjectImmediate(&data);
 }
 
 TEST_F(TreeTest, BrokenPrototypesWarnAndKeepWhatTheyHad)
