@@ -275,6 +275,28 @@ TEST_P(ShaderConversionOnMesa, ASubProgramWithMoreTexturesThanUnitsIsUnsupported
     GetGpuCaps().maxTexUnits = savedUnits;
 }
 
+// A pass with a fragment program and fixed-function vertex processing feeds
+// the program's textures the first UV set, as its stages would be fed.
+TEST_P(ShaderConversionOnMesa, AFragmentProgramsTexturesBindTheirCoordinates)
+{
+    const int api = GetParam();
+    const std::string label = api == 2 ? "gles " : "gles3 ";
+    for (bool textured : {false, true})
+    {
+        const std::string text = "Shader \"S\" { SubShader { Pass { Program \"fp\" { SubProgram \"" + label +
+                                 "\" { " + (textured ? "SetTexture 0 [_MainTex] 2D 0 " : "") + "\"" +
+                                 ColourProgram(api) + "\" } } } } }";
+        Built built(text, m_GL.Device().GetRenderer());
+        ASSERT_NE(nullptr, built.shader) << textured;
+        Quorvane::Pass* pass = built.shader->GetSubShader(0).GetPass(0);
+        ASSERT_EQ(nullptr, pass->GetState().GetProgram(1));
+        ASSERT_NE(nullptr, pass->GetState().GetProgram(2));
+        Quorvane::PropertySheet sheet;
+        const uint32_t channels = pass->ComputeChannelBindings(sheet);
+        EXPECT_EQ(textured, (channels & (1u << kShaderChannelTexCoord0)) != 0) << textured;
+    }
+}
+
 TEST_P(ShaderConversionOnMesa, AnAppliedPassDrawsWithTheMaterialsValues)
 {
     const int api = GetParam();
