@@ -17,12 +17,13 @@ attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 varying lowp vec4 v_color;
 varying mediump vec2 v_uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     v_color = _glesColor;
-    v_uv = _glesMultiTexCoord0.xy;
+    v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
@@ -43,12 +44,13 @@ in vec4 _glesVertex;
 in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 out lowp vec4 v_color;
 out mediump vec2 v_uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     v_color = _glesColor;
-    v_uv = _glesMultiTexCoord0.xy;
+    v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT

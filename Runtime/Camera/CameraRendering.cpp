@@ -1,5 +1,7 @@
 #include "Runtime/Camera/CameraRendering.h"
 
+#include <chrono>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUILayerStep.h"
 #include "Runtime/Camera/CameraCulling.h"
@@ -152,7 +154,10 @@ void Camera::Clear(bool colorOnly)
     const RectInt rect = FlipRectForDevice(RectfToRectInt(GetCurrentTargetRect()));
     GfxDevice& device = GetGfxDevice();
     device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    const auto start = std::chrono::steady_clock::now();
     device.Clear(bits, color, 1.0f, 0);
+    device.GetFrameStats().GetDrawStats().clearTicks +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     device.DisableScissor();
 }
 

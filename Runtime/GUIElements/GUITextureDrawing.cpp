@@ -1,5 +1,7 @@
 #include "Runtime/GUIElements/GUITextureDrawing.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +15,8 @@
 #include "Runtime/Serialize/BuiltinResources.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -69,13 +73,45 @@ void FillNineSlice(GUIVertex* vertices, uint16_t* indices, const float xs[4], co
         }
 }
 
+bool IsPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+// The part of the stored texture its data fills along one axis: 1 when the
+// reduced stored size is below one texel.
+float StoredFraction(int dataSize, int storedSize, int shift)
+{
+    const int stored = storedSize >> shift;
+    return stored < 1 ? 1.0f : float(dataSize >> shift) / float(stored);
+}
+
 void BindMainTexture(Material& material, Texture& texture)
 {
     static const FastPropertyName mainTex("_MainTex");
     material.SetTexture(mainTex, &texture);
-    // Textures stored at another size than their data carry the correction
-    // in their own scale factors.
-    material.SetTextureScale(mainTex, Vector2f(texture.GetUVScaleX(), texture.GetUVScaleY()));
+    // A texture whose data is not a power of two and that the device keeps
+    // at a padded size fills only part of what is stored: the coordinates
+    // shrink to that part.
+    // Such a texture's unscaled device copy holds its texels as they are
+    // (padded), so the GUI draws from it, texel for texel.
+    float scaleX = texture.GetUVScaleX(), scaleY = texture.GetUVScaleY();
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    if (texture.GetDimension() == kTexDim2D && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) &&
+        !texture.CanUseNonPowerOfTwoSize())
+    {
+        Quorvane::PropertySheet* sheet = material.GetPropertySheet();
+        TexEnv* environment = sheet != nullptr ? sheet->FindTexEnv(mainTex) : nullptr;
+        if (environment == nullptr)
+            return;
+        const int shift = texture.HasMipMap() ? std::min(Texture::GetGlobalTextureQuality(), 31) : 0;
+        scaleX *= StoredFraction(width, texture.GetGLWidth(), shift);
+        scaleY *= StoredFraction(height, texture.GetGLHeight(), shift);
+        // The shader's scale of the coordinates is the environment's texel
+        // scale times the property's scale: the factors go in once.
+        environment->SetTextureID(texture.GetUnscaledTextureID(), 1.0f, 1.0f);
+    }
+    material.SetTextureScale(mainTex, Vector2f(scaleX, scaleY));
 }
 } // namespace
 

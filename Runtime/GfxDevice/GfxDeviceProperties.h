@@ -23,6 +23,9 @@ struct VectorVal
 struct TextureStageCombiners
 {
     int textureProperty = -1;
+    // The stage's own texture matrix ("Matrix [_Prop]"); -1 keeps the
+    // texture environment's.
+    int matrixProperty = -1;
     uint32_t colorCombiner = 0;
     uint32_t alphaCombiner = 0;
     int colorProperty = -1;

@@ -27,6 +27,8 @@ public:
         int reserved = 0;
         int64_t ticksA = 0;
         int64_t cameraTicks = 0;
+        // Nanoseconds the cameras' clears took.
+        int64_t clearTicks = 0;
     };
     struct ScreenStats
     {

@@ -177,6 +177,8 @@ public:
     virtual ~GpuProgram() {}
     virtual void ApplyGpuProgram() = 0;
     virtual bool IsSupported() const = 0;
+    // Marks a program that asks for more than the device can give.
+    virtual void SetNotSupported() {}
 };
 
 class GpuProgramGL : public GpuProgram
@@ -185,6 +187,7 @@ public:
     explicit GpuProgramGL(const std::string& source) : m_Source(source) {}
     void ApplyGpuProgram() override {}
     bool IsSupported() const override { return !m_NotSupported; }
+    void SetNotSupported() override { m_NotSupported = true; }
     const std::string& GetSource() const { return m_Source; }
 
 protected:

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "Runtime/Navigation/NavMesh.h"
-#include "Runtime/Navigation/NavMeshTerrainHeights.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
 
 HeightMeshQuery::HeightMeshQuery() : m_Heightmaps(nullptr), m_VerticalOffset(0.0f), m_TerrainIDs(kMemNavigation) {}
 
@@ -63,9 +63,12 @@ dtStatus HeightMeshQuery::GetHeight(const dtMeshTile* tile, const dtPoly* polygo
         }
     }
 
-    if (m_Heightmaps != nullptr)
+    // The terrain module answers for the loaded terrains; without it there
+    // are none.
+    ITerrainManager* terrainManager = GetITerrainManager();
+    if (m_Heightmaps != nullptr && terrainManager != nullptr)
     {
-        INavMeshTerrainHeights& terrains = GetNavMeshTerrainHeights();
+        ITerrainManager& terrains = *terrainManager;
         const Vector3f point(probe[0], probe[1], probe[2]);
         const size_t count = std::min(m_Heightmaps->size(), m_TerrainIDs.size());
         for (size_t i = 0; i < count; ++i)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/IScripting.h"
+#include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -49,9 +50,22 @@ PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const
 {
 }
 
+namespace
+{
+// Procedural textures a load's objects ask for belong to that load: it waits
+// for them before it counts as read.
+void WaitForProceduralTextures(LoadProgress& progress)
+{
+    if (ProceduralTextureQueue* queue = GetIShaders().GetProceduralTextureQueue())
+        queue->WaitForLevelWork(&progress);
+}
+} // namespace
+
 void PreloadLevelOperation::RunOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
+    if (ProceduralTextureQueue* queue = GetIShaders().GetProceduralTextureQueue())
+        queue->AdvanceLoadGeneration();
 
     if (!m_SharedAssetsPath.empty())
     {
@@ -102,11 +116,13 @@ void PreloadLevelOperation::RunOnLoadingThread()
                                  progress);
         manager.MoveLoadedToAwakeQueue(m_AwakeQueue);
         manager.Unlock();
+        WaitForProceduralTextures(progress);
         m_Progress = kLevelReadProgress;
         return;
     }
 
     manager.WaitForIntegration();
+    WaitForProceduralTextures(progress);
     m_Progress = 1.0f;
     std::atomic_thread_fence(std::memory_order_seq_cst);
     m_IsDone = true;
@@ -282,6 +298,10 @@ void PreloadManager::IntegrationStep(bool force)
         m_Thread.SetPriority(ThreadPriority(m_Priority));
         m_Thread.Run(LoadingThreadMain, this, kLoadingThreadStackSize, kLoadingThreadProcessor);
     }
+
+    if (ProceduralTextureQueue* queue = GetIShaders().GetProceduralTextureQueue())
+        if (!queue->IsLevelWorkDone())
+            queue->Update(0);
 
     GetPersistentManager().IntegrateStep(GetIntegrationBudget(m_Priority));
 

@@ -147,16 +147,28 @@ uint32_t Pass::ComputeChannelBindings(const PropertySheet& sheet)
             m_Channels.Bind(kShaderChannelNormal, kVertexCompNormal);
         if (vertexColors)
             m_Channels.Bind(kShaderChannelColor, kVertexCompColor);
-        for (size_t i = 0; i < m_Stages.size(); ++i)
-        {
+        auto bindForTexture = [&](int textureProperty, int unit) {
             int dimension = 0, texGen = 0;
-            GetTexEnvDimensionAndTexGen(sheet, FastPropertyName(m_Stages[i].textureProperty), dimension,
-                                        texGen);
+            GetTexEnvDimensionAndTexGen(sheet, FastPropertyName(textureProperty), dimension, texGen);
             if (texGen == 1 || texGen == 4 || texGen == 5)
                 m_Channels.Bind(kShaderChannelNormal, kVertexCompNormal);
             else if (texGen == 0 || texGen == 3 || texGen == -1)
-                m_Channels.Bind(kShaderChannelTexCoord0, FirstUVInput(int(i)));
-        }
+                m_Channels.Bind(kShaderChannelTexCoord0, FirstUVInput(unit));
+        };
+        for (size_t i = 0; i < m_Stages.size(); ++i)
+            bindForTexture(m_Stages[i].textureProperty, int(i));
+        // A fragment program under fixed-function vertex processing reads its
+        // textures' coordinates as the stages would.
+        Program* fragment = m_State.GetProgram(2);
+        if (!vertexProgram && fragment != nullptr)
+            for (int s = 0; s < fragment->GetSubProgramCount(); ++s)
+            {
+                const GpuProgramParameters* params = fragment->GetSubProgramAt(s)->GetParams(0);
+                if (params == nullptr)
+                    continue;
+                for (const GpuProgramParameters::TextureParameter& texture : params->GetTextureParams())
+                    bindForTexture(texture.m_Name, texture.m_Index);
+            }
     }
     else if (vertexProgram)
     {
@@ -325,8 +337,19 @@ bool SubShader::CheckSupported(const PropertySheet& sheet)
             ++i;
             continue;
         }
-        // The capability record has no flag that fails such subshaders
-        // silently on the devices here, so every rejected pass is reported.
+        // A device that takes no default passes drops a lightmapped vertex
+        // pass it cannot run without a word and gives up on the subshader
+        // for any other.
+        if (GetGpuCaps().noDefaultPassInsertion)
+        {
+            const auto lightMode = pass->GetTags().find(GetShaderTagID("LIGHTMODE"));
+            if (lightMode == pass->GetTags().end() || lightMode->second != GetShaderTagID("VertexLMRGBM"))
+                return false;
+            pass->Release();
+            m_Passes.erase(m_Passes.begin() + i);
+            --m_CountedPasses;
+            continue;
+        }
         PrintToConsole("WARNING: Shader ");
         PrintToConsole("Unsupported: '%s' - Pass '%s' removed.\n", shaderName.c_str(),
                        pass->GetName().c_str());

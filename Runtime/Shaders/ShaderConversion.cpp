@@ -36,16 +36,16 @@ void Account(GpuProgramParameters::PropertyUsage& usage, int id, int bytes)
         usage.byteCount += bytes;
 }
 
-// The device's record of a parsed stage: texture property, combiner words
-// and the constant colour (a whole property, or components that are
-// literals or properties). The device's record has no matrix property: a
-// stage's texture is placed by its environment's own matrix.
+// The device's record of a parsed stage: texture and matrix properties,
+// combiner words and the constant colour (a whole property, or components
+// that are literals or properties).
 TextureStageCombiners ConvertStage(const ParserTextureStage& parsed,
                                    GpuProgramParameters::PropertyUsage& usage)
 {
     TextureStageCombiners stage;
     stage.textureProperty = parsed.texture;
     Account(usage, parsed.texture, 80);
+    stage.matrixProperty = parsed.matrix;
     Account(usage, parsed.matrix, 64);
     stage.colorCombiner = uint32_t(parsed.colorCombiner);
     stage.alphaCombiner = uint32_t(parsed.alphaCombiner);
@@ -110,6 +110,10 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderParseE
     for (const ParserTextureParameter& texture : parsed.textures)
         params->AddTextureParam(texture.index, texture.sampler, texture.name.c_str(), texture.dimension,
                                 &passProperties);
+    // More textures than the device has units cannot be drawn.
+    if (GpuProgram* program = subProgram->GetGpuProgram())
+        if (int(params->GetTextureParams().size()) > GetGpuCaps().maxTexUnits)
+            program->SetNotSupported();
     for (const ParserBufferParameter& buffer : parsed.setBuffers)
         params->AddBufferParam(buffer.index, buffer.name.c_str(), &passProperties);
     return subProgram;

@@ -400,8 +400,11 @@ TEST_F(RenderLoopTest, ClearFlagsChooseWhatIsCleared)
     for (const Case& c : cases)
     {
         m_Device.ClearRecords();
+        m_Device.GetFrameStats().ResetFrame();
         m_Camera->SetClearFlags(c.clearFlags);
         m_Camera->Clear(c.colorOnly);
+        // The time a clear took goes to the frame's statistics.
+        EXPECT_EQ(c.expected >= 0, m_Device.GetFrameStats().GetDrawStats().clearTicks > 0) << "flags " << c.clearFlags;
         const std::vector<RecordedCall> clears = m_Device.CallsNamed("Clear");
         if (c.expected < 0)
             EXPECT_TRUE(clears.empty()) << "flags " << c.clearFlags;

@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Graphics/ContextResourcesReload.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureGenerators.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
@@ -61,6 +62,15 @@ void HalvesPixel(Texture2D&, uint8_t* pixel, int x, int, int, int)
 {
     pixel[0] = x == 0 ? 255 : 0;
     pixel[1] = x == 0 ? 0 : 255;
+    pixel[2] = 0;
+    pixel[3] = 255;
+}
+
+// Two red texels and a green one.
+void RedRedGreenPixel(Texture2D&, uint8_t* pixel, int x, int, int, int)
+{
+    pixel[0] = x < 2 ? 255 : 0;
+    pixel[1] = x < 2 ? 0 : 255;
     pixel[2] = 0;
     pixel[3] = 255;
 }
@@ -215,6 +225,21 @@ TEST_P(GUITextureOnMesa, RectanglesSnapToWholePixelsRoundingHalfUp)
     Read();
     ExpectProbes({{0, 5, kRed}, {1, 5, kRed}, {2, 5, kGreen}, {4, 5, kGreen}, {5, 5, kBlack}}, "from -0.6");
     ExpectProbes({{19, 5, kBlack}, {20, 5, kRed}, {30, 5, kGreen}, {31, 5, kBlack}}, "from 20.25");
+}
+
+// On a device without textures of any size, a 3-texel texture is stored 4
+// texels wide: the rectangle shows its three texels, not the padding.
+TEST_P(GUITextureOnMesa, ATexturePaddedToAPowerOfTwoShowsOnlyItsData)
+{
+    const int savedNPOT = GetGpuCaps().npotSupport;
+    GetGpuCaps().npotSupport = 0;
+    Texture2D* texture = Make(3, 1, RedRedGreenPixel);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(4, texture->GetGLWidth());
+    DrawGUITexture(Rectf(0, 0, 12, 10), texture, ColorRGBA32(255, 255, 255, 255), nullptr);
+    GetGpuCaps().npotSupport = savedNPOT;
+    Read();
+    ExpectProbes({{0, 5, kRed}, {7, 5, kRed}, {8, 5, kGreen}, {11, 5, kGreen}, {12, 5, kBlack}}, "12 pixels wide");
 }
 
 TEST_P(GUITextureOnMesa, ANullTextureIsAnErrorAndDrawsNothing)

@@ -144,12 +144,22 @@ public:
     {
         kTexture = 5,
         kTint = 7,
-        kQuarter = 8
+        kQuarter = 8,
+        kShift = 9
     };
     int GetFloats(int propertyID, float* out, int maxCount) const override
     {
         const float tint[4] = {0.5f, 1.0f, 1.0f, 1.0f};
         const float quarter[4] = {0.25f, 0, 0, 0};
+        if (propertyID == kShift)
+        {
+            // Moves u by half the texture.
+            Matrix4x4f shift;
+            shift.SetTranslate(Vector3f(0.5f, 0, 0));
+            const int count = std::min(maxCount, 16);
+            std::memcpy(out, shift.GetPtr(), sizeof(float) * size_t(count));
+            return count;
+        }
         const float* values = propertyID == kTint ? tint : propertyID == kQuarter ? quarter : nullptr;
         if (values == nullptr)
             return 0;
@@ -168,6 +178,64 @@ public:
     TextureID texture = 0;
 };
 } // namespace
+
+// A stage's matrix property places its texture: shifted by half a texture,
+// the left of the screen shows the right texel.
+TEST_F(FixedFunctionStateES20, AStagesMatrixPropertyMovesItsTexture)
+{
+    StageSheet sheet;
+    const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    sheet.texture = GfxDevice::CreateTextureID();
+    Device().UploadTexture2D(sheet.texture, kTexDim2D, texels, 8, 2, 1, 4, 1, 0, 0, 0, 0);
+    Device().SetTextureParams(sheet.texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+    SetFullScreenView(Device(), 8, 8);
+    SetOpaqueWithoutDepth(Device());
+    struct Case
+    {
+        int matrixProperty;
+        std::vector<int> left;
+    };
+    const Case cases[] = {{-1, {255, 0, 0, 255}}, {StageSheet::kShift, {0, 255, 0, 255}}};
+    for (const Case& c : cases)
+    {
+        TextureStageCombiners stage;
+        stage.textureProperty = StageSheet::kTexture;
+        stage.matrixProperty = c.matrixProperty;
+        stage.colorCombiner = stage.alphaCombiner = MakeCombinerCode(0, 1, 0, 0, 0, 1);
+        CombinerSetup* setup = Device().CreateCombinerSetup(1, &stage);
+        ASSERT_NE(nullptr, setup);
+        Device().ApplyCombinerSetup(*setup, &sheet);
+        const float black[4] = {0, 0, 0, 0};
+        Device().Clear(kGfxClearAll, black, 1.0f, 0);
+        struct Vertex
+        {
+            float position[3];
+            float uv[2];
+        };
+        const Vertex quad[4] = {
+            {{-1, -1, 0}, {0, 0}}, {{1, -1, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}}, {{-1, 1, 0}, {0, 1}}};
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        DynamicVBO& vbo = Device().GetDynamicVBO();
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        ASSERT_TRUE(vbo.GetChunk((1 << kShaderChannelVertex) | (1 << kShaderChannelTexCoord0), 4, 6,
+                                 kDrawIndexedTriangles, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, quad, sizeof(quad));
+        std::memcpy(indexOut, indices, sizeof(indices));
+        vbo.ReleaseChunk(4, 6);
+        ChannelBindings channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        vbo.DrawChunk(channels);
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError()) << c.matrixProperty;
+        uint8_t pixel[4] = {};
+        ASSERT_TRUE(Device().ReadPixelsRGBA(1, 3, 1, 1, pixel));
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_NEAR(c.left[ch], pixel[ch], 1) << c.matrixProperty << " channel " << ch;
+        Device().DeleteCombinerSetup(setup);
+    }
+    Device().DeleteTexture(sheet.texture);
+}
 
 TEST_F(FixedFunctionStateES20, CombinerSetupTakesTheStagesTextureAndColourFromTheSheet)
 {

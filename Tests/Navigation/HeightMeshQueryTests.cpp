@@ -2,10 +2,12 @@
 #include <DetourNavMeshQuery.h>
 
 #include <map>
+#include <vector>
 
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/NavMesh.h"
-#include "Runtime/Navigation/NavMeshTerrainHeights.h"
+#include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Tests/Navigation/NavigationTestEnvironment.h"
@@ -14,53 +16,47 @@ namespace NavigationTests
 {
 namespace
 {
-// Flat terrains of a fixed height over a square from their position, until
-// the terrain module answers through the seam.
-class FlatTerrains : public INavMeshTerrainHeights
+// A flat terrain's heightmap: 17 x 17 samples at the highest value, so the
+// height scale is the height, over size x size.
+void FillFlat(Heightmap& heightmap, float height, float size)
 {
-public:
-    struct Terrain
-    {
-        float height;
-        float size;
-    };
-    std::map<Object*, Terrain> terrains;
-
-    bool SampleHeight(Object* object, const Vector3f& position, const Vector3f& point, float& height) override
-    {
-        auto found = terrains.find(object);
-        if (found == terrains.end())
-            return false;
-        const float u = (point.x - position.x) / found->second.size, v = (point.z - position.z) / found->second.size;
-        if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f)
-            return false;
-        height = position.y + found->second.height;
-        return true;
-    }
-};
+    const int side = 17;
+    dynamic_array<int16_t> heights(size_t(side) * size_t(side));
+    for (int16_t& sample : heights)
+        sample = 32766;
+    dynamic_array<float> errors(1);
+    dynamic_array<float> minMax(2);
+    minMax[1] = 1.0f;
+    heightmap.SetData(side, side, 0, Vector3f(size / 16.0f, height, size / 16.0f), heights, errors, minMax);
+}
 
 class HeightMeshQueryTest : public NavigationTest
 {
 protected:
     void SetUp() override
     {
-        SetNavMeshTerrainHeights(&m_Terrains);
+        ASSERT_NE(nullptr, GetITerrainManager());
         m_NavMesh = &MakeNavMesh(BakeFloor());
         ASSERT_NE(m_NavMesh->GetNavMesh(), nullptr);
     }
     void TearDown() override
     {
-        SetNavMeshTerrainHeights(nullptr);
+        for (int id : m_DataIDs)
+            if (Object* data = FindObjectForInstanceID(id))
+                DestroyObjectImmediate(data);
         NavigationTest::TearDown();
     }
-    // A stand-in terrain data object of the given height over size x size.
+    // A terrain data object of the given height over size x size, sampled
+    // by the terrain module.
     Object& AddTerrain(const Vector3f& position, float height, float size)
     {
-        Ardyn::GameObject* object = CreateGameObject("Terrain", "Transform", nullptr);
-        Own(*object);
-        m_Terrains.terrains[object] = FlatTerrains::Terrain{height, size};
-        m_Heightmaps.push_back(HeightmapData{position, PPtr<Object>(object)});
-        return *object;
+        TerrainData* data = static_cast<TerrainData*>(
+            Object::CreateObjectByClassID(ClassID::TerrainData, 0, kMemBaseObject, kCreateObjectDefault));
+        data->Reset();
+        FillFlat(data->GetHeightmap(), height, size);
+        m_DataIDs.push_back(data->GetInstanceID());
+        m_Heightmaps.push_back(HeightmapData{position, PPtr<Object>(data)});
+        return *data;
     }
     // The height at (x, y, z) on the floor polygon under it.
     bool HeightAt(HeightMeshQuery& query, float x, float y, float z, float& height)
@@ -77,7 +73,7 @@ protected:
         return dtStatusSucceed(query.GetHeight(tile, polygon, pos, &height));
     }
 
-    FlatTerrains m_Terrains;
+    std::vector<int> m_DataIDs;
     NavMesh* m_NavMesh = nullptr;
     dynamic_array<HeightmapData> m_Heightmaps;
 };
@@ -127,7 +123,6 @@ TEST_F(HeightMeshQueryTest, DetailTriangleAndTerrainTakeTheNearerToTheProbe)
     for (const Case& c : cases)
     {
         m_Heightmaps.clear();
-        m_Terrains.terrains.clear();
         AddTerrain(Vector3f(0, 0, 0), c.terrainHeight, 20.0f);
         HeightMeshQuery query;
         query.Init(&m_Heightmaps, c.offset);

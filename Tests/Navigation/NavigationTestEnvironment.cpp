@@ -1,5 +1,7 @@
 #include "Tests/Navigation/NavigationTestEnvironment.h"
 
+#include "Runtime/Terrain/TerrainData.h"
+
 #include <string>
 
 #include "Runtime/Core/InitAndCleanup.h"
@@ -39,6 +41,8 @@ public:
         NavMeshAgent::RegisterKeptClass();
         NavMeshObstacle::RegisterKeptClass();
         OffMeshLink::RegisterKeptClass();
+        // Terrains answer the height queries over their heightmaps.
+        RegisterTerrainClasses();
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         std::string error;

@@ -1,6 +1,9 @@
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "Runtime/Objects/IShaders.h"
+#include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -80,6 +83,38 @@ protected:
         Object::FindAllDerivedObjectPointers(classID, &objects, true);
         return objects;
     }
+};
+
+// The generation queue as the level loads see it: it records which load
+// generation each wait ran in and hands back work once per wait.
+class RecordingProceduralQueue : public ProceduralTextureQueue, public IShaders
+{
+public:
+    void Update(int mode) override { updates.push_back(mode); }
+    bool IsEmpty() const override { return true; }
+    bool IsLevelWorkDone() override { return true; }
+    void WaitForLevelWork(LoadProgress* progress) override
+    {
+        waits.push_back(m_Generation);
+        withProgress += progress != nullptr ? 1 : 0;
+    }
+    int GetLoadGeneration() const override { return m_Generation; }
+    void AdvanceLoadGeneration() override { ++m_Generation; }
+    SubstanceContext* GetKitContext() const override { return nullptr; }
+    void QueueInputChange(ProceduralMaterial*, const char*, const SubstanceValueChange&) override {}
+    void RequestRebuild(ProceduralMaterial*) override {}
+    void RequestLink(ProceduralMaterial*) override {}
+    void RegisterAnimated(ProceduralMaterial*) override {}
+    void Unregister(ProceduralMaterial*) override {}
+    void UnregisterTextureMaterial(ProceduralTexture*) override {}
+    ProceduralTextureQueue* GetProceduralTextureQueue() override { return this; }
+
+    std::vector<int> waits;
+    std::vector<int> updates;
+    int withProgress = 0;
+
+private:
+    std::atomic<int> m_Generation{0};
 };
 
 struct CompletionLog
@@ -175,6 +210,29 @@ TEST_F(PreloadManagerTest, HigherPriorityOperationsRunFirstAndEqualOnesInQueueOr
         operation->Release();
     }
     DeleteObject(waiter);
+}
+
+// Each load starts a new generation of procedural work and waits for that
+// generation's textures before it counts as read: a level load and an
+// asset-only load alike.
+TEST_F(PreloadManagerTest, EachLoadWaitsForTheProceduralTexturesOfItsOwnGeneration)
+{
+    WriteLevel("level1", "sharedassets1.assets");
+    RecordingProceduralQueue queue;
+    SetIShaders(&queue);
+    PreloadLevelOperation* level = CreateLevelLoadOperation(
+        PathOf("level1"), PathOf("sharedassets1.assets"), 1, PreloadLevelOperation::kLoadAdditiveLevel, true);
+    GetPreloadManager().FrameUpdate();
+    EXPECT_TRUE(level->IsDone());
+    PreloadLevelOperation* assets =
+        CreateLevelLoadOperation("", PathOf("sharedassets1.assets"), -1, PreloadLevelOperation::kLoadLevel, true);
+    GetPreloadManager().FrameUpdate();
+    EXPECT_TRUE(assets->IsDone());
+    SetIShaders(nullptr);
+    EXPECT_EQ((std::vector<int>{1, 2}), queue.waits);
+    EXPECT_EQ(2, queue.withProgress);
+    level->Release();
+    assets->Release();
 }
 
 TEST_F(PreloadManagerTest, AQueuedSynchronousLoadIsFinishedWithinTheNextFrame)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/GfxDevice/GpuCaps.h"
+
 #include <string>
 #include <vector>
 
@@ -191,6 +193,8 @@ TEST_F(RuntimeShaderTest, RejectedPassesAreRemovedOrKeptAsideByKind)
         int passesLeft, counted;
         bool needsDefaultPass;
         int removedMessages, unsupportedMessages;
+        // The capability that bars default passes.
+        bool noDefaultPasses = false;
     };
     const Case cases[] = {
         {"a refused shadow caster",
@@ -211,9 +215,29 @@ TEST_F(RuntimeShaderTest, RejectedPassesAreRemovedOrKeptAsideByKind)
          0},
         {"one of two normal passes refused", {{"ALWAYS", false}, {"ALWAYS", true}}, false, 1, 1, false, 1, 1},
         {"every pass refused", {{"ALWAYS", true}}, false, 0, 0, false, 1, 0},
+        {"no default passes: a refused lightmapped vertex pass goes silently",
+         {{"FORWARDBASE", false}, {"VertexLMRGBM", true}},
+         true,
+         1,
+         1,
+         false,
+         0,
+         0,
+         true},
+        {"no default passes: any other refused pass fails the subshader",
+         {{"ALWAYS", true}, {"ALWAYS", false}},
+         false,
+         2,
+         2,
+         false,
+         0,
+         0,
+         true},
     };
+    const bool savedCaps = GetGpuCaps().noDefaultPassInsertion;
     for (const Case& c : cases)
     {
+        GetGpuCaps().noDefaultPassInsertion = c.noDefaultPasses;
         EngineLogCapture log;
         SubShader subShader;
         for (const auto& pass : c.passes)
@@ -227,6 +251,7 @@ TEST_F(RuntimeShaderTest, RejectedPassesAreRemovedOrKeptAsideByKind)
         EXPECT_EQ(c.unsupportedMessages, log.ConsoleCount("Has unsupported passes")) << c.what;
         EXPECT_EQ(c.passesLeft == 0 ? 1 : 0, log.ConsoleCount("All passes removed")) << c.what;
     }
+    GetGpuCaps().noDefaultPassInsertion = savedCaps;
 }
 
 TEST_F(RuntimeShaderTest, PreparationFindsShadowPassesAndShadowCasting)

@@ -203,6 +203,8 @@ TEST_F(ShaderConversionTest, TexturesStagesAndTheirPropertiesAreAccountedOnce)
     EXPECT_EQ(1.0f, first.color[0].val);
     EXPECT_EQ(FastPropertyName::IDOf("_Fade"), first.color[1].name);
     EXPECT_EQ(0.0f, first.color[1].val);
+    EXPECT_EQ(-1, first.matrixProperty);
+    EXPECT_EQ(FastPropertyName::IDOf("_TexM"), pass->GetTextureStages()[1].matrixProperty);
     const TextureStageCombiners& third = pass->GetTextureStages()[2];
     EXPECT_EQ(FastPropertyName::IDOf("_Tint"), third.colorProperty);
     EXPECT_EQ(-1, third.color[0].name);
@@ -239,6 +241,60 @@ TEST_P(ShaderConversionOnMesa, OnlyRunnableSubProgramsOfAKeywordSetAreKept)
     ASSERT_EQ(1, program->GetSubProgramCount());
     EXPECT_TRUE(program->GetSubProgramAt(0)->IsSupported());
     EXPECT_TRUE(program->IsUsable());
+}
+
+// A sub-program that names more textures than the device has units cannot
+// run.
+TEST_P(ShaderConversionOnMesa, ASubProgramWithMoreTexturesThanUnitsIsUnsupported)
+{
+    const int api = GetParam();
+    const std::string label = api == 2 ? "gles " : "gles3 ";
+    const int savedUnits = GetGpuCaps().maxTexUnits;
+    struct Case
+    {
+        int units;
+        bool supported;
+    };
+    for (const Case& c : {Case{2, true}, Case{1, false}})
+    {
+        GetGpuCaps().maxTexUnits = c.units;
+        const std::string text = "Shader \"S\" { SubShader { Pass { Program \"vp\" { SubProgram \"" + label +
+                                 "\" { SetTexture 0 [_MainTex] 2D 0 SetTexture 1 [_Detail] 2D 1 \"" +
+                                 ColourProgram(api) + "\" } } } } }";
+        Built built(text, m_GL.Device().GetRenderer());
+        // The pass of a program that cannot run is removed, and with it the
+        // only subshader.
+        EXPECT_EQ(c.supported, built.shader != nullptr) << c.units;
+        if (built.shader == nullptr)
+            continue;
+        Quorvane::Program* program = built.shader->GetSubShader(0).GetPass(0)->GetState().GetProgram(1);
+        ASSERT_NE(nullptr, program);
+        ASSERT_EQ(1, program->GetSubProgramCount());
+        EXPECT_TRUE(program->GetSubProgramAt(0)->IsSupported()) << c.units;
+    }
+    GetGpuCaps().maxTexUnits = savedUnits;
+}
+
+// A pass with a fragment program and fixed-function vertex processing feeds
+// the program's textures the first UV set, as its stages would be fed.
+TEST_P(ShaderConversionOnMesa, AFragmentProgramsTexturesBindTheirCoordinates)
+{
+    const int api = GetParam();
+    const std::string label = api == 2 ? "gles " : "gles3 ";
+    for (bool textured : {false, true})
+    {
+        const std::string text = "Shader \"S\" { SubShader { Pass { Program \"fp\" { SubProgram \"" + label +
+                                 "\" { " + (textured ? "SetTexture 0 [_MainTex] 2D 0 " : "") + "\"" +
+                                 ColourProgram(api) + "\" } } } } }";
+        Built built(text, m_GL.Device().GetRenderer());
+        ASSERT_NE(nullptr, built.shader) << textured;
+        Quorvane::Pass* pass = built.shader->GetSubShader(0).GetPass(0);
+        ASSERT_EQ(nullptr, pass->GetState().GetProgram(1));
+        ASSERT_NE(nullptr, pass->GetState().GetProgram(2));
+        Quorvane::PropertySheet sheet;
+        const uint32_t channels = pass->ComputeChannelBindings(sheet);
+        EXPECT_EQ(textured, (channels & (1u << kShaderChannelTexCoord0)) != 0) << textured;
+    }
 }
 
 TEST_P(ShaderConversionOnMesa, AnAppliedPassDrawsWithTheMaterialsValues)

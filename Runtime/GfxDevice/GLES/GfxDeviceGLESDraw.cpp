@@ -260,7 +260,17 @@ void GfxDeviceGLES::ApplyCombinerSetup(const CombinerSetup& setup, const ShaderP
         if (setup.descriptions != nullptr && sheet != nullptr)
             sheet->GetTexture(setup.descriptions[unit].textureProperty, binding);
         if (setup.descriptions != nullptr)
+        {
             ResolveStageColor(setup.descriptions[unit], sheet, colors[unit]);
+            // A stage's own matrix takes the place of its environment's.
+            const int matrixProperty = setup.descriptions[unit].matrixProperty;
+            float matrix[16];
+            if (matrixProperty != -1 && FindPropertyValue(matrixProperty, sheet, matrix, 16) == 16)
+            {
+                std::memcpy(binding.matrix.GetPtr(), matrix, sizeof(matrix));
+                binding.flags = uint16_t(binding.flags & ~0x100u);
+            }
+        }
     }
     ApplyCombinerStages(setup, bindings, colors);
 }
