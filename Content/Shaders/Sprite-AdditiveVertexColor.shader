@@ -1,4 +1,5 @@
 // Sprite kit: vertex colour times the texture, added to what is drawn.
+// No depth test: the kit draws its sprites in their sorting order.
 // Fixed-function: the devices generate the programs.
 Shader "lumo/AdditiveVertexColor"
 {
@@ -10,6 +11,7 @@ Shader "lumo/AdditiveVertexColor"
     {
         Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
         ZWrite Off
+        ZTest Always
         Cull Off
         Lighting Off
         Fog { Mode Off }

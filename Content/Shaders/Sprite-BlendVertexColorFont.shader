@@ -1,4 +1,5 @@
 // Sprite kit: vertex colour times the texture, the glyphs of an Alpha8 font texture: the vertex colour, with the texel's alpha.
+// No depth test: the kit draws its sprites in their sorting order.
 // Fixed-function: the devices generate the programs.
 Shader "lumo/BlendVertexColorFont"
 {
@@ -10,6 +11,7 @@ Shader "lumo/BlendVertexColorFont"
     {
         Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
         ZWrite Off
+        ZTest Always
         Cull Off
         Lighting Off
         Fog { Mode Off }

@@ -1,4 +1,5 @@
 // Sprite kit: vertex colour times the texture, premultiplied by their alpha.
+// No depth test: the kit draws its sprites in their sorting order.
 // Fixed-function: the devices generate the programs.
 Shader "lumo/PremulVertexColor"
 {
@@ -10,6 +11,7 @@ Shader "lumo/PremulVertexColor"
     {
         Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
         ZWrite Off
+        ZTest Always
         Cull Off
         Lighting Off
         Fog { Mode Off }

@@ -1,4 +1,5 @@
 // Sprite kit: vertex colour times the texture, blended by the texel's alpha; the material of run-time sprite collections.
+// No depth test: the kit draws its sprites in their sorting order.
 // Fixed-function: the devices generate the programs.
 Shader "lumo/Sprite Runtime"
 {
@@ -10,6 +11,7 @@ Shader "lumo/Sprite Runtime"
     {
         Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
         ZWrite Off
+        ZTest Always
         Cull Off
         Lighting Off
         Fog { Mode Off }

@@ -175,12 +175,24 @@ bool ValidRay(const NxRay& ray, float maxDist)
 }
 } // namespace
 
+namespace
+{
+const int kContactPoolSize = 256;
+} // namespace
+
 KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
 {
     userData = desc.userData;
     for (NxU32& row : m_GroupCollision)
         row = 0xffffffff;
-    m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    // The contact and pair-algorithm pools are made whole with the scene;
+    // beyond them the dispatcher takes blocks from the heap. Bullet's own
+    // sizes (4,096 of each, some 5 MB a scene) are for large worlds; a scene
+    // that few objects, or none, use (a 2D game's) stays small.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(construction);
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();

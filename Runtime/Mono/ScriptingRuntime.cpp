@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include <cstdlib>
+#include <string>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -89,6 +90,13 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     }
     PrintToConsole("Mono config path = '%s'\n", configDirectory.c_str());
 
+    // The collector marks on a thread per processor of the machine less one,
+    // whatever the process may run on: sized instead by the processors the
+    // process has, and at most four, which a game's small heap never
+    // outgrows (one means the main thread marks alone). A value the
+    // environment already gives is kept. Set before
+    // the first call into the runtime, which may start the collector.
+    setenv("GC_MARKERS", std::to_string(CollectorMarkerCount(GetAvailableProcessorCount())).c_str(), 0);
     // The class libraries and the runtime's configuration stay in the
     // system's folders; the given folders only add script assemblies.
     mono_set_dirs(nullptr, nullptr);
