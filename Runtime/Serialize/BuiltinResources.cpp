@@ -107,6 +107,15 @@ int BuiltinResources::PathIDOf(const char* name, const char* className)
     return 0;
 }
 
+std::vector<std::string> BuiltinResources::ClassNamesOfAssets()
+{
+    std::vector<std::string> names;
+    for (const NamedEntry& entry : kEntries)
+        if (std::find(names.begin(), names.end(), entry.className) == names.end())
+            names.push_back(entry.className);
+    return names;
+}
+
 void BuiltinResources::Register(int pathID, const char* name, const char* className)
 {
     Entry entry;

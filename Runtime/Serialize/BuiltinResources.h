@@ -33,6 +33,9 @@ public:
     // The place of the named asset in the file, for whoever writes the file;
     // 0 when the file holds no asset of that name and class.
     static int PathIDOf(const char* name, const char* className);
+    // The class names of the file's assets, each once: every build keeps
+    // them, since start-up reads the file.
+    static std::vector<std::string> ClassNamesOfAssets();
 
     void SetReady(bool ready) { m_Ready = ready; }
     bool IsReady() const { return m_Ready; }

@@ -16,6 +16,20 @@ namespace
 {
 std::string gDataFolder;
 bool gStarted = false;
+
+// The test data folder has no class list of a build: the suites keep the
+// classes the modules hand over, as the game's build does.
+class TestHostServices : public HostServices
+{
+public:
+    void RegisterKeptClasses() override { ::RegisterKeptClasses(); }
+};
+
+TestHostServices& GetTestHostServices()
+{
+    static TestHostServices host;
+    return host;
+}
 void (*gBeforeEngineStart[4])() = {};
 } // namespace
 
@@ -34,7 +48,7 @@ void AddBeforeEngineStart(void (*callback)())
 bool Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames)
 {
     gDataFolder = dataFolder;
-    SetIHost(&GetHostServices());
+    SetIHost(&GetTestHostServices());
     InitializeEngineGlobals();
     for (auto* callback : gBeforeEngineStart)
     {

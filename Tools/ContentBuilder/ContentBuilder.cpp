@@ -1405,10 +1405,11 @@ void Builder::CollectScriptClasses()
             continue;
         // Every engine type a script uses is a type reference of its
         // assembly (the engine assembly's own types are definitions); the
-        // ones it constructs are the parents of constructor references.
+        // ones whose members it calls (a constructor, a static factory such
+        // as AudioClip.Create) are the parents of member references.
         const MonoTableInfo* references = mono_image_get_table_info(image, MONO_TABLE_TYPEREF);
         const int rows = references != nullptr ? mono_table_info_get_rows(references) : 0;
-        std::vector<bool> constructed(size_t(rows), false);
+        std::vector<bool> called(size_t(rows), false);
         const MonoTableInfo* members = mono_image_get_table_info(image, MONO_TABLE_MEMBERREF);
         const int memberRows = members != nullptr ? mono_table_info_get_rows(members) : 0;
         for (int row = 0; row < memberRows; ++row)
@@ -1418,9 +1419,8 @@ void Builder::CollectScriptClasses()
             const uint32_t parent = columns[MONO_MEMBERREF_CLASS];
             const uint32_t typeRow = parent >> MONO_MEMBERREF_PARENT_BITS;
             if ((parent & MONO_MEMBERREF_PARENT_MASK) == MONO_MEMBERREF_PARENT_TYPEREF && typeRow >= 1 &&
-                typeRow <= uint32_t(rows) &&
-                std::strcmp(mono_metadata_string_heap(image, columns[MONO_MEMBERREF_NAME]), ".ctor") == 0)
-                constructed[typeRow - 1] = true;
+                typeRow <= uint32_t(rows))
+                called[typeRow - 1] = true;
         }
         for (int row = 0; row < rows; ++row)
         {
@@ -1430,11 +1430,11 @@ void Builder::CollectScriptClasses()
             const char* name = mono_metadata_string_heap(image, columns[MONO_TYPEREF_NAME]);
             if (std::strcmp(space, kEngineScriptNamespace) != 0)
                 continue;
-            // Scripts add and look for components, and make the assets they
-            // construct; other engine types they name (the material a
-            // collider answers) come with the content.
+            // Scripts add and look for components, and make and use assets;
+            // engine types they only name (the material a collider answers)
+            // come with the content.
             const int classID = ClassNameToID(name);
-            if (classID > ClassID::Object && (IsDerivedFrom(classID, ClassID::Component) || constructed[row]))
+            if (classID > ClassID::Object && (IsDerivedFrom(classID, ClassID::Component) || called[row]))
                 m_ScriptClasses.insert(classID);
         }
     }
@@ -1447,6 +1447,10 @@ std::vector<BuildClassListEntry> Builder::CollectBuildClasses() const
     for (const ContentObject& content : m_Objects)
         if (content.object != nullptr)
             pending.push_back(content.object->GetClassID());
+    // Start-up reads the engine's built-in assets, wherever they come from.
+    for (const std::string& name : BuiltinResources::ClassNamesOfAssets())
+        if (const int classID = ClassNameToID(name); classID > ClassID::Object)
+            pending.push_back(classID);
     // The player makes the manager of every slot its data lacks.
     for (int slot = 0; slot < kManagerCount; ++slot)
         if (GetManagerClassIDByIndex(slot) != -1)

@@ -13,8 +13,9 @@
 //       "builtin": ["Builtin/Font.json", ...],
 //       "keepClasses": ["GUIText", ...] }
 // The data folder's class list names the classes the player keeps: those of
-// the objects written, the components the script assemblies name, every
-// manager slot's class, the classes "keepClasses" names (which nothing of the
+// the objects written, the components the script assemblies name and the
+// assets they construct, the engine's built-in assets, every manager slot's
+// class, the classes "keepClasses" names (which nothing of the
 // content names, such as a component a script adds by its name), the
 // components these require and their base classes.
 // A content file missing from the content folder is looked up in the folder
