@@ -1,4 +1,5 @@
-# The game's match scene, played headless with fixed seeds.
+# The game's match scene, played headless with fixed seeds, with nothing drawn
+# (-nographics): what is checked is the bodies' and the score's.
 
 # One press and release of a player's key (0.25 s, a quick tap), once the
 # round's drop has settled, makes it hop (its body rises at least 0.5 above
@@ -16,7 +17,7 @@ foreach(player PlayerA1 PlayerB2)
     set(misses)
     foreach(seed RANGE 1 10)
         clear_preferences()
-        run_player(out FRAMES 700 INPUT Hop${player}.input ARGS -seed ${seed})
+        run_player(out FRAMES 700 INPUT Hop${player}.input ARGS -nographics -seed ${seed})
         expect_line("${out}" "^(hop ${player} stood at press .* landed (yes|no))$" report)
         # The probe's "landed" holds the standing at the press.
         string(REGEX MATCH " rise ([0-9.]+) " rise "${report}")

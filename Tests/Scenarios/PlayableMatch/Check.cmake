@@ -1,10 +1,14 @@
 # From the menu, seeded and scripted: a tap on the versus-computer button
 # starts the match, side A's first press and the computer get both sides
 # ready, the ball kicks off and a goal reloads the round, all within 120 s of
-# game time and without an error or warning.
+# game time and without an error or warning. The run ends a second after that
+# reload (the third scene load), which the probe is told.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
+set(ENV{MATCH_QUIT_AFTER_LOAD} 3)
 run_player(out FRAMES 7200 ARGS -seed 1 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
+unset(ENV{MATCH_QUIT_AFTER_LOAD})
+expect_line("${out}" "^match quit at frame ")
 expect_line("${out}" "^match load 1 Menu at 0:0 ")
 expect_line("${out}" "^match load 2 Match at 0:0 newmatch 1 versus 1 matchover 0 ")
 expect_line("${out}" "^match ready A at ([0-9.]+) " ready_a)

@@ -21,7 +21,7 @@ endif()
 set(start "ArdynPrefs 1\ni MusicOff=1\ni NewMatch=0\ni ScoreFirst=4\ni ScoreSecond=2\ni VersusComputer=0\n")
 foreach(run 1 2)
     file(WRITE ${WORK}/fixture${run}.prefs "${start}")
-    run_player(out${run} FRAMES 600 DATAFOLDER ${fixture}/Data ARGS -seed 3 -prefs ${WORK}/fixture${run}.prefs
+    run_player(out${run} FRAMES 600 DATAFOLDER ${fixture}/Data ARGS -nographics -seed 3 -prefs ${WORK}/fixture${run}.prefs
         -audio-output wav:${WORK}/fixture${run}.wav)
     expect_line("${out${run}}" "^match load 1 Match at 4:2 newmatch 0 versus 0 matchover 0 frame 0$")
     expect_line("${out${run}}" "^match goal 5:2 at [0-9.]+ frame [0-9]+ for first$")

@@ -7,7 +7,8 @@ namespace Scenarios
     // scenes, it logs the scene loads (the round reloads among them), both
     // sides getting ready, kickoffs, goals with the score, and the match end
     // with the result display, and ends the run a second after the result
-    // shows. It also logs every error, warning, assert and exception entry
+    // shows, or a second after the scene load MATCH_QUIT_AFTER_LOAD names
+    // (for a check about the rounds before it). It also logs every error, warning, assert and exception entry
     // (the kit's informational entries, such as the second UI manager's, are
     // no fault). Times are game time, so two runs of the same input and seed log
     // the same text. Its statics outlive the scene loads.
@@ -21,6 +22,7 @@ namespace Scenarios
         // The run ends a second after the result shows: nothing is left to see.
         const int kFramesAfterResult = 60;
         static int s_ResultFrame = -1;
+        static int s_QuitLoad = -1, s_QuitLoadFrame = -1;
         // The sound manager's slot of the kickoff whistle.
         const int kKickoffSoundSlot = 14;
 
@@ -39,6 +41,9 @@ namespace Scenarios
             {
                 s_Listening = true;
                 Application.SetLogCallback(OnLogEntry);
+                int load;
+                if (int.TryParse(Environment.GetEnvironmentVariable("MATCH_QUIT_AFTER_LOAD"), out load))
+                    s_QuitLoad = load;
             }
         }
 
@@ -57,6 +62,8 @@ namespace Scenarios
             Say("load " + s_Loads + " " + Application.loadedLevelName + " at " + Score() + " newmatch " +
                 Pref(GamePrefs.NewMatch) + " versus " + Pref(GamePrefs.VersusComputer) + " matchover " +
                 Pref(GamePrefs.MatchOver) + " frame " + s_Frames);
+            if (s_Loads == s_QuitLoad)
+                s_QuitLoadFrame = s_Frames;
             if (s_ScoreFirst < 0)
             {
                 s_ScoreFirst = Pref(GamePrefs.ScoreFirst);
@@ -109,7 +116,8 @@ namespace Scenarios
             if (shown && !s_ResultShown)
                 s_ResultFrame = s_Frames;
             s_ResultShown = shown;
-            if (s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult)
+            if ((s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult) ||
+                (s_QuitLoadFrame >= 0 && s_Frames == s_QuitLoadFrame + kFramesAfterResult))
             {
                 Say("quit at frame " + s_Frames);
                 Application.Quit();
