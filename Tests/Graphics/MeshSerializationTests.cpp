@@ -88,8 +88,9 @@ protected:
         DeleteObject(copy);
     }
 
-    // Four vertices with every channel, two submeshes, two bones.
-    void BuildSkinnedQuad()
+    // Four vertices with every channel, two submeshes, two bones (none when
+    // not skinned).
+    void BuildSkinnedQuad(bool skinned = true)
     {
         const Vector3f positions[4] = {Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(2, 1, 0),
                                        Vector3f(0, 1, 0.5f)};
@@ -109,6 +110,8 @@ protected:
         const uint32_t second[3] = {0, 2, 3};
         ASSERT_TRUE(mesh->SetIndices(first, 3, 0, kPrimitiveTriangles));
         ASSERT_TRUE(mesh->SetIndices(second, 3, 1, kPrimitiveTriangles));
+        if (!skinned)
+            return;
         const BoneInfluence weights[4] = {
             {{1, 0, 0, 0}, {0, 0, 0, 0}},
             {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
@@ -285,9 +288,11 @@ TEST_F(MeshSerialization, CompressedMeshesWriteOnlyThePackedForm)
     EXPECT_EQ(copy->GetBindposes().size(), 2u);
 }
 
+// Skinned meshes keep float channels whatever their stream compression (the
+// skinning tests hold that); a mesh without bones takes the compact layout.
 TEST_F(MeshSerialization, ACompressedMeshWithStreamCompressionKeepsItsChannelsInTheHalfOrByteLayout)
 {
-    BuildSkinnedQuad();
+    BuildSkinnedQuad(false);
     Vector3f normals[4];
     Vector4f tangents[4];
     Vector2f uvs[4];
