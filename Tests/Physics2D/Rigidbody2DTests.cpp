@@ -356,7 +356,7 @@ TEST_F(Rigidbody2DTest, ComponentsReattachedToAGameObjectWithoutATransformMakeNo
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.className);
-        Ardyn::GameObject* gameObject = CreateGameObject("No Transform", static_cast<const char*>(nullptr));
+        Ardyn::GameObject* gameObject = CreateGameObject("No Transform", static_cast<const char*>(nullptr), nullptr);
         ASSERT_EQ(gameObject->GetTransform(), nullptr);
         Object* object =
             Object::CreateObjectByClassID(ClassNameToID(test.className), 0, kMemBaseObject, kCreateObjectDefault);
@@ -370,9 +370,13 @@ TEST_F(Rigidbody2DTest, ComponentsReattachedToAGameObjectWithoutATransformMakeNo
         EXPECT_EQ(gameObject->GetComponentIndex(component), 0);
         EXPECT_EQ(log.Count(test.message), 1);
         if (Rigidbody2D* body = dynamic_cast<Rigidbody2D*>(component))
+        {
             EXPECT_EQ(body->GetBody(), nullptr);
+        }
         if (Collider2D* collider = dynamic_cast<Collider2D*>(component))
+        {
             EXPECT_EQ(collider->GetFixtureCount(), 0);
+        }
         DestroyObjectImmediate(gameObject);
     }
 }
