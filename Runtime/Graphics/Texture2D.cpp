@@ -281,6 +281,11 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     return true;
 }
 
+namespace
+{
+bool gKeepPixelsOfUnreadable = false;
+} // namespace
+
 void Texture2D::UploadTexture(bool recreate)
 {
     if (m_ImageData == nullptr)
@@ -362,11 +367,16 @@ void Texture2D::UploadTexture(bool recreate)
     for (PreparedImage* image : {&scaled, &unscaled})
         if (image->owned)
             FreeWithLabel(image->data, kMemTempAlloc);
-    if (!m_IsReadable)
+    if (!m_IsReadable && !gKeepPixelsOfUnreadable)
     {
         FreeImageData();
         m_CompleteImageSize = 0;
     }
+}
+
+void Texture2D::SetKeepPixelsOfUnreadable(bool keep)
+{
+    gKeepPixelsOfUnreadable = keep;
 }
 
 void Texture2D::OnLoaded(int mode)

@@ -87,6 +87,10 @@ public:
     int GetCompleteImageSize() const { return m_CompleteImageSize; }
     TextureID GetUnscaledTextureIDRaw() const { return m_UnscaledTexID; }
     bool IsReadable() const { return m_IsReadable; }
+    // A texture that is not readable frees its pixels once they are
+    // uploaded; a tool that reads stored textures only to write them again
+    // keeps them while this is on.
+    static void SetKeepPixelsOfUnreadable(bool keep);
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     // Not readable, and the pixels count as gone after the next upload.
     void MarkDataReleased()

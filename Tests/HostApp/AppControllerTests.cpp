@@ -380,7 +380,9 @@ TEST(AppControllerTest, AHeadlessFramePresentsNothingWhileAScreenshotHasWhatTheF
         [](std::vector<std::string>& record)
         {
             WaitForScreenshotWriter();
-            // Presenting a headless frame copied it with a blit and flushed.
+            // Presenting a headless frame copies nothing with a blit, and
+            // flushes the frame's work: once for each of the five frames
+            // presented after the recorder started.
             record.push_back("blits " + std::to_string(gPresentRecorder->Count("glBlitFramebuffer")));
             record.push_back("flushes " + std::to_string(gPresentRecorder->Count("glFlush")));
             record.push_back("clears " + std::string(gPresentRecorder->Count("glClear") > 0 ? "some" : "none"));
@@ -388,7 +390,7 @@ TEST(AppControllerTest, AHeadlessFramePresentsNothingWhileAScreenshotHasWhatTheF
             unlink(gScreenshotPath.c_str());
         });
     EXPECT_EQ(0, run.status);
-    EXPECT_EQ((Record{"active not started pause 0", "terminate engine down", "blits 0", "flushes 0", "clears some",
+    EXPECT_EQ((Record{"active not started pause 0", "terminate engine down", "blits 0", "flushes 5", "clears some",
                       "screenshot 51 102 153"}),
               run.record);
 }

@@ -144,6 +144,37 @@ TEST(KitContent, LooseImagesPackWithTheirOwnTexelsAPixelApartUnderTheirNames)
     DeleteObject(tooWide);
 }
 
+TEST(KitContent, AnAtlasIsStoredInTheDevicesRGBA32WithItsTexelsAndNotReadableUnlessTheContentSaysSo)
+{
+    CombiningGfxDevice device;
+    std::vector<LooseImage> images = {LooseImage{"ball", MakePng(0, 6, 4)}, LooseImage{"boot", MakePng(1, 3, 5)}};
+    const nlohmann::json cases[] = {nlohmann::json::object(), nlohmann::json{{"m_IsReadable", true}},
+                                    nlohmann::json{{"m_FilterMode", 0}}};
+    for (const nlohmann::json& fields : cases)
+    {
+        SCOPED_TRACE(fields.dump());
+        Texture2D* atlas = NewTexture();
+        std::string text, error;
+        ASSERT_TRUE(PackLooseImages(images, *atlas, text, error)) << error;
+        const std::vector<uint8_t> argb(atlas->GetRawImageData(),
+                                        atlas->GetRawImageData() + atlas->GetDataWidth() * atlas->GetDataHeight() * 4);
+        ASSERT_TRUE(StoreInDeviceFormat(*atlas));
+        EXPECT_EQ(kTexFormatRGBA32, atlas->GetTextureFormat());
+        ASSERT_NE(nullptr, atlas->GetRawImageData());
+        // Every texel is the same colour, its alpha moved last.
+        for (size_t i = 0; i < argb.size(); i += 4)
+        {
+            const uint8_t* rgba = atlas->GetRawImageData() + i;
+            ASSERT_EQ((std::vector<uint8_t>{argb[i + 1], argb[i + 2], argb[i + 3], argb[i]}),
+                      (std::vector<uint8_t>{rgba[0], rgba[1], rgba[2], rgba[3]}))
+                << i / 4;
+        }
+        StoreNotReadable(*atlas, fields);
+        EXPECT_EQ(fields.contains("m_IsReadable"), atlas->IsReadable());
+        DeleteObject(atlas);
+    }
+}
+
 TEST(KitContent, AtlasRegionsKeepAPixelFromEachOtherAndFromTheEdges)
 {
     const struct

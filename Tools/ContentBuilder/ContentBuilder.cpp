@@ -568,6 +568,8 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
     const json texEnvs = json::array({MainTextureEnv(entry.id + "/texture")});
     if (!ApplyContentFields(m_Objects[entry.material], {{"m_SavedProperties", {{"m_TexEnvs", texEnvs}}}}))
         return false;
+    if (!StoreInDeviceFormat(*texture))
+        return Fail(where + ": its atlas has no pixels");
     // The texture's and the material's own stored fields (a point filter for
     // pixel art, say) are the content's to set, as for any object.
     for (const auto& [key, index] : {std::make_pair("texture", entry.texture), std::make_pair("material", entry.material)})
@@ -578,6 +580,7 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
         if (!own.empty() && !ApplyContentFields(m_Objects[index], own))
             return false;
     }
+    StoreNotReadable(*texture, description.value("texture", json::object()));
     return ApplyContentFields(m_Objects[entry.collection], fields);
 }
 
@@ -724,8 +727,11 @@ bool Builder::AddFont(const json& entry, const std::string& file, const std::str
         return Fail(where + ": " + error);
     const std::string name = font.value("name", id);
     texture->SetName(name.c_str());
+    if (!StoreInDeviceFormat(*texture))
+        return Fail(where + ": its texture has no pixels");
     if (!textureFields.empty() && !ApplyContentFields(made, textureFields))
         return false;
+    StoreNotReadable(*texture, textureFields);
     fields["m_Script"] = font["script"];
     fields["material"] = id + "/material";
     for (auto it = overrides.begin(); it != overrides.end(); ++it)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -49,6 +50,9 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
     GpuCaps& caps = GetGpuCaps();
     const bool subTextureUpload = caps.disableSubTextureUpload;
     caps.disableSubTextureUpload = true;
+    // Likewise a texture stored not readable keeps the pixels it was read
+    // with.
+    Texture2D::SetKeepPixelsOfUnreadable(true);
     const std::string previousDirectory = GetCurrentDirectory();
     SetCurrentDirectory(dataFolder);
     PersistentManager& manager = GetPersistentManager();
@@ -108,5 +112,6 @@ bool CheckDataFolderReadsBack(const std::string& dataFolder)
     else
         SetCurrentDirectory(previousDirectory);
     caps.disableSubTextureUpload = subTextureUpload;
+    Texture2D::SetKeepPixelsOfUnreadable(false);
     return good;
 }

@@ -106,6 +106,29 @@ Texture2D* NewTexture()
     return static_cast<Texture2D*>(object);
 }
 
+bool StoreInDeviceFormat(Texture2D& texture)
+{
+    if (texture.GetTextureFormat() != kTexFormatARGB32)
+        return true;
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    if (texture.GetRawImageData() == nullptr)
+        return false;
+    std::vector<uint8_t> argb(texture.GetRawImageData(), texture.GetRawImageData() + size_t(width) * height * 4);
+    ImageView rgba;
+    if (!texture.InitTexture(width, height, kTexFormatRGBA32, texture.GetInitFlags(), 1) ||
+        !texture.GetImageView(rgba, 0, 0))
+        return false;
+    rgba.BlitFrom(ImageView(width, height, width * 4, kTexFormatARGB32, argb.data()), 0);
+    texture.UpdateImageData();
+    return true;
+}
+
+void StoreNotReadable(Texture2D& texture, const nlohmann::json& contentFields)
+{
+    if (!contentFields.is_object() || !contentFields.contains("m_IsReadable"))
+        texture.SetIsReadable(false);
+}
+
 bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes)
 {
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());

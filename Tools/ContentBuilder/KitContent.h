@@ -46,6 +46,16 @@ Texture2D* NewTexture();
 // a build never stands the placeholder in for an image.
 bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes);
 
+// The texture's pixels in the device's own RGBA32 (so loading converts
+// nothing) when they are ARGB32, with its mipmaps made again. False when the
+// texture has no pixels to convert.
+bool StoreInDeviceFormat(Texture2D& texture);
+// The texture is written not readable, so that the player keeps no copy of
+// its pixels once they are uploaded, unless the content's fields for it say
+// otherwise ("m_IsReadable"). The last step of a texture's build: a texture
+// that is not readable drops its pixels at its next upload.
+void StoreNotReadable(Texture2D& texture, const nlohmann::json& contentFields);
+
 // Packs ARGB32 images with the engine's atlas packer into atlas, each framed
 // by a transparent pixel and one pixel apart, and gives each image's region
 // (pixels, y from the top). False with the reason when the atlas would have
