@@ -24,11 +24,6 @@ namespace
 MonoMethod* gRead = nullptr;
 } // namespace
 
-// The managed runtime keeps its metadata until the process ends.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -22,6 +22,19 @@
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
+// Leaks the managed fuzzers do not count, memory whose owner the leak checker
+// cannot see: the runtime's own blocks, taken through its allocation
+// wrappers and kept until the process ends, and the native halves of
+// managed objects (styles, curves, gradients, events, generators), which
+// their finalizers free and which only the collected heap, not scanned by
+// the checker, points at.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:monoeg_\n"
+           "leak:GUIStyle_Init\nleak:GUIStyle::operator=\nleak:GUIStyleState_Init\nleak:RectOffset_Init\n"
+           "leak:AnimationCurve_Init\nleak:Gradient_Init\nleak:Event_Init\nleak:TextGenerator_Init\n";
+}
+
 // Exits the process when the runtime does not start; the caller checks the
 // manager's load result and finds its classes.
 inline MonoManager* StartManagedFuzzHost(const char* dataFolder, const std::vector<std::string>& assemblyNames)

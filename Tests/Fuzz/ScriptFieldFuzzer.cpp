@@ -47,12 +47,6 @@ public:
 };
 } // namespace
 
-// The managed runtime keeps its metadata until the process ends; what it
-// still holds then is not a leak of the code under test.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentCheck.h"
@@ -70,6 +71,10 @@ int main(int argc, char** argv)
                              : BuildDataFolder(ResolveAgainstWorkingDirectory(argv[1]),
                                                ResolveAgainstWorkingDirectory(argv[2]), nullptr, options);
 
+    // What the build made (objects of the scenes, assets the kit's scripts
+    // created, script records) goes as at the player's quit, while the
+    // persistent manager and the runtime still stand.
+    CleanupAllObjects();
     DestroyPersistentManager();
     // Script components started the managed runtime.
     if (IsScriptingRuntimeStarted())
