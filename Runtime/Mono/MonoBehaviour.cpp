@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourScriptFields.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RenameTables.h"
 
 namespace
@@ -51,6 +53,14 @@ MonoScript* ResolveScript(int instanceID)
 bool ReportsScriptProblems()
 {
     return IsGameRunning() && IsScriptingRuntimeStarted();
+}
+
+// A script asset in a missing or damaged data file was reported with that
+// file; the behaviours that use it stay quiet.
+bool ScriptFileWasReported(int scriptInstanceID)
+{
+    return scriptInstanceID != 0 && HasPersistentManager() &&
+           GetPersistentManager().IsInUnreadableFile(scriptInstanceID);
 }
 } // namespace
 
@@ -214,7 +224,16 @@ void MonoBehaviour::ResetFromContext()
 std::string MonoBehaviour::DescribeMissingScript() const
 {
     // Which behaviour, and which script it asked for, so a user can find it.
-    const Ardyn::GameObject* gameObject = GetGameObject();
+    // Read on the loading thread the game object is looked up as that thread
+    // may: resolving the reference would integrate it there, half loaded.
+    const Object* object = CurrentThread::IsMainThread()
+                               ? GetGameObject()
+                               : LookupObjectFromAnyThread(
+                                     const_cast<MonoBehaviour*>(this)->GetGameObjectPtrInternal().GetInstanceID());
+    const Ardyn::GameObject* gameObject =
+        object != nullptr && IsDerivedFrom(object->GetStoredClassID(), ClassID::GameObject)
+            ? static_cast<const Ardyn::GameObject*>(object)
+            : nullptr;
     std::string text = FormatString(" (game object '%s', ", gameObject != nullptr ? gameObject->GetName() : "");
     if (const MonoScript* script = GetScript())
         text += FormatString("script '%s' of \"%s\")", script->GetScriptFullClassName().c_str(),
@@ -226,7 +245,7 @@ std::string MonoBehaviour::DescribeMissingScript() const
 
 void MonoBehaviour::WarnMissingScript()
 {
-    if (GetScriptClass() == nullptr && ReportsScriptProblems())
+    if (GetScriptClass() == nullptr && ReportsScriptProblems() && !ScriptFileWasReported(m_ScriptInstanceID))
         LogMessage("The referenced script on this Behaviour is missing!" + DescribeMissingScript(), 0, __FILE__,
                    __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
@@ -264,7 +283,7 @@ void MonoBehaviour::RebuildScriptInstance(MonoClass* klass, MonoObject* instance
 
     if (m_ScriptCache->scriptType < 0)
     {
-        if (ReportsScriptProblems())
+        if (ReportsScriptProblems() && !ScriptFileWasReported(m_ScriptInstanceID))
         {
             std::string text = GetScriptTypeWarning(m_ScriptCache->scriptType, GetScriptFullClassName().c_str());
             if (m_ScriptCache->scriptType == kScriptTypeMissing)
