@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/StringUtilities.h"
@@ -652,23 +653,84 @@ private:
         return -1;
     }
 
+    // The tables a token operand may name, by instruction: a method, a field,
+    // a type, a user string, a stand-alone signature, or (ldtoken) any member.
+    enum TokenKind
+    {
+        kAnyToken,
+        kMethodToken,
+        kFieldToken,
+        kTypeToken,
+        kStringToken,
+        kSignatureToken
+    };
+
+    static TokenKind TokenKindOf(bool twoByte, uint8_t op)
+    {
+        if (twoByte)
+            return op == 0x06 || op == 0x07 ? kMethodToken : op == 0x15 || op == 0x16 || op == 0x1C ? kTypeToken
+                                                                                                  : kAnyToken;
+        if (op == 0x27 || op == 0x28 || op == 0x6F || op == 0x73)
+            return kMethodToken;
+        if (op == 0x29)
+            return kSignatureToken;
+        if (op == 0x72)
+            return kStringToken;
+        if (op >= 0x7B && op <= 0x80)
+            return kFieldToken;
+        if (op == 0xD0)
+            return kAnyToken;
+        return kTypeToken;
+    }
+
+    static bool TokenOfKind(uint32_t token, TokenKind kind)
+    {
+        const uint32_t table = token >> 24;
+        switch (kind)
+        {
+        case kMethodToken: return table == 0x06 || table == 0x0A || table == 0x2B;
+        case kFieldToken: return table == 0x04 || table == 0x0A;
+        case kTypeToken: return table == 0x01 || table == 0x02 || table == 0x1B;
+        case kStringToken: return table == 0x70;
+        case kSignatureToken: return table == 0x11;
+        case kAnyToken:
+            return table == 0x01 || table == 0x02 || table == 0x1B || table == 0x04 || table == 0x06 ||
+                   table == 0x0A || table == 0x2B;
+        }
+        return false;
+    }
+
+    // Decodes the method's IL: every instruction known and whole, every token
+    // in range and of a table the instruction can take, every branch landing
+    // on an instruction of the same body. The runtime's compiler trusts all
+    // of these.
     bool CheckInstructions(const unsigned char* code, uint32_t size)
     {
+        std::vector<bool> starts(size_t(size) + 1, false);
+        std::vector<std::pair<uint32_t, int64_t>> branches;
         uint32_t at = 0;
         while (at < size)
         {
+            const uint32_t instruction = at;
+            starts[instruction] = true;
             int operand;
-            if (code[at] == 0xFE)
+            const bool twoByte = code[at] == 0xFE;
+            uint8_t op;
+            if (twoByte)
             {
                 if (at + 1 >= size)
                     return Fail("an instruction is cut short");
-                operand = TwoByteOperand(code[at + 1]);
+                op = code[at + 1];
+                operand = TwoByteOperand(op);
                 at += 2;
             }
             else
+            {
+                op = code[at];
                 operand = OneByteOperand(code[at++]);
+            }
             if (operand < 0)
-                return Fail(FormatString("an unknown instruction at offset %u", at - 1));
+                return Fail(FormatString("an unknown instruction at offset %u", instruction));
             if (operand == 'T')
             {
                 if (size - at < 4)
@@ -677,6 +739,10 @@ private:
                                        (uint32_t(code[at + 2]) << 16) | (uint32_t(code[at + 3]) << 24);
                 if (!TokenFits(token))
                     return Fail(FormatString("the token 0x%08X at offset %u is out of range", token, at));
+                if (!TokenOfKind(token, TokenKindOf(twoByte, op)))
+                    return Fail(FormatString("the token 0x%08X at offset %u names a table its instruction cannot "
+                                             "take",
+                                             token, at));
                 at += 4;
             }
             else if (operand == 'S')
@@ -688,14 +754,36 @@ private:
                 at += 4;
                 if (targets > (size - at) / 4)
                     return Fail("a switch is cut short");
-                at += targets * 4;
+                const uint32_t next = at + targets * 4;
+                for (uint32_t t = 0; t < targets; ++t, at += 4)
+                {
+                    const int32_t offset = int32_t(uint32_t(code[at]) | (uint32_t(code[at + 1]) << 8) |
+                                                   (uint32_t(code[at + 2]) << 16) | (uint32_t(code[at + 3]) << 24));
+                    branches.emplace_back(instruction, int64_t(next) + offset);
+                }
             }
             else
             {
                 if (size - at < uint32_t(operand))
                     return Fail("an instruction is cut short");
+                // Branches: 1-byte offsets (br.s .. blt.un.s, leave.s) and
+                // 4-byte ones (br .. blt.un, leave), counted from the next one.
+                const bool shortBranch = !twoByte && ((op >= 0x2B && op <= 0x37) || op == 0xDE);
+                const bool longBranch = !twoByte && ((op >= 0x38 && op <= 0x44) || op == 0xDD);
+                if (shortBranch)
+                    branches.emplace_back(instruction, int64_t(at) + 1 + int8_t(code[at]));
+                else if (longBranch)
+                    branches.emplace_back(instruction,
+                                          int64_t(at) + 4 +
+                                              int32_t(uint32_t(code[at]) | (uint32_t(code[at + 1]) << 8) |
+                                                      (uint32_t(code[at + 2]) << 16) | (uint32_t(code[at + 3]) << 24)));
                 at += uint32_t(operand);
             }
+        }
+        for (const auto& branch : branches)
+        {
+            if (branch.second < 0 || branch.second >= int64_t(size) || !starts[size_t(branch.second)])
+                return Fail(FormatString("the branch at offset %u leads outside its instructions", branch.first));
         }
         return true;
     }

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "Runtime/Core/Files/FileUtilities.h"
@@ -78,7 +80,7 @@ void PersistentManager::AddFileSlot()
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
     m_WriteStandIns.push_back(false);
-    m_UnreadableFiles.push_back(false);
+    m_UnreadableFiles.emplace_back();
 }
 
 bool PersistentManager::IsBuiltinResourcePath(const std::string& path)
@@ -143,7 +145,7 @@ void PersistentManager::CloseFile(int fileIndex)
     m_GlobalToLocal[size_t(fileIndex)].clear();
     m_LocalToGlobal[size_t(fileIndex)].clear();
     m_WriteStandIns[size_t(fileIndex)] = false;
-    m_UnreadableFiles[size_t(fileIndex)] = false;
+    m_UnreadableFiles[size_t(fileIndex)] = UnreadableFile();
 }
 
 SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
@@ -152,19 +154,21 @@ SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
         return nullptr;
     if (m_Files[size_t(fileIndex)] != nullptr)
         return m_Files[size_t(fileIndex)];
-    if (m_UnreadableFiles[size_t(fileIndex)])
-        return nullptr;
     const std::string path = GetPathName(fileIndex);
     if (path.empty())
         return nullptr;
     const std::string resolved = ResolvePath(path);
-    if (!FileExists(resolved))
+    UnreadableFile& unreadable = m_UnreadableFiles[size_t(fileIndex)];
+    struct stat status;
+    if (stat(ToAbsolutePath(resolved).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     {
         // Every object of the file would fail alike: one message names it.
-        ErrorStringMsg("The data file '%s' is missing: the objects it holds are not loaded", path.c_str());
-        m_UnreadableFiles[size_t(fileIndex)] = true;
+        if (m_ReportedMissingFiles.insert(ToAbsolutePath(resolved)).second)
+            ErrorStringMsg("The data file '%s' is missing: the objects it holds are not loaded", path.c_str());
+        unreadable = UnreadableFile{true, resolved, -1, 0};
         return nullptr;
     }
+
     const bool builtin = IsBuiltinResourcePath(path);
 
     ResourceImage* images[ResourceImage::kKindCount] = {nullptr, nullptr, nullptr};
@@ -180,9 +184,10 @@ SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
     {
         // The file said why it could not be read.
         ARDYN_DELETE(file, kMemSerializationId);
-        m_UnreadableFiles[size_t(fileIndex)] = true;
+        unreadable = UnreadableFile{true, resolved, (long long)status.st_size, (long long)status.st_mtime};
         return nullptr;
     }
+    unreadable = UnreadableFile();
     m_Files[size_t(fileIndex)] = file;
     RegisterExternals(fileIndex, *file);
     return file;
@@ -285,7 +290,7 @@ bool PersistentManager::IsInUnreadableFile(int instanceID)
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.fileIndex < 0 ||
         size_t(identifier.fileIndex) >= m_UnreadableFiles.size())
         return false;
-    return m_UnreadableFiles[size_t(identifier.fileIndex)];
+    return m_UnreadableFiles[size_t(identifier.fileIndex)].unreadable;
 }
 
 bool PersistentManager::IsObjectAvailable(int instanceID)

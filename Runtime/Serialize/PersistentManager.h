@@ -176,9 +176,19 @@ private:
     std::vector<FileIDMap> m_GlobalToLocal;
     std::vector<FileIDMap> m_LocalToGlobal;
     std::vector<bool> m_WriteStandIns;
-    // Files found missing or damaged: reported once, not opened again until
-    // the slot is closed.
-    std::vector<bool> m_UnreadableFiles;
+    // Files found missing or damaged at the last attempt, by slot (the path
+    // as resolved then, and the damaged file's size and time). They are
+    // tried again at the next use: paths can be remapped and files appear.
+    struct UnreadableFile
+    {
+        bool unreadable = false;
+        std::string resolved;
+        long long size = -1;
+        long long modified = 0;
+    };
+    std::vector<UnreadableFile> m_UnreadableFiles;
+    // Missing files already named in the log, by resolved path.
+    std::set<std::string> m_ReportedMissingFiles;
     // One pool per lock: the remapper's nodes are taken under the main mutex,
     // the activation queue's under the integration mutex, which another
     // thread may hold at the same time.

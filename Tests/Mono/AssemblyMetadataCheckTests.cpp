@@ -104,6 +104,42 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
     const uint16_t withData = uint16_t(fieldFlags | 0x0100);
     const std::string methodSignature = good.substr(firstMethod + 10, 2);
 
+    // The code of the first method with a tiny body of 7 to 120 bytes.
+    auto u32 = [&good](size_t at) {
+        uint32_t value = 0;
+        std::memcpy(&value, &good[at], 4);
+        return value;
+    };
+    const size_t pe = u32(0x3C);
+    const size_t sections = pe + 24 + (uint8_t(good[pe + 20]) | (uint8_t(good[pe + 21]) << 8));
+    const int sectionCount = uint8_t(good[pe + 6]) | (uint8_t(good[pe + 7]) << 8);
+    auto fileOffset = [&](uint32_t rva) -> size_t {
+        for (int i = 0; i < sectionCount; ++i)
+        {
+            const size_t header = sections + 40 * size_t(i);
+            const uint32_t address = u32(header + 12), rawSize = u32(header + 16), raw = u32(header + 20);
+            if (rva >= address && rva < address + rawSize)
+                return raw + (rva - address);
+        }
+        return 0;
+    };
+    uint32_t methods = 0;
+    std::memcpy(&methods, &good[stream + 24 + 16], 4);
+    size_t code = 0, codeSize = 0;
+    for (uint32_t row = 0; row < methods && code == 0; ++row)
+    {
+        const uint32_t rva = u32(firstMethod + 14 * size_t(row));
+        const size_t body = rva != 0 ? fileOffset(rva) : 0;
+        if (body != 0 && (good[body] & 3) == 2 && (uint8_t(good[body]) >> 2) >= 7 && (uint8_t(good[body]) >> 2) <= 120)
+            code = body + 1, codeSize = uint8_t(good[body]) >> 2;
+    }
+    ASSERT_NE(code, 0u);
+    auto withCode = [&](const std::string& instructions) {
+        std::string replaced = instructions;
+        replaced.resize(codeSize, '\0'); // nop
+        return with(code, replaced);
+    };
+
     const Case cases[] = {
         {"empty", "", "not a PE file"},
         {"a type's fields start after the next type's",
@@ -113,6 +149,12 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
          "the signature of field 1 is not a field signature"},
         {"a field that says it has initial data", with(firstField, std::string(reinterpret_cast<const char*>(&withData), 2)),
          "field 1 says it has initial data but has none"},
+        {"a branch past the end of its method", withCode(std::string("\x2B\x7F", 2)),
+         "the branch at offset 0 leads outside its instructions"},
+        {"a branch into the middle of an instruction", withCode(std::string("\x2B\x01\x20\x00\x00\x00\x00", 7)),
+         "the branch at offset 0 leads outside its instructions"},
+        {"a call of a type", withCode(std::string("\x28\x01\x00\x00\x01", 5)),
+         "the token 0x01000001 at offset 1 names a table its instruction cannot take"},
         {"cut short", good.substr(0, 200), "optional header is cut short"},
         {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
         {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},

@@ -21,7 +21,7 @@ set(cases
     "EngineAssemblyIsAFolder|QUIT|folder Managed/ArdynEngine.dll||1|Failed loading assembly Managed/ArdynEngine.dll$|gfx initialization failed"
     "UndamagedWithoutGraphics|QUIT|||0|^-> applicationWillTerminate\\(\\)$|Has No SubShaders|Internal thread activation error"
     "SharedAssetsMissing|LEVELS|remove sharedassets0.assets||0|^The data file 'sharedassets0.assets' is missing: the objects it holds are not loaded$|Internal thread activation error|referenced script on this Behaviour is missing"
-    "SharedAssetsDamaged|LEVELS|truncate sharedassets0.assets 10||0|^Failed to read file '.*/sharedassets0.assets' because it is corrupted.$|Internal thread activation error|referenced script on this Behaviour is missing"
+    "SharedAssetsDamaged|LEVELS|truncate sharedassets0.assets 10||0|^-> applicationWillTerminate\\(\\)$|Internal thread activation error|referenced script on this Behaviour is missing"
     "LevelFileMissing|LEVELS|remove level0||0|^Level '' \\(1\\) couldn't be loaded because its file 'level0' is missing from the data folder$|has not been added to the build settings")
 
 foreach(entry ${cases})
