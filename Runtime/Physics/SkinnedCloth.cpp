@@ -276,6 +276,10 @@ void SkinnedCloth::SetEnabled(bool value)
     if (value == GetEnabled())
         return;
     Super::SetEnabled(value);
+    // A disabled cloth lets go of the renderer's buffers, which the renderer
+    // may then free or move.
+    if (!value)
+        m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
     SkinnedMeshRenderer* renderer = GetRenderer();
     if (renderer == nullptr)
         return;
