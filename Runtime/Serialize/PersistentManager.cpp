@@ -112,9 +112,6 @@ void PersistentManager::SetPathRemap(const std::string& path, const std::string&
                                    return CompareIgnoreAsciiCase(entry.first, key) < 0;
                                });
     const bool present = it != m_PathRemaps.end() && CompareIgnoreAsciiCase(it->first, path) == 0;
-    // A file found missing or unreadable may resolve to another one now: it
-    // is tried again on its next use.
-    std::fill(m_UnreadableFiles.begin(), m_UnreadableFiles.end(), false);
     if (replacement.empty())
     {
         if (present)
