@@ -112,6 +112,10 @@ TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFile
          "Content: Scene.json: c: m_SlopeLimit (CharacterController) is 270; it lies in 0 to 180"},
         {R"({"id": "c", "class": "AudioLowPassFilter", "fields": {"m_CutoffFrequency": 5}})",
          "Content: Scene.json: c: m_CutoffFrequency (AudioLowPassFilter) is 5; it lies in 10 to 22000"},
+        {R"({"id": "c", "class": "InteractiveCloth", "fields": {"m_StretchingStiffness": 0}})",
+         "Content: Scene.json: c: m_StretchingStiffness (Cloth) is 0; it lies above 0 up to 1"},
+        {R"({"id": "c", "class": "InteractiveCloth", "fields": {"m_Density": -1}})",
+         "Content: Scene.json: c: m_Density (InteractiveCloth) is -1; it is above 0"},
         {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_MinDistance": 20, "m_MaxDistance": 5}})",
          "Content: Scene.json: c: m_MinDistance (AudioReverbZone) is 20, above its m_MaxDistance (5)"},
     };
