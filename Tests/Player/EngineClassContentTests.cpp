@@ -116,6 +116,9 @@ TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFile
          "Content: Scene.json: c: m_StretchingStiffness (Cloth) is 0; it lies above 0 up to 1"},
         {R"({"id": "c", "class": "InteractiveCloth", "fields": {"m_Density": -1}})",
          "Content: Scene.json: c: m_Density (InteractiveCloth) is -1; it is above 0"},
+        {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_ReverbPreset": 9, "m_Room": -500}})",
+         "Content: Scene.json: c: m_Room (AudioReverbZone) is set, but the zone's m_ReverbPreset is one of the kit's "
+         "presets, whose values replace it; the user preset is 27"},
         {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_MinDistance": 20, "m_MaxDistance": 5}})",
          "Content: Scene.json: c: m_MinDistance (AudioReverbZone) is 20, above its m_MaxDistance (5)"},
     };

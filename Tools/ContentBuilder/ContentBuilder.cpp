@@ -21,6 +21,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -1301,6 +1302,9 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
     {
         if (content.classID == ClassID::TerrainData && !content.description.is_null() && !ApplyHeightmap(content))
             return false;
+        // Written with the values its preset gives it when it loads.
+        if (content.classID == ClassID::AudioReverbZone)
+            static_cast<AudioReverbZone*>(content.object)->LoadPresetValues();
     }
     // A dynamic font lays text out with its face's line metrics unless the
     // content gives them.

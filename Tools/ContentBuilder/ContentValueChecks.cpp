@@ -161,6 +161,27 @@ std::string FormatLimit(double value)
 
 bool CheckContentValues(int classID, const json& fields, std::string& error)
 {
+    // A reverb zone of one of the kit's presets (0 to 26; 1 by default)
+    // takes the preset's values when it loads: values of its own are for the
+    // user preset, 27.
+    if (AppliesTo(classID, "AudioReverbZone"))
+    {
+        const json* preset = FindField(fields, "m_ReverbPreset");
+        const bool kitPreset = preset == nullptr || !preset->is_number() || preset->get<double>() < 27;
+        static const char* const kPresetFields[] = {
+            "m_Room",     "m_RoomHF",      "m_RoomLF",      "m_DecayTime", "m_DecayHFRatio", "m_Reflections",
+            "m_ReflectionsDelay", "m_Reverb", "m_ReverbDelay", "m_HFReference", "m_LFReference", "m_Diffusion",
+            "m_Density"};
+        for (const char* field : kPresetFields)
+        {
+            if (kitPreset && FindField(fields, field) != nullptr)
+            {
+                error = std::string(field) + " (AudioReverbZone) is set, but the zone's m_ReverbPreset is one of "
+                                             "the kit's presets, whose values replace it; the user preset is 27";
+                return false;
+            }
+        }
+    }
     for (const ValueRange& range : kRanges)
     {
         if (!AppliesTo(classID, range.className))
