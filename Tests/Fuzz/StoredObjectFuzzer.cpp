@@ -1,6 +1,6 @@
 // Every class the player stores arrives in asset files: arbitrary stored
-// fields are read into an object of one of the build's concrete classes (the
-// first two bytes choose it among them), which is checked, loaded, written
+// fields are read into an object of one of the engine's concrete classes
+// (content may describe any of them; the first two bytes choose it), which is checked, loaded, written
 // back and read again. Fields that do not fit each other are refused or
 // repaired at load: never a crash, and never a read outside the stored bytes.
 //
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/EngineClasses.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -72,9 +72,12 @@ Object* Make(int classID)
 
 // Global managers and the scripting and build settings rule the whole
 // process: one of them read from garbage would change every later input.
+// Terrain data has a fuzzer of its own: a load here makes its splat maps,
+// objects of their own that live until shutdown and would pile up input
+// after input.
 bool IsFuzzed(int classID)
 {
-    return !IsDerivedFrom(classID, ClassID::GlobalGameManager);
+    return !IsDerivedFrom(classID, ClassID::GlobalGameManager) && classID != ClassID::TerrainData;
 }
 
 void WriteCorpus(const std::string& folder)
@@ -100,7 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InitializeThreadMemory();
     RunInitCallbacks();
-    RegisterKeptClasses();
+    RegisterEveryEngineClass();
     RunClassRegistration();
     CreateMessageHandlerTable();
     InitializeManagerContext();

@@ -1,7 +1,13 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Player/EngineStartup.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -48,5 +54,18 @@ TEST(BuildClassList, LinesOfAClassIDAndANameAreReadAndOthersAreNamedWithTheirLin
     std::vector<std::string> errors;
     EXPECT_EQ(Describe(entries), Describe(ParseBuildClassList(FormatBuildClassList(entries), "cl", errors)));
     EXPECT_EQ("4 Transform\n59 HingeJoint\n", FormatBuildClassList(entries));
+}
+
+// The player reads no data whose classes it does not know.
+TEST(BuildClassList, APlayerDataFolderWithoutAClassListIsNotStarted)
+{
+    char folder[] = "/tmp/ardyn-nolist-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    ASSERT_TRUE(WriteBytesToFile("", 0, JoinPath(folder, "mainData")));
+    CapturedLog log;
+    EXPECT_FALSE(PlayerInitEngineNoGraphics(folder, folder));
+    EXPECT_EQ(1, log.Count("No class list was found, quitting player!"));
+    EXPECT_EQ(1, log.Count(std::string("(looked for ") + folder + "/classlist)"));
+    DeleteFileOrDirectory(folder);
 }
 } // namespace

@@ -8,6 +8,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildClassList.h"
+#include "Runtime/Core/Image/ImageView.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/ImageLoading.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
@@ -109,6 +112,13 @@ TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFile
          "Content: Scene.json: c: m_SlopeLimit (CharacterController) is 270; it lies in 0 to 180"},
         {R"({"id": "c", "class": "AudioLowPassFilter", "fields": {"m_CutoffFrequency": 5}})",
          "Content: Scene.json: c: m_CutoffFrequency (AudioLowPassFilter) is 5; it lies in 10 to 22000"},
+        {R"({"id": "c", "class": "InteractiveCloth", "fields": {"m_StretchingStiffness": 0}})",
+         "Content: Scene.json: c: m_StretchingStiffness (Cloth) is 0; it lies above 0 up to 1"},
+        {R"({"id": "c", "class": "InteractiveCloth", "fields": {"m_Density": -1}})",
+         "Content: Scene.json: c: m_Density (InteractiveCloth) is -1; it is above 0"},
+        {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_ReverbPreset": 9, "m_Room": -500}})",
+         "Content: Scene.json: c: m_Room (AudioReverbZone) is set, but the zone's m_ReverbPreset is one of the kit's "
+         "presets, whose values replace it; the user preset is 27"},
         {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_MinDistance": 20, "m_MaxDistance": 5}})",
          "Content: Scene.json: c: m_MinDistance (AudioReverbZone) is 20, above its m_MaxDistance (5)"},
     };
@@ -121,5 +131,48 @@ TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFile
         EXPECT_EQ(1, log.Count(c.error)) << c.component;
         EXPECT_FALSE(FileExists(JoinPath(m_Project, "Data/classlist"))) << "nothing is written";
     }
+}
+
+// A terrain data's heightmap comes from a PNG of the content; a description
+// of the wrong shape or an image that is no patch grid is refused naming the
+// file, the object and what is wrong.
+TEST_F(EngineClassContentTest, ATerrainDataTakesItsHeightmapFromAnImageOrIsRefused)
+{
+    for (const int side : {33, 40})
+    {
+        std::vector<uint8_t> pixels(size_t(side) * size_t(side) * 4, 128);
+        dynamic_array<uint8_t> png(kMemTempAllocId);
+        ASSERT_TRUE(EncodeImageToPNG(ImageView(side, side, side * 4, kTexFormatRGBA32, pixels.data()), png));
+        ASSERT_TRUE(WriteBytesToFile(png.data(), png.size(), JoinPath(m_Project, std::to_string(side) + ".png")));
+    }
+    const struct
+    {
+        const char* heightmap;
+        const char* error;
+    } cases[] = {
+        {R"({"image": "33.png", "size": [20, 5, 20]})", nullptr},
+        {R"({"image": "40.png", "size": [20, 5, 20]})",
+         "Content: Scene.json: ground: 40.png: the heightmap image is 40 x 40 pixels; it is a square of 17, 33, 65, "
+         "129, 257, 513, 1025, 2049 or 4097 pixels a side"},
+        {R"({"image": "33.png", "size": [20, 5]})",
+         "Content: Scene.json: ground: a heightmap has an \"image\" (a PNG file) and a \"size\" of three numbers"},
+        {R"({"image": "33.png", "size": [20, 5, 20], "tint": 1})",
+         "Content: Scene.json: ground: unknown entry 'tint' of a heightmap"},
+        {R"({"image": "missing.png", "size": [20, 5, 20]})", "missing.png"},
+    };
+    for (const auto& c : cases)
+    {
+        CapturedLog log;
+        const bool built = Build(std::string(R"({"id": "ground", "class": "TerrainData", "heightmap": )") +
+                                 c.heightmap + "}");
+        EXPECT_EQ(c.error == nullptr, built) << c.heightmap;
+        if (c.error != nullptr)
+        {
+            EXPECT_EQ(1, log.Count(c.error)) << c.heightmap;
+        }
+    }
+    CapturedLog log;
+    EXPECT_FALSE(Build(R"({"id": "ground", "class": "Texture2D", "heightmap": {"image": "33.png", "size": [1, 1, 1]}})"));
+    EXPECT_EQ(1, log.Count("only a TerrainData a \"heightmap\""));
 }
 } // namespace

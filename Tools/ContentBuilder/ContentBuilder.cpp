@@ -21,6 +21,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -43,6 +44,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
@@ -52,6 +54,7 @@
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
+#include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
 using nlohmann::json;
@@ -188,6 +191,8 @@ private:
     bool RegisterShaderNames();
     bool ApplyScriptComponents();
     bool ApplyAnimationContent();
+    // A terrain data's "heightmap" description (TerrainContent.h).
+    bool ApplyHeightmap(ContentObject& content);
     bool CheckParentChains();
     // The classes the player keeps: those of the objects written, the
     // components they require and their base classes.
@@ -268,7 +273,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     {
         static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
                                             "components", "children", "animation", "controller",
-                                            "avatar",     "skinnedMesh", "mesh"};
+                                            "avatar",     "skinnedMesh", "mesh",       "heightmap"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -318,22 +323,25 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     }
     const int descriptions = int(entry.contains("animation")) + int(entry.contains("controller")) +
                              int(entry.contains("avatar")) + int(entry.contains("skinnedMesh")) +
-                             int(entry.contains("mesh"));
+                             int(entry.contains("mesh")) + int(entry.contains("heightmap"));
     if (descriptions != 0)
     {
         const char* key = entry.contains("animation")    ? "animation"
                           : entry.contains("controller") ? "controller"
                           : entry.contains("avatar")     ? "avatar"
                           : entry.contains("mesh")       ? "mesh"
+                          : entry.contains("heightmap")  ? "heightmap"
                                                          : "skinnedMesh";
         const int wanted = entry.contains("animation")    ? int(ClassID::AnimationClip)
                            : entry.contains("controller") ? int(ClassID::AnimatorController)
                            : entry.contains("avatar")     ? int(ClassID::Avatar)
+                           : entry.contains("heightmap")  ? int(ClassID::TerrainData)
                                                           : int(ClassID::Mesh);
         if (descriptions != 1 || object.classID != wanted)
             return Fail(source + ": " + object.id +
                         ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\", "
-                        "only an Avatar an \"avatar\", only a Mesh a \"skinnedMesh\" or a \"mesh\"");
+                        "only an Avatar an \"avatar\", only a Mesh a \"skinnedMesh\" or a \"mesh\", only a "
+                        "TerrainData a \"heightmap\"");
         object.description = entry[key];
         object.plainMesh = entry.contains("mesh");
     }
@@ -1316,6 +1324,14 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
             content.kit < 0 && !ApplyContentFields(content))
             return false;
     }
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID == ClassID::TerrainData && !content.description.is_null() && !ApplyHeightmap(content))
+            return false;
+        // Written with the values its preset gives it when it loads.
+        if (content.classID == ClassID::AudioReverbZone)
+            static_cast<AudioReverbZone*>(content.object)->LoadPresetValues();
+    }
     // A dynamic font lays text out with its face's line metrics unless the
     // content gives them.
     for (ContentObject& content : m_Objects)
@@ -1398,6 +1414,36 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         if (written != nullptr)
             written->push_back(BuiltFile{writer.GetPath(), path});
     }
+    return true;
+}
+
+bool Builder::ApplyHeightmap(ContentObject& content)
+{
+    const std::string where = content.source + ": " + content.id;
+    const json& description = content.description;
+    if (!description.is_object())
+        return Fail(where + ": \"heightmap\" must be an object");
+    for (auto it = description.begin(); it != description.end(); ++it)
+        if (it.key() != "image" && it.key() != "size")
+            return Fail(where + ": unknown entry '" + it.key() + "' of a heightmap");
+    const json size = description.value("size", json());
+    if (!description.value("image", json()).is_string() || !size.is_array() || size.size() != 3 ||
+        !std::all_of(size.begin(), size.end(), [](const json& v) { return v.is_number(); }))
+        return Fail(where + ": a heightmap has an \"image\" (a PNG file) and a \"size\" of three numbers");
+    if (content.fields.is_object() && content.fields.contains("m_Heightmap"))
+        return Fail(where + ": a terrain data sets its heightmap by \"heightmap\" or by m_Heightmap, not both");
+    const std::string image = description["image"].get<std::string>();
+    std::string bytes;
+    if (!ReadContentFile(image, where, bytes))
+        return false;
+    PngPixels pixels;
+    if (!DecodePNG(bytes.data(), bytes.size(), where + ": " + image, true, pixels))
+        return Fail(where + ": " + image + " is not a PNG image");
+    std::string error;
+    TerrainData& data = *static_cast<TerrainData*>(content.object);
+    if (!MakeHeightmapFromImage(data.GetHeightmap(), pixels,
+                                Vector3f(size[0].get<float>(), size[1].get<float>(), size[2].get<float>()), error))
+        return Fail(where + ": " + image + ": " + error);
     return true;
 }
 

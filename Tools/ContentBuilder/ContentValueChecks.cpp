@@ -19,6 +19,8 @@ struct ValueRange
     const char* className;
     const char* field;
     double min, max;
+    // The minimum itself is outside the range ("above 0").
+    bool aboveMin = false;
 };
 
 const ValueRange kRanges[] = {
@@ -87,6 +89,19 @@ const ValueRange kRanges[] = {
     {"AudioReverbZone", "m_Diffusion", 0, 100},
     {"AudioReverbZone", "m_Density", 0, 100},
 
+    {"Cloth", "m_BendingStiffness", 0, 1},
+    {"Cloth", "m_StretchingStiffness", 0, 1, true},
+    {"Cloth", "m_Damping", 0, 1},
+    {"Cloth", "m_Thickness", 0, kNoLimit, true},
+    {"InteractiveCloth", "m_Friction", 0, 1},
+    {"InteractiveCloth", "m_Density", 0, kNoLimit, true},
+    {"InteractiveCloth", "m_Pressure", 0, kNoLimit},
+    {"InteractiveCloth", "m_CollisionResponse", 0, kNoLimit},
+    {"InteractiveCloth", "m_TearFactor", 0, kNoLimit},
+    {"InteractiveCloth", "m_AttachmentTearFactor", 0, kNoLimit},
+    {"InteractiveCloth", "m_AttachmentResponse", 0, 1},
+    {"WheelCollider", "m_Mass", 0, kNoLimit, true},
+
     {"NavMeshAgent", "m_Radius", 0, kNoLimit},
     {"NavMeshAgent", "m_Height", 0, kNoLimit},
     {"NavMeshAgent", "m_Speed", 0, kNoLimit},
@@ -146,6 +161,27 @@ std::string FormatLimit(double value)
 
 bool CheckContentValues(int classID, const json& fields, std::string& error)
 {
+    // A reverb zone of one of the kit's presets (0 to 26; 1 by default)
+    // takes the preset's values when it loads: values of its own are for the
+    // user preset, 27.
+    if (AppliesTo(classID, "AudioReverbZone"))
+    {
+        const json* preset = FindField(fields, "m_ReverbPreset");
+        const bool kitPreset = preset == nullptr || !preset->is_number() || preset->get<double>() < 27;
+        static const char* const kPresetFields[] = {
+            "m_Room",     "m_RoomHF",      "m_RoomLF",      "m_DecayTime", "m_DecayHFRatio", "m_Reflections",
+            "m_ReflectionsDelay", "m_Reverb", "m_ReverbDelay", "m_HFReference", "m_LFReference", "m_Diffusion",
+            "m_Density"};
+        for (const char* field : kPresetFields)
+        {
+            if (kitPreset && FindField(fields, field) != nullptr)
+            {
+                error = std::string(field) + " (AudioReverbZone) is set, but the zone's m_ReverbPreset is one of "
+                                             "the kit's presets, whose values replace it; the user preset is 27";
+                return false;
+            }
+        }
+    }
     for (const ValueRange& range : kRanges)
     {
         if (!AppliesTo(classID, range.className))
@@ -155,10 +191,13 @@ bool CheckContentValues(int classID, const json& fields, std::string& error)
         if (value == nullptr || !value->is_number())
             continue;
         const double number = value->get<double>();
-        if (number >= range.min && number <= range.max && std::isfinite(number))
+        const bool aboveMin = range.aboveMin ? number > range.min : number >= range.min;
+        if (aboveMin && number <= range.max && std::isfinite(number))
             continue;
+        const std::string lower = (range.aboveMin ? "above " : "at least ") + FormatLimit(range.min);
         error = std::string(range.field) + " (" + range.className + ") is " + value->dump() +
-                (range.max == kNoLimit ? "; it is at least " + FormatLimit(range.min)
+                (range.max == kNoLimit ? "; it is " + lower
+                 : range.aboveMin      ? "; it lies " + lower + " up to " + FormatLimit(range.max)
                                        : "; it lies in " + FormatLimit(range.min) + " to " + FormatLimit(range.max));
         return false;
     }

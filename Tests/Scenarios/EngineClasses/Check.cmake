@@ -59,3 +59,11 @@ message("low band ${low}, high band ${high}, tail ${tail}")
 if(low LESS 0.15 OR high GREATER 0.1 OR tail LESS 0.01)
     message(FATAL_ERROR "the filter or the reverb zone did not shape the sound: low ${low}, high ${high}, tail ${tail}")
 endif()
+
+# The data reads back with the classes its own class list keeps, and writes
+# the same bytes again (a reverb zone of a kit preset is written with the
+# preset's values, which its load gives it).
+execute_process(COMMAND ${BUILDER} --check ${DATA} RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the data does not read back: ${report}")
+endif()
