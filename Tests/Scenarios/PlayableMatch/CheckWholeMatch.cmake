@@ -3,7 +3,7 @@
 # same text and leave the same preference file byte for byte; another seed
 # plays another match. Matches of this input take one and a half to six
 # minutes, and which seeds end within three moves with any change to the
-# engine or the scenes: seeds 1 and 5 do (of 1-8).
+# engine or the scenes: seeds 3 and 4 do (1 does not).
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
@@ -13,7 +13,7 @@ function(play seed name)
     set(${name} "${out}" PARENT_SCOPE)
 endfunction()
 
-play(1 first)
+play(3 first)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -29,7 +29,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(1 second)
+play(3 second)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -40,7 +40,7 @@ if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
 
-play(5 other)
+play(4 other)
 if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 1 and 5 logged the same match")
+    message(FATAL_ERROR "seeds 3 and 4 logged the same match")
 endif()
