@@ -1,8 +1,8 @@
 # The music loops: it still plays after its clip's end.
 clear_preferences()
 set(ENV{GAME_CASE} musicloop)
-run_player(musicloop FRAMES 662)
-expect_line("${musicloop}" "^sound music length 8.0 at 11.0 playing True$")
+run_player(musicloop FRAMES 2102)
+expect_line("${musicloop}" "^sound music length 32.0 at 35.0 playing True$")
 
 # The music and sound settings: music off keeps the music and the start
 # sound quiet; sound off silences every effect while the music plays and

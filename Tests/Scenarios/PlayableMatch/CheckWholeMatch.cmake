@@ -3,10 +3,9 @@
 # same text and leave the same preference file byte for byte; another seed
 # plays another match. Nothing is drawn (-nographics): the drawn game has its
 # own picture checks (CheckWindow.cmake). Matches of this input take one and
-# a half to six minutes of game time, and which seeds end, and how soon,
-# change with any change to the engine or the scenes; of seeds 1-8 seeds 1, 3
-# and 6 end within the 180 s, seed 6 first (frame 6669) and seed 3 next
-# (6866), so those two are played: the runs end a second after the result.
+# a half to six minutes of game time, and which seeds end within three
+# minutes changes with any change to the engine or the scenes: seeds 3 and 4
+# do (1 does not); the runs end a second after the result.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
@@ -17,7 +16,7 @@ function(play seed name)
     set(${name} "${out}" PARENT_SCOPE)
 endfunction()
 
-play(6 first)
+play(3 first)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -33,7 +32,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(6 second)
+play(3 second)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -44,7 +43,7 @@ if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
 
-play(3 other)
+play(4 other)
 if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 6 and 3 logged the same match")
+    message(FATAL_ERROR "seeds 3 and 4 logged the same match")
 endif()

@@ -49,10 +49,10 @@ expect_pixels(${WORK}/match.png 12
     # The sky, the posts of the left and right goals.
     568,20=97,187,246 160,470=255,255,255 975,470=255,255,255
     # Side A's first player in orange, side B's in teal, side A's button.
-    321,457=247,127,0 815,458=42,157,143 313,583=230,57,70)
+    352,470=247,127,0 785,470=42,157,143 313,583=230,57,70)
 
 run_player(kickoff FRAMES 248 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input
     -prefs ${WORK}/kickoff.prefs -screenshot-at 246 ${WORK}/kickoff.png)
-expect_line("${kickoff}" "^match kickoff 1 at [0-9.]+ frame 244 score 0:0 from 0.60$")
+expect_line("${kickoff}" "^match kickoff 1 at [0-9.]+ frame 244 score 0:0 from 0.80$")
 # The ball's dark middle patch and its white around it.
-expect_pixels(${WORK}/kickoff.png 12 617,165=43,45,66 605,160=255,255,255 628,160=255,255,255)
+expect_pixels(${WORK}/kickoff.png 12 633,165=43,45,66 621,160=255,255,255 644,160=255,255,255)

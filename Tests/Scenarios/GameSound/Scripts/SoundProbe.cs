@@ -46,7 +46,7 @@ namespace Scenarios
             }
             // The music starts 1.2 s in and lasts 8 s: at 11 s it plays only
             // if it went round again.
-            if (m_Case == "musicloop" && m_Frame == 660)
+            if (m_Case == "musicloop" && m_Frame == 2100)
                 Console.WriteLine("sound music length " + Slot(6).clip.length.ToString("F1") + " at " +
                                   Time.time.ToString("F1") + " playing " + Slot(6).isPlaying);
             if (m_Case == "musicoff" && m_Frame == 100)

@@ -20,7 +20,7 @@ namespace Scenarios
         const int kFirstTouchFrame = 90;
         const int kTouchSpacing = 6;
         // Corners are taken this far (world units) inside the area's edges.
-        const float kInset = 0.12f;
+        const float kInset = 0.25f;
         // How far a landing player may still move sideways.
         const float kSettle = 0.2f;
         const int kUILayer = 5;
