@@ -10,8 +10,12 @@ all: build
 deps:
 	@tools/install-deps
 
+# A configured build folder is configured again only when CMAKE_FLAGS are given:
+# the build itself re-runs cmake when a CMakeLists file or a globbed folder
+# changes, so a build with nothing changed regenerates nothing.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@if [ -n "$(CMAKE_FLAGS)" ] || [ ! -f $(BUILD)/build.ninja ]; then \
+		cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null; fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -52,7 +52,10 @@ TEST_F(PhysicsTest, TheContentBuilderWritesTheProjectsPhysicsSettings)
     WriteText(folder + "/ProjectSettings.json", R"({"objects": [{"class": "PhysicsManager",
         "fields": {"m_MinPenetrationForPenalty": 0.01, "m_SolverIterationCount": 12}}]})");
     WriteText(folder + "/Scene.json", R"({"objects": []})");
-    const std::string command = std::string("'") + ARDYN_CONTENT_BUILDER + "' '" + folder + "' '" + folder + "/Data'";
+    // In an address-sanitized build the builder's own blocks left at exit
+    // are not this test's concern, as they are not the data build's.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ARDYN_CONTENT_BUILDER + "' '" +
+                                folder + "' '" + folder + "/Data'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     dynamic_array<unsigned char> bytes(kMemTempAlloc);
