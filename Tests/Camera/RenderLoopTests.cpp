@@ -9,8 +9,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -27,6 +29,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Camera/ScopedQualityLevel.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 #include "Tests/Support/TestLoopMaterials.h"
@@ -114,6 +117,27 @@ class RecordingCallback : public RenderQueueCallback
 {
 public:
     void RenderAtQueue(int queue) override { RecordedQuadDraws().push_back("callback " + std::to_string(queue)); }
+};
+
+// Records, with each draw, the scissor rectangle in force (or "off").
+class ScissorQuad : public TestQuadRenderer
+{
+public:
+    using TestQuadRenderer::TestQuadRenderer;
+    void Render(int subsetIndex, const ChannelBindings& channels) override
+    {
+        TestQuadRenderer::Render(subsetIndex, channels);
+        GfxDevice& device = GetGfxDevice();
+        std::string text = "off";
+        if (device.IsScissorEnabled())
+        {
+            int rect[4];
+            device.GetScissorRect(rect);
+            text = std::to_string(rect[0]) + " " + std::to_string(rect[1]) + " " + std::to_string(rect[2]) + " " +
+                   std::to_string(rect[3]);
+        }
+        RecordedQuadDraws().back() += " scissor " + text;
+    }
 };
 
 const char* const kOnePass = "Shader \"One\" { SubShader { Pass { } } }";
@@ -340,6 +364,67 @@ TEST_F(RenderLoopTest, ObjectsWithoutForwardOrVertexLitSubShadersGetNoEntriesAnd
     EXPECT_TRUE(list.objects[2].usesVertexLitSubShader);
     EXPECT_EQ(uint32_t(Quorvane::kLightModeVertex) << kForwardLightModeShift | kForwardFirstPassFlag,
               list.passes[1].data);
+}
+
+// Each additive pass of a local light draws inside the light's screen
+// rectangle; a directional light's covers the view, and the scissor is off
+// again for what follows.
+TEST_F(RenderLoopTest, AdditiveLocalLightsDrawScissoredToTheirScreenRectangle)
+{
+    QualityLevel quality(0, 0, 0.0f);
+    quality.Get().pixelLightCount = 4;
+    const int baseAndAdd = Material("Shader \"F\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } } "
+                                    "Pass { Tags { \"LightMode\"=\"ForwardAdd\" } } } }");
+    m_Quads.push_back(std::make_unique<ScissorQuad>("lit"));
+    m_Quads.back()->SetMaterials({baseAndAdd});
+    CullOutput results;
+    FillResults(results);
+    results.cullLights = true;
+    struct LightCase
+    {
+        int type;
+        Rectf screenRect;
+    };
+    // The point light first: pixel lights go by importance, the brighter
+    // first.
+    const LightCase cases[] = {{kLightKindPoint, Rectf(0.25f, 0.5f, 0.25f, 0.5f)},
+                               {kLightKindSpot, Rectf(0.0f, 0.0f, 0.5f, 0.5f)},
+                               {kLightKindDirectional, Rectf(0, 0, 1, 1)},
+                               {kLightKindDirectional, Rectf(0, 0, 1, 1)}};
+    float intensity = 0.9f;
+    for (const LightCase& c : cases)
+    {
+        Light& light = MakeLight("Light", c.type);
+        light.SetIntensity(intensity);
+        intensity -= 0.2f;
+        light.SetRange(100.0f);
+        light.SetSpotAngle(179.0f);
+        light.SetRenderMode(kLightRenderImportant);
+        CulledLight culled;
+        culled.light = &light;
+        culled.type = c.type;
+        culled.renderMode = kLightRenderImportant;
+        culled.cullingMask = -1;
+        culled.onScreen = true;
+        culled.screenRect = c.screenRect;
+        results.objectLightIndices.push_back(int(results.activeLights.lights.size()));
+        results.activeLights.lights.push_back(culled);
+    }
+    results.objectLightOffsets = {0, 4};
+    RunRenderLoop(m_Camera->GetRenderLoop(), Camera::kRenderPathForward, results, false);
+
+    const Rectf view = m_Camera->GetCurrentTargetRect();
+    auto expected = [&](const Rectf& r) {
+        const RectInt pixels = FlipRectForDevice(RectfToRectInt(
+            Rectf(view.x + r.x * view.width, view.y + r.y * view.height, r.width * view.width, r.height * view.height)));
+        return "render lit 0 scissor " + std::to_string(pixels.x) + " " + std::to_string(pixels.y) + " " +
+               std::to_string(pixels.width) + " " + std::to_string(pixels.height);
+    };
+    ASSERT_GT(view.width, 0.0f);
+    EXPECT_EQ((std::vector<std::string>{"render lit 0 scissor off", expected(cases[0].screenRect),
+                                        expected(cases[1].screenRect), "render lit 0 scissor off"}),
+              RecordedQuadDraws());
+    EXPECT_FALSE(GetGfxDevice().IsScissorEnabled());
 }
 
 TEST_F(RenderLoopTest, EqualOnePassObjectsBatchAndTwoPassObjectsDoNot)
