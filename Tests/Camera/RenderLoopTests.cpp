@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/CameraUtilities.h"
@@ -330,6 +331,51 @@ TEST_F(RenderLoopTest, RenderingPathsFallBackByDeviceAndProjection)
             << ", level " << c.shaderLevel << ", ortho " << c.orthographic;
     }
     settings.m_MobileRenderingPath = savedPath;
+}
+
+// A deferred camera culls per-object lights only when some material of its
+// renderers has no deferred subshader and is drawn forward afterwards; the
+// forward path without dual lightmaps reads single lightmaps.
+TEST_F(RenderLoopTest, ADeferredCameraCullsObjectLightsOnlyForMaterialsItDrawsForward)
+{
+    GetGpuCaps().hasDeferredLighting = true;
+    GetGpuCaps().shaderLevel = 30;
+    const int deferred = Material("Shader \"D\" { SubShader { Pass { Tags { \"LightMode\"=\"PrepassBase\" } } "
+                                  "Pass { Tags { \"LightMode\"=\"PrepassFinal\" } } } }");
+    const int forward = Material(kOnePass);
+    struct Case
+    {
+        int path;
+        std::vector<std::vector<int>> renderers;
+        bool perObjectLights;
+        bool singleLightmaps;
+    };
+    const Case cases[] = {
+        {Camera::kRenderPathPrePass, {{deferred}, {deferred}}, false, false},
+        {Camera::kRenderPathPrePass, {{deferred}, {deferred, forward}}, true, false},
+        {Camera::kRenderPathPrePass, {{forward}}, true, false},
+        {Camera::kRenderPathForward, {{deferred}}, true, true},
+        {Camera::kRenderPathVertex, {{forward}}, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        m_Quads.clear();
+        for (const std::vector<int>& materials : c.renderers)
+        {
+            TestQuadRenderer& quad = Quad("quad", materials, Vector3f(0, 0, 0));
+            quad.JoinScene(*GetScenePtr());
+        }
+        m_Camera->SetStoredRenderingPath(c.path);
+        ASSERT_EQ(c.path, m_Camera->ResolveRenderingPath()) << n;
+        CullOutput results;
+        CameraCullForRender(*m_Camera, results);
+        ASSERT_TRUE(results.isCulled) << n;
+        EXPECT_EQ(c.perObjectLights, results.needsPerObjectLights) << n;
+        EXPECT_EQ(c.singleLightmaps, results.forwardSingleLightmaps) << n;
+        ++n;
+    }
+    m_Quads.clear();
 }
 
 TEST_F(RenderLoopTest, ObjectsWithoutForwardOrVertexLitSubShadersGetNoEntriesAndNoLightSet)
