@@ -8,6 +8,8 @@
 #include "Runtime/Animator/movanta/ClipMuscleConstant.h"
 #include "Runtime/Animator/movanta/NameID.h"
 #include "Runtime/Core/Checksums/Crc32.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -586,12 +588,24 @@ AvatarTransformBindings* CreateExposedTransformBindings(Transform& root, const A
     std::vector<PathEntry> table;
     BuildTransformPathTable(root, Crc32Init(), table, &avatar, false);
     std::vector<ExposedTransform> kept;
+    const skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
     for (const PathEntry& entry : table)
     {
-        // Skinned meshes are not built: an exposed transform is driven by its
-        // own node, never by a mesh's root bone.
-        if (entry.transform->GetParent() == &root && entry.skeletonIndex != -1)
-            kept.push_back({entry.transform, entry.skeletonIndex, entry.skeletonIndex});
+        if (entry.transform->GetParent() != &root)
+            continue;
+        // A skinned mesh on an exposed transform follows its root bone.
+        int32_t driving = entry.skeletonIndex;
+        Ardyn::GameObject* gameObject = entry.transform->GetGameObject();
+        SkinnedMeshRenderer* skin = gameObject != nullptr ? gameObject->QueryComponent<SkinnedMeshRenderer>() : nullptr;
+        Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
+        if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0 && skeleton != nullptr)
+        {
+            const int node = skeleton::FindValueIndex(*skeleton, mesh->GetRootBoneNameHash());
+            if (node != -1)
+                driving = node;
+        }
+        if (driving != -1)
+            kept.push_back({entry.transform, entry.skeletonIndex, driving});
     }
     bindings->exposedCount = uint32_t(kept.size());
     bindings->exposed = memory::NewBlobArray<ExposedTransform>(allocator, kept.size());

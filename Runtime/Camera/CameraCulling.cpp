@@ -5,12 +5,15 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/ReplacementShaderLoop.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 void CameraCullForRender(Camera& camera, CullOutput& results)
@@ -89,6 +92,34 @@ void PrepareTerrainGroup(CullOutput& results)
     results.visible[kCullGroupTerrain].reserve(size_t(group.count));
 }
 
+namespace
+{
+// Whether some renderer of the groups has a material whose shader the
+// deferred path cannot draw: such objects are drawn forward afterwards and
+// need their own lights.
+bool AnyMaterialDrawnForward(const CullOutput& results)
+{
+    for (int group = 0; group < kCullGroupCount; ++group)
+    {
+        const RendererGroup& nodes = results.groups[group];
+        for (int i = 0; i < nodes.count; ++i)
+        {
+            const BaseRenderer* renderer = nodes.nodes[i].renderer;
+            if (renderer == nullptr)
+                continue;
+            for (int m = 0; m < renderer->GetMaterialCount(); ++m)
+            {
+                LoopMaterial material;
+                if (ResolveRendererMaterial(*renderer, m, material) && material.shader.form != nullptr &&
+                    material.shader.form->GetSubShaderForPath(Quorvane::kRenderPathDeferredLighting) == -1)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
 void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
 {
     Scene* scene = GetScenePtr();
@@ -140,7 +171,11 @@ void PrepareCullOutput(Camera& camera, int options, CullOutput& results)
     results.shadowCullData.cullResults = &results;
     results.renderPath = camera.ResolveRenderingPath();
     results.needsPerObjectLights =
-        results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex;
+        results.renderPath == Camera::kRenderPathForward || results.renderPath == Camera::kRenderPathVertex ||
+        (results.renderPath == Camera::kRenderPathPrePass && AnyMaterialDrawnForward(results));
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    results.forwardSingleLightmaps = results.renderPath == Camera::kRenderPathForward &&
+                                     !(lightmaps != nullptr && lightmaps->UseDualLightmapsInForward());
     results.replacementShaderID = camera.GetReplacementShaderID();
     results.replacementTagSet = !camera.GetReplacementTag().empty();
     results.replacementTagID = results.replacementTagSet ? GetShaderTagID(camera.GetReplacementTag().c_str()) : 0;

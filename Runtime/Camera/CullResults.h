@@ -120,6 +120,9 @@ struct CullOutput
     OcclusionKit::Visibility* occlusionVisibility = nullptr;
     bool cullLights = false;
     bool needsPerObjectLights = false;
+    // The forward path without dual lightmaps: lightmapped objects read
+    // their single lightmap.
+    bool forwardSingleLightmaps = false;
     int renderPath = 1;
     int replacementShaderID = 0;
     int replacementTagID = 0;

@@ -12,10 +12,12 @@
 #include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/QueueCallbacks.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererBatcher.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/ShadowKeywords.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -258,6 +260,12 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
     const bool scissorWasOn = device.IsScissorEnabled();
     int savedScissor[4];
     device.GetScissorRect(savedScissor);
+    // Additive local lights touch only their screen rectangle; the camera's
+    // pixel rectangle (or the whole intermediate target) is what it maps to.
+    const Rectf targetRect = loop.camera->GetCurrentTargetRect();
+    const int lightViewport[4] = {int(targetRect.x), int(targetRect.y), int(targetRect.width),
+                                  int(targetRect.height)};
+    const ShadowCullData* shadowCullData = loop.cullResults != nullptr ? &loop.cullResults->shadowCullData : nullptr;
 
     device.SetViewMatrix(loop.worldToCamera);
     // The sRGB write switch and the no-clear hook do nothing on the OpenGL
@@ -301,7 +309,9 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
         state.pass = int(passData.data & kPassIndexMask);
         const ObjectLightSet& lightSet = list.lights.sets[size_t(entry.lightSet)];
         state.lights = &lightSet;
-        state.receivesShadows = shadowsOn && renderer.GetReceiveShadows();
+        // Beyond the receiver volume no shadow map covers the object.
+        state.receivesShadows = shadowsOn && renderer.GetReceiveShadows() && shadowCullData != nullptr &&
+                                IsInShadowCullVolume(*shadowCullData, node.worldAABB);
         state.lightmapIndex = object.lightmapIndex;
         const bool staticBatched = object.staticBatchIndex != 0;
         const Vector4f tiling = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
@@ -338,6 +348,9 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
                 if (light == nullptr)
                     continue;
                 SetupForwardAddLight(*light, i == lightSet.additiveCount - 1 ? lightSet.lastAdditiveFade : 1.0f);
+                const bool scissored = light->type != kLightKindDirectional;
+                if (scissored)
+                    SetupLightScissor(light->screenRect, lightViewport, false, device);
                 const ShadowedLight* shadowed = state.receivesShadows ? FindShadowedLight(shadows, light) : nullptr;
                 if (shadowed != nullptr)
                     ForwardSetupShadowReceiver(*shadowed, loop);
@@ -352,6 +365,10 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
                     device.SetWorldMatrixAndFlags(node.worldMatrix, unsigned(node.transformType));
                     renderer.Render(object.subsetIndex, *addChannels);
                 }
+                if (scissored)
+                    ApplyLightScissor(scissorWasOn ? 1 : 0,
+                                      RectInt(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]),
+                                      device);
             }
             // The pass set here is not the one a following equal state
             // would reuse.
@@ -405,10 +422,8 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
     ReleaseForwardShadows(shadows);
     SetShadowsOffKeywords();
     SetActiveRendererProperties(nullptr);
-    if (scissorWasOn)
-        device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
-    else
-        device.DisableScissor();
+    ApplyLightScissor(scissorWasOn ? 1 : 0,
+                      RectInt(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]), device);
     callbacks.RunRemaining();
     device.SetViewMatrix(loop.worldToCamera);
 }

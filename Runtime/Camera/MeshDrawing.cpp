@@ -4,7 +4,9 @@
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/TransformVertices.h"
 
 namespace
 {
@@ -98,4 +100,56 @@ int AppendIndicesWithOffset(uint16_t* destination, int written, const uint16_t* 
     if (strip && (count & 1) != 0)
         Put(destination, at, indices[count - 1] + vertexOffset);
     return at - written;
+}
+
+uint8_t* CopyBatchStreams(const VertexBufferData& data, uint8_t* destination, uint32_t firstVertex, uint32_t count,
+                          uint32_t channelMask, const Matrix4x4f& matrix)
+{
+    // Read again for every vertex (stride 0) where a channel is missing.
+    alignas(16) static const uint8_t kZeros[16] = {};
+    void* sources[kShaderChannelCount] = {};
+    int strides[kShaderChannelCount] = {};
+    int streamUsed = -1;
+    bool multipleStreams = false;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((channelMask & (1u << channel)) == 0)
+            continue;
+        const ChannelInfo& info = data.channels[channel];
+        if (!info.IsValid() || data.buffer == nullptr || info.stream >= kMaxVertexStreams)
+        {
+            sources[channel] = const_cast<uint8_t*>(kZeros);
+            multipleStreams = true;
+            continue;
+        }
+        const StreamInfo& stream = data.streams[info.stream];
+        sources[channel] = data.buffer + stream.offset + size_t(firstVertex) * stream.stride + info.offset;
+        strides[channel] = stream.stride;
+        if (streamUsed != -1 && streamUsed != info.stream)
+            multipleStreams = true;
+        streamUsed = info.stream;
+    }
+    return TransformVertices(StrideIterator<Vector3f>(sources[kShaderChannelVertex], strides[kShaderChannelVertex]),
+                             StrideIterator<Vector3f>(sources[kShaderChannelNormal], strides[kShaderChannelNormal]),
+                             StrideIterator<ColorRGBA32>(sources[kShaderChannelColor], strides[kShaderChannelColor]),
+                             StrideIterator<Vector2f>(sources[kShaderChannelTexCoord0],
+                                                      strides[kShaderChannelTexCoord0]),
+                             StrideIterator<Vector2f>(sources[kShaderChannelTexCoord1],
+                                                      strides[kShaderChannelTexCoord1]),
+                             StrideIterator<Vector4f>(sources[kShaderChannelTangent], strides[kShaderChannelTangent]),
+                             destination, matrix, count, multipleStreams);
+}
+
+int CopyBatchVertices(const Matrix4x4f& matrix, const VertexBufferData& data, uint32_t firstVertex,
+                      uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, int baseVertex,
+                      bool strip, uint32_t channelMask, uint8_t* vertexOut, uint16_t* indexBase,
+                      int indicesWritten)
+{
+    CopyBatchStreams(data, vertexOut, firstVertex, vertexCount, channelMask, matrix);
+    if (baseVertex == 0)
+    {
+        const int before = indicesWritten;
+        return AppendIndices(indexBase, indicesWritten, indices, int(indexCount), strip) - before;
+    }
+    return AppendIndicesWithOffset(indexBase, indicesWritten, indices, 0, int(indexCount), baseVertex, strip);
 }

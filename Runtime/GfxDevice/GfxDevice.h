@@ -165,6 +165,12 @@ public:
                          uint32_t indexCount);
     int DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex* vertices, uint32_t vertexCount,
                            const uint16_t* indices, uint32_t indexCount, uint32_t color);
+    // For batch routines that write their geometry themselves: where the
+    // next vertex and index go and how many are written so far (false
+    // without a chunk), then the counts they wrote; returns the mesh count.
+    bool GetDynamicBatchWrite(uint8_t*& vertices, uint16_t*& indices, uint32_t& verticesWritten,
+                              uint32_t& indicesWritten) const;
+    int CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount);
     void EndDynamicBatching(unsigned transformFlags);
     void AddBatchingStats(int triangles, int vertices, int calls);
     static int GetStaticBatchIndexCapacity() { return kStaticBatchIndexCapacity; }

@@ -347,6 +347,29 @@ int GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData
     return ++batch.meshCount;
 }
 
+bool GfxDevice::GetDynamicBatchWrite(uint8_t*& vertices, uint16_t*& indices, uint32_t& verticesWritten,
+                                     uint32_t& indicesWritten) const
+{
+    const DynamicBatch& batch = m_DynamicBatch;
+    vertices = batch.vertexWrite;
+    indices = batch.indexWrite;
+    verticesWritten = batch.vertices;
+    indicesWritten = batch.indices;
+    return batch.chunkObtained && batch.vertexWrite != nullptr && batch.indexWrite != nullptr;
+}
+
+int GfxDevice::CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount)
+{
+    DynamicBatch& batch = m_DynamicBatch;
+    if (batch.vertexWrite != nullptr)
+        batch.vertexWrite += size_t(vertexCount) * batch.stride;
+    if (batch.indexWrite != nullptr)
+        batch.indexWrite += indexCount;
+    batch.vertices += vertexCount;
+    batch.indices += indexCount;
+    return ++batch.meshCount;
+}
+
 int GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex* vertices,
                                   uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                   uint32_t color)

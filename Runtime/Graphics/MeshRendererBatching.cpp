@@ -236,9 +236,26 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
                 IndexBufferData indices;
                 drawn.mesh->GetIndexBufferData(indices);
                 drawn.mesh->SetRenderFence(fence);
-                device.DynamicBatchMesh(entries[i].worldMatrix, vertices, drawn.submesh->firstVertex,
-                                        drawn.submesh->vertexCount, indices.indices, drawn.submesh->firstByte,
-                                        drawn.submesh->indexCount);
+                const SubMesh& range = *drawn.submesh;
+                uint8_t* vertexOut = nullptr;
+                uint16_t* indexOut = nullptr;
+                uint32_t verticesWritten = 0, indicesWritten = 0;
+                // Quads become triangles on the way in: the device expands
+                // them.
+                if (range.topology != kPrimitiveQuads && indices.indices != nullptr &&
+                    device.GetDynamicBatchWrite(vertexOut, indexOut, verticesWritten, indicesWritten))
+                {
+                    const uint16_t* source = reinterpret_cast<const uint16_t*>(
+                        reinterpret_cast<const uint8_t*>(indices.indices) + range.firstByte);
+                    const int written = CopyBatchVertices(
+                        entries[i].worldMatrix, vertices, range.firstVertex, range.vertexCount, source,
+                        range.indexCount, int(verticesWritten) - int(range.firstVertex), IsStrip(range),
+                        vboChannels, vertexOut, indexOut - indicesWritten, int(indicesWritten));
+                    device.CommitDynamicBatchMesh(range.vertexCount, uint32_t(written));
+                }
+                else
+                    device.DynamicBatchMesh(entries[i].worldMatrix, vertices, range.firstVertex, range.vertexCount,
+                                            indices.indices, range.firstByte, range.indexCount);
             }
             // A uniformly scaled batch is drawn as non-uniform: its vertices
             // are already in world space with their scale.

@@ -306,6 +306,8 @@ void SkinnedMeshRenderer::SubmitSkin(SkinJob& job, bool lastGPUJob, uint32_t fen
         device.UpdateSkinBonePoses(job.gpuSkinningInfo, job.boneCount, job.boneMatrices);
         ReleaseSkinJob(job);
         device.SkinOnGPU(job.gpuSkinningInfo, lastGPUJob);
+        // The transform-feedback pass is a draw of the mesh's vertices.
+        device.GetFrameStats().AddDrawCall(0, job.vertexCount);
         return;
     }
     m_CachedMesh->SetRenderFence(fence);

@@ -17,6 +17,8 @@
 #include "Runtime/Core/Checksums/Crc32.h"
 #include "Runtime/Core/JobScheduler.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -344,6 +346,56 @@ TEST(AnimatorBindingSets, TheFirstTransformOfAPathInPreOrderBinds)
     EXPECT_EQ(scene.lid, bindings->transformTargets[lid].transform);
     EXPECT_NE(second, bindings->transformTargets[lid].transform);
     DestroyAnimatorGenericBindings(bindings, allocator);
+}
+
+// In a flattened hierarchy an exposed transform follows its own node, and
+// one with a skinned mesh follows the mesh's root bone, even when the
+// transform itself names no node.
+TEST(AnimatorBindingSets, ExposedTransformsFollowTheirNodeOrTheirSkinnedMeshsRootBone)
+{
+    memory::ChainedAllocator allocator;
+    skeleton::Skeleton* skeleton =
+        MakeSkeleton(allocator, {-1, 0, 1}, {0, Hash("Hips"), Hash("Hips/Spine")});
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, skeleton::MakeSkeletonPose(*skeleton, allocator),
+                                                    skeleton::MakeSkeletonPose(*skeleton, allocator), nullptr,
+                                                    nullptr, -1, xform(), allocator);
+    // The flattened rule names nodes by the transforms' own names.
+    uint32_t* names = memory::NewBlobArray<uint32_t>(allocator, 3);
+    names[0] = Hash("Rig");
+    names[1] = Hash("Hips");
+    names[2] = Hash("Spine");
+    constant->m_SkeletonNameIDArray.Set(names);
+    constant->m_SkeletonNameIDCount = 3;
+
+    Transform* root = CreateGameObject("Rig", "Transform", nullptr)->GetTransform();
+    Transform* spine = AddChild(*root, "Spine");
+    Transform* body = AddChild(*root, "Body");
+    AddChild(*root, "Loose");
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->SetRootBoneNameHash(Hash("Hips"));
+    SkinnedMeshRenderer* skin =
+        static_cast<SkinnedMeshRenderer*>(AddComponentFromScript(*body->GetGameObject(), "SkinnedMeshRenderer"));
+    ASSERT_NE(nullptr, skin);
+    skin->SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh->GetInstanceID()));
+
+    AvatarTransformBindings* bindings = CreateExposedTransformBindings(*root, *constant, allocator);
+    ASSERT_EQ(2u, bindings->exposedCount);
+    struct Case
+    {
+        Transform* transform;
+        int32_t skeletonIndex, drivingIndex;
+    };
+    const Case cases[] = {{spine, 2, 2}, {body, -1, 1}};
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(cases[i].transform, bindings->exposed[i].transform) << i;
+        EXPECT_EQ(cases[i].skeletonIndex, bindings->exposed[i].skeletonIndex) << i;
+        EXPECT_EQ(cases[i].drivingIndex, bindings->exposed[i].drivingIndex) << i;
+    }
+    DestroyAvatarTransformBindings(bindings, allocator);
+    DestroyObjectImmediate(root->GetGameObject());
+    DestroyObjectImmediate(mesh);
 }
 
 namespace

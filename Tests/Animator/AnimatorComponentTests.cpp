@@ -179,6 +179,88 @@ TEST(AnimatorComponent, AnAdditiveLayerBlendsTheLoopOfALoopBlendClip)
     DestroyObjectImmediate(ramp);
 }
 
+// A blend tree of 128 leaves, all weighted at once (seven levels of
+// one-dimensional nodes halfway between their two children): clip k holds
+// the lid's x at k, so the layer's value is their mean, 63.5, only when
+// every leaf's value takes part.
+TEST(AnimatorComponent, ValuesBlendOverEveryLeafOfALargeBlendTree)
+{
+    const uint32_t kLeaves = 128;
+    Ardyn::GameObject* root = CreateGameObject("Prop", "Transform", nullptr);
+    Transform* lid = CreateGameObject("Lid", "Transform", nullptr)->GetTransform();
+    lid->SetParent(root->GetTransform());
+    std::vector<AnimationClip*> clips;
+    std::vector<int> clipIDs;
+    for (uint32_t k = 0; k < kLeaves; ++k)
+    {
+        AnimationClip* clip = NewAsset<AnimationClip>("Level");
+        BuildGenericClip(*clip, {{TransformBinding("Lid", 1), {Flat(float(k)), Flat(0), Flat(0)}}}, 0, 1, true);
+        clips.push_back(clip);
+        clipIDs.push_back(clip->GetInstanceID());
+    }
+
+    memory::ChainedAllocator allocator;
+    // Nodes in breadth-first order: node n's children are 2n + 1 and 2n + 2;
+    // the last kLeaves nodes are the leaves, clip IDs 1.. in order.
+    const uint32_t nodeCount = 2 * kLeaves - 1;
+    BlendTreeConstant* tree = memory::NewBlob<BlendTreeConstant>(allocator);
+    OffsetPtr<BlendTreeNodeConstant>* nodes =
+        memory::NewBlobArray<OffsetPtr<BlendTreeNodeConstant>>(allocator, nodeCount);
+    for (uint32_t n = 0; n < nodeCount; ++n)
+    {
+        BlendTreeNodeConstant* node = memory::NewBlob<BlendTreeNodeConstant>(allocator);
+        if (n < kLeaves - 1)
+        {
+            node->m_BlendType = 0;
+            node->m_BlendEventID = 1000;
+            node->m_ChildCount = 2;
+            uint32_t* children = memory::NewBlobArray<uint32_t>(allocator, 2);
+            children[0] = 2 * n + 1;
+            children[1] = 2 * n + 2;
+            node->m_ChildIndices.Set(children);
+            Blend1dDataConstant* data = memory::NewBlob<Blend1dDataConstant>(allocator);
+            float* thresholds = memory::NewBlobArray<float>(allocator, 2);
+            thresholds[0] = 0;
+            thresholds[1] = 1;
+            data->m_ChildCount = 2;
+            data->m_ChildThresholdArray.Set(thresholds);
+            node->m_Blend1dData.Set(data);
+        }
+        else
+        {
+            const uint32_t leaf = n - (kLeaves - 1);
+            node->m_ClipID = leaf + 1;
+            node->m_ClipIndex = leaf;
+            node->m_Duration = 1;
+        }
+        nodes[n].Set(node);
+    }
+    tree->m_NodeCount = nodeCount;
+    tree->m_NodeArray.Set(nodes);
+    StateConstant* state =
+        CreateStateConstant(nullptr, 0, 1, false, false, 0, &tree, 1, Hash("Mix"), Hash("Mix"), 0, true, allocator);
+    state->m_PathID = Hash("Base Layer.Mix");
+    StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
+    LayerConstant* layer = CreateLayerConstant(0, 0, allocator);
+    ValueArrayConstant* parameters = NewParameters(allocator, {kFloatType});
+    ValueArray* defaults = MakeValueArray(*parameters, allocator);
+    defaults->m_FloatValues[0] = 0.5f;
+    ControllerConstant* constant =
+        CreateControllerConstant(1, &layer, 1, &machine, parameters, defaults, allocator);
+
+    AnimatorController* controller = NewAsset<AnimatorController>("Mixes");
+    LoadFromRecord(*controller, ControllerRecord("Mixes", *constant, allocator, movanta::TOSVector(), clipIDs));
+    Animator* animator = static_cast<Animator*>(AddComponentFromScript(*root, "Animator"));
+    animator->SetController(controller);
+    Animator* list[] = {animator};
+    UpdateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    EXPECT_NEAR(63.5f, lid->GetLocalPosition().x, 1e-3f);
+    DestroyObjectImmediate(root);
+    DestroyObjectImmediate(controller);
+    for (AnimationClip* clip : clips)
+        DestroyObjectImmediate(clip);
+}
+
 TEST(AnimatorComponent, StringToHashIsZlibsCrcAndZeroForEmpty)
 {
     const char* names[] = {"Hop", "Base Layer.Idle", "\xc3\xa9t\xc3\xa9"};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "Runtime/Camera/RendererBatcher.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
@@ -62,6 +64,73 @@ TEST(MeshDrawing, IndexAppendsJoinStripsKeepingTheirWinding)
     uint16_t out[8] = {};
     EXPECT_EQ(3, AppendIndicesWithOffset(out, 0, source, 2, 3, 1, false));
     EXPECT_EQ((std::vector<uint16_t>{5, 6, 7}), std::vector<uint16_t>(out, out + 3));
+}
+
+// A range of a mesh copied into a batch: positions through the matrix,
+// normals turned and kept at their length under a uniform scale, each
+// channel read from its own stream, a channel the mesh lacks written as
+// zeros, and the indices rebased onto the batch and joined to its strip.
+TEST(MeshDrawing, BatchCopiesTransformEachStreamsChannelsAndRebaseTheIndices)
+{
+    // Stream 0: positions (12 bytes); stream 1: normal and first texture
+    // coordinates (20 bytes). Three vertices; the copy takes the last two.
+    const float positions[] = {9, 9, 9, 1, 0, 0, 0, 1, 0};
+    const float extras[] = {0, 0, 0, 0, 0, 0, 0, -1, 0.25f, 0.5f, 1, 0, 0, 0.75f, 1};
+    std::vector<uint8_t> buffer(sizeof(positions) + sizeof(extras));
+    std::memcpy(buffer.data(), positions, sizeof(positions));
+    std::memcpy(buffer.data() + sizeof(positions), extras, sizeof(extras));
+    VertexBufferData data;
+    data.buffer = buffer.data();
+    data.bufferSize = int(buffer.size());
+    data.vertexCount = 3;
+    data.streams[0].offset = 0;
+    data.streams[0].stride = 12;
+    data.streams[1].offset = uint32_t(sizeof(positions));
+    data.streams[1].stride = 20;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    data.channels[kShaderChannelNormal] = ChannelInfo{1, 0, 0, 3};
+    data.channels[kShaderChannelTexCoord0] = ChannelInfo{1, 12, 0, 2};
+
+    // A uniform scale of 2, a quarter turn about z and a move by (10, 0, 0).
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix.Get(0, 0) = 0, matrix.Get(0, 1) = -2, matrix.Get(1, 0) = 2, matrix.Get(1, 1) = 0;
+    matrix.Get(2, 2) = 2, matrix.Get(0, 3) = 10;
+    // The colour is asked for but absent.
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) |
+                          (1u << kShaderChannelTexCoord0);
+    ASSERT_EQ(36, GetChannelMaskStride(mask));
+    std::vector<uint8_t> vertices(2 * 36, 0xAB);
+    // The batch already holds a strip ending in index 3 and 4 vertices.
+    std::vector<uint16_t> indices = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0};
+    const uint16_t source[] = {1, 2, 1};
+    const int written = CopyBatchVertices(matrix, data, 1, 2, source, 3, 4 - 1, true, mask, vertices.data(),
+                                          indices.data(), 4);
+    EXPECT_EQ(6, written);
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 3, 3, 4, 4, 5, 4, 4}), indices);
+
+    struct Expected
+    {
+        float position[3], normal[3], uv[2];
+    };
+    const Expected expected[] = {{{10, 2, 0}, {0, 0, -1}, {0.25f, 0.5f}}, {{8, 0, 0}, {0, 1, 0}, {0.75f, 1}}};
+    for (int v = 0; v < 2; ++v)
+    {
+        float read[6];
+        std::memcpy(read, vertices.data() + v * 36, 24);
+        uint32_t colour = 1;
+        std::memcpy(&colour, vertices.data() + v * 36 + 24, 4);
+        float uv[2];
+        std::memcpy(uv, vertices.data() + v * 36 + 28, 8);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(expected[v].position[c], read[c], 1e-5f) << v << " position " << c;
+            EXPECT_NEAR(expected[v].normal[c], read[3 + c], 1e-5f) << v << " normal " << c;
+        }
+        EXPECT_EQ(0u, colour) << v;
+        EXPECT_EQ(expected[v].uv[0], uv[0]) << v;
+        EXPECT_EQ(expected[v].uv[1], uv[1]) << v;
+    }
 }
 
 class BatchingTest : public CameraTest

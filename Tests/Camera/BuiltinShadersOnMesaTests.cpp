@@ -11,6 +11,7 @@
 #include "Runtime/Camera/LensFlares.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Math/Rotations.h"
@@ -968,6 +969,74 @@ TEST_P(LitBuiltinShadersOnMesa, ADetailMeshIsLitAndCutOutOnTheForwardAndVertexLi
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(float(read[size_t(c)]), expected[size_t(c)], 3.0f) << "channel " << c << " at " << y;
         }
+    }
+}
+
+// A lightmapped Diffuse quad on the forward path reads its light from its
+// RGBM lightmap (the colour times the alpha times 8) at its second texture
+// coordinates, placed by its tiling and offset, in place of the ambient.
+TEST_P(LitBuiltinShadersOnMesa, ALightmappedDiffuseObjectReadsItsRGBMLightmapOnTheForwardPath)
+{
+    BuiltinFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    Shader* shader = DiffuseShader();
+    ASSERT_NE(shader, nullptr);
+    Material& material = DiffuseMaterial(*shader);
+
+    // The left texel is the object's light; the right one, pure red, shows
+    // only if the tiling is not applied.
+    Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    Texture2D& lightmap = *static_cast<Texture2D*>(object);
+    m_Assets.push_back(lightmap.GetInstanceID());
+    ASSERT_TRUE(lightmap.InitTexture(2, 1, kTexFormatRGBA32, 0, 1));
+    const uint8_t texels[8] = {64, 128, 32, 64, 255, 0, 0, 255};
+    std::copy(texels, texels + 8, lightmap.GetRawImageData());
+    lightmap.SetFilterMode(kTexFilterNearest);
+    lightmap.Apply(false, false);
+    LightmapSettings& settings = *GetLightmapSettingsPtr();
+    const LightmapSettings::Lightmaps savedLightmaps = settings.GetLightmaps();
+    const int savedMode = settings.GetLightmapsMode();
+    LightmapSettings::Lightmaps lightmaps(1);
+    lightmaps[0].lightmap = PPtr<Texture2D>::FromInstanceID(lightmap.GetInstanceID());
+    settings.SetLightmaps(lightmaps);
+    settings.SetLightmapsMode(LightmapSettings::kSingleLightmapsMode);
+
+    object = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    object->OnLoaded(kOnLoadedCreatedOrCloned);
+    Mesh& mesh = *static_cast<Mesh*>(object);
+    m_Assets.push_back(mesh.GetInstanceID());
+    const Vector3f corners[4] = {Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(-1, 1, 0), Vector3f(1, 1, 0)};
+    const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
+    const uint32_t indices[6] = {0, 2, 1, 1, 2, 3};
+    mesh.SetVertices(corners, 4);
+    mesh.SetNormals(normals, 4);
+    mesh.SetUV(0, uvs, 4);
+    mesh.SetUV(1, uvs, 4);
+    ASSERT_TRUE(mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles));
+
+    SceneAmbient scene(ColorRGBAf(0.2f, 0.1f, 0.3f, 1));
+    Camera& camera = MakeWhiteCamera();
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera.SetStoredRenderingPath(Camera::kRenderPathForward);
+    MeshRenderer& renderer = MakeMeshRenderer("Lightmapped", Vector3f(0, 0, 0), &mesh, material);
+    renderer.SetLightmapIndexSigned(0);
+    renderer.SetLightmapTilingOffset(Vector4f(0.5f, 1.0f, 0.0f, 0.0f));
+
+    const std::vector<uint8_t> pixels = DrawFrame();
+    settings.SetLightmaps(savedLightmaps);
+    settings.SetLightmapsMode(savedMode);
+    const std::vector<float> albedo = Albedo();
+    const float scale = float(texels[3]) / 255.0f * 8.0f;
+    for (const auto& point : {std::pair{-0.5f, -0.5f}, std::pair{0.5f, 0.5f}, std::pair{0.9f, -0.2f}})
+    {
+        const std::vector<int> read = At(pixels, point.first, point.second);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(float(read[size_t(c)]),
+                        std::min(255.0f, 255.0f * albedo[size_t(c)] * float(texels[c]) / 255.0f * scale), 3.0f)
+                << "channel " << c << " at " << point.first << ", " << point.second;
     }
 }
 

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/CameraUtilities.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -27,6 +30,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
+#include "Tests/Camera/ScopedQualityLevel.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 #include "Tests/Support/TestLoopMaterials.h"
@@ -114,6 +118,27 @@ class RecordingCallback : public RenderQueueCallback
 {
 public:
     void RenderAtQueue(int queue) override { RecordedQuadDraws().push_back("callback " + std::to_string(queue)); }
+};
+
+// Records, with each draw, the scissor rectangle in force (or "off").
+class ScissorQuad : public TestQuadRenderer
+{
+public:
+    using TestQuadRenderer::TestQuadRenderer;
+    void Render(int subsetIndex, const ChannelBindings& channels) override
+    {
+        TestQuadRenderer::Render(subsetIndex, channels);
+        GfxDevice& device = GetGfxDevice();
+        std::string text = "off";
+        if (device.IsScissorEnabled())
+        {
+            int rect[4];
+            device.GetScissorRect(rect);
+            text = std::to_string(rect[0]) + " " + std::to_string(rect[1]) + " " + std::to_string(rect[2]) + " " +
+                   std::to_string(rect[3]);
+        }
+        RecordedQuadDraws().back() += " scissor " + text;
+    }
 };
 
 const char* const kOnePass = "Shader \"One\" { SubShader { Pass { } } }";
@@ -308,6 +333,51 @@ TEST_F(RenderLoopTest, RenderingPathsFallBackByDeviceAndProjection)
     settings.m_MobileRenderingPath = savedPath;
 }
 
+// A deferred camera culls per-object lights only when some material of its
+// renderers has no deferred subshader and is drawn forward afterwards; the
+// forward path without dual lightmaps reads single lightmaps.
+TEST_F(RenderLoopTest, ADeferredCameraCullsObjectLightsOnlyForMaterialsItDrawsForward)
+{
+    GetGpuCaps().hasDeferredLighting = true;
+    GetGpuCaps().shaderLevel = 30;
+    const int deferred = Material("Shader \"D\" { SubShader { Pass { Tags { \"LightMode\"=\"PrepassBase\" } } "
+                                  "Pass { Tags { \"LightMode\"=\"PrepassFinal\" } } } }");
+    const int forward = Material(kOnePass);
+    struct Case
+    {
+        int path;
+        std::vector<std::vector<int>> renderers;
+        bool perObjectLights;
+        bool singleLightmaps;
+    };
+    const Case cases[] = {
+        {Camera::kRenderPathPrePass, {{deferred}, {deferred}}, false, false},
+        {Camera::kRenderPathPrePass, {{deferred}, {deferred, forward}}, true, false},
+        {Camera::kRenderPathPrePass, {{forward}}, true, false},
+        {Camera::kRenderPathForward, {{deferred}}, true, true},
+        {Camera::kRenderPathVertex, {{forward}}, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        m_Quads.clear();
+        for (const std::vector<int>& materials : c.renderers)
+        {
+            TestQuadRenderer& quad = Quad("quad", materials, Vector3f(0, 0, 0));
+            quad.JoinScene(*GetScenePtr());
+        }
+        m_Camera->SetStoredRenderingPath(c.path);
+        ASSERT_EQ(c.path, m_Camera->ResolveRenderingPath()) << n;
+        CullOutput results;
+        CameraCullForRender(*m_Camera, results);
+        ASSERT_TRUE(results.isCulled) << n;
+        EXPECT_EQ(c.perObjectLights, results.needsPerObjectLights) << n;
+        EXPECT_EQ(c.singleLightmaps, results.forwardSingleLightmaps) << n;
+        ++n;
+    }
+    m_Quads.clear();
+}
+
 TEST_F(RenderLoopTest, ObjectsWithoutForwardOrVertexLitSubShadersGetNoEntriesAndNoLightSet)
 {
     const int deferredOnly =
@@ -340,6 +410,67 @@ TEST_F(RenderLoopTest, ObjectsWithoutForwardOrVertexLitSubShadersGetNoEntriesAnd
     EXPECT_TRUE(list.objects[2].usesVertexLitSubShader);
     EXPECT_EQ(uint32_t(Quorvane::kLightModeVertex) << kForwardLightModeShift | kForwardFirstPassFlag,
               list.passes[1].data);
+}
+
+// Each additive pass of a local light draws inside the light's screen
+// rectangle; a directional light's covers the view, and the scissor is off
+// again for what follows.
+TEST_F(RenderLoopTest, AdditiveLocalLightsDrawScissoredToTheirScreenRectangle)
+{
+    QualityLevel quality(0, 0, 0.0f);
+    quality.Get().pixelLightCount = 4;
+    const int baseAndAdd = Material("Shader \"F\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } } "
+                                    "Pass { Tags { \"LightMode\"=\"ForwardAdd\" } } } }");
+    m_Quads.push_back(std::make_unique<ScissorQuad>("lit"));
+    m_Quads.back()->SetMaterials({baseAndAdd});
+    CullOutput results;
+    FillResults(results);
+    results.cullLights = true;
+    struct LightCase
+    {
+        int type;
+        Rectf screenRect;
+    };
+    // The point light first: pixel lights go by importance, the brighter
+    // first.
+    const LightCase cases[] = {{kLightKindPoint, Rectf(0.25f, 0.5f, 0.25f, 0.5f)},
+                               {kLightKindSpot, Rectf(0.0f, 0.0f, 0.5f, 0.5f)},
+                               {kLightKindDirectional, Rectf(0, 0, 1, 1)},
+                               {kLightKindDirectional, Rectf(0, 0, 1, 1)}};
+    float intensity = 0.9f;
+    for (const LightCase& c : cases)
+    {
+        Light& light = MakeLight("Light", c.type);
+        light.SetIntensity(intensity);
+        intensity -= 0.2f;
+        light.SetRange(100.0f);
+        light.SetSpotAngle(179.0f);
+        light.SetRenderMode(kLightRenderImportant);
+        CulledLight culled;
+        culled.light = &light;
+        culled.type = c.type;
+        culled.renderMode = kLightRenderImportant;
+        culled.cullingMask = -1;
+        culled.onScreen = true;
+        culled.screenRect = c.screenRect;
+        results.objectLightIndices.push_back(int(results.activeLights.lights.size()));
+        results.activeLights.lights.push_back(culled);
+    }
+    results.objectLightOffsets = {0, 4};
+    RunRenderLoop(m_Camera->GetRenderLoop(), Camera::kRenderPathForward, results, false);
+
+    const Rectf view = m_Camera->GetCurrentTargetRect();
+    auto expected = [&](const Rectf& r) {
+        const RectInt pixels = FlipRectForDevice(RectfToRectInt(
+            Rectf(view.x + r.x * view.width, view.y + r.y * view.height, r.width * view.width, r.height * view.height)));
+        return "render lit 0 scissor " + std::to_string(pixels.x) + " " + std::to_string(pixels.y) + " " +
+               std::to_string(pixels.width) + " " + std::to_string(pixels.height);
+    };
+    ASSERT_GT(view.width, 0.0f);
+    EXPECT_EQ((std::vector<std::string>{"render lit 0 scissor off", expected(cases[0].screenRect),
+                                        expected(cases[1].screenRect), "render lit 0 scissor off"}),
+              RecordedQuadDraws());
+    EXPECT_FALSE(GetGfxDevice().IsScissorEnabled());
 }
 
 TEST_F(RenderLoopTest, EqualOnePassObjectsBatchAndTwoPassObjectsDoNot)

@@ -212,6 +212,12 @@ TEST_P(SkinnedMeshRendererOnMesa, GpuSkinningDrawsTheSamePixelsAsTheCpu)
         ASSERT_NE(nullptr, info);
         EXPECT_EQ(4, info->GetVertexCount());
         EXPECT_EQ(renderer.GetVBO(), info->GetDestVBO());
+        // The GPU pass counts as a draw of the strip's vertices.
+        GfxDevice& device = GetGfxDevice();
+        device.GetFrameStats().ResetFrame();
+        UpdateSkinnedMeshes(1, nullptr);
+        EXPECT_EQ(1, device.GetFrameStats().GetDrawStats().calls);
+        EXPECT_EQ(4, device.GetFrameStats().GetDrawStats().vertices);
     }
     else
         EXPECT_EQ(nullptr, info);
