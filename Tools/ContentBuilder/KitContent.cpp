@@ -115,7 +115,10 @@ bool StoreInDeviceFormat(Texture2D& texture)
         return false;
     std::vector<uint8_t> argb(texture.GetRawImageData(), texture.GetRawImageData() + size_t(width) * height * 4);
     ImageView rgba;
-    if (!texture.InitTexture(width, height, kTexFormatRGBA32, texture.GetInitFlags(), 1) ||
+    // The ARGB pixels are copied out: the old buffer goes (an atlas packed
+    // without applying keeps its previous one, which would be lost here).
+    const int flags = texture.GetInitFlags() & ~int(Texture2D::kInitKeepPrevious);
+    if (!texture.InitTexture(width, height, kTexFormatRGBA32, flags, 1) ||
         !texture.GetImageView(rgba, 0, 0))
         return false;
     rgba.BlitFrom(ImageView(width, height, width * 4, kTexFormatARGB32, argb.data()), 0);
