@@ -35,8 +35,8 @@ void* LookUpGLProc(const char* name)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The leak checker names the code of a report only while its library is
 // loaded, and it reports at exit, after the last eglTerminate has unloaded
-// the driver: so in sanitized builds the driver libraries EGL loaded (Mesa's
-// "dri" folder) stay loaded until exit, and their reports can be suppressed
+// the driver: so in sanitized builds the driver libraries EGL or GLX loaded
+// (Mesa's "dri" folder) stay loaded until exit, and their reports can be suppressed
 // by library name.
 int PinDriverLibrary(dl_phdr_info* info, size_t, void*)
 {
@@ -171,6 +171,7 @@ bool GLContextEGL::CreateThroughGLX(int api, void* x11Display, unsigned long x11
 {
     if (!m_GLX.Create(api, x11Display, x11Window, share != nullptr ? &share->m_GLX : nullptr))
         return false;
+    KeepDriverLoadedUntilExit();
     m_API = api;
     m_GLX.GetSize(m_Width, m_Height);
     SetGLProcLoader(GLXWindowContext::GetProcAddress);
