@@ -297,6 +297,11 @@ void GLContextEGL::ReleaseOtherAPI()
 {
     if (gCurrent == nullptr || gCurrent == this || gCurrent->m_GLX.IsCreated() == m_GLX.IsCreated())
         return;
+    ReleaseCurrent();
+}
+
+void GLContextEGL::ReleaseCurrent()
+{
     if (gCurrent->m_GLX.IsCreated())
         gCurrent->m_GLX.ReleaseCurrent();
     else
@@ -339,11 +344,7 @@ void GLContextEGL::SetCurrent(GLContextEGL* context)
         context->MakeCurrent();
         return;
     }
-    if (gCurrent->m_GLX.IsCreated())
-        gCurrent->m_GLX.ReleaseCurrent();
-    else
-        eglMakeCurrent(gCurrent->m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    gCurrent = nullptr;
+    ReleaseCurrent();
 }
 
 bool GLContextEGL::Resize(int width, int height)

@@ -72,6 +72,8 @@ private:
     // A thread has one current context of one API: the other API's is
     // released before this one becomes current.
     void ReleaseOtherAPI();
+    // Leaves the current context (of either API) current to no one.
+    static void ReleaseCurrent();
     bool CreateThroughEGL(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share);
 
     void* m_Display = nullptr;
