@@ -358,3 +358,22 @@ TEST_F(WebArchiveDecompressorTest, ReleasingAnUnfinishedDownloadStopsItsThread)
     EXPECT_FALSE(download->IsDone());
 }
 } // namespace
+
+// A header the parser takes whose blocks the data never completes (a
+// download found by the HTTP fuzzer, shortened): the whole data arrives, and
+// the download must still end, as a failure.
+TEST_F(WebArchiveDecompressorTest, ADownloadThatNeverCompletesItsRequiredBlocksFails)
+{
+    Bytes archive = {0x41, 0x72, 0x64, 0x79, 0x6e, 0x57, 0x65, 0x62, 0x00};
+    archive.resize(22, 0);
+    archive.push_back(0x04);
+    archive.resize(74, 0);
+    for (char c : std::string("AneydrWbr-Ty"))
+        archive.push_back(uint8_t(c));
+    archive.push_back(0);
+    ASSERT_EQ(archive.size(), 87u);
+    Download download;
+    ASSERT_TRUE(download.Run(archive));
+    EXPECT_TRUE(download->HasError());
+    EXPECT_EQ(download->GetError(), "Bad file length.");
+}

@@ -422,6 +422,18 @@ void WebArchiveDecompressor::RegisterFiles()
 
 void WebArchiveDecompressor::Update()
 {
+    // Read first: what the thread wrote before it finished is all there is.
+    const bool finished = m_Done.load(std::memory_order_acquire);
+    UpdateBlocks();
+    // A finished download whose blocks never reach what the header requires
+    // (a damaged header, or data that ends early) would otherwise never be
+    // done: it fails like a download of the wrong length.
+    if (finished && !m_Error.load(std::memory_order_acquire) && !m_Ready.load(std::memory_order_acquire))
+        SetError("Bad file length.");
+}
+
+void WebArchiveDecompressor::UpdateBlocks()
+{
     // The header is written by the decompression thread until it counts as parsed.
     if (m_Error.load(std::memory_order_acquire) || !m_HeaderParsed.load(std::memory_order_acquire) ||
         m_Stream == nullptr)

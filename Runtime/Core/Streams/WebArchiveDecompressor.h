@@ -61,6 +61,8 @@ public:
     FileStream* GetStream() const { return m_Stream; }
 
 private:
+    // The per-frame step's count of complete blocks and its registration.
+    void UpdateBlocks();
     WebArchiveDecompressor(const char* cacheURL, int cacheVersion, uint32_t expectedCRC);
     ~WebArchiveDecompressor();
     WebArchiveDecompressor(const WebArchiveDecompressor&) = delete;
