@@ -182,12 +182,7 @@ BaseRenderer* Scene::RemoveRenderer(SceneHandle handle)
         // The node keeps its place while culling walks the arrays, but the
         // renderer (often being destroyed) is dropped at once: nothing that
         // runs before the removal may call into it.
-        SceneNode& node = m_Nodes[handle];
-        node.renderer = nullptr;
-        node.boundsDirty = 0;
-        node.pendingRemoval = 1;
-        m_Listeners[handle] = nullptr;
-        m_Visibility[handle] = 0;
+        ClearNode(handle, true);
         m_PendingRemovals.push_back(handle);
         return renderer;
     }
@@ -195,17 +190,22 @@ BaseRenderer* Scene::RemoveRenderer(SceneHandle handle)
     return renderer;
 }
 
+void Scene::ClearNode(SceneHandle handle, bool pendingRemoval)
+{
+    SceneNode& node = m_Nodes[handle];
+    node.renderer = nullptr;
+    node.boundsDirty = 0;
+    node.pendingRemoval = pendingRemoval ? 1 : 0;
+    m_Listeners[handle] = nullptr;
+    m_Visibility[handle] = 0;
+}
+
 void Scene::RemoveNow(SceneHandle handle)
 {
     if (handle < m_StaticCount)
     {
         // Static nodes keep their place in the occlusion data's order.
-        SceneNode& node = m_Nodes[handle];
-        node.renderer = nullptr;
-        node.boundsDirty = 0;
-        node.pendingRemoval = 0;
-        m_Listeners[handle] = nullptr;
-        m_Visibility[handle] = 0;
+        ClearNode(handle, false);
         return;
     }
     const SceneHandle last = SceneHandle(m_Nodes.size() - 1);

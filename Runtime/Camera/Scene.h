@@ -104,6 +104,8 @@ private:
     template <class T> using Array = std::vector<T, LabeledStlAllocator<T, kMemRendererId>>;
 
     void RemoveNow(SceneHandle handle);
+    // The node keeps its place but no longer names a renderer.
+    void ClearNode(SceneHandle handle, bool pendingRemoval);
     void ReleaseOcclusion();
 
     Array<SceneNode> m_Nodes;
