@@ -13,7 +13,7 @@ object FILE CLASSID N OFFSET HEX the bytes at OFFSET of the N-th object (from
                                  content builder writes it)
 flip SEED COUNT [PATTERN ...]    COUNT bytes of the folder's data files (or
                                  of those whose names match a pattern),
-                                 chosen by the seeded generator (file, then
+                                 chosen by a generator seeded with SEED (file, then
                                  offset), get one bit each flipped; prints
                                  what it changed
 scramble SEED COUNT LENGTH [PATTERN ...]

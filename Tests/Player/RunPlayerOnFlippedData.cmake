@@ -1,9 +1,9 @@
 # The game on seeded byte-flipped copies of its data folder: each copy gets
-# FLIPS bits flipped at places the seeded generator picks over every data
+# FLIPS bits flipped at places a seeded generator picks over every data
 # file (file, then offset), and the player plays it headless without
 # graphics for FRAMES frames. Every run must end by itself with status 0
 # (ran on) or 1 (refused to start, with its message): never by a signal, an
-# abort or the time-out. Prints the tally, and for a failure the seed, what
+# abort or the time-out. Prints the tally, and for a failure its seed, what
 # was flipped and the player's output.
 #   cmake -DPLAYER=<ardyn-player> -DPYTHON3=<python> -DDATA=<the game's data folder> -DWORK=<scratch folder>
 #         [-DFIRST=<first seed, 1>] [-DCOUNT=<copies, 8>] [-DFLIPS=<bits per copy, 8>] [-DFRAMES=<60>]

@@ -1,5 +1,5 @@
 # The match in a window, as players see it, on a fixed frame step so the
-# pictures are the same on every run (the seeds pick the round's modifiers):
+# pictures are the same on every run (each seed picks the round's modifiers):
 # on a tablet's 1024 x 768 both goals show whole, each one's outer outline
 # and white post inside the picture; at night (seed 32 draws the night sky)
 # the modifier text is pale yellow on the dark sky; in the snow
