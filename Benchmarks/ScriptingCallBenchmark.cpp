@@ -61,6 +61,7 @@ void ManagedEmptyMethodRuntimeInvoke(benchmark::State& state)
     MonoClass* klass =
         manager.GetTypeRegistry().GetType("MonoTestScripts.dll", "MonoTestScripts", "MethodShapes");
     ScriptingMethod method = *manager.GetMethodRegistry().GetMethod(klass, "Empty");
+    method.takesDirectEntry = false;
     method.directEntry = nullptr;
     MonoObject* object = manager.NewObjectOfClass(klass);
     for (auto _ : state)

@@ -133,8 +133,8 @@ bool ScriptingArguments::Matches(MonoMethod* method) const
 MonoObject* InvokeScriptingMethod(ScriptingMethod& method, MonoObject* object, void** arguments,
                                   MonoException** exception)
 {
-    if (method.directEntry != nullptr)
-        return method.directEntry(object, exception);
+    if (ScriptingDirectEntry entry = GetScriptingDirectEntry(method))
+        return entry(object, exception);
     MonoObject* thrown = nullptr;
     MonoObject* result = mono_runtime_invoke(method.method, object, arguments, &thrown);
     *exception = reinterpret_cast<MonoException*>(thrown);
@@ -225,7 +225,8 @@ bool InvokeBooleanScriptingInvocation(ScriptingInvocationNoArgs& invocation, Mon
     if (*exception != nullptr)
         return false;
     // The compiled entry returns the bool in the result register's low byte;
-    // the runtime's invoke returns it boxed.
+    // the runtime's invoke returns it boxed. The call made the entry, if the
+    // method takes one.
     if (invocation.method->directEntry != nullptr)
         return (reinterpret_cast<uintptr_t>(result) & 0xFF) != 0;
     return result != nullptr && *static_cast<uint8_t*>(mono_object_unbox(result)) != 0;

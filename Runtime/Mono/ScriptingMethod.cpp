@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingMethod.h"
 
+#include <atomic>
 #include <cstring>
 
 #include <mono/metadata/class.h>
@@ -97,10 +98,24 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
     handle->directEntry = nullptr;
     // The compiled entry takes the object and an exception slot, which is
     // exactly a parameterless instance method's shape.
-    if (handle->isInstance && handle->parameterCount == 0 && AreScriptingDirectCallsEnabled() &&
-        SuitsDirectEntry(method, signature))
-        handle->directEntry = reinterpret_cast<ScriptingDirectEntry>(mono_method_get_unmanaged_thunk(method));
+    handle->takesDirectEntry = handle->isInstance && handle->parameterCount == 0 &&
+                               AreScriptingDirectCallsEnabled() && SuitsDirectEntry(method, signature);
     return handle;
+}
+
+ScriptingDirectEntry GetScriptingDirectEntry(ScriptingMethod& method)
+{
+    if (!method.takesDirectEntry)
+        return nullptr;
+    // Two threads making the entry at once get the same one from the runtime.
+    std::atomic_ref<ScriptingDirectEntry> entry(method.directEntry);
+    ScriptingDirectEntry made = entry.load(std::memory_order_acquire);
+    if (made == nullptr)
+    {
+        made = reinterpret_cast<ScriptingDirectEntry>(mono_method_get_unmanaged_thunk(method.method));
+        entry.store(made, std::memory_order_release);
+    }
+    return made;
 }
 
 void ScriptingMethodFactory_Mono::ReleaseMethod(ScriptingMethod* method)

@@ -14,10 +14,15 @@ typedef MonoObject* (*ScriptingDirectEntry)(MonoObject* self, MonoException** ex
 struct ScriptingMethod
 {
     MonoMethod* method;
+    // Made at the first call (making one compiles a wrapper, and most
+    // methods of a script class are never called from native code); null
+    // until then, and always for methods called through the runtime's invoke.
     ScriptingDirectEntry directEntry;
     // The signature has an implicit this.
     bool isInstance;
     int parameterCount;
+    // The method is called through its compiled entry.
+    bool takesDirectEntry;
 };
 
 // Lookup flags of the registry and the factory.
@@ -28,6 +33,10 @@ enum ScriptingMethodLookupFlags
     kScriptingMethodWithoutParameters = 0x4,
     kScriptingMethodDontSearchBaseClasses = 0x8
 };
+
+// The method's compiled entry, made on the first request; null for a method
+// called through the runtime's invoke.
+ScriptingDirectEntry GetScriptingDirectEntry(ScriptingMethod& method);
 
 // Whether a handle passes the flags (0x8 concerns the search, not the handle).
 bool ScriptingMethodPassesFlags(const ScriptingMethod& method, int flags);

@@ -152,21 +152,26 @@ TEST(ScriptingMethodRegistry, OnlyParameterlessInstanceMethodsGetACompiledEntry)
         SCOPED_TRACE(c.name);
         ScriptingMethod* method = methods.GetMethod(shapes, c.name);
         ASSERT_NE(nullptr, method);
-        EXPECT_EQ(c.direct, method->directEntry != nullptr);
+        EXPECT_EQ(c.direct, method->takesDirectEntry);
+        EXPECT_EQ(c.direct, GetScriptingDirectEntry(*method) != nullptr);
     }
 }
 
-TEST(ScriptingMethodRegistry, TheCompiledEntryRunsTheMethodOnTheObject)
+TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheFirstCallAndRunsTheMethodOnTheObject)
 {
     ScriptingManager& manager = GetScriptingManager();
     MonoClass* shapes = TestClass("MethodShapes");
     MonoObject* object = manager.NewObjectOfClass(shapes);
     ScriptingMethod* count = manager.GetMethodRegistry().GetMethod(shapes, "Count");
-    ASSERT_NE(nullptr, count->directEntry);
+    ASSERT_TRUE(count->takesDirectEntry);
+    EXPECT_EQ(nullptr, count->directEntry);
     ScriptingInvocationNoArgs invocation(count);
     invocation.object = object;
     invocation.InvokeChecked();
+    ASSERT_NE(nullptr, count->directEntry);
+    const ScriptingDirectEntry first = count->directEntry;
     invocation.InvokeChecked();
+    EXPECT_EQ(first, count->directEntry);
     MonoClassField* calls = mono_class_get_field_from_name(shapes, "calls");
     int value = 0;
     mono_field_get_value(object, calls, &value);
