@@ -160,7 +160,10 @@ void UserDefaults::Load()
     if (number == 0)
         skip(1, "the file is empty");
     if (skipped == 0)
+    {
+        m_FileText = std::move(contents);
         return;
+    }
 
     // The damaged file is kept beside the store, numbered after any earlier
     // copy, and the entries kept are written back at once.
@@ -237,6 +240,13 @@ bool UserDefaults::Synchronize()
             break;
         }
     }
+    // Values set and set back (or set to what they were) leave the file as
+    // it is: a frame that changes nothing in the end costs no disk write.
+    if (text == m_FileText)
+    {
+        m_Dirty = false;
+        return true;
+    }
 
     const std::string path = ToAbsolutePath(m_Path);
     const std::string parent = GetParentPath(path);
@@ -273,6 +283,7 @@ bool UserDefaults::Synchronize()
         ErrorStringMsg("Player preferences: could not write \"%s\"", m_Path.c_str());
         return false;
     }
+    m_FileText = std::move(text);
     m_Dirty = false;
     return true;
 }

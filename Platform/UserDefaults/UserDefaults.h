@@ -40,8 +40,9 @@ public:
     void SetText(const std::string& key, const std::string& value);
     void Remove(const std::string& key);
 
-    // Writes the values when they changed since the last write; false when the
-    // file could not be replaced (the old one is then left as it was).
+    // Writes the values when they changed since the last write and differ
+    // from the file's text as read or last written; false when the file could
+    // not be replaced (the old one is then left as it was).
     bool Synchronize();
     // True when a value changed since the last write.
     bool IsDirty() const { return m_Dirty; }
@@ -53,6 +54,8 @@ private:
 
     std::string m_Path;
     std::map<std::string, UserDefaultsValue> m_Values;
+    // The file's text as read or last written.
+    std::string m_FileText;
     bool m_Dirty;
 };
 

@@ -150,6 +150,48 @@ TEST_F(PlayerPrefsTest, ValuesSurviveARestartOnlyOnceSynchronised)
     EXPECT_TRUE(gConsole.empty());
 }
 
+TEST_F(PlayerPrefsTest, ASyncOfTheValuesTheFileHoldsWritesNothing)
+{
+    // The file is taken away behind the store's back: a write would bring
+    // it back.
+    struct Case
+    {
+        const char* what;
+        void (*change)(UserDefaults&);
+        bool writes;
+    } cases[] = {
+        {"the same values", [](UserDefaults& s) { s.SetInteger("goals", 5); s.SetText("name", "A"); }, false},
+        {"a value changed and set back", [](UserDefaults& s) { s.SetInteger("goals", 6); s.SetInteger("goals", 5); },
+         false},
+        {"a key added and removed", [](UserDefaults& s) { s.SetInteger("saves", 1); s.Remove("saves"); }, false},
+        {"another value", [](UserDefaults& s) { s.SetInteger("goals", 6); }, true},
+        {"the same number as another kind", [](UserDefaults& s) { s.SetFloat("goals", 5.0); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (bool restarted : {false, true})
+        {
+            SCOPED_TRACE(restarted ? "after a restart" : "after a write");
+            Restart();
+            UserDefaults& store = GetStandardUserDefaults();
+            store.SetInteger("goals", 5);
+            store.SetText("name", "A");
+            ASSERT_TRUE(store.Synchronize());
+            if (restarted)
+            {
+                Restart();
+                ASSERT_NE(nullptr, GetStandardUserDefaults().Get("goals")) << "the file is read";
+            }
+            std::remove(path.c_str());
+            c.change(GetStandardUserDefaults());
+            EXPECT_TRUE(GetStandardUserDefaults().Synchronize());
+            EXPECT_EQ(c.writes, FileExists(path));
+            EXPECT_FALSE(GetStandardUserDefaults().IsDirty());
+        }
+    }
+}
+
 TEST_F(PlayerPrefsTest, AnInterruptedSyncLeavesTheOldFileIntact)
 {
     PlayerPrefs::TrySetInt("level", 3);
