@@ -9,8 +9,9 @@
 // from the folder the player was started in), "-screen WxH[@S]" gives the
 // main screen's size in points (default 1136x640) and, headless, its pixels
 // per point, "-seed N" seeds the scripts' random numbers (so that a seeded
-// run repeats), "-recording-dir <path>" lets the game record clips into that
-// folder (see Classes/Ardyn/RecordingBridge.h), "-fixed-frame-delta S" runs a
+// run repeats), "-recording-dir <path>" makes the game record its clips into
+// that folder instead of the user's data folder (see
+// Classes/Ardyn/RecordingBridge.h), "-fixed-frame-delta S" runs a
 // frame on every screen refresh and advances the time (realtimeSinceStartup
 // too) by S seconds each, "-prefs <file>" keeps the preferences in that file,
 // "-audio-output nrt-null|wav:<file>" mixes the sound in step with the

@@ -8,6 +8,7 @@
 #include "Platform/Shell/URLOpener.h"
 #include "Runtime/Audio/AudioKit.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -47,10 +48,15 @@ void SetTap(bool on)
         system->setMasterTap(nullptr, nullptr);
 }
 
-// The service shows a clip by handing it to the desktop's opener; a batch
-// run has no desktop and only says where the clip is.
-void OpenPath(const std::string& path)
+// The service shows a clip by handing its video to the desktop's opener; a
+// batch run has no desktop and only says where the clip is.
+void OpenLastClip()
 {
+    if (gRecorder == nullptr)
+        return;
+    const std::string path = gRecorder->GetLastClipVideo();
+    if (path.empty())
+        return;
     if (IsBatchMode())
     {
         LogMessageFormat(__FILE__, __LINE__, kLogModeLog, "Recording: the last clip is in '%s'", path.c_str());
@@ -62,17 +68,35 @@ void OpenPath(const std::string& path)
 
 void ConfigureRecordingFromCommandLine()
 {
-    if (!HasCommandLineArgument("recording-dir"))
-        return;
-    const std::string folder = GetFirstCommandLineValue("recording-dir");
-    if (folder.empty() || folder[0] != '/')
+    std::string folder;
+    if (HasCommandLineArgument("recording-dir"))
     {
-        LogMessageFormat(__FILE__, __LINE__, kLogModeError,
-                         "-recording-dir needs the absolute path of a folder; recording stays off");
-        return;
+        folder = GetFirstCommandLineValue("recording-dir");
+        if (folder.empty() || folder[0] != '/')
+        {
+            LogMessageFormat(__FILE__, __LINE__, kLogModeError,
+                             "-recording-dir needs the absolute path of a folder; recording stays off");
+            return;
+        }
+    }
+    else
+    {
+        // By default the clips stay in the user's data folder; the folder is
+        // made only when the first clip starts.
+        const std::string data = GetUserDataDirectory();
+        if (data.empty())
+        {
+            LogMessageFormat(__FILE__, __LINE__, kLogModeWarning,
+                             "Neither XDG_DATA_HOME nor HOME names a folder: recording stays off");
+            return;
+        }
+        folder = data + "/Recordings";
     }
     ClipRecorderSettings settings;
     settings.folder = folder;
+    // A batch run is in virtual time: the writer is waited for, so that the
+    // same input records the same clip and logs the same counts.
+    settings.waitForWriter = IsBatchMode();
     gRecorder = std::make_unique<ClipRecorder>(settings);
 }
 
@@ -137,13 +161,16 @@ __attribute__((visibility("default"))) void ArdynRecordingStop()
 
 __attribute__((visibility("default"))) void ArdynRecordingPlayLast()
 {
-    if (gRecorder != nullptr)
-        OpenPath(gRecorder->GetLastClipFolder() + "/video.avi");
+    OpenLastClip();
 }
 
+// Sharing hands the same file to the desktop, which offers what it can do
+// with a video; nothing is sent anywhere from here.
 __attribute__((visibility("default"))) void ArdynRecordingShowSharing()
 {
-    if (gRecorder != nullptr)
-        OpenPath(gRecorder->GetLastClipFolder());
+    // What is shared is what the player just saw: a clip that still records
+    // is finished first.
+    ArdynRecordingStop();
+    OpenLastClip();
 }
 }

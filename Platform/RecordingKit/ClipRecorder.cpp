@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "Platform/RecordingKit/AviWriter.h"
 #include "Runtime/Core/Log.h"
@@ -17,7 +20,6 @@ namespace
 {
 const char kClipsFolder[] = "clips";
 const char kCurrentFolder[] = "current.tmp";
-const char kLastFolder[] = "last";
 const char kVideoFile[] = "video.avi";
 const char kAudioFile[] = "audio.wav";
 const int kFramesPerSecond = 30;
@@ -48,6 +50,64 @@ bool MakePrivateFolder(const std::string& path)
         return false;
     }
     return true;
+}
+
+// Makes the missing folders above the path 0700 too, as the user's data
+// folders are meant to be made; folders that exist are left as they are.
+bool MakePrivateFolderWithParents(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 && errno == ENOENT)
+    {
+        const size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos && slash > 0 && !MakePrivateFolderWithParents(path.substr(0, slash)))
+            return false;
+        if (slash != std::string::npos && slash > 0 && lstat(path.substr(0, slash).c_str(), &info) == 0 &&
+            !S_ISDIR(info.st_mode))
+        {
+            LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: '%s' is not a folder",
+                             path.substr(0, slash).c_str());
+            return false;
+        }
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            LogError("Recording: could not make the folder '%s': %s", path);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A finished clip's folder name: its number, six digits or more.
+std::string ClipName(unsigned long long number)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%06llu", number);
+    return name;
+}
+
+// The numbers of the finished clips in the clips folder, oldest first; other
+// entries (the clip that records, anything a person put there) are not clips.
+std::vector<unsigned long long> ListClipNumbers(const std::string& clips)
+{
+    std::vector<unsigned long long> numbers;
+    DIR* folder = opendir(clips.c_str());
+    if (folder == nullptr)
+        return numbers;
+    while (const dirent* entry = readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() < 6 || name.size() > 18 ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        struct stat info;
+        if (lstat((clips + "/" + name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        numbers.push_back(std::stoull(name));
+    }
+    closedir(folder);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
@@ -151,7 +211,36 @@ std::string ClipRecorder::GetClipsFolder() const
 
 std::string ClipRecorder::GetLastClipFolder() const
 {
-    return GetClipsFolder() + "/" + kLastFolder;
+    const std::vector<unsigned long long> numbers = ListClipNumbers(GetClipsFolder());
+    return numbers.empty() ? std::string() : GetClipsFolder() + "/" + ClipName(numbers.back());
+}
+
+std::string ClipRecorder::GetLastClipVideo() const
+{
+    const std::string folder = GetLastClipFolder();
+    if (folder.empty())
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeWarning, "Recording: there is no finished clip yet");
+        return std::string();
+    }
+    const std::string video = folder + "/" + kVideoFile;
+    struct stat info;
+    if (lstat(GetClipsFolder().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || lstat(video.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: '%s' is not a clip of this recorder",
+                         video.c_str());
+        return std::string();
+    }
+    return video;
+}
+
+void ClipRecorder::KeepNewestClips()
+{
+    const std::vector<unsigned long long> numbers = ListClipNumbers(GetClipsFolder());
+    const size_t kept = size_t(std::max(1, m_Settings.keptClips));
+    for (size_t i = 0; i + kept < numbers.size(); ++i)
+        RemoveTree(GetClipsFolder() + "/" + ClipName(numbers[i]));
 }
 
 uint64_t ClipRecorder::GetDroppedFrames() const
@@ -173,13 +262,21 @@ void ClipRecorder::HoldWriter(bool hold)
         m_Held = hold;
     }
     m_Wake.notify_all();
+    m_Room.notify_all();
 }
 
 bool ClipRecorder::Start(double now)
 {
     if (m_Recording)
         return true;
-    if (m_Settings.folder.empty() || !MakePrivateFolder(m_Settings.folder) || !MakePrivateFolder(GetClipsFolder()))
+    if (m_Settings.folder.empty() || m_Settings.folder[0] != '/')
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: the folder '%s' is not an absolute path",
+                         m_Settings.folder.c_str());
+        return false;
+    }
+    if (!MakePrivateFolderWithParents(m_Settings.folder) || !MakePrivateFolder(m_Settings.folder) ||
+        !MakePrivateFolder(GetClipsFolder()))
         return false;
     // A clip left unfinished by an earlier run is not kept.
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
@@ -251,24 +348,16 @@ void ClipRecorder::Stop()
     FinishFiles();
 
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
-    const std::string last = GetLastClipFolder();
-    // The finished clip and the previous one change places in one step; the
-    // previous one is removed only then.
-    struct stat info;
-    if (lstat(last.c_str(), &info) == 0)
-    {
-        if (renameat2(AT_FDCWD, current.c_str(), AT_FDCWD, last.c_str(), RENAME_EXCHANGE) != 0)
-        {
-            LogError("Recording: could not replace the last clip '%s': %s", last);
-            return;
-        }
-        RemoveTree(current);
-    }
-    else if (rename(current.c_str(), last.c_str()) != 0)
+    // The finished clip takes the next number in one step; the oldest ones
+    // beyond the kept few go only then.
+    const std::vector<unsigned long long> numbers = ListClipNumbers(GetClipsFolder());
+    const std::string last = GetClipsFolder() + "/" + ClipName(numbers.empty() ? 1 : numbers.back() + 1);
+    if (rename(current.c_str(), last.c_str()) != 0)
     {
         LogError("Recording: could not keep the clip as '%s': %s", last);
         return;
     }
+    KeepNewestClips();
     LogMessageFormat(__FILE__, __LINE__, kLogModeLog, "Recording: clip of %llu frames (%llu dropped) kept in '%s'",
                      static_cast<unsigned long long>(m_Written), static_cast<unsigned long long>(m_Dropped),
                      last.c_str());
@@ -329,7 +418,9 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
     m_HasFrame = true;
     m_LastFrameTime = now;
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Settings.waitForWriter)
+            m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
         if (m_Frames.size() >= m_Settings.queuedFrames)
         {
             DropFrame();
@@ -391,6 +482,7 @@ void ClipRecorder::WriterLoop()
             }
             audio.swap(m_Audio);
         }
+        m_Room.notify_all();
         if (!audio.empty())
             WriteAudio(audio);
         if (haveFrame && !WriteFrame(frame))

@@ -4,12 +4,16 @@
 // of play at a time into a folder of this machine, never anywhere else. A
 // clip is "clips/current.tmp/" under the recording folder while it records,
 // with "video.avi" (Motion-JPEG frames at half the screen size, at most 30 a
-// second) and "audio.wav" (the master mix as 16-bit PCM); finishing it
-// replaces "clips/last/" in one step, so a clip that never finishes leaves
-// the previous one whole. Folders are made 0700 and files 0600.
+// second) and "audio.wav" (the master mix as 16-bit PCM, never a
+// microphone); finishing it renames it in one step to the next number
+// ("clips/000001/", "clips/000002/", ...), so a clip that never finishes
+// leaves the earlier ones whole, and then only the newest few finished clips
+// are kept. Folders are made 0700 and files 0600.
 //
 // Frames and sound are queued to a writer thread; a full queue drops what
-// comes (counted, logged once per clip) instead of making the caller wait.
+// comes (counted, logged once per clip) instead of making the caller wait,
+// unless the settings ask to wait (a run in virtual time, where every frame
+// is kept so that two runs of the same input record the same clip).
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,13 +30,19 @@ struct ClipRecorderSettings
     // A clip stops itself after this many seconds of recording, or once its
     // files reach the byte cap.
     double maxSeconds = 60.0;
-    uint64_t maxBytes = uint64_t(512) << 20;
+    uint64_t maxBytes = uint64_t(256) << 20;
+    // Finished clips kept; older ones are removed when a clip finishes, so
+    // the folder never holds more than this many clips at their byte cap.
+    int keptClips = 3;
     // Frames waiting for the writer; one more is dropped.
     size_t queuedFrames = 8;
     // Seconds of sound waiting for the writer; more is dropped.
     double queuedAudioSeconds = 4.0;
     // The shortest time between two kept frames.
     double frameInterval = 1.0 / 30.0;
+    // A frame that finds the queue full waits for the writer instead of
+    // being dropped.
+    bool waitForWriter = false;
 };
 
 class ClipRecorder
@@ -64,7 +74,12 @@ public:
 
     const std::string& GetFolder() const { return m_Settings.folder; }
     std::string GetClipsFolder() const;
+    // The newest finished clip's folder; empty when there is none.
     std::string GetLastClipFolder() const;
+    // The newest finished clip's video, checked to be the recorder's own
+    // file (a regular file of this user in a numbered clip folder, not a
+    // link); empty, logged, when there is none or it is not.
+    std::string GetLastClipVideo() const;
     // Frames of the current (or last) clip that were dropped.
     uint64_t GetDroppedFrames() const;
     uint64_t GetWrittenFrames() const;
@@ -86,6 +101,7 @@ private:
     bool OpenFiles();
     void FinishFiles();
     void DropFrame();
+    void KeepNewestClips();
 
     ClipRecorderSettings m_Settings;
     bool m_Recording = false;
@@ -95,6 +111,7 @@ private:
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
+    std::condition_variable m_Room;
     std::deque<Frame> m_Frames;
     std::vector<int16_t> m_Audio;
     int m_AudioChannels = 0;

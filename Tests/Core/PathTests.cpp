@@ -136,6 +136,10 @@ TEST_F(ApplicationPathsTest, UserFoldersFollowTheXdgBaseFolders)
     EXPECT_EQ(GetPersistentDataPath(), folder / "data/ardyn/Documents");
     EXPECT_EQ(GetTemporaryCachePath(), folder / "cache/ardyn");
     EXPECT_TRUE(DirectoryExists(folder / "cache/ardyn"));
+    // The application's data folder ignores a documents override.
+    SetApplicationFoldersOverride("", folder / "elsewhere", "");
+    EXPECT_EQ(GetUserDataDirectory(), folder / "data/ardyn");
+    ClearApplicationFoldersOverride();
     oldData ? setenv("XDG_DATA_HOME", savedData.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     oldCache ? setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
 }

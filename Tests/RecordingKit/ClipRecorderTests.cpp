@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +128,20 @@ TEST_F(ClipRecorderTest, AHeldWriterDropsFramesInsteadOfMakingTheCallerWait)
     EXPECT_EQ(recorder.GetWrittenFrames(), 4u);
 }
 
+TEST_F(ClipRecorderTest, ARecorderToldToWaitKeepsEveryFrame)
+{
+    m_Settings.queuedFrames = 2;
+    m_Settings.waitForWriter = true;
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    std::vector<uint8_t> frame = Frame(64, 64, 90);
+    for (int i = 0; i < 40; ++i)
+        recorder.PushFrame(i / 30.0, 64, 64, frame.data());
+    recorder.Stop();
+    EXPECT_EQ(recorder.GetWrittenFrames(), 40u);
+    EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
+}
+
 TEST_F(ClipRecorderTest, FoldersArePrivateAndFilesReadableOnlyByTheUser)
 {
     ClipRecorder recorder(m_Settings);
@@ -151,8 +166,9 @@ TEST_F(ClipRecorderTest, FoldersArePrivateAndFilesReadableOnlyByTheUser)
     }
 }
 
-TEST_F(ClipRecorderTest, TheLastClipIsReplacedOnlyByAFinishedOne)
+TEST_F(ClipRecorderTest, AFinishedClipTakesTheNextNumberAndOnlyTheNewestFewAreKept)
 {
+    m_Settings.keptClips = 3;
     {
         ClipRecorder first(m_Settings);
         ASSERT_TRUE(first.Start(0.0));
@@ -160,23 +176,56 @@ TEST_F(ClipRecorderTest, TheLastClipIsReplacedOnlyByAFinishedOne)
         first.PushFrame(0.0, 8, 8, frame.data());
         first.Stop();
     }
+    // A second recorder (a later run) goes on from the numbers on disk.
     ClipRecorder recorder(m_Settings);
-    const std::string last = recorder.GetLastClipFolder() + "/video.avi";
-    const std::string kept = Read(last);
+    const std::string clips = recorder.GetClipsFolder();
+    ASSERT_EQ(recorder.GetLastClipFolder(), clips + "/000001");
+    const std::string kept = Read(clips + "/000001/video.avi");
     // A clip that an earlier run left unfinished, and one that records now:
-    // the last clip stays as it was.
-    fs::create_directories(recorder.GetClipsFolder() + "/current.tmp");
-    std::ofstream(recorder.GetClipsFolder() + "/current.tmp/video.avi") << "broken";
+    // the last clip stays the finished one.
+    fs::create_directories(clips + "/current.tmp");
+    std::ofstream(clips + "/current.tmp/video.avi") << "broken";
+    // What a person put beside the clips is not a clip and stays.
+    std::ofstream(clips + "/notes.txt") << "mine";
     ASSERT_TRUE(recorder.Start(1.0));
-    EXPECT_EQ(Read(recorder.GetClipsFolder() + "/current.tmp/video.avi").substr(0, 4), "RIFF");
-    EXPECT_EQ(Read(last), kept);
+    EXPECT_EQ(Read(clips + "/current.tmp/video.avi").substr(0, 4), "RIFF");
+    EXPECT_EQ(recorder.GetLastClipFolder(), clips + "/000001");
     std::vector<uint8_t> frame = Frame(8, 8, 1);
     recorder.PushFrame(1.0, 8, 8, frame.data());
     recorder.PushFrame(1.1, 8, 8, frame.data());
     recorder.Stop();
-    EXPECT_NE(Read(last), kept);
-    EXPECT_FALSE(fs::exists(recorder.GetClipsFolder() + "/current.tmp"));
-    EXPECT_EQ(U32(Read(last), 48), 2u);
+    EXPECT_EQ(recorder.GetLastClipFolder(), clips + "/000002");
+    EXPECT_EQ(U32(Read(clips + "/000002/video.avi"), 48), 2u);
+    EXPECT_EQ(Read(clips + "/000001/video.avi"), kept);
+    EXPECT_FALSE(fs::exists(clips + "/current.tmp"));
+
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(recorder.Start(2.0 + i));
+        recorder.Stop();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(clips))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000003", "000004", "000005", "notes.txt"}));
+    EXPECT_EQ(recorder.GetLastClipFolder(), clips + "/000005");
+}
+
+TEST_F(ClipRecorderTest, TheVideoHandedOnIsTheNewestClipsOwnFile)
+{
+    ClipRecorder recorder(m_Settings);
+    // Nothing finished yet: nothing to hand on.
+    EXPECT_EQ(recorder.GetLastClipVideo(), "");
+    ASSERT_TRUE(recorder.Start(0.0));
+    recorder.Stop();
+    const std::string video = recorder.GetClipsFolder() + "/000001/video.avi";
+    EXPECT_EQ(recorder.GetLastClipVideo(), video);
+    // A link put in the clip's place is not the recorder's file.
+    fs::remove(video);
+    std::ofstream(m_Root + "/elsewhere") << "x";
+    fs::create_symlink(m_Root + "/elsewhere", video);
+    EXPECT_EQ(recorder.GetLastClipVideo(), "");
 }
 
 TEST_F(ClipRecorderTest, AClipStopsItselfAfterItsTimeOrAtItsByteCap)
@@ -205,12 +254,31 @@ TEST_F(ClipRecorderTest, AClipStopsItselfAfterItsTimeOrAtItsByteCap)
     EXPECT_FALSE(recorder.IsRecording());
 }
 
+TEST_F(ClipRecorderTest, MissingFoldersAboveTheRecordingFolderAreMadePrivate)
+{
+    m_Settings.folder = m_Root + "/data/ardyn/Recordings";
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    recorder.Stop();
+    for (const std::string& path : {m_Root + "/data", m_Root + "/data/ardyn", m_Settings.folder})
+    {
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
+    }
+}
+
 TEST_F(ClipRecorderTest, AFolderThatCannotBeMadeIsReportedAndNothingRecords)
 {
     std::ofstream(m_Root + "/file") << "x";
-    m_Settings.folder = m_Root + "/file";
-    ClipRecorder recorder(m_Settings);
-    EXPECT_FALSE(recorder.Start(0.0));
-    EXPECT_FALSE(recorder.IsRecording());
+    // A file where the folder goes, a file above it, a relative path.
+    for (const std::string& folder : {m_Root + "/file", m_Root + "/file/below/rec", std::string("relative/rec")})
+    {
+        m_Settings.folder = folder;
+        ClipRecorder recorder(m_Settings);
+        EXPECT_FALSE(recorder.Start(0.0)) << folder;
+        EXPECT_FALSE(recorder.IsRecording()) << folder;
+    }
+    EXPECT_FALSE(fs::exists("relative"));
 }
 } // namespace

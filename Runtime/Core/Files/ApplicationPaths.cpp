@@ -69,12 +69,18 @@ static std::string GetXdgFolder(const char* variable, const char* homeFallback)
     return JoinPath(home, homeFallback);
 }
 
+std::string GetUserDataDirectory()
+{
+    const std::string data = GetXdgFolder("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? data : JoinPath(data, kApplicationFolderName);
+}
+
 std::string GetDocumentsDirectory()
 {
     if (Override().active)
         return Override().documents;
-    const std::string data = GetXdgFolder("XDG_DATA_HOME", ".local/share");
-    return data.empty() ? data : JoinPath(JoinPath(data, kApplicationFolderName), "Documents");
+    const std::string data = GetUserDataDirectory();
+    return data.empty() ? data : JoinPath(data, "Documents");
 }
 
 std::string GetCachesDirectory()

@@ -11,6 +11,10 @@
 std::string GetApplicationBundlePath();
 std::string GetDocumentsDirectory();
 std::string GetCachesDirectory();
+// The application's own folder in the user's data folder ($XDG_DATA_HOME or
+// ~/.local/share), whatever the override says; not made here; an empty text
+// when neither variable names an absolute path.
+std::string GetUserDataDirectory();
 
 // Replaces the three platform folders (tests, and a host started with another
 // layout); an empty text for a folder means "the platform gives none".

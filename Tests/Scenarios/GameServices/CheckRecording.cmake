@@ -1,14 +1,18 @@
 # The local recorder: a clip of frames and sound in the recording folder,
-# private to the user, kept as "last" when it stops.
+# private to the user, kept under the next number when it stops; replay and
+# share (which finishes the clip that records) name its video.
 set(ENV{GAME_CASE} record)
 set(folder ${WORK}/recordings)
 run_player(out FRAMES 110 ARGS -recording-dir ${folder})
 expect_line("${out}" "^record started True at ([0-9.]+)$" started)
 expect_line("${out}" "^record stopped False at ([0-9.]+)$" stopped)
 expect_line("${out}" "Recording: clip of ([0-9]+) frames \\(0 dropped\\)" frames)
-expect_line("${out}" "Recording: the last clip is in '${folder}/clips/last/video.avi'")
-expect_line("${out}" "Recording: the last clip is in '${folder}/clips/last'")
-set(last ${folder}/clips/last)
+set(last ${folder}/clips/000001)
+string(REGEX MATCHALL "Recording: the last clip is in '${last}/video.avi'" opened "${out}")
+list(LENGTH opened opened)
+if(NOT opened EQUAL 2)
+    message(FATAL_ERROR "replay and share named the clip's video ${opened} times, not twice")
+endif()
 foreach(file video.avi audio.wav)
     if(NOT EXISTS ${last}/${file})
         message(FATAL_ERROR "the clip has no ${file}")
@@ -54,10 +58,11 @@ if(NOT statistics MATCHES "Maximum amplitude: +0\\.[1-9]")
     message(FATAL_ERROR "the clip's sound is silent:\n${statistics}")
 endif()
 
-# A second clip replaces the first.
+# A second run's clip takes the next number beside the first.
 run_player(again FRAMES 110 ARGS -recording-dir ${folder})
-expect_line("${again}" "Recording: clip of ")
+expect_line("${again}" "Recording: clip of [0-9]+ frames \\(0 dropped\\) kept in '${folder}/clips/000002'")
 file(GLOB clips RELATIVE ${folder}/clips ${folder}/clips/*)
-if(NOT "${clips}" STREQUAL "last")
-    message(FATAL_ERROR "the clips folder holds '${clips}', not only the last clip")
+list(SORT clips)
+if(NOT "${clips}" STREQUAL "000001;000002")
+    message(FATAL_ERROR "the clips folder holds '${clips}', not the two clips")
 endif()

@@ -11,6 +11,9 @@ write_match_input(${WORK}/match.input)
 set(frames 10800)
 function(play seed name)
     file(REMOVE ${WORK}/${name}.prefs)
+    # Each run starts without the clips of the one before (their numbers
+    # are in the log).
+    file(REMOVE_RECURSE ${WORK}/data)
     run_player(out FRAMES ${frames} ARGS -nographics -seed ${seed} -input ${WORK}/match.input
         -prefs ${WORK}/${name}.prefs)
     set(${name} "${out}" PARENT_SCOPE)

@@ -64,6 +64,8 @@ namespace Scenarios
                 Pref(GamePrefs.MatchOver) + " frame " + s_Frames);
             if (s_Loads == s_QuitLoad)
                 s_QuitLoadFrame = s_Frames;
+            if (Application.loadedLevelName == "Menu")
+                SayButtonPoint("Share");
             if (s_ScoreFirst < 0)
             {
                 s_ScoreFirst = Pref(GamePrefs.ScoreFirst);
@@ -122,6 +124,25 @@ namespace Scenarios
                 Say("quit at frame " + s_Frames);
                 Application.Quit();
             }
+        }
+
+        // Where a button is on the screen (view pixels from the top left, as
+        // the scripted input takes them), for a run that touches it.
+        static void SayButtonPoint(string name)
+        {
+            GameObject found = GameObject.Find(name);
+            // The touch area is the button's child on the UI layer.
+            Transform hit = found != null ? found.transform.Find("Hit") : null;
+            GameObject button = hit != null ? hit.gameObject : null;
+            Camera camera = button != null ? lumoUIManager.Instance.FindCameraForObject(button) : null;
+            if (camera == null)
+                return;
+            // The UI camera is orthographic and fills the screen.
+            float size = camera.orthographicSize, aspect = (float)Screen.width / Screen.height;
+            Vector3 eye = camera.transform.position, placed = button.transform.position;
+            float x = (placed.x - eye.x) / (size * aspect) * 0.5f + 0.5f, y = (placed.y - eye.y) / size * 0.5f + 0.5f;
+            Say("button " + name + " at " + Mathf.RoundToInt(x * Screen.width) + " " +
+                Mathf.RoundToInt((1f - y) * Screen.height));
         }
 
         static bool Active(string name)
