@@ -488,6 +488,8 @@ void ShutdownPlayer()
     // The displays' surfaces and contexts go with the engine's graphics.
     HideSplashScreen();
     DisplayManager::Destroy();
+    // The device goes after the surfaces, whose teardown still asks it.
+    DestroyGfxDevice();
     // The engine's globals, and its memory with them, go down later, from
     // the exit handler that InitializeEngineGlobals registered: the host's
     // own objects (the application, its run loop and window, this

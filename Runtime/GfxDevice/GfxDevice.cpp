@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/GfxDevice/RenderStateCache.h"
@@ -273,4 +274,13 @@ bool CreateGfxDevice()
     SetGfxDevice(device);
     UpdateDeferredLightingCapability(GetGpuCaps(), HostPhysicalMemoryMB());
     return device != nullptr;
+}
+
+void DestroyGfxDevice()
+{
+    GfxDevice* device = gDevice;
+    if (device == nullptr)
+        return;
+    SetGfxDevice(nullptr);
+    ARDYN_DELETE(device, kMemGfxDevice);
 }

@@ -461,3 +461,7 @@ void RunContextResourcesReload();
 // installs it and computes the deferred-lighting capability. False when the
 // host made no device.
 bool CreateGfxDevice();
+// Deletes the device CreateGfxDevice installed, with everything it owns (its
+// program caches among them), and puts the null device back. The host calls
+// it at shutdown once the surfaces that need the device are gone.
+void DestroyGfxDevice();

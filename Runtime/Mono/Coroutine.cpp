@@ -41,6 +41,25 @@ ManagedReleaseQueue& GetManagedReleaseQueue()
     return *queue;
 }
 
+// Main thread only, like every other link of a record.
+List<Coroutine>& GetWrappedRecords()
+{
+    static List<Coroutine>* records = new List<Coroutine>();
+    return *records;
+}
+
+// The record no longer has a managed Coroutine referring to it.
+void ForgetWrapper(Coroutine* coroutine)
+{
+    coroutine->heldByManaged = false;
+    coroutine->wrappedNode.RemoveFromList();
+    if (coroutine->wrapperHandle != 0)
+    {
+        FreeScriptingGCHandle(coroutine->wrapperHandle);
+        coroutine->wrapperHandle = 0;
+    }
+}
+
 MonoClass* CommonClass(int slot)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
@@ -77,6 +96,7 @@ void QueueContinue(Coroutine* coroutine, float delay, int modes)
 
 void FreeRecord(Coroutine* coroutine)
 {
+    ForgetWrapper(coroutine);
     ARDYN_DELETE(coroutine, kMemMono);
 }
 
@@ -92,8 +112,8 @@ ScriptingMethod* ResolveVirtual(MonoObject* object, int slot)
 
 Coroutine::Coroutine()
     : listNode(this), enumerator(nullptr), enumeratorHandle(0), moveNext(nullptr), current(nullptr),
-      behaviour(nullptr), referenceCount(1), heldByManaged(false), done(false), waiter(nullptr),
-      waitingFor(nullptr), asyncOperation(nullptr)
+      behaviour(nullptr), referenceCount(1), heldByManaged(false), done(false), wrapperHandle(0),
+      wrappedNode(this), waiter(nullptr), waitingFor(nullptr), asyncOperation(nullptr)
 {
 }
 
@@ -326,7 +346,7 @@ void Coroutine::ReleaseFromManagedOnMainThread(Coroutine* coroutine)
         return;
     if (coroutine->referenceCount > 0)
     {
-        coroutine->heldByManaged = false;
+        ForgetWrapper(coroutine);
         return;
     }
     if (coroutine->IsInList())
@@ -345,10 +365,52 @@ MonoObject* MonoBehaviour::WrapCoroutine(Coroutine* coroutine)
     MonoObject* wrapper = NewScriptingObject(klass);
     if (wrapper == nullptr)
         return nullptr;
-    coroutine->heldByManaged = true;
-    if (void* field = FirstFieldAddress(wrapper, klass))
-        *static_cast<Coroutine**>(field) = coroutine;
+    void* field = FirstFieldAddress(wrapper, klass);
+    if (field == nullptr)
+        return wrapper;
+    *static_cast<Coroutine**>(field) = coroutine;
+    if (!coroutine->heldByManaged)
+    {
+        coroutine->heldByManaged = true;
+        // Tracking resurrection: the wrapper stays readable until its
+        // finaliser has run, so a wrapper still waiting for it can be told.
+        coroutine->wrapperHandle = mono_gchandle_new_weakref(wrapper, true);
+        GetWrappedRecords().push_back(coroutine->wrappedNode);
+    }
     return wrapper;
+}
+
+void Coroutine::FreeRecordsKeptOnlyByWrappers()
+{
+    ProcessQueuedManagedReleases();
+    List<Coroutine>& records = GetWrappedRecords();
+    for (ListNode<Coroutine>* node = records.front(); node != nullptr && node != records.end();)
+    {
+        Coroutine* coroutine = node->GetOwner();
+        node = node->GetNext();
+        // A record still counted is still held by a continuation.
+        if (coroutine->referenceCount > 0)
+            continue;
+        // The engine's managers may be gone already: the wrapper's own
+        // (sealed) class names the field.
+        if (MonoObject* wrapper = GetScriptingGCHandleTarget(coroutine->wrapperHandle))
+        {
+            if (void* field = FirstFieldAddress(wrapper, mono_object_get_class(wrapper)))
+                *static_cast<Coroutine**>(field) = nullptr;
+        }
+        if (coroutine->IsInList())
+            coroutine->listNode.RemoveFromList();
+        FreeRecord(coroutine);
+    }
+}
+
+size_t Coroutine::GetWrappedRecordCount()
+{
+    size_t count = 0;
+    const List<Coroutine>& records = GetWrappedRecords();
+    for (const ListNode<Coroutine>* node = records.front(); node != nullptr && node != records.end(); node = node->GetNext())
+        ++count;
+    return count;
 }
 
 Coroutine* MonoBehaviour::CreateCoroutine(MonoObject* enumerator, ScriptingMethod* startingMethod)

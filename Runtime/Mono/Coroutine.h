@@ -9,6 +9,7 @@
 // count; a managed Coroutine object that refers to it only keeps a finished
 // record from being freed.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -33,6 +34,11 @@ struct Coroutine
     int32_t referenceCount;
     bool heldByManaged;
     bool done;
+    // While a managed Coroutine refers to the record: a weak handle on that
+    // object (it stays readable until the object's finaliser has run) and the
+    // record's place among the records wrappers refer to.
+    uint32_t wrapperHandle;
+    ListNode<Coroutine> wrappedNode;
     // The one coroutine waiting for this one, and the one this one waits for.
     Coroutine* waiter;
     Coroutine* waitingFor;
@@ -56,6 +62,12 @@ struct Coroutine
     static void ProcessQueuedManagedReleases();
     // Main thread: what ReleaseFromManaged queues.
     static void ReleaseFromManagedOnMainThread(Coroutine* coroutine);
+    // Main thread, when the runtime ends: a finished record that only a
+    // managed Coroutine keeps would wait for a finaliser that never runs.
+    // Each is freed and its wrapper, when still there, forgets it.
+    static void FreeRecordsKeptOnlyByWrappers();
+    // Records a managed Coroutine refers to, finished or not.
+    static size_t GetWrappedRecordCount();
 };
 
 // The internal calls of MonoBehaviour's coroutines and of Coroutine.

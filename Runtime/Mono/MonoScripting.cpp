@@ -6,6 +6,7 @@
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
@@ -46,6 +47,8 @@ void MonoScripting::CollectManagedGarbage()
 
 void MonoScripting::CleanupMono()
 {
+    // No finaliser runs once the runtime has ended.
+    Coroutine::FreeRecordsKeptOnlyByWrappers();
     ShutdownScriptingRuntime();
 }
 

@@ -718,6 +718,43 @@ TEST_F(ScriptBehaviours, TheFinalisersReleaseWaitsForTheMainThread)
     EXPECT_TRUE(probe->GetCoroutines().empty());
 }
 
+// The runtime ends without finalising: a finished record that only its
+// managed Coroutine keeps is freed then, and the wrapper, still reachable from
+// a script field, forgets it instead of pointing at freed memory.
+TEST_F(ScriptBehaviours, FinishedRecordsKeptOnlyByWrappersAreFreedWhenTheRuntimeEnds)
+{
+    GameObject& gameObject = Make("K");
+    MonoBehaviour* probe = AddScript(gameObject, "CoroutineProbe");
+    Frame();
+    CallScript(*probe, "Begin", "waiters");
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    ASSERT_NE(std::string::npos, TakeTrace().find("shared after"));
+
+    MonoClassField* sharedField = mono_class_get_field_from_name(Class("CoroutineProbe"), "m_Shared");
+    ASSERT_NE(nullptr, sharedField);
+    MonoObject* wrapper = nullptr;
+    mono_field_get_value(probe->GetInstance(), sharedField, &wrapper);
+    ASSERT_NE(nullptr, wrapper);
+    MonoClassField* pointerField = mono_class_get_field_from_name(mono_object_get_class(wrapper), "m_Ptr");
+    ASSERT_NE(nullptr, pointerField);
+    Coroutine* record = nullptr;
+    mono_field_get_value(wrapper, pointerField, &record);
+    ASSERT_NE(nullptr, record);
+    EXPECT_TRUE(record->done);
+    EXPECT_TRUE(record->heldByManaged);
+    EXPECT_LE(1u, Coroutine::GetWrappedRecordCount());
+
+    Coroutine::FreeRecordsKeptOnlyByWrappers();
+    EXPECT_EQ(0u, Coroutine::GetWrappedRecordCount());
+    mono_field_get_value(wrapper, pointerField, &record);
+    EXPECT_EQ(nullptr, record);
+
+    // The forgotten wrapper still reads as a finished coroutine.
+    CallScript(*probe, "Begin", "FirstWaiter");
+    EXPECT_NE(std::string::npos, TakeTrace().find("first waiter resumed"));
+}
+
 TEST_F(ScriptBehaviours, FindObjectsOfTypeByModeInInstanceIDOrder)
 {
     GameObject& active = Make("Active");
