@@ -82,6 +82,11 @@ public:
     // as it plays when stream is set.
     bool InitScriptClip(const std::string& name, int lengthSamples, int channels, int frequency, bool is3D,
                         bool stream);
+    // Whether a script's clip of that many frames and channels can be made:
+    // one read whole keeps its samples in memory (at most the audio kit's
+    // 512 MB of sample data), a streamed one still names its length in
+    // 32-bit bytes.
+    static bool ScriptClipFits(int lengthSamples, int channels, bool stream);
     bool IsScriptMade() const { return m_ScriptMade; }
 
     // Bytes for a queue-fed clip's reader (16-bit samples).

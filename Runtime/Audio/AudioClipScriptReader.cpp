@@ -3,6 +3,7 @@
 // two callbacks below, on the main thread for a clip read whole and on the
 // kit's stream thread for a streamed one.
 
+#include <cstdint>
 #include <cstring>
 
 #include <mono/metadata/appdomain.h>
@@ -47,6 +48,16 @@ bool InvokeOnClip(AudioClip& clip, void* domain, void* method, void* argument)
     return true;
 }
 } // namespace
+
+bool AudioClip::ScriptClipFits(int lengthSamples, int channels, bool stream)
+{
+    const uint64_t kMaxWholeBytes = 512ull << 20;
+    const uint64_t kMaxStreamedBytes = UINT32_MAX;
+    if (lengthSamples <= 0 || channels <= 0)
+        return false;
+    const uint64_t bytes = uint64_t(lengthSamples) * uint64_t(channels) * sizeof(float);
+    return bytes <= (stream ? kMaxStreamedBytes : kMaxWholeBytes);
+}
 
 bool AudioClip::InitScriptClip(const std::string& name, int lengthSamples, int channels, int frequency, bool is3D,
                                bool stream)

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Bindings/ScriptingStackCheck.h"
+
 // Binds a managed method, by its full name ("ArdynEngine.Object::Destroy"),
 // to a native function, and remembers the name so that the managed image's
 // internal-call declarations can be checked against what was registered.
@@ -16,6 +18,10 @@ const std::vector<std::string>& GetRegisteredInternalCalls();
 // managed runtime starts, before any script runs.
 void RegisterAllInternalCalls();
 
-// One registration function per internal call, named after the native function.
+// One registration function per internal call, named after the native
+// function; the runtime calls it through the stack check.
 #define ARDYN_REGISTER_INTERNAL_CALL(function, fullName) \
-    void Register_##function() { RegisterInternalCall(fullName, reinterpret_cast<const void*>(&function)); }
+    void Register_##function() \
+    { \
+        RegisterInternalCall(fullName, reinterpret_cast<const void*>(&StackCheckedInternalCall<&function>::Call)); \
+    }

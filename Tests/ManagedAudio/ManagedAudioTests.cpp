@@ -350,6 +350,7 @@ TEST_F(ManagedAudio, ScriptMadeClipsCheckTheirArgumentsAndReadASampleWhole)
     std::vector<int> after;
     Object::FindAllDerivedObjects(ClassID::AudioClip, &after, false);
     EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(RunCase("OversizedClipsRaise", "ScriptClipCases"), "");
     // The reader is asked in the kit's chunks, and the clip keeps the samples.
     EXPECT_EQ(RunCase("MakeARampSample", "ScriptClipCases"), "");
     EXPECT_EQ(RunCase("CallsWereNoLargerThan2048Samples", "ScriptClipCases"), "");

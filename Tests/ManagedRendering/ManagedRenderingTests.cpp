@@ -162,7 +162,7 @@ const LoggedCase kCases[] = {
       {"Not allowed", 5}}},
     {"TextureCases", "ATextureOfSixteenBySixteen", {}},
     {"TextureCases", "GarbageLeavesThePlaceholder", {}},
-    {"TextureCases", "InvalidTexturesAndUnreadableApplies", {}},
+    {"TextureCases", "InvalidTexturesAndUnreadableApplies", {{"Texture has out of range width / height", 3}}},
     {"TextureCases", "ANewGradientIsWhite", {}},
     {"TextureCases", "RedToBlueIsEvaluatedInFixedPoint", {{"SetKeys", 0}, {"Max number", 0}}},
     {"TextureCases",

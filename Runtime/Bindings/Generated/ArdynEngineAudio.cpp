@@ -111,6 +111,13 @@ void AudioClip_Init_Internal(MonoObject* self, MonoString* name, int lengthSampl
                              bool is3D, bool stream)
 {
     ARDYN_THIS_AUDIO(AudioClip, clip, self);
+    // A length the clip could not hold is refused before anything is made.
+    if (!AudioClip::ScriptClipFits(lengthSamples, channels, stream))
+    {
+        RaiseArgumentException("A%s clip of %d frames of %d channels is more sample data than a clip can hold",
+                               stream ? " streamed" : "", lengthSamples, channels);
+        return;
+    }
     clip->InitScriptClip(ScriptingStringToStdString(name), lengthSamples, channels, frequency, is3D, stream);
 }
 

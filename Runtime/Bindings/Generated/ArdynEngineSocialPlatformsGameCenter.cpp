@@ -168,8 +168,9 @@ void GcLeaderboard_Dispose(MonoObject* self)
 void Register_GameCenterPlatform_Internal_Authenticate()
 {
     InstallGameCenterScripting();
+    const auto checked = &StackCheckedInternalCall<&GameCenterPlatform_Internal_Authenticate>::Call;
     RegisterInternalCall("ArdynEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate",
-                         reinterpret_cast<const void*>(&GameCenterPlatform_Internal_Authenticate));
+                         reinterpret_cast<const void*>(checked));
 }
 #define ARDYN_GAME_CENTER_CALL(function, name) \
     ARDYN_REGISTER_INTERNAL_CALL(function, "ArdynEngine.SocialPlatforms.GameCenter." name)

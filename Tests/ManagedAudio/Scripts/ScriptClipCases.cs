@@ -43,6 +43,31 @@ namespace AudioScripts
                                                  "a null name before the other checks");
         }
 
+        // Lengths whose samples a clip could not hold raise, whole or
+        // streamed; the longest streamed clip keeps its length.
+        public static void OversizedClipsRaise()
+        {
+            object[][] cases = {
+                new object[] { int.MaxValue, 8, false }, new object[] { 1000000000, 1, false },
+                new object[] { 134217729, 1, false }, new object[] { 67108865, 2, false },
+                new object[] { 1000, int.MaxValue, false }, new object[] { int.MaxValue, 8, true },
+                new object[] { int.MaxValue, 1, true }, new object[] { 1073741824, 1, true },
+            };
+            foreach (object[] c in cases)
+            {
+                int frames = (int)c[0], channels = (int)c[1];
+                bool stream = (bool)c[2];
+                string what = frames + " frames of " + channels + " channels" + (stream ? ", streamed" : "");
+                ArgumentException e = Check.Throws<ArgumentException>(
+                    () => AudioClip.Create("big", frames, channels, 44100, false, stream, data => {}), what);
+                Check.Equal("A" + (stream ? " streamed" : "") + " clip of " + frames + " frames of " + channels +
+                            " channels is more sample data than a clip can hold", e.Message, what);
+            }
+            AudioClip longest = AudioClip.Create("longest", 1073741823, 1, 44100, false, true, data => {});
+            Check.Equal(1073741823, longest.samples, "the longest streamed clip of one channel");
+            ArdynEngine.Object.DestroyImmediate(longest);
+        }
+
         // Two channels of 5000 frames: left a ramp by sample index, right its negative.
         public static void MakeARampSample()
         {

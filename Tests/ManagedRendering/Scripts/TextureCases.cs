@@ -33,6 +33,10 @@ namespace RenderingScripts
         {
             ArdynException invalid = Check.Throws<ArdynException>(() => new Texture2D(-1, 4), "negative width");
             Check.Equal("Failed to create texture because of invalid parameters.", invalid.Message, "message");
+            // Sides past the largest a texture has are refused before any memory is asked for.
+            int[][] sides = { new int[] { 10001, 1 }, new int[] { 1, 10001 }, new int[] { int.MaxValue, int.MaxValue } };
+            foreach (int[] side in sides)
+                Check.Throws<ArdynException>(() => new Texture2D(side[0], side[1]), side[0] + " by " + side[1]);
             Texture2D texture = new Texture2D(2, 2);
             texture.name = "Sealed";
             texture.Apply(false, true);

@@ -77,4 +77,44 @@ namespace Scenarios
             DestroyImmediate(again);
         }
     }
+
+    // Recursion without end, in managed code alone and through an engine
+    // call at every level, four times in one run: three caught by the script,
+    // one left to the engine's call of Update. Each ends as a
+    // StackOverflowException, and the script runs on.
+    public class OverflowsTheStack : MonoBehaviour
+    {
+        int frame;
+        static int InManagedCode(int depth)
+        {
+            return InManagedCode(depth + 1) + 1;
+        }
+        int ThroughTheEngine(int depth)
+        {
+            int here = gameObject.name.Length;
+            return ThroughTheEngine(depth + 1) + here;
+        }
+        void Update()
+        {
+            frame++;
+            if (frame <= 3)
+            {
+                try
+                {
+                    if (frame == 2)
+                        InManagedCode(0);
+                    else
+                        ThroughTheEngine(0);
+                }
+                catch (StackOverflowException)
+                {
+                    Console.WriteLine("stack overflow " + frame + " caught by the script");
+                }
+            }
+            else if (frame == 4)
+                ThroughTheEngine(0);
+            else if (frame == 5)
+                Console.WriteLine("the script runs on after its stack overflows");
+        }
+    }
 }
