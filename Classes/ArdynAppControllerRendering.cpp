@@ -13,6 +13,7 @@
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Platform/URLKit/URLConnection.h"
+#include "Runtime/Audio/CaptureKit.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/EngineStartup.h"
@@ -87,8 +88,10 @@ void ArdynAppController::repaintDisplayLink()
 
 void ArdynAppController::repaint()
 {
-    // Web request callbacks run between frames, as the run loop delivers them.
+    // Web request callbacks and camera frames for the main queue run between
+    // frames, as the run loop delivers them.
     PollURLConnections();
+    CaptureKit::RunMainQueue();
     GLContextEGL* previous = GLContextEGL::GetCurrent();
     DisplayConnection* main = DisplayManager::Exists() ? DisplayManager::Instance().mainDisplay() : nullptr;
     if (main != nullptr && main->surface.context != nullptr)

@@ -1,6 +1,8 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -9,6 +11,78 @@
 
 namespace CaptureKit
 {
+namespace
+{
+// Frames waiting for the main thread, at most one per output: a newer frame
+// takes the place of one not yet delivered, as late frames are discarded.
+struct MainQueueEntry
+{
+    std::shared_ptr<VideoDataOutput> output;
+    std::shared_ptr<const PixelBuffer> buffer;
+};
+std::mutex gMainQueueMutex;
+std::deque<MainQueueEntry> gMainQueue;
+
+void PostToMainQueue(const std::shared_ptr<VideoDataOutput>& output, std::shared_ptr<const PixelBuffer> buffer)
+{
+    std::lock_guard<std::mutex> lock(gMainQueueMutex);
+    for (MainQueueEntry& entry : gMainQueue)
+        if (entry.output == output)
+        {
+            entry.buffer = std::move(buffer);
+            return;
+        }
+    gMainQueue.push_back({output, std::move(buffer)});
+}
+
+void CancelMainQueueFrames(const VideoDataOutput* output)
+{
+    std::lock_guard<std::mutex> lock(gMainQueueMutex);
+    for (auto it = gMainQueue.begin(); it != gMainQueue.end();)
+        it = it->output.get() == output ? gMainQueue.erase(it) : it + 1;
+}
+} // namespace
+
+std::shared_ptr<const PixelBuffer> RetainImageBuffer(const Frame& frame)
+{
+    if (frame.imageBuffer != nullptr)
+        return frame.imageBuffer;
+    std::shared_ptr<PixelBuffer> buffer = std::make_shared<PixelBuffer>();
+    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 || frame.rowBytes < frame.width * 4)
+        return buffer;
+    buffer->width = frame.width;
+    buffer->height = frame.height;
+    buffer->rowBytes = frame.rowBytes;
+    buffer->bytes.assign(frame.pixels, frame.pixels + size_t(frame.rowBytes) * size_t(frame.height));
+    return buffer;
+}
+
+void RunMainQueue()
+{
+    // One entry at a time, so a delegate that stops a session also drops
+    // that session's frame still waiting.
+    for (;;)
+    {
+        MainQueueEntry entry;
+        {
+            std::lock_guard<std::mutex> lock(gMainQueueMutex);
+            if (gMainQueue.empty())
+                return;
+            entry = std::move(gMainQueue.front());
+            gMainQueue.pop_front();
+        }
+        if (!entry.output->GetDelegate() || entry.buffer == nullptr)
+            continue;
+        Frame frame;
+        frame.width = entry.buffer->width;
+        frame.height = entry.buffer->height;
+        frame.rowBytes = entry.buffer->rowBytes;
+        frame.pixels = entry.buffer->bytes.data();
+        frame.imageBuffer = entry.buffer;
+        entry.output->GetDelegate()(frame);
+    }
+}
+
 bool IsCaptureDeviceClassAvailable()
 {
     return true;
@@ -34,6 +108,14 @@ void VideoDataOutput::SetSampleBufferDelegate(SampleBufferDelegate delegate, con
 {
     m_Delegate = std::move(delegate);
     m_QueueName = queueName != nullptr ? queueName : "";
+    m_MainQueue = false;
+}
+
+void VideoDataOutput::SetSampleBufferDelegateOnMainQueue(SampleBufferDelegate delegate)
+{
+    m_Delegate = std::move(delegate);
+    m_QueueName = "main";
+    m_MainQueue = true;
 }
 
 // The capture thread of a running session and its stop flag.
@@ -119,7 +201,9 @@ void Session::StartRunning()
     std::shared_ptr<VideoDataOutput> output = m_Output;
     Runner* runner = m_Runner.get();
     m_Runner->thread = std::thread([runner, device, output, width, height] {
-        pthread_setname_np(pthread_self(), output->GetQueueName().substr(0, 15).c_str());
+        // A main-queue output's frames are only read here, not delivered.
+        const std::string name = output->DeliversOnMainQueue() ? "cameraCapture" : output->GetQueueName();
+        pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
         if (!device->Open(width, height))
             return;
         const Time minimum = output->GetMinFrameDuration();
@@ -135,7 +219,11 @@ void Session::StartRunning()
             if (minimum.IsValid() && now - last < std::chrono::duration<double>(minimum.Seconds()))
                 continue;
             last = now;
-            if (output->GetDelegate() && runner->running.load(std::memory_order_acquire))
+            if (!output->GetDelegate() || !runner->running.load(std::memory_order_acquire))
+                continue;
+            if (output->DeliversOnMainQueue())
+                PostToMainQueue(output, RetainImageBuffer(frame));
+            else
                 output->GetDelegate()(frame);
         }
         device->Close();
@@ -147,6 +235,8 @@ void Session::StopRunning()
     m_Runner->running = false;
     if (m_Runner->thread.joinable())
         m_Runner->thread.join();
+    if (m_Output != nullptr)
+        CancelMainQueueFrames(m_Output.get());
 }
 
 bool Session::IsRunning() const

@@ -7,9 +7,11 @@
 // order) followed by synthetic test-pattern cameras; the engine links it and
 // never includes its insides.
 //
-// A running session delivers frames on its own thread ("cameraQueue"), as
-// 32-bit BGRA rows, top row first. StopRunning joins that thread: no frame
-// reaches the delegate after it returns.
+// A running session delivers frames as 32-bit BGRA rows, top row first,
+// either on its own thread (named for the delegate's queue, "cameraQueue")
+// or on the main queue, which the main thread's run loop drains with
+// RunMainQueue. StopRunning joins the capture thread and drops a frame still
+// waiting on the main queue: no frame reaches the delegate after it returns.
 
 #include <cstdint>
 #include <functional>
@@ -47,14 +49,30 @@ enum Position : int
     kPositionFront = 2
 };
 
-// One frame: BGRA pixels, top row first, rowBytes apart.
+// A frame's pixels kept beyond its delivery (a retained pixel buffer):
+// BGRA, top row first, rowBytes apart.
+struct PixelBuffer
+{
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// One frame: BGRA pixels, top row first, rowBytes apart. A frame delivered on
+// the main queue carries its pixel buffer; on the capture thread the pixels
+// are valid only during the delegate call.
 struct Frame
 {
     int width = 0;
     int height = 0;
     int rowBytes = 0;
     const uint8_t* pixels = nullptr;
+    std::shared_ptr<const PixelBuffer> imageBuffer;
 };
+
+// The frame's pixel buffer, retained: its own, or a copy of its pixels.
+std::shared_ptr<const PixelBuffer> RetainImageBuffer(const Frame& frame);
 
 class Device
 {
@@ -113,6 +131,10 @@ public:
     // The delegate runs on the session's capture thread, whose name is the
     // queue's.
     void SetSampleBufferDelegate(SampleBufferDelegate delegate, const char* queueName);
+    // The delegate runs on the main thread, from RunMainQueue; only the
+    // newest frame waits there.
+    void SetSampleBufferDelegateOnMainQueue(SampleBufferDelegate delegate);
+    bool DeliversOnMainQueue() const { return m_MainQueue; }
     // Only 'BGRA' (1111970369) is delivered.
     void SetPixelFormatType(uint32_t format) { m_PixelFormat = format; }
 
@@ -124,8 +146,13 @@ private:
     Time m_MinFrameDuration;
     SampleBufferDelegate m_Delegate;
     std::string m_QueueName;
+    bool m_MainQueue = false;
     uint32_t m_PixelFormat = 1111970369u;
 };
+
+// Delivers the frames waiting on the main queue. Main thread only; the host
+// calls it between frames, as the platform's run loop runs the main queue.
+void RunMainQueue();
 
 class Session
 {

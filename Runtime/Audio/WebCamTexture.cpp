@@ -4,15 +4,10 @@
 
 #include "Runtime/Audio/CaptureKit.h"
 #include "Runtime/Audio/MyAVController.h"
+#include "Runtime/Audio/VideoTextureCache.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/ScreenManager.h"
-
-namespace
-{
-// This platform has no video texture cache.
-const bool kVideoTextureCacheSupported = false;
-} // namespace
 
 void EnumerateCameras(std::vector<CameraRecord>& cameras)
 {
@@ -132,6 +127,7 @@ void WebCamTexture::UpdateVideoTexture()
         InitVideoMemory(int(m_Controller->GetWidth()), int(m_Controller->GetHeight()));
         m_Controller->InitTexture(GetImageBuffer(), GetBufferRowWidth(), GetBufferRowCount());
     }
+    m_Controller->UpdateTexture(m_TexID);
     UploadTextureData();
     m_Controller->ClearUpdated();
 }
@@ -165,8 +161,8 @@ int WebCamTexture::GetVideoRotationAngle() const
 
 bool WebCamTexture::IsVideoVerticallyMirrored() const
 {
-    // Only a texture-cache texture can be stored flipped, and there is none.
-    return false;
+    // Only a texture-cache texture is stored flipped.
+    return m_Controller != nullptr && m_Controller->IsTextureFlipped();
 }
 
 bool WebCamTexture::CanSetReadable(bool readable) const
@@ -176,7 +172,7 @@ bool WebCamTexture::CanSetReadable(bool readable) const
         ErrorString("Can't change readable state while already playing.");
         return false;
     }
-    if (readable || kVideoTextureCacheSupported)
+    if (readable || CaptureKit::IsVideoTextureCacheSupported())
         return true;
     WarningString("Can't change readable state because CVOpenGLESTextureCache is not supported.");
     return false;

@@ -709,6 +709,23 @@
     X(Transform_GetChild) \
     X(Transform_GetChildCount) \
     X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler) \
+    X(WebCamTexture_Internal_CreateWebCamTexture) \
+    X(WebCamTexture_Play) \
+    X(WebCamTexture_Pause) \
+    X(WebCamTexture_Stop) \
+    X(WebCamTexture_get_isPlaying) \
+    X(WebCamTexture_get_deviceName) \
+    X(WebCamTexture_set_deviceName) \
+    X(WebCamTexture_get_requestedFPS) \
+    X(WebCamTexture_set_requestedFPS) \
+    X(WebCamTexture_get_requestedWidth) \
+    X(WebCamTexture_set_requestedWidth) \
+    X(WebCamTexture_get_requestedHeight) \
+    X(WebCamTexture_set_requestedHeight) \
+    X(WebCamTexture_get_devices) \
+    X(WebCamTexture_get_didUpdateThisFrame) \
+    X(WebCamTexture_get_videoRotationAngle) \
+    X(WebCamTexture_get_videoVerticallyMirrored) \
     X(WWW_InitWWW) \
     X(WWW_DestroyWWW) \
     X(WWW_get_isDone) \

@@ -212,6 +212,10 @@ public:
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback* callback);
 
+    // The target an eye draws into for the time of its render: the camera
+    // stays in its camera list, unlike SetTargetTexture.
+    void SetEyeTarget(int textureID);
+
     // Clears the current target rect by the clear flags (only colour when
     // asked), with the background colour in the active colour space.
     void Clear(bool colorOnly);
@@ -227,6 +231,10 @@ public:
     // The camera's frame render as the camera list makes it: culled, then
     // drawn while still enabled; in stereo by the device's stereo mode.
     void RenderStereoOrMono(int flags);
+    // Both eyes into a pair of temporary textures (half width for mode 2,
+    // half height for 4 and 8), each from its own offset view, handed to the
+    // device as its stereo pair.
+    void RenderStereo(int flags, int mode);
     void RenderFlaresAndScriptCallbacks();
     void RenderGUILayer();
 

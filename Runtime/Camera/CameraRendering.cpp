@@ -1,6 +1,8 @@
 #include "Runtime/Camera/CameraRendering.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUILayerStep.h"
@@ -15,12 +17,16 @@
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureTargets.h"
+#include "Runtime/Graphics/TemporaryRenderTextures.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 #include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/LoopMaterials.h"
@@ -228,12 +234,126 @@ void Camera::RenderOnDemand(int flags, int replacementShaderID, const std::strin
 
 void Camera::RenderStereoOrMono(int flags)
 {
-    // No device of this build reports a stereo mode, so the eyes' pair
-    // render is never asked for: every mode draws the one view.
+    const int mode = GetGfxDevice().GetStereoMode();
+    if (mode != 0)
+    {
+        RenderStereo(flags, mode);
+        return;
+    }
     CullOutput results;
     CameraCullForRender(*this, results);
     if (GetEnabled())
         CameraRender(*this, results, flags);
+}
+
+void Camera::SetEyeTarget(int textureID)
+{
+    RenderTextureTargetInfo info;
+    GfxDevice& device = GetGfxDevice();
+    const bool described = textureID != 0 && GetRenderTextureTargets().Describe(textureID, info);
+    m_TargetTextureID = described ? textureID : 0;
+    m_TargetColorSurfaces[0] = described ? info.color : device.GetBackBufferColorSurface();
+    m_TargetDepthSurface = described ? info.depth : device.GetBackBufferDepthSurface();
+    for (int i = 1; i < kMaxCameraColorSurfaces; ++i)
+        m_TargetColorSurfaces[i] = RenderSurfaceHandle();
+    m_TargetColorCount = 1;
+}
+
+void Camera::RenderStereo(int flags, int mode)
+{
+    // What the eyes change and the end puts back.
+    RenderTexture* const savedActive = RenderTexture::GetActive();
+    const int savedTarget = m_TargetTextureID;
+    RenderSurfaceHandle savedColors[kMaxCameraColorSurfaces];
+    std::copy(m_TargetColorSurfaces, m_TargetColorSurfaces + kMaxCameraColorSurfaces, savedColors);
+    const int savedColorCount = m_TargetColorCount;
+    const RenderSurfaceHandle savedDepth = m_TargetDepthSurface;
+    const float savedAspect = m_Aspect;
+    const bool savedImplicitAspect = m_ImplicitAspect;
+    const bool savedImplicitView = m_ImplicitWorldToCamera;
+    const bool savedImplicitProjection = m_ImplicitProjection;
+    const bool savedImplicitNonOblique = m_ImplicitNonObliqueProjection;
+    const Matrix4x4f savedNonOblique = m_NonObliqueProjectionMatrix;
+
+    if (mode == 8)
+    {
+        const Rectf rect = GetPixelRect();
+        if (rect.height > 0.0f)
+            SetAspect(rect.width / (rect.height * 0.5f));
+    }
+    const Matrix4x4f worldToCamera = GetWorldToCameraMatrix();
+    const Matrix4x4f projection = GetProjectionMatrix();
+    const float separation = m_StereoSeparation;
+    const float convergence = m_StereoConvergence;
+    const float tanHalfFov = std::tan(m_FieldOfView * 0.5f * kPI / 180.0f);
+    const float denominator = convergence * m_Aspect * tanHalfFov;
+    const float shift = denominator != 0.0f ? (separation * 0.5f) / denominator : 0.0f;
+
+    const bool linear = GetActiveColorSpace() == 1;
+    const bool hdr = DecideHDR();
+    RenderTexture* eyes[2] = {
+        ImageFilters::GetFilterTexture(true, hdr, linear, 1, mode == 2, mode == 4 || mode == 8),
+        ImageFilters::GetFilterTexture(true, hdr, linear, 1, mode == 2, mode == 4 || mode == 8)};
+
+    GfxDevice& device = GetGfxDevice();
+    if (eyes[0] != nullptr && eyes[1] != nullptr)
+    {
+        // Left eye: view moved left, frustum shifted right; the right eye the
+        // other way.
+        const float sides[2] = {-1.0f, 1.0f};
+        const int eyeFlags[2] = {kRenderFlagLeftEye, kRenderFlagRightEye};
+        for (int eye = 0; eye < 2; ++eye)
+        {
+            Matrix4x4f view = worldToCamera;
+            view[12] += sides[eye] * separation * 0.5f;
+            Matrix4x4f eyeProjection = projection;
+            eyeProjection[8] -= sides[eye] * shift;
+            SetWorldToCameraMatrix(view);
+            SetProjectionMatrix(eyeProjection);
+            CullOutput results;
+            CameraCullForRender(*this, results);
+            if (!GetEnabled())
+                continue;
+            SetEyeTarget(eyes[eye]->GetInstanceID());
+            device.SetSRGBWrite(linear);
+            CameraRender(*this, results, flags | eyeFlags[eye]);
+            GetIGUIManager().Repaint();
+        }
+    }
+    else
+    {
+        // Without the pair the camera still draws its one view.
+        CullOutput results;
+        CameraCullForRender(*this, results);
+        if (GetEnabled())
+            CameraRender(*this, results, flags);
+    }
+
+    RenderTexture::SetActive(savedActive);
+    std::copy(savedColors, savedColors + kMaxCameraColorSurfaces, m_TargetColorSurfaces);
+    m_TargetTextureID = savedTarget;
+    m_TargetColorCount = savedColorCount;
+    m_TargetDepthSurface = savedDepth;
+    ResetCurrentTarget();
+    if (savedImplicitView)
+        ResetWorldToCameraMatrix();
+    else
+        SetWorldToCameraMatrix(worldToCamera);
+    if (savedImplicitProjection)
+        ResetProjectionMatrix();
+    else
+        SetProjectionMatrix(projection);
+    m_ImplicitNonObliqueProjection = savedImplicitNonOblique;
+    m_NonObliqueProjectionMatrix = savedNonOblique;
+    if (savedImplicitAspect)
+        ResetAspect();
+    else
+        SetAspect(savedAspect);
+    if (eyes[0] != nullptr && eyes[1] != nullptr)
+        device.SetStereoTargets(eyes[0]->GetColorSurfaceHandle(), eyes[1]->GetColorSurfaceHandle());
+    for (RenderTexture* texture : eyes)
+        if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->ReleaseTemporary(texture);
 }
 
 void Camera::RestoreCurrent()

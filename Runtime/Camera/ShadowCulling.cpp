@@ -327,10 +327,7 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool occl
                             directional, lightVector, volume, noSkip);
 
     const uint32_t mask = data.cullingMask & uint32_t(light.GetCullingMask());
-    const SceneNode* nodes = scene->GetNodes();
-    const AABB* bounds = scene->GetBounds();
     const int staticCount = scene->GetStaticCount();
-    const int nodeCount = scene->GetNodeCount();
 
     // Static nodes the occlusion data says can throw a visible shadow.
     ShadowTempArray<uint8_t> staticKept;
@@ -361,30 +358,50 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool occl
         MatrixToFrustumPlanes(frustum, spotPlanes);
     }
 
-    for (int i = 0; i < nodeCount; ++i)
+    // Every group of the camera's cull: one-frame renderers (terrain
+    // patches, trees, details, script draws) cast as scene renderers do.
+    for (int group = 0; group < kCullGroupCount; ++group)
     {
-        if (!staticKept.empty() && i < staticCount && staticKept[size_t(i)] == 0)
-            continue;
-        const AABB& box = bounds[i];
-        if (!IntersectAABBPlanes(box, volume.planes, volume.count))
-            continue;
-        if (!IsShadowCasterVisible(data, mask, nodes[i], box))
-            continue;
-        switch (light.GetType())
+        const RendererGroup nodes = GetShadowCasterGroup(data, group);
+        for (int i = 0; i < nodes.count; ++i)
         {
-        case kLightKindSpot:
-            if (!IntersectAABBFrustum(box, spotPlanes))
+            if (group == kCullGroupStatic && !staticKept.empty() && i < staticCount && staticKept[size_t(i)] == 0)
                 continue;
-            break;
-        case kLightKindPoint:
-            if (!IntersectAABBSphere(box, light.GetWorldPosition(), light.GetRange()))
+            const AABB& box = nodes.bounds[i];
+            if (!IntersectAABBPlanes(box, volume.planes, volume.count))
                 continue;
-            break;
-        default:
-            break;
+            if (!IsShadowCasterVisible(data, mask, nodes.nodes[i], box))
+                continue;
+            switch (light.GetType())
+            {
+            case kLightKindSpot:
+                if (!IntersectAABBFrustum(box, spotPlanes))
+                    continue;
+                break;
+            case kLightKindPoint:
+                if (!IntersectAABBSphere(box, light.GetWorldPosition(), light.GetRange()))
+                    continue;
+                break;
+            default:
+                break;
+            }
+            out.push_back(ShadowCasterNode{group, i});
         }
-        out.push_back(i);
     }
+}
+
+RendererGroup GetShadowCasterGroup(const ShadowCullData& data, int group)
+{
+    RendererGroup nodes;
+    if (group != kCullGroupStatic && group != kCullGroupDynamic)
+        return data.cullResults != nullptr ? data.cullResults->groups[group] : nodes;
+    Scene* scene = GetScenePtr();
+    if (scene == nullptr)
+        return nodes;
+    if (group == kCullGroupStatic)
+        return RendererGroup{scene->GetBounds(), scene->GetNodes(), scene->GetStaticCount()};
+    return RendererGroup{scene->GetBounds() + scene->GetStaticCount(), scene->GetNodes() + scene->GetStaticCount(),
+                         scene->GetDynamicCount()};
 }
 
 void CollectShadowCasters(const Light& light, const ShadowCullData& data, const ShadowCasterNodes& nodes,
@@ -396,20 +413,19 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data, const 
     parts.clear();
     casters.reserve(64);
     parts.reserve(64);
-    Scene* scene = GetScenePtr();
-    if (scene == nullptr)
-        return;
     // Under the camera's replacement shader the casters draw with its
     // subshader of their tag, as in the camera's own render loop.
     ReplacementShader replacement;
     const bool replaced = data.cullResults != nullptr && ResolveCullReplacement(*data.cullResults, replacement);
     LoopMaterials& materials = GetLoopMaterials();
     const bool directional = light.GetType() == kLightKindDirectional;
-    SceneNode* sceneNodes = scene->GetNodes();
-    const AABB* bounds = scene->GetBounds();
-    for (int index : nodes)
+    for (const ShadowCasterNode& entry : nodes)
     {
-        SceneNode& node = sceneNodes[index];
+        const RendererGroup group = GetShadowCasterGroup(data, entry.group);
+        if (entry.index < 0 || entry.index >= group.count)
+            continue;
+        SceneNode& node = group.nodes[entry.index];
+        const AABB& box = group.bounds[entry.index];
         BaseRenderer& renderer = *node.renderer;
         const int first = int(parts.size());
         const int slots = renderer.GetMaterialCount();
@@ -435,16 +451,16 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data, const 
             continue;
         ShadowCasterData caster;
         caster.node = &node;
-        caster.worldAABB = &bounds[index];
+        caster.worldAABB = &box;
         caster.partsStart = first;
         caster.partsEnd = int(parts.size());
         caster.visibleCascades = 1;
         casters.push_back(caster);
-        if (directional && IntersectAABBFrustum(bounds[index], data.viewPlanes))
+        if (directional && IntersectAABBFrustum(box, data.viewPlanes))
         {
-            const MinMaxAABB box(bounds[index]);
-            casterBounds.Encapsulate(box.m_Min);
-            casterBounds.Encapsulate(box.m_Max);
+            const MinMaxAABB corners(box);
+            casterBounds.Encapsulate(corners.m_Min);
+            casterBounds.Encapsulate(corners.m_Max);
         }
     }
 }

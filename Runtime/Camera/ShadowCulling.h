@@ -66,9 +66,19 @@ struct ShadowCascadeInfo
     float farPlane = 0.0f;
 };
 
-// Node indices of the scene (statics first, then dynamics) that can cast
-// shadows for one light.
-typedef ShadowTempArray<int> ShadowCasterNodes;
+// A node that can cast shadows for one light: its renderer group of the
+// camera's cull (the scene's statics and dynamics, the one-frame renderers
+// of the scene and of the camera, the terrain's) and its index there.
+struct ShadowCasterNode
+{
+    int group = kCullGroupStatic;
+    int index = 0;
+};
+typedef ShadowTempArray<ShadowCasterNode> ShadowCasterNodes;
+
+// The nodes of a group for the casters: the scene's statics and dynamics,
+// the other groups from the data's cull results (none without them).
+RendererGroup GetShadowCasterGroup(const ShadowCullData& data, int group);
 
 // input: the camera cull's input (its LOD masks), or null.
 void SetupShadowCullData(Camera& camera, ShadowCullData& out, const CullInput* input = nullptr);

@@ -494,11 +494,11 @@ RenderTexture* ShadowMapRender(const ShadowCullData& data, const CulledLight& cu
     CollectShadowCasters(light, data, nodes, casterBounds, casters, parts);
     if (Scene* scene = GetScenePtr())
     {
+        // Only scene nodes have visibility to report.
         ShadowTempArray<int> statics, dynamics;
-        for (int index : nodes)
-            (index < scene->GetStaticCount() ? statics : dynamics).push_back(index < scene->GetStaticCount()
-                                                                                  ? index
-                                                                                  : index - scene->GetStaticCount());
+        for (const ShadowCasterNode& node : nodes)
+            if (node.group == kCullGroupStatic || node.group == kCullGroupDynamic)
+                (node.group == kCullGroupStatic ? statics : dynamics).push_back(node.index);
         scene->NotifyVisible(statics.data(), int(statics.size()), dynamics.data(), int(dynamics.size()));
     }
     if (casters.empty())

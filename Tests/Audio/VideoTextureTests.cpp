@@ -136,10 +136,12 @@ TEST_F(VideoTextureTest, CanSetReadableOnTheBaseAndOnACameraTexture)
     EXPECT_FALSE(texture->BaseVideoTexture::CanSetReadable(false));
     EXPECT_TRUE(texture->BaseVideoTexture::CanSetReadable(true));
 
+    // The platform has the video texture cache: a camera texture can be made
+    // unreadable while it is not playing.
     CapturedLog log;
     EXPECT_TRUE(texture->CanSetReadable(true));
-    EXPECT_FALSE(texture->CanSetReadable(false));
-    EXPECT_EQ(1, log.Count("Can't change readable state because CVOpenGLESTextureCache is not supported."));
+    EXPECT_TRUE(texture->CanSetReadable(false));
+    EXPECT_EQ(0u, log.Count("Can't change readable state because CVOpenGLESTextureCache is not supported."));
     texture->Play(); // no camera: playing all the same
     log.Clear();
     EXPECT_FALSE(texture->CanSetReadable(true));

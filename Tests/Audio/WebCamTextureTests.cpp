@@ -1,8 +1,10 @@
 // Camera textures over the capture kit's synthetic cameras (the machine has
 // no camera): naming and picking cameras, presets, frame-rate ranges,
-// rotation, frames reaching the texture from the capture thread, and V4L2
+// rotation, frames reaching the texture from the capture thread or, for
+// unreadable textures, through the video texture cache on Mesa, and V4L2
 // devices when one exists.
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +18,10 @@
 #include "Runtime/Audio/MyAVController.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Player/ModuleInterfaces/IAudio.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Tests/Audio/AudioEngineTest.h"
+#include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/RecordingGfxDevice.h"
 
@@ -302,6 +306,137 @@ TEST_F(WebCamTextureTest, V4L2CameraDeliversFrames)
     ASSERT_TRUE(texture->IsCaptureInitialized());
     EXPECT_TRUE(WaitForFrame(*texture));
     EXPECT_GT(texture->GetVideoWidth(), 0);
+    texture->Stop();
+}
+
+// The pattern pixel as GL reads a BGRA texel back in RGBA bytes.
+uint32_t AsReadBack(uint32_t bgra)
+{
+    return (bgra >> 16 & 0xFFu) | (bgra & 0xFF00u) | (bgra & 0xFFu) << 16 | (bgra & 0xFF000000u);
+}
+
+// The texture's pixels as GL holds them, first row first.
+std::vector<uint32_t> ReadGLTexture(unsigned name, int width, int height)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    std::vector<uint32_t> pixels;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    {
+        pixels.resize(size_t(width) * size_t(height));
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+class WebCamTextureOnMesa : public WebCamTextureTest, public testing::WithParamInterface<int>
+{
+protected:
+    // Runs the main queue and the per-frame pass until the texture's GL
+    // texture shows a frame after the given index; its index, or -1 after 5 s.
+    int WaitForCacheFrame(WebCamTexture& texture, int after, std::vector<uint32_t>& pixels)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            CaptureKit::RunMainQueue();
+            BaseVideoTexture::UpdateVideoTextures();
+            const unsigned name = GetGfxDevice().GetNativeTextureName(texture.GetTextureID());
+            if (texture.DidUpdateThisFrame() && name != 0)
+            {
+                pixels = ReadGLTexture(name, 192, 144);
+                if (!pixels.empty() && int(pixels[0] >> 16 & 0xFFu) > after)
+                    return int(pixels[0] >> 16 & 0xFFu);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    }
+};
+
+TEST_P(WebCamTextureOnMesa, AnUnreadableTextureShowsEachFrameThroughTheCacheStoredFlipped)
+{
+    HeadlessGL gl(GetParam(), 8, 8);
+    if (!gl.IsReady())
+        GTEST_SKIP() << "no OpenGL ES context through EGL";
+    SyntheticCameraDesc desc;
+    desc.name = "Pattern";
+    desc.sizes = {{192, 144}};
+    desc.rateRanges = {{100.0, 200.0, {1, 200}, {1, 100}}};
+    CaptureKit::AddSyntheticCamera(desc);
+    WebCamTexture* texture = CameraTexture("Pattern", 192);
+    ASSERT_TRUE(texture->CanSetReadable(false));
+    texture->SetReadable(false);
+    texture->Play();
+    ASSERT_TRUE(texture->IsCaptureInitialized());
+
+    // Frames of an unreadable texture wait on the main queue: without it
+    // being run the texture gets none.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    BaseVideoTexture::UpdateVideoTextures();
+    EXPECT_FALSE(texture->DidUpdateThisFrame());
+
+    std::vector<uint32_t> pixels;
+    const int first = WaitForCacheFrame(*texture, -1, pixels);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(nullptr, texture->GetImageBuffer());
+    EXPECT_TRUE(texture->IsVideoVerticallyMirrored());
+    EXPECT_EQ(192, texture->GetVideoWidth());
+    // GL's first row holds the frame's top row: the image is stored upside
+    // down, as the mirrored flag says.
+    for (int y = 0; y < 144; ++y)
+        for (int x = (y == 0 ? 1 : 0); x < 192; ++x)
+            ASSERT_EQ(AsReadBack(CaptureKit::SyntheticPatternPixel(x, y, 192, uint32_t(first))),
+                      pixels[size_t(y) * 192 + size_t(x)])
+                << x << ", " << y;
+
+    // Later frames reuse the cache's texture: the ID keeps its GL name.
+    const unsigned name = GetGfxDevice().GetNativeTextureName(texture->GetTextureID());
+    const int second = WaitForCacheFrame(*texture, first, pixels);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(name, GetGfxDevice().GetNativeTextureName(texture->GetTextureID()));
+    EXPECT_EQ(AsReadBack(CaptureKit::SyntheticPatternPixel(5, 7, 192, uint32_t(second))), pixels[7 * 192 + 5]);
+
+    // Stop hands the name back to the cache, which deletes it; the ID names
+    // nothing, so the texture's own deletion cannot touch another texture.
+    texture->Stop();
+    EXPECT_EQ(0u, GetGfxDevice().GetNativeTextureName(texture->GetTextureID()));
+    EXPECT_FALSE(texture->IsVideoVerticallyMirrored());
+    EXPECT_EQ(GL_FALSE, glIsTexture(name));
+    CaptureKit::RunMainQueue();
+    BaseVideoTexture::UpdateVideoTextures();
+    EXPECT_FALSE(texture->DidUpdateThisFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAPIs, WebCamTextureOnMesa, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "GLES20" : "GLES30"; });
+
+TEST_F(WebCamTextureTest, WithoutAGLContextTheCacheFailsAndEachFrameTriesAgain)
+{
+    RecordingGfxDevice device;
+    SyntheticCameraDesc desc;
+    desc.name = "Pattern";
+    desc.sizes = {{192, 144}};
+    desc.rateRanges = {{100.0, 200.0, {1, 200}, {1, 100}}};
+    CaptureKit::AddSyntheticCamera(desc);
+    WebCamTexture* texture = CameraTexture("Pattern", 192);
+    texture->SetReadable(false);
+    texture->Play();
+    CapturedLog log;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (log.Count("Error at CVOpenGLESTextureCacheCreate: -6660") < 2 && std::chrono::steady_clock::now() < end)
+    {
+        CaptureKit::RunMainQueue();
+        BaseVideoTexture::UpdateVideoTextures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(log.Count("Error at CVOpenGLESTextureCacheCreate: -6660"), 2);
+    EXPECT_FALSE(texture->IsVideoVerticallyMirrored());
+    EXPECT_EQ(nullptr, texture->GetImageBuffer());
     texture->Stop();
 }
 } // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/ShadowCulling.h"
@@ -54,9 +56,9 @@ protected:
         ShadowCasterNodes nodes;
         CullShadowCasters(light, data, false, nodes);
         std::vector<std::string> names;
-        for (int index : nodes)
+        for (const ShadowCasterNode& entry : nodes)
         {
-            const BaseRenderer* renderer = GetScenePtr()->GetNodes()[index].renderer;
+            const BaseRenderer* renderer = GetShadowCasterGroup(data, entry.group).nodes[entry.index].renderer;
             names.push_back(static_cast<const MeshRenderer*>(renderer)->GetGameObject()->GetName());
         }
         std::sort(names.begin(), names.end());
@@ -231,6 +233,49 @@ TEST_F(ShadowCullingTest, ADirectionalLightKeepsCastersBetweenItAndTheViewAndDro
     ShadowCullData data;
     SetupShadowCullData(camera, data);
     EXPECT_EQ((std::vector<std::string>{"Above", "InView"}), Casters(light, data));
+}
+
+TEST_F(ShadowCullingTest, OneFrameRenderersOfTheSceneAndTheCameraCastAsSceneRenderersDo)
+{
+    // Terrain patches, trees and details reach the camera as one-frame
+    // renderers: the casters of its cull come from those groups too.
+    CombiningGfxDevice device;
+    QualityLevel quality(2, 0, 50.0f);
+    Camera& camera = MakeForwardCamera();
+    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
+    Material& casting = MakeMaterial("Shader \"Casting\" { SubShader { Pass { Color (1, 1, 1, 1) } "
+                                     "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Color (0, 0, 0, 1) } } }");
+    auto at = [](const Vector3f& position) {
+        Matrix4x4f matrix;
+        matrix.SetTranslate(position);
+        return matrix;
+    };
+    const int material = casting.GetInstanceID();
+    BaseRenderer* inView = AddMeshIntermediateRenderer(at(Vector3f(0, 0, 20)), nullptr, material, 0, true, false, 0, &camera);
+    BaseRenderer* above = AddMeshIntermediateRenderer(at(Vector3f(0, 40, 20)), nullptr, material, 0, true, false, 0, nullptr);
+    AddMeshIntermediateRenderer(at(Vector3f(0, 0, 20)), nullptr, material, 0, false, false, 0, &camera); // casts none
+    AddMeshIntermediateRenderer(at(Vector3f(0, -40, 20)), nullptr, material, 0, true, false, 0, &camera); // below
+    MakeCaster("Scene", Vector3f(0, 0, 20)).SetMaterial(0, MaterialReference(material));
+    Renderer::UpdateAllPendingRenderers();
+
+    CullOutput results;
+    PrepareCullOutput(camera, kCullFlagNeedsLighting, results);
+    ShadowCasterNodes nodes;
+    CullShadowCasters(light, results.shadowCullData, false, nodes);
+    MinMaxAABB bounds;
+    ShadowTempArray<ShadowCasterData> casters;
+    ShadowTempArray<ShadowCasterPart> parts;
+    CollectShadowCasters(light, results.shadowCullData, nodes, bounds, casters, parts);
+    ASSERT_EQ(3u, casters.size());
+    // The scene's renderers first, then the scene's one-frame renderers,
+    // then the camera's.
+    EXPECT_EQ(kRendererMesh, casters[0].node->renderer->GetRendererType());
+    EXPECT_EQ(above, casters[1].node->renderer);
+    EXPECT_EQ(inView, casters[2].node->renderer);
+    for (const ShadowCasterPart& part : parts)
+        EXPECT_EQ(&casting, part.material);
+    GetSceneIntermediateRenderers().ClearFrom(0);
+    ClearCameraIntermediateRenderers(camera);
 }
 
 TEST_F(ShadowCullingTest, PointAndSpotLightsKeepOnlyCastersInsideTheirReach)

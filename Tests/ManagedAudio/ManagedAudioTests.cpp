@@ -15,9 +15,11 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include "Platform/CaptureKit/SyntheticCamera.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/BaseVideoTexture.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -396,5 +398,37 @@ TEST_F(ManagedAudio, OnTheRealTimeOutputAStreamedClipIsReadOnTheStreamThread)
     AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
     manager.ReinitializeKit();
     manager.GetSystem()->setMasterTap(Tap, this);
+}
+
+// A script lists the cameras, starts one, sees its frames reach the texture
+// and stops it.
+TEST(ManagedWebCam, AScriptShowsACameraAndStopsIt)
+{
+    ASSERT_TRUE(gBindingsInstalled);
+    CaptureKit::RemoveSyntheticCameras();
+    if (!CaptureKit::DevicesWithMediaTypeVideo().empty())
+        GTEST_SKIP() << "a V4L2 camera is present: the device list does not start with the synthetic cameras";
+    CaptureKit::SyntheticCameraDesc desc;
+    desc.name = "Desk";
+    desc.position = CaptureKit::kPositionFront;
+    desc.sizes = {{192, 144}};
+    desc.rateRanges = {{100.0, 200.0, {1, 200}, {1, 100}}};
+    CaptureKit::AddSyntheticCamera(desc);
+    desc.name = "Yard";
+    desc.position = CaptureKit::kPositionBack;
+    CaptureKit::AddSyntheticCamera(desc);
+
+    EXPECT_EQ(RunCase("DevicesListTheCameras", "WebCamCases"), "");
+    ASSERT_EQ(RunCase("StartTheCamera", "WebCamCases"), "");
+    std::string shown = "no frame";
+    for (int i = 0; i < 1000 && !shown.empty(); ++i)
+    {
+        usleep(5000);
+        BaseVideoTexture::UpdateVideoTextures();
+        shown = RunCase("TheCameraShowsAFrame", "WebCamCases");
+    }
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(RunCase("StopTheCamera", "WebCamCases"), "");
+    CaptureKit::RemoveSyntheticCameras();
 }
 } // namespace

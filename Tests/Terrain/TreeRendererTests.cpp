@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/GfxDevice/ChannelBindings.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Terrain/TreeImposters.h"
 #include "Runtime/Terrain/TreePartition.h"
 #include "Runtime/Terrain/TreeRenderer.h"
+#include "Tests/Camera/ScopedQualityLevel.h"
 #include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/RegisteredShader.h"
@@ -259,6 +263,37 @@ TEST_F(TreeRendererTest, ATreeInTheMiddleOfTheCrossFadeIsHalfSquashedWithoutShad
     ASSERT_EQ(collected.size(), 2u);
     EXPECT_EQ(collected[0].renderer, &near);
     EXPECT_EQ(collected[1].layer, 6);
+}
+
+TEST_F(TreeRendererTest, NearTreesCastShadowsFromTheCamerasTerrainGroupAndFadingOnesDoNot)
+{
+    CameraTests::QualityLevel quality(2, 0, 100.0f);
+    TreeDatabase& trees = Trees(1, 1);
+    Add(trees, Vector3f(0.5f, 0, 0.53f));
+    Add(trees, Vector3f(0.5f, 0, 0.54f));
+    TreeRenderer renderer(trees, Vector3f(0, 0, 0), 3);
+    Camera& camera = Viewer(Vector3f(500, 5, 500));
+    renderer.Render(camera, {}, 30, 200, 20, 6);
+    // A sun straight above the trees, shining down.
+    Ardyn::GameObject& sun = Make("sun", Vector3f(500, 50, 535), "Light", static_cast<const char*>(nullptr));
+    TransformOf(sun).SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
+    Light& light = Get<Light>(sun);
+    light.SetType(kLightKindDirectional);
+    light.SetShadowType(1);
+
+    // The terrain group of the camera's cull holds the tree renderers, as
+    // the terrain manager hands them over.
+    CullOutput results;
+    renderer.CollectTreeRenderers(results.terrainNodes, results.terrainBounds);
+    results.groups[kCullGroupTerrain] =
+        RendererGroup{results.terrainBounds.data(), results.terrainNodes.data(), int(results.terrainNodes.size())};
+    SetupShadowCullData(camera, results.shadowCullData);
+    results.shadowCullData.cullResults = &results;
+    ShadowCasterNodes casters;
+    CullShadowCasters(light, results.shadowCullData, false, casters);
+    ASSERT_EQ(casters.size(), 1u);
+    EXPECT_EQ(casters[0].group, int(kCullGroupTerrain));
+    EXPECT_EQ(results.terrainNodes[size_t(casters[0].index)].renderer, &renderer.GetRenderer(0));
 }
 
 TEST_F(TreeRendererTest, FarTreesBecomeBillboardsAndFarGroupsOneMeshKeptWhileTheyStayGroups)
