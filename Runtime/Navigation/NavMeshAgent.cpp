@@ -13,6 +13,7 @@
 #include "Runtime/Navigation/NavMeshCrowd.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshPathSearch.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -271,12 +272,10 @@ bool NavMeshAgent::SetDestination(const Vector3f& point)
     }
     m_RequestedDestination = point;
     m_StateBits |= kDestinationRequested;
-    const dtNavMeshQuery* query = crowd->GetNavMeshQuery();
     float nearest[3];
     dtPolyRef polygon = 0;
-    query->findNearestPoly(&point.x, crowd->GetQueryExtents(), crowd->GetAgentFilter(m_CrowdHandle), &polygon,
-                           nearest);
-    if (polygon == 0)
+    if (!NavMeshPathSearch::FindNearestPolygon(*crowd->GetNavMeshQuery(), &point.x, crowd->GetQueryExtents(),
+                                               *crowd->GetAgentFilter(m_CrowdHandle), &polygon, nearest))
         return false;
     if (m_TargetPolygon == 0xFFFFFFFFu || m_TargetPolygon != polygon || crowd->IsAgentPathStale(m_CrowdHandle))
     {
