@@ -93,11 +93,11 @@ dtNavMeshQuery* GetCrowdSliceQuery(int slice)
 
 NavMeshCrowd::NavMeshCrowd()
     : m_NavMesh(nullptr), m_HeightQuery(nullptr), m_NavMeshQuery(nullptr), m_PathSearch(nullptr), m_SearchingHandle(-1),
-      m_PathRequests(kMemNavigation), m_TopologySearch(nullptr), m_Grid(nullptr), m_GridCapacity(0),
-      m_MaxAgentRadius(0.0f), m_PathIterations(0), m_ChangeCounter(0), m_LastSliceCount(0), m_Agents(kMemNavigation),
-      m_FreeAgents(kMemNavigation), m_Obstacles(kMemNavigation), m_ObstacleActive(kMemNavigation),
-      m_FreeObstacles(kMemNavigation), m_Active(kMemNavigation), m_ActiveObstacles(kMemNavigation),
-      m_BusyConnections(kMemNavigation)
+      m_PathRequests(kMemNavigation), m_TopologySearch(nullptr), m_ConnectionCosts(nullptr), m_Grid(nullptr),
+      m_GridCapacity(0), m_MaxAgentRadius(0.0f), m_PathIterations(0), m_ChangeCounter(0), m_LastSliceCount(0),
+      m_Agents(kMemNavigation), m_FreeAgents(kMemNavigation), m_Obstacles(kMemNavigation),
+      m_ObstacleActive(kMemNavigation), m_FreeObstacles(kMemNavigation), m_Active(kMemNavigation),
+      m_ActiveObstacles(kMemNavigation), m_BusyConnections(kMemNavigation)
 {
     m_QueryExtents[0] = m_QueryExtents[1] = m_QueryExtents[2] = 0.0f;
     for (CrowdAvoidanceParams& params : m_AvoidanceParams)
@@ -250,6 +250,13 @@ const CrowdAgent* NavMeshCrowd::GetAgent(int handle) const
     return const_cast<NavMeshCrowd*>(this)->Agent(handle);
 }
 
+void NavMeshCrowd::SetConnectionCosts(const NavMeshDynamicConnections* connections)
+{
+    m_ConnectionCosts = connections;
+    for (CrowdAgent* agent : m_Agents)
+        agent->filter.SetConnectionCosts(m_NavMesh, connections);
+}
+
 const NavMeshQueryFilter* NavMeshCrowd::GetAgentFilter(int handle) const
 {
     const CrowdAgent* agent = GetAgent(handle);
@@ -317,6 +324,7 @@ int NavMeshCrowd::AddAgent(const float* pos, const CrowdAgentParams& params)
     m_FreeAgents.pop_back();
     CrowdAgent& agent = *m_Agents[size_t(handle)];
     agent.filter = NavMeshQueryFilter();
+    agent.filter.SetConnectionCosts(m_NavMesh, m_ConnectionCosts);
     ApplyParams(agent, params);
     ApplyHeight(*m_NavMeshQuery, ref, nearest);
     agent.corridor.reset(ref, nearest);

@@ -4,7 +4,7 @@
 // avoid each other and the obstacle records, and cross off-mesh links. It is
 // the engine's own, over the library's path corridor, local boundary,
 // obstacle avoidance and proximity grid, with the engine's path search and
-// query filter (32 areas), growable stores
+// query filter (32 areas, connection costs), growable stores
 // reached by handles, per-agent area costs and walkable masks, avoidance
 // priorities, a braking flag, stale-path detection and the per-agent phases
 // of its update split into jobs.
@@ -22,6 +22,7 @@
 class dtContext;
 class dtHeightQuery;
 class dtNavMesh;
+class NavMeshDynamicConnections;
 class NavMeshPathSearch;
 class dtProximityGrid;
 class JobScheduler;
@@ -182,6 +183,9 @@ public:
     void UpdateAgentParameters(int handle, const CrowdAgentParams& params);
     void SetAgentAreaCosts(int handle, const float* costs);
     const NavMeshQueryFilter* GetAgentFilter(int handle) const;
+    // Where the costs of off-mesh connections are kept (the mesh asset's
+    // connections); every agent's filter prices connections by them.
+    void SetConnectionCosts(const NavMeshDynamicConnections* connections);
     // Queues a path to the point on the polygon.
     bool RequestMoveTarget(int handle, dtPolyRef ref, const float* pos);
     // Moves the target within its polygon without a new search.
@@ -255,6 +259,7 @@ private:
     int m_SearchingHandle;
     dynamic_array<int> m_PathRequests;
     NavMeshPathSearch* m_TopologySearch;
+    const NavMeshDynamicConnections* m_ConnectionCosts;
     dtProximityGrid* m_Grid;
     int m_GridCapacity;
     float m_MaxAgentRadius;

@@ -3,9 +3,10 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include "Runtime/Navigation/NavMeshDynamicConnections.h"
 #include "Runtime/Navigation/NavMeshTileFormat.h"
 
-NavMeshQueryFilter::NavMeshQueryFilter() : m_WalkableMask(0xFFFFFFFFu)
+NavMeshQueryFilter::NavMeshQueryFilter() : m_WalkableMask(0xFFFFFFFFu), m_Mesh(nullptr), m_Connections(nullptr)
 {
     for (float& cost : m_AreaCosts)
         cost = 1.0f;
@@ -32,6 +33,12 @@ float NavMeshQueryFilter::GetAreaCost(int area) const
     return area >= 0 && area < kAreaCount ? m_AreaCosts[area] : 0.0f;
 }
 
+void NavMeshQueryFilter::SetConnectionCosts(const dtNavMesh* mesh, const NavMeshDynamicConnections* connections)
+{
+    m_Mesh = mesh;
+    m_Connections = connections;
+}
+
 bool NavMeshQueryFilter::PassFilter(dtPolyRef, const dtMeshTile*, const dtPoly* poly) const
 {
     // A stored polygon's flags are its area's bit, or 0 when switched off;
@@ -40,8 +47,15 @@ bool NavMeshQueryFilter::PassFilter(dtPolyRef, const dtMeshTile*, const dtPoly* 
     return poly->flags != 0 && area < unsigned(kAreaCount) && (m_WalkableMask & (1u << area)) != 0;
 }
 
-float NavMeshQueryFilter::GetCost(const float* pa, const float* pb, dtPolyRef, const dtPoly* poly) const
+float NavMeshQueryFilter::GetCost(const float* pa, const float* pb, dtPolyRef ref, const dtPoly* poly) const
 {
     const unsigned area = poly->getArea();
-    return dtVdist(pa, pb) * (area < unsigned(kAreaCount) ? m_AreaCosts[area] : 1.0f);
+    float cost = area < unsigned(kAreaCount) ? m_AreaCosts[area] : 1.0f;
+    if (poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION && m_Connections != nullptr && m_Mesh != nullptr)
+    {
+        const float own = m_Connections->GetConnectionCost(*m_Mesh, ref);
+        if (own >= 0.0f)
+            cost = own;
+    }
+    return dtVdist(pa, pb) * cost;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Navigation/NavigationTestEnvironment.h"
 
@@ -151,6 +152,46 @@ TEST_F(OffMeshLinkTest, CostOverridesStoreNegativesAsMinusOne)
         link.SetCostOverride(c.set);
         EXPECT_EQ(link.GetCostOverride(), c.stored);
         EXPECT_EQ(GetNavMeshSettings()->GetOffMeshLinkCost(link.GetRuntimeConnection()), c.stored);
+    }
+}
+
+TEST_F(OffMeshLinkTest, ACostOverrideTakesThePlaceOfTheAreasCostWhenThePathIsPlanned)
+{
+    // From (4, 5) to (16, 5) the link at z = 4 is the short way; the one at
+    // z = 16 costs some 23 more metres of floor.
+    const struct
+    {
+        float nearCost, farCost;
+        bool takesFar;
+    } cases[] = {{-1.0f, -1.0f, false}, {10.0f, -1.0f, true}, {10.0f, 20.0f, false}, {-1.0f, 0.0f, false}};
+    LoadGap();
+    for (const auto& c : cases)
+    {
+        OffMeshLink& nearLink = MakeLink(Vector3f(7.5f, 0, 4), Vector3f(12.5f, 0, 4));
+        OffMeshLink& farLink = MakeLink(Vector3f(7.5f, 0, 16), Vector3f(12.5f, 0, 16));
+        nearLink.SetCostOverride(c.nearCost);
+        farLink.SetCostOverride(c.farCost);
+        Frame(0.05f);
+        ASSERT_NE(nearLink.GetRuntimeConnection(), 0u);
+        ASSERT_NE(farLink.GetRuntimeConnection(), 0u);
+        Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 5));
+        NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+        ASSERT_TRUE(agent.SetDestination(Vector3f(16, 0, 5)));
+        uint32_t crossed = 0;
+        for (int i = 0; i < 400; ++i)
+        {
+            Frame(0.05f);
+            if (crossed == 0 && agent.IsOnOffMeshLink())
+                crossed = agent.GetCurrentOffMeshLink();
+        }
+        EXPECT_EQ(crossed, c.takesFar ? farLink.GetRuntimeConnection() : nearLink.GetRuntimeConnection())
+            << c.nearCost << " / " << c.farCost;
+        const Vector3f end = agentObject.GetTransform()->GetPosition();
+        EXPECT_LT(std::hypot(end.x - 16.0f, end.z - 5.0f), 0.5f) << c.nearCost << " / " << c.farCost;
+        DestroyObjectImmediate(&agentObject);
+        DestroyObjectImmediate(nearLink.GetGameObject());
+        DestroyObjectImmediate(farLink.GetGameObject());
+        Frame(0.05f);
     }
 }
 
