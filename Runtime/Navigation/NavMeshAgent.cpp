@@ -421,7 +421,8 @@ void NavMeshAgent::WriteBack(float dt)
             delta -= std::floor(delta / (2.0f * kPi)) * 2.0f * kPi;
             if (delta > kPi)
                 delta -= 2.0f * kPi;
-            const float speed = std::sqrt(speedSquared + agent->velocity[1] * agent->velocity[1]);
+            // The turn rate follows the speed over the ground, as the heading does.
+            const float speed = std::sqrt(speedSquared);
             float step = dt * std::min(m_AngularSpeed * kPi / 180.0f, std::fabs(delta) * (speed + 1.0f));
             step = std::min(step, std::fabs(delta));
             m_Heading += delta < 0.0f ? -step : step;
