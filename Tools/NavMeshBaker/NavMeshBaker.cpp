@@ -1,4 +1,4 @@
-#include "Tests/NavigationFixtures/NavMeshBaker.h"
+#include "Tools/NavMeshBaker/NavMeshBaker.h"
 
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
@@ -102,6 +102,10 @@ std::vector<uint8_t> BakeTile(const Geometry& geometry, const Settings& settings
     config.bmax[0] += config.borderSize * config.cs;
     config.bmax[2] += config.borderSize * config.cs;
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    // Recast rasterises out of bounds into a grid without cells (geometry
+    // with no extent across or along): there is nothing to walk on then.
+    if (config.width <= 0 || config.height <= 0)
+        return {};
 
     const int vertexCount = int(geometry.vertices.size() / 3);
     const int triangleCount = int(geometry.triangles.size() / 3);
