@@ -999,7 +999,9 @@ void NavMeshCrowd::StartOffMeshTraversals()
         if (!agent->corridor.moveOverOffmeshConnection(connection, refs, start, end, m_NavMeshQuery))
             continue;
         agent->offMeshRef = connection;
-        agent->offMeshEndPolygon = refs[1];
+        // The corridor now starts past the link (refs[1] is the link itself):
+        // the polygon the agent lands on.
+        agent->offMeshEndPolygon = agent->corridor.getFirstPoly();
         dtVcopy(agent->offMeshInitPosition, agent->position);
         dtVcopy(agent->offMeshStartPosition, start);
         dtVcopy(agent->offMeshEndPosition, end);

@@ -249,6 +249,35 @@ TEST_F(OffMeshLinkTest, AnAgentCrossesARunTimeLinkAcrossTheGap)
     EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
 }
 
+TEST_F(OffMeshLinkTest, AnAgentKeepsItsPathToTheDestinationWhenItLeavesALink)
+{
+    LoadGap();
+    MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    Frame(0.05f);
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 10));
+    NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+    const CrowdAgent* crowdAgent = GetNavMeshManager()->GetCrowd()->GetAgent(agent.GetCrowdHandle());
+    ASSERT_TRUE(agent.SetDestination(Vector3f(18, 0, 4)));
+    bool wasOnLink = false, left = false;
+    for (int i = 0; i < 300 && !left; ++i)
+    {
+        Frame(0.05f);
+        if (agent.IsOnOffMeshLink())
+        {
+            wasOnLink = true;
+        }
+        else if (wasOnLink)
+        {
+            left = true;
+            // The rest of the path is still there: no new search, and the
+            // destination still some 8 away.
+            EXPECT_EQ(crowdAgent->targetState, kCrowdTargetValid);
+            EXPECT_GT(agent.GetRemainingDistance(), 5.0f);
+        }
+    }
+    EXPECT_TRUE(left);
+}
+
 TEST_F(OffMeshLinkTest, ALinkRemovedWhileCrossedLetsTheAgentFinishAtItsStoredEnd)
 {
     LoadGap();
