@@ -24,7 +24,7 @@
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/NavMeshCrowd.h"
 #include "Runtime/Navigation/NavMeshSet.h"
-#include "Tests/NavigationFixtures/NavMeshBaker.h"
+#include "Tools/NavMeshBaker/NavMeshBaker.h"
 
 namespace
 {
@@ -79,8 +79,8 @@ void BM_EngineCrowdUpdate(benchmark::State& state)
         const CrowdAgentParams params = {0.4f, 2.0f, 8.0f, 3.5f, 49, 1 | 4, 3, 0xFFFFFFFFu};
         const int handle = crowd.AddAgent(start, params);
         dtPolyRef ref = 0;
-        crowd.GetNavMeshQuery()->findNearestPoly(target, crowd.GetQueryExtents(), crowd.GetAgentFilter(handle), &ref,
-                                                 nearest);
+        crowd.GetNavMeshQuery()->findNearestPoly(target, crowd.GetQueryExtents(),
+                                                 &crowd.GetAgentFilter(handle)->GetLibraryFilter(), &ref, nearest);
         crowd.RequestMoveTarget(handle, ref, nearest);
     }
     // The paths are searched before timing starts, as the baseline's are.
@@ -246,7 +246,8 @@ void BM_CrowdSetDestination(benchmark::State& state)
             float target[3], nearest[3];
             Destination(i, round, target);
             dtPolyRef ref = 0;
-            crowd.GetNavMeshQuery()->findNearestPoly(target, crowd.GetQueryExtents(), crowd.GetAgentFilter(handles[size_t(i)]),
+            crowd.GetNavMeshQuery()->findNearestPoly(target, crowd.GetQueryExtents(),
+                                                     &crowd.GetAgentFilter(handles[size_t(i)])->GetLibraryFilter(),
                                                      &ref, nearest);
             crowd.RequestMoveTarget(handles[size_t(i)], ref, nearest);
         }

@@ -13,6 +13,7 @@
 #include "Runtime/Navigation/NavMeshCrowd.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshPathSearch.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -271,12 +272,10 @@ bool NavMeshAgent::SetDestination(const Vector3f& point)
     }
     m_RequestedDestination = point;
     m_StateBits |= kDestinationRequested;
-    const dtNavMeshQuery* query = crowd->GetNavMeshQuery();
     float nearest[3];
     dtPolyRef polygon = 0;
-    query->findNearestPoly(&point.x, crowd->GetQueryExtents(), crowd->GetAgentFilter(m_CrowdHandle), &polygon,
-                           nearest);
-    if (polygon == 0)
+    if (!NavMeshPathSearch::FindNearestPolygon(*crowd->GetNavMeshQuery(), &point.x, crowd->GetQueryExtents(),
+                                               *crowd->GetAgentFilter(m_CrowdHandle), &polygon, nearest))
         return false;
     if (m_TargetPolygon == 0xFFFFFFFFu || m_TargetPolygon != polygon || crowd->IsAgentPathStale(m_CrowdHandle))
     {
@@ -422,7 +421,8 @@ void NavMeshAgent::WriteBack(float dt)
             delta -= std::floor(delta / (2.0f * kPi)) * 2.0f * kPi;
             if (delta > kPi)
                 delta -= 2.0f * kPi;
-            const float speed = std::sqrt(speedSquared + agent->velocity[1] * agent->velocity[1]);
+            // The turn rate follows the speed over the ground, as the heading does.
+            const float speed = std::sqrt(speedSquared);
             float step = dt * std::min(m_AngularSpeed * kPi / 180.0f, std::fabs(delta) * (speed + 1.0f));
             step = std::min(step, std::fabs(delta));
             m_Heading += delta < 0.0f ? -step : step;

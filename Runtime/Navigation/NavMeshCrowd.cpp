@@ -2,7 +2,6 @@
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
-#include <DetourPathQueue.h>
 #include <DetourProximityGrid.h>
 
 #include <algorithm>
@@ -15,17 +14,19 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Navigation/CrowdProfiler.h"
 #include "Runtime/Navigation/HeightQuery.h"
+#include "Runtime/Navigation/NavMeshPathSearch.h"
 #include "Runtime/Navigation/NavMeshSet.h"
 #include "Runtime/Navigation/NavMeshTileFormat.h"
 
 namespace
 {
-const int kPathQueueMaxPath = 256;
 const int kPathQueueNodes = 4096;
 const int kCrowdQueryNodes = 512;
 // The per-slice queries need only the small pool of local searches.
 const int kSliceQueryNodes = 1;
 const float kTopologyOptimizationInterval = 0.5f;
+const int kTopologySearchIterations = 32;
+const int kTopologySearchPath = 32;
 const int kCollisionIterations = 4;
 const float kCollisionResolveFactor = 0.7f;
 const int kProfilerPathRequests = 6;
@@ -52,13 +53,6 @@ float Distance2DSquared(const float* a, const float* b)
 {
     const float dx = b[0] - a[0], dz = b[2] - a[2];
     return dx * dx + dz * dz;
-}
-
-// The agent's walkable mask as the library's 16 polygon flags.
-void ApplyWalkableMask(dtQueryFilter& filter, uint32_t mask)
-{
-    filter.setIncludeFlags(NavMeshTileFormat::ToLibraryFlags(mask));
-    filter.setExcludeFlags(0);
 }
 
 // The weight with which an agent avoids a neighbour: half each between equal
@@ -98,7 +92,8 @@ dtNavMeshQuery* GetCrowdSliceQuery(int slice)
 }
 
 NavMeshCrowd::NavMeshCrowd()
-    : m_NavMesh(nullptr), m_HeightQuery(nullptr), m_NavMeshQuery(nullptr), m_PathQueue(nullptr), m_Grid(nullptr),
+    : m_NavMesh(nullptr), m_HeightQuery(nullptr), m_NavMeshQuery(nullptr), m_PathSearch(nullptr), m_SearchingHandle(-1),
+      m_PathRequests(kMemNavigation), m_TopologySearch(nullptr), m_ConnectionCosts(nullptr), m_Grid(nullptr),
       m_GridCapacity(0), m_MaxAgentRadius(0.0f), m_PathIterations(0), m_ChangeCounter(0), m_LastSliceCount(0),
       m_Agents(kMemNavigation), m_FreeAgents(kMemNavigation), m_Obstacles(kMemNavigation),
       m_ObstacleActive(kMemNavigation), m_FreeObstacles(kMemNavigation), m_Active(kMemNavigation),
@@ -126,9 +121,14 @@ void NavMeshCrowd::Clear()
     m_ObstacleActive.clear();
     m_FreeObstacles.clear();
     m_BusyConnections.clear();
-    if (m_PathQueue != nullptr)
-        ARDYN_DELETE(m_PathQueue, kMemNavigation);
-    m_PathQueue = nullptr;
+    if (m_PathSearch != nullptr)
+        ARDYN_DELETE(m_PathSearch, kMemNavigation);
+    m_PathSearch = nullptr;
+    if (m_TopologySearch != nullptr)
+        ARDYN_DELETE(m_TopologySearch, kMemNavigation);
+    m_TopologySearch = nullptr;
+    m_PathRequests.clear();
+    m_SearchingHandle = -1;
     dtFreeNavMeshQuery(m_NavMeshQuery);
     m_NavMeshQuery = nullptr;
     dtFreeProximityGrid(m_Grid);
@@ -188,10 +188,19 @@ bool NavMeshCrowd::AttachToMesh(const dtNavMesh* mesh, float maxAgentRadius)
     m_QueryExtents[1] = 1.5f * maxAgentRadius;
     m_QueryExtents[2] = 2.0f * maxAgentRadius;
 
-    if (m_PathQueue != nullptr)
-        ARDYN_DELETE(m_PathQueue, kMemNavigation);
-    m_PathQueue = ARDYN_NEW(dtPathQueue, kMemNavigation)();
-    if (!m_PathQueue->init(kPathQueueMaxPath, kPathQueueNodes, const_cast<dtNavMesh*>(mesh)))
+    if (m_PathSearch == nullptr)
+        m_PathSearch = ARDYN_NEW(NavMeshPathSearch, kMemNavigation)();
+    if (m_TopologySearch == nullptr)
+        m_TopologySearch = ARDYN_NEW(NavMeshPathSearch, kMemNavigation)();
+    // Searches of the old mesh end; their agents ask again.
+    for (int handle : m_PathRequests)
+    {
+        if (CrowdAgent* agent = Agent(handle))
+            agent->targetState = kCrowdTargetRequesting;
+    }
+    m_PathRequests.clear();
+    m_SearchingHandle = -1;
+    if (!m_PathSearch->Init(mesh, kPathQueueNodes) || !m_TopologySearch->Init(mesh, kCrowdQueryNodes))
         return false;
     if (m_NavMeshQuery == nullptr)
         m_NavMeshQuery = dtAllocNavMeshQuery();
@@ -241,7 +250,14 @@ const CrowdAgent* NavMeshCrowd::GetAgent(int handle) const
     return const_cast<NavMeshCrowd*>(this)->Agent(handle);
 }
 
-const dtQueryFilter* NavMeshCrowd::GetAgentFilter(int handle) const
+void NavMeshCrowd::SetConnectionCosts(const NavMeshDynamicConnections* connections)
+{
+    m_ConnectionCosts = connections;
+    for (CrowdAgent* agent : m_Agents)
+        agent->filter.SetConnectionCosts(m_NavMesh, connections);
+}
+
+const NavMeshQueryFilter* NavMeshCrowd::GetAgentFilter(int handle) const
 {
     const CrowdAgent* agent = GetAgent(handle);
     return agent != nullptr ? &agent->filter : nullptr;
@@ -258,7 +274,7 @@ int NavMeshCrowd::GetActiveAgentCount() const
 void NavMeshCrowd::ApplyParams(CrowdAgent& agent, const CrowdAgentParams& params)
 {
     agent.params = params;
-    ApplyWalkableMask(agent.filter, params.walkableMask);
+    agent.filter.SetWalkableMask(params.walkableMask);
 }
 
 void NavMeshCrowd::ApplyHeight(dtNavMeshQuery& query, dtPolyRef ref, float* pos) const
@@ -278,12 +294,11 @@ int NavMeshCrowd::AddAgent(const float* pos, const CrowdAgentParams& params)
 {
     if (m_NavMeshQuery == nullptr)
         return -1;
-    dtQueryFilter filter;
-    ApplyWalkableMask(filter, params.walkableMask);
+    NavMeshQueryFilter filter;
+    filter.SetWalkableMask(params.walkableMask);
     float nearest[3];
     dtPolyRef ref = 0;
-    m_NavMeshQuery->findNearestPoly(pos, m_QueryExtents, &filter, &ref, nearest);
-    if (ref == 0)
+    if (!FindNearest(pos, filter, &ref, nearest))
         return -1;
 
     if (m_FreeAgents.empty())
@@ -308,7 +323,8 @@ int NavMeshCrowd::AddAgent(const float* pos, const CrowdAgentParams& params)
     const int handle = m_FreeAgents.back();
     m_FreeAgents.pop_back();
     CrowdAgent& agent = *m_Agents[size_t(handle)];
-    agent.filter = filter;
+    agent.filter = NavMeshQueryFilter();
+    agent.filter.SetConnectionCosts(m_NavMesh, m_ConnectionCosts);
     ApplyParams(agent, params);
     ApplyHeight(*m_NavMeshQuery, ref, nearest);
     agent.corridor.reset(ref, nearest);
@@ -328,7 +344,6 @@ int NavMeshCrowd::AddAgent(const float* pos, const CrowdAgentParams& params)
     agent.targetState = kCrowdTargetNone;
     agent.targetRef = 0;
     dtVcopy(agent.targetPosition, nearest);
-    agent.targetPathQueueRef = DT_PATHQ_INVALID;
     agent.pathChangeCounter = m_ChangeCounter;
     agent.offMeshRef = 0;
     agent.offMeshEndPolygon = 0;
@@ -346,6 +361,7 @@ void NavMeshCrowd::RemoveAgent(int handle)
     // The link it crossed is free for others.
     if (agent->offMeshRef != 0)
         FinishOffMesh(*agent);
+    CancelPathRequest(handle);
     agent->active = false;
     m_FreeAgents.push_back(handle);
 }
@@ -366,7 +382,7 @@ void NavMeshCrowd::SetAgentAreaCosts(int handle, const float* costs)
     if (agent == nullptr)
         return;
     for (int i = 0; i < kCrowdAreaCount; ++i)
-        agent->filter.setAreaCost(i, costs[i]);
+        agent->filter.SetAreaCost(i, costs[i]);
 }
 
 bool NavMeshCrowd::RequestMoveTarget(int handle, dtPolyRef ref, const float* pos)
@@ -376,7 +392,7 @@ bool NavMeshCrowd::RequestMoveTarget(int handle, dtPolyRef ref, const float* pos
         return false;
     agent->targetRef = ref;
     dtVcopy(agent->targetPosition, pos);
-    agent->targetPathQueueRef = DT_PATHQ_INVALID;
+    CancelPathRequest(handle);
     agent->targetState = kCrowdTargetRequesting;
     return true;
 }
@@ -389,7 +405,7 @@ bool NavMeshCrowd::AdjustMoveTarget(int handle, dtPolyRef ref, const float* pos)
     agent->targetRef = ref;
     dtVcopy(agent->targetPosition, pos);
     if (agent->targetState == kCrowdTargetValid)
-        agent->corridor.moveTargetPosition(pos, m_NavMeshQuery, &agent->filter);
+        agent->corridor.moveTargetPosition(pos, m_NavMeshQuery, &agent->filter.GetLibraryFilter());
     else if (agent->targetState == kCrowdTargetNone || agent->targetState == kCrowdTargetFailed)
         // Without a path there is nothing to adjust: the target is searched.
         agent->targetState = kCrowdTargetRequesting;
@@ -403,8 +419,7 @@ bool NavMeshCrowd::MoveAgent(int handle, const float* pos)
         return false;
     float nearest[3];
     dtPolyRef ref = 0;
-    m_NavMeshQuery->findNearestPoly(pos, m_QueryExtents, &agent->filter, &ref, nearest);
-    if (ref == 0)
+    if (!FindNearest(pos, agent->filter, &ref, nearest))
         return false;
     if (agent->offMeshRef != 0)
         FinishOffMesh(*agent);
@@ -425,8 +440,7 @@ bool NavMeshCrowd::ReplaceAgent(int handle)
         return false;
     float nearest[3];
     dtPolyRef ref = 0;
-    m_NavMeshQuery->findNearestPoly(agent->position, m_QueryExtents, &agent->filter, &ref, nearest);
-    if (ref == 0)
+    if (!FindNearest(agent->position, agent->filter, &ref, nearest))
     {
         RemoveAgent(handle);
         return false;
@@ -545,12 +559,11 @@ void NavMeshCrowd::CheckPathValidity(float)
             continue;
         // An agent whose polygon went (a rebuilt tile) is put back on the
         // mesh where it stands.
-        if (!m_NavMeshQuery->isValidPolyRef(agent->corridor.getFirstPoly(), &agent->filter))
+        if (!IsValidPolygon(agent->corridor.getFirstPoly(), agent->filter))
         {
             float nearest[3];
             dtPolyRef ref = 0;
-            m_NavMeshQuery->findNearestPoly(agent->position, m_QueryExtents, &agent->filter, &ref, nearest);
-            if (ref == 0)
+            if (!FindNearest(agent->position, agent->filter, &ref, nearest))
             {
                 agent->corridor.reset(0, agent->position);
                 agent->targetState = kCrowdTargetNone;
@@ -564,10 +577,64 @@ void NavMeshCrowd::CheckPathValidity(float)
                 agent->targetState = kCrowdTargetRequesting;
         }
         if (agent->targetState == kCrowdTargetValid &&
-            (!m_NavMeshQuery->isValidPolyRef(agent->targetRef, &agent->filter) ||
-             !agent->corridor.isValid(10, m_NavMeshQuery, &agent->filter)))
+            (!IsValidPolygon(agent->targetRef, agent->filter) ||
+             !agent->corridor.isValid(10, m_NavMeshQuery, &agent->filter.GetLibraryFilter())))
             agent->targetState = kCrowdTargetRequesting;
     }
+}
+
+bool NavMeshCrowd::FindNearest(const float* pos, const NavMeshQueryFilter& filter, dtPolyRef* ref, float* nearest) const
+{
+    return NavMeshPathSearch::FindNearestPolygon(*m_NavMeshQuery, pos, m_QueryExtents, filter, ref, nearest);
+}
+
+bool NavMeshCrowd::IsValidPolygon(dtPolyRef ref, const NavMeshQueryFilter& filter) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    return ref != 0 && dtStatusSucceed(m_NavMesh->getTileAndPolyByRef(ref, &tile, &poly)) &&
+           filter.PassFilter(ref, tile, poly);
+}
+
+void NavMeshCrowd::CancelPathRequest(int handle)
+{
+    if (m_SearchingHandle == handle)
+        m_SearchingHandle = -1;
+    for (size_t i = 0; i < m_PathRequests.size(); ++i)
+    {
+        if (m_PathRequests[i] == handle)
+        {
+            m_PathRequests.erase(m_PathRequests.begin() + i);
+            break;
+        }
+    }
+}
+
+void NavMeshCrowd::FinishPathRequest(CrowdAgent& agent)
+{
+    dtPolyRef path[kCrowdMaxPath];
+    const int count = dtStatusSucceed(m_PathSearch->GetStatus()) ? m_PathSearch->GetPath(path, kCrowdMaxPath) : 0;
+    if (count == 0)
+    {
+        agent.targetState = kCrowdTargetFailed;
+        agent.partial = false;
+        agent.cornerCount = 0;
+        agent.corridor.reset(agent.corridor.getFirstPoly(), agent.position);
+        return;
+    }
+    // The path was searched from the polygon the agent stood on when it
+    // asked; it starts where the agent is now.
+    path[0] = agent.corridor.getFirstPoly();
+    float target[3];
+    dtVcopy(target, agent.targetPosition);
+    agent.partial = path[count - 1] != agent.targetRef;
+    if (agent.partial)
+        m_NavMeshQuery->closestPointOnPoly(path[count - 1], agent.targetPosition, target, nullptr);
+    agent.corridor.setCorridor(target, path, count);
+    agent.boundary.reset();
+    agent.targetState = kCrowdTargetValid;
+    agent.pathChangeCounter = m_ChangeCounter;
+    agent.state = kCrowdAgentStateWalking;
 }
 
 void NavMeshCrowd::UpdateMoveRequests()
@@ -576,47 +643,41 @@ void NavMeshCrowd::UpdateMoveRequests()
     {
         if (agent->targetState != kCrowdTargetRequesting || agent->offMeshRef != 0)
             continue;
-        agent->targetPathQueueRef = m_PathQueue->request(agent->corridor.getFirstPoly(), agent->targetRef,
-                                                         agent->position, agent->targetPosition, &agent->filter);
-        if (agent->targetPathQueueRef != DT_PATHQ_INVALID)
-            agent->targetState = kCrowdTargetWaitingForPath;
+        const int handle = int(std::find(m_Agents.begin(), m_Agents.end(), agent) - m_Agents.begin());
+        CancelPathRequest(handle);
+        agent->targetState = kCrowdTargetWaitingForPath;
+        m_PathRequests.push_back(handle);
     }
-    m_PathQueue->update(m_PathIterations);
 
-    dtPolyRef path[kCrowdMaxPath];
-    for (CrowdAgent* agent : m_Active)
+    // One search at a time, each taking what is left of the update's
+    // expansions; a search that is not done goes on in the next update.
+    int budget = m_PathIterations;
+    while (budget > 0)
     {
-        if (agent->targetState != kCrowdTargetWaitingForPath)
-            continue;
-        const dtStatus status = m_PathQueue->getRequestStatus(agent->targetPathQueueRef);
-        if (dtStatusInProgress(status))
-            continue;
-        int count = 0;
-        if (dtStatusFailed(status) ||
-            dtStatusFailed(m_PathQueue->getPathResult(agent->targetPathQueueRef, path, &count, kCrowdMaxPath)) ||
-            count == 0)
+        if (m_SearchingHandle < 0)
         {
-            agent->targetState = kCrowdTargetFailed;
-            agent->partial = false;
-            agent->cornerCount = 0;
-            agent->corridor.reset(agent->corridor.getFirstPoly(), agent->position);
-            continue;
+            if (m_PathRequests.empty())
+                break;
+            m_SearchingHandle = m_PathRequests.front();
+            m_PathRequests.erase(m_PathRequests.begin(), m_PathRequests.begin() + 1);
+            CrowdAgent* agent = Agent(m_SearchingHandle);
+            if (agent == nullptr)
+            {
+                m_SearchingHandle = -1;
+                continue;
+            }
+            m_PathSearch->Begin(agent->corridor.getFirstPoly(), agent->targetRef, agent->position,
+                                agent->targetPosition, agent->filter);
         }
-        // The path was searched from the polygon the agent stood on when it
-        // asked; it starts where the agent is now.
-        path[0] = agent->corridor.getFirstPoly();
-        float target[3];
-        dtVcopy(target, agent->targetPosition);
-        agent->partial = path[count - 1] != agent->targetRef;
-        if (agent->partial)
-        {
-            m_NavMeshQuery->closestPointOnPoly(path[count - 1], agent->targetPosition, target, nullptr);
-        }
-        agent->corridor.setCorridor(target, path, count);
-        agent->boundary.reset();
-        agent->targetState = kCrowdTargetValid;
-        agent->pathChangeCounter = m_ChangeCounter;
-        agent->state = kCrowdAgentStateWalking;
+        int done = 0;
+        if (m_PathSearch->IsSearching())
+            m_PathSearch->Update(budget, &done);
+        budget -= std::max(done, 1);
+        if (m_PathSearch->IsSearching())
+            break;
+        if (CrowdAgent* agent = Agent(m_SearchingHandle))
+            FinishPathRequest(*agent);
+        m_SearchingHandle = -1;
     }
 }
 
@@ -632,12 +693,31 @@ void NavMeshCrowd::OptimizeTopology(float dt)
             (oldest == nullptr || agent->topologyOptimizationTime > oldest->topologyOptimizationTime))
             oldest = agent;
     }
-    // One agent per update, the one that waited longest.
-    if (oldest != nullptr)
-    {
-        oldest->corridor.optimizePathTopology(m_NavMeshQuery, &oldest->filter);
-        oldest->topologyOptimizationTime = 0.0f;
-    }
+    // One agent per update, the one that waited longest: a short search
+    // toward the corridor's end, with the agent's own costs, that replaces
+    // the corridor's start when it found a better way to a later polygon.
+    if (oldest == nullptr)
+        return;
+    oldest->topologyOptimizationTime = 0.0f;
+    const dtPathCorridor& corridor = oldest->corridor;
+    const int count = corridor.getPathCount();
+    if (count < 3)
+        return;
+    const dtPolyRef* path = corridor.getPath();
+    if (dtStatusFailed(
+            m_TopologySearch->Begin(path[0], path[count - 1], corridor.getPos(), corridor.getTarget(), oldest->filter)))
+        return;
+    m_TopologySearch->Update(kTopologySearchIterations);
+    dtPolyRef found[kTopologySearchPath];
+    const int foundCount = m_TopologySearch->GetPathToFurthestOf(path, count, found, kTopologySearchPath);
+    if (foundCount == 0)
+        return;
+    dtPolyRef merged[kCrowdMaxPath];
+    memcpy(merged, path, sizeof(dtPolyRef) * size_t(count));
+    const int mergedCount = dtMergeCorridorStartShortcut(merged, count, kCrowdMaxPath, found, foundCount);
+    float target[3];
+    dtVcopy(target, corridor.getTarget());
+    oldest->corridor.setCorridor(target, merged, mergedCount);
 }
 
 void NavMeshCrowd::BuildProximityGrid()
@@ -709,13 +789,14 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
                 break;
             const float range = agent.params.radius * 12.0f;
             if (dtVdist2DSqr(agent.position, agent.boundary.getCenter()) > dtSqr(range * 0.25f) ||
-                !agent.boundary.isValid(query, &agent.filter))
-                agent.boundary.update(agent.corridor.getFirstPoly(), agent.position, range, query, &agent.filter);
+                !agent.boundary.isValid(query, &agent.filter.GetLibraryFilter()))
+                agent.boundary.update(agent.corridor.getFirstPoly(), agent.position, range, query,
+                                      &agent.filter.GetLibraryFilter());
             unsigned short ids[32];
-            const int found = m_Grid == nullptr ? 0
-                                                : m_Grid->queryItems(agent.position[0] - range, agent.position[2] - range,
-                                                                     agent.position[0] + range,
-                                                                     agent.position[2] + range, ids, 32);
+            const int found = m_Grid == nullptr
+                                  ? 0
+                                  : m_Grid->queryItems(agent.position[0] - range, agent.position[2] - range,
+                                                       agent.position[0] + range, agent.position[2] + range, ids, 32);
             float distances[kCrowdMaxNeighbours];
             float obstacleDistances[kCrowdMaxObstacleNeighbours];
             for (int k = 0; k < found; ++k)
@@ -764,13 +845,14 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
             agent.cornerCount = 0;
             if (agent.state == kCrowdAgentStateWalking && agent.targetState == kCrowdTargetValid)
             {
-                agent.cornerCount = agent.corridor.findCorners(agent.cornerVertices, agent.cornerFlags,
-                                                               agent.cornerPolygons, kCrowdMaxCorners, query,
-                                                               &agent.filter);
+                agent.cornerCount =
+                    agent.corridor.findCorners(agent.cornerVertices, agent.cornerFlags, agent.cornerPolygons,
+                                               kCrowdMaxCorners, query, &agent.filter.GetLibraryFilter());
                 if (agent.cornerCount > 0)
                 {
                     const float* target = &agent.cornerVertices[dtMin(1, agent.cornerCount - 1) * 3];
-                    agent.corridor.optimizePathVisibility(target, agent.params.radius * 30.0f, query, &agent.filter);
+                    agent.corridor.optimizePathVisibility(target, agent.params.radius * 30.0f, query,
+                                                          &agent.filter.GetLibraryFilter());
                 }
             }
             break;
@@ -879,7 +961,7 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
         {
             if (agent.state == kCrowdAgentStateOffMesh || agent.corridor.getFirstPoly() == 0)
                 break;
-            agent.corridor.movePosition(agent.position, query, &agent.filter);
+            agent.corridor.movePosition(agent.position, query, &agent.filter.GetLibraryFilter());
             dtVcopy(agent.position, agent.corridor.getPos());
             ApplyHeight(*query, agent.corridor.getFirstPoly(), agent.position);
             // Without a target the corridor is only where the agent stands.
@@ -917,7 +999,9 @@ void NavMeshCrowd::StartOffMeshTraversals()
         if (!agent->corridor.moveOverOffmeshConnection(connection, refs, start, end, m_NavMeshQuery))
             continue;
         agent->offMeshRef = connection;
-        agent->offMeshEndPolygon = refs[1];
+        // The corridor now starts past the link (refs[1] is the link itself):
+        // the polygon the agent lands on.
+        agent->offMeshEndPolygon = agent->corridor.getFirstPoly();
         dtVcopy(agent->offMeshInitPosition, agent->position);
         dtVcopy(agent->offMeshStartPosition, start);
         dtVcopy(agent->offMeshEndPosition, end);
@@ -1012,13 +1096,11 @@ void NavMeshCrowd::AdvanceOffMeshTraversals(float dt)
             // Crossing moved the corridor past the link already; a corridor
             // reset meanwhile (the mesh changed) starts again at the end.
             if (agent->corridor.getFirstPoly() != agent->offMeshEndPolygon ||
-                !m_NavMeshQuery->isValidPolyRef(agent->offMeshEndPolygon, &agent->filter))
+                !IsValidPolygon(agent->offMeshEndPolygon, agent->filter))
             {
                 dtPolyRef ref = 0;
                 float nearest[3];
-                m_NavMeshQuery->findNearestPoly(agent->offMeshEndPosition, m_QueryExtents, &agent->filter, &ref,
-                                                nearest);
-                if (ref != 0)
+                if (FindNearest(agent->offMeshEndPosition, agent->filter, &ref, nearest))
                 {
                     agent->corridor.reset(ref, nearest);
                     dtVcopy(agent->position, nearest);
@@ -1073,7 +1155,7 @@ void NavMeshCrowd::RunPhaseAll(Phase phase, float dt, int sliceCount, JobSchedul
 
 void NavMeshCrowd::Update(float dt, dtContext* profiler, JobScheduler* scheduler)
 {
-    if (m_NavMeshQuery == nullptr || m_PathQueue == nullptr)
+    if (m_NavMeshQuery == nullptr || m_PathSearch == nullptr)
         return;
     m_Active.clear();
     for (CrowdAgent* agent : m_Agents)

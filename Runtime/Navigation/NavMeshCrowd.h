@@ -3,7 +3,8 @@
 // The crowd: agents that follow path corridors over the navigation mesh,
 // avoid each other and the obstacle records, and cross off-mesh links. It is
 // the engine's own, over the library's path corridor, local boundary,
-// obstacle avoidance, proximity grid and path queue, with growable stores
+// obstacle avoidance and proximity grid, with the engine's path search and
+// query filter (32 areas, connection costs), growable stores
 // reached by handles, per-agent area costs and walkable masks, avoidance
 // priorities, a braking flag, stale-path detection and the per-agent phases
 // of its update split into jobs.
@@ -16,11 +17,13 @@
 #include <cstdint>
 
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Navigation/NavMeshQueryFilter.h"
 
 class dtContext;
 class dtHeightQuery;
 class dtNavMesh;
-class dtPathQueue;
+class NavMeshDynamicConnections;
+class NavMeshPathSearch;
 class dtProximityGrid;
 class JobScheduler;
 
@@ -125,7 +128,7 @@ struct CrowdAgent
     float lastPosition[3];
     float lastVelocity[3];
     CrowdAgentParams params;
-    dtQueryFilter filter;
+    NavMeshQueryFilter filter;
     float cornerVertices[kCrowdMaxCorners * 3];
     unsigned char cornerFlags[kCrowdMaxCorners];
     dtPolyRef cornerPolygons[kCrowdMaxCorners];
@@ -133,7 +136,6 @@ struct CrowdAgent
     uint8_t targetState;
     dtPolyRef targetRef;
     float targetPosition[3];
-    unsigned targetPathQueueRef;
     // The mesh's change counter when the path was built.
     unsigned pathChangeCounter;
     // Off-mesh link traversal.
@@ -180,7 +182,10 @@ public:
     // A changed walkable mask marks the agent's path stale.
     void UpdateAgentParameters(int handle, const CrowdAgentParams& params);
     void SetAgentAreaCosts(int handle, const float* costs);
-    const dtQueryFilter* GetAgentFilter(int handle) const;
+    const NavMeshQueryFilter* GetAgentFilter(int handle) const;
+    // Where the costs of off-mesh connections are kept (the mesh asset's
+    // connections); every agent's filter prices connections by them.
+    void SetConnectionCosts(const NavMeshDynamicConnections* connections);
     // Queues a path to the point on the polygon.
     bool RequestMoveTarget(int handle, dtPolyRef ref, const float* pos);
     // Moves the target within its polygon without a new search.
@@ -231,6 +236,10 @@ private:
     void ApplyParams(CrowdAgent& agent, const CrowdAgentParams& params);
     void ApplyHeight(dtNavMeshQuery& query, dtPolyRef ref, float* pos) const;
     void CheckPathValidity(float dt);
+    bool FindNearest(const float* pos, const NavMeshQueryFilter& filter, dtPolyRef* ref, float* nearest) const;
+    bool IsValidPolygon(dtPolyRef ref, const NavMeshQueryFilter& filter) const;
+    void CancelPathRequest(int handle);
+    void FinishPathRequest(CrowdAgent& agent);
     void UpdateMoveRequests();
     void OptimizeTopology(float dt);
     void BuildProximityGrid();
@@ -244,7 +253,13 @@ private:
     const dtNavMesh* m_NavMesh;
     const dtHeightQuery* m_HeightQuery;
     dtNavMeshQuery* m_NavMeshQuery;
-    dtPathQueue* m_PathQueue;
+    // Path requests are searched one after the other, a few expansions per
+    // update; the queue holds the handles still waiting.
+    NavMeshPathSearch* m_PathSearch;
+    int m_SearchingHandle;
+    dynamic_array<int> m_PathRequests;
+    NavMeshPathSearch* m_TopologySearch;
+    const NavMeshDynamicConnections* m_ConnectionCosts;
     dtProximityGrid* m_Grid;
     int m_GridCapacity;
     float m_MaxAgentRadius;

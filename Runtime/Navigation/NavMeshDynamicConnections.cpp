@@ -85,6 +85,20 @@ float NavMeshDynamicConnections::GetBakedCost(dtPolyRef reference) const
     return -1.0f;
 }
 
+float NavMeshDynamicConnections::GetConnectionCost(const dtNavMesh& mesh, dtPolyRef reference) const
+{
+    const int slot = int(mesh.decodePolyIdTile(reference));
+    if (slot >= mesh.getMaxTiles())
+        return -1.0f;
+    if (const Slot* state = FindSlot(mesh, slot))
+    {
+        const int entry = int(mesh.decodePolyIdPoly(reference)) - state->basePolygons;
+        if (entry >= 0 && size_t(entry) < state->connections.size())
+            return state->connections[size_t(entry)].live ? state->connections[size_t(entry)].cost : -1.0f;
+    }
+    return GetBakedCost(reference);
+}
+
 NavMeshDynamicConnections::~NavMeshDynamicConnections()
 {
     Forget();

@@ -64,6 +64,9 @@ public:
     // none); -1 when none was set.
     void SetBakedCost(dtPolyRef reference, float cost);
     float GetBakedCost(dtPolyRef reference) const;
+    // The cost set for a connection polygon, dynamic or baked, that takes the
+    // place of its area's cost; -1 when none was set.
+    float GetConnectionCost(const dtNavMesh& mesh, dtPolyRef reference) const;
     // The baked connections of a tile (its connections without the dynamic ones).
     int GetBakedConnectionCount(const dtNavMesh& mesh, int slot) const;
 

@@ -148,7 +148,8 @@ const dtNavMeshQuery* NavMeshManager::GetCrowdQuery() const
     return m_Crowd != nullptr ? m_Crowd->GetNavMeshQuery() : nullptr;
 }
 
-void NavMeshManager::Initialize(const dtNavMesh* mesh, const dtHeightQuery* heightQuery)
+void NavMeshManager::Initialize(const dtNavMesh* mesh, const dtHeightQuery* heightQuery,
+                                const NavMeshDynamicConnections* connectionCosts)
 {
     if (m_Carving == nullptr)
         m_Carving = ARDYN_NEW(NavMeshCarving, kMemNavigation)();
@@ -169,6 +170,7 @@ void NavMeshManager::Initialize(const dtNavMesh* mesh, const dtHeightQuery* heig
         return;
     }
     m_Crowd->SetHeightQuery(heightQuery);
+    m_Crowd->SetConnectionCosts(connectionCosts);
     WriteAvoidanceConfigurations(*m_Crowd);
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->Replace();

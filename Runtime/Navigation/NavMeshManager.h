@@ -10,6 +10,7 @@
 
 class dtHeightQuery;
 class dtNavMesh;
+class NavMeshDynamicConnections;
 class dtNavMeshQuery;
 class NavMeshAgent;
 class NavMeshCarving;
@@ -54,7 +55,10 @@ public:
     // Builds (or re-attaches) the crowd on the mesh and re-places the
     // registered agents, obstacles and links; no crowd without a mesh with a
     // tile in slot 0.
-    void Initialize(const dtNavMesh* mesh, const dtHeightQuery* heightQuery);
+    // connectionCosts: where the mesh keeps the costs of its off-mesh
+    // connections (null: they cost as their areas).
+    void Initialize(const dtNavMesh* mesh, const dtHeightQuery* heightQuery,
+                    const NavMeshDynamicConnections* connectionCosts = nullptr);
     // Takes every agent and obstacle out of the crowd, clears the links'
     // runtime connections and frees the crowd.
     void Cleanup();

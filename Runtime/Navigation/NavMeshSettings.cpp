@@ -173,8 +173,8 @@ void NavMeshSettings::OnLoaded(int mode)
         // Always from the stored bytes: carved tiles return to their baked form.
         navMesh->Create();
         if (manager != nullptr)
-            manager->Initialize(navMesh->GetNavMesh(),
-                                navMesh->GetHeightMeshQuery());
+            manager->Initialize(navMesh->GetNavMesh(), navMesh->GetHeightMeshQuery(),
+                                &navMesh->GetDynamicConnections());
         return;
     }
     if (manager != nullptr)

@@ -64,8 +64,11 @@ const float kMaxCoordinate = 1e15f;
 const uint32_t kFlagHeightMesh = 1u;
 
 // The library keeps 16 bits of polygon flags: areas 0 to 14 keep their bit,
-// the bits of areas 15 to 31 share the top bit. Walkable masks fold the same
-// way, so a mask that names an area always accepts its polygons.
+// the bits of areas 15 to 31 share the top bit, and flags that are 0 (a
+// switched-off polygon) stay 0. The engine's filter reads only whether they
+// are 0 and takes the bit from the area; the library's own local moves get
+// walkable masks folded the same way, so a mask that names an area always
+// accepts its polygons there.
 uint16_t ToLibraryFlags(uint32_t flags);
 
 // Rewrites a stored tile as a library tile in a buffer from the library's

@@ -23,7 +23,7 @@
 
 #include "Runtime/Navigation/NavMeshSet.h"
 #include "Runtime/Navigation/NavMeshTileCarving.h"
-#include "Tests/NavigationFixtures/NavMeshBaker.h"
+#include "Tools/NavMeshBaker/NavMeshBaker.h"
 
 namespace
 {

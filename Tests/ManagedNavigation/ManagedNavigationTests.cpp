@@ -31,7 +31,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
-#include "Tests/NavigationFixtures/NavMeshBaker.h"
+#include "Tools/NavMeshBaker/NavMeshBaker.h"
 #include "Tests/Support/ScriptedClock.h"
 
 namespace

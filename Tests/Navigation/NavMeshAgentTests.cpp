@@ -4,6 +4,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshCrowd.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Navigation/NavigationTestEnvironment.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -141,6 +142,47 @@ TEST_F(NavMeshAgentTest, TheSameDestinationPolygonAdjustsTheTargetUnlessThePathW
     crowd.BumpChangeCounter();
     ASSERT_TRUE(agent.SetDestination(Vector3f(15.1f, 0, 15.2f)));
     EXPECT_EQ(crowdAgent->targetState, kCrowdTargetRequesting) << "a stale path searches again";
+}
+TEST_F(NavMeshAgentTest, TheWalkableMaskKeepsEachOfThe32AreasApart)
+{
+    // A strip of one area across the straight way from (4, 5) to (16, 5),
+    // with a way around it north of z = 14 on area 0.
+    const struct
+    {
+        int stripArea;
+        uint32_t mask;
+        bool crosses;
+    } cases[] = {
+        {20, ~(1u << 20), false},
+        {20, 0xFFFFFFFFu, true},
+        {31, 1u | (1u << 16), false},
+        {16, 1u | (1u << 16), true},
+        {5, ~(1u << 5), false},
+    };
+    for (const auto& c : cases)
+    {
+        NavMeshBaker::Geometry geometry;
+        geometry.AddBox(Vector3f(0, -1, 0), Vector3f(8, 0, 20));
+        geometry.AddBox(Vector3f(8, -1, 0), Vector3f(12, 0, 14), c.stripArea);
+        geometry.AddBox(Vector3f(8, -1, 14), Vector3f(12, 0, 20));
+        geometry.AddBox(Vector3f(12, -1, 0), Vector3f(20, 0, 20));
+        LoadScene(&MakeNavMesh(NavMeshBaker::Bake(geometry, NavMeshBaker::Settings())));
+        Ardyn::GameObject& gameObject = MakeAgent(Vector3f(4, 0, 5));
+        NavMeshAgent& agent = AgentOf(gameObject);
+        agent.SetWalkableMask(c.mask);
+        ASSERT_TRUE(agent.SetDestination(Vector3f(16, 0, 5))) << c.stripArea;
+        bool crossed = false;
+        for (int i = 0; i < 300; ++i)
+        {
+            Frame(0.05f);
+            const Vector3f p = gameObject.GetTransform()->GetPosition();
+            crossed = crossed || (p.x > 8.5f && p.x < 11.5f && p.z < 13.5f);
+        }
+        const Vector3f end = gameObject.GetTransform()->GetPosition();
+        EXPECT_EQ(crossed, c.crosses) << "strip area " << c.stripArea << ", mask " << std::hex << c.mask;
+        EXPECT_LT(std::hypot(end.x - 16.0f, end.z - 5.0f), 0.5f) << "strip area " << c.stripArea;
+        DestroyObjectImmediate(&gameObject);
+    }
 }
 } // namespace
 } // namespace NavigationTests

@@ -136,8 +136,8 @@ protected:
             const float* queryExtents = crowd.GetQueryExtents();
             dtPolyRef ref = 0;
             float nearest[3];
-            crowd.GetNavMeshQuery()->findNearestPoly(&target.x, queryExtents, crowd.GetAgentFilter(handle), &ref,
-                                                     nearest);
+            crowd.GetNavMeshQuery()->findNearestPoly(&target.x, queryExtents,
+                                                     &crowd.GetAgentFilter(handle)->GetLibraryFilter(), &ref, nearest);
             ASSERT_NE(ref, 0u);
             ASSERT_TRUE(crowd.RequestMoveTarget(handle, ref, nearest));
             targets.push_back(Vector3f(nearest[0], nearest[1], nearest[2]));

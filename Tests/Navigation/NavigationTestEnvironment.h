@@ -12,7 +12,7 @@
 
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Tests/NavigationFixtures/NavMeshBaker.h"
+#include "Tools/NavMeshBaker/NavMeshBaker.h"
 
 class NavMesh;
 class NavMeshAgent;

@@ -10,6 +10,7 @@
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Navigation/NavigationTestEnvironment.h"
 
@@ -154,6 +155,46 @@ TEST_F(OffMeshLinkTest, CostOverridesStoreNegativesAsMinusOne)
     }
 }
 
+TEST_F(OffMeshLinkTest, ACostOverrideTakesThePlaceOfTheAreasCostWhenThePathIsPlanned)
+{
+    // From (4, 5) to (16, 5) the link at z = 4 is the short way; the one at
+    // z = 16 costs some 23 more metres of floor.
+    const struct
+    {
+        float nearCost, farCost;
+        bool takesFar;
+    } cases[] = {{-1.0f, -1.0f, false}, {10.0f, -1.0f, true}, {10.0f, 20.0f, false}, {-1.0f, 0.0f, false}};
+    LoadGap();
+    for (const auto& c : cases)
+    {
+        OffMeshLink& nearLink = MakeLink(Vector3f(7.5f, 0, 4), Vector3f(12.5f, 0, 4));
+        OffMeshLink& farLink = MakeLink(Vector3f(7.5f, 0, 16), Vector3f(12.5f, 0, 16));
+        nearLink.SetCostOverride(c.nearCost);
+        farLink.SetCostOverride(c.farCost);
+        Frame(0.05f);
+        ASSERT_NE(nearLink.GetRuntimeConnection(), 0u);
+        ASSERT_NE(farLink.GetRuntimeConnection(), 0u);
+        Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 5));
+        NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+        ASSERT_TRUE(agent.SetDestination(Vector3f(16, 0, 5)));
+        uint32_t crossed = 0;
+        for (int i = 0; i < 400; ++i)
+        {
+            Frame(0.05f);
+            if (crossed == 0 && agent.IsOnOffMeshLink())
+                crossed = agent.GetCurrentOffMeshLink();
+        }
+        EXPECT_EQ(crossed, c.takesFar ? farLink.GetRuntimeConnection() : nearLink.GetRuntimeConnection())
+            << c.nearCost << " / " << c.farCost;
+        const Vector3f end = agentObject.GetTransform()->GetPosition();
+        EXPECT_LT(std::hypot(end.x - 16.0f, end.z - 5.0f), 0.5f) << c.nearCost << " / " << c.farCost;
+        DestroyObjectImmediate(&agentObject);
+        DestroyObjectImmediate(nearLink.GetGameObject());
+        DestroyObjectImmediate(farLink.GetGameObject());
+        Frame(0.05f);
+    }
+}
+
 TEST_F(OffMeshLinkTest, ADeactivatedBakedLinkHasNoFlagsAndIsNotCrossed)
 {
     LoadGap(true);
@@ -206,6 +247,35 @@ TEST_F(OffMeshLinkTest, AnAgentCrossesARunTimeLinkAcrossTheGap)
     }
     EXPECT_TRUE(crossed);
     EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
+}
+
+TEST_F(OffMeshLinkTest, AnAgentKeepsItsPathToTheDestinationWhenItLeavesALink)
+{
+    LoadGap();
+    MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    Frame(0.05f);
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 10));
+    NavMeshAgent& agent = *agentObject.QueryComponent<NavMeshAgent>();
+    const CrowdAgent* crowdAgent = GetNavMeshManager()->GetCrowd()->GetAgent(agent.GetCrowdHandle());
+    ASSERT_TRUE(agent.SetDestination(Vector3f(18, 0, 4)));
+    bool wasOnLink = false, left = false;
+    for (int i = 0; i < 300 && !left; ++i)
+    {
+        Frame(0.05f);
+        if (agent.IsOnOffMeshLink())
+        {
+            wasOnLink = true;
+        }
+        else if (wasOnLink)
+        {
+            left = true;
+            // The rest of the path is still there: no new search, and the
+            // destination still some 8 away.
+            EXPECT_EQ(crowdAgent->targetState, kCrowdTargetValid);
+            EXPECT_GT(agent.GetRemainingDistance(), 5.0f);
+        }
+    }
+    EXPECT_TRUE(left);
 }
 
 TEST_F(OffMeshLinkTest, ALinkRemovedWhileCrossedLetsTheAgentFinishAtItsStoredEnd)

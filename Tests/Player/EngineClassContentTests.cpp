@@ -175,4 +175,64 @@ TEST_F(EngineClassContentTest, ATerrainDataTakesItsHeightmapFromAnImageOrIsRefus
     EXPECT_FALSE(Build(R"({"id": "ground", "class": "Texture2D", "heightmap": {"image": "33.png", "size": [1, 1, 1]}})"));
     EXPECT_EQ(1, log.Count("only a TerrainData a \"heightmap\""));
 }
+
+// A navigation mesh is baked at build time from the game objects it names:
+// a floor's mesh and a terrain collider's heightmap; what it cannot bake
+// from, and settings it does not know or accept, are refused by name.
+TEST_F(EngineClassContentTest, ANavigationMeshIsBakedFromTheMeshesAndTerrainsItNamesOrRefused)
+{
+    std::vector<uint8_t> pixels(size_t(17) * 17 * 4, 0);
+    dynamic_array<uint8_t> png(kMemTempAllocId);
+    ASSERT_TRUE(EncodeImageToPNG(ImageView(17, 17, 17 * 4, kTexFormatRGBA32, pixels.data()), png));
+    ASSERT_TRUE(WriteBytesToFile(png.data(), png.size(), JoinPath(m_Project, "flat.png")));
+    const std::string objects = R"(
+        {"id": "floor", "class": "GameObject", "components": [{"class": "Transform"},
+            {"class": "MeshFilter", "fields": {"m_Mesh": "floorMesh"}}]},
+        {"id": "wall", "class": "GameObject", "components": [{"class": "Transform"},
+            {"class": "MeshFilter", "fields": {"m_Mesh": "wallMesh"}}]},
+        {"id": "hill", "class": "GameObject", "components": [
+            {"class": "Transform", "fields": {"m_LocalPosition": [20, 0, 0]}},
+            {"class": "TerrainCollider", "fields": {"m_TerrainData": "hillData"}}]},
+        {"id": "empty", "class": "GameObject", "components": [{"class": "Transform"}]},
+        {"id": "floorMesh", "class": "Mesh", "mesh": {"vertices": [[0, 0, 0], [0, 0, 20], [20, 0, 20], [20, 0, 0]],
+                                                      "triangles": [0, 1, 2, 0, 2, 3]}},
+        {"id": "wallMesh", "class": "Mesh", "mesh": {"vertices": [[0, 0, 0], [0, 5, 0], [5, 5, 0], [5, 0, 0]],
+                                                     "triangles": [0, 1, 2, 0, 2, 3]}},
+        {"id": "hillData", "class": "TerrainData", "heightmap": {"image": "flat.png", "size": [20, 5, 20]}},
+        {"class": "NavMeshSettings", "fields": {"m_NavMesh": "navMesh"}},
+        {"id": "navMesh", "class": "NavMesh", "navMesh": )";
+    const struct
+    {
+        const char* navMesh;
+        const char* error;
+    } cases[] = {
+        {R"({"sources": ["floor", "hill"], "agentRadius": 0.5, "tileSize": 10})", nullptr},
+        {R"({"sources": []})", "navMesh: a navigation mesh names its \"sources\""},
+        {R"({"sources": ["nothing"]})", "navMesh: the navigation mesh's source \"nothing\" is no game object"},
+        {R"({"sources": ["floorMesh"]})", "navMesh: the navigation mesh's source \"floorMesh\" is no game object"},
+        {R"({"sources": ["empty"]})",
+         "navMesh: the navigation mesh's source \"empty\" has neither a MeshFilter with a mesh nor a TerrainCollider"},
+        {R"({"sources": ["wall"]})", "navMesh: nothing walkable was found in the navigation mesh's sources"},
+        {R"({"sources": ["floor"], "agentRadius": -1})",
+         "navMesh: the navigation mesh's agentRadius is -1; it is a number above 0"},
+        {R"({"sources": ["floor"], "tileSize": "big"})",
+         "navMesh: the navigation mesh's tileSize is \"big\"; it is a number of 0 or more"},
+        {R"({"sources": ["floor"], "maxSlope": 90})",
+         "navMesh: the navigation mesh's maxSlope is 90; it lies below 90 degrees"},
+        {R"({"sources": ["floor"], "walkable": true})", "navMesh: unknown entry 'walkable' of a navigation mesh"},
+    };
+    for (const auto& c : cases)
+    {
+        CapturedLog log;
+        const bool built = Build(objects + c.navMesh + "}");
+        EXPECT_EQ(c.error == nullptr, built) << c.navMesh;
+        if (c.error != nullptr)
+        {
+            EXPECT_EQ(1, log.Count(c.error)) << c.navMesh;
+        }
+    }
+    CapturedLog log;
+    EXPECT_FALSE(Build(objects + R"({"sources": ["floor"]}, "fields": {"m_MeshData": [1, 2]}})"));
+    EXPECT_EQ(1, log.Count("navMesh: a navigation mesh is baked by \"navMesh\" or given by m_MeshData, not both"));
+}
 } // namespace

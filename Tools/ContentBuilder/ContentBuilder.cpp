@@ -44,6 +44,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Objects/GameObject.h"
@@ -54,6 +55,7 @@
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
+#include "Tools/ContentBuilder/NavMeshContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
@@ -193,6 +195,7 @@ private:
     bool ApplyAnimationContent();
     // A terrain data's "heightmap" description (TerrainContent.h).
     bool ApplyHeightmap(ContentObject& content);
+    bool BakeNavMesh(ContentObject& content);
     bool CheckParentChains();
     // The classes the player keeps: those of the objects written, the
     // components they require and their base classes.
@@ -273,7 +276,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     {
         static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
                                             "components", "children", "animation", "controller",
-                                            "avatar",     "skinnedMesh", "mesh",       "heightmap"};
+                                            "avatar",     "skinnedMesh", "mesh",       "heightmap",
+                                            "navMesh"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -323,7 +327,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     }
     const int descriptions = int(entry.contains("animation")) + int(entry.contains("controller")) +
                              int(entry.contains("avatar")) + int(entry.contains("skinnedMesh")) +
-                             int(entry.contains("mesh")) + int(entry.contains("heightmap"));
+                             int(entry.contains("mesh")) + int(entry.contains("heightmap")) +
+                             int(entry.contains("navMesh"));
     if (descriptions != 0)
     {
         const char* key = entry.contains("animation")    ? "animation"
@@ -331,17 +336,19 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
                           : entry.contains("avatar")     ? "avatar"
                           : entry.contains("mesh")       ? "mesh"
                           : entry.contains("heightmap")  ? "heightmap"
+                          : entry.contains("navMesh")    ? "navMesh"
                                                          : "skinnedMesh";
         const int wanted = entry.contains("animation")    ? int(ClassID::AnimationClip)
                            : entry.contains("controller") ? int(ClassID::AnimatorController)
                            : entry.contains("avatar")     ? int(ClassID::Avatar)
                            : entry.contains("heightmap")  ? int(ClassID::TerrainData)
+                           : entry.contains("navMesh")    ? int(ClassID::NavMesh)
                                                           : int(ClassID::Mesh);
         if (descriptions != 1 || object.classID != wanted)
             return Fail(source + ": " + object.id +
                         ": only an AnimationClip has an \"animation\", only an AnimatorController a \"controller\", "
                         "only an Avatar an \"avatar\", only a Mesh a \"skinnedMesh\" or a \"mesh\", only a "
-                        "TerrainData a \"heightmap\"");
+                        "TerrainData a \"heightmap\", only a NavMesh a \"navMesh\"");
         object.description = entry[key];
         object.plainMesh = entry.contains("mesh");
     }
@@ -1356,6 +1363,13 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         return false;
     if (m_Options.refuseParentCycles && !CheckParentChains())
         return false;
+    // Navigation meshes are baked once every source has its transform, mesh
+    // and heightmap.
+    for (ContentObject& content : m_Objects)
+    {
+        if (content.classID == ClassID::NavMesh && !content.description.is_null() && !BakeNavMesh(content))
+            return false;
+    }
 
     for (ContentObject& content : m_Objects)
     {
@@ -1444,6 +1458,21 @@ bool Builder::ApplyHeightmap(ContentObject& content)
     if (!MakeHeightmapFromImage(data.GetHeightmap(), pixels,
                                 Vector3f(size[0].get<float>(), size[1].get<float>(), size[2].get<float>()), error))
         return Fail(where + ": " + image + ": " + error);
+    return true;
+}
+
+bool Builder::BakeNavMesh(ContentObject& content)
+{
+    if (content.fields.is_object() && content.fields.contains("m_MeshData"))
+        return Fail(content.source + ": " + content.id +
+                    ": a navigation mesh is baked by \"navMesh\" or given by m_MeshData, not both");
+    const auto find = [this](const std::string& id) -> Object* {
+        auto it = m_ByID.find(id);
+        return it == m_ByID.end() ? nullptr : m_Objects[it->second].object;
+    };
+    std::string error;
+    if (!BakeNavMeshContent(*static_cast<NavMesh*>(content.object), content.description, find, error))
+        return Fail(content.source + ": " + content.id + ": " + error);
     return true;
 }
 

@@ -26,9 +26,12 @@ struct Geometry
 {
     std::vector<float> vertices;
     std::vector<int> triangles;
+    // Per triangle: the area its walkable part bakes to (1 to 62), or -1 for
+    // the settings' area.
+    std::vector<int> areas;
 
-    // A solid axis-aligned box: its top is walkable.
-    void AddBox(const Vector3f& min, const Vector3f& max);
+    // A solid axis-aligned box: its top is walkable (with area, when not -1).
+    void AddBox(const Vector3f& min, const Vector3f& max, int area = -1);
     // A grid of width x depth samples spaced `spacing` apart from origin, with
     // the heights sample by sample (x-major: heights[x * depth + z]).
     void AddHeightGrid(const Vector3f& origin, int width, int depth, float spacing, const std::vector<float>& heights);

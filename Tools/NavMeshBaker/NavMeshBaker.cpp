@@ -1,4 +1,4 @@
-#include "Tests/NavigationFixtures/NavMeshBaker.h"
+#include "Tools/NavMeshBaker/NavMeshBaker.h"
 
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
@@ -16,8 +16,9 @@
 
 namespace NavMeshBaker
 {
-void Geometry::AddBox(const Vector3f& min, const Vector3f& max)
+void Geometry::AddBox(const Vector3f& min, const Vector3f& max, int area)
 {
+    areas.resize(triangles.size() / 3, -1);
     const int base = int(vertices.size() / 3);
     for (int i = 0; i < 8; ++i)
     {
@@ -32,6 +33,7 @@ void Geometry::AddBox(const Vector3f& min, const Vector3f& max)
     for (const auto& face : faces)
         for (int k : face)
             triangles.push_back(base + k);
+    areas.resize(triangles.size() / 3, area);
 }
 
 void Geometry::AddHeightGrid(const Vector3f& origin, int width, int depth, float spacing,
@@ -100,6 +102,10 @@ std::vector<uint8_t> BakeTile(const Geometry& geometry, const Settings& settings
     config.bmax[0] += config.borderSize * config.cs;
     config.bmax[2] += config.borderSize * config.cs;
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    // Recast rasterises out of bounds into a grid without cells (geometry
+    // with no extent across or along): there is nothing to walk on then.
+    if (config.width <= 0 || config.height <= 0)
+        return {};
 
     const int vertexCount = int(geometry.vertices.size() / 3);
     const int triangleCount = int(geometry.triangles.size() / 3);
@@ -116,6 +122,11 @@ std::vector<uint8_t> BakeTile(const Geometry& geometry, const Settings& settings
     {
         rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, geometry.vertices.data(), vertexCount,
                                 geometry.triangles.data(), triangleCount, areas.data());
+        for (size_t t = 0; t < areas.size() && t < geometry.areas.size(); ++t)
+        {
+            if (areas[t] == RC_WALKABLE_AREA && geometry.areas[t] > 0)
+                areas[t] = (unsigned char)geometry.areas[t];
+        }
         ok = rcRasterizeTriangles(&context, geometry.vertices.data(), vertexCount, geometry.triangles.data(),
                                   areas.data(), triangleCount, *heightfield, config.walkableClimb);
     }
