@@ -806,12 +806,14 @@ bool ReadMeshPositions(const json& vertices, const std::string& what, std::vecto
 bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
 {
     const std::string what = "a mesh";
-    if (!CheckKeys(description, {"vertices", "colors", "triangles"}, what, error))
+    if (!CheckKeys(description, {"vertices", "normals", "colors", "triangles"}, what, error))
         return false;
     const json vertices = description.value("vertices", json());
     const json triangles = description.value("triangles", json());
     const json colors = description.value("colors", json::array());
-    if (!vertices.is_array() || vertices.empty() || !triangles.is_array() || !colors.is_array())
+    const json normals = description.value("normals", json::array());
+    if (!vertices.is_array() || vertices.empty() || !triangles.is_array() || !colors.is_array() ||
+        !normals.is_array())
         return Refuse(error, "a mesh needs lists of \"vertices\" and \"triangles\"");
     std::vector<Vector3f> positions;
     if (!ReadMeshPositions(vertices, what, positions, error))
@@ -819,6 +821,12 @@ bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
     const uint32_t count = uint32_t(positions.size());
     if (!colors.empty() && colors.size() != count)
         return Refuse(error, "a mesh has one colour per vertex, when colours are given");
+    // Lighting and cloth read normals; a mesh without them is still a mesh.
+    std::vector<Vector3f> normalValues;
+    if (!normals.empty() && normals.size() != count)
+        return Refuse(error, "a mesh has one normal per vertex, when normals are given");
+    if (!ReadMeshPositions(normals, "a mesh's normal", normalValues, error))
+        return false;
     std::vector<ColorRGBA32> colours;
     std::vector<uint32_t> indices;
     if (!ReadMeshColours(colors, what, colours, error) || !ReadMeshTriangles(triangles, count, what, indices, error))
@@ -826,6 +834,8 @@ bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
     mesh.SetVertices(positions.data(), count);
     if (!colours.empty())
         mesh.SetColors32(colours.data(), count);
+    if (!normalValues.empty())
+        mesh.SetNormals(normalValues.data(), count);
     mesh.SetSubMeshCount(1);
     if (!mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles))
         return Refuse(error, "the mesh was refused");

@@ -16,3 +16,24 @@ endif()
 if(along LESS 28 OR height LESS 0.25 OR height GREATER 0.4)
     message(FATAL_ERROR "the controller does not stand on the step: x ${along}, y ${height}")
 endif()
+
+# A cart of 100 kg on four wheel colliders (radius 0.4, suspension travel
+# 0.3, springs that hold a quarter of it at mid travel) drops from 1.2 onto
+# the road at 0 and rests on its wheels: its centre, 0.3 above the wheel
+# centres, at 0.3 + 0.4 + 0.15. On its box alone it would lie at 0.25.
+expect_line("${out}" "^cart frame 90 height ([0-9.-]+)$" cart)
+message("cart at ${cart}")
+if(cart LESS 0.8 OR cart GREATER 0.9)
+    message(FATAL_ERROR "the cart does not rest on its wheels: its centre is at ${cart}")
+endif()
+
+# A 2 m square cloth sheet, laid flat at 2 with one edge held by a box,
+# hangs from it after its fall: its low edge near the ground, its held edge
+# where it was. A watching camera (drawn under the main one) keeps its
+# renderer drawn, which takes the simulated vertices.
+expect_line("${out}" "^flag frame 90 height ([0-9.-]+) top [0-9.-]+$" low)
+expect_line("${out}" "^flag frame 90 height [0-9.-]+ top ([0-9.-]+)$" top)
+message("flag from ${low} to ${top}")
+if(low LESS -0.3 OR low GREATER 0.3 OR top LESS 1.9 OR top GREATER 2.2)
+    message(FATAL_ERROR "the cloth does not hang from its pole: from ${low} to ${top}")
+endif()
