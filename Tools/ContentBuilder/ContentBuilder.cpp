@@ -54,6 +54,7 @@
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
+#include "Tools/ContentBuilder/ScriptClassRequests.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
 
@@ -1487,6 +1488,18 @@ void Builder::CollectScriptClasses()
             // come with the content.
             const int classID = ClassNameToID(name);
             if (classID > ClassID::Object && (IsDerivedFrom(classID, ClassID::Component) || called[row]))
+                m_ScriptClasses.insert(classID);
+        }
+        // A component added by its name is named by a text, which the
+        // player looks up with the engine prefix left off; names of scripts
+        // are MonoBehaviours, which every script brings.
+        for (std::string name : FindComponentNamesAddedByName(image))
+        {
+            const std::string prefix = std::string(kEngineScriptNamespace) + ".";
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                name.erase(0, prefix.size());
+            const int classID = ClassNameToID(name);
+            if (classID > ClassID::Object && IsDerivedFrom(classID, ClassID::Component))
                 m_ScriptClasses.insert(classID);
         }
     }

@@ -37,3 +37,21 @@ message("flag from ${low} to ${top}")
 if(low LESS -0.3 OR low GREATER 0.3 OR top LESS 1.9 OR top GREATER 2.2)
     message(FATAL_ERROR "the cloth does not hang from its pole: from ${low} to ${top}")
 endif()
+
+# A script adds a fixed joint and a constant force by their class names,
+# which nothing else in the content names: the build's class list keeps
+# them (a class name that is only a text stays out), the player makes them,
+# and the joint holds the body up.
+file(STRINGS ${DATA}/classlist classes)
+foreach(kept "138 FixedJoint" "75 ConstantForce")
+    list(FIND classes "${kept}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the class list does not keep ${kept}: ${classes}")
+    endif()
+endforeach()
+list(FIND classes "153 ConfigurableJoint" at)
+if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the class list keeps ConfigurableJoint, which no script adds")
+endif()
+expect_line("${out}" "^added by name: True True, not ConfigurableJoint$")
+expect_line("${out}" "^held body at y 5.00$")
