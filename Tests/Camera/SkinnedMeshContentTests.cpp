@@ -113,7 +113,10 @@ TEST_F(SkinnedMeshContentTest, DescriptionsOfTheWrongShapeAreRefusedWithTheirErr
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0]], "triangles": [], "weights": [[[0, 1]]]})",
          "a skinned mesh's vertices are [x, y, z]"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": []})",
-         "a skinned mesh has one weight list (and one colour, when given) per vertex"},
+         "a skinned mesh has one weight list (and one colour and normal, when given) per vertex"},
+        {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[0, 1]]],
+             "normals": [[0, 0, 1], [0, 0, 1]]})",
+         "a skinned mesh has one weight list (and one colour and normal, when given) per vertex"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[1, 1]]]})",
          "a skinned mesh's weight is [bone index, weight] with a bone of its list"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[-1, 1]]]})",
@@ -128,8 +131,8 @@ TEST_F(SkinnedMeshContentTest, DescriptionsOfTheWrongShapeAreRefusedWithTheirErr
              "weights": [[[0, 1]]]})",
          "a skinned mesh's triangles come in threes"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[0, 1]]],
-             "normals": []})",
-         "unknown entry 'normals' of a skinned mesh"},
+             "tangents": []})",
+         "unknown entry 'tangents' of a skinned mesh"},
     };
     for (const auto& c : cases)
     {

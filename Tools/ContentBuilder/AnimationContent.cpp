@@ -847,7 +847,8 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
                              std::string& error)
 {
     const std::string what = "a skinned mesh";
-    if (!CheckKeys(description, {"root", "bones", "vertices", "colors", "triangles", "weights"}, what, error))
+    if (!CheckKeys(description, {"root", "bones", "vertices", "normals", "colors", "triangles", "weights"}, what,
+                   error))
         return false;
     std::string rootID;
     if (!ReadText(description, "root", rootID, what, error))
@@ -865,8 +866,9 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     const json triangles = description.value("triangles", json());
     const json weights = description.value("weights", json());
     const json colors = description.value("colors", json::array());
+    const json normals = description.value("normals", json::array());
     if (!bones.is_array() || bones.empty() || !vertices.is_array() || !triangles.is_array() || !weights.is_array() ||
-        !colors.is_array())
+        !colors.is_array() || !normals.is_array())
         return Refuse(error, "a skinned mesh needs lists of \"bones\", \"vertices\", \"triangles\" and \"weights\"");
 
     // Each bone is a transform below the root, named by its path: the mesh
@@ -894,8 +896,12 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     if (!ReadMeshPositions(vertices, what, positions, error))
         return false;
     const uint32_t count = uint32_t(positions.size());
-    if (weights.size() != count || (!colors.empty() && colors.size() != count))
-        return Refuse(error, "a skinned mesh has one weight list (and one colour, when given) per vertex");
+    if (weights.size() != count || (!colors.empty() && colors.size() != count) ||
+        (!normals.empty() && normals.size() != count))
+        return Refuse(error, "a skinned mesh has one weight list (and one colour and normal, when given) per vertex");
+    std::vector<Vector3f> normalValues;
+    if (!ReadMeshPositions(normals, "a skinned mesh's normal", normalValues, error))
+        return false;
 
     std::vector<BoneInfluence> influences;
     for (const json& vertex : weights)
@@ -922,6 +928,8 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     mesh.SetVertices(positions.data(), count);
     if (!colours.empty())
         mesh.SetColors32(colours.data(), count);
+    if (!normalValues.empty())
+        mesh.SetNormals(normalValues.data(), count);
     mesh.SetSubMeshCount(1);
     if (!mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles) ||
         !mesh.SetBoneWeights(influences.data(), count))

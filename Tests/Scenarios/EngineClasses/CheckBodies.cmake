@@ -2,7 +2,7 @@
 # walks by its animator's root motion along a floor whose top is at 0 and
 # climbs the 0.25 high step that starts at x 27 (under the controller's step
 # offset of 0.3), standing on it at its skin width above it.
-run_player(out FRAMES 120 ARGS -screen 200x200)
+run_player(out FRAMES 120 ARGS -screen 200x200 -screenshot-at 60 ${WORK}/bodies.png)
 expect_no_line("${out}" "\\(Filename: ")
 
 expect_line("${out}" "^controller rose onto the step at x ([0-9.]+) frame [0-9]+$" rise)
@@ -55,3 +55,11 @@ if(NOT at EQUAL -1)
 endif()
 expect_line("${out}" "^added by name: True True, not ConfigurableJoint$")
 expect_line("${out}" "^held body at y 5.00$")
+
+# A red ribbon 2 x 0.2, skinned to one bone that holds it level, is a skinned
+# cloth whose vertices may each hang 0.5 below where the bone puts them: it
+# sags by that much. A camera over the bottom middle of the screen (pixels
+# 60 to 140 across, 160 to 200 down, grey behind) sees it: it would lie in
+# rows 170 to 174 unsagged, it lies in rows 180 to 183.
+expect_pixels(${WORK}/bodies.png 3 100,172=64,64,64 100,177=64,64,64 100,181=255,0,0 85,181=255,0,0
+    115,181=255,0,0 100,186=64,64,64)
