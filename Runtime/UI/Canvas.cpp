@@ -147,10 +147,20 @@ void CanvasManager::DrawOverlayCanvases()
     SetZTestMode(kZTestAlways);
     dynamic_array<Canvas*> roots(kMemTempAlloc);
     roots.assign(gCanvasManager->m_Roots.begin(), gCanvasManager->m_Roots.end());
+    bool viewportSet = false;
     for (Canvas* canvas : roots)
     {
-        if (canvas->GetRenderMode() == kCanvasScreenOverlay)
-            canvas->DrawOverlay();
+        if (canvas->GetRenderMode() != kCanvasScreenOverlay)
+            continue;
+        // Overlays cover the whole screen, whatever part of it the last
+        // camera drew into.
+        if (!viewportSet)
+        {
+            if (ScreenManager* screen = GetScreenManagerPtr())
+                GetGfxDevice().SetViewport(0, 0, screen->GetWidth(), screen->GetHeight());
+            viewportSet = true;
+        }
+        canvas->DrawOverlay();
     }
 }
 

@@ -163,9 +163,37 @@ UIRenderer::~UIRenderer()
     SetMaterial(nullptr, nullptr);
 }
 
+// What the renderer draws comes with it from the scene: its tint, material
+// and texture, its quads and whether it masks. The mask copies of the
+// material are made when it is loaded.
 template <class TransferFunction> void UIRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.Transfer(m_Color, "m_Color");
+    PPtr<Material> material = PPtr<Material>::FromInstanceID(m_Material);
+    PPtr<Texture> texture = PPtr<Texture>::FromInstanceID(m_Texture);
+    transfer.Transfer(material, "m_Material");
+    transfer.Transfer(texture, "m_Texture");
+    if constexpr (TransferFunction::IsReading() || TransferFunction::IsRemapPPtrTransfer())
+    {
+        if (material.GetInstanceID() != m_Material)
+        {
+            DestroyMaskMaterials();
+            m_Material = material.GetInstanceID();
+        }
+        m_Texture = texture.GetInstanceID();
+    }
+    if constexpr (!TransferFunction::IsRemapPPtrTransfer())
+    {
+        dynamic_array<UIVertex> vertices(kMemTempAllocId);
+        if constexpr (!TransferFunction::IsReading())
+            vertices.assign(m_Vertices, m_Vertices + m_VertexCount);
+        transfer.Transfer(vertices, "m_Vertices");
+        if constexpr (TransferFunction::IsReading())
+            SetVertices(vertices.data(), int(vertices.size()));
+    }
+    transfer.Transfer(m_IsMask, "m_IsMask");
+    transfer.Align();
 }
 
 IMPLEMENT_OBJECT_CLASS(UIRenderer, &UIRenderer::InitializeClass)
@@ -186,6 +214,8 @@ Canvas* UIRenderer::FindCanvas()
 void UIRenderer::OnLoaded(int mode)
 {
     Super::OnLoaded(mode);
+    if (Material* material = ResolveMaterial(m_Material))
+        MakeMaskMaterials(*material);
     Ardyn::GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || !gameObject->IsActive() || m_MainLink.registry != nullptr ||
         (mode & kOnLoadedReadFromFile))
@@ -303,6 +333,16 @@ void UIRenderer::DestroyMaskMaterials()
     m_UnmaskMaterial = 0;
 }
 
+void UIRenderer::MakeMaskMaterials(Material& material)
+{
+    if (m_MaskMaterial != 0 || m_UnmaskMaterial != 0)
+        return;
+    Material* mask = MakeStencilCopy(material, false);
+    Material* unmask = MakeStencilCopy(material, true);
+    m_MaskMaterial = mask != nullptr ? mask->GetInstanceID() : 0;
+    m_UnmaskMaterial = unmask != nullptr ? unmask->GetInstanceID() : 0;
+}
+
 void UIRenderer::SetMaterial(Material* material, Texture* texture)
 {
     const int materialID = material != nullptr ? material->GetInstanceID() : 0;
@@ -313,12 +353,7 @@ void UIRenderer::SetMaterial(Material* material, Texture* texture)
         m_Material = materialID;
         DestroyMaskMaterials();
         if (material != nullptr)
-        {
-            Material* mask = MakeStencilCopy(*material, false);
-            Material* unmask = MakeStencilCopy(*material, true);
-            m_MaskMaterial = mask != nullptr ? mask->GetInstanceID() : 0;
-            m_UnmaskMaterial = unmask != nullptr ? unmask->GetInstanceID() : 0;
-        }
+            MakeMaskMaterials(*material);
     }
     const bool textureChanged = textureID != m_Texture;
     m_Texture = textureID;

@@ -26,6 +26,14 @@ struct UIVertex
     Vector3f position;
     ColorRGBA32 color;
     Vector2f uv;
+
+    static const char* GetTypeString() { return "UIVertex"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(position, "position");
+        transfer.Transfer(color, "color");
+        transfer.Transfer(uv, "uv");
+    }
 };
 static_assert(sizeof(UIVertex) == 24, "a UI vertex is 24 bytes");
 
@@ -136,6 +144,8 @@ protected:
 
 private:
     Canvas* FindCanvas();
+    // The mask and unmask copies of the material, when it has none yet.
+    void MakeMaskMaterials(Material& material);
     void FillEntry(CanvasEntry& entry, int mode);
     void UpdateMaterialAndTexture(CanvasEntry& entry);
     void UpdateMatrixAndRect(CanvasEntry& entry, const CanvasRegistry& registry);

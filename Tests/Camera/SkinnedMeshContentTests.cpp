@@ -113,7 +113,10 @@ TEST_F(SkinnedMeshContentTest, DescriptionsOfTheWrongShapeAreRefusedWithTheirErr
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0]], "triangles": [], "weights": [[[0, 1]]]})",
          "a skinned mesh's vertices are [x, y, z]"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": []})",
-         "a skinned mesh has one weight list (and one colour, when given) per vertex"},
+         "a skinned mesh has one weight list (and one colour and normal, when given) per vertex"},
+        {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[0, 1]]],
+             "normals": [[0, 0, 1], [0, 0, 1]]})",
+         "a skinned mesh has one weight list (and one colour and normal, when given) per vertex"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[1, 1]]]})",
          "a skinned mesh's weight is [bone index, weight] with a bone of its list"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[-1, 1]]]})",
@@ -128,8 +131,8 @@ TEST_F(SkinnedMeshContentTest, DescriptionsOfTheWrongShapeAreRefusedWithTheirErr
              "weights": [[[0, 1]]]})",
          "a skinned mesh's triangles come in threes"},
         {R"({"root": "root", "bones": ["Arm"], "vertices": [[0, 0, 0]], "triangles": [], "weights": [[[0, 1]]],
-             "normals": []})",
-         "unknown entry 'normals' of a skinned mesh"},
+             "tangents": []})",
+         "unknown entry 'tangents' of a skinned mesh"},
     };
     for (const auto& c : cases)
     {
@@ -161,6 +164,23 @@ TEST_F(SkinnedMeshContentTest, APlainMeshKeepsItsVerticesColoursAndTriangles)
     EXPECT_TRUE(m_Mesh->GetBoneNameHashes().empty());
     EXPECT_FLOAT_EQ(m_Mesh->GetBounds().m_Extent.x, 2.0f);
     EXPECT_FLOAT_EQ(m_Mesh->GetBounds().m_Extent.y, 1.0f);
+    EXPECT_EQ(m_Mesh->GetAvailableChannels() & (1u << kShaderChannelNormal), 0u) << "a mesh described without normals has none";
+
+    // Normals, when given, one per vertex.
+    Object* lit = Object::CreateObjectByClassID(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault);
+    lit->Reset();
+    Mesh& litMesh = *static_cast<Mesh*>(lit);
+    EXPECT_TRUE(BuildMeshContent(litMesh, nlohmann::json::parse(R"({
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "normals": [[0, 0, -1], [0, 0, -1], [0, 0.6, -0.8]],
+        "triangles": [0, 2, 1]})"),
+                                 error))
+        << error;
+    EXPECT_NE(litMesh.GetAvailableChannels() & (1u << kShaderChannelNormal), 0u);
+    Vector3f normal[3] = {};
+    if (litMesh.GetVertexCount() == 3)
+        litMesh.GetNormals(normal);
+    EXPECT_EQ(normal[2], Vector3f(0, 0.6f, -0.8f));
+    DestroyObjectImmediate(lit);
 
     const struct
     {
@@ -175,6 +195,10 @@ TEST_F(SkinnedMeshContentTest, APlainMeshKeepsItsVerticesColoursAndTriangles)
          "a mesh's colours are [r, g, b, a] from 0 to 255"},
         {R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})", "a mesh's triangles name its vertices"},
         {R"({"vertices": [[0, 0, 0]], "triangles": [0]})", "a mesh's triangles come in threes"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [], "normals": [[0, 0, 1], [0, 0, 1]]})",
+         "a mesh has one normal per vertex, when normals are given"},
+        {R"({"vertices": [[0, 0, 0]], "triangles": [], "normals": [[0, 1]]})",
+         "a mesh's normal's vertices are [x, y, z]"},
         {R"({"vertices": [[0, 0, 0]], "triangles": [], "bones": []})", "unknown entry 'bones' of a mesh"},
     };
     for (const auto& c : cases)

@@ -121,6 +121,14 @@ TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFile
          "presets, whose values replace it; the user preset is 27"},
         {R"({"id": "c", "class": "AudioReverbZone", "fields": {"m_MinDistance": 20, "m_MaxDistance": 5}})",
          "Content: Scene.json: c: m_MinDistance (AudioReverbZone) is 20, above its m_MaxDistance (5)"},
+        {R"({"id": "c", "class": "Canvas", "fields": {"m_RenderMode": 2}})",
+         "Content: Scene.json: c: m_RenderMode (Canvas) is 2; it lies in 0 to 1"},
+        {R"({"id": "c", "class": "Canvas", "fields": {"m_Alpha": 1.5}})",
+         "Content: Scene.json: c: m_Alpha (Canvas) is 1.5; it lies in 0 to 1"},
+        {R"({"id": "c", "class": "UIRenderer", "fields": {"m_Vertices": [{}, {}, {}]}})",
+         "Content: Scene.json: c: m_Vertices (UIRenderer) holds 3 vertices; a UI renderer draws quads of four"},
+        {R"({"id": "c", "class": "WheelCollider", "fields": {"m_Radius": -1}})",
+         "Content: Scene.json: c: m_Radius (WheelCollider) is -1; it is at least 0"},
     };
     for (const auto& c : cases)
     {
@@ -234,5 +242,50 @@ TEST_F(EngineClassContentTest, ANavigationMeshIsBakedFromTheMeshesAndTerrainsItN
     CapturedLog log;
     EXPECT_FALSE(Build(objects + R"({"sources": ["floor"]}, "fields": {"m_MeshData": [1, 2]}})"));
     EXPECT_EQ(1, log.Count("navMesh: a navigation mesh is baked by \"navMesh\" or given by m_MeshData, not both"));
+}
+
+// A UI renderer's picture is written as an image: a rectangle, optional
+// texture coordinates and a tint; descriptions of the wrong shape, and an
+// image on another class, are refused naming the file, the object and what
+// is wrong.
+TEST_F(EngineClassContentTest, AUIRendererTakesItsPictureFromAnImageOrIsRefused)
+{
+    const struct
+    {
+        const char* image;
+        const char* error;
+    } cases[] = {
+        {R"({"rect": [-20, -20, 40, 40]})", nullptr},
+        {R"({"rect": [0, 0, 8, 4], "uv": [0, 0, 0.5, 0.5], "color": [1, 1, 0, 0.5]})", nullptr},
+        {R"({"rect": [0, 0, 0, 4]})",
+         "Content: Scene.json: picture: an image's \"rect\" is [x, y, width, height], its width and height above 0"},
+        {R"({"rect": [0, 0, 4]})",
+         "Content: Scene.json: picture: an image's \"rect\" is [x, y, width, height], its width and height above 0"},
+        {R"({"rect": [0, 0, 4, 4], "uv": [0, 1]})", "Content: Scene.json: picture: an image's \"uv\" is [u0, v0, u1, v1]"},
+        {R"({"rect": [0, 0, 4, 4], "color": [1, 2, 0, 1]})",
+         "Content: Scene.json: picture: an image's \"color\" is [r, g, b, a], each from 0 to 1"},
+        {R"({"rect": [0, 0, 4, 4], "size": 2})", "Content: Scene.json: picture: unknown entry 'size' of an image"},
+    };
+    for (const auto& c : cases)
+    {
+        CapturedLog log;
+        const bool built = Build(std::string(R"({"class": "GameObject", "components": [{"class": "Transform"}, )"
+                                             R"({"id": "picture", "class": "UIRenderer", "image": )") +
+                                 c.image + "}]}");
+        EXPECT_EQ(c.error == nullptr, built) << c.image;
+        if (c.error != nullptr)
+        {
+            EXPECT_EQ(1, log.Count(c.error)) << c.image;
+        }
+    }
+    CapturedLog log;
+    EXPECT_FALSE(Build(R"({"class": "GameObject", "components": [{"class": "Transform"}, )"
+                       R"({"id": "picture", "class": "UIRenderer", "image": {"rect": [0, 0, 1, 1]},)"
+                       R"( "fields": {"m_Color": {"rgba": 0}}}]})"));
+    EXPECT_EQ(1, log.Count("Content: Scene.json: picture: an image sets m_Vertices and m_Color, which the fields "
+                           "set as well"));
+    EXPECT_FALSE(Build(R"({"class": "GameObject", "components": [{"class": "Transform"}, )"
+                       R"({"id": "picture", "class": "MeshRenderer", "image": {"rect": [0, 0, 1, 1]}}]})"));
+    EXPECT_EQ(1, log.Count("Content: Scene.json: picture: only a UIRenderer has an \"image\""));
 }
 } // namespace

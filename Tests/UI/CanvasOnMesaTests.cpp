@@ -312,6 +312,25 @@ TEST_P(CanvasOnMesa, TheNearerOverlayIsDrawnOverTheDeeperOne)
     EXPECT_EQ(kBlack, At(4, 4));
 }
 
+// The last camera of a frame may have drawn into a part of the screen only
+// (its viewport rectangle); the overlay still covers the whole screen.
+TEST_P(CanvasOnMesa, AnOverlayCoversTheScreenWhateverViewportTheLastCameraLeft)
+{
+    RegisteredShader shader(StencilShader(GetParam()).c_str());
+    ASSERT_TRUE(shader.Parsed());
+    Material* material = Material::CreateMaterial(shader.Get(), 0);
+    Canvas& canvas = Overlay("canvas", 0);
+    MakeQuad(*canvas.GetGameObject(), "red", -24, 8, 16, 16, ColorRGBA32(255, 0, 0, 255))
+        .SetMaterial(material, nullptr);
+    m_GL.Device().SetViewport(32, 0, 32, 16);
+    DrawFrame();
+    EXPECT_EQ(kRed, At(16, 48));
+    EXPECT_EQ(kRed, At(9, 41));
+    EXPECT_EQ(kBlack, At(28, 48));
+    EXPECT_EQ(kBlack, At(44, 4));
+    DestroyObjectImmediate(material);
+}
+
 TEST_P(CanvasOnMesa, AWorldCanvasIsDrawnByTheCameraThatSeesIt)
 {
     RegisteredShader shader(StencilShader(GetParam()).c_str());

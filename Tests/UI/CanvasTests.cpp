@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Tests/Support/RegisteredShader.h"
 #include "Tests/UI/UITestSupport.h"
 
 namespace UITests
@@ -233,5 +237,60 @@ TEST_F(Canvases, AStoredAlphaOfOneAndAHalfReadsAsOneAndTheFieldsRoundTrip)
     EXPECT_EQ(Vector2f(0.5f, 0.5f), rectRead->GetAnchorMin());
     DestroyObjectImmediate(rect);
     DestroyObjectImmediate(rectRead);
+}
+
+// What a renderer draws is stored with it: read into another renderer (on a
+// canvas), the quads, tint, material, texture and mask flag come back, the
+// mask copies of the material are made on loading, and the canvas draws
+// what was read.
+TEST_F(Canvases, ARendererReadFromItsStoredFormDrawsWhatWasStored)
+{
+    // (The suite's device takes no pass of it; the material is what counts.)
+    RegisteredShader shader("Shader \"Tests/UI Stored\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } "
+                            "SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } } }");
+    Material* material = Material::CreateMaterial(shader.Get(), 0);
+    Texture2D* texture = MakeLoose<Texture2D>();
+    Canvas& canvas = MakeCanvas("canvas", kCanvasScreenOverlay);
+    Ardyn::GameObject& holder = MakeUIObject("holder", canvas.GetGameObject());
+    // Written on the game object the other renderer is read on, which the
+    // stored component part names.
+    UIRenderer* written = static_cast<UIRenderer*>(AddComponentFromScript(holder, "UIRenderer"));
+    SetQuad(*written, -4, -3, 8, 6, ColorRGBA32(10, 20, 30, 255));
+    written->SetColor(ColorRGBA32(255, 128, 0, 255));
+    written->SetMaterial(material, texture);
+    written->SetIsMask(true);
+    const std::vector<UIVertex> vertices(written->GetVertices(), written->GetVertices() + 4);
+    const std::vector<uint8_t> blob = WriteObject(*written);
+    DestroyObjectImmediate(written);
+
+    UIRenderer& read = *static_cast<UIRenderer*>(AddComponentFromScript(holder, "UIRenderer"));
+    ReadObject(blob, read);
+    read.OnLoaded(kOnLoadedReadFromFile);
+    ASSERT_EQ(4, read.GetVertexCount());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(vertices[size_t(i)].position, read.GetVertices()[i].position) << i;
+        EXPECT_EQ(vertices[size_t(i)].uv, read.GetVertices()[i].uv) << i;
+        EXPECT_EQ(ColorRGBA32(10, 20, 30, 255), read.GetVertices()[i].color) << i;
+    }
+    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255), read.GetColor());
+    EXPECT_EQ(material->GetInstanceID(), read.GetMaterialID());
+    EXPECT_EQ(texture->GetInstanceID(), read.GetTextureID());
+    EXPECT_TRUE(read.IsMask());
+    EXPECT_NE(nullptr, PPtr<Material>::FromInstanceID(read.GetMaskMaterialID()).Resolve());
+    EXPECT_NE(nullptr, PPtr<Material>::FromInstanceID(read.GetUnmaskMaterialID()).Resolve());
+
+    canvas.GetRegistry().rendererListDirty = true;
+    ASSERT_TRUE(canvas.PrepareBatches());
+    const dynamic_array<CanvasEntry>& entries = canvas.GetRegistry().GetEntries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(read.GetMaskMaterialID(), entries[0].material);
+    EXPECT_EQ(texture->GetInstanceID(), entries[0].texture);
+    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255), entries[0].color);
+    EXPECT_EQ(4, entries[0].vertexCount);
+    EXPECT_EQ(read.GetUnmaskMaterialID(), entries[1].material);
+
+    DestroyObjectImmediate(texture);
+    DestroyObjectImmediate(material);
 }
 } // namespace UITests

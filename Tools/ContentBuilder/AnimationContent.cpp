@@ -806,12 +806,14 @@ bool ReadMeshPositions(const json& vertices, const std::string& what, std::vecto
 bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
 {
     const std::string what = "a mesh";
-    if (!CheckKeys(description, {"vertices", "colors", "triangles"}, what, error))
+    if (!CheckKeys(description, {"vertices", "normals", "colors", "triangles"}, what, error))
         return false;
     const json vertices = description.value("vertices", json());
     const json triangles = description.value("triangles", json());
     const json colors = description.value("colors", json::array());
-    if (!vertices.is_array() || vertices.empty() || !triangles.is_array() || !colors.is_array())
+    const json normals = description.value("normals", json::array());
+    if (!vertices.is_array() || vertices.empty() || !triangles.is_array() || !colors.is_array() ||
+        !normals.is_array())
         return Refuse(error, "a mesh needs lists of \"vertices\" and \"triangles\"");
     std::vector<Vector3f> positions;
     if (!ReadMeshPositions(vertices, what, positions, error))
@@ -819,6 +821,12 @@ bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
     const uint32_t count = uint32_t(positions.size());
     if (!colors.empty() && colors.size() != count)
         return Refuse(error, "a mesh has one colour per vertex, when colours are given");
+    // Lighting and cloth read normals; a mesh without them is still a mesh.
+    std::vector<Vector3f> normalValues;
+    if (!normals.empty() && normals.size() != count)
+        return Refuse(error, "a mesh has one normal per vertex, when normals are given");
+    if (!ReadMeshPositions(normals, "a mesh's normal", normalValues, error))
+        return false;
     std::vector<ColorRGBA32> colours;
     std::vector<uint32_t> indices;
     if (!ReadMeshColours(colors, what, colours, error) || !ReadMeshTriangles(triangles, count, what, indices, error))
@@ -826,6 +834,8 @@ bool BuildMeshContent(Mesh& mesh, const json& description, std::string& error)
     mesh.SetVertices(positions.data(), count);
     if (!colours.empty())
         mesh.SetColors32(colours.data(), count);
+    if (!normalValues.empty())
+        mesh.SetNormals(normalValues.data(), count);
     mesh.SetSubMeshCount(1);
     if (!mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles))
         return Refuse(error, "the mesh was refused");
@@ -837,7 +847,8 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
                              std::string& error)
 {
     const std::string what = "a skinned mesh";
-    if (!CheckKeys(description, {"root", "bones", "vertices", "colors", "triangles", "weights"}, what, error))
+    if (!CheckKeys(description, {"root", "bones", "vertices", "normals", "colors", "triangles", "weights"}, what,
+                   error))
         return false;
     std::string rootID;
     if (!ReadText(description, "root", rootID, what, error))
@@ -855,8 +866,9 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     const json triangles = description.value("triangles", json());
     const json weights = description.value("weights", json());
     const json colors = description.value("colors", json::array());
+    const json normals = description.value("normals", json::array());
     if (!bones.is_array() || bones.empty() || !vertices.is_array() || !triangles.is_array() || !weights.is_array() ||
-        !colors.is_array())
+        !colors.is_array() || !normals.is_array())
         return Refuse(error, "a skinned mesh needs lists of \"bones\", \"vertices\", \"triangles\" and \"weights\"");
 
     // Each bone is a transform below the root, named by its path: the mesh
@@ -884,8 +896,12 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     if (!ReadMeshPositions(vertices, what, positions, error))
         return false;
     const uint32_t count = uint32_t(positions.size());
-    if (weights.size() != count || (!colors.empty() && colors.size() != count))
-        return Refuse(error, "a skinned mesh has one weight list (and one colour, when given) per vertex");
+    if (weights.size() != count || (!colors.empty() && colors.size() != count) ||
+        (!normals.empty() && normals.size() != count))
+        return Refuse(error, "a skinned mesh has one weight list (and one colour and normal, when given) per vertex");
+    std::vector<Vector3f> normalValues;
+    if (!ReadMeshPositions(normals, "a skinned mesh's normal", normalValues, error))
+        return false;
 
     std::vector<BoneInfluence> influences;
     for (const json& vertex : weights)
@@ -912,6 +928,8 @@ bool BuildSkinnedMeshContent(Mesh& mesh, const json& description, const ContentO
     mesh.SetVertices(positions.data(), count);
     if (!colours.empty())
         mesh.SetColors32(colours.data(), count);
+    if (!normalValues.empty())
+        mesh.SetNormals(normalValues.data(), count);
     mesh.SetSubMeshCount(1);
     if (!mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles) ||
         !mesh.SetBoneWeights(influences.data(), count))

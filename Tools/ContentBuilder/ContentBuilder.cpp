@@ -46,6 +46,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
@@ -56,8 +57,10 @@
 #include "Tools/ContentBuilder/FontMetrics.h"
 #include "Tools/ContentBuilder/KitContent.h"
 #include "Tools/ContentBuilder/NavMeshContent.h"
+#include "Tools/ContentBuilder/ScriptClassRequests.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
+#include "Tools/ContentBuilder/UIContent.h"
 
 using nlohmann::json;
 
@@ -277,7 +280,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
         static const char* const kKeys[] = {"id",         "class",    "fields",    "path",      "builtin",
                                             "components", "children", "animation", "controller",
                                             "avatar",     "skinnedMesh", "mesh",       "heightmap",
-                                            "navMesh"};
+                                            "navMesh",    "image"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": unknown entry '" + it.key() + "' of an object");
     }
@@ -306,6 +309,14 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
     object.fields = entry.contains("fields") ? entry["fields"] : json::object();
     if (!object.fields.is_object())
         return Fail(source + ": " + object.id + ": \"fields\" must be an object");
+    if (entry.contains("image"))
+    {
+        std::string error;
+        if (object.classID != ClassID::UIRenderer)
+            return Fail(source + ": " + object.id + ": only a UIRenderer has an \"image\"");
+        if (!AddUIImageFields(entry["image"], object.fields, error))
+            return Fail(source + ": " + object.id + ": " + error);
+    }
     if (entry.contains("path"))
     {
         if (!resources || !entry["path"].is_string())
@@ -1338,6 +1349,15 @@ bool Builder::Build(const std::string& outputFolder, std::vector<BuiltFile>* wri
         // Written with the values its preset gives it when it loads.
         if (content.classID == ClassID::AudioReverbZone)
             static_cast<AudioReverbZone*>(content.object)->LoadPresetValues();
+        // A rectangle transform places its transform when it loads; its
+        // transform is written where it places it (a parent's rectangle is
+        // laid out first: content lists a parent before its children).
+        if (content.classID == ClassID::RectTransform)
+        {
+            RectTransform& rect = *static_cast<RectTransform*>(content.object);
+            if (Transform* transform = rect.GetGameObject() != nullptr ? rect.GetGameObject()->GetTransform() : nullptr)
+                rect.UpdateLocalPositionAndRect(*transform);
+        }
     }
     // A dynamic font lays text out with its face's line metrics unless the
     // content gives them.
@@ -1516,6 +1536,18 @@ void Builder::CollectScriptClasses()
             // come with the content.
             const int classID = ClassNameToID(name);
             if (classID > ClassID::Object && (IsDerivedFrom(classID, ClassID::Component) || called[row]))
+                m_ScriptClasses.insert(classID);
+        }
+        // A component added by its name is named by a text, which the
+        // player looks up with the engine prefix left off; names of scripts
+        // are MonoBehaviours, which every script brings.
+        for (std::string name : FindComponentNamesAddedByName(image))
+        {
+            const std::string prefix = std::string(kEngineScriptNamespace) + ".";
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                name.erase(0, prefix.size());
+            const int classID = ClassNameToID(name);
+            if (classID > ClassID::Object && IsDerivedFrom(classID, ClassID::Component))
                 m_ScriptClasses.insert(classID);
         }
     }

@@ -54,6 +54,12 @@ const ValueRange kRanges[] = {
     {"CharacterController", "m_SkinWidth", 0.0001, kNoLimit},
     {"CharacterController", "m_MinMoveDistance", 0, kNoLimit},
 
+    // Modes: over the screen, in the world; other modes are never drawn.
+    {"Canvas", "m_RenderMode", 0, 1},
+    {"Canvas", "m_Alpha", 0, 1},
+    {"WheelCollider", "m_Radius", 0, kNoLimit},
+    {"WheelCollider", "m_SuspensionDistance", 0, kNoLimit},
+
     {"AudioChorusFilter", "m_DryMix", 0, 1},
     {"AudioChorusFilter", "m_WetMix1", 0, 1},
     {"AudioChorusFilter", "m_WetMix2", 0, 1},
@@ -161,6 +167,18 @@ std::string FormatLimit(double value)
 
 bool CheckContentValues(int classID, const json& fields, std::string& error)
 {
+    // A canvas draws a UI renderer's vertices four at a time; what is left
+    // over would never show.
+    if (AppliesTo(classID, "UIRenderer"))
+    {
+        const json* vertices = FindField(fields, "m_Vertices");
+        if (vertices != nullptr && vertices->is_array() && vertices->size() % 4 != 0)
+        {
+            error = FormatString("m_Vertices (UIRenderer) holds %d vertices; a UI renderer draws quads of four",
+                                 int(vertices->size()));
+            return false;
+        }
+    }
     // A reverb zone of one of the kit's presets (0 to 26; 1 by default)
     // takes the preset's values when it loads: values of its own are for the
     // user preset, 27.
