@@ -329,6 +329,12 @@ void Physics2DManager::Step()
                 SetMessageHandlerBit(ClassID::Rigidbody2D, !childless);
                 bodiesSilenced = childless;
             }
+            // Only the module's own classes on this game object would hear it.
+            if (childless && !IsHeardOutsideModule(*body, record))
+            {
+                transform->InvalidateHierarchyCache();
+                continue;
+            }
             record.writingTransform = true;
             transform->SendTransformChanged(kPositionChanged | kRotationChanged);
             record.writingTransform = false;
@@ -345,6 +351,21 @@ void Physics2DManager::Step()
     if (gState.listener != nullptr)
         gState.listener->Report();
     SetDestroyImmediateForbidden(wasForbidden);
+}
+
+bool Physics2DManager::IsHeardOutsideModule(Rigidbody2D& body, InterpolationRecord& record)
+{
+    // Asked while the body and collider classes are silenced, so the answer
+    // is about the other components; it holds until a component joins or
+    // leaves a game object.
+    const uint32_t generation = Ardyn::GameObject::GetComponentsGeneration();
+    if (record.heardGeneration != generation)
+    {
+        Ardyn::GameObject* gameObject = body.GetGameObject();
+        record.heardOutsideModule = gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged);
+        record.heardGeneration = generation;
+    }
+    return record.heardOutsideModule;
 }
 
 bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)

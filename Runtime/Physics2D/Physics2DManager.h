@@ -19,6 +19,7 @@
 class b2World;
 class b2Body;
 class Rigidbody2D;
+struct InterpolationRecord;
 class Collider2D;
 class CollisionListener2D;
 
@@ -93,6 +94,9 @@ private:
     bool WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
     // Whether a class outside the module takes "OnTransformChanged" now.
     bool HasTransformReceiversOutsideModule();
+    // Whether a component of another module on the body's game object takes
+    // its transform's announcements; asked while the module is silenced.
+    bool IsHeardOutsideModule(Rigidbody2D& body, InterpolationRecord& record);
 
     std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        LabeledStlAllocator<uint64_t, kMemPhysicsId>>
