@@ -308,32 +308,39 @@ void Physics2DManager::Step()
         for (ListNode<Rigidbody2D>* node = bucket.front(); node != nullptr && node != bucket.end();
              node = node->GetNext())
         {
-            if (WriteBackBody(*node->GetOwner(), rebuild))
-                m_WrittenBodies.push_back(node->GetOwner());
+            Rigidbody2D& body = *node->GetOwner();
+            Transform* transform = WriteBackBody(body, rebuild);
+            if (transform == nullptr)
+                continue;
+            // The announcement of a transform without children reaches only
+            // its own game object, whose body ignores its own write (the body
+            // class is silenced for it, as the collider classes are): when no
+            // other component there takes it, dropping the cached matrix is
+            // all it would do.
+            if (transform->GetChildrenCount() == 0)
+            {
+                if (anyOtherReceiver && !bodiesSilenced)
+                {
+                    SetMessageHandlerBit(ClassID::Rigidbody2D, false);
+                    bodiesSilenced = true;
+                }
+                if (!anyOtherReceiver || !IsHeardOutsideModule(body, body.GetInterpolationRecord()))
+                {
+                    transform->InvalidateHierarchyCache();
+                    continue;
+                }
+            }
+            m_WrittenBodies.push_back(&body);
         }
         for (Rigidbody2D* body : m_WrittenBodies)
         {
             InterpolationRecord& record = body->GetInterpolationRecord();
             Transform* transform = body->GetBodyTransform();
-            // The announcement of a transform without children reaches only
-            // its own game object, whose body ignores its own write: the
-            // body class is silenced for it, as the collider classes are.
             const bool childless = transform->GetChildrenCount() == 0;
-            if (childless && !anyOtherReceiver)
-            {
-                transform->InvalidateHierarchyCache();
-                continue;
-            }
             if (childless != bodiesSilenced)
             {
                 SetMessageHandlerBit(ClassID::Rigidbody2D, !childless);
                 bodiesSilenced = childless;
-            }
-            // Only the module's own classes on this game object would hear it.
-            if (childless && !IsHeardOutsideModule(*body, record))
-            {
-                transform->InvalidateHierarchyCache();
-                continue;
             }
             record.writingTransform = true;
             transform->SendTransformChanged(kPositionChanged | kRotationChanged);
@@ -368,10 +375,10 @@ bool Physics2DManager::IsHeardOutsideModule(Rigidbody2D& body, InterpolationReco
     return record.heardOutsideModule;
 }
 
-bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)
+Transform* Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)
 {
     if (!IsBodyLive(body))
-        return false;
+        return nullptr;
     InterpolationRecord& record = body.GetInterpolationRecord();
     if (record.angularVelocitySaved)
         body.RestoreSavedAngularVelocity();
@@ -382,10 +389,10 @@ bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
     }
     b2Body* b2body = body.GetBody();
     if (!b2body->IsAwake())
-        return false;
+        return nullptr;
     Transform* transform = body.GetBodyTransform();
     if (transform == nullptr)
-        return false;
+        return nullptr;
     b2Vec2 position = b2body->GetPosition();
     float angle = b2body->GetAngle();
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(angle))
@@ -413,7 +420,7 @@ bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
     }
     transform->SetPositionAndRotationWithoutNotification(Vector3f(position.x, position.y, worldPosition.z),
                                                          rotation);
-    return true;
+    return transform;
 }
 
 void Physics2DManager::Interpolate()
