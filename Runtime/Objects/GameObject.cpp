@@ -15,6 +15,12 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeQueue.h"
 
+namespace
+{
+// Components join and leave game objects on the loading thread too.
+std::atomic<uint32_t> gComponentsGeneration{1};
+}
+
 namespace Ardyn
 {
 namespace
@@ -326,6 +332,7 @@ void GameObject::AddComponentInternal(Component* component)
     ComponentPair entry;
     entry.classID = component->GetStoredClassID();
     entry.component = PPtr<Component>(component);
+    gComponentsGeneration.fetch_add(1, std::memory_order_relaxed);
     m_Component.push_back(entry);
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
@@ -346,12 +353,14 @@ void GameObject::AttachComponentNoNotify(Component* component)
     ComponentPair entry;
     entry.classID = component->GetStoredClassID();
     entry.component = PPtr<Component>(component);
+    gComponentsGeneration.fetch_add(1, std::memory_order_relaxed);
     m_Component.push_back(entry);
     component->SetGameObjectInternal(this);
 }
 
 void GameObject::RemoveEntry(int index)
 {
+    gComponentsGeneration.fetch_add(1, std::memory_order_relaxed);
     m_Component.erase(m_Component.begin() + index);
 }
 
@@ -396,6 +405,11 @@ void GameObject::StoreEventMask(uint32_t mask)
         gObjectsWithEvent[index].fetch_add((mask >> index) & 1u ? 1 : -1, std::memory_order_relaxed);
     }
     m_EventMask = mask;
+}
+
+uint32_t GameObject::GetComponentsGeneration()
+{
+    return gComponentsGeneration.load(std::memory_order_relaxed);
 }
 
 void GameObject::UpdateEventMask()

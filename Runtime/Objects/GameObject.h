@@ -126,6 +126,10 @@ public:
     // How many game objects have the event bit in their mask now: while none
     // has, a module that would ask each object for it can skip the asking.
     static int CountObjectsWithEvent(EventMask bit);
+    // Changes whenever a component joins or leaves any game object, so that
+    // an answer worked out from a game object's components can be kept until
+    // the next change.
+    static uint32_t GetComponentsGeneration();
     // Joins list 0 (tagged) or 1 (untagged) of the active game objects
     // exactly while active.
     void UpdateActiveList();

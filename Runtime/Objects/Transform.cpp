@@ -627,6 +627,13 @@ void Transform::SendTransformChangedInWalk(int flags, uint32_t walk)
 
 void Transform::InvalidateHierarchyCache()
 {
+    // The common case (a body's transform without children) needs no walk.
+    if (m_Children.empty())
+    {
+        m_CachedMatrixValid = false;
+        m_HasChanged = true;
+        return;
+    }
     const uint32_t walk = NextHierarchyWalk();
     dynamic_array<Transform*> pending(kMemTempAllocId);
     pending.push_back(this);

@@ -290,7 +290,7 @@ void CollisionListener2D::Report()
             // A record nobody would read is not copied; the pair counts as
             // reported all the same, so a receiver added later hears it stay.
             record.reported = 1;
-            if (!(record.state == ContactRecord2D::kStaying && BothAsleep(record)) && IsReadByAnyone(record))
+            if (IsReadByAnyone(record) && !(record.state == ContactRecord2D::kStaying && BothAsleep(record)))
                 m_Pending.push_back(record);
             record.state = ContactRecord2D::kStaying;
         }

@@ -308,22 +308,35 @@ void Physics2DManager::Step()
         for (ListNode<Rigidbody2D>* node = bucket.front(); node != nullptr && node != bucket.end();
              node = node->GetNext())
         {
-            if (WriteBackBody(*node->GetOwner(), rebuild))
-                m_WrittenBodies.push_back(node->GetOwner());
+            Rigidbody2D& body = *node->GetOwner();
+            Transform* transform = WriteBackBody(body, rebuild);
+            if (transform == nullptr)
+                continue;
+            // The announcement of a transform without children reaches only
+            // its own game object, whose body ignores its own write (the body
+            // class is silenced for it, as the collider classes are): when no
+            // other component there takes it, dropping the cached matrix is
+            // all it would do.
+            if (transform->GetChildrenCount() == 0)
+            {
+                if (anyOtherReceiver && !bodiesSilenced)
+                {
+                    SetMessageHandlerBit(ClassID::Rigidbody2D, false);
+                    bodiesSilenced = true;
+                }
+                if (!anyOtherReceiver || !IsHeardOutsideModule(body, body.GetInterpolationRecord()))
+                {
+                    transform->InvalidateHierarchyCache();
+                    continue;
+                }
+            }
+            m_WrittenBodies.push_back(&body);
         }
         for (Rigidbody2D* body : m_WrittenBodies)
         {
             InterpolationRecord& record = body->GetInterpolationRecord();
             Transform* transform = body->GetBodyTransform();
-            // The announcement of a transform without children reaches only
-            // its own game object, whose body ignores its own write: the
-            // body class is silenced for it, as the collider classes are.
             const bool childless = transform->GetChildrenCount() == 0;
-            if (childless && !anyOtherReceiver)
-            {
-                transform->InvalidateHierarchyCache();
-                continue;
-            }
             if (childless != bodiesSilenced)
             {
                 SetMessageHandlerBit(ClassID::Rigidbody2D, !childless);
@@ -347,10 +360,25 @@ void Physics2DManager::Step()
     SetDestroyImmediateForbidden(wasForbidden);
 }
 
-bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)
+bool Physics2DManager::IsHeardOutsideModule(Rigidbody2D& body, InterpolationRecord& record)
+{
+    // Asked while the body and collider classes are silenced, so the answer
+    // is about the other components; it holds until a component joins or
+    // leaves a game object.
+    const uint32_t generation = Ardyn::GameObject::GetComponentsGeneration();
+    if (record.heardGeneration != generation)
+    {
+        Ardyn::GameObject* gameObject = body.GetGameObject();
+        record.heardOutsideModule = gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged);
+        record.heardGeneration = generation;
+    }
+    return record.heardOutsideModule;
+}
+
+Transform* Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)
 {
     if (!IsBodyLive(body))
-        return false;
+        return nullptr;
     InterpolationRecord& record = body.GetInterpolationRecord();
     if (record.angularVelocitySaved)
         body.RestoreSavedAngularVelocity();
@@ -361,10 +389,10 @@ bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
     }
     b2Body* b2body = body.GetBody();
     if (!b2body->IsAwake())
-        return false;
+        return nullptr;
     Transform* transform = body.GetBodyTransform();
     if (transform == nullptr)
-        return false;
+        return nullptr;
     b2Vec2 position = b2body->GetPosition();
     float angle = b2body->GetAngle();
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(angle))
@@ -392,7 +420,7 @@ bool Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolatio
     }
     transform->SetPositionAndRotationWithoutNotification(Vector3f(position.x, position.y, worldPosition.z),
                                                          rotation);
-    return true;
+    return transform;
 }
 
 void Physics2DManager::Interpolate()

@@ -19,6 +19,8 @@
 class b2World;
 class b2Body;
 class Rigidbody2D;
+struct InterpolationRecord;
+class Transform;
 class Collider2D;
 class CollisionListener2D;
 
@@ -90,9 +92,13 @@ private:
     static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
     // Stores the body's simulated pose in its transform without announcing
     // it; true when it did (the body is awake).
-    bool WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
+    // The transform written, or null when the body's pose was not written.
+    Transform* WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
     // Whether a class outside the module takes "OnTransformChanged" now.
     bool HasTransformReceiversOutsideModule();
+    // Whether a component of another module on the body's game object takes
+    // its transform's announcements; asked while the module is silenced.
+    bool IsHeardOutsideModule(Rigidbody2D& body, InterpolationRecord& record);
 
     std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        LabeledStlAllocator<uint64_t, kMemPhysicsId>>

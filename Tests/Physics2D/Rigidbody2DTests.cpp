@@ -13,6 +13,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -190,6 +191,27 @@ TEST_F(Rigidbody2DTest, FreeFallFollowsTheSemiImplicitEulerSumAndIsWrittenToTheT
     Step();
     EXPECT_TRUE(TransformOf(g).GetHasChanged());
     EXPECT_FLOAT_EQ(TransformOf(g).GetLocalToWorldMatrix().Get(1, 3), TransformOf(g).GetPosition().y);
+}
+
+TEST_F(Rigidbody2DTest, ARendererBesideABodyHearsEveryWriteBackAlsoWhenAddedLater)
+{
+    // Renderers keep world bounds that only an announcement of the
+    // transform's change refreshes: each one must follow its body.
+    Ardyn::GameObject& first = Make("First", Vector3f(0, 0, 0), "Rigidbody2D", "BoxCollider2D", "MeshRenderer",
+                                    nullptr);
+    Ardyn::GameObject& second = Make("Second", Vector3f(5, 0, 0), "Rigidbody2D", "BoxCollider2D", nullptr);
+    Ardyn::GameObject& plain = Make("Plain", Vector3f(-5, 0, 0), "Rigidbody2D", "BoxCollider2D", nullptr);
+    auto boundsY = [&](Ardyn::GameObject& g) { return g.QueryComponent<Renderer>()->GetWorldAABB().m_Center.y; };
+    Step(3);
+    EXPECT_FLOAT_EQ(boundsY(first), TransformOf(first).GetPosition().y);
+    ASSERT_LT(TransformOf(first).GetPosition().y, 0.0f);
+
+    AddComponentForTest(second, "MeshRenderer");
+    ASSERT_FLOAT_EQ(boundsY(second), TransformOf(second).GetPosition().y);
+    Step(2);
+    EXPECT_FLOAT_EQ(boundsY(second), TransformOf(second).GetPosition().y) << "a renderer added after the steps";
+    EXPECT_FLOAT_EQ(boundsY(first), TransformOf(first).GetPosition().y);
+    EXPECT_LT(TransformOf(plain).GetPosition().y, 0.0f) << "a body without one is written back all the same";
 }
 
 TEST_F(Rigidbody2DTest, BodiesAreWrittenBackParentsFirstThroughTheDepthBuckets)
