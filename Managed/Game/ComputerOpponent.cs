@@ -33,35 +33,35 @@ public struct ComputerDecision
 
 // The random rule by which the computer presses and releases like a player
 // would, more eagerly while the ball is within reach. Every value is a fresh
-// draw of the engine's generator, taken only when the rule reaches it.
+// draw of the side's random stream, taken only when the rule reaches it.
 public static class ComputerOpponent
 {
     public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f);
     public static readonly ComputerOdds Demo = new ComputerOdds(0.01f, 0.3f, true, 0.05f, 0.01f);
 
-    static bool PressDraw(ComputerOdds odds)
+    static bool PressDraw(ComputerOdds odds, RandomStream draws)
     {
-        float value = Random.value;
+        float value = draws.Value();
         return odds.pressAbove ? value > odds.press : value < odds.press;
     }
 
     // One player (two-per-side mode): no extra release.
-    public static ComputerDecision DecideOne(ComputerOdds odds, bool ballInReach)
+    public static ComputerDecision DecideOne(ComputerOdds odds, bool ballInReach, RandomStream draws)
     {
         ComputerDecision decision = new ComputerDecision();
-        if ((ballInReach || Random.value < odds.chance) && PressDraw(odds))
+        if ((ballInReach || draws.Value() < odds.chance) && PressDraw(odds, draws))
             decision.press = true;
-        else if (Random.value < odds.release)
+        else if (draws.Value() < odds.release)
             decision.release = true;
         return decision;
     }
 
     // Both players on one button: the same, then the extra release in every
     // call, even after a press.
-    public static ComputerDecision DecideBoth(ComputerOdds odds, bool ballInReach)
+    public static ComputerDecision DecideBoth(ComputerOdds odds, bool ballInReach, RandomStream draws)
     {
-        ComputerDecision decision = DecideOne(odds, ballInReach);
-        decision.extraRelease = Random.value < odds.extraRelease;
+        ComputerDecision decision = DecideOne(odds, ballInReach, draws);
+        decision.extraRelease = draws.Value() < odds.extraRelease;
         return decision;
     }
 }

@@ -8,5 +8,7 @@ public class DemoPlayerBody : RagdollBody
     }
 
     protected override bool IsDemo { get { return true; } }
+    // The demo plays in the menu, on the menu's own stream.
+    protected override RandomStream Draws { get { return RandomStream.Decoration; } }
     protected override bool ComputerControlled() { return true; }
 }

@@ -10,6 +10,7 @@ public class DemoTeamInput : TeamInputBase
     protected override RagdollBody First { get { return firstPlayer; } }
     protected override RagdollBody Second { get { return secondPlayer; } }
     protected override ComputerOdds Odds { get { return ComputerOpponent.Demo; } }
+    protected override RandomStream Draws { get { return RandomStream.Decoration; } }
 
     void Start()
     {

@@ -1,6 +1,7 @@
 using ArdynEngine;
 
-// An extra ball that tumbles in at a random turn, place and sideways push.
+// An extra ball that tumbles in at a random turn, place and sideways push,
+// drawn from the decoration's own stream.
 public class LooseBall : MonoBehaviour
 {
     public Rigidbody2D ballRigidbody;
@@ -11,10 +12,11 @@ public class LooseBall : MonoBehaviour
         ballRigidbody = GetComponent<Rigidbody2D>();
         GameObject visual = Roles.Child(transform, Roles.ballVisualName);
         visualTransform = visual != null ? visual.transform : null;
-        transform.Rotate(new Vector3(0.0f, 0.0f, Random.Range(0.0f, 360.0f)));
-        transform.position = transform.position + new Vector3(Random.Range(-1.0f, 1.0f), Random.Range(-2.0f, 12.0f), 0.0f);
+        RandomStream draws = RandomStream.Decoration;
+        transform.Rotate(new Vector3(0.0f, 0.0f, draws.Range(0.0f, 360.0f)));
+        transform.position = transform.position + new Vector3(draws.Range(-1.0f, 1.0f), draws.Range(-2.0f, 12.0f), 0.0f);
         // Divided by the step, a continuous force acts as a one-step impulse.
-        ballRigidbody.AddForce(new Vector2(1.0f, 0.0f) * (Random.Range(-1.0f, 1.0f) / Time.fixedDeltaTime));
+        ballRigidbody.AddForce(new Vector2(1.0f, 0.0f) * (draws.Range(-1.0f, 1.0f) / Time.fixedDeltaTime));
     }
 
     void FixedUpdate()

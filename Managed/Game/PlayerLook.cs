@@ -1,7 +1,7 @@
 using ArdynEngine;
 
 // A player's random look: the hair sprite, the skin colour and the hair
-// colour, drawn from the engine's generator.
+// colour, drawn from the player's random stream.
 public struct PlayerLook
 {
     public int hairNumber;
@@ -20,12 +20,12 @@ public struct PlayerLook
     // Draws, in this order: the hair number (1..11), the look class (0..16
     // with the first standing modifier, else 0..5), the hair-colour value and
     // the rare-skin value.
-    public static PlayerLook Draw(bool standingModifierA, bool demo)
+    public static PlayerLook Draw(bool standingModifierA, bool demo, RandomStream draws)
     {
-        int hairNumber = Random.Range(1, 12);
-        int lookClass = Random.Range(0, standingModifierA ? 17 : 6);
-        float v = Random.value;
-        float rare = Random.value;
+        int hairNumber = draws.Range(1, 12);
+        int lookClass = draws.Range(0, standingModifierA ? 17 : 6);
+        float v = draws.Value();
+        float rare = draws.Value();
         return Choose(hairNumber, lookClass, v, rare, demo);
     }
 

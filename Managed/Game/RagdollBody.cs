@@ -44,6 +44,8 @@ public abstract class RagdollBody : MonoBehaviour
     public PlayerLook look;
 
     protected abstract bool IsDemo { get; }
+    // The look, lift and spin draws: the engine's generator in the match.
+    protected virtual RandomStream Draws { get { return RandomStream.Engine; } }
     // Step 2 of the set-up: the on-screen button of the player, if any.
     protected virtual void SetUpButton() {}
     protected abstract bool ComputerControlled();
@@ -99,7 +101,7 @@ public abstract class RagdollBody : MonoBehaviour
         RandomizeLook();
         SetUpLongLegs();
 
-        ownTransform.position = ownTransform.position + Vector3.AxisY * (Random.value / 2.0f);
+        ownTransform.position = ownTransform.position + Vector3.AxisY * (Draws.Value() / 2.0f);
 
         if (GamePrefs.Get(GamePrefs.BodyModifier) == 1)
         {
@@ -126,8 +128,8 @@ public abstract class RagdollBody : MonoBehaviour
         if (isComputer && GamePrefs.Get(GamePrefs.ReadyB) == 0)
             GamePrefs.Set(GamePrefs.ReadyB, 1);
 
-        float spin = Random.Range(2.0f, 3.0f);
-        if (Random.value < 0.5f)
+        float spin = Draws.Range(2.0f, 3.0f);
+        if (Draws.Value() < 0.5f)
             spin = -spin;
         bodyRigidbody.AddTorque(spin / Time.fixedDeltaTime, ForceMode2D.Force);
     }
@@ -142,7 +144,7 @@ public abstract class RagdollBody : MonoBehaviour
 
     public void RandomizeLook()
     {
-        look = PlayerLook.Draw(GamePrefs.Get(GamePrefs.StandingModifierA) == 1, IsDemo);
+        look = PlayerLook.Draw(GamePrefs.Get(GamePrefs.StandingModifierA) == 1, IsDemo, Draws);
         Transform head = ownTransform.Find(Roles.headPartName);
         Transform hair = head != null ? head.Find(Roles.hairSpriteName) : null;
         lumoBaseSprite hairSprite = hair != null ? hair.GetComponent<lumoBaseSprite>() : null;
@@ -181,15 +183,15 @@ public abstract class RagdollBody : MonoBehaviour
 
         if (!pressSoundDone && !IsSlowMotion())
         {
-            SoundManager.PlayGrunt();
-            SoundManager.PlayKick();
+            SoundManager.PlayGrunt(Draws);
+            SoundManager.PlayKick(Draws);
         }
         pressSoundDone = true;
 
         if (!jumped && grounded && canJump && JumpAllowed())
         {
             if (!IsSlowMotion())
-                SoundManager.PlayJump(isSecondPlayer);
+                SoundManager.PlayJump(isSecondPlayer, Draws);
             float torque = isSideA ? -5.0f : 5.0f;
             airTimer = airTimerStart;
             Jump(true);

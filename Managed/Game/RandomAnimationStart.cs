@@ -1,7 +1,7 @@
 using ArdynEngine;
 
 // Starts its animation at a random phase and a random speed, so that copies
-// of a prop do not move in step.
+// of a prop do not move in step; drawn from the decoration's own stream.
 public class RandomAnimationStart : MonoBehaviour
 {
     public Animator animator;
@@ -13,7 +13,8 @@ public class RandomAnimationStart : MonoBehaviour
         animator = GetComponent<Animator>();
         if (animator == null)
             return;
-        animator.Play(Roles.randomAnimationStateName, 0, Random.Range(0.0f, 1.0f));
-        animator.speed = Random.Range(minSpeed, 1.0f);
+        RandomStream draws = RandomStream.Decoration;
+        animator.Play(Roles.randomAnimationStateName, 0, draws.Range(0.0f, 1.0f));
+        animator.speed = draws.Range(minSpeed, 1.0f);
     }
 }

@@ -173,30 +173,36 @@ public class SoundManager : MonoBehaviour
         source.Play();
     }
 
-    public static void PlayJump(bool strong)
+    public static void PlayJump(bool strong) { PlayJump(strong, RandomStream.Engine); }
+
+    // The same, drawing the volume and pitch from the caller's stream (the
+    // menu's demo players draw from theirs).
+    public static void PlayJump(bool strong, RandomStream draws)
     {
         if (SoundOff())
             return;
         float volume, pitch;
         if (strong)
         {
-            volume = Random.Range(0.8f, 0.9f);
-            pitch = Random.Range(0.9f, 1.1f);
+            volume = draws.Range(0.8f, 0.9f);
+            pitch = draws.Range(0.9f, 1.1f);
         }
         else
         {
-            volume = Random.Range(0.4f, 0.5f);
-            pitch = Random.Range(1.2f, 1.4f);
+            volume = draws.Range(0.4f, 0.5f);
+            pitch = draws.Range(1.2f, 1.4f);
         }
         PlayWith(0, volume, pitch);
     }
 
-    public static void PlayGrunt()
+    public static void PlayGrunt() { PlayGrunt(RandomStream.Engine); }
+
+    public static void PlayGrunt(RandomStream draws)
     {
         if (SoundOff())
             return;
-        float volume = Random.Range(0.3f, 0.4f);
-        float pitch = Random.Range(0.9f, 1.1f);
+        float volume = draws.Range(0.3f, 0.4f);
+        float pitch = draws.Range(0.9f, 1.1f);
         PlayWith(4, volume, pitch);
     }
 
@@ -211,19 +217,21 @@ public class SoundManager : MonoBehaviour
         PlayWith(slot, strength / 50.0f, pitch);
     }
 
-    public static void PlayKick()
+    public static void PlayKick() { PlayKick(RandomStream.Engine); }
+
+    public static void PlayKick(RandomStream draws)
     {
         if (SoundOff())
             return;
-        int slot = Random.Range(9, 13);
+        int slot = draws.Range(9, 13);
         while (IsPlaying(slot))
         {
-            slot = Random.Range(1, 4);
+            slot = draws.Range(1, 4);
             if (IsPlaying(1) && IsPlaying(2) && IsPlaying(3))
                 break;
         }
-        float volume = Random.Range(0.4f, 0.5f);
-        float pitch = Random.Range(0.9f, 1.1f);
+        float volume = draws.Range(0.4f, 0.5f);
+        float pitch = draws.Range(0.9f, 1.1f);
         PlayWith(slot, volume, pitch);
     }
 

@@ -7,6 +7,8 @@ public abstract class TeamInputBase : MonoBehaviour
     protected abstract RagdollBody First { get; }
     protected abstract RagdollBody Second { get; }
     protected abstract ComputerOdds Odds { get; }
+    // The computer's draws: the engine's generator in the match.
+    protected virtual RandomStream Draws { get { return RandomStream.Engine; } }
 
     public void PressBoth()
     {
@@ -67,7 +69,7 @@ public abstract class TeamInputBase : MonoBehaviour
         RagdollBody first = First, second = Second;
         if (GamePrefs.Get(GamePrefs.TwoPerSide) == 0)
         {
-            ComputerDecision both = ComputerOpponent.DecideBoth(Odds, BallInReach(first) || BallInReach(second));
+            ComputerDecision both = ComputerOpponent.DecideBoth(Odds, BallInReach(first) || BallInReach(second), Draws);
             if (both.press)
                 PressBoth();
             if (both.release)
@@ -76,12 +78,12 @@ public abstract class TeamInputBase : MonoBehaviour
                 ReleaseBoth();
             return;
         }
-        ComputerDecision one = ComputerOpponent.DecideOne(Odds, BallInReach(first));
+        ComputerDecision one = ComputerOpponent.DecideOne(Odds, BallInReach(first), Draws);
         if (one.press)
             first.Press();
         if (one.release)
             first.Release();
-        ComputerDecision other = ComputerOpponent.DecideOne(Odds, BallInReach(second));
+        ComputerDecision other = ComputerOpponent.DecideOne(Odds, BallInReach(second), Draws);
         if (other.press)
             second.Press();
         if (other.release)

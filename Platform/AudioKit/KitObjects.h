@@ -111,6 +111,24 @@ struct SoundObject : Sound
     uint32_t streamChannel = 0;
 };
 
+// The low-pass that follows the resampler of a voice played slower than the
+// output rate (a clip of a lower rate, or a lowered pitch): linear
+// interpolation leaves images of the clip's sound mirrored about its own
+// Nyquist frequency, up to the output's (a 22050 Hz clip's 2 kHz tone
+// comes back near 20 kHz). Four cascaded biquads (an 8th-order Butterworth)
+// just below the clip's Nyquist frequency take them out.
+struct AntiImageFilter
+{
+    static const int kStages = 4;
+    static const int kMaxChannels = 16;
+    // The step the coefficients were made for; 0 before the first.
+    double step = 0.0;
+    float b0[kStages] = {}, b1[kStages] = {}, b2[kStages] = {}, a1[kStages] = {}, a2[kStages] = {};
+    // Transposed direct form II: two state values per stage and channel.
+    float z1[kMaxChannels][kStages] = {};
+    float z2[kMaxChannels][kStages] = {};
+};
+
 struct Voice
 {
     uint32_t generation = 1;
@@ -147,6 +165,7 @@ struct Voice
     // The ring ended: the last frame is being played out.
     bool draining = false;
     uint32_t streamSeek = 0;
+    AntiImageFilter antiImage;
 };
 
 class Output
@@ -198,6 +217,8 @@ struct SystemObject : System
     void* tapUserData = nullptr;
 
     uint64_t dspClock = 0;
+    // The master limiter's gain (1 while the mix stays below its ceiling).
+    float limiterGain = 1.0f;
     double inStepSeconds = 0.0;
     uint64_t inStepFrames = 0;
     double lastUpdateTime = -1.0;

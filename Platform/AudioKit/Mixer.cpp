@@ -194,8 +194,85 @@ inline float ReadSample(const uint8_t* data, int64_t index)
     }
 }
 
-// Linear resampling through a decoded sample; returns false when the voice
-// reached its end.
+// A voice read slower than the output rate gets the anti-image low-pass;
+// at the output's rate or faster there are no images to take out.
+bool NeedsAntiImage(double step)
+{
+    return step > 0.0 && step < 1.0 - 1e-9;
+}
+
+// The coefficients for this step: the cut-off at 0.9 of the clip's Nyquist
+// frequency, in output terms 0.45 x step x the output rate. A filter that
+// was off (or new) starts from silence.
+void PrepareAntiImage(AntiImageFilter& f, double step)
+{
+    if (f.step == step)
+        return;
+    if (f.step == 0.0)
+    {
+        std::memset(f.z1, 0, sizeof(f.z1));
+        std::memset(f.z2, 0, sizeof(f.z2));
+    }
+    f.step = step;
+    // The pole pairs of an 8th-order Butterworth low-pass.
+    static const double kQ[AntiImageFilter::kStages] = {0.50980, 0.60134, 0.89998, 2.56292};
+    const double w0 = 2.0 * 3.14159265358979323846 * 0.45 * step;
+    const double cosine = std::cos(w0), sine = std::sin(w0);
+    for (int i = 0; i < AntiImageFilter::kStages; ++i)
+    {
+        const double alpha = sine / (2.0 * kQ[i]);
+        const double a0 = 1.0 + alpha;
+        f.b0[i] = float((1.0 - cosine) / 2.0 / a0);
+        f.b1[i] = float((1.0 - cosine) / a0);
+        f.b2[i] = f.b0[i];
+        f.a1[i] = float(-2.0 * cosine / a0);
+        f.a2[i] = float((1.0 - alpha) / a0);
+    }
+}
+
+inline float AntiImage(AntiImageFilter& f, int channel, float x)
+{
+    float* z1 = f.z1[channel];
+    float* z2 = f.z2[channel];
+    for (int i = 0; i < AntiImageFilter::kStages; ++i)
+    {
+        const float y = f.b0[i] * x + z1[i];
+        z1[i] = f.b1[i] * x - f.a1[i] * y + z2[i];
+        z2[i] = f.b2[i] * x - f.a2[i] * y;
+        x = y;
+    }
+    return x;
+}
+
+// A decaying filter's state would sink into denormal numbers, which are
+// slow on this processor; below any audible level it is silence.
+void FlushAntiImage(AntiImageFilter& f, int channels)
+{
+    for (int c = 0; c < std::min(channels, AntiImageFilter::kMaxChannels); ++c)
+        for (int i = 0; i < AntiImageFilter::kStages; ++i)
+        {
+            if (std::fabs(f.z1[c][i]) < 1e-20f)
+                f.z1[c][i] = 0.0f;
+            if (std::fabs(f.z2[c][i]) < 1e-20f)
+                f.z2[c][i] = 0.0f;
+        }
+}
+
+// Readies the voice's anti-image filter for this chunk; whether it runs.
+bool BeginAntiImage(Voice& v, double step)
+{
+    if (!NeedsAntiImage(step))
+    {
+        v.antiImage.step = 0.0;
+        return false;
+    }
+    PrepareAntiImage(v.antiImage, step);
+    return true;
+}
+
+// Linear resampling through a decoded sample, with the anti-image low-pass
+// when the voice is read slower than the output rate; returns false when
+// the voice reached its end.
 template <int Format, int SourceChannels>
 bool MixSampleFrames(Voice& v, const SoundObject* sound, float* out, unsigned begin, unsigned end, int outChannels,
                      double step, const VoiceMix& mix)
@@ -205,6 +282,8 @@ bool MixSampleFrames(Voice& v, const SoundObject* sound, float* out, unsigned be
     const bool loop = (v.mode & kModeLoopNormal) != 0;
     const uint8_t* data = sound->data;
     double position = v.position;
+    const bool filtered = BeginAntiImage(v, std::fabs(step));
+    const int filteredChannels = std::min(channels, AntiImageFilter::kMaxChannels);
     for (unsigned i = begin; i < end; ++i)
     {
         int64_t i0 = int64_t(position);
@@ -218,6 +297,8 @@ bool MixSampleFrames(Voice& v, const SoundObject* sound, float* out, unsigned be
             float a = ReadSample<Format>(data, i0 * channels + c);
             float b = ReadSample<Format>(data, i1 * channels + c);
             float sample = a + (b - a) * frac;
+            if (filtered && c < filteredChannels)
+                sample = AntiImage(v.antiImage, c, sample);
             o[0] += sample * mix.left[c];
             if (outChannels > 1)
                 o[1] += sample * mix.right[c];
@@ -244,6 +325,8 @@ bool MixSampleFrames(Voice& v, const SoundObject* sound, float* out, unsigned be
                 position = 0.0;
         }
     }
+    if (filtered)
+        FlushAntiImage(v.antiImage, channels);
     v.position = position;
     return true;
 }
@@ -319,6 +402,7 @@ bool MixStream(Voice& v, SoundObject* sound, float* out, unsigned begin, unsigne
         v.position = 0.0;
     }
     step = std::max(0.0, step);
+    const bool filtered = BeginAntiImage(v, step);
     double frac = v.position;
     for (unsigned i = begin; i < end; ++i)
     {
@@ -350,12 +434,16 @@ bool MixStream(Voice& v, SoundObject* sound, float* out, unsigned begin, unsigne
         for (int c = 0; c < channels; ++c)
         {
             float sample = v.previous[c] + (v.next[c] - v.previous[c]) * float(frac);
+            if (filtered)
+                sample = AntiImage(v.antiImage, c, sample);
             o[0] += sample * mix.left[c];
             if (outChannels > 1)
                 o[1] += sample * mix.right[c];
         }
         frac += step;
     }
+    if (filtered)
+        FlushAntiImage(v.antiImage, channels);
     v.position = frac;
     return true;
 }
@@ -521,6 +609,31 @@ bool BlendReverbs(SystemObject* s, float* parameters, float* scale)
     *scale = float(std::min(1.0, weightSum));
     return true;
 }
+// The master limiter: a mix that would pass its ceiling (1 dB below full
+// scale) is turned down at once, by the frame's loudest channel, so no
+// sample leaves at or above full scale however many loud sounds meet; the
+// gain then comes back within a tenth of a second. A mix below the ceiling
+// passes untouched.
+void LimitMaster(SystemObject* s, float* master, unsigned frames)
+{
+    const float kCeiling = 0.891251f;
+    const int channels = s->outputChannels;
+    const float release = 1.0f - std::exp(-1.0f / (0.03f * float(std::max(1, s->rate))));
+    float gain = s->limiterGain;
+    for (unsigned i = 0; i < frames; ++i)
+    {
+        float* frame = master + size_t(i) * unsigned(channels);
+        float peak = 0.0f;
+        for (int c = 0; c < channels; ++c)
+            peak = std::max(peak, std::fabs(frame[c]));
+        const float allowed = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain = std::min(allowed, gain + (1.0f - gain) * release);
+        if (gain < 1.0f)
+            for (int c = 0; c < channels; ++c)
+                frame[c] *= gain;
+    }
+    s->limiterGain = gain;
+}
 } // namespace
 
 Voice* FindVoice(SystemObject* system, uint32_t handle)
@@ -589,6 +702,7 @@ void MixFrames(SystemObject* s, float* out, unsigned frames)
             for (size_t i = 0; i < size_t(n) * unsigned(channels); ++i)
                 master[i] += s->reverbSend[i] * scale;
         }
+        LimitMaster(s, master, n);
         float* destination = out + size_t(done) * unsigned(channels);
         std::memcpy(destination, master, sizeof(float) * n * unsigned(channels));
         s->dspClock += n;

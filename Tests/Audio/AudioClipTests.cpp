@@ -211,10 +211,13 @@ TEST_F(AudioClipTest, AStreamedClipOwnsAStreamPerPlaybackAndReusesAFinishedOne)
     Channel a = Play(*clip);
     Channel b = Play(*clip);
     Channel c = Play(*clip);
+    // At a quarter each, so the three stay below the master limiter's ceiling.
+    for (Channel* channel : {&a, &b, &c})
+        channel->setVolume(0.25f);
     Mix(0.1);
     EXPECT_EQ(clip->GetStreamInstanceCount(), 3u);
     // Three sines in phase.
-    EXPECT_NEAR(Peak(0, HeardFrames() / 2), 3.0f * kHeardSine, 0.05f);
+    EXPECT_NEAR(Peak(0, HeardFrames() / 2), 0.75f * kHeardSine, 0.02f);
     b.stop();
     Channel d = Play(*clip);
     EXPECT_FALSE(d.IsNull());

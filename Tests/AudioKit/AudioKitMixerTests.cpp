@@ -268,8 +268,9 @@ TEST_F(MixerTest, EchoRepeatsAClickEveryDelayEachLowerByTheDecay)
     description.read = [](DSPState*, float*, float* out, unsigned length, int, int channels) -> Result {
         for (unsigned i = 0; i < length * unsigned(channels); ++i)
             out[i] = 0.0f;
+        // Half scale: the first echo meets the click below the limiter's ceiling.
         if (!clicked)
-            out[0] = out[1] = 1.0f;
+            out[0] = out[1] = 0.5f;
         clicked = true;
         return kResultOK;
     };
@@ -284,7 +285,7 @@ TEST_F(MixerTest, EchoRepeatsAClickEveryDelayEachLowerByTheDecay)
     Channel channel;
     ASSERT_EQ(system->playDSP(-1, click, false, &channel), kResultOK);
     MixSeconds(0.5);
-    const float expected[] = {1.0f, 1.0f, 0.5f, 0.25f, 0.125f};
+    const float expected[] = {0.5f, 0.5f, 0.25f, 0.125f, 0.0625f};
     for (int k = 0; k < 5; ++k)
         EXPECT_FLOAT_EQ(heard.At(size_t(k) * 4410, 0), expected[k]) << "repeat " << k;
     EXPECT_EQ(heard.At(4409, 0), 0.0f);
@@ -338,6 +339,75 @@ TEST_F(MixerTest, ResamplingKeepsThePitchOfASoundAtAnotherRate)
     heard.samples.clear();
     MixSeconds(1.0);
     EXPECT_NEAR(Frequency(heard.samples.data(), heard.Frames(), 2, 0, 44100), 2000.0, 20.0);
+}
+
+// The amplitude of one frequency in a channel of the recording (a single
+// bin of a Hann-windowed DFT, scaled so a sine of amplitude a gives a).
+double ToneAmplitude(const Recording& r, int channel, size_t first, size_t count, double frequency, int rate)
+{
+    double re = 0.0, im = 0.0, window = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * 3.14159265358979 * double(i) / double(count));
+        const double phase = 2.0 * 3.14159265358979 * frequency * double(i) / double(rate);
+        re += w * r.At(first + i, channel) * std::cos(phase);
+        im += w * r.At(first + i, channel) * std::sin(phase);
+        window += w;
+    }
+    return 2.0 * std::sqrt(re * re + im * im) / window;
+}
+
+TEST_F(MixerTest, ASoundOfHalfTheRateLeavesNoImageAboveItsOwnNyquistFrequency)
+{
+    // A 1 kHz sine of a 22050 Hz clip, mixed at 44100 Hz: linear
+    // interpolation alone mirrors it to 21050 Hz about 53 dB down.
+    Sound* sine = Load("sine22k.wav", kModeLoopNormal);
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, sine, false, &channel), kResultOK);
+    MixSeconds(1.0);
+    const size_t first = 4410, count = 32768;
+    const double tone = ToneAmplitude(heard, 0, first, count, 1000.0, 44100);
+    const double image = ToneAmplitude(heard, 0, first, count, 21050.0, 44100);
+    EXPECT_GT(tone, 0.1);
+    EXPECT_LT(20.0 * std::log10(image / tone), -80.0) << "image " << image << " tone " << tone;
+    // The tone itself keeps its level: the clip's peak times the centre gain.
+    std::vector<float> samples = Samples(sine);
+    float peak = 0.0f;
+    for (float v : samples)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_NEAR(tone, peak * 0.70710678, 0.01 * tone);
+}
+
+TEST_F(MixerTest, TheMasterLimiterKeepsLoudMixesBelowFullScaleAndLetsGo)
+{
+    Sound* sine = Load("sine16.wav", kModeLoopNormal);
+    std::vector<float> source = Samples(sine);
+    float sourcePeak = 0.0f;
+    for (float v : source)
+        sourcePeak = std::max(sourcePeak, std::fabs(v));
+    // Four in phase would reach four times the centred peak.
+    Channel loud[4];
+    for (Channel& channel : loud)
+        ASSERT_EQ(system->playSound(-1, sine, false, &channel), kResultOK);
+    MixSeconds(0.3);
+    ASSERT_GT(4.0f * sourcePeak * 0.70710678f, 1.5f);
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_LE(heard.Peak(c), 0.8913f);
+        EXPECT_GT(heard.Peak(c), 0.85f);
+    }
+    for (Channel& channel : loud)
+        channel.stop();
+    // A third of a second after the loud mix, a quiet one passes untouched.
+    Channel quiet;
+    ASSERT_EQ(system->playSound(-1, sine, true, &quiet), kResultOK);
+    quiet.setVolume(0.25f);
+    MixSeconds(0.3);
+    heard.samples.clear();
+    quiet.setPaused(false);
+    MixSeconds(0.2);
+    for (size_t f = 2205; f < 4410; ++f)
+        ASSERT_NEAR(heard.At(f, 0), source[f] * 0.25f * 0.70710678f, 1e-4f) << f;
 }
 
 TEST_F(MixerTest, TheWavWriterWritesWhatWasMixedForSox)

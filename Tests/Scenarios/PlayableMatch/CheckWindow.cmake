@@ -1,6 +1,6 @@
 # The game in a window on a private X server, as `make run` starts it: the
 # window is the phone's 1136 x 640 and shows the menu with its mode buttons,
-# its links and the grass; after a scripted tap on the "1 PLAYER" button it
+# its links and the grass, and its demo match moving behind them; after a scripted tap on the "1 PLAYER" button it
 # shows the match: its goals, the first player of each side in the team's
 # shirt and side A's on-screen button, a few frames after the load, and the
 # ball at side B's kickoff spot just after the kickoff. The match runs use a
@@ -22,7 +22,9 @@ function(expect_png_size file width height)
     endif()
 endfunction()
 
-run_player(menu FRAMES 30 WINDOWED ARGS -prefs ${WORK}/menu.prefs -screenshot-at 20 ${WORK}/menu.png)
+# A fixed step of a 60th of a second, as headless runs have.
+set(step -fixed-frame-delta 0.016666667)
+run_player(menu FRAMES 30 WINDOWED ARGS ${step} -prefs ${WORK}/menu.prefs -screenshot-at 20 ${WORK}/menu.png)
 if(NOT menu)
     return()
 endif()
@@ -39,8 +41,14 @@ expect_pixels(${WORK}/menu.png 12
     # The info button's letter, the share button and the grass.
     207,418=29,112,184 697,430=255,93,143 568,630=101,190,74)
 
-# A fixed step of a 60th of a second, as headless runs have.
-set(step -fixed-frame-delta 0.016666667)
+# The menu is alive: a second and a half later its demo match has moved
+# (the players hop, the loose ball falls in, the clouds drift), while the
+# controls in front of it stay where they were.
+run_player(later FRAMES 120 WINDOWED ARGS ${step} -prefs ${WORK}/later.prefs -screenshot-at 110 ${WORK}/later.png)
+expect_pixels(${WORK}/later.png 12 300,290=${yellow} 800,290=${yellow} 207,418=29,112,184 697,430=255,93,143
+    568,630=101,190,74)
+expect_different_pictures(${WORK}/menu.png ${WORK}/later.png 3000)
+
 run_player(match FRAMES 48 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input -prefs ${WORK}/match.prefs
     -screenshot-at 45 ${WORK}/match.png)
 expect_line("${match}" "^match load 2 Match at 0:0 newmatch 1 versus 1 ")

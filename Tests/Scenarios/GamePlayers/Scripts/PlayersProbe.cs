@@ -461,7 +461,7 @@ namespace Scenarios
                 int rares = 0;
                 for (int i = 0; i < 20000; ++i)
                 {
-                    PlayerLook look = PlayerLook.Draw(standing, false);
+                    PlayerLook look = PlayerLook.Draw(standing, false, RandomStream.Engine);
                     hairs[look.hairNumber] = 1;
                     classes[look.lookClass] = 1;
                     if (look.rareSkin)
@@ -486,10 +486,10 @@ namespace Scenarios
             int[] counts = new int[6];
             for (int i = 0; i < calls; ++i)
             {
-                ComputerDecision reach = ComputerOpponent.DecideBoth(ComputerOpponent.Match, true);
-                ComputerDecision free = ComputerOpponent.DecideBoth(ComputerOpponent.Match, false);
-                ComputerDecision one = ComputerOpponent.DecideOne(ComputerOpponent.Match, false);
-                ComputerDecision demo = ComputerOpponent.DecideBoth(ComputerOpponent.Demo, false);
+                ComputerDecision reach = ComputerOpponent.DecideBoth(ComputerOpponent.Match, true, RandomStream.Engine);
+                ComputerDecision free = ComputerOpponent.DecideBoth(ComputerOpponent.Match, false, RandomStream.Engine);
+                ComputerDecision one = ComputerOpponent.DecideOne(ComputerOpponent.Match, false, RandomStream.Engine);
+                ComputerDecision demo = ComputerOpponent.DecideBoth(ComputerOpponent.Demo, false, RandomStream.Engine);
                 counts[0] += reach.press ? 1 : 0;
                 counts[1] += free.press ? 1 : 0;
                 counts[2] += free.extraRelease ? 1 : 0;

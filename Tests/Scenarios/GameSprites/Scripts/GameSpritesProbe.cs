@@ -56,7 +56,7 @@ namespace Scenarios
         {
             SortedSet<string> names = new SortedSet<string>();
             for (int i = 0; i < 3000; ++i)
-                names.Add(PlayerLook.Draw(i % 2 == 0, i % 3 == 0).HairSpriteName);
+                names.Add(PlayerLook.Draw(i % 2 == 0, i % 3 == 0, RandomStream.Engine).HairSpriteName);
             return names;
         }
 

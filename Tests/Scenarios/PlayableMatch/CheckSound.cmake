@@ -1,0 +1,52 @@
+# The sound of a whole match (seed 3, from the menu to the result, mixed in
+# step into a WAV file) as sox measures it: the master limiter keeps every
+# sample below full scale (its ceiling is 1 dB below), and the resampler's
+# low-pass leaves next to nothing above 18 kHz, where linear interpolation
+# alone mirrored the 22050 Hz clips' sound (-58 dBFS RMS there before).
+include(${SCENARIO}/Inputs.cmake)
+write_match_input(${WORK}/match.input)
+run_player(out FRAMES 10800 ARGS -nographics -seed 3 -input ${WORK}/match.input -prefs ${WORK}/match.prefs
+    -audio-output wav:${WORK}/match.wav)
+expect_line("${out}" "^match result shown ")
+expect_no_error_logged("${out}")
+
+find_program(SOX sox REQUIRED)
+function(sox_stat out)
+    execute_process(COMMAND ${SOX} ${WORK}/match.wav -n ${ARGN} stat
+        RESULT_VARIABLE status OUTPUT_VARIABLE ignored ERROR_VARIABLE report)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "sox cannot read the match's sound: ${report}")
+    endif()
+    message("sox ${ARGN}:\n${report}")
+    set(${out} "${report}" PARENT_SCOPE)
+endfunction()
+
+sox_stat(whole)
+if(NOT whole MATCHES "Length \\(seconds\\): +([0-9.]+)")
+    message(FATAL_ERROR "sox gives no length")
+endif()
+if(CMAKE_MATCH_1 LESS 100)
+    message(FATAL_ERROR "the sound lasts ${CMAKE_MATCH_1} s, not the whole match")
+endif()
+foreach(field "Maximum amplitude: +([0-9.]+)" "Minimum amplitude: +-?([0-9.]+)")
+    if(NOT whole MATCHES "${field}")
+        message(FATAL_ERROR "sox gives no '${field}'")
+    endif()
+    if(NOT CMAKE_MATCH_1 LESS 0.9)
+        message(FATAL_ERROR "a sample reaches ${CMAKE_MATCH_1}: the mix is not kept below full scale")
+    endif()
+endforeach()
+# Loud enough that the limit is a real one: the match's peaks meet it.
+if(NOT whole MATCHES "RMS +amplitude: +0\\.(0[5-9]|[1-9])")
+    message(FATAL_ERROR "the match is nearly silent")
+endif()
+
+# Above 18 kHz (sox's steep high-pass there): at most -70 dBFS RMS.
+sox_stat(high sinc 18k)
+if(NOT high MATCHES "RMS +amplitude: +([0-9.]+)")
+    message(FATAL_ERROR "sox gives no RMS above 18 kHz")
+endif()
+if(NOT CMAKE_MATCH_1 LESS 0.000316)
+    message(FATAL_ERROR "the sound above 18 kHz has an RMS of ${CMAKE_MATCH_1}, more than -70 dBFS")
+endif()
+file(REMOVE ${WORK}/match.wav)
