@@ -57,6 +57,15 @@ ArdynHostFlags gHostFlags;
     std::exit(1);
 }
 
+// A start that fails once the engine runs without graphics ends as a quit
+// does, so what the start made (objects, managers, the device) is freed.
+[[noreturn]] void StartFailedAfterEngineStart(const char* what)
+{
+    PrintToConsole("   %s\n", what);
+    ShutdownPlayer();
+    std::exit(1);
+}
+
 } // namespace
 
 ArdynHostFlags& GetHostFlags()
@@ -454,19 +463,19 @@ void StartPlayerGraphics()
         services.getPhysicalMemoryMB = GetPhysicalMemoryMB;
         SetGfxHostServices(services);
         if (!CreateGfxDevice())
-            StartFailed("gfx device initialization failed");
+            StartFailedAfterEngineStart("gfx device initialization failed");
     }
     NotifyGfxInitedToHost();
     // Refused script assemblies end the start here too; the message says which
     // step failed, not the graphics.
     if (!PlayerInitEngineGraphics())
-        StartFailed(GetIScripting().ScriptAssembliesFailedToLoad() ? "script assembly loading failed"
-                                                                   : "gfx initialization failed");
+        StartFailedAfterEngineStart(GetIScripting().ScriptAssembliesFailedToLoad() ? "script assembly loading failed"
+                                                                                   : "gfx initialization failed");
     // The engine assembly is loaded now. Internal calls would corrupt a value
     // whose managed layout differs from its native mirror: such an assembly
     // does not run.
     if (!VerifyManagedValueLayouts())
-        StartFailed("the engine assembly's value types do not match the player's");
+        StartFailedAfterEngineStart("the engine assembly's value types do not match the player's");
     StartMotionSensors();
     ResetTouchTable();
 }

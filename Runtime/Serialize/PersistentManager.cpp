@@ -217,6 +217,11 @@ Object* PersistentManager::LoadObject(int instanceID)
     // Another read under this lock may have produced it meanwhile.
     if (Object* live = FindObjectForInstanceIDLocked(instanceID))
         return live;
+    // A threaded read of it that has not finished (the activation above said
+    // so) hands it over at integration; a copy read here would be replaced in
+    // the ID map then, and lost.
+    if (IsLoadingOrQueued(instanceID))
+        return nullptr;
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.fileIndex == -1)
         return nullptr;

@@ -53,6 +53,12 @@ void PersistentManager::SetActivationEntryReady(int instanceID, Object* object)
 
 void PersistentManager::ReadAndQueue(int fileIndex, int pathID, int instanceID, bool persistent)
 {
+    // An object already live under the ID is not read again: its copy would
+    // replace it in the ID map at integration, and the live one would be lost.
+    // A scene read gets here when a read on the main thread (a script
+    // behaviour naming its script) loaded an object of the scene first.
+    if (FindObjectForInstanceIDLocked(instanceID) != nullptr)
+        return;
     SerializedAssetFile* file = GetSerializedFile(fileIndex);
     Object* object = nullptr;
     if (!AddToActivationQueue(instanceID))

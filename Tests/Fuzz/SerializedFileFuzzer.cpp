@@ -127,14 +127,6 @@ void DestroyFileObjects()
 }
 } // namespace
 
-// Inputs that name script assets from script behaviours read on the loading
-// thread leave script objects this harness does not reach to delete; until
-// it does, the leak check at exit is off as well as the one per input.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::SetMainThreadID();

@@ -88,6 +88,32 @@ TEST_F(PersistentManagerFiles, SceneReferencesOutsideTheScenesPathIDsReadAsNull)
     EXPECT_EQ(10012, manager.GetInstanceIDFromPathAndPathID("other.assets", 1));
 }
 
+// A scene read that finds an object already live under one of its IDs (a
+// read on the main thread loaded it while the scene read ran there) leaves it
+// in place: a second copy would replace it in the ID map and lose it.
+TEST_F(PersistentManagerFiles, ASceneReadLeavesAnObjectAlreadyLiveUnderOneOfItsIDs)
+{
+    PersistentManager& manager = GetPersistentManager();
+    manager.RaiseInstanceIDFloor();
+    RawFile raw;
+    raw.Add(1, ClassID::Texture2D, TextureBytes("first", 1, 0, 2));
+    raw.Add(2, ClassID::Texture2D, TextureBytes("second", 2, 0, 0));
+    WriteBytes(PathOf("scene"), raw.Build());
+    // Path IDs 1 and 2 take 10004 and 10006.
+    Object* live = Object::CreateObjectByClassID(ClassID::Texture2D, 10006, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(nullptr, live);
+
+    LoadProgress progress;
+    ASSERT_EQ(0, manager.ReadFileThreaded(PathOf("scene"), nullptr, nullptr, -1, true, progress));
+    EXPECT_EQ(nullptr, manager.FindThreadedObject(10006));
+    manager.IntegrateAllThreadedObjects();
+    EXPECT_EQ(live, FindObjectForInstanceID(10006));
+    Texture2D* first = static_cast<Texture2D*>(FindObjectForInstanceID(10004));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ("first", std::string(first->GetName()));
+    EXPECT_EQ(10006, first->m_Reference.GetInstanceID());
+}
+
 TEST_F(PersistentManagerFiles, SceneFilesGetContiguousIDsFromTheirPathIDsAboveTheHighest)
 {
     const struct

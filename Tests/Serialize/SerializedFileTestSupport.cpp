@@ -21,6 +21,14 @@
 namespace FileTests
 {
 std::function<void(Object&, int)> gOnLoaded;
+std::function<void(Object&)> gOnThreadAwake;
+
+void Texture2D::ThreadAwake()
+{
+    ++m_ThreadAwakeCount;
+    if (gOnThreadAwake)
+        gOnThreadAwake(*this);
+}
 
 void Texture2D::OnLoaded(int mode)
 {
@@ -281,11 +289,13 @@ void PersistentManagerTest::SetUp()
     DestroyPersistentManager();
     CreatePersistentManager(2);
     gOnLoaded = nullptr;
+    gOnThreadAwake = nullptr;
 }
 
 void PersistentManagerTest::TearDown()
 {
     gOnLoaded = nullptr;
+    gOnThreadAwake = nullptr;
     // Queued objects that a test left behind are integrated, then destroyed
     // with the rest.
     GetPersistentManager().IntegrateAllThreadedObjects();

@@ -29,6 +29,9 @@ using TestSupport::RenderSettings;
 
 // Called from every OnLoaded of the classes below, when set.
 extern std::function<void(Object&, int)> gOnLoaded;
+// Called from Texture2D's ThreadAwake, when set: on the reading thread, after
+// the read and before the object is handed over.
+extern std::function<void(Object&)> gOnThreadAwake;
 
 // An asset with a number, a reference and a byte array.
 class Texture2D : public NamedObject
@@ -37,7 +40,7 @@ class Texture2D : public NamedObject
 public:
     Texture2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
     void OnLoaded(int mode) override;
-    void ThreadAwake() override { ++m_ThreadAwakeCount; }
+    void ThreadAwake() override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

@@ -163,6 +163,36 @@ TEST_F(ThreadedLoading, BatchReadsSkipLiveAndQueuedObjectsButCountThemInTheProgr
     EXPECT_EQ(1, static_cast<Texture2D*>(queued)->m_ThreadAwakeCount);
 }
 
+// A load of an object whose threaded read has not finished (reached from the
+// reading thread itself, while the read is under way) refuses with the
+// activation error and reads no second copy: integrating the queued one
+// later would replace that copy in the ID map and lose it.
+TEST_F(ThreadedLoading, LoadingAnObjectWhoseThreadedReadIsUnfinishedMakesNoSecondCopy)
+{
+    WriteTextures("assets", 2);
+    PersistentManager& manager = GetPersistentManager();
+    const int first = IDOf("assets", 1);
+    Object* loadedMeanwhile = nullptr;
+    bool loadTried = false;
+    gOnThreadAwake = [&](Object& object) {
+        if (object.GetInstanceID() != first || loadTried)
+            return;
+        loadTried = true;
+        loadedMeanwhile = manager.LoadObject(first);
+    };
+    EngineLogCapture log;
+    LoadProgress progress;
+    ASSERT_EQ(0, manager.ReadFileThreaded(PathOf("assets"), nullptr, nullptr, -1, false, progress));
+    ASSERT_TRUE(loadTried);
+    EXPECT_EQ(nullptr, loadedMeanwhile);
+    EXPECT_EQ(nullptr, FindObjectForInstanceID(first));
+    Object* queued = manager.FindThreadedObject(first);
+    ASSERT_NE(nullptr, queued);
+    manager.IntegrateAllThreadedObjects();
+    EXPECT_EQ(queued, FindObjectForInstanceID(first));
+    EXPECT_EQ(1, log.Count("Internal thread activation error. Activating object that has not been fully thread loaded."));
+}
+
 TEST_F(ThreadedLoading, ProgressOfNothingIsDoneAndAMissingFileReadsNothing)
 {
     std::atomic<float> output(0.0f);
