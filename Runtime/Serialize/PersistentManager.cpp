@@ -166,6 +166,12 @@ SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
         return nullptr;
     }
 
+    // The same damaged file as at the last attempt fails alike: it was
+    // reported then.
+    if (unreadable.unreadable && unreadable.resolved == resolved && unreadable.size == (long long)status.st_size &&
+        unreadable.modified == (long long)status.st_mtime)
+        return nullptr;
+
     const bool builtin = IsBuiltinResourcePath(path);
 
     ResourceImage* images[ResourceImage::kKindCount] = {nullptr, nullptr, nullptr};

@@ -29,6 +29,7 @@ set(cases
     "LevelFileMissing|LEVELS|remove level0||0|^Level '' \\(1\\) couldn't be loaded because its file 'level0' is missing from the data folder$|has not been added to the build settings"
     "SecondSharedAssetsMissing|LEVELS|remove sharedassets1.assets||0|^The data file 'sharedassets1.assets' is missing: the objects it holds are not loaded$|Internal thread activation error"
     "BuiltinResourcesMissing|GAME|remove 'ardyn default resources'|BUNDLE|0|^The data file 'Library/ardyn default resources' is missing: the objects it holds are not loaded$&&^The resource Internal-ErrorShader.shader could not be loaded from the resource file!$|No mainData file"
+    "ResourcesTruncated|GAME|truncate resources.assets 100||0|^Failed to read file '.*/resources.assets' because it is corrupted.$|Exception"
     "ShaderLeftOut|GAME|leaveout resources.assets 48 2||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a Shader\\): what refers to it reads as missing$|Exception"
     "MaterialLeftOut|GAME|leaveout resources.assets 21 1||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a Material\\): what refers to it reads as missing$|Exception"
     "SpriteCollectionLeftOut|GAME|leaveout resources.assets 114 1||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a MonoBehaviour\\): what refers to it reads as missing$|Exception"
