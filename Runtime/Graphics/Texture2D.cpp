@@ -384,6 +384,10 @@ void Texture2D::OnLoaded(int mode)
     Super::OnLoaded(mode);
     if ((mode == kOnLoadedDefault || mode == kOnLoadedCreatedOrCloned) && m_ImageData == nullptr)
         return;
+    // Data refused when it was read leaves no size and no pixels: that was
+    // reported, and there is nothing to upload.
+    if (m_ImageData == nullptr && m_Width == 0 && m_Height == 0)
+        return;
     if ((mode & 2) != 0 && m_TextureUploaded)
         return;
     UploadTexture(false);
@@ -625,9 +629,16 @@ void Texture2D::Transfer(TransferFunction& transfer)
         // The uploads take at least one image whatever the count says.
         const int64_t expected = int64_t(m_CompleteImageSize) * std::max(m_ImageCount, 1);
         const bool fits = transfer.GetReader().CheckElementCount(storedSize, 1);
-        if (!sane || m_CompleteImageSize < chain || int64_t(storedSize) < expected || !fits)
+        if (!sane || m_CompleteImageSize != chain || int64_t(storedSize) < expected || !fits)
         {
-            if (sane)
+            // An image size other than the format's is data of another
+            // format (an Alpha8 texture over 32-bit pixels reads as noise).
+            if (sane && m_CompleteImageSize != chain)
+                ErrorStringMsg("Texture2D '%s' stores images of %d bytes, but one of %dx%d in format %d takes %lld: "
+                               "its data is not of its format; the texture has no pixels",
+                               GetName(), m_CompleteImageSize, m_Width, m_Height, m_TextureFormat,
+                               static_cast<long long>(chain));
+            else if (sane)
                 ErrorStringMsg("Texture2D '%s' holds %u bytes of image data but %d images of %dx%d in format %d need "
                                "%lld; the texture has no pixels",
                                GetName(), storedSize, m_ImageCount, m_Width, m_Height, m_TextureFormat,

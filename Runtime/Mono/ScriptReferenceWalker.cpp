@@ -51,6 +51,18 @@ void ReportScriptReferenceBatch(MonoArray* instanceIDs, int count)
 
 namespace
 {
+// A generic definition, or a class nested in one (generic too, though its
+// own name carries no arity).
+bool IsInsideGenericDefinition(MonoClass* klass)
+{
+    for (MonoClass* outer = klass; outer != nullptr; outer = mono_class_get_nesting_type(outer))
+    {
+        if (std::strchr(mono_class_get_name(outer), '`') != nullptr)
+            return true;
+    }
+    return false;
+}
+
 MonoMethod* WalkerMethod(const char* name)
 {
     MonoManager* manager = GetMonoManagerPtr();
@@ -141,7 +153,7 @@ template <class Visit> void ForEachStaticReference(MonoDomain* domain, bool repo
         {
             MonoClass* klass = LoadScriptClass(image, row, manager->GetAssemblyNames()[i], reportUnloadable);
             // Open generic definitions have no static data of their own.
-            if (klass == nullptr || std::strchr(mono_class_get_name(klass), '`') != nullptr)
+            if (klass == nullptr || IsInsideGenericDefinition(klass))
                 continue;
             void* iterator = nullptr;
             MonoVTable* vtable = nullptr;

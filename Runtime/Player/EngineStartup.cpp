@@ -150,10 +150,15 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     CreatePersistentManager(kPersistentManagerCacheBlocks);
     SetCurrentDirectory(dataFolder);
 
-    // Built-in resources are named by logical paths; these are the files.
+    // Built-in resources are named by logical paths; these are the files:
+    // the data folder's own, else the application's (a data folder named on
+    // the command line may have none and share the application's).
     PersistentManager& persistentManager = GetPersistentManager();
-    persistentManager.SetPathRemap("library/ardyn default resources",
-                                   JoinPath(applicationFolder, "Data/ardyn default resources"));
+    const char* const builtinName = "ardyn default resources";
+    std::string builtin = JoinPath(dataFolder, builtinName);
+    if (!FileExists(builtin))
+        builtin = JoinPath(applicationFolder, std::string("Data/") + builtinName);
+    persistentManager.SetPathRemap("library/ardyn default resources", builtin);
     std::string extraResources = "Resources/ardyn_builtin_extra";
     std::string extraResourcesLogical = extraResources;
     for (char& c : extraResourcesLogical)

@@ -137,6 +137,7 @@ void BuiltinResources::Clear()
 {
     m_Entries.clear();
     m_Ready = false;
+    m_ReportedMissing.clear();
 }
 
 Object* BuiltinResources::Get(int classID, const char* name)
@@ -154,6 +155,8 @@ Object* BuiltinResources::Get(int classID, const char* name)
         if (object != nullptr && IsDerivedFrom(object->GetStoredClassID(), classID))
             return object;
     }
+    if (!m_ReportedMissing.insert(name).second)
+        return nullptr;
     std::string message = "The resource ";
     message += name;
     message += " could not be loaded from the resource file!";

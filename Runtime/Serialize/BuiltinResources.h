@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     // appends the entry.
     void Register(int pathID, const char* name, const char* className);
     // The object of exactly this name whose class is classID or derives from
-    // it; null (and an error) when there is none.
+    // it; null when there is none (an error, the first time for that name).
     Object* Get(int classID, const char* name);
 
     // The place of the named asset in the file, for whoever writes the file;
@@ -47,6 +48,8 @@ private:
     std::vector<Entry> m_Entries;
     std::string m_Path = kResourcePath;
     bool m_Ready = false;
+    // Names already reported missing: a frame may ask for one many times.
+    std::set<std::string> m_ReportedMissing;
 
     friend void BuildBuiltinResourceTable();
 };

@@ -166,6 +166,12 @@ SerializedAssetFile* PersistentManager::GetSerializedFile(int fileIndex)
         return nullptr;
     }
 
+    // The same damaged file as at the last attempt fails alike: it was
+    // reported then.
+    if (unreadable.unreadable && unreadable.resolved == resolved && unreadable.size == (long long)status.st_size &&
+        unreadable.modified == (long long)status.st_mtime)
+        return nullptr;
+
     const bool builtin = IsBuiltinResourcePath(path);
 
     ResourceImage* images[ResourceImage::kKindCount] = {nullptr, nullptr, nullptr};
@@ -237,7 +243,28 @@ Object* PersistentManager::LoadObject(int instanceID)
         object->CheckConsistency();
         object->OnLoaded(kOnLoadedReadFromFile);
     }
+    else
+        ReportMissingObject(identifier.fileIndex, identifier.pathID, -1);
     return object;
+}
+
+void PersistentManager::ReportMissingObject(int fileIndex, int pathID, int referrer)
+{
+    if (fileIndex < 0 || size_t(fileIndex) >= m_Files.size())
+        return;
+    SerializedAssetFile* file = m_Files[size_t(fileIndex)];
+    if (file == nullptr || file->IsAvailable(pathID))
+        return;
+    const std::string path = GetPathName(fileIndex);
+    if (!m_ReportedMissingObjects.insert(std::make_pair(path, pathID)).second)
+        return;
+    // A record marked as not there still says what it was.
+    const int classID = file->GetClassID(pathID);
+    const std::string what = classID >= 0 ? std::string(" (a ") + ClassIDToName(classID) + ")" : std::string();
+    const std::string from =
+        referrer >= 0 && referrer != fileIndex ? ", which '" + GetPathName(referrer) + "' refers to," : std::string();
+    ErrorStringMsg("The data file '%s' lacks object %d%s%s: what refers to it reads as missing", path.c_str(), pathID,
+                   what.c_str(), from.c_str());
 }
 
 bool PersistentManager::ReloadFromDisk(Object& object)
@@ -326,6 +353,9 @@ int PersistentManager::FileAndPathIDToInstanceID(int fileID, int pathID)
             return 0;
         globalIndex = it->second;
     }
+    // A reference into a file already open is checked now; one into a file
+    // not read yet, when the object is loaded.
+    ReportMissingObject(globalIndex, pathID, activeFile);
     return m_Remapper->SerializedObjectIdentifierToInstanceID(SerializedObjectIdentifier{globalIndex, pathID});
 }
 

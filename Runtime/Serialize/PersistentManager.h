@@ -170,6 +170,10 @@ private:
     void SetActivationEntryReady(int instanceID, Object* object);
     void FilterLoadedIDs(int* instanceIDs, int count);
     void ReadAndQueue(int fileIndex, int pathID, int instanceID, bool persistent);
+    // Names, once, an object that a reference or a load asks of an open file
+    // that does not hold it (left out of the data); referrer is the file
+    // being read, or -1.
+    void ReportMissingObject(int fileIndex, int pathID, int referrer);
     void IntegrateEntry(ActivationEntry entry);
 
     std::vector<SerializedAssetFile*> m_Files;
@@ -189,6 +193,8 @@ private:
     std::vector<UnreadableFile> m_UnreadableFiles;
     // Missing files already named in the log, by resolved path.
     std::set<std::string> m_ReportedMissingFiles;
+    // Objects found missing from their files, already named in the log.
+    std::set<std::pair<std::string, int>> m_ReportedMissingObjects;
     // One pool per lock: the remapper's nodes are taken under the main mutex,
     // the activation queue's under the integration mutex, which another
     // thread may hold at the same time.

@@ -67,6 +67,8 @@ void PersistentManager::ReadAndQueue(int fileIndex, int pathID, int instanceID, 
         file->ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
     if (object != nullptr)
         object->ThreadAwake();
+    else
+        ReportMissingObject(fileIndex, pathID, -1);
     SetActivationEntryReady(instanceID, object);
 }
 

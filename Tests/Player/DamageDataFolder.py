@@ -10,7 +10,13 @@ write FILE OFFSET HEX            the bytes at OFFSET become HEX
 object FILE CLASSID N OFFSET HEX the bytes at OFFSET of the N-th object (from
                                  0) of class CLASSID in the serialized file
                                  become HEX (the file is version 9, as the
-                                 content builder writes it)
+                                 content builder writes it); an OFFSET of
+                                 name+K is K bytes past the object's name (the
+                                 first field of a named asset, aligned to 4)
+leaveout FILE CLASSID N          the N-th object of class CLASSID is left
+                                 out of the file: its record stays, marked
+                                 as not there, so what refers to it finds
+                                 nothing
 flip SEED COUNT [PATTERN ...]    COUNT bytes of the folder's data files (or
                                  of those whose names match a pattern),
                                  chosen by a generator seeded with SEED (file, then
@@ -33,7 +39,8 @@ HEADER_SIZE = 20
 
 
 def objects_of(blob):
-    """(path ID, class ID, start in the file, size) of each object record."""
+    """(path ID, class ID, start in the file, size, start of its table entry)
+    of each object record."""
     _, _, version, data_offset = struct.unpack(">IIII", blob[:16])
     if version != 9:
         raise SystemExit("serialized file version %d, not 9" % version)
@@ -45,7 +52,7 @@ def objects_of(blob):
     found = []
     for _ in range(count):
         path_id, start, size, _, class_id, _ = struct.unpack("<iiiihh", blob[at:at + 20])
-        found.append((path_id, class_id, data_offset + start, size))
+        found.append((path_id, class_id, data_offset + start, size, at))
         at += 20
     return found
 
@@ -121,12 +128,21 @@ def run(folder, operation, args):
         replace(path, blob[:int(args[1])])
     elif operation == "write":
         patch(path, int(args[1], 0), bytes.fromhex(args[2]))
-    elif operation == "object":
-        class_id, index, offset = int(args[1]), int(args[2]), int(args[3], 0)
+    elif operation == "object" or operation == "leaveout":
+        class_id, index = int(args[1]), int(args[2])
         records = [r for r in objects_of(open(path, "rb").read()) if r[1] == class_id]
         if index >= len(records):
             raise SystemExit("%s has %d objects of class %d, not %d" % (path, len(records), class_id, index + 1))
-        _, _, start, size = records[index]
+        _, _, start, size, entry = records[index]
+        if operation == "leaveout":
+            patch(path, entry + 18, struct.pack("<h", 1))
+            return
+        if args[3].startswith("name+"):
+            blob = open(path, "rb").read()
+            length = struct.unpack("<i", blob[start:start + 4])[0]
+            offset = (4 + length + 3) // 4 * 4 + int(args[3][5:], 0)
+        else:
+            offset = int(args[3], 0)
         if offset < 0:
             offset += size
         data = bytes.fromhex(args[4])

@@ -59,3 +59,14 @@ public class LivenessHolder : MonoBehaviour
     }
 }
 }
+
+// A class nested in a generic one is generic too, though its own name has
+// no arity: it has no static data of its own for a walk to read.
+public class LivenessGenericOuter<T>
+{
+    public class Nested
+    {
+        public static object held;
+        public T value;
+    }
+}
