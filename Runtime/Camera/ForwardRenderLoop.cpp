@@ -250,7 +250,7 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
             GatherForwardShadows(shadows, loop, int(i), objects[i], form->GetSubShader(entry.subShaderIndex),
                                  list.lights, list.lights.sets[size_t(entry.lightSet)]);
         }
-        RenderForwardShadowMaps(shadows, loop, shadowTextureID);
+        RenderForwardShadowMaps(shadows, loop, objects, clear, shadowTextureID);
     }
     const bool shadowsOn = shadows.on;
     const CulledLight* mainShadowedLight = shadows.hasMain ? shadows.main.light : nullptr;

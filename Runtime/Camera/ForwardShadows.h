@@ -4,17 +4,20 @@
 // that receive shadows are gathered with the lights that need a shadow map;
 // the maps are rendered before drawing; each pass that samples a light's
 // map gets the light's receiver values; the maps go back to the pool after
-// the loop. Transparent lists never have shadows. Neither OpenGL ES device
-// collects shadows on the screen, so every shadowed light, the main light
-// included, is sampled from its own map.
+// the loop. Transparent lists never have shadows. A device that collects
+// shadows on the screen gets the main directional light's map collected
+// into a screen-size texture through the objects' collector passes, which
+// the receivers then sample; neither OpenGL ES device does, so there every
+// shadowed light, the main light included, is sampled from its own map.
 
 #include <vector>
 
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Core/LabeledAllocator.h"
 
+#include "Runtime/Camera/RenderObjects.h"
+
 struct RenderLoop;
-struct RenderObjectData;
 struct ObjectLightSet;
 struct ForwardLightStream;
 class RenderTexture;
@@ -29,6 +32,8 @@ struct ShadowedLight
     RenderTexture* texture = nullptr;
     // False for a texture the caller handed in (released by the caller).
     bool ownsTexture = true;
+    // The texture holds the shadows collected on the screen, not a map.
+    bool screenSpace = false;
     ShadowMapResult result;
     MinMaxAABB receiverBounds;
 };
@@ -59,7 +64,10 @@ void GatherForwardShadows(ForwardShadows& shadows, const RenderLoop& loop, int o
 // camera is then applied again and the shadow keywords reset).
 // collectedTextureID: a screen-space texture of the main light handed in
 // by the caller (used only on devices that collect shadows on the screen).
-bool RenderForwardShadowMaps(ForwardShadows& shadows, RenderLoop& loop, int collectedTextureID);
+// clear: the loop clears the camera's target (else the collection keeps its
+// depth).
+bool RenderForwardShadowMaps(ForwardShadows& shadows, RenderLoop& loop, const RenderObjectDataContainer& objects,
+                             bool clear, int collectedTextureID);
 // The gathered light's record when its map was rendered, else null.
 const ShadowedLight* FindShadowedLight(const ForwardShadows& shadows, const CulledLight* light);
 // The shadow keywords of the light and its receiver values: world-to-shadow

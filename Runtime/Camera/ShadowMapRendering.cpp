@@ -451,6 +451,7 @@ RenderTexture* ShadowMapRender(const ShadowCullData& data, const CulledLight& cu
     request.lightRect = culled.screenRect;
     request.cascades = cascades;
     request.videoMemoryMB = caps.videoMemoryMB;
+    request.usedTextureBytes = device.GetFrameStats().TextureBytes() + RenderTexture::GetTotalMemory();
     request.maxTextureSize = caps.maxTextureSize;
     request.maxCubeMapSize = caps.maxCubeMapSize;
     int width = 0, height = 0;

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/Core/MemoryManager.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -214,6 +216,19 @@ TextureID GfxDevice::CreateTextureID()
 void GfxDevice::RegisterNativeTexture(TextureID textureID, unsigned nativeName)
 {
     TextureIdMap::UpdateTexture(textureID, nativeName);
+}
+
+void GfxDevice::RecordTextureMemory(TextureID textureID, size_t bytes)
+{
+    ForgetTextureMemory(textureID);
+    RegisterAllocation(uintptr_t(textureID), bytes, nullptr, __FILE__, __LINE__);
+    m_Stats.TextureBytes() += int64_t(bytes);
+}
+
+void GfxDevice::ForgetTextureMemory(TextureID textureID)
+{
+    m_Stats.TextureBytes() -= int64_t(GetRegisteredAllocationSize(uintptr_t(textureID)));
+    UnregisterAllocation(uintptr_t(textureID));
 }
 
 unsigned GfxDevice::GetNativeTextureHandle(TextureID textureID) const

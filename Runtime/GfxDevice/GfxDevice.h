@@ -248,6 +248,10 @@ public:
     void FreeTextureID(TextureID textureID) {}
     // Enters or replaces the native name of a texture ID.
     void RegisterNativeTexture(TextureID textureID, unsigned nativeName);
+    // The GPU memory of a texture ID: an upload replaces the record of the
+    // one before, a deletion drops it; the frame statistics keep the total.
+    void RecordTextureMemory(TextureID textureID, size_t bytes);
+    void ForgetTextureMemory(TextureID textureID);
     virtual unsigned GetNativeTextureName(TextureID textureID) const { return 0; }
     unsigned GetNativeTextureHandle(TextureID textureID) const;
     virtual void DeleteTexture(TextureID textureID) {}

@@ -69,6 +69,8 @@ public:
     const DrawStats& GetDrawStats() const { return m_Draw; }
     const ScreenStats& GetScreenStats() const { return m_Screen; }
     int64_t& RenderTextureBytes() { return m_RenderTextureBytes; }
+    // Bytes of the textures the device holds, each as its last upload.
+    int64_t& TextureBytes() { return m_TextureBytes; }
 
     double m_FrameStart = 0.0;
     float m_FrameTime = 0.0f;
@@ -79,6 +81,7 @@ private:
     DrawStats m_Draw;
     ScreenStats m_Screen;
     int64_t m_RenderTextureBytes = 0;
+    int64_t m_TextureBytes = 0;
 };
 
 // Primitive count of n indices of a topology (GfxPrimitiveType).

@@ -120,6 +120,60 @@ TEST_F(ShadowMapRenderTest, AOneCascadeMapIsDrawnInsetByOneTexelAfterADepthOneCl
     EXPECT_EQ(nullptr, ShadowMapRender(data, culled, receivers, result));
 }
 
+TEST_F(ShadowMapRenderTest, TheMapShrinksForTheTextureAndRenderTextureMemoryInUse)
+{
+    SavedGpuCaps caps;
+    CombiningGfxDevice device;
+    GetGpuCaps().shaderLevel = 30;
+    GetGpuCaps().videoMemoryMB = 256.0f;
+    QualityLevel quality(1, 0, 50.0f);
+    Camera& camera = MakeCamera("Camera");
+    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
+    light.SetShadowType(1);
+    light.SetShadowResolution(3);
+    Material& material = MakeCasterMaterial();
+    MeshRenderer& caster = MakeRenderer("Caster", Vector3f(0, 0, 10));
+    caster.SetCastShadows(true);
+    caster.SetMaterialCount(1);
+    caster.SetMaterial(0, MaterialReference(material.GetInstanceID()));
+    Renderer::UpdateAllPendingRenderers();
+    ShadowCullData data;
+    SetupShadowCullData(camera, data);
+    CulledLight culled;
+    culled.light = &light;
+    culled.screenRect = Rectf(0, 0, 1, 1);
+    const MinMaxAABB receivers(Vector3f(-5, -1, 5), Vector3f(5, 0, 15));
+
+    // The map's width with nothing else in memory.
+    ShadowMapResult result;
+    RenderTexture* map = ShadowMapRender(data, culled, receivers, result);
+    ASSERT_NE(nullptr, map);
+    const int width = map->GetWidth();
+    GetTemporaryRenderTexturePool()->ReleaseAll();
+
+    // Memory in use that leaves a budget of 0.3 maps: the map is halved once
+    // (a quarter map fits), whether textures or render textures hold it.
+    const int64_t free = int64_t(256) * 1024 * 1024 - int64_t(width) * width * 4;
+    int64_t& textures = device.GetFrameStats().TextureBytes();
+    int64_t& renderTextures = device.GetFrameStats().RenderTextureBytes();
+    const int64_t savedTextures = textures, savedRenderTextures = renderTextures;
+    const struct
+    {
+        int64_t textures, renderTextures;
+    } cases[] = {{free, 0}, {0, free}, {free / 2, free - free / 2}};
+    for (const auto& c : cases)
+    {
+        textures = c.textures;
+        renderTextures = c.renderTextures;
+        RenderTexture* shrunk = ShadowMapRender(data, culled, receivers, result);
+        ASSERT_NE(nullptr, shrunk);
+        EXPECT_EQ(width / 2, shrunk->GetWidth()) << c.textures << " + " << c.renderTextures;
+        GetTemporaryRenderTexturePool()->ReleaseAll();
+    }
+    textures = savedTextures;
+    renderTextures = savedRenderTextures;
+}
+
 TEST_F(ShadowMapRenderTest, TheCloseFitWithTheShadowDistanceAtTheNearClipLeavesEveryCascadeWithoutCasters)
 {
     QualityLevel quality(1, 0, 0.3f);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -144,6 +145,28 @@ TEST_P(TextureUpload, CubeFacesReachTheirOwnFace)
     gGL.BindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     gGL.DeleteFramebuffers(1, &framebuffer);
     Device().DeleteTexture(texture);
+}
+
+TEST_P(TextureUpload, TheDeviceCountsEachTexturesMemoryAsItsLastUpload)
+{
+    const int64_t& total = Device().GetFrameStats().TextureBytes();
+    const int64_t before = total;
+    std::vector<uint8_t> pixels(16 * 16 * 4 + 8 * 8 * 4, 200);
+    const TextureID plain = GfxDevice::CreateTextureID();
+    const TextureID cube = GfxDevice::CreateTextureID();
+    // 16x16 and its 8x8 level, 4 bytes a texel.
+    Device().UploadTexture2D(plain, kTexDim2D, pixels.data(), int(pixels.size()), 16, 16, kTexFormatRGBA32, 2, 0, 0,
+                             0, 0);
+    EXPECT_EQ(before + 1280, total);
+    // Uploaded again smaller: the new size replaces the old.
+    Device().UploadTexture2D(plain, kTexDim2D, pixels.data(), 8 * 8 * 4, 8, 8, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    EXPECT_EQ(before + 256, total);
+    Device().UploadTextureCube(cube, pixels.data(), 4 * 4 * 4, 4, kTexFormatRGBA32, 1, 0);
+    EXPECT_EQ(before + 256 + 6 * 64, total);
+    Device().DeleteTexture(plain);
+    EXPECT_EQ(before + 6 * 64, total);
+    Device().DeleteTexture(cube);
+    EXPECT_EQ(before, total);
 }
 
 TEST_P(TextureUpload, FormatsWithoutADecoderAreNotUploaded)

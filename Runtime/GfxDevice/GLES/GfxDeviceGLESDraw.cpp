@@ -209,7 +209,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     const GLuint name = TextureIdMap::QueryNativeTexture(texture);
     if (name == 0)
         return;
-    UnregisterAllocation(uintptr_t(texture));
+    ForgetTextureMemory(texture);
     gGL.DeleteTextures(1, &name);
     // The emulator must not hand the deleted name out again at once: one new
     // name is taken right after and never used.

@@ -193,6 +193,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     const uint8_t* end = data != nullptr ? data + dataSize : nullptr;
     std::vector<uint8_t> work;
     int w = width, h = height, level = 0;
+    size_t uploaded = 0;
     for (int mip = 0; mip < mipCount; ++mip)
     {
         const int size = ComputeTextureLevelSize(w, h, format);
@@ -209,11 +210,13 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
                 !SendLevel(GL_TEXTURE_2D, level, uploadFormat, srgb, pixels, w, h, compressed))
                 break;
             ++level;
+            uploaded += size_t(size);
         }
         source += size;
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
+    RecordTextureMemory(texture, uploaded);
 }
 
 void GfxDeviceGLES20::UploadTextureSubRect(TextureID texture, int mipLevel, int x, int y, int width, int height,
@@ -267,6 +270,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     const bool compressed = path == kUploadDirect && IsCompressed(format);
     const bool srgb = colorSpace == 1 || colorSpace == 2;
     std::vector<uint8_t> work;
+    size_t uploaded = 0;
     for (int face = 0; face < 6; ++face)
     {
         const uint8_t* source = data + size_t(face) * faceDataSize;
@@ -284,10 +288,12 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
             if (!PrepareLevel(path, format, uploadFormat, source, s, s, work, pixels) ||
                 !SendLevel(kFaces[face], mip, uploadFormat, srgb, pixels, s, s, compressed))
                 break;
+            uploaded += size_t(levelSize);
             source += levelSize;
             s = std::max(1, s / 2);
         }
     }
+    RecordTextureMemory(texture, uploaded);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int)

@@ -251,14 +251,6 @@ private:
     std::vector<uint8_t> m_Scratch;
 };
 
-// The GPU memory of a texture, under its ID; the last upload replaces the
-// record of the one before.
-void RegisterTextureMemory(TextureID texture, size_t bytes)
-{
-    UnregisterAllocation(uintptr_t(texture));
-    RegisterAllocation(uintptr_t(texture), bytes, nullptr, __FILE__, __LINE__);
-}
-
 } // namespace
 
 void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
@@ -292,7 +284,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
         data += size;
     }
     gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    RegisterTextureMemory(texture, uploaded);
+    RecordTextureMemory(texture, uploaded);
 }
 
 void GfxDeviceGLES30::UploadTextureSubRect(TextureID texture, int mipLevel, int x, int y, int width, int height,
@@ -341,7 +333,7 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
         }
     }
     gGL.TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
-    RegisterTextureMemory(texture, uploaded);
+    RecordTextureMemory(texture, uploaded);
 }
 
 void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
@@ -387,5 +379,5 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
         data += size_t(slice) * d;
     }
     gGL.TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
-    RegisterTextureMemory(texture, uploaded);
+    RecordTextureMemory(texture, uploaded);
 }
