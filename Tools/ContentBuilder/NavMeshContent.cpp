@@ -55,9 +55,17 @@ void AddMesh(NavMeshBaker::Geometry& geometry, const Mesh& mesh, const Matrix4x4
     geometry.areas.resize(geometry.triangles.size() / 3, -1);
 }
 
-// Two triangles per heightmap cell, wound so that the ground faces up.
-void AddHeightmap(NavMeshBaker::Geometry& geometry, const Heightmap& heightmap, const Vector3f& position)
+// Two triangles per heightmap cell, wound so that the ground faces up, a
+// little below the ground: Recast puts the surface it bakes up to a cell
+// height above what it rasterises, and its detail mesh up to its sample
+// error (a cell height) above that, while the height query takes the
+// height nearest a probe raised above the point, so a baked surface above
+// the terrain would win over the terrain's own heights. Lowered by two cell
+// heights it lies at or below the ground, and agents stand on the terrain.
+void AddHeightmap(NavMeshBaker::Geometry& geometry, const Heightmap& heightmap, Vector3f position,
+                  float cellHeight)
 {
+    position.y -= 2.0f * cellHeight;
     const int width = heightmap.GetWidth(), depth = heightmap.GetHeightSamples();
     const Vector3f& scale = heightmap.GetScale();
     const int base = int(geometry.vertices.size() / 3);
@@ -151,7 +159,7 @@ bool BakeNavMeshContent(NavMesh& navMesh, const json& description,
             if (TerrainData* terrain = collider->GetTerrainData().Resolve())
             {
                 const Vector3f position = transform.GetPosition();
-                AddHeightmap(geometry, terrain->GetHeightmap(), position);
+                AddHeightmap(geometry, terrain->GetHeightmap(), position, settings.cellHeight);
                 HeightmapData entry;
                 entry.position = position;
                 entry.terrainData = PPtr<Object>(terrain);

@@ -1,9 +1,10 @@
 #pragma once
 
-// Bakes navigation-mesh sets for tests and benchmarks: triangles (boxes,
-// heightmap grids) through the packaged Recast into tiles, each written in
-// the engine's stored tile format with the header flags the test asks for.
-// Nothing baked is committed; every fixture is baked when it is used.
+// Bakes navigation-mesh sets for the content builder, tests and benchmarks:
+// triangles (meshes, boxes, heightmap grids) through the packaged Recast
+// into tiles, each written in the engine's stored tile format with the
+// header flags asked for. Nothing baked is committed; every mesh is baked
+// when the build or a test needs it.
 
 #include <cstdint>
 #include <vector>

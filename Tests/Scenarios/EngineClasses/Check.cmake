@@ -9,6 +9,8 @@
 run_player(out FRAMES 90 ARGS -screen 200x200 -screenshot-at 10 ${WORK}/lit.png -audio-output wav:${WORK}/sound.wav)
 expect_line("${out}" "^lit shader Diffuse$")
 expect_no_line("${out}" "\\(Filename: ")
+# An agent walks over the terrain (NavCheck.cmake).
+include(${SCENARIO}/NavCheck.cmake)
 
 # The view maps -2..2 onto 0..200: the quad covers x 10..90, y 60..140.
 expect_pixels(${WORK}/lit.png 3 50,100=255,64,64 20,70=255,64,64 150,100=0,0,128 50,20=0,0,128)
