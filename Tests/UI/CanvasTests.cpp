@@ -290,6 +290,15 @@ TEST_F(Canvases, ARendererReadFromItsStoredFormDrawsWhatWasStored)
     EXPECT_EQ(4, entries[0].vertexCount);
     EXPECT_EQ(read.GetUnmaskMaterialID(), entries[1].material);
 
+    // Read again while on the canvas: its entry takes the colour read.
+    read.SetColor(ColorRGBA32(0, 0, 255, 255));
+    const std::vector<uint8_t> blue = WriteObject(read);
+    read.SetColor(ColorRGBA32(0, 255, 0, 255));
+    ReadObject(blue, read);
+    read.OnLoaded(kOnLoadedReadFromFile);
+    ASSERT_TRUE(canvas.PrepareBatches());
+    EXPECT_EQ(ColorRGBA32(0, 0, 255, 255), canvas.GetRegistry().GetEntries()[0].color);
+
     DestroyObjectImmediate(texture);
     DestroyObjectImmediate(material);
 }
