@@ -246,8 +246,9 @@ TEST_F(Canvases, AStoredAlphaOfOneAndAHalfReadsAsOneAndTheFieldsRoundTrip)
 TEST_F(Canvases, ARendererReadFromItsStoredFormDrawsWhatWasStored)
 {
     // (The suite's device takes no pass of it; the material is what counts.)
-    RegisteredShader shader("Shader \"Tests/UI Stored\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } "
-                            "SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } } }");
+    RegisteredShader shader(
+        "Shader \"Tests/UI Stored\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } "
+        "SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } } }");
     Material* material = Material::CreateMaterial(shader.Get(), 0);
     Texture2D* texture = MakeLoose<Texture2D>();
     Canvas& canvas = MakeCanvas("canvas", kCanvasScreenOverlay);
