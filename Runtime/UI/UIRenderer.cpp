@@ -216,6 +216,18 @@ void UIRenderer::OnLoaded(int mode)
     Super::OnLoaded(mode);
     if (Material* material = ResolveMaterial(m_Material))
         MakeMaskMaterials(*material);
+    // Read again while on a canvas: its entries take what was read, and the
+    // canvas orders its masks again.
+    if (m_MainLink.registry != nullptr)
+    {
+        ForLinkedEntries(
+            [this](CanvasEntry& entry, CanvasRegistry&)
+            {
+                entry.color = m_Color;
+                UpdateMaterialAndTexture(entry);
+            });
+        m_MainLink.registry->rendererListDirty = true;
+    }
     Ardyn::GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || !gameObject->IsActive() || m_MainLink.registry != nullptr ||
         (mode & kOnLoadedReadFromFile))

@@ -246,8 +246,9 @@ TEST_F(Canvases, AStoredAlphaOfOneAndAHalfReadsAsOneAndTheFieldsRoundTrip)
 TEST_F(Canvases, ARendererReadFromItsStoredFormDrawsWhatWasStored)
 {
     // (The suite's device takes no pass of it; the material is what counts.)
-    RegisteredShader shader("Shader \"Tests/UI Stored\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } "
-                            "SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } } }");
+    RegisteredShader shader(
+        "Shader \"Tests/UI Stored\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } "
+        "SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } } }");
     Material* material = Material::CreateMaterial(shader.Get(), 0);
     Texture2D* texture = MakeLoose<Texture2D>();
     Canvas& canvas = MakeCanvas("canvas", kCanvasScreenOverlay);
@@ -289,6 +290,15 @@ TEST_F(Canvases, ARendererReadFromItsStoredFormDrawsWhatWasStored)
     EXPECT_EQ(ColorRGBA32(255, 128, 0, 255), entries[0].color);
     EXPECT_EQ(4, entries[0].vertexCount);
     EXPECT_EQ(read.GetUnmaskMaterialID(), entries[1].material);
+
+    // Read again while on the canvas: its entry takes the colour read.
+    read.SetColor(ColorRGBA32(0, 0, 255, 255));
+    const std::vector<uint8_t> blue = WriteObject(read);
+    read.SetColor(ColorRGBA32(0, 255, 0, 255));
+    ReadObject(blue, read);
+    read.OnLoaded(kOnLoadedReadFromFile);
+    ASSERT_TRUE(canvas.PrepareBatches());
+    EXPECT_EQ(ColorRGBA32(0, 0, 255, 255), canvas.GetRegistry().GetEntries()[0].color);
 
     DestroyObjectImmediate(texture);
     DestroyObjectImmediate(material);

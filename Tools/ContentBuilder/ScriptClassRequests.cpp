@@ -106,7 +106,8 @@ std::vector<std::string> FindComponentNamesAddedByName(MonoImage* image)
 {
     static const OpcodeTable opcodes;
     std::vector<std::string> names;
-    const MonoTableInfo* methods = image != nullptr ? mono_image_get_table_info(image, MONO_TABLE_METHOD) : nullptr;
+    const MonoTableInfo* methods =
+        image != nullptr ? mono_image_get_table_info(image, MONO_TABLE_METHOD) : nullptr;
     const int rows = methods != nullptr ? mono_table_info_get_rows(methods) : 0;
     for (int row = 0; row < rows; ++row)
     {

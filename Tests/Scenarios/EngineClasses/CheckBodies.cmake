@@ -61,5 +61,14 @@ expect_line("${out}" "^held body at y 5.00$")
 # sags by that much. A camera over the bottom middle of the screen (pixels
 # 60 to 140 across, 160 to 200 down, grey behind) sees it: it would lie in
 # rows 170 to 174 unsagged, it lies in rows 180 to 183.
-expect_pixels(${WORK}/bodies.png 3 100,172=64,64,64 100,177=64,64,64 100,181=255,0,0 85,181=255,0,0
-    115,181=255,0,0 100,186=64,64,64)
+set(ribbon 100,172=64,64,64 100,177=64,64,64 100,181=255,0,0 85,181=255,0,0 115,181=255,0,0 100,186=64,64,64)
+expect_pixels(${WORK}/bodies.png 3 ${ribbon})
+
+# The same in a window on a private X server (skipped with a message when
+# Xvfb is missing).
+run_player(out FRAMES 80 WINDOWED ARGS -screen 200x200 -screenshot-at 60 ${WORK}/window.png)
+if(NOT out)
+    return()
+endif()
+expect_no_line("${out}" "\\(Filename: ")
+expect_pixels(${WORK}/window.png 3 ${ribbon})
