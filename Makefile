@@ -101,12 +101,12 @@ fuzz: deps
 # The game on several hundred seeded byte-flipped copies of its data folder
 # (test PlayerEndsCleanlyOnFlippedGameData runs a few); with DAMAGED_ASAN=1
 # the address-sanitized player (built by `make asan`) plays a smaller set,
-# looking for memory errors (the asan suites check leaks).
+# looking for memory errors and lost memory.
 DAMAGED_COPIES ?= 400
 DAMAGED_ASAN_COPIES ?= 60
 damaged-data: build
 	@$(if $(DAMAGED_ASAN),test -x build-asan/ardyn-player || { echo "run make asan first"; exit 1; };) \
-	$(if $(DAMAGED_ASAN),ASAN_OPTIONS=detect_leaks=0) cmake -DPLAYER=$(if $(DAMAGED_ASAN),$(CURDIR)/build-asan/ardyn-player,$(CURDIR)/$(BUILD)/ardyn-player) \
+	$(if $(DAMAGED_ASAN),LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/lsan.supp) cmake -DPLAYER=$(if $(DAMAGED_ASAN),$(CURDIR)/build-asan/ardyn-player,$(CURDIR)/$(BUILD)/ardyn-player) \
 		-DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data -DWORK=$(CURDIR)/$(BUILD)/damaged-data \
 		-DFIRST=1000 -DCOUNT=$(if $(DAMAGED_ASAN),$(DAMAGED_ASAN_COPIES),$(DAMAGED_COPIES)) \
 		-P Tests/Player/RunPlayerOnFlippedData.cmake

@@ -469,8 +469,11 @@ void StartPlayerGraphics()
     // Refused script assemblies end the start here too; the message says which
     // step failed, not the graphics.
     if (!PlayerInitEngineGraphics())
-        StartFailedAfterEngineStart(GetIScripting().ScriptAssembliesFailedToLoad() ? "script assembly loading failed"
-                                                                                   : "gfx initialization failed");
+    {
+        StartFailedAfterEngineStart(GetIScripting().ScriptAssembliesFailedToLoad()
+                                        ? "script assembly loading failed"
+                                        : "gfx initialization failed");
+    }
     // The engine assembly is loaded now. Internal calls would corrupt a value
     // whose managed layout differs from its native mirror: such an assembly
     // does not run.

@@ -372,8 +372,8 @@ MonoObject* MonoBehaviour::WrapCoroutine(Coroutine* coroutine)
     if (!coroutine->heldByManaged)
     {
         coroutine->heldByManaged = true;
-        // Tracking resurrection: the wrapper stays readable until its
-        // finaliser has run, so a wrapper still waiting for it can be told.
+        // Tracking resurrection: the handle reads the wrapper until its
+        // finaliser has run, so a wrapper not yet finalised can be cleared.
         coroutine->wrapperHandle = mono_gchandle_new_weakref(wrapper, true);
         GetWrappedRecords().push_back(coroutine->wrappedNode);
     }
@@ -408,7 +408,8 @@ size_t Coroutine::GetWrappedRecordCount()
 {
     size_t count = 0;
     const List<Coroutine>& records = GetWrappedRecords();
-    for (const ListNode<Coroutine>* node = records.front(); node != nullptr && node != records.end(); node = node->GetNext())
+    for (const ListNode<Coroutine>* node = records.front(); node != nullptr && node != records.end();
+         node = node->GetNext())
         ++count;
     return count;
 }

@@ -50,7 +50,8 @@ foreach(seed RANGE ${FIRST} ${last})
         message(FATAL_ERROR "seed ${seed}: the player ended with '${status}' after these flips:\n${flipped}\n"
             "${output}${errors}")
     endif()
-    if(output MATCHES "ERROR: AddressSanitizer" OR errors MATCHES "ERROR: AddressSanitizer")
+    # A leak report keeps a status 1 the player chose itself: it is looked for.
+    if("${output}${errors}" MATCHES "ERROR: (Address|Leak)Sanitizer")
         message(FATAL_ERROR "seed ${seed}: the address sanitizer reported:\n${flipped}\n${output}${errors}")
     endif()
     file(REMOVE_RECURSE ${copy})

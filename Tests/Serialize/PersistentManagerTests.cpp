@@ -100,7 +100,8 @@ TEST_F(PersistentManagerFiles, ASceneReadLeavesAnObjectAlreadyLiveUnderOneOfItsI
     raw.Add(2, ClassID::Texture2D, TextureBytes("second", 2, 0, 0));
     WriteBytes(PathOf("scene"), raw.Build());
     // Path IDs 1 and 2 take 10004 and 10006.
-    Object* live = Object::CreateObjectByClassID(ClassID::Texture2D, 10006, kMemBaseObject, kCreateObjectDefault);
+    Object* live =
+        Object::CreateObjectByClassID(ClassID::Texture2D, 10006, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(nullptr, live);
 
     LoadProgress progress;

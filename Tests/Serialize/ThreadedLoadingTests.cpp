@@ -190,7 +190,8 @@ TEST_F(ThreadedLoading, LoadingAnObjectWhoseThreadedReadIsUnfinishedMakesNoSecon
     ASSERT_NE(nullptr, queued);
     manager.IntegrateAllThreadedObjects();
     EXPECT_EQ(queued, FindObjectForInstanceID(first));
-    EXPECT_EQ(1, log.Count("Internal thread activation error. Activating object that has not been fully thread loaded."));
+    EXPECT_EQ(1, log.Count("Internal thread activation error. Activating object that has not been fully thread "
+                           "loaded."));
 }
 
 TEST_F(ThreadedLoading, ProgressOfNothingIsDoneAndAMissingFileReadsNothing)
