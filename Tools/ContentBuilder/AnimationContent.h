@@ -47,7 +47,7 @@
 //
 // A Mesh's "skinnedMesh":
 //     { "root": "walker", "bones": ["Body", "Body/Arm"],
-//       "vertices": [[x, y, z], ...], "colors": [[r, g, b, a], ...],
+//       "vertices": [[x, y, z], ...], "normals": [[x, y, z], ...], "colors": [[r, g, b, a], ...],
 //       "triangles": [0, 1, 2, ...], "weights": [[[0, 1]], [[0, 0.5], [1, 0.5]], ...] }
 // makes a skinned mesh whose bones are the transforms at those paths below
 // the game object "root": its bone-name hashes are the paths' hashes, the
@@ -55,12 +55,15 @@
 // animator without transforms finds its bones in the avatar's skeleton; its
 // bind poses put each bone's place relative to the root (a renderer at the
 // root's place draws the rest pose). Each vertex has one to four
-// [bone index, weight] pairs; colours are optional, 0 to 255.
+// [bone index, weight] pairs; normals and colours are optional, one per
+// vertex (colours 0 to 255).
 //
 // A Mesh's "mesh":
-//     { "vertices": [[x, y, z], ...], "colors": [[r, g, b, a], ...], "triangles": [0, 1, 2, ...] }
-// makes a mesh of one sub-mesh of triangles; colours are optional, one per
-// vertex, 0 to 255 (a gradient drawn without a texture, say).
+//     { "vertices": [[x, y, z], ...], "normals": [[x, y, z], ...], "colors": [[r, g, b, a], ...],
+//       "triangles": [0, 1, 2, ...] }
+// makes a mesh of one sub-mesh of triangles; normals (for lighting and
+// cloth) and colours are optional, one per vertex, colours 0 to 255 (a
+// gradient drawn without a texture, say).
 
 #include <functional>
 #include <string>
