@@ -370,10 +370,19 @@ void CreateSystemBuffers(ArdynRenderingSurface* surface)
             surface->layer->UseWindowStorage(*surface->context);
         return;
     }
+    if (surface->context != nullptr)
+    {
+        // Nobody sees a headless screen: the frame is drawn into the
+        // context's screen framebuffer, given the layer's size.
+        if (surface->layer != nullptr)
+            surface->layer->UseWindowStorage(*surface->context);
+        surface->systemFB = surface->context->GetSystemFramebuffer();
+        surface->systemColorRB = surface->context->GetSystemColorRenderbuffer();
+        surface->systemBuffersOfContext = true;
+        return;
+    }
     GLES_CHK(gGL.GenRenderbuffers(1, &surface->systemColorRB));
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRB));
-    if (surface->layer != nullptr && surface->context != nullptr)
-        surface->layer->RenderbufferStorage(*surface->context);
     CheckGLError("Classes/Ardyn/GlesHelper", __LINE__);
     GLES_CHK(gGL.GenFramebuffers(1, &surface->systemFB));
     GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, surface->systemFB));
@@ -386,6 +395,15 @@ void DestroySystemBuffers(ArdynRenderingSurface* surface)
     GLContextScope scope(surface->context);
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, 0));
     GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, 0));
+    if (surface->systemBuffersOfContext)
+    {
+        // The context's own: only forgotten.
+        if (surface->depthRB == surface->context->GetSystemDepthRenderbuffer())
+            surface->depthRB = 0;
+        surface->systemColorRB = 0;
+        surface->systemFB = 0;
+        surface->systemBuffersOfContext = false;
+    }
     if (surface->systemColorRB != 0)
     {
         // The layer's storage goes with the renderbuffer.
@@ -484,6 +502,13 @@ void CreateDepthBuffer(ArdynRenderingSurface* surface)
     // buffer.
     if (surface->drawsIntoWindow && RenderingFramebuffer(surface) == 0)
         return;
+    // Headless the context's screen framebuffer has its depth-stencil buffer.
+    if (surface->systemBuffersOfContext && RenderingFramebuffer(surface) == surface->systemFB)
+    {
+        surface->depthRB = surface->context->GetSystemDepthRenderbuffer();
+        surface->depthFormat = 0x88F0;
+        return;
+    }
     GLES_CHK(gGL.GenRenderbuffers(1, &surface->depthRB));
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, surface->depthRB));
     StorageOfTargetSize(surface, surface->depthFormat);
@@ -498,6 +523,8 @@ void CreateDepthBuffer(ArdynRenderingSurface* surface)
 void DestroyDepthBuffer(ArdynRenderingSurface* surface)
 {
     GLContextScope scope(surface->context);
+    if (surface->systemBuffersOfContext && surface->depthRB == surface->context->GetSystemDepthRenderbuffer())
+        surface->depthRB = 0;
     if (surface->depthRB != 0)
         GLES_CHK(gGL.DeleteRenderbuffers(1, &surface->depthRB));
     surface->depthRB = 0;

@@ -51,6 +51,10 @@ struct ArdynRenderingSurface
     // the surface makes no colour or depth buffer for it, and presenting
     // shows it without a copy.
     bool drawsIntoWindow = false;
+    // Headless the system framebuffer is the context's own screen
+    // framebuffer, colour and depth: the surface makes no second set, and
+    // the names are the context's to delete.
+    bool systemBuffersOfContext = false;
 };
 
 struct RenderingSurfaceParams

@@ -52,6 +52,10 @@ public:
     // The framebuffer that stands for the screen: the context's own object
     // when headless, else 0 (the window's).
     unsigned GetSystemFramebuffer() const { return m_Framebuffer; }
+    // Headless: the screen framebuffer's colour and depth-stencil
+    // renderbuffers (the context owns them); 0 on a window.
+    unsigned GetSystemColorRenderbuffer() const { return m_Renderbuffers[0]; }
+    unsigned GetSystemDepthRenderbuffer() const { return m_Renderbuffers[1]; }
     // Headless nobody sees the screen, so a finished frame is not copied
     // anywhere: presenting notes the framebuffer that holds it, and reading
     // what the screen shows reads that one.

@@ -159,6 +159,11 @@ TEST(RenderingSurface, TheScreensOwnSizeRendersStraightIntoTheSystemFramebuffer)
     EXPECT_EQ(64u, surface.targetW);
     EXPECT_NE(0u, surface.systemFB);
     EXPECT_NE(0u, surface.depthRB);
+    // Headless the context's screen framebuffer is the system one: no second
+    // colour and depth set beside it.
+    EXPECT_EQ(surface.context->GetSystemFramebuffer(), surface.systemFB);
+    EXPECT_EQ(surface.context->GetSystemColorRenderbuffer(), surface.systemColorRB);
+    EXPECT_EQ(surface.context->GetSystemDepthRenderbuffer(), surface.depthRB);
     EXPECT_EQ(0u, surface.targetFB);
     EXPECT_EQ(0u, surface.targetColorRT);
     EXPECT_EQ(0u, surface.msaaFB);
