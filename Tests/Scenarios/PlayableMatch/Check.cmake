@@ -4,11 +4,11 @@
 # game time and without an error or warning. The run ends a second after that
 # reload (the third scene load), which the probe is told. Which seeds score
 # before an out reloads the round changes with the scenes and their tuning:
-# with these, seed 3 does (first goal at frame 369).
+# with these, seed 8 does (first goal at 5.41 s).
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(ENV{MATCH_QUIT_AFTER_LOAD} 3)
-run_player(out FRAMES 7200 ARGS -seed 3 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
+run_player(out FRAMES 7200 ARGS -seed 8 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
 unset(ENV{MATCH_QUIT_AFTER_LOAD})
 expect_line("${out}" "^match quit at frame ")
 expect_line("${out}" "^match load 1 Menu at 0:0 ")

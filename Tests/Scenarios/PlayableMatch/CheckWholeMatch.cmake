@@ -4,8 +4,8 @@
 # plays another match. Nothing is drawn (-nographics): the drawn game has its
 # own picture checks (CheckWindow.cmake). Matches of this input take one and
 # a half to six minutes of game time, and which seeds end within three
-# minutes changes with any change to the engine or the scenes: seeds 3 and 4
-# do (1 does not); the runs end a second after the result.
+# minutes changes with any change to the engine or the scenes: seeds 7 and 4
+# do (3 does not); the runs end a second after the result.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
@@ -19,7 +19,7 @@ function(play seed name)
     set(${name} "${out}" PARENT_SCOPE)
 endfunction()
 
-play(3 first)
+play(7 first)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -35,7 +35,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(3 second)
+play(7 second)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -48,5 +48,5 @@ endif()
 
 play(4 other)
 if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 3 and 4 logged the same match")
+    message(FATAL_ERROR "seeds 7 and 4 logged the same match")
 endif()

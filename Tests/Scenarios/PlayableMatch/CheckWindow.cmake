@@ -49,6 +49,14 @@ expect_pixels(${WORK}/later.png 12 300,290=${yellow} 800,290=${yellow} 207,418=2
     568,630=101,190,74)
 expect_different_pictures(${WORK}/menu.png ${WORK}/later.png 3000)
 
+# On a tablet's 1024 x 768 the menu's sky and grass reach the top and
+# bottom rows: no band of the clear colour (dark green) at either edge.
+run_player(tablet FRAMES 12 WINDOWED ARGS ${step} -screen 1024x768 -prefs ${WORK}/tablet.prefs
+    -screenshot-at 10 ${WORK}/tablet-menu.png)
+expect_png_size(${WORK}/tablet-menu.png 1024 768)
+expect_pixels(${WORK}/tablet-menu.png 12 5,0=94,185,245 512,1=94,185,245 1018,0=94,185,245
+    5,767=95,184,69 512,766=101,190,74 1018,767=108,197,81)
+
 run_player(match FRAMES 48 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input -prefs ${WORK}/match.prefs
     -screenshot-at 45 ${WORK}/match.png)
 expect_line("${match}" "^match load 2 Match at 0:0 newmatch 1 versus 1 ")
