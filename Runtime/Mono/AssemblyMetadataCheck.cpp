@@ -156,9 +156,8 @@ public:
 
     bool Run(std::string& problem)
     {
-        const bool ok =
-            CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() && CheckFieldData() &&
-            CheckMethodBodies();
+        const bool ok = CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() &&
+                        CheckStandAloneSignatures() && CheckFieldData() && CheckMethodBodies();
         problem = m_Problem;
         return ok;
     }
@@ -501,6 +500,185 @@ private:
         {
             if (!BlobKind(Cell(0x17, row, 2), kind) || (kind & ~0x20) != 0x08)
                 return Fail(FormatString("the signature of property %u is not a property signature", row + 1));
+        }
+        return true;
+    }
+
+    // Stand-alone signatures (a method's locals, an indirect call's target):
+    // the runtime reads their element types without looking at the blob's
+    // length and asserts on a type it does not know, so each must be a whole
+    // signature of known types inside its blob.
+    bool CheckStandAloneSignatures()
+    {
+        struct Reader
+        {
+            const Checker& checker;
+            const unsigned char* at;
+            const unsigned char* end;
+
+            bool Compressed(uint32_t& value)
+            {
+                if (at == end)
+                    return false;
+                const uint32_t header = (at[0] & 0x80) == 0      ? 1
+                                        : (at[0] & 0xC0) == 0x80 ? 2
+                                        : (at[0] & 0xE0) == 0xC0 ? 4
+                                                                 : 0;
+                if (header == 0 || uint32_t(end - at) < header)
+                    return false;
+                value = header == 1   ? at[0]
+                        : header == 2 ? ((at[0] & 0x3Fu) << 8) | at[1]
+                                      : ((at[0] & 0x1Fu) << 24) | (uint32_t(at[1]) << 16) |
+                                            (uint32_t(at[2]) << 8) | at[3];
+                at += header;
+                return true;
+            }
+
+            // A TypeDef, TypeRef or TypeSpec row, encoded as in signatures.
+            bool TypeToken()
+            {
+                uint32_t coded = 0;
+                if (!Compressed(coded) || (coded & 3) == 3 || (coded >> 2) == 0)
+                    return false;
+                const int tables[3] = {0x02, 0x01, 0x1B};
+                return (coded >> 2) <= checker.m_Rows[tables[coded & 3]];
+            }
+
+            // Custom modifiers, and the pinned and sentinel markers where the
+            // signature may hold them.
+            bool Modifiers(bool pinned, bool sentinel)
+            {
+                while (at != end)
+                {
+                    const unsigned char element = at[0];
+                    if (element == 0x1F || element == 0x20)
+                    {
+                        ++at;
+                        if (!TypeToken())
+                            return false;
+                    }
+                    else if ((element == 0x45 && pinned) || (element == 0x41 && sentinel))
+                        ++at;
+                    else
+                        return true;
+                }
+                return true;
+            }
+
+            bool Type(int depth)
+            {
+                if (at == end || depth > 32)
+                    return false;
+                const unsigned char element = *at++;
+                uint32_t count = 0;
+                switch (element)
+                {
+                case 0x01: // void, of a return type or a pointer
+                case 0x02:
+                case 0x03:
+                case 0x04:
+                case 0x05:
+                case 0x06:
+                case 0x07:
+                case 0x08:
+                case 0x09:
+                case 0x0A:
+                case 0x0B:
+                case 0x0C:
+                case 0x0D:
+                case 0x0E: // bool .. string
+                case 0x16:
+                case 0x18:
+                case 0x19:
+                case 0x1C: // typedref, native ints, object
+                    return true;
+                case 0x0F: // pointer
+                case 0x1D: // one-dimensional array
+                    return Modifiers(false, false) && Type(depth + 1);
+                case 0x10: // by reference
+                    return Type(depth + 1);
+                case 0x11: // value type
+                case 0x12: // class
+                    return TypeToken();
+                case 0x13: // type's generic parameter
+                case 0x1E: // method's generic parameter
+                    return Compressed(count);
+                case 0x14: // array: element type, rank, sizes, lower bounds
+                {
+                    uint32_t value = 0;
+                    if (!Type(depth + 1) || !Compressed(value))
+                        return false;
+                    for (int list = 0; list < 2; ++list)
+                    {
+                        if (!Compressed(count))
+                            return false;
+                        for (uint32_t i = 0; i < count; ++i)
+                            if (!Compressed(value))
+                                return false;
+                    }
+                    return true;
+                }
+                case 0x15: // generic instance: class or value type, its arguments
+                    if (at == end || (*at != 0x11 && *at != 0x12))
+                        return false;
+                    ++at;
+                    if (!TypeToken() || !Compressed(count))
+                        return false;
+                    for (uint32_t i = 0; i < count; ++i)
+                        if (!Type(depth + 1))
+                            return false;
+                    return true;
+                case 0x1B: // function pointer
+                    return Signature(depth + 1);
+                }
+                return false;
+            }
+
+            // A method, field or locals signature from its kind byte on.
+            bool Signature(int depth)
+            {
+                if (at == end || depth > 32)
+                    return false;
+                const unsigned char kind = *at++;
+                uint32_t count = 0;
+                if (kind == 0x06)
+                    return Modifiers(false, false) && Type(depth + 1);
+                if (kind == 0x07)
+                {
+                    if (!Compressed(count))
+                        return false;
+                    for (uint32_t i = 0; i < count; ++i)
+                        if (!Modifiers(true, false) || !Type(depth + 1))
+                            return false;
+                    return true;
+                }
+                if ((kind & 0x0F) > 0x05 || (kind & 0x80) != 0)
+                    return false;
+                if ((kind & 0x10) != 0 && !Compressed(count))
+                    return false;
+                // The return type, then the parameters.
+                if (!Compressed(count) || !Modifiers(false, false) || !Type(depth + 1))
+                    return false;
+                for (uint32_t i = 0; i < count; ++i)
+                    if (!Modifiers(false, true) || !Type(depth + 1))
+                        return false;
+                return true;
+            }
+        };
+        for (uint32_t row = 0; row < m_Rows[0x11]; ++row)
+        {
+            const uint32_t index = Cell(0x11, row, 0);
+            bool whole = index != 0 && m_Blobs.present && BlobFits(m_Blobs, index);
+            if (whole)
+            {
+                Reader reader{*this, m_Blobs.data + index, m_Blobs.data + m_Blobs.size};
+                uint32_t length = 0;
+                whole = reader.Compressed(length);
+                reader.end = reader.at + length;
+                whole = whole && reader.Signature(0);
+            }
+            if (!whole)
+                return Fail(FormatString("its stand-alone signature %u is not a whole signature", row + 1));
         }
         return true;
     }

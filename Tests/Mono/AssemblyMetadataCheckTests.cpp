@@ -140,6 +140,30 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         return with(code, replaced);
     };
 
+    // A stand-alone signature with one local of a value or reference type
+    // (length 5: kind, count 1, element type, two-byte type token), found
+    // by walking the blob heap from its first entry.
+    const size_t blobHeader = good.find("#Blob", metadata);
+    ASSERT_NE(blobHeader, std::string::npos);
+    const size_t blobs = metadata + u32(blobHeader - 8);
+    const uint32_t blobsSize = u32(blobHeader - 4);
+    size_t oneLocal = 0;
+    for (uint32_t at = 1; at < blobsSize && oneLocal == 0;)
+    {
+        const uint8_t lead = uint8_t(good[blobs + at]);
+        const uint32_t header = (lead & 0x80) == 0 ? 1 : (lead & 0xC0) == 0x80 ? 2 : 4;
+        auto byte = [&](uint32_t i) { return uint32_t(uint8_t(good[blobs + at + i])); };
+        const uint32_t length = header == 1 ? lead
+                                : header == 2
+                                    ? ((lead & 0x3Fu) << 8) | byte(1)
+                                    : ((lead & 0x1Fu) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        const std::string entry = good.substr(blobs + at, 4);
+        if (entry == std::string("\x05\x07\x01\x11", 4) || entry == std::string("\x05\x07\x01\x12", 4))
+            oneLocal = blobs + at;
+        at += header + length;
+    }
+    ASSERT_NE(oneLocal, 0u);
+
     const Case cases[] = {
         {"empty", "", "not a PE file"},
         {"a type's fields start after the next type's",
@@ -155,6 +179,8 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
          "the branch at offset 0 leads outside its instructions"},
         {"a call of a type", withCode(std::string("\x28\x01\x00\x00\x01", 5)),
          "the token 0x01000001 at offset 1 names a table its instruction cannot take"},
+        {"a local signature that counts more locals than it holds", with(oneLocal + 2, "\x11"),
+         "is not a whole signature"},
         {"cut short", good.substr(0, 200), "optional header is cut short"},
         {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
         {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},
