@@ -157,8 +157,8 @@ public:
     bool Run(std::string& problem)
     {
         const bool ok =
-            CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() && CheckFieldData() &&
-            CheckMethodBodies();
+            CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() && CheckSignatures() &&
+            CheckFieldData() && CheckMethodBodies();
         problem = m_Problem;
         return ok;
     }
@@ -501,6 +501,238 @@ private:
         {
             if (!BlobKind(Cell(0x17, row, 2), kind) || (kind & ~0x20) != 0x08)
                 return Fail(FormatString("the signature of property %u is not a property signature", row + 1));
+        }
+        return true;
+    }
+
+    // The bytes of a blob, bounded by its length; empty for index 0.
+    struct Signature
+    {
+        const unsigned char* at = nullptr;
+        const unsigned char* end = nullptr;
+        bool failed = false;
+
+        bool Byte(unsigned char& value)
+        {
+            if (failed || at >= end)
+                return failed = true, false;
+            value = *at++;
+            return true;
+        }
+        bool Peek(unsigned char& value) const
+        {
+            if (failed || at >= end)
+                return false;
+            value = *at;
+            return true;
+        }
+        // An unsigned compressed integer of one, two or four bytes.
+        bool Compressed(uint32_t& value)
+        {
+            unsigned char first = 0;
+            if (!Byte(first))
+                return false;
+            if ((first & 0x80) == 0)
+                return value = first, true;
+            unsigned char b1 = 0, b2 = 0, b3 = 0;
+            if ((first & 0xC0) == 0x80)
+                return Byte(b1) && (value = ((first & 0x3Fu) << 8) | b1, true);
+            if ((first & 0xE0) == 0xC0)
+                return Byte(b1) && Byte(b2) && Byte(b3) &&
+                       (value = ((first & 0x1Fu) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | b3, true);
+            return failed = true, false;
+        }
+    };
+
+    Signature SignatureAt(uint32_t index) const
+    {
+        Signature signature;
+        if (index == 0 || !m_Blobs.present || !BlobFits(m_Blobs, index))
+            return signature;
+        Signature header{m_Blobs.data + index, m_Blobs.data + m_Blobs.size};
+        uint32_t length = 0;
+        header.Compressed(length);
+        signature.at = header.at;
+        signature.end = header.at + length;
+        return signature;
+    }
+
+    // A TypeDefOrRef coded index (the runtime asserts on its tag) naming a row.
+    bool TypeDefOrRef(Signature& signature) const
+    {
+        static const int kTables[3] = {0x02, 0x01, 0x1B};
+        uint32_t value = 0;
+        if (!signature.Compressed(value) || (value & 3) == 3)
+            return false;
+        const uint32_t row = value >> 2;
+        return row >= 1 && row <= m_Rows[kTables[value & 3]];
+    }
+
+    // One type of a signature, with the modifiers before it.
+    bool Type(Signature& signature, int depth) const
+    {
+        unsigned char element = 0;
+        uint32_t count = 0;
+        if (depth > 64 || !signature.Byte(element))
+            return false;
+        switch (element)
+        {
+        case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09:
+        case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x16: case 0x18: case 0x19: case 0x1C:
+            return true;
+        case 0x0F: // pointer
+        case 0x10: // by reference
+        case 0x1D: // single-dimension array
+        case 0x45: // pinned
+            return Type(signature, depth + 1);
+        case 0x11: // value type
+        case 0x12: // class
+            return TypeDefOrRef(signature);
+        case 0x13: // type parameter
+        case 0x1E: // method type parameter
+            return signature.Compressed(count);
+        case 0x14: // array: element type, rank, sizes, lower bounds
+        {
+            uint32_t rank = 0, value = 0;
+            if (!Type(signature, depth + 1) || !signature.Compressed(rank) || !signature.Compressed(count))
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!signature.Compressed(value))
+                    return false;
+            if (!signature.Compressed(count))
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!signature.Compressed(value))
+                    return false;
+            return true;
+        }
+        case 0x15: // generic instance: class or value type, the definition, its arguments
+        {
+            unsigned char kind = 0;
+            if (!signature.Byte(kind) || (kind != 0x11 && kind != 0x12) || !TypeDefOrRef(signature) ||
+                !signature.Compressed(count) || count == 0)
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!Type(signature, depth + 1))
+                    return false;
+            return true;
+        }
+        case 0x1B: // function pointer
+            return MethodSignature(signature, depth + 1);
+        case 0x1F: // required modifier
+        case 0x20: // optional modifier
+            return TypeDefOrRef(signature) && Type(signature, depth + 1);
+        }
+        return false;
+    }
+
+    bool MethodSignature(Signature& signature, int depth) const
+    {
+        unsigned char convention = 0;
+        uint32_t generics = 0, count = 0;
+        if (!signature.Byte(convention) || ((convention & 0x10) != 0 && !signature.Compressed(generics)) ||
+            !signature.Compressed(count) || !Type(signature, depth))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            // The sentinel before the variable arguments of a call site.
+            unsigned char next = 0;
+            if (signature.Peek(next) && next == 0x41)
+                signature.Byte(next);
+            if (!Type(signature, depth))
+                return false;
+        }
+        return true;
+    }
+
+    bool FieldSignature(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        return signature.Byte(kind) && kind == 0x06 && Type(signature, 0);
+    }
+
+    bool PropertySignature(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        uint32_t count = 0;
+        if (!signature.Byte(kind) || !signature.Compressed(count) || !Type(signature, 0))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(signature, 0))
+                return false;
+        return true;
+    }
+
+    // Locals (0x07) or a call site's method signature.
+    bool StandAloneSignature(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        uint32_t count = 0;
+        if (!signature.Peek(kind))
+            return false;
+        if (kind != 0x07)
+            return MethodSignature(signature, 0);
+        signature.Byte(kind);
+        if (!signature.Compressed(count))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(signature, 0))
+                return false;
+        return true;
+    }
+
+    bool GenericArguments(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        uint32_t count = 0;
+        if (!signature.Byte(kind) || kind != 0x0A || !signature.Compressed(count) || count == 0)
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(signature, 0))
+                return false;
+        return true;
+    }
+
+    // The types inside every signature: the runtime asserts on a coded
+    // index with a tag no table has and reads past a blob that ends early.
+    bool CheckSignatures()
+    {
+        struct Column
+        {
+            int table;
+            int column;
+            const char* what;
+        };
+        const Column kColumns[] = {{0x04, 2, "field"},      {0x06, 4, "method"},     {0x17, 2, "property"},
+                                   {0x0A, 2, "member reference"}, {0x11, 0, "stand-alone signature"},
+                                   {0x1B, 0, "type specification"}, {0x2B, 1, "method specification"}};
+        for (const Column& column : kColumns)
+        {
+            for (uint32_t row = 0; row < m_Rows[column.table]; ++row)
+            {
+                const uint32_t index = Cell(column.table, row, column.column);
+                if (index == 0 && (column.table == 0x0A || column.table == 0x11))
+                    continue;
+                Signature signature = SignatureAt(index);
+                unsigned char kind = 0;
+                bool ok = false;
+                switch (column.table)
+                {
+                case 0x04: ok = FieldSignature(signature); break;
+                case 0x06: ok = MethodSignature(signature, 0); break;
+                case 0x17: ok = PropertySignature(signature); break;
+                case 0x0A:
+                    ok = signature.Peek(kind) && (kind == 0x06 ? FieldSignature(signature)
+                                                               : MethodSignature(signature, 0));
+                    break;
+                case 0x11: ok = StandAloneSignature(signature); break;
+                case 0x1B: ok = Type(signature, 0); break;
+                case 0x2B: ok = GenericArguments(signature); break;
+                }
+                if (!ok)
+                    return Fail(FormatString("the signature of %s %u names a type it cannot hold", column.what,
+                                             row + 1));
+            }
         }
         return true;
     }
