@@ -35,9 +35,6 @@ const char* const kManagerClassNames[kManagerCount] = {
 // The slots the start without graphics needs, in the order they are loaded.
 const int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
                                kQualitySettingsSlot};
-// The other managers the engine reaches without asking whether they exist:
-// a class list that does not keep one of their classes leaves no player.
-const int kRequiredSlots[] = {kTagManagerSlot, kMonoManagerSlot, kTimeManagerSlot, kDelayedCallManagerSlot};
 
 GameManager* AsManager(Object* object)
 {
@@ -162,17 +159,6 @@ void LoadGlobalManagers(std::string& error, const char* path)
     }
 
     std::string problems;
-    for (int slot : kRequiredSlots)
-    {
-        if (gManagerContext.classIDs[slot] == -1)
-            problems += FormatString(" Missing %s (the build's class list does not keep its class)",
-                                     kManagerClassNames[slot]);
-    }
-    if (!problems.empty())
-    {
-        error = FormatString("PlayerLoadGlobalManagers: %s\n", problems.c_str());
-        return;
-    }
     ValidateManagers(problems);
     if (!problems.empty())
     {
