@@ -136,7 +136,6 @@ def run(folder, operation, args):
         if at < 0 or len(old) != len(new):
             raise SystemExit("%s: no '%s' to replace by text of its length" % (path, args[1]))
         patch(path, at, new)
-
     elif operation == "object" or operation == "leaveout":
         class_id, index = int(args[1]), int(args[2])
         records = [r for r in objects_of(open(path, "rb").read()) if r[1] == class_id]
