@@ -13,6 +13,7 @@
 #include "Classes/Ardyn/ProceduralTextureKitInstall.h"
 #include "Classes/Ardyn/SystemFontFolder.h"
 #include "Classes/Ardyn/DisplayManager.h"
+#include "Classes/Ardyn/EngineClasses.h"
 #include "Classes/Ardyn/GlesHelper.h"
 #include "Classes/Ardyn/HostServices.h"
 #include "Classes/Ardyn/NotificationStore.h"
@@ -438,6 +439,13 @@ void StartPlayerFromBundle(const std::string& bundlePath)
         StartFailed("mono initialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         StartFailed("engine initialization failed");
+    // Objects of the classes a damaged line stood for cannot be read: the
+    // data would load with holes no check expects.
+    if (WasBuildClassListDamaged())
+    {
+        PrintToConsole("The build's class list is damaged, quitting player!\n");
+        StartFailed("engine initialization failed");
+    }
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
         InitializeScreenManager(*screen);

@@ -300,8 +300,19 @@ void RegisterEveryEngineClass()
     RegisterModulesAndClasses();
 }
 
+namespace
+{
+bool gBuildClassListDamaged = false;
+} // namespace
+
+bool WasBuildClassListDamaged()
+{
+    return gBuildClassListDamaged;
+}
+
 bool RegisterBuildClassList(const std::string& dataFolder)
 {
+    gBuildClassListDamaged = false;
     const std::string path = JoinPath(dataFolder, kBuildClassListFile);
     std::string text;
     if (!ReadFileToString(path, text))
@@ -313,6 +324,7 @@ bool RegisterBuildClassList(const std::string& dataFolder)
     const std::vector<BuildClassListEntry> entries = ParseBuildClassList(text, path, errors);
     for (const std::string& error : errors)
         ErrorStringMsg("%s", error.c_str());
+    gBuildClassListDamaged = !errors.empty();
     std::vector<int> kept;
     for (const BuildClassListEntry& entry : entries)
     {
@@ -322,6 +334,7 @@ bool RegisterBuildClassList(const std::string& dataFolder)
         {
             ErrorStringMsg("%s: the engine has no class '%s' with the class ID %d", path.c_str(), entry.name.c_str(),
                            entry.classID);
+            gBuildClassListDamaged = true;
             continue;
         }
         kept.push_back(entry.classID);

@@ -26,3 +26,6 @@ void RegisterEveryEngineClass();
 // and left out; false (after logging why) when the list can not be read or
 // keeps no class.
 bool RegisterBuildClassList(const std::string& dataFolder);
+// Whether the last class list registered had lines it could not take (named
+// in the log when it was read): the classes they stood for are missing.
+bool WasBuildClassListDamaged();

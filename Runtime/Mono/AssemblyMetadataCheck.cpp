@@ -156,8 +156,9 @@ public:
 
     bool Run(std::string& problem)
     {
-        const bool ok = CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() &&
-                        CheckStandAloneSignatures() && CheckFieldData() && CheckMethodBodies();
+        const bool ok =
+            CheckHeaders() && CheckStreams() && CheckTables() && CheckSignatureKinds() && CheckSignatures() &&
+            CheckFieldData() && CheckMethodBodies();
         problem = m_Problem;
         return ok;
     }
@@ -504,181 +505,234 @@ private:
         return true;
     }
 
-    // Stand-alone signatures (a method's locals, an indirect call's target):
-    // the runtime reads their element types without looking at the blob's
-    // length and asserts on a type it does not know, so each must be a whole
-    // signature of known types inside its blob.
-    bool CheckStandAloneSignatures()
+    // The bytes of a blob, bounded by its length; empty for index 0.
+    struct Signature
     {
-        struct Reader
+        const unsigned char* at = nullptr;
+        const unsigned char* end = nullptr;
+        bool failed = false;
+
+        bool Byte(unsigned char& value)
         {
-            const Checker& checker;
-            const unsigned char* at;
-            const unsigned char* end;
-
-            bool Compressed(uint32_t& value)
-            {
-                if (at == end)
-                    return false;
-                const uint32_t header = (at[0] & 0x80) == 0      ? 1
-                                        : (at[0] & 0xC0) == 0x80 ? 2
-                                        : (at[0] & 0xE0) == 0xC0 ? 4
-                                                                 : 0;
-                if (header == 0 || uint32_t(end - at) < header)
-                    return false;
-                value = header == 1   ? at[0]
-                        : header == 2 ? ((at[0] & 0x3Fu) << 8) | at[1]
-                                      : ((at[0] & 0x1Fu) << 24) | (uint32_t(at[1]) << 16) |
-                                            (uint32_t(at[2]) << 8) | at[3];
-                at += header;
-                return true;
-            }
-
-            // A TypeDef, TypeRef or TypeSpec row, encoded as in signatures.
-            bool TypeToken()
-            {
-                uint32_t coded = 0;
-                if (!Compressed(coded) || (coded & 3) == 3 || (coded >> 2) == 0)
-                    return false;
-                const int tables[3] = {0x02, 0x01, 0x1B};
-                return (coded >> 2) <= checker.m_Rows[tables[coded & 3]];
-            }
-
-            // Custom modifiers, and the pinned and sentinel markers where the
-            // signature may hold them.
-            bool Modifiers(bool pinned, bool sentinel)
-            {
-                while (at != end)
-                {
-                    const unsigned char element = at[0];
-                    if (element == 0x1F || element == 0x20)
-                    {
-                        ++at;
-                        if (!TypeToken())
-                            return false;
-                    }
-                    else if ((element == 0x45 && pinned) || (element == 0x41 && sentinel))
-                        ++at;
-                    else
-                        return true;
-                }
-                return true;
-            }
-
-            bool Type(int depth)
-            {
-                if (at == end || depth > 32)
-                    return false;
-                const unsigned char element = *at++;
-                uint32_t count = 0;
-                switch (element)
-                {
-                case 0x01: // void, of a return type or a pointer
-                case 0x02:
-                case 0x03:
-                case 0x04:
-                case 0x05:
-                case 0x06:
-                case 0x07:
-                case 0x08:
-                case 0x09:
-                case 0x0A:
-                case 0x0B:
-                case 0x0C:
-                case 0x0D:
-                case 0x0E: // bool .. string
-                case 0x16:
-                case 0x18:
-                case 0x19:
-                case 0x1C: // typedref, native ints, object
-                    return true;
-                case 0x0F: // pointer
-                case 0x1D: // one-dimensional array
-                    return Modifiers(false, false) && Type(depth + 1);
-                case 0x10: // by reference
-                    return Type(depth + 1);
-                case 0x11: // value type
-                case 0x12: // class
-                    return TypeToken();
-                case 0x13: // type's generic parameter
-                case 0x1E: // method's generic parameter
-                    return Compressed(count);
-                case 0x14: // array: element type, rank, sizes, lower bounds
-                {
-                    uint32_t value = 0;
-                    if (!Type(depth + 1) || !Compressed(value))
-                        return false;
-                    for (int list = 0; list < 2; ++list)
-                    {
-                        if (!Compressed(count))
-                            return false;
-                        for (uint32_t i = 0; i < count; ++i)
-                            if (!Compressed(value))
-                                return false;
-                    }
-                    return true;
-                }
-                case 0x15: // generic instance: class or value type, its arguments
-                    if (at == end || (*at != 0x11 && *at != 0x12))
-                        return false;
-                    ++at;
-                    if (!TypeToken() || !Compressed(count))
-                        return false;
-                    for (uint32_t i = 0; i < count; ++i)
-                        if (!Type(depth + 1))
-                            return false;
-                    return true;
-                case 0x1B: // function pointer
-                    return Signature(depth + 1);
-                }
+            if (failed || at >= end)
+                return failed = true, false;
+            value = *at++;
+            return true;
+        }
+        bool Peek(unsigned char& value) const
+        {
+            if (failed || at >= end)
                 return false;
-            }
-
-            // A method, field or locals signature from its kind byte on.
-            bool Signature(int depth)
-            {
-                if (at == end || depth > 32)
-                    return false;
-                const unsigned char kind = *at++;
-                uint32_t count = 0;
-                if (kind == 0x06)
-                    return Modifiers(false, false) && Type(depth + 1);
-                if (kind == 0x07)
-                {
-                    if (!Compressed(count))
-                        return false;
-                    for (uint32_t i = 0; i < count; ++i)
-                        if (!Modifiers(true, false) || !Type(depth + 1))
-                            return false;
-                    return true;
-                }
-                if ((kind & 0x0F) > 0x05 || (kind & 0x80) != 0)
-                    return false;
-                if ((kind & 0x10) != 0 && !Compressed(count))
-                    return false;
-                // The return type, then the parameters.
-                if (!Compressed(count) || !Modifiers(false, false) || !Type(depth + 1))
-                    return false;
-                for (uint32_t i = 0; i < count; ++i)
-                    if (!Modifiers(false, true) || !Type(depth + 1))
-                        return false;
-                return true;
-            }
-        };
-        for (uint32_t row = 0; row < m_Rows[0x11]; ++row)
+            value = *at;
+            return true;
+        }
+        // An unsigned compressed integer of one, two or four bytes.
+        bool Compressed(uint32_t& value)
         {
-            const uint32_t index = Cell(0x11, row, 0);
-            bool whole = index != 0 && m_Blobs.present && BlobFits(m_Blobs, index);
-            if (whole)
+            unsigned char first = 0;
+            if (!Byte(first))
+                return false;
+            if ((first & 0x80) == 0)
+                return value = first, true;
+            unsigned char b1 = 0, b2 = 0, b3 = 0;
+            if ((first & 0xC0) == 0x80)
+                return Byte(b1) && (value = ((first & 0x3Fu) << 8) | b1, true);
+            if ((first & 0xE0) == 0xC0)
+                return Byte(b1) && Byte(b2) && Byte(b3) &&
+                       (value = ((first & 0x1Fu) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | b3, true);
+            return failed = true, false;
+        }
+    };
+
+    Signature SignatureAt(uint32_t index) const
+    {
+        Signature signature;
+        if (index == 0 || !m_Blobs.present || !BlobFits(m_Blobs, index))
+            return signature;
+        Signature header{m_Blobs.data + index, m_Blobs.data + m_Blobs.size};
+        uint32_t length = 0;
+        header.Compressed(length);
+        signature.at = header.at;
+        signature.end = header.at + length;
+        return signature;
+    }
+
+    // A TypeDefOrRef coded index (the runtime asserts on its tag) naming a row.
+    bool TypeDefOrRef(Signature& signature) const
+    {
+        static const int kTables[3] = {0x02, 0x01, 0x1B};
+        uint32_t value = 0;
+        if (!signature.Compressed(value) || (value & 3) == 3)
+            return false;
+        const uint32_t row = value >> 2;
+        return row >= 1 && row <= m_Rows[kTables[value & 3]];
+    }
+
+    // One type of a signature, with the modifiers before it.
+    bool Type(Signature& signature, int depth) const
+    {
+        unsigned char element = 0;
+        uint32_t count = 0;
+        if (depth > 64 || !signature.Byte(element))
+            return false;
+        switch (element)
+        {
+        case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09:
+        case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x16: case 0x18: case 0x19: case 0x1C:
+            return true;
+        case 0x0F: // pointer
+        case 0x10: // by reference
+        case 0x1D: // single-dimension array
+        case 0x45: // pinned
+            return Type(signature, depth + 1);
+        case 0x11: // value type
+        case 0x12: // class
+            return TypeDefOrRef(signature);
+        case 0x13: // type parameter
+        case 0x1E: // method type parameter
+            return signature.Compressed(count);
+        case 0x14: // array: element type, rank, sizes, lower bounds
+        {
+            uint32_t rank = 0, value = 0;
+            if (!Type(signature, depth + 1) || !signature.Compressed(rank) || !signature.Compressed(count))
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!signature.Compressed(value))
+                    return false;
+            if (!signature.Compressed(count))
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!signature.Compressed(value))
+                    return false;
+            return true;
+        }
+        case 0x15: // generic instance: class or value type, the definition, its arguments
+        {
+            unsigned char kind = 0;
+            if (!signature.Byte(kind) || (kind != 0x11 && kind != 0x12) || !TypeDefOrRef(signature) ||
+                !signature.Compressed(count) || count == 0)
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!Type(signature, depth + 1))
+                    return false;
+            return true;
+        }
+        case 0x1B: // function pointer
+            return MethodSignature(signature, depth + 1);
+        case 0x1F: // required modifier
+        case 0x20: // optional modifier
+            return TypeDefOrRef(signature) && Type(signature, depth + 1);
+        }
+        return false;
+    }
+
+    bool MethodSignature(Signature& signature, int depth) const
+    {
+        unsigned char convention = 0;
+        uint32_t generics = 0, count = 0;
+        if (!signature.Byte(convention) || ((convention & 0x10) != 0 && !signature.Compressed(generics)) ||
+            !signature.Compressed(count) || !Type(signature, depth))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            // The sentinel before the variable arguments of a call site.
+            unsigned char next = 0;
+            if (signature.Peek(next) && next == 0x41)
+                signature.Byte(next);
+            if (!Type(signature, depth))
+                return false;
+        }
+        return true;
+    }
+
+    bool FieldSignature(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        return signature.Byte(kind) && kind == 0x06 && Type(signature, 0);
+    }
+
+    bool PropertySignature(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        uint32_t count = 0;
+        if (!signature.Byte(kind) || !signature.Compressed(count) || !Type(signature, 0))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(signature, 0))
+                return false;
+        return true;
+    }
+
+    // Locals (0x07) or a call site's method signature.
+    bool StandAloneSignature(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        uint32_t count = 0;
+        if (!signature.Peek(kind))
+            return false;
+        if (kind != 0x07)
+            return MethodSignature(signature, 0);
+        signature.Byte(kind);
+        if (!signature.Compressed(count))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(signature, 0))
+                return false;
+        return true;
+    }
+
+    bool GenericArguments(Signature& signature) const
+    {
+        unsigned char kind = 0;
+        uint32_t count = 0;
+        if (!signature.Byte(kind) || kind != 0x0A || !signature.Compressed(count) || count == 0)
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(signature, 0))
+                return false;
+        return true;
+    }
+
+    // The types inside every signature: the runtime asserts on a coded
+    // index with a tag no table has and reads past a blob that ends early.
+    bool CheckSignatures()
+    {
+        struct Column
+        {
+            int table;
+            int column;
+            const char* what;
+        };
+        const Column kColumns[] = {{0x04, 2, "field"},      {0x06, 4, "method"},     {0x17, 2, "property"},
+                                   {0x0A, 2, "member reference"}, {0x11, 0, "stand-alone signature"},
+                                   {0x1B, 0, "type specification"}, {0x2B, 1, "method specification"}};
+        for (const Column& column : kColumns)
+        {
+            for (uint32_t row = 0; row < m_Rows[column.table]; ++row)
             {
-                Reader reader{*this, m_Blobs.data + index, m_Blobs.data + m_Blobs.size};
-                uint32_t length = 0;
-                whole = reader.Compressed(length);
-                reader.end = reader.at + length;
-                whole = whole && reader.Signature(0);
+                const uint32_t index = Cell(column.table, row, column.column);
+                if (index == 0 && (column.table == 0x0A || column.table == 0x11))
+                    continue;
+                Signature signature = SignatureAt(index);
+                unsigned char kind = 0;
+                bool ok = false;
+                switch (column.table)
+                {
+                case 0x04: ok = FieldSignature(signature); break;
+                case 0x06: ok = MethodSignature(signature, 0); break;
+                case 0x17: ok = PropertySignature(signature); break;
+                case 0x0A:
+                    ok = signature.Peek(kind) && (kind == 0x06 ? FieldSignature(signature)
+                                                               : MethodSignature(signature, 0));
+                    break;
+                case 0x11: ok = StandAloneSignature(signature); break;
+                case 0x1B: ok = Type(signature, 0); break;
+                case 0x2B: ok = GenericArguments(signature); break;
+                }
+                if (!ok)
+                    return Fail(FormatString("the signature of %s %u names a type it cannot hold", column.what,
+                                             row + 1));
             }
-            if (!whole)
-                return Fail(FormatString("its stand-alone signature %u is not a whole signature", row + 1));
         }
         return true;
     }

@@ -169,6 +169,17 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     persistentManager.SetPathRemap(extraResourcesLogical, extraResources);
 
     InitializeEngine();
+    // The managers the engine reaches without asking whether they exist
+    // (the settings the preload below needs say so themselves): a class list
+    // that does not keep one leaves no player to run.
+    for (const char* manager : {"TagManager", "MonoManager", "TimeManager", "DelayedCallManager"})
+    {
+        if (ClassNameToID(manager) == -1)
+        {
+            PrintToConsole("The build's class list does not keep the %s class, quitting player!\n", manager);
+            return false;
+        }
+    }
 
     std::string error;
     PreloadGlobalManagers(error, kMainDataFile);

@@ -2,8 +2,11 @@
 // the compressed rotation list, the muscle clip blob with its fixed arrays
 // and blob arrays, the binding table and the events) into the build's own
 // AnimationClip, the load check and range after it, its evaluation (curves,
-// channels, generic and humanoid root motion), then writing the clip back
-// and reading that again. Every input must be refused with an error or
+// channels, generic and humanoid root motion), its binding into the
+// animation set of a one-state controller as an animator binds the clips it
+// plays (the muscle indices sized against the clip's curves, the set's clip
+// memories made and evaluated over the bound curves), then writing the clip
+// back and reading that again. Every input must be refused with an error or
 // give a clip that stays inside its data: never a crash, a read outside a
 // buffer, a hang or a huge allocation.
 
@@ -12,6 +15,8 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/ClipSetBindings.h"
+#include "Runtime/Animator/movanta/AnimationSet.h"
 #include "Runtime/Animator/movanta/ClipRuntime.h"
 #include "Runtime/Animator/movanta/HumanClip.h"
 #include "Runtime/Animator/movanta/MuscleClip.h"
@@ -23,6 +28,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClasses.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Tests/Animator/AnimatorSceneSupport.h"
 
 namespace
 {
@@ -92,6 +98,44 @@ void EvaluateMuscleClip(AnimationClip& clip)
     DestroyClipOutput(output, allocator);
     DestroyClipMemory(clipMemory, allocator);
 }
+
+// Binds the clip into the animation set of a controller whose one state
+// plays it, as an animator does, and evaluates the set's clip memory over the
+// curves it bound.
+void BindIntoAnimationSet(AnimationClip& clip)
+{
+    using namespace movanta;
+    using namespace movanta::animation;
+    memory::ChainedAllocator allocator;
+    ControllerConstant* controller = AnimatorSceneTests::SingleClipController(allocator, {"Fuzzed"});
+    AnimationClipVector clips(kMemTempAllocId);
+    clips.push_back(PPtr<AnimationClip>(&clip));
+    ClipSetBindings* set = CreateClipSetBindings(controller, clips, allocator);
+    if (set == nullptr || set->animationSet == nullptr)
+    {
+        DestroyClipSetBindings(set, allocator);
+        return;
+    }
+    AnimationSetClipMemories* memories = CreateAnimationSetClipMemories(*set->animationSet, true, allocator);
+    for (uint32_t i = 0; memories != nullptr && i < set->animationSet->m_ClipCount; ++i)
+    {
+        const AnimationSetClip& bound = set->animationSet->m_Clips[i];
+        if (bound.m_Clip == nullptr || bound.m_Clip->m_Clip.IsNull() || memories->m_Memories[i] == nullptr ||
+            memories->m_Output == nullptr)
+            continue;
+        ClipMemory& clipMemory = *memories->m_Memories[i];
+        for (float time : {bound.m_Clip->m_StartTime, bound.m_Clip->m_StopTime, 0.5f})
+            EvaluateClip(*bound.m_Clip->m_Clip, time, clipMemory, memories->m_Output->m_Values);
+        ClipMuscleInput input;
+        input.m_PreviousTime = 0.25f;
+        input.m_Time = 0.75f;
+        MotionOutput motion;
+        EvaluateClipRootMotion(*bound.m_Clip, input, motion, clipMemory);
+        EvaluateHumanClipPrevious(*bound.m_Clip, input, motion, clipMemory);
+    }
+    DestroyAnimationSetClipMemories(memories, allocator);
+    DestroyClipSetBindings(set, allocator);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -115,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bytes.assign(data, data + size);
     AnimationClip* clip = ReadClip(bytes);
     EvaluateMuscleClip(*clip);
+    BindIntoAnimationSet(*clip);
 
     // What was kept writes and reads back (compressed when it was read so).
     dynamic_array<unsigned char> written(kMemTempAllocId);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <mono/jit/jit.h>
+
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/InitAndCleanup.h"
@@ -51,6 +53,12 @@ inline MonoManager* StartManagedFuzzHost(const char* dataFolder, const std::vect
     InitializeManagerContext();
     RunClassInitialization();
     CreatePersistentManager(2);
+    // A crash or an assertion in the runtime goes on to the fuzzer's own
+    // handlers, which write the input that caused it; the runtime's crash
+    // report skips its debugger.
+    mono_set_signal_chaining(true);
+    mono_set_crash_chaining(true);
+    setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
     if (!InitializeMono(dataFolder))
     {
         std::fprintf(stderr, "the managed runtime did not start\n");

@@ -51,6 +51,13 @@ TEST(AssemblyMetadataCheckTest, AcceptsTheClassLibrariesAndTheBuiltAssemblies)
     }
 }
 
+uint32_t u32At(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, &bytes[at], 4);
+    return value;
+}
+
 TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithItsReason)
 {
     std::string good;
@@ -103,6 +110,20 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
     std::memcpy(&fieldFlags, &good[firstField], 2);
     const uint16_t withData = uint16_t(fieldFlags | 0x0100);
     const std::string methodSignature = good.substr(firstMethod + 10, 2);
+    // A field of a class type: its signature is 0x06 0x12 and a one-byte
+    // coded index, whose low two bits pick the table (3 picks none).
+    const size_t blobHeader = good.find(std::string("#Blob\0", 6), metadata);
+    ASSERT_NE(blobHeader, std::string::npos);
+    const size_t blobs = metadata + u32At(good, blobHeader - 8);
+    size_t classTypeIndex = 0;
+    for (uint32_t row = 0; row < fields && classTypeIndex == 0; ++row)
+    {
+        const size_t blob = blobs + (uint8_t(good[firstField + 6 * row + 4]) | (uint8_t(good[firstField + 6 * row + 5]) << 8));
+        if (good[blob] == 3 && good[blob + 1] == 0x06 && good[blob + 2] == 0x12 && (uint8_t(good[blob + 3]) & 0x80) == 0)
+            classTypeIndex = blob + 3;
+    }
+    ASSERT_NE(classTypeIndex, 0u);
+    const std::string noTable(1, char(uint8_t(good[classTypeIndex]) | 3));
 
     // The code of the first method with a tiny body of 7 to 120 bytes.
     auto u32 = [&good](size_t at) {
@@ -171,6 +192,8 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
          "row 3 of its table 0x02 starts its list (column 5) before the row above"},
         {"a field whose signature is a method's", with(firstField + 4, methodSignature),
          "the signature of field 1 is not a field signature"},
+        {"a field of a type whose coded index names no table", with(classTypeIndex, noTable),
+         "names a type it cannot hold"},
         {"a field that says it has initial data", with(firstField, std::string(reinterpret_cast<const char*>(&withData), 2)),
          "field 1 says it has initial data but has none"},
         {"a branch past the end of its method", withCode(std::string("\x2B\x7F", 2)),
@@ -180,7 +203,7 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         {"a call of a type", withCode(std::string("\x28\x01\x00\x00\x01", 5)),
          "the token 0x01000001 at offset 1 names a table its instruction cannot take"},
         {"a local signature that counts more locals than it holds", with(oneLocal + 2, "\x11"),
-         "is not a whole signature"},
+         "the signature of stand-alone signature"},
         {"cut short", good.substr(0, 200), "optional header is cut short"},
         {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
         {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},

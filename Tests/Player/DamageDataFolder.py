@@ -7,6 +7,8 @@ remove FILE                      the file is gone
 folder FILE                      the file is replaced by an empty folder
 truncate FILE SIZE               the file keeps its first SIZE bytes
 write FILE OFFSET HEX            the bytes at OFFSET become HEX
+replace FILE OLD NEW             the first OLD in the file becomes NEW (text
+                                 of the same length)
 object FILE CLASSID N OFFSET HEX the bytes at OFFSET of the N-th object (from
                                  0) of class CLASSID in the serialized file
                                  become HEX (the file is version 9, as the
@@ -128,6 +130,12 @@ def run(folder, operation, args):
         replace(path, blob[:int(args[1])])
     elif operation == "write":
         patch(path, int(args[1], 0), bytes.fromhex(args[2]))
+    elif operation == "replace":
+        old, new = args[1].encode(), args[2].encode()
+        at = open(path, "rb").read().find(old)
+        if at < 0 or len(old) != len(new):
+            raise SystemExit("%s: no '%s' to replace by text of its length" % (path, args[1]))
+        patch(path, at, new)
     elif operation == "object" or operation == "leaveout":
         class_id, index = int(args[1]), int(args[2])
         records = [r for r in objects_of(open(path, "rb").read()) if r[1] == class_id]

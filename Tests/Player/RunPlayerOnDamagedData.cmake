@@ -31,6 +31,8 @@ set(cases
     "SharedAssetsMissing|LEVELS|remove sharedassets0.assets||0|^The data file 'sharedassets0.assets' is missing: the objects it holds are not loaded$|Internal thread activation error|referenced script on this Behaviour is missing"
     "SharedAssetsDamaged|LEVELS|truncate sharedassets0.assets 10||0|^-> applicationWillTerminate\\(\\)$|Internal thread activation error|referenced script on this Behaviour is missing"
     "LevelFileMissing|LEVELS|remove level0||0|^Level '' \\(1\\) couldn't be loaded because its file 'level0' is missing from the data folder$|has not been added to the build settings"
+    "ClassListLosesTimeManager|QUIT|replace classlist '5 TimeManager' '5 TimeMXnager'||1|^The build's class list does not keep the TimeManager class, quitting player!$|Assertion failed"
+    "ClassListLineDamaged|QUIT|replace classlist '4 Transform' '4 Transfxrm'||1|^The build's class list is damaged, quitting player!$|Assertion failed"
     "SecondSharedAssetsMissing|LEVELS|remove sharedassets1.assets||0|^The data file 'sharedassets1.assets' is missing: the objects it holds are not loaded$|Internal thread activation error"
     "BuiltinResourcesMissing|GAME|remove 'ardyn default resources'|BUNDLE|0|^The data file 'Library/ardyn default resources' is missing: the objects it holds are not loaded$&&^The resource Internal-ErrorShader.shader could not be loaded from the resource file!$|No mainData file"
     "ResourcesTruncated|GAME|truncate resources.assets 100||0|^Failed to read file '.*/resources.assets' because it is corrupted.$|Exception"
