@@ -117,6 +117,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/SubstanceArchive.h"
+#include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
@@ -244,6 +245,7 @@ const EngineClass kEngineClasses[] = {
     ENGINE_CLASS(SpriteRenderer),
     ENGINE_CLASS(SubstanceArchive),
     ENGINE_CLASS(TagManager),
+    ENGINE_CLASS(Terrain),
     ENGINE_CLASS(TerrainCollider),
     ENGINE_CLASS(TerrainData),
     ENGINE_CLASS(TextAsset),

@@ -238,7 +238,8 @@ bool NavMeshDynamicConnections::Rebuild(dtNavMesh& mesh, Slot& state)
 dtPolyRef NavMeshDynamicConnections::Add(dtNavMesh& mesh, const dtNavMeshQuery& query, const float* start,
                                          const float* end, uint32_t userID, bool bidirectional, unsigned area)
 {
-    if (area >= 64)
+    // No walkable mask holds an area of 32 or more (its polygon's flags are 0).
+    if (area >= 32)
         return 0;
     int tx = 0, ty = 0;
     mesh.calcTileLoc(start, &tx, &ty);

@@ -42,7 +42,8 @@ public:
     // The reference of a new connection from start to end, or 0 when start
     // lies in no tile, either point is farther than the start tile's
     // walkable radius (across) or climb (up or down) from the mesh, the end
-    // lies beyond the start tile's neighbours or the tile has no room.
+    // lies beyond the start tile's neighbours, the tile has no room or the
+    // area is not one of the 32.
     dtPolyRef Add(dtNavMesh& mesh, const dtNavMeshQuery& query, const float* start, const float* end,
                   uint32_t userID, bool bidirectional, unsigned area);
     void Remove(dtNavMesh& mesh, dtPolyRef reference);

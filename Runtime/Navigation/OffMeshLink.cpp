@@ -1,5 +1,7 @@
 #include "Runtime/Navigation/OffMeshLink.h"
 
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Navigation/NavMeshDynamicConnections.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
@@ -11,6 +13,7 @@ namespace
 {
 // "Not Walkable": no connection is ever made on it.
 const uint32_t kNotWalkableLayer = 1;
+const uint32_t kLayerCount = 32;
 } // namespace
 
 OffMeshLink::OffMeshLink(MemoryLabel label, ObjectCreationMode mode)
@@ -111,6 +114,15 @@ void OffMeshLink::AddRuntimeConnection()
     Transform* start = GetStart();
     Transform* end = GetEnd();
     NavMeshSettings* settings = GetNavMeshSettings();
+    if (m_NavMeshLayer >= kLayerCount && m_RuntimeConnection == 0 && m_Activated)
+    {
+        ErrorStringWithContext(FormatString("OffMeshLink: navigation layer %u does not exist (the layers are 0 to 31); "
+                                            "the link gets no connection",
+                                            m_NavMeshLayer)
+                                   .c_str(),
+                               GetInstanceID());
+        return;
+    }
     if (m_RuntimeConnection != 0 || !m_Activated || start == nullptr || end == nullptr ||
         m_NavMeshLayer == kNotWalkableLayer || settings == nullptr || settings->GetNavMesh() == nullptr)
         return;

@@ -109,6 +109,7 @@ enum : int
     ConfigurableJoint = 153,
     TerrainCollider = 154,
     TerrainData = 156,
+    Terrain = 209,
     WebCamTexture = 158,
     InteractiveCloth = 160,
     ClothRenderer = 161,

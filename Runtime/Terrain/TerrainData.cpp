@@ -3,6 +3,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/Tree.h"
@@ -93,4 +94,5 @@ void RegisterTerrainClasses()
     TerrainData::RegisterKeptClass();
     Tree::RegisterKeptClass();
     TerrainCollider::RegisterKeptClass();
+    Terrain::RegisterKeptClass();
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Navigation/NavigationTestEnvironment.h"
+#include "Tests/Support/EngineLogCapture.h"
 
 namespace NavigationTests
 {
@@ -87,12 +88,14 @@ TEST_F(OffMeshLinkTest, ARunTimeLinkIsAddedOnlyWhenActivatedOnAWalkableLayerAndW
         uint32_t layer;
         float endHeight;
         bool connected;
-    } cases[] = {{true, 0, 0.0f, true}, {false, 0, 0.0f, false}, {true, 1, 0.0f, false}, {true, 0, 2.0f, false},
-                 {true, 3, 0.0f, true}};
+    } cases[] = {{true, 0, 0.0f, true},  {false, 0, 0.0f, false}, {true, 1, 0.0f, false}, {true, 0, 2.0f, false},
+                 {true, 3, 0.0f, true},  {true, 31, 0.0f, true},  {true, 32, 0.0f, false}, {true, 40, 0.0f, false}};
     for (const auto& c : cases)
     {
+        EngineLogCapture log;
         OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, c.endHeight, 10), c.activated, c.layer);
         Frame(0.05f);
+        EXPECT_EQ(log.Count("does not exist (the layers are 0 to 31)") > 0, c.layer >= 32) << c.layer;
         EXPECT_EQ(link.GetRuntimeConnection() != 0, c.connected)
             << c.activated << " layer " << c.layer << " end " << c.endHeight;
         link.SetEnabled(false);

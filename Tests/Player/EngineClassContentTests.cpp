@@ -129,6 +129,14 @@ TEST_F(EngineClassContentTest, AValueTheClassDoesNotAcceptIsRefusedNamingTheFile
          "Content: Scene.json: c: m_Vertices (UIRenderer) holds 3 vertices; a UI renderer draws quads of four"},
         {R"({"id": "c", "class": "WheelCollider", "fields": {"m_Radius": -1}})",
          "Content: Scene.json: c: m_Radius (WheelCollider) is -1; it is at least 0"},
+        {R"({"id": "c", "class": "Terrain", "fields": {"m_HeightmapPixelError": 0.5}})",
+         "Content: Scene.json: c: m_HeightmapPixelError (Terrain) is 0.5; it lies in 1 to 200"},
+        {R"({"id": "c", "class": "Terrain", "fields": {"m_DetailObjectDensity": 2}})",
+         "Content: Scene.json: c: m_DetailObjectDensity (Terrain) is 2; it lies in 0 to 1"},
+        {R"({"id": "c", "class": "Terrain", "fields": {"m_TerrainDat": "ground"}})",
+         "Content: Scene.json: c: Terrain has no field 'm_TerrainDat'"},
+        {R"({"id": "c", "class": "OffMeshLink", "fields": {"m_NavMeshLayer": 40}})",
+         "Content: Scene.json: c: m_NavMeshLayer (OffMeshLink) is 40; it lies in 0 to 31"},
     };
     for (const auto& c : cases)
     {

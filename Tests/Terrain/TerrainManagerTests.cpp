@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <list>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -81,6 +84,36 @@ protected:
     std::vector<PlacedTerrain*> m_Placed;
     std::list<RegisteredShader> m_Shaders;
 };
+
+// A terrain component is one of the manager's placed terrains, with its data
+// and game object, while it is enabled, and leaves the list when disabled or
+// destroyed.
+TEST_F(TerrainManagerTest, ATerrainComponentIsAPlacedTerrainWhileItIsEnabled)
+{
+    auto placed = [this](const Terrain& terrain) {
+        const std::vector<PlacedTerrain*>& list = Manager().GetPlacedTerrains();
+        return std::count(list.begin(), list.end(), &terrain.GetPlacedTerrain());
+    };
+    TerrainData& data = MakeTerrainData();
+    Ardyn::GameObject& object = Make("ground", Vector3f(5, 0, 5), "Terrain", static_cast<const char*>(nullptr));
+    Terrain& terrain = Get<Terrain>(object);
+    terrain.SetTerrainData(PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()));
+    EXPECT_EQ(placed(terrain), 1);
+    EXPECT_EQ(Manager().GetCurrentTerrain(), &terrain.GetPlacedTerrain());
+    EXPECT_EQ(terrain.GetPlacedTerrain().gameObject, &object);
+    EXPECT_EQ(terrain.GetPlacedTerrain().terrainData.GetInstanceID(), data.GetInstanceID());
+    EXPECT_EQ(terrain.GetPlacedTerrain().GetPosition().x, 5.0f);
+
+    terrain.SetEnabled(false);
+    EXPECT_EQ(placed(terrain), 0);
+    EXPECT_EQ(Manager().GetCurrentTerrain(), nullptr);
+    terrain.SetEnabled(true);
+    EXPECT_EQ(placed(terrain), 1);
+
+    const size_t before = Manager().GetPlacedTerrains().size();
+    DestroyObjectImmediate(&object);
+    EXPECT_EQ(Manager().GetPlacedTerrains().size(), before - 1);
+}
 
 TEST_F(TerrainManagerTest, WithoutTerrainsPreparingOnlyEmptiesTheVisibleList)
 {

@@ -118,6 +118,16 @@ const ValueRange kRanges[] = {
     {"NavMeshObstacle", "m_Radius", 0, kNoLimit},
     {"NavMeshObstacle", "m_Height", 0, kNoLimit},
     {"NavMeshObstacle", "m_MoveThreshold", 0, kNoLimit},
+    {"OffMeshLink", "m_NavMeshLayer", 0, 31},
+
+    {"Terrain", "m_TreeDistance", 0, kNoLimit},
+    {"Terrain", "m_TreeBillboardDistance", 0, kNoLimit},
+    {"Terrain", "m_TreeCrossFadeLength", 0, kNoLimit},
+    {"Terrain", "m_DetailObjectDistance", 0, kNoLimit},
+    {"Terrain", "m_DetailObjectDensity", 0, 1},
+    {"Terrain", "m_HeightmapPixelError", 1, 200},
+    {"Terrain", "m_HeightmapMaximumLOD", 0, 8},
+    {"Terrain", "m_BasemapDistance", 0, kNoLimit},
 };
 
 // Two fields of which the first may not exceed the second.

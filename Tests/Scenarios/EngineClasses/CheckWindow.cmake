@@ -7,3 +7,5 @@ endif()
 expect_no_line("${out}" "headless")
 expect_no_line("${out}" "\\(Filename: ")
 expect_pixels(${WORK}/window.png 3 50,100=255,64,64 150,100=0,0,128 50,20=0,0,128)
+# The terrain with its trees, as headless (NavCheck.cmake's picture).
+expect_regions(${WORK}/window.png 128,192,255 dark:112,0,200,20 lit:112,50,200,80 runs:34,110,200=4)

@@ -32,3 +32,12 @@ message("nav arrived at ${x} ${y} ${z}, the terrain's ground there ${ground}")
 if(off)
     message(FATAL_ERROR "the agent stands at height ${y}, the terrain's ground is at ${ground}")
 endif()
+
+# The terrain's own camera draws into the top right of the screen (x 110 to
+# 200, y 0 to 90 of the picture) over a sky of (128, 192, 255): the sky
+# above, the hills below it, and four trees standing up from them into the
+# sky along row 34.
+function(expect_terrain_picture file)
+    expect_regions(${file} 128,192,255 dark:112,0,200,20 lit:112,50,200,80 runs:34,110,200=4)
+endfunction()
+expect_terrain_picture(${WORK}/lit.png)
