@@ -67,7 +67,7 @@ endfunction()
 # keeps gcc 12's false array-bounds warnings about inlined string copies out
 # of test code). The engine's libraries the tests link keep the build's own
 # optimisation.
-option(ARDYN_UNITY_TESTS "Compile the test programs' files in units of several" OFF)
+option(ARDYN_UNITY_TESTS "Compile the test programs' files in units of several" ON)
 set(ARDYN_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
 function(ardyn_test_compile_settings target)
     if(NOT TARGET ardyn_test_pch)
@@ -85,14 +85,17 @@ function(ardyn_test_compile_settings target)
     endif()
     target_compile_options(${target} PRIVATE ${ARDYN_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM ardyn_test_pch)
-    # With ARDYN_UNITY_TESTS the test files compile in units of up to eight:
-    # the engine headers each includes are parsed once a unit instead of once
-    # a file, which more than halves a suite's compile time. It is off until
-    # the names test files keep to themselves (in their anonymous namespaces)
-    # differ from their unit neighbours': some twenty files still share
-    # helper names such as kSize, Vertex or Fixture.
+    # The test files compile in units of up to eight: the engine headers each
+    # includes are parsed once a unit instead of once a file, which more than
+    # halves a suite's compile time. So the names a test file keeps to itself
+    # (in its anonymous namespace, or brought in by a using-directive) must
+    # differ from its suite neighbours'; -DARDYN_UNITY_TESTS=OFF compiles
+    # file by file.
+    # In a unit the files are included ones, which gcc takes for headers: it
+    # would warn about every fixture in an anonymous namespace.
     if(ARDYN_UNITY_TESTS)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
