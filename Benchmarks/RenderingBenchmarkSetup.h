@@ -41,7 +41,12 @@ inline void StopDevice()
 
 inline std::string ContentShader(const char* file)
 {
-    std::ifstream in(std::string(ARDYN_CONTENT_FOLDER) + "/Shaders/" + file, std::ios::binary);
+    // Appended rather than concatenated: gcc 12 takes the inlined
+    // concatenation for a copy past the string's end.
+    std::string path = ARDYN_CONTENT_FOLDER;
+    path += "/Shaders/";
+    path += file;
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

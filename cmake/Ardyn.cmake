@@ -20,6 +20,45 @@ function(ardyn_library name dir)
     endif()
 endfunction()
 
+# How the engine's own code compiles: against one precompiled header of the
+# standard headers its files include most (parsing them was most of an engine
+# file's compile time), made once and reused by every library and program of
+# the engine, its tools and the benchmarks under the given folders. It holds
+# standard headers only, so that its text is the same in every checkout and a
+# compiler cache shares it, and every file made with it, between checkouts.
+# C files compile without it.
+function(ardyn_use_engine_precompiled_header)
+    if(NOT TARGET ardyn_engine_pch)
+        set(source ${PROJECT_BINARY_DIR}/ardyn_engine_pch.cpp)
+        if(NOT EXISTS ${source})
+            file(WRITE ${source} "// The precompiled header of the engine's code is made with this unit.\n")
+        endif()
+        add_library(ardyn_engine_pch OBJECT ${source})
+        target_precompile_headers(ardyn_engine_pch PRIVATE
+            <algorithm> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+            <limits> <map> <memory> <mutex> <set> <string> <utility> <vector>)
+    endif()
+    foreach(dir ${ARGN})
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target ${targets})
+            get_target_property(type ${target} TYPE)
+            if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+                continue()
+            endif()
+            target_precompile_headers(${target} REUSE_FROM ardyn_engine_pch)
+            get_target_property(sources ${target} SOURCES)
+            list(FILTER sources INCLUDE REGEX "\\.c$")
+            if(sources)
+                set_source_files_properties(${sources} DIRECTORY ${dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endforeach()
+        get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        if(subdirs)
+            ardyn_use_engine_precompiled_header(${subdirs})
+        endif()
+    endforeach()
+endfunction()
+
 # How every test program compiles: against one precompiled header of
 # GoogleTest, GoogleMock and the standard headers the tests use most (parsing
 # them was a large part of a test file's compile time), built once by the
@@ -28,7 +67,7 @@ endfunction()
 # keeps gcc 12's false array-bounds warnings about inlined string copies out
 # of test code). The engine's libraries the tests link keep the build's own
 # optimisation.
-option(ARDYN_UNITY_TESTS "Compile the test programs' files in units of several" OFF)
+option(ARDYN_UNITY_TESTS "Compile the test programs' files in units of several" ON)
 set(ARDYN_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
 function(ardyn_test_compile_settings target)
     if(NOT TARGET ardyn_test_pch)
@@ -46,14 +85,17 @@ function(ardyn_test_compile_settings target)
     endif()
     target_compile_options(${target} PRIVATE ${ARDYN_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM ardyn_test_pch)
-    # With ARDYN_UNITY_TESTS the test files compile in units of up to eight:
-    # the engine headers each includes are parsed once a unit instead of once
-    # a file, which more than halves a suite's compile time. It is off until
-    # the names test files keep to themselves (in their anonymous namespaces)
-    # differ from their unit neighbours': some twenty files still share
-    # helper names such as kSize, Vertex or Fixture.
+    # The test files compile in units of up to eight: the engine headers each
+    # includes are parsed once a unit instead of once a file, which more than
+    # halves a suite's compile time. So the names a test file keeps to itself
+    # (in its anonymous namespace, or brought in by a using-directive) must
+    # differ from its suite neighbours'; -DARDYN_UNITY_TESTS=OFF compiles
+    # file by file.
+    # In a unit the files are included ones, which gcc takes for headers: it
+    # would warn about every fixture in an anonymous namespace.
     if(ARDYN_UNITY_TESTS)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 

@@ -24,9 +24,9 @@ public:
     static void InitializeClass();
     void OnLoaded(int mode) override;
 
-    void SetSharedMesh(PPtr<Mesh> mesh);
+    void SetSharedMesh(PPtr<::Mesh> mesh);
     // The stored reference, unresolved.
-    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    PPtr<::Mesh> GetSharedMesh() const { return m_Mesh; }
     // Gives the renderer the filter's reference when its own differs.
     void AssignMeshToRenderer();
 
@@ -34,7 +34,7 @@ protected:
     ~MeshFilter() override;
 
 private:
-    PPtr<Mesh> m_Mesh;
+    PPtr<::Mesh> m_Mesh;
 };
 
 // Passes a filter's mesh reference to the renderer of its game object;

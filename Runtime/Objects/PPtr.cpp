@@ -39,3 +39,11 @@ Object* PPtrWord::Resolve(uintptr_t& word, int classID)
         word = reinterpret_cast<uintptr_t>(object);
     return object;
 }
+
+std::string PPtrTypeString(const char* className)
+{
+    std::string name = "PPtr<";
+    name += className;
+    name += '>';
+    return name;
+}

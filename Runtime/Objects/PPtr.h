@@ -32,6 +32,10 @@ inline int GetInstanceID(uintptr_t word)
 Object* Resolve(uintptr_t& word, int classID);
 } // namespace PPtrWord
 
+// "PPtr<className>". Made out of line: inlined into every user of a PPtr,
+// gcc 12 takes the concatenation for a copy past the string's end.
+std::string PPtrTypeString(const char* className);
+
 // A reference to an engine object of class T. Resolved on first use and then
 // a plain pointer: nothing re-validates it when the object goes away; owners
 // clear their references in their own operations.
@@ -64,7 +68,7 @@ public:
     // "PPtr<ClassName>", built once.
     static const char* GetTypeString()
     {
-        static const std::string name = std::string("PPtr<") + T::GetClassStringStatic() + ">";
+        static const std::string name = PPtrTypeString(T::GetClassStringStatic());
         return name.c_str();
     }
 

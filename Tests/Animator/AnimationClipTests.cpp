@@ -26,7 +26,7 @@ AnimationClip* NewClip(const char* name = "Clip")
     return clip;
 }
 
-AnimationCurve Line(float t0, float v0, float t1, float v1)
+AnimationCurve LinearCurve(float t0, float v0, float t1, float v1)
 {
     AnimationCurve curve;
     curve.AddKey(Keyframe(t0, v0));
@@ -81,7 +81,7 @@ TEST(AnimationClip, RangeFollowsCurvesReferenceCurvesAndEvents)
     EXPECT_EQ(clip->GetRange().second, 1.0f + 1.0f / 30.0f);
 
     clip->ClearCurves();
-    const AnimationCurve line = Line(0.5f, 0, 2, 1);
+    const AnimationCurve line = LinearCurve(0.5f, 0, 2, 1);
     clip->SetCurve("", ClassID::SpriteRenderer, PPtr<MonoScript>(), "m_Enabled", &line);
     EXPECT_EQ(clip->GetRange(), std::make_pair(0.5f, 2.0f));
     clip->AddEvent(Event(5.0f, "Late"));
@@ -131,7 +131,7 @@ TEST(AnimationClip, SetCurveRefusesNonLegacyClipsAndClassesOutsideTheEngine)
         clip->AddUser(user.Links());
         MessageLog().clear();
         EngineLogCapture log;
-        const AnimationCurve line = Line(0, 0, 1, 1);
+        const AnimationCurve line = LinearCurve(0, 0, 1, 1);
         clip->SetCurve("Body", c.classID, PPtr<MonoScript>(), "m_Enabled", &line);
         EXPECT_EQ(log.Count(c.error), 1);
         EXPECT_TRUE(clip->GetFloatCurves().empty());
@@ -150,8 +150,8 @@ TEST(AnimationClip, FloatCurvesAreOnePerClassPathAttributeAndScript)
     clip->AddUser(user.Links());
     MessageLog().clear();
 
-    const AnimationCurve first = Line(0, 0, 1, 1);
-    const AnimationCurve second = Line(0, 5, 3, 6);
+    const AnimationCurve first = LinearCurve(0, 0, 1, 1);
+    const AnimationCurve second = LinearCurve(0, 5, 3, 6);
     const PPtr<MonoScript> script = PPtr<MonoScript>::FromInstanceID(4242);
     clip->SetCurve("Body", ClassID::SpriteRenderer, PPtr<MonoScript>(), "m_Enabled", &first);
     // A legacy clip drops its animator data with any curve change.
@@ -177,7 +177,7 @@ TEST(AnimationClip, FloatCurvesAreOnePerClassPathAttributeAndScript)
 TEST(AnimationClip, TransformCurvesAreFilledComponentByComponent)
 {
     AnimationClip* clip = NewClip();
-    const AnimationCurve line = Line(0, 0.5f, 1, 1);
+    const AnimationCurve line = LinearCurve(0, 0.5f, 1, 1);
     clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "localRotation.w", &line);
     clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "m_LocalRotation.x", &line);
     ASSERT_EQ(clip->GetRotationCurves().size(), 1u);
@@ -201,7 +201,7 @@ TEST(AnimationClip, TransformCurvesAreFilledComponentByComponent)
 TEST(AnimationClip, QuaternionContinuityKeepsTimesAndTellsNoUser)
 {
     AnimationClip* clip = NewClip();
-    const AnimationCurve up = Line(0, 1, 2, -1);
+    const AnimationCurve up = LinearCurve(0, 1, 2, -1);
     clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "m_LocalRotation.w", &up);
     RecordingUser user;
     clip->AddUser(user.Links());
@@ -221,7 +221,7 @@ TEST(AnimationClip, QuaternionContinuityKeepsTimesAndTellsNoUser)
 AnimationClip* RichClip(const char* name)
 {
     AnimationClip* clip = NewClip(name);
-    const AnimationCurve line = Line(0, 0, 1.5f, 2);
+    const AnimationCurve line = LinearCurve(0, 0, 1.5f, 2);
     clip->SetCurve("Body", ClassID::SpriteRenderer, PPtr<MonoScript>(), "m_Enabled", &line);
     clip->SetCurve("Arm", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.y", &line);
     clip->SetCurve("Arm", ClassID::Transform, PPtr<MonoScript>(), "m_LocalScale.z", &line);

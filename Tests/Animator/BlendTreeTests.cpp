@@ -22,7 +22,7 @@ BlendTreeNodeConstant* Leaf(memory::Allocator& allocator, uint32_t clipID, float
 // A root over n leaves (clip IDs 1..n), one-dimensional on parameter 1000
 // at the thresholds, or simple directional over the positions.
 BlendTreeConstant* Tree(memory::Allocator& allocator, uint32_t blendType, std::vector<float> thresholds,
-                        std::vector<Vector2f> positions = {}, std::vector<float> durations = {})
+                        std::vector<movanta::animation::Vector2f> positions = {}, std::vector<float> durations = {})
 {
     const uint32_t n = uint32_t(blendType == 0 ? thresholds.size() : positions.size());
     BlendTreeConstant* tree = memory::NewBlob<BlendTreeConstant>(allocator);
@@ -48,7 +48,7 @@ BlendTreeConstant* Tree(memory::Allocator& allocator, uint32_t blendType, std::v
     else
     {
         Blend2dDataConstant* data = memory::NewBlob<Blend2dDataConstant>(allocator);
-        Vector2f* p = memory::NewBlobArray<Vector2f>(allocator, n);
+        movanta::animation::Vector2f* p = memory::NewBlobArray<movanta::animation::Vector2f>(allocator, n);
         std::copy(positions.begin(), positions.end(), p);
         data->m_ChildPositionCount = n;
         data->m_ChildPositionArray.Set(p);

@@ -12,12 +12,12 @@ using namespace movanta::math;
 
 namespace
 {
-float4 YawQ(float radians)
+float4 HumanYaw(float radians)
 {
     return float4(0, std::sin(radians / 2), 0, std::cos(radians / 2));
 }
 
-xform At(float x, float y, float z, const float4& q = float4(0, 0, 0, 1))
+xform XformAt(float x, float y, float z, const float4& q = float4(0, 0, 0, 1))
 {
     xform r;
     r.t = float4(x, y, z, 0);
@@ -110,25 +110,25 @@ void ExpectSameX(const xform& a, const xform& b, float tolerance, const char* wh
 
 TEST(HumanClip, WithoutMotionCurvesTheFrameIsTheBodysYawAndPosition)
 {
-    const float4 tilt = Normalize(QuatMul(YawQ(0.5f), float4(0.2f, 0, 0, 1)));
+    const float4 tilt = Normalize(QuatMul(HumanYaw(0.5f), float4(0.2f, 0, 0, 1)));
     Frame a, b;
-    a.body = At(0, 1, 0, tilt);
-    b.body = At(2, 1, 0, tilt);
+    a.body = XformAt(0, 1, 0, tilt);
+    b.body = XformAt(2, 1, 0, tilt);
     HumanClip clip(a, b, true);
     clip.constant->m_Level = 0.25f;
     const HumanClip::Result r = clip.Evaluate(0.25f, 0.5f);
-    ExpectSameX(At(1, 1.25f, 0, YawQ(0.5f)), r.motion.m_MotionX, 1e-5f, "frame");
+    ExpectSameX(XformAt(1, 1.25f, 0, HumanYaw(0.5f)), r.motion.m_MotionX, 1e-5f, "frame");
     // The body keeps its tilt and its height relative to the frame.
-    ExpectSameX(At(0, -0.25f, 0, Normalize(float4(0.2f, 0, 0, 1))), r.pose.m_RootX, 1e-5f, "body");
+    ExpectSameX(XformAt(0, -0.25f, 0, Normalize(float4(0.2f, 0, 0, 1))), r.pose.m_RootX, 1e-5f, "body");
     EXPECT_NEAR(0.5f, Length3(r.motion.m_DX.t), 1e-5f);
 }
 
 TEST(HumanClip, HeightFromFeetBakesTheLowerFoot)
 {
     Frame a;
-    a.body = At(0, 1, 0);
-    a.left = At(0, -0.9f, 0);
-    a.right = At(0, -0.7f, 0);
+    a.body = XformAt(0, 1, 0);
+    a.left = XformAt(0, -0.9f, 0);
+    a.right = XformAt(0, -0.7f, 0);
     HumanClip clip(a, a, true);
     clip.constant->m_HeightFromFeet = true;
     EXPECT_NEAR(0.1f, clip.Evaluate(0.2f, 0.4f).motion.m_MotionX.t.y, 1e-6f);
@@ -139,15 +139,15 @@ TEST(HumanClip, HeightFromFeetBakesTheLowerFoot)
 TEST(HumanClip, LoopPoseCorrectionGrowsWithTheCyclePosition)
 {
     Frame a;
-    a.body = At(0, 1, 0);
+    a.body = XformAt(0, 1, 0);
     a.muscle = 0.2f;
     HumanClip clip(a, a, true);
     clip.constant->m_LoopBlend = true;
     clip.constant->m_LoopBlendPositionY = true;
     // The stop body sits 0.2 above the start; the frame's height is frozen.
-    clip.constant->m_DeltaPose.m_RootX = At(0, -0.2f, 0);
+    clip.constant->m_DeltaPose.m_RootX = XformAt(0, -0.2f, 0);
     clip.constant->m_DeltaPose.m_DoFArray[3] = 0.5f;
-    clip.constant->m_DeltaPose.m_GoalArray[0].m_X = At(0.1f, 0, 0);
+    clip.constant->m_DeltaPose.m_GoalArray[0].m_X = XformAt(0.1f, 0, 0);
 
     const HumanClip::Result start = clip.Evaluate(0, 0);
     clip.constant->m_LoopBlend = false;
@@ -172,9 +172,9 @@ TEST(HumanClip, MotionCurvesKeepTheirWholeTurnAndIgnoreTheBake)
 {
     const float4 tilt(std::sin(0.1f), 0, 0, std::cos(0.1f));
     Frame a, b;
-    a.body = At(0, 1, 0);
-    b.body = At(1, 1, 0);
-    b.motion = At(1, 0.5f, 0, tilt);
+    a.body = XformAt(0, 1, 0);
+    b.body = XformAt(1, 1, 0);
+    b.motion = XformAt(1, 0.5f, 0, tilt);
     HumanClip clip(a, b, true, true);
     clip.constant->m_Level = 3;
     clip.constant->m_OrientationOffsetY = 90;
@@ -190,10 +190,10 @@ TEST(HumanClip, MotionCurvesKeepTheirWholeTurnAndIgnoreTheBake)
 TEST(HumanClip, MirroringTheDeltaNotTheFrame)
 {
     Frame a, b;
-    a.body = At(0, 1, 0);
-    b.body = At(1, 1, 0.5f, YawQ(0.6f));
-    a.left = b.left = At(0.2f, -1, 0);
-    a.right = b.right = At(-0.2f, -1, 0);
+    a.body = XformAt(0, 1, 0);
+    b.body = XformAt(1, 1, 0.5f, HumanYaw(0.6f));
+    a.left = b.left = XformAt(0.2f, -1, 0);
+    a.right = b.right = XformAt(-0.2f, -1, 0);
     HumanClip clip(a, b, true);
     const HumanClip::Result plain = clip.Evaluate(0.2f, 0.6f);
     const HumanClip::Result mirrored = clip.Evaluate(0.2f, 0.6f, true);

@@ -13,7 +13,7 @@ using namespace movanta::skeleton;
 
 namespace
 {
-float4 AxisAngle(int axis, float angle)
+float4 JointAxisAngle(int axis, float angle)
 {
     float4 q(0, 0, 0, std::cos(angle / 2));
     q[axis] = std::sin(angle / 2);
@@ -86,13 +86,13 @@ TEST(JointAxes, EulerJointsSetRadiansAndReadByTheLimits)
     // A quarter turn about y takes the special cases: no z, x carries the rest.
     for (float sign : {1.0f, -1.0f})
     {
-        const float4 q = QuatMul(QuatMul(AxisAngle(2, 0.4f), AxisAngle(1, sign * 1.5707964f)), AxisAngle(0, 0.3f));
+        const float4 q = QuatMul(QuatMul(JointAxisAngle(2, 0.4f), JointAxisAngle(1, sign * 1.5707964f)), JointAxisAngle(0, 0.3f));
         unit.pose->m_X[1].q = q;
         float4 euler;
         NodeRotationToDoF(euler, *unit.skeleton, *unit.pose, 1);
         EXPECT_EQ(0.0f, euler.z) << sign;
         EXPECT_NEAR(sign * 1.5707964f, euler.y, 1e-6f) << sign;
-        ExpectSameRotation(q, QuatMul(AxisAngle(1, euler.y), AxisAngle(0, euler.x)), 1e-5f, "rebuilt");
+        ExpectSameRotation(q, QuatMul(JointAxisAngle(1, euler.y), JointAxisAngle(0, euler.x)), 1e-5f, "rebuilt");
     }
 }
 
@@ -156,7 +156,7 @@ struct Limb
         global = MakeSkeletonPose(*skeleton, allocator);
         local->m_X[2].t = float4(middleLength, 0, 0, 0);
         local->m_X[3].t = float4(1, 0, 0, 0);
-        local->m_X[2].q = AxisAngle(2, bend);
+        local->m_X[2].q = JointAxisAngle(2, bend);
         SkeletonLocalToGlobal(*skeleton, *local, *global);
     }
     float4 End()
@@ -230,17 +230,17 @@ TEST(LimbIK, AlignNodeAxisTurnsTheBoneOntoTheTargetsBone)
 {
     Limb limb(0);
     limb.skeleton->m_AxesArray[1].m_PostQ = Normalize(float4(0.2f, 0, 0.3f, 1));
-    const float4 start = AxisAngle(1, 0.3f);
+    const float4 start = JointAxisAngle(1, 0.3f);
     const float4 post = limb.skeleton->m_AxesArray[1].m_PostQ;
     // The bone turned by a half turn about an axis across it points backwards.
-    const float4 opposite = QuatMul(QuatMul(start, post), QuatMul(AxisAngle(1, 3.14159265f), Conjugate(post)));
+    const float4 opposite = QuatMul(QuatMul(start, post), QuatMul(JointAxisAngle(1, 3.14159265f), Conjugate(post)));
     struct Case
     {
         int node;
         float4 target;
         bool changes;
     };
-    for (const Case& c : {Case{0, AxisAngle(2, 1), false}, Case{2, start, false}, Case{2, AxisAngle(2, 1), true},
+    for (const Case& c : {Case{0, JointAxisAngle(2, 1), false}, Case{2, start, false}, Case{2, JointAxisAngle(2, 1), true},
                           Case{2, opposite, false}})
     {
         float4 rotation = start;

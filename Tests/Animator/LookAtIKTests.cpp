@@ -29,7 +29,7 @@ enum
     kLeftHandGoal = 2,
 };
 
-float4 AxisAngle(int axis, float angle)
+float4 LookAtAxisAngle(int axis, float angle)
 {
     float4 q(0, 0, 0, std::cos(angle * 0.5f));
     q[axis] = std::sin(angle * 0.5f);
@@ -230,7 +230,7 @@ TEST(LookAtIK, AGoalRotationAloneTurnsTheHandAndHandsItsTwistToTheForearm)
     Posed posed(fixture);
     const int hand = fixture.Node(kLeftHand);
     // The hand's frame twisted by 0.5 rad about its own x axis.
-    const float4 wanted = Normalize(QuatMul(posed.global->m_X[hand].q, AxisAngle(0, 0.5f)));
+    const float4 wanted = Normalize(QuatMul(posed.global->m_X[hand].q, LookAtAxisAngle(0, 0.5f)));
     HumanGoal& goal = posed.pose.m_GoalArray[kLeftHandGoal];
     goal.m_X.q = wanted;
     goal.m_X.t = float4(3, 3, 3, 0);

@@ -25,7 +25,7 @@ human::HumanPoseMask FullMask()
     return mask;
 }
 
-MotionOutput Motion(float tx, const float4& q, float gravity)
+MotionOutput MotionOutputOf(float tx, const float4& q, float gravity)
 {
     MotionOutput m;
     for (xform* x : {&m.m_DX, &m.m_MotionX, &m.m_MotionStartX, &m.m_MotionStopX, &m.m_PrevRootX, &m.m_PrevLeftFootX,
@@ -43,7 +43,7 @@ const float4 kTurn = Normalize(float4(0, 0.38268343f, 0, 0.92387953f));
 
 TEST(MotionOutput, LeafBlendFillsMissingWeightWithTheIdentity)
 {
-    const MotionOutput a = Motion(2, kTurn, 1);
+    const MotionOutput a = MotionOutputOf(2, kTurn, 1);
     const MotionOutput* motions[] = {&a};
     const float weights[] = {0.25f};
     MotionOutput out;
@@ -56,7 +56,7 @@ TEST(MotionOutput, LeafBlendFillsMissingWeightWithTheIdentity)
     ExpectNear(float4(0, 0, 0, 0), out.m_PrevRootX.q, 0, "previous");
 
     // Weights summing to 1 mix in no identity; q and -q blend to q.
-    const MotionOutput b = Motion(0, kTurn * -1.0f, 0);
+    const MotionOutput b = MotionOutputOf(0, kTurn * -1.0f, 0);
     const MotionOutput* pair[] = {&a, &b};
     const float halves[] = {0.5f, 0.5f};
     MotionOutputBlend(out, pair, halves, 2, true, false, FullMask());
@@ -73,7 +73,7 @@ TEST(MotionOutput, LeafBlendFillsMissingWeightWithTheIdentity)
 
 TEST(MotionOutput, HumanoidMasksSelectTheDeltaAndThePreviousFeet)
 {
-    const MotionOutput a = Motion(1, kTurn, 1);
+    const MotionOutput a = MotionOutputOf(1, kTurn, 1);
     const MotionOutput* motions[] = {&a};
     const float weights[] = {0.5f};
     struct Case
@@ -103,9 +103,9 @@ TEST(MotionOutput, HumanoidMasksSelectTheDeltaAndThePreviousFeet)
 
 TEST(MotionOutput, OverrideAndAdditiveLayerBlends)
 {
-    MotionOutput destination = Motion(1, float4(0, 0, 0, 1), 0.2f);
+    MotionOutput destination = MotionOutputOf(1, float4(0, 0, 0, 1), 0.2f);
     destination.m_DX.s = float4(-2, 1, 1, 1);
-    MotionOutput source = Motion(3, kTurn, 0.6f);
+    MotionOutput source = MotionOutputOf(3, kTurn, 0.6f);
     source.m_DX.s = float4(4, -1, 1, 1);
 
     MotionOutput out = destination;

@@ -26,7 +26,7 @@ namespace CameraTests
 {
 namespace
 {
-const int kSize = 64;
+const int kFilterSize = 64;
 
 // Takes every fixed-function pass, so shaders parse, and keeps the
 // immediate-mode quads drawn: one entry per quad, with the texture
@@ -81,7 +81,7 @@ class ImageFilterTest : public CameraTest
 protected:
     void SetUp() override
     {
-        GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        GetCameraList().SetWindowRect(Rectf(0, 0, kFilterSize, kFilterSize));
         gCalls.clear();
     }
     void TearDown() override
@@ -210,8 +210,8 @@ TEST_F(ImageFilterTest, ASingleOpaqueFilterGetsTheOpaqueObjectsInTheFirstTexture
         ASSERT_EQ(1u, gCalls.size());
         const FilterCall& call = gCalls[0];
         ASSERT_NE(nullptr, call.source);
-        EXPECT_EQ(kSize, call.source->GetWidth());
-        EXPECT_EQ(kSize, call.source->GetHeight());
+        EXPECT_EQ(kFilterSize, call.source->GetWidth());
+        EXPECT_EQ(kFilterSize, call.source->GetHeight());
         EXPECT_NE(0, call.source->GetDepthFormat()) << "the first texture has depth";
         EXPECT_EQ(c.grabs, m_Device.CountCalls("GrabIntoRenderTexture"));
         if (c.writesToScreen)

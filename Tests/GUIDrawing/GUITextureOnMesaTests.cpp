@@ -75,7 +75,7 @@ void RedRedGreenPixel(Texture2D&, uint8_t* pixel, int x, int, int, int)
     pixel[3] = 255;
 }
 
-void WhitePixel(Texture2D&, uint8_t* pixel, int, int, int, int)
+void OpaqueWhitePixel(Texture2D&, uint8_t* pixel, int, int, int, int)
 {
     pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
 }
@@ -254,7 +254,7 @@ TEST_P(GUITextureOnMesa, ANullTextureIsAnErrorAndDrawsNothing)
 TEST_P(GUITextureOnMesa, AClippedTextureShowsOnlyInsideTheGUIClip)
 {
     ASSERT_NE(nullptr, GetGUIBlendMaterial()) << "the built-in \"Internal-GUITextureClip.shader\"";
-    Texture2D* white = Make(4, 4, WhitePixel);
+    Texture2D* white = Make(4, 4, OpaqueWhitePixel);
     ASSERT_NE(nullptr, white);
     SetGUIClipRect(Rectf(10, 20, 30, 16));
     DrawClippedGUITexture(Rectf(0, 0, kSize, kSize), white, ColorRGBAf(1, 1, 1, 1), 0, 0, 0, 0);

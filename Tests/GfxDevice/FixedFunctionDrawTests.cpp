@@ -13,9 +13,9 @@
 
 namespace
 {
-const int kSize = 16;
+const int kFixedSize = 16;
 
-struct Vertex
+struct FixedVertex
 {
     float position[3];
     uint8_t color[4];
@@ -30,9 +30,9 @@ class FixedFunctionDraw : public testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        m_GL = std::make_unique<HeadlessGL>(GetParam(), kSize, kSize);
+        m_GL = std::make_unique<HeadlessGL>(GetParam(), kFixedSize, kFixedSize);
         ASSERT_TRUE(m_GL->IsReady());
-        SetFullScreenView(Device(), kSize, kSize);
+        SetFullScreenView(Device(), kFixedSize, kFixedSize);
         Matrix4x4f identity;
         identity.SetIdentity();
         Device().SetWorldMatrix(identity);
@@ -54,7 +54,7 @@ protected:
 
     GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
 
-    void Draw(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices, int alphaTest = 0,
+    void Draw(const std::vector<FixedVertex>& vertices, const std::vector<uint16_t>& indices, int alphaTest = 0,
               float alphaRef = 0.0f)
     {
         GfxBlendState blend;
@@ -65,7 +65,7 @@ protected:
         void* indexOut = nullptr;
         ASSERT_TRUE(vbo.GetChunk(kVertexMask, uint32_t(vertices.size()), uint32_t(indices.size()),
                                  kDrawIndexedTriangles, &vertexOut, &indexOut));
-        std::memcpy(vertexOut, vertices.data(), vertices.size() * sizeof(Vertex));
+        std::memcpy(vertexOut, vertices.data(), vertices.size() * sizeof(FixedVertex));
         std::memcpy(indexOut, indices.data(), indices.size() * 2);
         vbo.ReleaseChunk(uint32_t(vertices.size()), uint32_t(indices.size()));
         ChannelBindings channels;
@@ -85,7 +85,7 @@ protected:
         UseModulatedTexture(Device(), texture);
     }
 
-    std::vector<uint8_t> Read() { return ReadScreen(Device(), kSize, kSize); }
+    std::vector<uint8_t> Read() { return ReadScreen(Device(), kFixedSize, kFixedSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
 };
@@ -95,25 +95,25 @@ protected:
 void ExpectImage(const std::vector<uint8_t>& pixels,
                  const std::function<std::vector<int>(int x, int y)>& expected)
 {
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kFixedSize; ++y)
+        for (int x = 0; x < kFixedSize; ++x)
         {
             const std::vector<int> want = expected(x, y);
             if (want.empty())
                 continue;
             for (int c = 0; c < 4; ++c)
-                ASSERT_NEAR(want[c], pixels[(y * kSize + x) * 4 + c], 1)
+                ASSERT_NEAR(want[c], pixels[(y * kFixedSize + x) * 4 + c], 1)
                     << "pixel " << x << "," << y << " channel " << c;
         }
 }
 
-std::vector<Vertex> FullScreenQuad(const uint8_t color[4])
+std::vector<FixedVertex> FullScreenQuad(const uint8_t color[4])
 {
-    std::vector<Vertex> quad = {{{-1, -1, 0}, {}, {0, 0}},
+    std::vector<FixedVertex> quad = {{{-1, -1, 0}, {}, {0, 0}},
                                 {{1, -1, 0}, {}, {1, 0}},
                                 {{1, 1, 0}, {}, {1, 1}},
                                 {{-1, 1, 0}, {}, {0, 1}}};
-    for (Vertex& v : quad)
+    for (FixedVertex& v : quad)
         std::memcpy(v.color, color, 4);
     return quad;
 }
@@ -122,8 +122,8 @@ std::vector<Vertex> FullScreenQuad(const uint8_t color[4])
 TEST_P(FixedFunctionDraw, ColouredTriangle)
 {
     const uint8_t red[4] = {255, 0, 0, 255};
-    std::vector<Vertex> triangle = {{{-1, -1, 0}, {}, {}}, {{1, -1, 0}, {}, {}}, {{-1, 1, 0}, {}, {}}};
-    for (Vertex& v : triangle)
+    std::vector<FixedVertex> triangle = {{{-1, -1, 0}, {}, {}}, {{1, -1, 0}, {}, {}}, {{-1, 1, 0}, {}, {}}};
+    for (FixedVertex& v : triangle)
         std::memcpy(v.color, red, 4);
     Draw(triangle, {0, 1, 2});
     // The ES 3.0 device passes the matrices through the generated

@@ -18,7 +18,7 @@
 
 namespace
 {
-const int kSize = 16;
+const int kTexGenSize = 16;
 
 enum TexGenMode
 {
@@ -30,7 +30,7 @@ enum TexGenMode
     kTexGenCubeNormal = 5
 };
 
-struct Vertex
+struct TexGenVertex
 {
     float position[3];
     float normal[3];
@@ -115,9 +115,9 @@ class TexGenES20 : public testing::Test
 protected:
     void SetUp() override
     {
-        m_GL = std::make_unique<HeadlessGL>(2, kSize, kSize);
+        m_GL = std::make_unique<HeadlessGL>(2, kTexGenSize, kTexGenSize);
         ASSERT_TRUE(m_GL->IsReady());
-        Device().SetViewport(0, 0, kSize, kSize);
+        Device().SetViewport(0, 0, kTexGenSize, kTexGenSize);
         GfxDepthState depth;
         depth.depthFunc = kFuncDisabled;
         depth.depthWrite = 0;
@@ -180,9 +180,9 @@ protected:
 
     // The full-screen quad at object depth -0.5, its corner normals from
     // the function, every uv (0.03, 0.03).
-    static std::vector<Vertex> Quad(const std::function<Vec3(float, float)>& normal)
+    static std::vector<TexGenVertex> Quad(const std::function<Vec3(float, float)>& normal)
     {
-        std::vector<Vertex> quad;
+        std::vector<TexGenVertex> quad;
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& c : corners)
         {
@@ -203,7 +203,7 @@ protected:
         return channels;
     }
 
-    GLES2VBO* MakeMesh(const std::vector<Vertex>& vertices, bool normals = true)
+    GLES2VBO* MakeMesh(const std::vector<TexGenVertex>& vertices, bool normals = true)
     {
         VertexBufferData data;
         data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
@@ -211,9 +211,9 @@ protected:
             data.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
         data.channels[kShaderChannelTexCoord0] = {0, 24, kChannelFormatFloat, 2};
         data.streams[0].channelMask = normals ? kMeshChannels : kMeshChannels & ~(1u << kShaderChannelNormal);
-        data.streams[0].stride = sizeof(Vertex);
+        data.streams[0].stride = sizeof(TexGenVertex);
         data.buffer = const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(vertices.data()));
-        data.bufferSize = int(vertices.size() * sizeof(Vertex));
+        data.bufferSize = int(vertices.size() * sizeof(TexGenVertex));
         data.vertexCount = int(vertices.size());
         auto* vbo = static_cast<GLES2VBO*>(Device().CreateVBO());
         vbo->UpdateVertexData(data);
@@ -222,7 +222,7 @@ protected:
         return vbo;
     }
 
-    void Draw(DrawPath path, const std::vector<Vertex>& quad, const ChannelBindings& channels)
+    void Draw(DrawPath path, const std::vector<TexGenVertex>& quad, const ChannelBindings& channels)
     {
         const float black[4] = {0, 0, 0, 1};
         Device().Clear(kGfxClearAll, black, 1.0f, 0);
@@ -239,8 +239,8 @@ protected:
             void* vertexOut = nullptr;
             void* indexOut = nullptr;
             ASSERT_TRUE(vbo.GetChunk(kMeshChannels, 4, 6, kDrawIndexedTriangles, &vertexOut, &indexOut));
-            ASSERT_EQ(sizeof(Vertex), vbo.GetLastChunkStride());
-            std::memcpy(vertexOut, quad.data(), quad.size() * sizeof(Vertex));
+            ASSERT_EQ(sizeof(TexGenVertex), vbo.GetLastChunkStride());
+            std::memcpy(vertexOut, quad.data(), quad.size() * sizeof(TexGenVertex));
             const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
             std::memcpy(indexOut, indices, sizeof(indices));
             vbo.ReleaseChunk(4, 6);
@@ -249,7 +249,7 @@ protected:
         ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     }
 
-    std::vector<uint8_t> Read() { return ReadScreen(Device(), kSize, kSize); }
+    std::vector<uint8_t> Read() { return ReadScreen(Device(), kTexGenSize, kTexGenSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
     TextureID m_Grid = 0;
@@ -368,8 +368,8 @@ TEST_F(TexGenES20, EachModeGeneratesItsCoordinatesFromThePositionOrTheNormal)
             Draw(path, Quad(c.normal), FixedFunctionChannels(true));
             const std::vector<uint8_t> pixels = Read();
             int checked = 0;
-            for (int y = 0; y < kSize; ++y)
-                for (int x = 0; x < kSize; ++x)
+            for (int y = 0; y < kTexGenSize; ++y)
+                for (int x = 0; x < kTexGenSize; ++x)
                 {
                     const Vec3 at = c.expected((x + 0.5f) / 8 - 1, (y + 0.5f) / 8 - 1);
                     std::vector<int> want;
@@ -385,12 +385,12 @@ TEST_F(TexGenES20, EachModeGeneratesItsCoordinatesFromThePositionOrTheNormal)
                         continue; // on an edge between two texels or faces
                     ++checked;
                     for (int ch = 0; ch < 4; ++ch)
-                        ASSERT_NEAR(want[ch], pixels[(y * kSize + x) * 4 + ch], 1)
+                        ASSERT_NEAR(want[ch], pixels[(y * kTexGenSize + x) * 4 + ch], 1)
                             << c.name << " (" << pathName << "): pixel " << x << "," << y << " channel "
                             << ch;
                 }
             // Much of the picture is away from the edges.
-            EXPECT_GT(checked, kSize * kSize / 3) << c.name;
+            EXPECT_GT(checked, kTexGenSize * kTexGenSize / 3) << c.name;
         }
 }
 
@@ -408,7 +408,7 @@ TEST_F(TexGenES20, AChangedTexGenModeGetsItsOwnProgram)
                           {kTexGenEyeLinear, false}, {kTexGenCubeReflect, true}, {kTexGenCubeNormal, true},
                           {kTexGenNone, true}};
     SetWorld(Identity());
-    const std::vector<Vertex> quad = Quad([](float x, float y) { return Vec3{x, y, 0.5f}; });
+    const std::vector<TexGenVertex> quad = Quad([](float x, float y) { return Vec3{x, y, 0.5f}; });
     std::vector<FixedFunctionProgramGLES*> programs;
     for (const Step& step : steps)
     {
@@ -458,7 +458,7 @@ TEST_F(TexGenES20, TheUnitsCoordinateAttributeTakesTheChannelItsTexGenNeeds)
         {"a mesh without normals keeps its coordinates", kTexGenSphereMap, false, true, false, 24, 2},
     };
     SetWorld(Identity());
-    const std::vector<Vertex> quad = Quad([](float x, float y) { return Vec3{x, y, 0.5f}; });
+    const std::vector<TexGenVertex> quad = Quad([](float x, float y) { return Vec3{x, y, 0.5f}; });
     for (const Case& c : cases)
     {
         UseUnit(c.cube, c.mode, Identity());
@@ -477,7 +477,7 @@ TEST_F(TexGenES20, TheUnitsCoordinateAttributeTakesTheChannelItsTexGenNeeds)
         EXPECT_EQ(1, enabled) << c.name;
         EXPECT_EQ(c.components, size) << c.name;
         EXPECT_EQ(GL_FLOAT, type) << c.name;
-        EXPECT_EQ(int(sizeof(Vertex)), stride) << c.name;
+        EXPECT_EQ(int(sizeof(TexGenVertex)), stride) << c.name;
         EXPECT_EQ(GLint(vbo->GetVertexBuffer(0)), buffer) << c.name;
         EXPECT_EQ(c.offset, reinterpret_cast<uintptr_t>(pointer)) << c.name;
         Device().DeleteVBO(vbo);

@@ -16,7 +16,7 @@
 
 namespace
 {
-const int kSize = 8;
+const int kUploadSize = 8;
 
 // Uploads through the device, then samples the texture over the whole
 // screen (point filtering, no tint) and reads the pixels back.
@@ -25,19 +25,19 @@ class TextureUpload : public testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        m_GL = std::make_unique<HeadlessGL>(GetParam(), kSize, kSize);
+        m_GL = std::make_unique<HeadlessGL>(GetParam(), kUploadSize, kUploadSize);
         ASSERT_TRUE(m_GL->IsReady());
-        SetFullScreenView(Device(), kSize, kSize);
+        SetFullScreenView(Device(), kUploadSize, kUploadSize);
         SetOpaqueWithoutDepth(Device());
     }
     GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
 
-    std::vector<uint8_t> DrawTexture(TextureID texture) { return DrawTextureFullScreen(Device(), texture, kSize); }
+    std::vector<uint8_t> DrawTexture(TextureID texture) { return DrawTextureFullScreen(Device(), texture, kUploadSize); }
 
     std::unique_ptr<HeadlessGL> m_GL;
 };
 
-void ExpectEveryPixel(const std::vector<uint8_t>& pixels, const std::vector<int>& rgba, int tolerance = 1)
+void ExpectEveryUploadedPixel(const std::vector<uint8_t>& pixels, const std::vector<int>& rgba, int tolerance = 1)
 {
     for (size_t i = 0; i < pixels.size(); i += 4)
         for (int c = 0; c < 4; ++c)
@@ -70,7 +70,7 @@ TEST_P(TextureUpload, CompressedFormatTheGpuLacksIsDecodedAndSampled)
                                                    : "WARNING: PVRTC texture format is not supported, decompressing texture"))
         << console;
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
-    ExpectEveryPixel(DrawTexture(texture), {0, 255, 0, 255});
+    ExpectEveryUploadedPixel(DrawTexture(texture), {0, 255, 0, 255});
     Device().DeleteTexture(texture);
 }
 
@@ -89,7 +89,7 @@ TEST_P(TextureUpload, LevelsNarrowerThanABlockKeepTheirRows)
     Device().UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), 2, 1, 32, 1, 0, 0, 0, 0);
     EndConsoleCapture();
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
-    ExpectEveryPixel(DrawTexture(texture), {255, 255, 255, 255});
+    ExpectEveryUploadedPixel(DrawTexture(texture), {255, 255, 255, 255});
     Device().DeleteTexture(texture);
 }
 
@@ -105,11 +105,11 @@ TEST_P(TextureUpload, SubRectangleReplacesOnlyItsTexels)
     Device().UploadTextureSubRect(texture, 0, 1, 1, 1, 1, blue, 4, 4, 0);
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
     const std::vector<uint8_t> pixels = DrawTexture(texture);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kUploadSize; ++y)
+        for (int x = 0; x < kUploadSize; ++x)
         {
-            const uint8_t* p = pixels.data() + (y * kSize + x) * 4;
-            const bool isBlue = x >= kSize / 2 && y >= kSize / 2;
+            const uint8_t* p = pixels.data() + (y * kUploadSize + x) * 4;
+            const bool isBlue = x >= kUploadSize / 2 && y >= kUploadSize / 2;
             ASSERT_EQ(isBlue ? 0 : 255, p[0]) << x << "," << y;
             ASSERT_EQ(isBlue ? 255 : 0, p[2]) << x << "," << y;
         }

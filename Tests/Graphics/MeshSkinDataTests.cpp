@@ -15,8 +15,8 @@ using MeshTests::CreateMesh;
 
 const char* const kSizeMessage =
     "Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.";
-const uint32_t kV = 1u << kShaderChannelVertex;
-const uint32_t kC = 1u << kShaderChannelColor;
+const uint32_t kVSkin = 1u << kShaderChannelVertex;
+const uint32_t kCSkin = 1u << kShaderChannelColor;
 
 BoneInfluence Influence(float w0, float w1, float w2, float w3, int b0, int b1 = 0, int b2 = 0, int b3 = 0)
 {
@@ -110,15 +110,15 @@ TEST_F(MeshSkinData, WeightsDecideBetweenOneStreamAndTwo)
     user.Use(*mesh);
     ASSERT_TRUE(mesh->SetBoneWeights(weights, 3));
     EXPECT_EQ(user.Count("OnDidModifyMesh"), 1);
-    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kV);
-    EXPECT_EQ(mesh->GetVertexData().GetStream(1).channelMask, kC);
+    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kVSkin);
+    EXPECT_EQ(mesh->GetVertexData().GetStream(1).channelMask, kCSkin);
 
     user.Forget();
     ASSERT_TRUE(mesh->SetBoneWeights(nullptr, 0));
     EXPECT_EQ(user.Count("OnDidModifyMesh"), 0);
     EXPECT_TRUE(mesh->GetBoneWeights().empty());
     EXPECT_EQ(mesh->GetBoneWeights(4), nullptr);
-    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kV | kC);
+    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kVSkin | kCSkin);
     EXPECT_EQ(mesh->GetVertexData().GetStream(1).channelMask, 0u);
     // The values move with the layout.
     Vector3f positions[3];
@@ -133,7 +133,7 @@ TEST_F(MeshSkinData, WeightsDecideBetweenOneStreamAndTwo)
     shapes.channels.push_back(MeshBlendShapeChannel());
     ASSERT_TRUE(mesh->SetBoneWeights(weights, 3));
     ASSERT_TRUE(mesh->SetBoneWeights(nullptr, 0));
-    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kV);
+    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kVSkin);
 }
 
 TEST_F(MeshSkinData, ReducedFormsScaleTheFirstTwoWeights)

@@ -22,13 +22,13 @@
 
 namespace
 {
-const uint32_t kV = 1u << kShaderChannelVertex;
-const uint32_t kN = 1u << kShaderChannelNormal;
-const uint32_t kC = 1u << kShaderChannelColor;
-const uint32_t kT0 = 1u << kShaderChannelTexCoord0;
-const uint32_t kT1 = 1u << kShaderChannelTexCoord1;
-const uint32_t kTan = 1u << kShaderChannelTangent;
-const uint32_t kAll = 63;
+const uint32_t kVData = 1u << kShaderChannelVertex;
+const uint32_t kNData = 1u << kShaderChannelNormal;
+const uint32_t kCData = 1u << kShaderChannelColor;
+const uint32_t kT0Data = 1u << kShaderChannelTexCoord0;
+const uint32_t kT1Data = 1u << kShaderChannelTexCoord1;
+const uint32_t kTanData = 1u << kShaderChannelTangent;
+const uint32_t kAllData = 63;
 
 const char* const kUnsupported = "Unsupported conversion of vertex formats";
 
@@ -63,28 +63,28 @@ TEST(VertexData, LayoutPlacesChannelsInStreams)
     const LayoutCase cases[] = {
         {"mask 0", 0, 5, &StreamLayoutSingle, &ChannelLayoutFloat, {none, none, none, none, none, none},
          {empty, empty, empty, empty}, 0, 0},
-        {"position and uv", kV | kT0, 7, &StreamLayoutSingle, &ChannelLayoutFloat,
+        {"position and uv", kVData | kT0Data, 7, &StreamLayoutSingle, &ChannelLayoutFloat,
          {{0, 0, kChannelFormatFloat, 3}, none, none, {0, 12, kChannelFormatFloat, 2}, none, none},
-         {{kV | kT0, 0, 20}, empty, empty, empty}, 20, 140},
-        {"split, all channels, 3 vertices", kAll, 3, &StreamLayoutSplit, &ChannelLayoutFloat,
+         {{kVData | kT0Data, 0, 20}, empty, empty, empty}, 20, 140},
+        {"split, all channels, 3 vertices", kAllData, 3, &StreamLayoutSplit, &ChannelLayoutFloat,
          {{0, 0, kChannelFormatFloat, 3}, {0, 12, kChannelFormatFloat, 3}, {1, 0, kChannelFormatColor, 1},
           {1, 4, kChannelFormatFloat, 2}, {1, 12, kChannelFormatFloat, 2}, {0, 24, kChannelFormatFloat, 4}},
-         {{kV | kN | kTan, 0, 40}, {kC | kT0 | kT1, 128, 20}, empty, empty}, 60, 188},
-        {"single, all channels", kAll, 2, &StreamLayoutSingle, &ChannelLayoutFloat,
+         {{kVData | kNData | kTanData, 0, 40}, {kCData | kT0Data | kT1Data, 128, 20}, empty, empty}, 60, 188},
+        {"single, all channels", kAllData, 2, &StreamLayoutSingle, &ChannelLayoutFloat,
          {{0, 0, kChannelFormatFloat, 3}, {0, 12, kChannelFormatFloat, 3}, {0, 24, kChannelFormatColor, 1},
           {0, 28, kChannelFormatFloat, 2}, {0, 36, kChannelFormatFloat, 2}, {0, 44, kChannelFormatFloat, 4}},
-         {{kAll, 0, 60}, empty, empty, empty}, 60, 120},
-        {"half", kAll, 2, &StreamLayoutSingle, &ChannelLayoutHalf,
+         {{kAllData, 0, 60}, empty, empty, empty}, 60, 120},
+        {"half", kAllData, 2, &StreamLayoutSingle, &ChannelLayoutHalf,
          {{0, 0, kChannelFormatFloat, 3}, {0, 12, kChannelFormatFloat16, 4}, {0, 20, kChannelFormatColor, 1},
           {0, 24, kChannelFormatFloat16, 2}, {0, 28, kChannelFormatFloat16, 2}, {0, 32, kChannelFormatFloat16, 4}},
-         {{kAll, 0, 40}, empty, empty, empty}, 40, 80},
-        {"byte, split", kV | kN | kC, 5, &StreamLayoutSplit, &ChannelLayoutByte,
+         {{kAllData, 0, 40}, empty, empty, empty}, 40, 80},
+        {"byte, split", kVData | kNData | kCData, 5, &StreamLayoutSplit, &ChannelLayoutByte,
          {{0, 0, kChannelFormatFloat, 3}, {0, 12, kChannelFormatByte, 4}, {1, 0, kChannelFormatColor, 1}, none,
           none, none},
-         {{kV | kN, 0, 16}, {kC, 80, 4}, empty, empty}, 20, 100},
-        {"split, colour only", kC, 4, &StreamLayoutSplit, &ChannelLayoutFloat,
+         {{kVData | kNData, 0, 16}, {kCData, 80, 4}, empty, empty}, 20, 100},
+        {"split, colour only", kCData, 4, &StreamLayoutSplit, &ChannelLayoutFloat,
          {none, none, {1, 0, kChannelFormatColor, 1}, none, none, none},
-         {empty, {kC, 0, 4}, empty, empty}, 4, 16},
+         {empty, {kCData, 0, 4}, empty, empty}, 4, 16},
     };
     for (const LayoutCase& c : cases)
     {
@@ -120,7 +120,7 @@ TEST(VertexData, LayoutPlacesChannelsInStreams)
 TEST(VertexData, IteratorsAddressChannelsAndAbsentOnesAreNull)
 {
     VertexData data;
-    data.Resize(3, kAll, StreamLayoutSplit, ChannelLayoutFloat);
+    data.Resize(3, kAllData, StreamLayoutSplit, ChannelLayoutFloat);
     StrideIterator<Vector2f> uv = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord0);
     EXPECT_EQ(static_cast<uint8_t*>(uv.GetPointer()), data.GetDataPtr() + 128 + 4);
     EXPECT_EQ(uv.GetStride(), 20);
@@ -128,7 +128,7 @@ TEST(VertexData, IteratorsAddressChannelsAndAbsentOnesAreNull)
               data.GetDataPtr() + 132 + 60);
 
     VertexData positions;
-    positions.Resize(3, kV, StreamLayoutSingle, ChannelLayoutFloat);
+    positions.Resize(3, kVData, StreamLayoutSingle, ChannelLayoutFloat);
     EXPECT_TRUE(positions.GetChannelIterator<Vector3f>(kShaderChannelNormal).IsNull());
     EXPECT_TRUE(positions.GetChannelEnd<Vector3f>(kShaderChannelNormal).IsNull());
     EXPECT_EQ(reinterpret_cast<uintptr_t>(positions.GetDataPtr()) % 32, 0u);
@@ -182,27 +182,27 @@ float FloatAt(const VertexData& data, int channel, uint32_t vertex, int componen
 TEST(VertexData, ResizeKeepsTheChannelsThatStay)
 {
     VertexData data;
-    data.Resize(4, kV | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    data.Resize(4, kVData | kT0Data, StreamLayoutSingle, ChannelLayoutFloat);
     FillPattern(data);
 
     // Growing an unchanged layout keeps the values in place.
-    data.Resize(6, kV | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    data.Resize(6, kVData | kT0Data, StreamLayoutSingle, ChannelLayoutFloat);
     EXPECT_EQ(data.GetVertexCount(), 6u);
     EXPECT_EQ(FloatAt(data, kShaderChannelVertex, 3, 2), 32.0f);
     EXPECT_EQ(FloatAt(data, kShaderChannelTexCoord0, 3, 1), 331.0f);
 
     // A new channel moves every stream; the old channels keep their values,
     // a dropped one goes.
-    data.Resize(5, kV | kN, StreamLayoutSplit, ChannelLayoutFloat);
-    EXPECT_EQ(data.GetChannelMask(), kV | kN);
+    data.Resize(5, kVData | kNData, StreamLayoutSplit, ChannelLayoutFloat);
+    EXPECT_EQ(data.GetChannelMask(), kVData | kNData);
     EXPECT_EQ(FloatAt(data, kShaderChannelVertex, 3, 2), 32.0f);
     EXPECT_EQ(FloatAt(data, kShaderChannelVertex, 0, 0), 0.0f);
 
     // Half channels convert into float ones.
     VertexData half;
-    half.Resize(2, kV | kN | kT0, StreamLayoutSingle, ChannelLayoutHalf);
+    half.Resize(2, kVData | kNData | kT0Data, StreamLayoutSingle, ChannelLayoutHalf);
     FillPattern(half);
-    half.Resize(2, kV | kN | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    half.Resize(2, kVData | kNData | kT0Data, StreamLayoutSingle, ChannelLayoutFloat);
     EXPECT_TRUE(IsChannelLayoutCompatible(half, ChannelLayoutFloat));
     // Vertex 1, component 2 of the normal: 0x3c00 + 6 * 0x100 = 0x4200 = 3.
     EXPECT_EQ(FloatAt(half, kShaderChannelNormal, 1, 2), 3.0f);
@@ -232,28 +232,28 @@ TEST(VertexData, BytesNoChannelFillsAreZeroInReusedMemory)
     uint32_t size = 0;
     {
         VertexData measure;
-        measure.Resize(3, kV | kC, StreamLayoutSplit, ChannelLayoutFloat);
+        measure.Resize(3, kVData | kCData, StreamLayoutSplit, ChannelLayoutFloat);
         size = measure.GetDataSize();
     }
     dirtyBlocks(size + 16);
     VertexData split;
-    split.Resize(3, kV | kC, StreamLayoutSplit, ChannelLayoutFloat);
+    split.Resize(3, kVData | kCData, StreamLayoutSplit, ChannelLayoutFloat);
     ASSERT_EQ(size, split.GetDataSize());
     expectZeroFrom(split, 0, "a new block");
 
     // Grown in place, the added vertices are zero too.
     VertexData grown;
-    grown.Resize(4, kV | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    grown.Resize(4, kVData | kT0Data, StreamLayoutSingle, ChannelLayoutFloat);
     FillPattern(grown);
     const uint32_t filled = grown.GetDataSize();
-    grown.Resize(40, kV | kT0, StreamLayoutSingle, ChannelLayoutFloat);
+    grown.Resize(40, kVData | kT0Data, StreamLayoutSingle, ChannelLayoutFloat);
     expectZeroFrom(grown, filled, "grown in place");
 }
 
 TEST(VertexData, LayoutCompatibility)
 {
     VertexData data;
-    data.Resize(2, kV | kN | kT0, StreamLayoutSplit, ChannelLayoutHalf);
+    data.Resize(2, kVData | kNData | kT0Data, StreamLayoutSplit, ChannelLayoutHalf);
     EXPECT_TRUE(IsStreamLayoutCompatible(data, StreamLayoutSplit));
     EXPECT_FALSE(IsStreamLayoutCompatible(data, StreamLayoutSingle));
     EXPECT_TRUE(IsChannelLayoutCompatible(data, ChannelLayoutHalf));
@@ -262,7 +262,7 @@ TEST(VertexData, LayoutCompatibility)
     EXPECT_FALSE(IsChannelLayoutCompatible(data, ChannelLayoutByte));
 
     VertexData single;
-    single.Resize(2, kV | kC, StreamLayoutSingle, ChannelLayoutFloat);
+    single.Resize(2, kVData | kCData, StreamLayoutSingle, ChannelLayoutFloat);
     EXPECT_TRUE(IsStreamLayoutCompatible(single, StreamLayoutSingle));
     EXPECT_FALSE(IsStreamLayoutCompatible(single, StreamLayoutSplit));
     // Only the present channels count.
@@ -316,7 +316,7 @@ TEST(VertexData, HalfNormalsOfFourComponentsConvertToThreeFloats)
     const uint16_t halves[4] = {0x3c00, 0xc000, 0x3800, 0x4400};  // 1, -2, 0.5, 4
     std::memcpy(f.source, halves, sizeof(halves));
     EngineLogCapture log;
-    f.Copy(kN);
+    f.Copy(kNData);
     EXPECT_EQ(f.DestinationFloat(0), 1.0f);
     EXPECT_EQ(f.DestinationFloat(4), -2.0f);
     EXPECT_EQ(f.DestinationFloat(8), 0.5f);
@@ -345,7 +345,7 @@ TEST(VertexData, HalfToFloatKeepsSpecialValuesAndSign)
         f.Source(kShaderChannelTexCoord0, 0, kChannelFormatFloat16, 2);
         f.Destination(kShaderChannelTexCoord0, 8, kChannelFormatFloat, 2);
         std::memcpy(f.source, &c.half, 2);
-        f.Copy(kT0);
+        f.Copy(kT0Data);
         EXPECT_EQ(f.DestinationFloat(8), c.expected);
         EXPECT_EQ(std::signbit(f.DestinationFloat(8)), (c.half & 0x8000) != 0);
     }
@@ -365,7 +365,7 @@ TEST(VertexData, BytesConvertToMinusOneToOne)
     f.source[1] = 255;
     f.source[2] = 51;
     f.source[3] = 204;
-    f.Copy(kTan);
+    f.Copy(kTanData);
     EXPECT_EQ(f.DestinationFloat(0), -1.0f);
     EXPECT_EQ(f.DestinationFloat(4), 1.0f);
     EXPECT_FLOAT_EQ(f.DestinationFloat(8), -0.6f);
@@ -377,7 +377,7 @@ TEST(VertexData, BytesConvertToMinusOneToOne)
     g.Destination(kShaderChannelNormal, 0, kChannelFormatFloat, 3);
     g.source[0] = 255;
     g.source[1] = 0;
-    g.Copy(kN);
+    g.Copy(kNData);
     EXPECT_EQ(g.DestinationFloat(0), 1.0f);
     EXPECT_EQ(g.DestinationFloat(4), -1.0f);
     EXPECT_EQ(g.DestinationFloat(8), 0.0f);
@@ -399,7 +399,7 @@ TEST(VertexData, UnsupportedConversionLeavesThatChannelAndCopiesTheOthers)
     std::memcpy(f.source + 24, color, 4);
 
     EngineLogCapture log;
-    f.Copy(kV | kN | kC);
+    f.Copy(kVData | kNData | kCData);
     EXPECT_EQ(log.Count(kUnsupported), 1);
     EXPECT_EQ(f.DestinationFloat(8), 3.0f);
     EXPECT_EQ(std::memcmp(f.destination + 20, color, 4), 0);
@@ -432,7 +432,7 @@ TEST(VertexData, FloatsConvertIntoHalvesAndBytesTheWayTheyReadBack)
         const float pair[2] = {c.value, 1.0f};
         std::memcpy(f.source, pair, sizeof(pair));
         EngineLogCapture log;
-        f.Copy(kT0);
+        f.Copy(kT0Data);
         uint16_t bits[2];
         std::memcpy(bits, f.destination, sizeof(bits));
         EXPECT_EQ(bits[0], c.half);
@@ -443,7 +443,7 @@ TEST(VertexData, FloatsConvertIntoHalvesAndBytesTheWayTheyReadBack)
     n.Source(kShaderChannelTexCoord0, 0, kChannelFormatFloat, 2);
     n.Destination(kShaderChannelTexCoord0, 0, kChannelFormatFloat16, 2);
     std::memcpy(n.source, &nan, 4);
-    n.Copy(kT0);
+    n.Copy(kT0Data);
     uint16_t nanBits;
     std::memcpy(&nanBits, n.destination, 2);
     EXPECT_TRUE(std::isnan(HalfToFloat(nanBits)));
@@ -455,7 +455,7 @@ TEST(VertexData, FloatsConvertIntoHalvesAndBytesTheWayTheyReadBack)
     b.Destination(kShaderChannelNormal, 0, kChannelFormatByte, 4);
     const float normal[3] = {-1.0f, 1.0f, -0.6f};
     std::memcpy(b.source, normal, sizeof(normal));
-    b.Copy(kN);
+    b.Copy(kNData);
     EXPECT_EQ(b.destination[0], 0);
     EXPECT_EQ(b.destination[1], 255);
     EXPECT_EQ(b.destination[2], 51);
@@ -469,7 +469,7 @@ TEST(VertexData, SameFormatIntoFewerComponentsDoesNotSpillIntoTheNextChannel)
     f.Destination(kShaderChannelTangent, 0, kChannelFormatFloat, 3);
     const float tangent[4] = {1, 2, 3, 4};
     std::memcpy(f.source, tangent, sizeof(tangent));
-    f.Copy(kTan);
+    f.Copy(kTanData);
     EXPECT_EQ(f.DestinationFloat(8), 3.0f);
     EXPECT_EQ(f.destination[12], 0xab);
 }
@@ -505,9 +505,9 @@ TEST(VertexData, EveryLayoutRoundTripsThroughTheTransfers)
         const StreamLayout* streams;
         const ChannelFormatLayout* formats;
     } cases[] = {
-        {kAll, 3, &StreamLayoutSingle, &ChannelLayoutFloat}, {kAll, 5, &StreamLayoutSplit, &ChannelLayoutFloat},
-        {kAll, 4, &StreamLayoutSingle, &ChannelLayoutHalf},  {kV | kN | kTan, 2, &StreamLayoutSplit, &ChannelLayoutByte},
-        {kV | kC, 1, &StreamLayoutSingle, &ChannelLayoutFloat}, {kV | kT1, 0, &StreamLayoutSingle, &ChannelLayoutFloat},
+        {kAllData, 3, &StreamLayoutSingle, &ChannelLayoutFloat}, {kAllData, 5, &StreamLayoutSplit, &ChannelLayoutFloat},
+        {kAllData, 4, &StreamLayoutSingle, &ChannelLayoutHalf},  {kVData | kNData | kTanData, 2, &StreamLayoutSplit, &ChannelLayoutByte},
+        {kVData | kCData, 1, &StreamLayoutSingle, &ChannelLayoutFloat}, {kVData | kT1Data, 0, &StreamLayoutSingle, &ChannelLayoutFloat},
         {0, 0, &StreamLayoutSingle, &ChannelLayoutFloat},
     };
     for (const auto& c : cases)
@@ -649,7 +649,7 @@ struct VertexDataAndTrailer
 TEST(VertexData, DataWithoutStreamsLaysOutOneFloatStream)
 {
     StoredVertexData stored;
-    stored.currentChannels = kV | kC | kT0;
+    stored.currentChannels = kVData | kCData | kT0Data;
     stored.vertexCount = 2;
     // Offsets in the file are wrong on purpose: they are laid out anew.
     stored.channels = {{0, 40, 0, 3}, {0, 0, 0, 0}, {0, 3, 2, 1}, {0, 7, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -661,8 +661,8 @@ TEST(VertexData, DataWithoutStreamsLaysOutOneFloatStream)
     Read(stored.Write(), read);
     EXPECT_EQ(read.trailer, 0x5eed);
     const VertexData& data = read.data;
-    EXPECT_EQ(data.GetChannelMask(), kV | kC | kT0);
-    EXPECT_EQ(data.GetStream(0).channelMask, kV | kC | kT0);
+    EXPECT_EQ(data.GetChannelMask(), kVData | kCData | kT0Data);
+    EXPECT_EQ(data.GetStream(0).channelMask, kVData | kCData | kT0Data);
     EXPECT_EQ(data.GetStream(0).stride, 24);
     EXPECT_EQ(data.GetChannel(kShaderChannelColor).offset, 12);
     EXPECT_EQ(data.GetChannel(kShaderChannelTexCoord0).offset, 16);
@@ -682,11 +682,11 @@ TEST(VertexData, StoredLayoutsThatDoNotFitTheirBytesAreRefused)
         size_t byteCount;
         const char* message;
     } cases[] = {
-        {"ten positions in 60 bytes", 10, positions, kV, 60, "left empty"},
-        {"a vertex count that wraps 32 bits", 0x40000000u, positions, kV, 16, "left empty"},
-        {"a stream names a channel without dimension", 1, positions, kV | kN, 24, "left empty"},
-        {"a channel of no known format", 1, {{0, 0, 9, 3}, {}, {}, {}, {}, {}}, kV, 12, "left empty"},
-        {"no bytes for one position", 1, positions, kV, 0, "left empty"},
+        {"ten positions in 60 bytes", 10, positions, kVData, 60, "left empty"},
+        {"a vertex count that wraps 32 bits", 0x40000000u, positions, kVData, 16, "left empty"},
+        {"a stream names a channel without dimension", 1, positions, kVData | kNData, 24, "left empty"},
+        {"a channel of no known format", 1, {{0, 0, 9, 3}, {}, {}, {}, {}, {}}, kVData, 12, "left empty"},
+        {"no bytes for one position", 1, positions, kVData, 0, "left empty"},
     };
     for (const auto& c : cases)
     {

@@ -30,7 +30,7 @@ namespace
 {
 typedef dynamic_array<unsigned char> Bytes;
 
-MonoClass* Fixture(const char* name)
+MonoClass* FieldFixture(const char* name)
 {
     MonoClass* klass = ManagedTestHost::FindClass("MonoTestScripts", name);
     EXPECT_NE(nullptr, klass) << name;
@@ -164,16 +164,16 @@ std::vector<std::string> ChildNames(const TypeTree& node)
     return names;
 }
 
-struct HeldCache
+struct HeldFieldCache
 {
-    explicit HeldCache(MonoClass* klass) : cache(BuildScriptCache(klass, false, nullptr)) { RetainScriptCache(cache); }
-    ~HeldCache() { ReleaseScriptCache(cache); }
+    explicit HeldFieldCache(MonoClass* klass) : cache(BuildScriptCache(klass, false, nullptr)) { RetainScriptCache(cache); }
+    ~HeldFieldCache() { ReleaseScriptCache(cache); }
     MonoScriptCache* cache;
 };
 
 TEST(ScriptFields, AFloatAStringAndABoolHaveTheirBytesAndTypeTree)
 {
-    MonoObject* object = New(Fixture("SmallFields"));
+    MonoObject* object = New(FieldFixture("SmallFields"));
     Set(object, "speed", 1.5f);
     SetReference(object, "label", CreateScriptingString("abc"));
     Set(object, "flag", true);
@@ -197,7 +197,7 @@ TEST(ScriptFields, AFloatAStringAndABoolHaveTheirBytesAndTypeTree)
     };
     EXPECT_EQ(expected, TreeLines(root));
 
-    MonoObject* copy = New(Fixture("SmallFields"));
+    MonoObject* copy = New(FieldFixture("SmallFields"));
     const Bytes data = Write(object);
     EXPECT_EQ(data.size(), Read(copy, data));
     EXPECT_EQ(1.5f, Get<float>(copy, "speed"));
@@ -207,7 +207,7 @@ TEST(ScriptFields, AFloatAStringAndABoolHaveTheirBytesAndTypeTree)
 
 TEST(ScriptFields, FieldsTheRulesExcludeAreSkippedInEveryKind)
 {
-    MonoObject* object = New(Fixture("SkippedFields"));
+    MonoObject* object = New(FieldFixture("SkippedFields"));
     Set(object, "kept", 7);
     Set(object, "shown", 9);
     Set(object, "hidden", 11);
@@ -229,7 +229,7 @@ TEST(ScriptFields, FieldsTheRulesExcludeAreSkippedInEveryKind)
     for (const char* name : skipped)
         EXPECT_EQ(nullptr, TypeTree::FindByPath(root, name)) << name;
 
-    MonoObject* copy = New(Fixture("SkippedFields"));
+    MonoObject* copy = New(FieldFixture("SkippedFields"));
     Bytes data = Write(object);
     EXPECT_EQ(8u, Read(copy, data));
     EXPECT_EQ(7, Get<int>(copy, "kept"));
@@ -238,7 +238,7 @@ TEST(ScriptFields, FieldsTheRulesExcludeAreSkippedInEveryKind)
     EXPECT_EQ(0, Get<int>(copy, "transient"));
     EXPECT_EQ(0, Get<int64_t>(copy, "big"));
 
-    HeldCache held(Fixture("SkippedFields"));
+    HeldFieldCache held(FieldFixture("SkippedFields"));
     const ScriptFieldCommandList* remap = GetScriptClassCommands(held.cache, {kScriptFieldRemap, 1});
     ASSERT_NE(nullptr, remap);
     EXPECT_EQ(0u, remap->commands.size());
@@ -250,32 +250,32 @@ TEST(ScriptFields, FieldsTheRulesExcludeAreSkippedInEveryKind)
 TEST(ScriptFields, PrivateVariablesClassesAndOwnTypes)
 {
     // The class attribute stores private fields.
-    MonoObject* secret = New(Fixture("PrivateFieldsStored"));
+    MonoObject* secret = New(FieldFixture("PrivateFieldsStored"));
     Set(secret, "secret", 5);
     EXPECT_EQ("05000000", Hex(Write(secret)));
 
     // A reference to its own kind of engine object is stored as a reference.
     TypeTree selfRoot;
-    Describe(New(Fixture("SelfReferencing")), selfRoot);
+    Describe(New(FieldFixture("SelfReferencing")), selfRoot);
     const TypeTree* other = TypeTree::FindByPath(selfRoot, "other");
     ASSERT_NE(nullptr, other);
     EXPECT_STREQ("PPtr<$SelfReferencing>", other->m_TypeName.c_str());
 
     // A nested class never holds a copy of itself.
     TypeTree nestedRoot;
-    Describe(New(Fixture("SelfNestedFields")), nestedRoot);
+    Describe(New(FieldFixture("SelfNestedFields")), nestedRoot);
     EXPECT_NE(nullptr, TypeTree::FindByPath(nestedRoot, "node.value"));
     EXPECT_EQ(nullptr, TypeTree::FindByPath(nestedRoot, "node.again"));
 
     // Base class fields first; the engine base classes add none.
     TypeTree derivedRoot;
-    Describe(New(Fixture("DerivedScript")), derivedRoot);
+    Describe(New(FieldFixture("DerivedScript")), derivedRoot);
     EXPECT_EQ((std::vector<std::string>{"baseValue", "derivedValue"}), ChildNames(derivedRoot));
 }
 
 TEST(ScriptFields, NestingStopsAtTheDepthLimit)
 {
-    MonoObject* object = New(Fixture("DeepFields"));
+    MonoObject* object = New(FieldFixture("DeepFields"));
     TypeTree root;
     Describe(object, root);
     std::string path = "next";
@@ -291,13 +291,13 @@ TEST(ScriptFields, NestingStopsAtTheDepthLimit)
     EXPECT_EQ(nullptr, TypeTree::FindByPath(root, (path + ".next").c_str()));
     EXPECT_EQ(nullptr, TypeTree::FindByPath(root, (path + ".values").c_str()));
 
-    HeldCache held(Fixture("DeepFields"));
+    HeldFieldCache held(FieldFixture("DeepFields"));
     const ScriptFieldCommandList* read = GetScriptClassCommands(held.cache, {kScriptFieldRead, 0});
     ASSERT_NE(nullptr, read);
     EXPECT_TRUE(read->depthLimitReached);
 
     // Reading builds the chain of nested objects down to the limit.
-    MonoObject* copy = New(Fixture("DeepFields"));
+    MonoObject* copy = New(FieldFixture("DeepFields"));
     Read(copy, Write(object));
     MonoObject* current = copy;
     for (int depth = 0; depth < 8; ++depth)
@@ -311,7 +311,7 @@ TEST(ScriptFields, NestingStopsAtTheDepthLimit)
 TEST(ScriptFields, EnumsStoreTheirBaseTypeAndOthersAreReported)
 {
     CapturedLog log;
-    MonoObject* object = New(Fixture("EnumFields"));
+    MonoObject* object = New(FieldFixture("EnumFields"));
     Set(object, "intEnum", 3);
     Set(object, "byteEnum", uint8_t(2));
     TypeTree root;
@@ -333,7 +333,7 @@ TEST(ScriptFields, EnumsStoreTheirBaseTypeAndOthersAreReported)
 
 TEST(ScriptFields, MathValuesRoundTripAndDescribeThemselves)
 {
-    MonoObject* object = New(Fixture("MathFields"));
+    MonoObject* object = New(FieldFixture("MathFields"));
     float matrix[16];
     for (int i = 0; i < 16; ++i)
         matrix[i] = float(i);
@@ -361,7 +361,7 @@ TEST(ScriptFields, MathValuesRoundTripAndDescribeThemselves)
     // double then a byte with its alignment ends the data.
     EXPECT_EQ(matrixAt + 64 + 24 + 16 + 4 + 4 + 8 + 4, data.size());
 
-    MonoObject* copy = New(Fixture("MathFields"));
+    MonoObject* copy = New(FieldFixture("MathFields"));
     EXPECT_EQ(data.size(), Read(copy, data));
     EXPECT_EQ(Hex(data), Hex(Write(copy)));
     EXPECT_EQ(2.5, Get<double>(copy, "precise"));
@@ -407,7 +407,7 @@ MonoArray* NewArray(MonoClass* element, int count)
 
 TEST(ScriptFields, ABoolArrayIsPaddedOnceAfterItsBytes)
 {
-    MonoObject* object = New(Fixture("ArrayFields"));
+    MonoObject* object = New(FieldFixture("ArrayFields"));
     MonoArray* flags = NewArray(mono_get_boolean_class(), 5);
     const bool values[5] = {true, false, true, true, false};
     for (int i = 0; i < 5; ++i)
@@ -431,7 +431,7 @@ TEST(ScriptFields, ABoolArrayIsPaddedOnceAfterItsBytes)
     EXPECT_EQ(0u, TypeTree::FindByPath(root, "names.Array")->m_MetaFlags & 0x4000u);
     EXPECT_NE(0u, TypeTree::FindByPath(root, "names.Array.data.Array")->m_MetaFlags & 0x4000u);
 
-    MonoObject* copy = New(Fixture("ArrayFields"));
+    MonoObject* copy = New(FieldFixture("ArrayFields"));
     Read(copy, Write(object));
     MonoArray* read = Get<MonoArray*>(copy, "flags");
     ASSERT_NE(nullptr, read);
@@ -469,7 +469,7 @@ Bytes FloatListStream(const std::vector<float>& values)
 
 TEST(ScriptFields, AListReadWithItsCountKeepsItsBackingArray)
 {
-    MonoObject* object = New(Fixture("ArrayFields"));
+    MonoObject* object = New(FieldFixture("ArrayFields"));
     MonoClass* listClass = mono_class_from_mono_type(mono_field_get_type(FieldOf(object, "values")));
     MonoObject* list = New(listClass);
     MonoArray* backing = NewArray(mono_get_single_class(), 8);
@@ -494,7 +494,7 @@ TEST(ScriptFields, AListReadWithItsCountKeepsItsBackingArray)
 
     // A null list becomes a new list with exactly the stream's elements; a
     // null array read from an empty one becomes an empty array.
-    MonoObject* fresh = New(Fixture("ArrayFields"));
+    MonoObject* fresh = New(FieldFixture("ArrayFields"));
     SetReference(fresh, "values", nullptr);
     SetReference(fresh, "numbers", nullptr);
     Read(fresh, FloatListStream({1.0f, 2.0f, 3.0f}));
@@ -510,13 +510,13 @@ TEST(ScriptFields, AListReadWithItsCountKeepsItsBackingArray)
 TEST(ScriptFields, TruncatedOrInflatedDataIsRefusedWithAMessage)
 {
     const char* corrupted = "is corrupted";
-    MonoObject* object = New(Fixture("SmallFields"));
+    MonoObject* object = New(FieldFixture("SmallFields"));
     SetReference(object, "label", CreateScriptingString("a longer label"));
     Bytes data = Write(object);
     data.resize(7);
     {
         CapturedLog log;
-        MonoObject* copy = New(Fixture("SmallFields"));
+        MonoObject* copy = New(FieldFixture("SmallFields"));
         SetReference(copy, "label", CreateScriptingString("kept"));
         Read(copy, data);
         EXPECT_EQ(1, log.Count(corrupted));
@@ -534,7 +534,7 @@ TEST(ScriptFields, TruncatedOrInflatedDataIsRefusedWithAMessage)
         inflated.insert(inflated.end(), prefix, prefix + 4);
         inflated.resize(40, 0);
         CapturedLog log;
-        MonoObject* copy = New(Fixture("ArrayFields"));
+        MonoObject* copy = New(FieldFixture("ArrayFields"));
         MonoArray* before = NewArray(mono_get_boolean_class(), 2);
         SetReference(copy, "flags", before);
         Read(copy, inflated);
@@ -551,13 +551,13 @@ TEST(ScriptFields, ReferencesTravelAsInstanceIDsAndRemap)
     MonoObject* secondWrapper = ObjectToScriptingObject(second);
     MonoClass* gameObjectClass = mono_object_get_class(firstWrapper);
 
-    MonoObject* object = New(Fixture("ArrayFields"));
+    MonoObject* object = New(FieldFixture("ArrayFields"));
     SetReference(object, "target", firstWrapper);
     MonoArray* targets = NewArray(gameObjectClass, 2);
     SetScriptingArrayObject(targets, 0, firstWrapper);
     SetReference(object, "targets", targets);
 
-    MonoObject* copy = New(Fixture("ArrayFields"));
+    MonoObject* copy = New(FieldFixture("ArrayFields"));
     Read(copy, Write(object));
     EXPECT_EQ(firstWrapper, Get<MonoObject*>(copy, "target"));
     MonoArray* readTargets = Get<MonoArray*>(copy, "targets");
@@ -618,7 +618,7 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(std::string(test.written) + " read as " + test.read);
-        MonoObject* source = New(Fixture(test.written));
+        MonoObject* source = New(FieldFixture(test.written));
         SetReference(source, "one", test.value);
         MonoArray* many = NewArray(mono_object_get_class(test.value), 1);
         SetScriptingArrayObject(many, 0, test.value);
@@ -626,7 +626,7 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
         const Bytes bytes = Write(source);
 
         CapturedLog log;
-        MonoObject* read = New(Fixture(test.read));
+        MonoObject* read = New(FieldFixture(test.read));
         Read(read, bytes);
         EXPECT_EQ(test.expected, Get<MonoObject*>(read, "one"));
         MonoArray* readMany = Get<MonoArray*>(read, "many");
@@ -645,7 +645,7 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
     }
 
     // The remap pass checks what it is handed too.
-    MonoObject* typed = New(Fixture("TransformReferences"));
+    MonoObject* typed = New(FieldFixture("TransformReferences"));
     SetReference(typed, "one", transform);
     MonoArray* many = NewArray(mono_object_get_class(transform), 1);
     SetScriptingArrayObject(many, 0, transform);
@@ -661,9 +661,9 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
 
 TEST(ScriptFields, NestedValuesAndTheirRemapList)
 {
-    MonoObject* object = New(Fixture("NestedFields"));
+    MonoObject* object = New(FieldFixture("NestedFields"));
     SetReference(object, "inner", nullptr);
-    MonoArray* inners = NewArray(Fixture("Inner"), 1);
+    MonoArray* inners = NewArray(FieldFixture("Inner"), 1);
     SetReference(object, "inners", inners);
     Write(object);
     // A header gives a null nested field, and a null element, a constructed
@@ -683,7 +683,7 @@ TEST(ScriptFields, NestedValuesAndTheirRemapList)
 
     // Only what can reach a reference is in the remap list: the inner class
     // (header + its reference) and the array of it (array + its reference).
-    HeldCache held(Fixture("NestedFields"));
+    HeldFieldCache held(FieldFixture("NestedFields"));
     const ScriptFieldCommandList* remap = GetScriptClassCommands(held.cache, {kScriptFieldRemap, 1});
     ASSERT_NE(nullptr, remap);
     ASSERT_EQ(4u, remap->commands.size());
@@ -698,7 +698,7 @@ TEST(ScriptFields, NestedValuesAndTheirRemapList)
 
     // A nested struct and class round trip.
     Set(Get<MonoObject*>(object, "inner"), "number", 42);
-    MonoObject* copy = New(Fixture("NestedFields"));
+    MonoObject* copy = New(FieldFixture("NestedFields"));
     Read(copy, Write(object));
     EXPECT_EQ(42, Get<int>(Get<MonoObject*>(copy, "inner"), "number"));
 }
@@ -713,12 +713,12 @@ TEST(ScriptFields, SerializationCallbacksRunAroundEachKind)
     } cases[] = {{"write", 1, 0}, {"read", 0, 1}, {"remap", 1, 0}, {"remap with write-back", 1, 1}, {"type tree", 0, 0}};
     for (const Case& c : cases)
     {
-        MonoObject* object = New(Fixture("CallbackFields"));
-        const Bytes data = Write(New(Fixture("CallbackFields")));
+        MonoObject* object = New(FieldFixture("CallbackFields"));
+        const Bytes data = Write(New(FieldFixture("CallbackFields")));
         MonoObject* inner = Get<MonoObject*>(object, "inner");
         if (inner == nullptr)
         {
-            inner = New(Fixture("CallbackInner"));
+            inner = New(FieldFixture("CallbackInner"));
             SetReference(object, "inner", inner);
         }
         const std::string kind = c.kind;
@@ -742,7 +742,7 @@ TEST(ScriptFields, SerializationCallbacksRunAroundEachKind)
     }
 
     // A struct receiver gets no callback commands.
-    HeldCache held(Fixture("StructCallbackFields"));
+    HeldFieldCache held(FieldFixture("StructCallbackFields"));
     const ScriptFieldCommandList* write = GetScriptClassCommands(held.cache, {kScriptFieldWrite, 0});
     ASSERT_NE(nullptr, write);
     for (const ScriptFieldCommand& command : write->commands)

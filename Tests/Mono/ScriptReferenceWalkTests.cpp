@@ -36,7 +36,7 @@ void BindWalkerCall()
     (void)bound;
 }
 
-MonoClass* Fixture(const char* name)
+MonoClass* WalkFixture(const char* name)
 {
     MonoClass* klass = ManagedTestHost::FindClass("MonoTestScripts", name);
     EXPECT_NE(nullptr, klass) << name;
@@ -45,14 +45,14 @@ MonoClass* Fixture(const char* name)
 
 void SetStatic(const char* name, void* value)
 {
-    MonoClass* klass = Fixture("LivenessStatics");
+    MonoClass* klass = WalkFixture("LivenessStatics");
     mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass),
                                 mono_class_get_field_from_name(klass, name), value);
 }
 
 void ClearStatics()
 {
-    CallScriptingMethodByName(Fixture("LivenessStatics"), "Clear", nullptr);
+    CallScriptingMethodByName(WalkFixture("LivenessStatics"), "Clear", nullptr);
 }
 
 struct Reports
@@ -75,14 +75,14 @@ TEST(ScriptReferenceWalk, StaticsReportEveryReachedEngineObjectOnce)
     MonoObject* keptWrapper = ObjectToScriptingObject(kept);
     SetStatic("kept", keptWrapper);
     // A struct field is followed into.
-    MonoClass* pairClass = Fixture("ReferencePair");
+    MonoClass* pairClass = WalkFixture("ReferencePair");
     std::vector<char> pair(size_t(mono_class_value_size(pairClass, nullptr)), 0);
     *reinterpret_cast<MonoObject**>(pair.data() +
                                     mono_field_get_offset(mono_class_get_field_from_name(pairClass, "first")) -
                                     sizeof(void*) * 2) = ObjectToScriptingObject(inPair);
     SetStatic("pair", pair.data());
     void* cycleArguments[1] = {ObjectToScriptingObject(inCycle)};
-    CallScriptingMethodByName(Fixture("LivenessStatics"), "MakeCycle", cycleArguments);
+    CallScriptingMethodByName(WalkFixture("LivenessStatics"), "MakeCycle", cycleArguments);
     // 200 engine objects in one array (reported in batches), one of them twice.
     std::vector<Ardyn::GameObject*> many;
     MonoArray* array = mono_array_new(mono_domain_get(), mono_get_object_class(), 201);
@@ -160,11 +160,11 @@ TEST(ScriptReferenceWalk, AnAssetHeldByAStaticFieldOrACoroutineSurvivesTheCollec
     ClearStatics();
     Ardyn::GameObject* holder = CreateGameObject("Holder", "Transform", nullptr);
     MonoBehaviour* behaviour =
-        static_cast<MonoBehaviour*>(AddComponentWithTypeFromScript(*holder, Fixture("LivenessHolder")));
+        static_cast<MonoBehaviour*>(AddComponentWithTypeFromScript(*holder, WalkFixture("LivenessHolder")));
     ASSERT_NE(nullptr, behaviour);
     ASSERT_NE(nullptr, behaviour->GetInstance());
     void* arguments[1] = {ObjectToScriptingObject(asset)};
-    MonoMethod* method = mono_class_get_method_from_name(Fixture("LivenessHolder"), "HoldWhileWaiting", 1);
+    MonoMethod* method = mono_class_get_method_from_name(WalkFixture("LivenessHolder"), "HoldWhileWaiting", 1);
     MonoObject* exception = nullptr;
     MonoObject* enumerator = mono_runtime_invoke(method, behaviour->GetInstance(), arguments, &exception);
     ASSERT_EQ(nullptr, exception);
@@ -174,7 +174,7 @@ TEST(ScriptReferenceWalk, AnAssetHeldByAStaticFieldOrACoroutineSurvivesTheCollec
 
     // Held by the script instance's field.
     behaviour->StopAllCoroutines();
-    MonoClassField* held = mono_class_get_field_from_name(Fixture("LivenessHolder"), "held");
+    MonoClassField* held = mono_class_get_field_from_name(WalkFixture("LivenessHolder"), "held");
     mono_field_set_value(behaviour->GetInstance(), held, ObjectToScriptingObject(asset));
     UnloadUnusedAssets(true);
     EXPECT_NE(nullptr, FindObjectForInstanceID(assetID));

@@ -56,7 +56,7 @@ struct OneParticle
     ParticleRenderTemporaries temporaries;
 };
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4f)
+void ExpectNearPosition(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -81,7 +81,7 @@ TEST(ParticleGeometry, CameraFacingBillboardsTurnByTheirRotation)
         OneParticle one(c.center, c.size, c.rotation);
         const std::vector<ParticleSystemVertex> quad = one.Draw(Settings(ParticleSystemRenderer::kBillboard));
         for (int k = 0; k < 4; ++k)
-            ExpectNear(c.corners[k], quad[size_t(k)].position);
+            ExpectNearPosition(c.corners[k], quad[size_t(k)].position);
         EXPECT_EQ(255, quad[0].color.a);
         EXPECT_FLOAT_EQ(0.0f, quad[0].u);
         EXPECT_FLOAT_EQ(1.0f, quad[0].v);
@@ -127,10 +127,10 @@ TEST(ParticleGeometry, StretchedBillboardsAtRestAndTheSizeLimit)
 {
     OneParticle still(Vector3f(0, 0, -5), 2.0f);
     std::vector<ParticleSystemVertex> quad = still.Draw(Settings(ParticleSystemRenderer::kStretched));
-    ExpectNear(Vector3f(1, 0, -5), quad[0].position);
-    ExpectNear(Vector3f(1, 0, -5), quad[1].position);
-    ExpectNear(Vector3f(-1, 0, -5), quad[2].position);
-    ExpectNear(Vector3f(-1, 0, -5), quad[3].position);
+    ExpectNearPosition(Vector3f(1, 0, -5), quad[0].position);
+    ExpectNearPosition(Vector3f(1, 0, -5), quad[1].position);
+    ExpectNearPosition(Vector3f(-1, 0, -5), quad[2].position);
+    ExpectNearPosition(Vector3f(-1, 0, -5), quad[3].position);
 
     // Moving along +x at speed 1 with length scale 2: the tail lies two
     // (unlimited) sizes back, the quad's width is the limited size.
@@ -139,9 +139,9 @@ TEST(ParticleGeometry, StretchedBillboardsAtRestAndTheSizeLimit)
     ParticleSystemRendererData settings = Settings(ParticleSystemRenderer::kStretched);
     // A far-plane width of 10 at far 100: the limit at depth 5 is 0.25.
     quad = moving.Draw(settings, Identity(), 10.0f);
-    ExpectNear(Vector3f(0, -0.125f, -5), quad[0].position);
-    ExpectNear(Vector3f(-4, -0.125f, -5), quad[1].position);
-    ExpectNear(Vector3f(-4, 0.125f, -5), quad[2].position);
+    ExpectNearPosition(Vector3f(0, -0.125f, -5), quad[0].position);
+    ExpectNearPosition(Vector3f(-4, -0.125f, -5), quad[1].position);
+    ExpectNearPosition(Vector3f(-4, 0.125f, -5), quad[2].position);
 }
 
 TEST(ParticleGeometry, AxisBillboardsPutTheirCornersHalfTheSizeFromTheCenter)
@@ -180,7 +180,7 @@ TEST(ParticleGeometry, FacingNormalsPointBackAtTheCamera)
     const Vector3f expected = inverse.MultiplyVector3(Vector3f(0, 0, 1));
     OneParticle one(Vector3f(0, 0, 0), 1.0f, 0.7f);
     for (const ParticleSystemVertex& corner : one.Draw(Settings(ParticleSystemRenderer::kBillboard), view))
-        ExpectNear(expected, corner.normal);
+        ExpectNearPosition(expected, corner.normal);
 }
 
 TEST(ParticleGeometry, SortingOrdersByDepthOrAgeAndSaturates)

@@ -11,15 +11,15 @@ using namespace ParticleTests;
 
 namespace
 {
-TimeManager& Time()
+TimeManager& PlaybackTime()
 {
     return *static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));
 }
 
 // One frame of dt as the player loop runs it.
-void Frame(float dt)
+void PlaybackFrame(float dt)
 {
-    Time().SetTime(Time().GetCurTime() + double(dt));
+    PlaybackTime().SetTime(PlaybackTime().GetCurTime() + double(dt));
     ParticleSystem::BeginUpdateAll();
     ParticleSystem::EndUpdateAll();
 }
@@ -65,7 +65,7 @@ TEST_F(ParticleSimulation, AStartDelayHoldsTheFirstEmissionBackToItsFrame)
 
 TEST_F(ParticleSimulation, APrewarmedSystemStartsAsIfItHadBeenRunning)
 {
-    ASSERT_FLOAT_EQ(0.02f, Time().GetFixedDeltaTime());
+    ASSERT_FLOAT_EQ(0.02f, PlaybackTime().GetFixedDeltaTime());
     ParticleSystem& system = Stopped(System(), 10.0f, 5.0f);
     system.GetReadOnlyState().prewarm = true;
     system.GetReadOnlyState().startDelay = 3.0f;
@@ -143,7 +143,7 @@ TEST_F(ParticleSimulation, CullingEmptiesAllowedSystemsAndVisibilityFastForwards
             continue;
         // Visible 0.5 s later, the system has the particles of 0.5 s more play.
         const float played = system.GetState().time + 0.5f;
-        system.GetState().cullTime = Time().GetCurTime() - 0.5;
+        system.GetState().cullTime = PlaybackTime().GetCurTime() - 0.5;
         system.BecameVisible();
         EXPECT_FALSE(system.GetState().culled);
         EXPECT_TRUE(system.GetState().playing);
@@ -163,7 +163,7 @@ TEST_F(ParticleSimulation, AFinishedCycleIsNotFastForwardedAndPlaysAgainFromItsS
     system.UpdateImmediate(0.5f, false, false, 0);
     system.Cull();
     ASSERT_TRUE(system.GetState().culled);
-    system.GetState().cullTime = Time().GetCurTime() - 100.0;
+    system.GetState().cullTime = PlaybackTime().GetCurTime() - 100.0;
     system.BecameVisible();
     EXPECT_EQ(0u, system.GetParticles().GetParticleCount());
     EXPECT_FLOAT_EQ(0.0f, system.GetState().time);
@@ -212,13 +212,13 @@ TEST_F(ParticleSimulation, ATinyFrameUpdatesNothingAndLeavesNothingToSync)
     ParticleSystem& system = Stopped(System(), 100.0f);
     system.Play(false);
     ASSERT_GE(system.GetActiveListIndex(), 0);
-    Time().SetTime(Time().GetCurTime() + 0.00005);
+    PlaybackTime().SetTime(PlaybackTime().GetCurTime() + 0.00005);
     ParticleSystem::BeginUpdateAll();
     EXPECT_FALSE(ParticleSystem::JobsInFlight());
     EXPECT_EQ(0u, system.GetParticles().GetParticleCount());
     ParticleSystem::SyncJobs();
     EXPECT_EQ(0u, system.GetParticles().GetParticleCount());
-    Frame(0.1f);
+    PlaybackFrame(0.1f);
     EXPECT_FALSE(ParticleSystem::JobsInFlight());
     EXPECT_NEAR(10.0f, float(system.GetParticles().GetParticleCount()), 1.0f);
 }
@@ -285,7 +285,7 @@ TEST_F(ParticleSimulation, InactiveAndEndedSystemsLeaveTheList)
     kept.AddToActiveList();
     ASSERT_EQ(a.GetActiveListIndex() + 1, b.GetActiveListIndex());
 
-    Frame(0.1f);
+    PlaybackFrame(0.1f);
     EXPECT_EQ(-1, a.GetActiveListIndex());
     EXPECT_EQ(-1, b.GetActiveListIndex());
     ASSERT_GT(kept.GetParticles().GetParticleCount(), 0u);
@@ -294,9 +294,9 @@ TEST_F(ParticleSimulation, InactiveAndEndedSystemsLeaveTheList)
     kept.Clear(false);
     kept.GetState().playing = true;
     kept.AddToActiveList();
-    Frame(0.1f);
+    PlaybackFrame(0.1f);
     EXPECT_EQ(-1, kept.GetActiveListIndex());
     EXPECT_FALSE(kept.GetState().playing);
-    Frame(0.1f);
+    PlaybackFrame(0.1f);
     EXPECT_EQ(-1, kept.GetActiveListIndex());
 }

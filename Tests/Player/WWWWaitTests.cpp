@@ -42,12 +42,12 @@ struct Wait
     int cleaned = 0;
 };
 
-void Resume(Object*, void* user)
+void ResumeWaiter(Object*, void* user)
 {
     ++static_cast<Wait*>(user)->resumed;
 }
 
-void Cleanup(void* user)
+void CleanupWaiter(void* user)
 {
     ++static_cast<Wait*>(user)->cleaned;
 }
@@ -61,7 +61,7 @@ TEST_F(WWWWaitTest, AWaitResumesOnceFromTheFrameAfterTheRequestIsDone)
     Ardyn::GameObject* waiter = CreateGameObject("Waiter", "Transform", nullptr);
     HandRequest* request = ARDYN_NEW(HandRequest, kMemNetworkId)();
     Wait wait;
-    WWW::CallWhenDone(request, &Resume, waiter, &wait, &Cleanup);
+    WWW::CallWhenDone(request, &ResumeWaiter, waiter, &wait, &CleanupWaiter);
     EXPECT_EQ(request->GetReferenceCount(), 2);
 
     PlayerLoop();
@@ -84,7 +84,7 @@ TEST_F(WWWWaitTest, AWaitOnAFinishedRequestResumesInTheNextFrameNotThisOne)
     request->done = true;
     Wait wait;
     // Queued while a frame's delayed calls run, as a coroutine's yield is.
-    WWW::CallWhenDone(request, &Resume, waiter, &wait, &Cleanup);
+    WWW::CallWhenDone(request, &ResumeWaiter, waiter, &wait, &CleanupWaiter);
     GetDelayedCallManager().Update(2);
     EXPECT_EQ(wait.resumed, 0);
     PlayerLoop();
@@ -97,7 +97,7 @@ TEST_F(WWWWaitTest, ADestroyedWaiterDropsItsWaitAndTheRequest)
     Ardyn::GameObject* waiter = CreateGameObject("Waiter", "Transform", nullptr);
     HandRequest* request = ARDYN_NEW(HandRequest, kMemNetworkId)();
     Wait wait;
-    WWW::CallWhenDone(request, &Resume, waiter, &wait, &Cleanup);
+    WWW::CallWhenDone(request, &ResumeWaiter, waiter, &wait, &CleanupWaiter);
     DestroyObjectImmediate(waiter);
     request->done = true;
     PlayerLoop();

@@ -11,7 +11,7 @@ using namespace FileTests;
 
 namespace
 {
-std::vector<unsigned char> Counting(size_t size)
+std::vector<unsigned char> CountingBytes(size_t size)
 {
     std::vector<unsigned char> bytes(size);
     for (size_t i = 0; i < size; ++i)
@@ -23,7 +23,7 @@ std::vector<unsigned char> Counting(size_t size)
 TEST(FileCacherRead, TheLastBlockIsShortAndEndsAtTheFileEnd)
 {
     FilesTestFolder folder;
-    WriteBytes(folder / "data", Counting(250));
+    WriteBytes(folder / "data", CountingBytes(250));
     FileCacherRead cacher(folder / "data", 100, 2);
     EXPECT_EQ(250u, cacher.GetFileLength());
     unsigned char* begin = nullptr;
@@ -44,7 +44,7 @@ TEST(FileCacherRead, TheLastBlockIsShortAndEndsAtTheFileEnd)
 TEST(FileCacherRead, AThirdBlockEvictsTheLeastRecentlyUsedUnlessBothAreLocked)
 {
     FilesTestFolder folder;
-    WriteBytes(folder / "data", Counting(1000));
+    WriteBytes(folder / "data", CountingBytes(1000));
     FileCacherRead cacher(folder / "data", 100, 2);
     unsigned char* begin;
     unsigned char* end;
@@ -88,7 +88,7 @@ TEST(FileCacherRead, AMissingFileIsReportedAndServesNothing)
 TEST(FileCacherRead, ReadsThroughTheBlocksMatchTheFileWhereverTheyStart)
 {
     FilesTestFolder folder;
-    const std::vector<unsigned char> bytes = Counting(40000);
+    const std::vector<unsigned char> bytes = CountingBytes(40000);
     WriteBytes(folder / "data", bytes);
     FileCacherRead cacher(folder / "data", 7168, 2);
     // Small reads across block boundaries and a large read of whole blocks.
@@ -130,8 +130,8 @@ TEST(MemoryCacherReadBlocks, BlocksEndAtTheLengthAndDirectReadsCrossThem)
 TEST(ResourceImage, BulkDataComesFromTheSelectedImageOrIsReportedMissing)
 {
     FilesTestFolder folder;
-    WriteBytes(folder / "file.resS", Counting(64));
-    WriteBytes(folder / "file.res", Counting(64));
+    WriteBytes(folder / "file.resS", CountingBytes(64));
+    WriteBytes(folder / "file.res", CountingBytes(64));
     ResourceImage loaded(folder / "file.res", false);
     ResourceImage streamed(folder / "file.resS", true);
     EXPECT_EQ(64u, loaded.GetSize());

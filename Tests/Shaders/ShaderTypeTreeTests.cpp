@@ -12,7 +12,7 @@ using namespace ShaderAssetTests;
 namespace
 {
 // The nodes of a stored string and of an object reference.
-std::string Text(int depth, const std::string& name)
+std::string TextNode(int depth, const std::string& name)
 {
     const std::string pad(size_t(depth), ' ');
     return pad + "string " + name + "\n" + pad + " Array Array\n" + pad + "  int size\n" + pad + "  char data\n";
@@ -28,7 +28,7 @@ std::string Map(int depth, const std::string& name, const std::string& second)
 {
     const std::string pad(size_t(depth), ' ');
     return pad + "map " + name + "\n" + pad + " Array Array\n" + pad + "  int size\n" + pad + "  pair data\n" +
-           pad + "   FastPropertyName first\n" + Text(depth + 4, "name") + second;
+           pad + "   FastPropertyName first\n" + TextNode(depth + 4, "name") + second;
 }
 
 std::string Vector2(int depth, const std::string& name)
@@ -51,7 +51,7 @@ protected:
 TEST_F(ShaderTypeTrees, TheShaderFollowsItsTextAssetWithDependenciesAndTheBakedFlag)
 {
     Shader& shader = m_Assets.MakeShader("Shader \"T\" { SubShader { Pass { } } }");
-    const std::string expected = "Shader Base\n" + Text(1, "m_Name") + Text(1, "m_Script") + Text(1, "m_PathName") +
+    const std::string expected = "Shader Base\n" + TextNode(1, "m_Name") + TextNode(1, "m_Script") + TextNode(1, "m_PathName") +
                                  " vector m_Dependencies\n  Array Array\n   int size\n" +
                                  Reference(3, "PPtr<Shader>", "data") + " bool m_ShaderIsBaked\n";
     EXPECT_EQ(expected, DumpOf(shader));
@@ -65,8 +65,8 @@ TEST_F(ShaderTypeTrees, TheMaterialFollowsItsFieldList)
     // Colours are stored compactly wherever they are stored.
     const std::string colour =
         "     ColorRGBA second compact\n      float r\n      float g\n      float b\n      float a\n";
-    const std::string expected = "Material Base v3\n" + Text(1, "m_Name") + Reference(1, "PPtr<Shader>", "m_Shader") +
-                                 " vector m_ShaderKeywords\n  Array Array\n   int size\n" + Text(3, "data") +
+    const std::string expected = "Material Base v3\n" + TextNode(1, "m_Name") + Reference(1, "PPtr<Shader>", "m_Shader") +
+                                 " vector m_ShaderKeywords\n  Array Array\n   int size\n" + TextNode(3, "data") +
                                  " int m_CustomRenderQueue\n ArdynPropertySheet m_SavedProperties v2\n" +
                                  Map(2, "m_TexEnvs", texEnv) + Map(2, "m_Floats", "     float second\n") +
                                  Map(2, "m_Colors", colour);

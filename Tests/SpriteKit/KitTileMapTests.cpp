@@ -29,7 +29,7 @@ TEST_P(KitTileMaps, Pass)
     EXPECT_EQ(RunKitCase("TileMapBuildCases", GetParam()), "");
 }
 
-const char* const kCases[] = {
+const char* const kTileMapCases[] = {
     "ChunkObjectsFollowTheDrawOrderOneMillionthApart",
     "AnEmptyLayerGetsNoChunkObjects",
     "OneFlipReversesATilesTrianglesBothFlipsDoNot",
@@ -49,7 +49,7 @@ const char* const kCases[] = {
     "SeparateIslandsHaveTheirOwnColliders",
 };
 
-INSTANTIATE_TEST_SUITE_P(TileMapBuild, KitTileMaps, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(TileMapBuild, KitTileMaps, ::testing::ValuesIn(kTileMapCases),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(KitTileMaps, AChunkThatUsesMaterialsZeroAndTwoOfThreeDrawsWithThoseTwoInOrder)
