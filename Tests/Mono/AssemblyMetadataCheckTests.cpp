@@ -164,9 +164,6 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
     // A stand-alone signature with one local of a value or reference type
     // (length 5: kind, count 1, element type, two-byte type token), found
     // by walking the blob heap from its first entry.
-    const size_t blobHeader = good.find("#Blob", metadata);
-    ASSERT_NE(blobHeader, std::string::npos);
-    const size_t blobs = metadata + u32(blobHeader - 8);
     const uint32_t blobsSize = u32(blobHeader - 4);
     size_t oneLocal = 0;
     for (uint32_t at = 1; at < blobsSize && oneLocal == 0;)
