@@ -1,5 +1,6 @@
 #include "Platform/URLKit/URLConnection.h"
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtilities.h"
 
@@ -8,13 +9,90 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
+#include <type_traits>
 
 namespace
 {
 double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// libcurl (with its TLS, LDAP, Kerberos and other libraries, some thirty in
+// all) is loaded at the first use instead of at every start of the player:
+// most runs make no web request. Without it a request fails with a message.
+struct CurlLibrary
+{
+    bool loaded = false;
+    CURLcode (*global_init)(long);
+    CURLM* (*multi_init)();
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    const char* (*easy_strerror)(CURLcode);
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL*);
+    void (*slist_free_all)(curl_slist*);
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd[], unsigned int, int, int*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLUcode (*url_get)(const CURLU*, CURLUPart, char**, unsigned int);
+    void (*free)(void*);
+    CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int);
+    void (*url_cleanup)(CURLU*);
+    CURLU* (*url)();
+};
+
+const CurlLibrary& Curl()
+{
+    static CurlLibrary library;
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+                       if (handle == nullptr)
+                       {
+                           ErrorStringMsg("HTTP: libcurl could not be loaded (%s); web requests fail", dlerror());
+                           return;
+                       }
+                       bool complete = true;
+                       auto bind = [&](auto& function, const char* name)
+                       {
+                           function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                           complete = complete && function != nullptr;
+                       };
+                       bind(library.global_init, "curl_global_init");
+                       bind(library.multi_init, "curl_multi_init");
+                       bind(library.easy_getinfo, "curl_easy_getinfo");
+                       bind(library.easy_setopt, "curl_easy_setopt");
+                       bind(library.slist_append, "curl_slist_append");
+                       bind(library.multi_remove_handle, "curl_multi_remove_handle");
+                       bind(library.multi_add_handle, "curl_multi_add_handle");
+                       bind(library.easy_strerror, "curl_easy_strerror");
+                       bind(library.easy_init, "curl_easy_init");
+                       bind(library.easy_cleanup, "curl_easy_cleanup");
+                       bind(library.slist_free_all, "curl_slist_free_all");
+                       bind(library.multi_poll, "curl_multi_poll");
+                       bind(library.multi_perform, "curl_multi_perform");
+                       bind(library.multi_info_read, "curl_multi_info_read");
+                       bind(library.url_get, "curl_url_get");
+                       bind(library.free, "curl_free");
+                       bind(library.url_set, "curl_url_set");
+                       bind(library.url_cleanup, "curl_url_cleanup");
+                       bind(library.url, "curl_url");
+                       if (!complete)
+                       {
+                           ErrorString("HTTP: the libcurl found lacks functions the player calls; web requests fail");
+                           return;
+                       }
+                       library.loaded = true;
+                   });
+    return library;
 }
 
 struct ConnectionTable
@@ -34,8 +112,11 @@ ConnectionTable& GetTable()
     std::call_once(gTableOnce,
                    []
                    {
-                       curl_global_init(CURL_GLOBAL_DEFAULT);
-                       table.multi = curl_multi_init();
+                       if (Curl().loaded)
+                       {
+                           Curl().global_init(CURL_GLOBAL_DEFAULT);
+                           table.multi = Curl().multi_init();
+                       }
                        gTableCreated = true;
                    });
     return table;
@@ -91,7 +172,7 @@ struct URLConnectionAccess
             return false;
         URLAuthenticationChallenge challenge;
         char* effective = nullptr;
-        curl_easy_getinfo(Handle(c), CURLINFO_EFFECTIVE_URL, &effective);
+        Curl().easy_getinfo(Handle(c), CURLINFO_EFFECTIVE_URL, &effective);
         URLParts parts;
         if (effective != nullptr && ParseURL(effective, parts))
         {
@@ -132,14 +213,14 @@ struct URLConnectionAccess
         }
 
         long status = 0;
-        curl_easy_getinfo(Handle(c), CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(Handle(c), CURLINFO_RESPONSE_CODE, &status);
         if (IsIntermediate(c, int(status)))
             return length;
         if (status == 401 && AskForCredentials(c))
             return length;
         c.m_Response.statusCode = int(status);
         curl_off_t contentLength = -1;
-        curl_easy_getinfo(Handle(c), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
+        Curl().easy_getinfo(Handle(c), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
         c.m_Response.expectedContentLength = contentLength;
         c.m_ResponseDelivered = true;
         c.m_Delegate->DidReceiveResponse(c, c.m_Response);
@@ -184,30 +265,30 @@ struct URLConnectionAccess
     {
         CURL* handle = Handle(c);
         const URLRequest& request = c.m_Request;
-        curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(handle, CURLOPT_PRIVATE, &c);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+        Curl().easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+        Curl().easy_setopt(handle, CURLOPT_PRIVATE, &c);
+        Curl().easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
         // Credentials never travel to another host after a redirect.
-        curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L);
+        Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
         const std::string& trusted = GetTable().trustedCertificates;
         if (!trusted.empty())
-            curl_easy_setopt(handle, CURLOPT_CAINFO, trusted.c_str());
+            Curl().easy_setopt(handle, CURLOPT_CAINFO, trusted.c_str());
         const long timeoutMs = long(std::max(request.timeoutSeconds, 0.001) * 1000.0);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, c.m_ErrorBuffer);
-        curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
-        curl_easy_setopt(handle, CURLOPT_HEADERDATA, &c);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnData);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &c);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &c);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        Curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, c.m_ErrorBuffer);
+        Curl().easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
+        Curl().easy_setopt(handle, CURLOPT_HEADERDATA, &c);
+        Curl().easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnData);
+        Curl().easy_setopt(handle, CURLOPT_WRITEDATA, &c);
+        Curl().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        Curl().easy_setopt(handle, CURLOPT_XFERINFODATA, &c);
+        Curl().easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
         curl_slist* list = nullptr;
         for (const auto& header : request.headers)
@@ -215,36 +296,36 @@ struct URLConnectionAccess
             // curl states the body length itself.
             if (EqualsIgnoreCase(header.first, "Content-Length"))
                 continue;
-            list = curl_slist_append(list, (header.first + ": " + header.second).c_str());
+            list = Curl().slist_append(list, (header.first + ": " + header.second).c_str());
         }
         // Bodies are sent at once, without waiting for a "100 Continue".
-        list = curl_slist_append(list, "Expect:");
+        list = Curl().slist_append(list, "Expect:");
         c.m_HeaderList = list;
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list);
+        Curl().easy_setopt(handle, CURLOPT_HTTPHEADER, list);
 
         if (request.method == "POST")
         {
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS,
+            Curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            Curl().easy_setopt(handle, CURLOPT_COPYPOSTFIELDS,
                              reinterpret_cast<const char*>(request.body.data()));
         }
         else
-            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
 
     static void Restart(URLConnection& c)
     {
         CURL* handle = Handle(c);
-        curl_multi_remove_handle(GetTable().multi, handle);
+        Curl().multi_remove_handle(GetTable().multi, handle);
         c.m_Restart = false;
         c.m_Response = URLResponse();
         c.m_LastDownloaded = 0;
         c.m_LastUploaded = 0;
-        curl_easy_setopt(handle, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(handle, CURLOPT_USERNAME, c.m_User.c_str());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, c.m_Password.c_str());
+        Curl().easy_setopt(handle, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        Curl().easy_setopt(handle, CURLOPT_USERNAME, c.m_User.c_str());
+        Curl().easy_setopt(handle, CURLOPT_PASSWORD, c.m_Password.c_str());
         Touch(c);
-        curl_multi_add_handle(GetTable().multi, handle);
+        Curl().multi_add_handle(GetTable().multi, handle);
     }
 
     static void Destroy(URLConnection* c)
@@ -265,13 +346,13 @@ struct URLConnectionAccess
             return;
         }
         URLConnection* connection = &c;
-        curl_multi_remove_handle(GetTable().multi, Handle(c));
+        Curl().multi_remove_handle(GetTable().multi, Handle(c));
         c.m_InMulti = false;
         if (result == CURLE_OK)
             c.m_Delegate->DidFinishLoading(c);
         else
         {
-            std::string text = c.m_ErrorBuffer[0] != '\0' ? c.m_ErrorBuffer : curl_easy_strerror(result);
+            std::string text = c.m_ErrorBuffer[0] != '\0' ? c.m_ErrorBuffer : Curl().easy_strerror(result);
             c.m_Delegate->DidFailWithError(c, text);
         }
         Destroy(connection);
@@ -281,17 +362,24 @@ struct URLConnectionAccess
     {
         if (c.m_Cancelled || now - c.m_LastActivity <= c.m_Request.timeoutSeconds)
             return;
-        curl_multi_remove_handle(GetTable().multi, Handle(c));
+        Curl().multi_remove_handle(GetTable().multi, Handle(c));
         c.m_InMulti = false;
         c.m_Delegate->DidFailWithError(c, "The request timed out.");
         Destroy(&c);
     }
 
     static bool IsCancelled(const URLConnection& c) { return c.m_Cancelled; }
+
+    static void FailUnavailable(URLConnection& c)
+    {
+        if (!c.m_Cancelled)
+            c.m_Delegate->DidFailWithError(c, "HTTP is not available: libcurl could not be loaded.");
+        Destroy(&c);
+    }
 };
 
 URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* delegate)
-    : m_Request(request), m_Delegate(delegate), m_Handle(curl_easy_init()), m_HeaderList(nullptr),
+    : m_Request(request), m_Delegate(delegate), m_Handle(Curl().loaded ? Curl().easy_init() : nullptr), m_HeaderList(nullptr),
       m_LastActivity(Now()), m_LastDownloaded(0), m_LastUploaded(0), m_AnsweredChallenges(0),
       m_ResponseDelivered(false), m_Restart(false), m_Cancelled(false), m_InMulti(false)
 {
@@ -300,18 +388,27 @@ URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* d
 
 URLConnection::~URLConnection()
 {
+    if (m_Handle == nullptr)
+        return;
     if (m_InMulti)
-        curl_multi_remove_handle(GetTable().multi, static_cast<CURL*>(m_Handle));
-    curl_easy_cleanup(static_cast<CURL*>(m_Handle));
-    curl_slist_free_all(static_cast<curl_slist*>(m_HeaderList));
+        Curl().multi_remove_handle(GetTable().multi, static_cast<CURL*>(m_Handle));
+    Curl().easy_cleanup(static_cast<CURL*>(m_Handle));
+    Curl().slist_free_all(static_cast<curl_slist*>(m_HeaderList));
 }
 
 URLConnection* URLConnection::Start(const URLRequest& request, URLConnectionDelegate* delegate)
 {
     ConnectionTable& table = GetTable();
     URLConnection* connection = ARDYN_NEW(URLConnection, kMemCurlId)(request, delegate);
+    // Without the library the request fails at the next poll, as any
+    // failed request does.
+    if (connection->m_Handle == nullptr || table.multi == nullptr)
+    {
+        table.connections.push_back(connection);
+        return connection;
+    }
     URLConnectionAccess::Configure(*connection);
-    curl_multi_add_handle(table.multi, static_cast<CURL*>(connection->m_Handle));
+    Curl().multi_add_handle(table.multi, static_cast<CURL*>(connection->m_Handle));
     connection->m_InMulti = true;
     table.connections.push_back(connection);
     return connection;
@@ -337,18 +434,32 @@ void PollURLConnections(int waitMilliseconds)
     ConnectionTable& table = GetTable();
     if (table.connections.empty())
         return;
+    if (table.multi == nullptr)
+    {
+        // As for a timeout: a delegate that cancels while told is only marked.
+        ++gPollDepth;
+        const std::vector<URLConnection*> failed = table.connections;
+        for (URLConnection* connection : failed)
+        {
+            if (std::find(table.connections.begin(), table.connections.end(), connection) !=
+                table.connections.end())
+                URLConnectionAccess::FailUnavailable(*connection);
+        }
+        --gPollDepth;
+        return;
+    }
     ++gPollDepth;
     if (waitMilliseconds > 0)
-        curl_multi_poll(table.multi, nullptr, 0, waitMilliseconds, nullptr);
+        Curl().multi_poll(table.multi, nullptr, 0, waitMilliseconds, nullptr);
     int running = 0;
-    curl_multi_perform(table.multi, &running);
+    Curl().multi_perform(table.multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(table.multi, &queued))
+    while (CURLMsg* message = Curl().multi_info_read(table.multi, &queued))
     {
         if (message->msg != CURLMSG_DONE)
             continue;
         URLConnection* connection = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &connection);
+        Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &connection);
         if (connection != nullptr)
             URLConnectionAccess::Complete(*connection, message->data.result);
     }
@@ -481,18 +592,20 @@ namespace
 std::string GetPart(CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, CURLU_URLDECODE) != CURLUE_OK || text == nullptr)
+    if (Curl().url_get(url, part, &text, CURLU_URLDECODE) != CURLUE_OK || text == nullptr)
         return std::string();
     std::string result = text;
-    curl_free(text);
+    Curl().free(text);
     return result;
 }
 } // namespace
 
 bool ParseURL(const std::string& text, URLParts& parts)
 {
-    CURLU* url = curl_url();
-    const bool ok = curl_url_set(url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    if (!Curl().loaded)
+        return false;
+    CURLU* url = Curl().url();
+    const bool ok = Curl().url_set(url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
     if (ok)
     {
         parts.scheme = GetPart(url, CURLUPART_SCHEME);
@@ -504,25 +617,27 @@ bool ParseURL(const std::string& text, URLParts& parts)
         parts.query = GetPart(url, CURLUPART_QUERY);
         parts.fragment = GetPart(url, CURLUPART_FRAGMENT);
     }
-    curl_url_cleanup(url);
+    Curl().url_cleanup(url);
     return ok;
 }
 
 std::string RemoveURLCredentials(const std::string& text)
 {
-    CURLU* url = curl_url();
+    if (!Curl().loaded)
+        return text;
+    CURLU* url = Curl().url();
     std::string result = text;
-    if (curl_url_set(url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    if (Curl().url_set(url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
     {
-        curl_url_set(url, CURLUPART_USER, nullptr, 0);
-        curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0);
+        Curl().url_set(url, CURLUPART_USER, nullptr, 0);
+        Curl().url_set(url, CURLUPART_PASSWORD, nullptr, 0);
         char* rebuilt = nullptr;
-        if (curl_url_get(url, CURLUPART_URL, &rebuilt, 0) == CURLUE_OK && rebuilt != nullptr)
+        if (Curl().url_get(url, CURLUPART_URL, &rebuilt, 0) == CURLUE_OK && rebuilt != nullptr)
         {
             result = rebuilt;
-            curl_free(rebuilt);
+            Curl().free(rebuilt);
         }
     }
-    curl_url_cleanup(url);
+    Curl().url_cleanup(url);
     return result;
 }
