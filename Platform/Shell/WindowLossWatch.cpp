@@ -31,6 +31,14 @@ int OnXError(Display* display, XErrorEvent* error)
 }
 } // namespace
 
+void WindowLossWatch::Install()
+{
+    if (gInstalled)
+        return;
+    gInstalled = true;
+    gPreviousHandler = XSetErrorHandler(OnXError);
+}
+
 void WindowLossWatch::Watch(void* display, unsigned long window)
 {
     if (display == nullptr || window == 0)
@@ -38,11 +46,9 @@ void WindowLossWatch::Watch(void* display, unsigned long window)
     gDisplay = static_cast<Display*>(display);
     gWatchedWindow = window;
     gWindowLost = false;
-    if (!gInstalled)
-    {
-        gInstalled = true;
-        gPreviousHandler = XSetErrorHandler(OnXError);
-    }
+    // Installed before the window system started, its handler chains to
+    // this one; installing it again would make the two call each other.
+    Install();
 }
 
 bool WindowLossWatch::WindowLost()

@@ -8,6 +8,13 @@
 // and the application, which asks after every pass, treats it as a quit.
 namespace WindowLossWatch
 {
+// Puts the watch's error handler in place; called before the window system
+// starts, so that the window system, which keeps the handler it found and
+// puts it back when it shuts down, keeps this one: errors about the lost
+// window that arrive during that shutdown (requests another of its
+// connections made about the window) then still mean nothing. Until a
+// window is watched every error goes to the handler that was there before.
+void Install();
 // Watches the X11 window of the connection (an X11 Display*); errors about
 // any other resource go to the handler that was in place before.
 void Watch(void* display, unsigned long window);
