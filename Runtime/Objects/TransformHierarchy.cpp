@@ -270,15 +270,41 @@ void Transform::DetachChildren()
     }
 }
 
+namespace
+{
+// The transforms from a broadcast's start down to the one being visited.
+struct BroadcastPath
+{
+    const Transform* transform;
+    const BroadcastPath* up;
+};
+
+void BroadcastBelow(Transform& transform, const BroadcastPath* up, const MessageIdentifier& message,
+                    MessageData& data)
+{
+    if (Ardyn::GameObject* gameObject = transform.GetGameObject())
+        gameObject->SendMessage(message, data);
+    const BroadcastPath here{&transform, up};
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform* child = transform.GetChild(i);
+        if (child == nullptr)
+            continue;
+        // A load-time check may broadcast before every child list of the
+        // hierarchy is repaired: a child already on the way down closes a
+        // loop, and is not visited again.
+        bool onPath = false;
+        for (const BroadcastPath* step = &here; step != nullptr && !onPath; step = step->up)
+            onPath = step->transform == child;
+        if (!onPath)
+            BroadcastBelow(*child, &here, message, data);
+    }
+}
+} // namespace
+
 void Transform::BroadcastMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
 {
-    if (Ardyn::GameObject* gameObject = GetGameObject())
-        gameObject->SendMessage(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i].Resolve())
-            child->BroadcastMessageToHierarchy(message, data);
-    }
+    BroadcastBelow(*this, nullptr, message, data);
 }
 
 Transform* Transform::FindByPath(const char* path)

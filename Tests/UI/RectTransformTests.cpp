@@ -4,13 +4,20 @@
 // a sprite renderer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/MonoBehaviourStandIn.h"
 #include "Tests/UI/UITestSupport.h"
 
@@ -188,6 +195,70 @@ TEST_F(RectTransforms, AddedBesideASpriteRendererItTakesTheSpritesSizeAndPivot)
         EXPECT_FLOAT_EQ(c.pivot.y, rect.GetPivot().y);
         ExpectRect(Rectf(-c.pivot.x * c.size.x, -c.pivot.y * c.size.y, c.size.x, c.size.y), rect.GetRect());
         gameObject->QueryComponent<SpriteRenderer>()->SetSprite(nullptr);
+    }
+}
+// A stored child's list names its parent again, whose own father link is
+// empty. Loading the child on demand loads the parent, whose rectangle (on
+// waking) or canvas (in its load-time check) sends its change down the
+// hierarchy: the walk must not go round the loop until the stack ends, and
+// the stray entry is cut with one message.
+TEST_F(RectTransforms, AStoredChildListLoopingBackToItsParentIsCutAndNeverWalkedRound)
+{
+    for (const char* component : {"RectTransform", "Canvas"})
+    {
+        SCOPED_TRACE(component);
+        char folder[] = "/tmp/ardyn-ui-loop-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        // Read from a copy: the written file's path IDs stay tied to the
+        // objects written, which are destroyed below.
+        const std::string written = JoinPath(folder, "written.assets");
+        const std::string path = JoinPath(folder, "loop.assets");
+        int childPathID = 0;
+        {
+            Ardyn::GameObject* parent = CreateGameObject("Parent", "Transform", nullptr);
+            AddComponentFromScript(*parent, component);
+            Ardyn::GameObject* child = CreateGameObject("Child", "Transform", nullptr);
+            ASSERT_TRUE(child->GetTransform()->SetParent(parent->GetTransform()));
+            Transform::TransformComList& childList = child->GetTransform()->GetChildrenInternal();
+            childList.push_back(PPtr<Transform>(parent->GetTransform()));
+            std::vector<Object*> objects;
+            for (Ardyn::GameObject* gameObject : {parent, child})
+            {
+                objects.push_back(gameObject);
+                for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                    objects.push_back(gameObject->GetComponentAtIndex(i));
+            }
+            SerializedFileWriter writer(written);
+            for (size_t i = 0; i < objects.size(); ++i)
+                writer.AddObject(*objects[i], int(i) + 1);
+            childPathID = int(objects.size());
+            ASSERT_TRUE(writer.WriteToFile(written));
+            childList.pop_back();
+            DestroyObjectImmediate(parent);
+        }
+        std::string bytes;
+        ASSERT_TRUE(ReadFileToString(written, bytes));
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
+
+        EngineLogCapture log;
+        PersistentManager& manager = GetPersistentManager();
+        const int childID = manager.GetInstanceIDFromPathAndPathID(path, childPathID);
+        Transform* child = static_cast<Transform*>(DereferencePPtr(childID));
+        ASSERT_NE(nullptr, child);
+        Transform* parent = child->GetParent();
+        ASSERT_NE(nullptr, parent);
+        m_Created.push_back(parent->GetGameObject()->GetInstanceID());
+        EXPECT_EQ(nullptr, parent->GetParent());
+        ASSERT_EQ(1, parent->GetChildrenCount());
+        EXPECT_EQ(child, parent->GetChild(0));
+        EXPECT_EQ(0, child->GetChildrenCount());
+        EXPECT_EQ(1, log.Count("CheckConsistency: Transform child has another parent (game object 'Parent')"));
+        EXPECT_EQ(1, log.EntryCount());
+        DestroyObjectImmediate(parent->GetGameObject());
+        m_Created.clear();
+        manager.UnloadStream(path);
+        manager.UnloadStream(written);
+        DeleteFileOrDirectory(folder);
     }
 }
 } // namespace UITests
