@@ -734,6 +734,15 @@ private:
                                              row + 1));
             }
         }
+        // A custom attribute's value starts with its prolog 0x0001, which the
+        // compiler asserts on when it reads the attributes of a method.
+        for (uint32_t row = 0; row < m_Rows[0x0C]; ++row)
+        {
+            Signature value = SignatureAt(Cell(0x0C, row, 2));
+            unsigned char low = 0, high = 0;
+            if (value.at != nullptr && (!value.Byte(low) || !value.Byte(high) || low != 0x01 || high != 0x00))
+                return Fail(FormatString("the value of custom attribute %u does not start as one", row + 1));
+        }
         return true;
     }
 
