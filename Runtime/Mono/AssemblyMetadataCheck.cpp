@@ -573,8 +573,8 @@ private:
     }
 
     // How many type parameters the type of a row has: a type of this file
-    // counts its generic parameters, a referenced one says it in its name's
-    // arity ("List`1"); -1 when that is not known.
+    // counts its generic parameters, a referenced one at the top level says
+    // it in its name's arity ("List`1"); -1 when that is not known.
     int TypeArity(int table, uint32_t row) const
     {
         if (table == 0x02)
@@ -591,7 +591,10 @@ private:
             }
             return m_TypeArity[row];
         }
-        if (table != 0x01 || !m_Strings.present)
+        // A nested type's name gives only its own parameters, not the
+        // enclosing type's it has too.
+        const uint32_t kResolutionScopeTypeRef = 3;
+        if (table != 0x01 || !m_Strings.present || (Cell(0x01, row - 1, 0) & 3) == kResolutionScopeTypeRef)
             return -1;
         const uint32_t name = Cell(0x01, row - 1, 1);
         const char* text = reinterpret_cast<const char*>(m_Strings.data) + name;
