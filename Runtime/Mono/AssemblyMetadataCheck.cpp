@@ -1,6 +1,7 @@
 #include "Runtime/Mono/AssemblyMetadataCheck.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -558,14 +559,49 @@ private:
     }
 
     // A TypeDefOrRef coded index (the runtime asserts on its tag) naming a row.
-    bool TypeDefOrRef(Signature& signature) const
+    bool TypeDefOrRef(Signature& signature, int* table = nullptr, uint32_t* row = nullptr) const
     {
         static const int kTables[3] = {0x02, 0x01, 0x1B};
         uint32_t value = 0;
         if (!signature.Compressed(value) || (value & 3) == 3)
             return false;
-        const uint32_t row = value >> 2;
-        return row >= 1 && row <= m_Rows[kTables[value & 3]];
+        if (table != nullptr)
+            *table = kTables[value & 3];
+        if (row != nullptr)
+            *row = value >> 2;
+        return (value >> 2) >= 1 && (value >> 2) <= m_Rows[kTables[value & 3]];
+    }
+
+    // How many type parameters the type of a row has: a type of this file
+    // counts its generic parameters, a referenced one at the top level says
+    // it in its name's arity ("List`1"); -1 when that is not known.
+    int TypeArity(int table, uint32_t row) const
+    {
+        if (table == 0x02)
+        {
+            if (m_TypeArity.empty())
+            {
+                m_TypeArity.assign(size_t(m_Rows[0x02]) + 1, 0);
+                for (uint32_t param = 0; param < m_Rows[0x2A]; ++param)
+                {
+                    const uint32_t owner = Cell(0x2A, param, 2);
+                    if ((owner & 1) == 0 && (owner >> 1) <= m_Rows[0x02])
+                        ++m_TypeArity[owner >> 1];
+                }
+            }
+            return m_TypeArity[row];
+        }
+        // A nested type's name gives only its own parameters, not the
+        // enclosing type's it has too.
+        const uint32_t kResolutionScopeTypeRef = 3;
+        if (table != 0x01 || !m_Strings.present || (Cell(0x01, row - 1, 0) & 3) == kResolutionScopeTypeRef)
+            return -1;
+        const uint32_t name = Cell(0x01, row - 1, 1);
+        const char* text = reinterpret_cast<const char*>(m_Strings.data) + name;
+        const char* tick = std::strrchr(text, '`');
+        if (tick == nullptr || tick[1] < '0' || tick[1] > '9')
+            return -1;
+        return std::atoi(tick + 1);
     }
 
     // One type of a signature, with the modifiers before it.
@@ -609,8 +645,14 @@ private:
         case 0x15: // generic instance: class or value type, the definition, its arguments
         {
             unsigned char kind = 0;
-            if (!signature.Byte(kind) || (kind != 0x11 && kind != 0x12) || !TypeDefOrRef(signature) ||
+            int table = 0;
+            uint32_t row = 0;
+            if (!signature.Byte(kind) || (kind != 0x11 && kind != 0x12) || !TypeDefOrRef(signature, &table, &row) ||
                 !signature.Compressed(count) || count == 0)
+                return false;
+            // The runtime asserts on an instance of another arity than its type's.
+            const int arity = TypeArity(table, row);
+            if (arity >= 0 && uint32_t(arity) != count)
                 return false;
             for (uint32_t i = 0; i < count; ++i)
                 if (!Type(signature, depth + 1))
@@ -733,6 +775,15 @@ private:
                     return Fail(FormatString("the signature of %s %u names a type it cannot hold", column.what,
                                              row + 1));
             }
+        }
+        // A custom attribute's value starts with its prolog 0x0001, which the
+        // compiler asserts on when it reads the attributes of a method.
+        for (uint32_t row = 0; row < m_Rows[0x0C]; ++row)
+        {
+            Signature value = SignatureAt(Cell(0x0C, row, 2));
+            unsigned char low = 0, high = 0;
+            if (value.at != nullptr && (!value.Byte(low) || !value.Byte(high) || low != 0x01 || high != 0x00))
+                return Fail(FormatString("the value of custom attribute %u does not start as one", row + 1));
         }
         return true;
     }
@@ -1031,6 +1082,8 @@ private:
     int m_RowSize[kTableCount] = {};
     const unsigned char* m_TableData[kTableCount] = {};
     std::string m_Problem;
+    // Generic parameters per type row, counted at the first generic instance.
+    mutable std::vector<int> m_TypeArity;
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 // player starts it, the runtime on a data folder, and the scripting manager
 // with the folder's assemblies loaded from its "Managed" folder.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,6 +65,10 @@ inline MonoManager* StartManagedFuzzHost(const char* dataFolder, const std::vect
         std::fprintf(stderr, "the managed runtime did not start\n");
         std::exit(1);
     }
+    // The runtime needs its own segmentation handler (null references and
+    // stack overflows of scripts), but not its abort handler: without it the
+    // fuzzer installs its own, so an assertion of the runtime saves its input.
+    std::signal(SIGABRT, SIG_DFL);
     // The scripting manager takes its slot of the manager table itself.
     MonoManager* manager = static_cast<MonoManager*>(
         Object::CreateObjectByClassID(ClassID::MonoManager, 0, kMemBaseObject, kCreateObjectDefault));

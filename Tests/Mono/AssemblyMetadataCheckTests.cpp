@@ -124,6 +124,16 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
     }
     ASSERT_NE(classTypeIndex, 0u);
     const std::string noTable(1, char(uint8_t(good[classTypeIndex]) | 3));
+    // The value of an attribute without arguments: its length, the prolog
+    // 0x0001 and no named arguments.
+    const size_t attributeValue = good.find(std::string("\x04\x01\x00\x00\x00", 5), blobs);
+    ASSERT_NE(attributeValue, std::string::npos);
+    // A field of a generic instance with two arguments: 0x06 0x15 0x12, the
+    // referenced type, 2, string, int.
+    size_t genericPair = good.find(std::string("\x06\x15\x12", 3), blobs);
+    while (genericPair != std::string::npos && good[genericPair + 4] != 2)
+        genericPair = good.find(std::string("\x06\x15\x12", 3), genericPair + 1);
+    ASSERT_NE(genericPair, std::string::npos);
 
     // The code of the first method with a tiny body of 7 to 120 bytes.
     auto u32 = [&good](size_t at) {
@@ -191,6 +201,10 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
          "the signature of field 1 is not a field signature"},
         {"a field of a type whose coded index names no table", with(classTypeIndex, noTable),
          "names a type it cannot hold"},
+        {"an instance of a two-parameter type with one argument", with(genericPair + 4, std::string("\x01", 1)),
+         "names a type it cannot hold"},
+        {"an attribute value without its prolog", with(attributeValue + 1, std::string("\x02", 1)),
+         "does not start as one"},
         {"a field that says it has initial data", with(firstField, std::string(reinterpret_cast<const char*>(&withData), 2)),
          "field 1 says it has initial data but has none"},
         {"a branch past the end of its method", withCode(std::string("\x2B\x7F", 2)),
