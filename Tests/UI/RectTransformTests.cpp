@@ -252,7 +252,8 @@ TEST_F(RectTransforms, AStoredChildListLoopingBackToItsParentIsCutAndNeverWalked
         ASSERT_EQ(1, parent->GetChildrenCount());
         EXPECT_EQ(child, parent->GetChild(0));
         EXPECT_EQ(0, child->GetChildrenCount());
-        EXPECT_EQ(1, log.Count("CheckConsistency: Transform child has another parent (game object 'Parent')"));
+        EXPECT_EQ(1,
+                  log.Count("CheckConsistency: Transform child has another parent (game object 'Parent')"));
         EXPECT_EQ(1, log.EntryCount());
         DestroyObjectImmediate(parent->GetGameObject());
         m_Created.clear();
