@@ -27,8 +27,8 @@ namespace CameraTests
 {
 namespace
 {
-const int kSize = 64;
-const Quaternionf kPointingDown(0.70710678f, 0, 0, 0.70710678f);
+const int kCollectionScreenSize = 64;
+const Quaternionf kCollectedLightPointingDown(0.70710678f, 0, 0, 0.70710678f);
 
 // Keeps each clear's colour and the render texture it cleared.
 class ClearRecordingDevice : public CombiningGfxDevice
@@ -60,7 +60,7 @@ protected:
         caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
         caps.npotRenderTextureSupport = 2;
         caps.videoMemoryMB = 256.0f;
-        GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        GetCameraList().SetWindowRect(Rectf(0, 0, kCollectionScreenSize, kCollectionScreenSize));
     }
     void TearDown() override
     {
@@ -107,7 +107,7 @@ TEST_F(ForwardShadowCollectionTest, TheMainLightsShadowsAreCollectedOnTheScreenW
         "Pass { Tags { \"LightMode\" = \"ShadowCollector\" } Color (1, 1, 1, 1) } } }");
     Camera& camera = MakeCamera("Camera");
     camera.SetStoredRenderingPath(Camera::kRenderPathForward);
-    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
+    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kCollectedLightPointingDown);
     light.SetShadowType(1);
     light.SetShadowResolution(3);
     MeshRenderer& object = MakeRenderer("Object", Vector3f(0, 0, 10));
@@ -137,8 +137,8 @@ TEST_F(ForwardShadowCollectionTest, TheMainLightsShadowsAreCollectedOnTheScreenW
             // A white, transparent screen-size texture was drawn into, and it
             // is what the receivers sample.
             ASSERT_NE(nullptr, collected);
-            EXPECT_EQ(kSize, collected->GetWidth());
-            EXPECT_EQ(kSize, collected->GetHeight());
+            EXPECT_EQ(kCollectionScreenSize, collected->GetWidth());
+            EXPECT_EQ(kCollectionScreenSize, collected->GetHeight());
             EXPECT_EQ(collected->GetTextureID(), sampled);
         }
         else
@@ -150,7 +150,7 @@ TEST_F(ForwardShadowCollectionTest, TheMainLightsShadowsAreCollectedOnTheScreenW
                 if (clear.target != nullptr && clear.target->GetTextureID() == sampled)
                     map = clear.target;
             ASSERT_NE(nullptr, map);
-            EXPECT_GT(map->GetWidth(), kSize);
+            EXPECT_GT(map->GetWidth(), kCollectionScreenSize);
         }
         GetTemporaryRenderTexturePool()->ReleaseAll();
     }

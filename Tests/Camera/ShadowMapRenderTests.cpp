@@ -24,7 +24,7 @@ namespace CameraTests
 {
 namespace
 {
-const Quaternionf kPointingDown(0.70710678f, 0, 0, 0.70710678f);
+const Quaternionf kSunPointingDown(0.70710678f, 0, 0, 0.70710678f);
 
 // The device capabilities as they were, restored at the end of the scope.
 struct SavedGpuCaps
@@ -70,7 +70,7 @@ TEST_F(ShadowMapRenderTest, AOneCascadeMapIsDrawnInsetByOneTexelAfterADepthOneCl
     GetGpuCaps().videoMemoryMB = 256.0f;
     QualityLevel quality(1, 0, 50.0f);
     Camera& camera = MakeCamera("Camera");
-    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
+    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kSunPointingDown);
     light.SetShadowType(1);
     light.SetShadowResolution(3);
     Material& material = MakeCasterMaterial();
@@ -128,7 +128,7 @@ TEST_F(ShadowMapRenderTest, TheMapShrinksForTheTextureAndRenderTextureMemoryInUs
     GetGpuCaps().videoMemoryMB = 256.0f;
     QualityLevel quality(1, 0, 50.0f);
     Camera& camera = MakeCamera("Camera");
-    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kPointingDown);
+    Light& light = MakeLight("Sun", kLightKindDirectional, Vector3f(0, 10, 0), kSunPointingDown);
     light.SetShadowType(1);
     light.SetShadowResolution(3);
     Material& material = MakeCasterMaterial();

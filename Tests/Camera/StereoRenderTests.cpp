@@ -23,7 +23,7 @@ namespace CameraTests
 {
 namespace
 {
-const int kSize = 64;
+const int kStereoScreenSize = 64;
 
 // Reports the stereo mode it is made with and keeps, for every viewport a
 // rendering camera sets, the target and the camera's matrices.
@@ -57,7 +57,7 @@ public:
 class StereoRenderTest : public CameraTest
 {
 protected:
-    void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
+    void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kStereoScreenSize, kStereoScreenSize)); }
     void TearDown() override
     {
         CameraTest::TearDown();
@@ -75,9 +75,9 @@ TEST_F(StereoRenderTest, EachModeDrawsBothEyesIntoThePairTheDeviceReceives)
         float aspect; // the one the eyes' frustum shift uses
     };
     const Case cases[] = {
-        {2, kSize / 2, kSize, 1.0f}, // side by side
-        {4, kSize, kSize / 2, 1.0f}, // top and bottom
-        {8, kSize, kSize / 2, 2.0f}, // top and bottom, each eye at half height's aspect
+        {2, kStereoScreenSize / 2, kStereoScreenSize, 1.0f}, // side by side
+        {4, kStereoScreenSize, kStereoScreenSize / 2, 1.0f}, // top and bottom
+        {8, kStereoScreenSize, kStereoScreenSize / 2, 2.0f}, // top and bottom, each eye at half height's aspect
     };
     for (const Case& c : cases)
     {
