@@ -747,7 +747,7 @@ private:
         };
         const Column kColumns[] = {{0x04, 2, "field"},      {0x06, 4, "method"},     {0x17, 2, "property"},
                                    {0x0A, 2, "member reference"}, {0x11, 0, "stand-alone signature"},
-                                   {0x1B, 0, "type specification"}, {0x2B, 1, "method specification"}};
+                                   {0x1B, 0, "TypeSpec row"}, {0x2B, 1, "MethodSpec row"}};
         for (const Column& column : kColumns)
         {
             for (uint32_t row = 0; row < m_Rows[column.table]; ++row)
