@@ -22,7 +22,8 @@ namespace
 {
 const int kPathQueueNodes = 4096;
 const int kCrowdQueryNodes = 512;
-// The per-slice queries need only the small pool of local searches.
+// The per-slice queries only straighten paths and read heights, which take
+// no search nodes; the local queries beside them walk the mesh.
 const int kSliceQueryNodes = 1;
 const float kTopologyOptimizationInterval = 0.5f;
 const int kTopologySearchIterations = 32;
