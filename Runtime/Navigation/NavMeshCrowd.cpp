@@ -22,7 +22,8 @@ namespace
 {
 const int kPathQueueNodes = 4096;
 const int kCrowdQueryNodes = 512;
-// The per-slice queries need only the small pool of local searches.
+// The per-slice queries only straighten paths and read heights, which take
+// no search nodes; the local queries beside them walk the mesh.
 const int kSliceQueryNodes = 1;
 const float kTopologyOptimizationInterval = 0.5f;
 const int kTopologySearchIterations = 32;
@@ -33,7 +34,143 @@ const int kProfilerPathRequests = 6;
 const int kProfilerProximityGrid = 4;
 const int kMaxGridItems = 65535;
 
+// Polygons one move of the corridor's ends may cross, and that a ray of
+// the visibility shortcut may gather.
+const int kMaxMoveVisited = 16;
+const int kMaxVisibilityPath = 32;
+// Corners nearer than this to the agent are passed.
+const float kMinCornerDistance = 0.01f;
+
 dtNavMeshQuery* gSliceQueries[kCrowdMaxSlices];
+
+// The corridor is the library's store of the path; its moves go through the
+// engine's local query so that the agent's own filter decides where they
+// may go. The library's corridor keeps its path to itself, so a move copies
+// it out, changes it and stores it back.
+int CopyPath(const dtPathCorridor& corridor, dtPolyRef* path)
+{
+    const int count = corridor.getPathCount();
+    std::memcpy(path, corridor.getPath(), sizeof(dtPolyRef) * size_t(count));
+    return count;
+}
+
+// Slides the corridor's start to npos over the surface: the polygons crossed
+// join the path's start and the position stays on the mesh.
+bool MoveCorridorPosition(dtPathCorridor& corridor, const float* npos, NavMeshLocalQuery& local,
+                          const dtNavMeshQuery& query, const NavMeshQueryFilter& filter)
+{
+    float result[3];
+    dtPolyRef visited[kMaxMoveVisited];
+    int visitedCount = 0;
+    if (corridor.getPathCount() == 0 ||
+        dtStatusFailed(local.MoveAlongSurface(corridor.getFirstPoly(), corridor.getPos(), npos, filter, result,
+                                              visited, &visitedCount, kMaxMoveVisited)))
+        return false;
+    dtPolyRef path[kCrowdMaxPath];
+    int count = CopyPath(corridor, path);
+    count = dtMergeCorridorStartMoved(path, count, kCrowdMaxPath, visited, visitedCount);
+    float height = corridor.getPos()[1];
+    query.getPolyHeight(path[0], result, &height);
+    result[1] = height;
+    float target[3];
+    dtVcopy(target, corridor.getTarget());
+    corridor.reset(path[0], result);
+    corridor.setCorridor(target, path, count);
+    return true;
+}
+
+// Slides the corridor's target to npos over the surface from its last
+// polygon.
+bool MoveCorridorTarget(dtPathCorridor& corridor, const float* npos, NavMeshLocalQuery& local,
+                        const NavMeshQueryFilter& filter)
+{
+    float result[3];
+    dtPolyRef visited[kMaxMoveVisited];
+    int visitedCount = 0;
+    if (corridor.getPathCount() == 0 ||
+        dtStatusFailed(local.MoveAlongSurface(corridor.getLastPoly(), corridor.getTarget(), npos, filter, result,
+                                              visited, &visitedCount, kMaxMoveVisited)))
+        return false;
+    dtPolyRef path[kCrowdMaxPath];
+    int count = CopyPath(corridor, path);
+    count = dtMergeCorridorEndMoved(path, count, kCrowdMaxPath, visited, visitedCount);
+    float pos[3];
+    dtVcopy(pos, corridor.getPos());
+    corridor.reset(path[0], pos);
+    corridor.setCorridor(result, path, count);
+    return true;
+}
+
+// Shortens the path's start when the point `next` (a little beyond, within
+// range) can be seen straight over the surface.
+void OptimizeCorridorVisibility(dtPathCorridor& corridor, const float* next, float range,
+                                const NavMeshLocalQuery& local, const NavMeshQueryFilter& filter)
+{
+    const float* pos = corridor.getPos();
+    float distance = dtVdist2D(pos, next);
+    if (distance < 0.01f || corridor.getPathCount() == 0)
+        return;
+    // Overshooting a little opens up fields split into tiles.
+    distance = dtMin(distance + 0.01f, range);
+    float delta[3], goal[3];
+    dtVsub(delta, next, pos);
+    dtVmad(goal, pos, delta, range / distance);
+    dtPolyRef visible[kMaxVisibilityPath];
+    int visibleCount = 0;
+    float t = 0.0f;
+    local.Raycast(corridor.getFirstPoly(), pos, goal, filter, &t, visible, &visibleCount, kMaxVisibilityPath);
+    if (visibleCount <= 1 || t <= 0.99f)
+        return;
+    dtPolyRef path[kCrowdMaxPath];
+    int count = CopyPath(corridor, path);
+    count = dtMergeCorridorStartShortcut(path, count, kCrowdMaxPath, visible, visibleCount);
+    float target[3];
+    dtVcopy(target, corridor.getTarget());
+    corridor.setCorridor(target, path, count);
+}
+
+// The first polygons of the path still there and walkable for the agent.
+bool IsCorridorValid(const dtPathCorridor& corridor, int lookAhead, const NavMeshLocalQuery& local,
+                     const NavMeshQueryFilter& filter)
+{
+    const int count = dtMin(corridor.getPathCount(), lookAhead);
+    for (int i = 0; i < count; ++i)
+    {
+        if (!local.IsUsable(corridor.getPath()[i], filter))
+            return false;
+    }
+    return true;
+}
+
+// The straight path's next corners along the corridor, from the first one
+// not at the agent's feet up to an off-mesh connection's start.
+int FindCorridorCorners(const dtPathCorridor& corridor, float* vertices, unsigned char* flags, dtPolyRef* polygons,
+                        int maxCorners, const dtNavMeshQuery& query)
+{
+    int count = 0;
+    query.findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                           vertices, flags, polygons, &count, maxCorners);
+    int first = 0;
+    while (first < count && (flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) == 0 &&
+           dtVdist2DSqr(&vertices[first * 3], corridor.getPos()) <= dtSqr(kMinCornerDistance))
+        ++first;
+    count -= first;
+    if (first > 0 && count > 0)
+    {
+        std::memmove(flags, flags + first, sizeof(unsigned char) * size_t(count));
+        std::memmove(polygons, polygons + first, sizeof(dtPolyRef) * size_t(count));
+        std::memmove(vertices, vertices + first * 3, sizeof(float) * 3 * size_t(count));
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if ((flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0)
+        {
+            count = i + 1;
+            break;
+        }
+    }
+    return count;
+}
 
 // Timer labels the profiler is handed; its timers do nothing but are called
 // where the crowd's stages begin and end.
@@ -213,6 +350,13 @@ bool NavMeshCrowd::AttachToMesh(const dtNavMesh* mesh, float maxAgentRadius)
         if (query == nullptr || dtStatusFailed(query->init(mesh, kSliceQueryNodes)))
             return false;
     }
+    if (!m_LocalQuery.Init(mesh))
+        return false;
+    for (NavMeshLocalQuery& local : m_SliceLocalQueries)
+    {
+        if (!local.Init(mesh))
+            return false;
+    }
     for (dtObstacleAvoidanceQuery*& query : m_SliceAvoidance)
     {
         if (query == nullptr)
@@ -328,7 +472,7 @@ int NavMeshCrowd::AddAgent(const float* pos, const CrowdAgentParams& params)
     ApplyParams(agent, params);
     ApplyHeight(*m_NavMeshQuery, ref, nearest);
     agent.corridor.reset(ref, nearest);
-    agent.boundary.reset();
+    agent.boundary.Reset();
     agent.partial = false;
     agent.braking = false;
     agent.topologyOptimizationTime = 0.0f;
@@ -405,7 +549,7 @@ bool NavMeshCrowd::AdjustMoveTarget(int handle, dtPolyRef ref, const float* pos)
     agent->targetRef = ref;
     dtVcopy(agent->targetPosition, pos);
     if (agent->targetState == kCrowdTargetValid)
-        agent->corridor.moveTargetPosition(pos, m_NavMeshQuery, &agent->filter.GetLibraryFilter());
+        MoveCorridorTarget(agent->corridor, pos, m_LocalQuery, agent->filter);
     else if (agent->targetState == kCrowdTargetNone || agent->targetState == kCrowdTargetFailed)
         // Without a path there is nothing to adjust: the target is searched.
         agent->targetState = kCrowdTargetRequesting;
@@ -426,7 +570,7 @@ bool NavMeshCrowd::MoveAgent(int handle, const float* pos)
     ApplyHeight(*m_NavMeshQuery, ref, nearest);
     agent->corridor.reset(ref, agent->targetState == kCrowdTargetNone ? nearest : pos);
     dtVcopy(agent->position, agent->corridor.getPos());
-    agent->boundary.reset();
+    agent->boundary.Reset();
     // A walking agent plans again from where it was put.
     if (agent->targetState != kCrowdTargetNone && agent->targetState != kCrowdTargetFailed)
         agent->targetState = kCrowdTargetRequesting;
@@ -447,7 +591,7 @@ bool NavMeshCrowd::ReplaceAgent(int handle)
     }
     agent->corridor.reset(ref, nearest);
     dtVcopy(agent->position, nearest);
-    agent->boundary.reset();
+    agent->boundary.Reset();
     agent->targetState = kCrowdTargetNone;
     agent->state = agent->offMeshRef != 0 ? agent->state : uint8_t(kCrowdAgentStateIdle);
     agent->cornerCount = 0;
@@ -572,13 +716,13 @@ void NavMeshCrowd::CheckPathValidity(float)
             }
             agent->corridor.fixPathStart(ref, nearest);
             dtVcopy(agent->position, nearest);
-            agent->boundary.reset();
+            agent->boundary.Reset();
             if (agent->targetState != kCrowdTargetNone && agent->targetState != kCrowdTargetFailed)
                 agent->targetState = kCrowdTargetRequesting;
         }
         if (agent->targetState == kCrowdTargetValid &&
             (!IsValidPolygon(agent->targetRef, agent->filter) ||
-             !agent->corridor.isValid(10, m_NavMeshQuery, &agent->filter.GetLibraryFilter())))
+             !IsCorridorValid(agent->corridor, 10, m_LocalQuery, agent->filter)))
             agent->targetState = kCrowdTargetRequesting;
     }
 }
@@ -631,7 +775,7 @@ void NavMeshCrowd::FinishPathRequest(CrowdAgent& agent)
     if (agent.partial)
         m_NavMeshQuery->closestPointOnPoly(path[count - 1], agent.targetPosition, target, nullptr);
     agent.corridor.setCorridor(target, path, count);
-    agent.boundary.reset();
+    agent.boundary.Reset();
     agent.targetState = kCrowdTargetValid;
     agent.pathChangeCounter = m_ChangeCounter;
     agent.state = kCrowdAgentStateWalking;
@@ -776,6 +920,7 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
     dtNavMeshQuery* query = GetCrowdSliceQuery(slice);
     ARDYN_ASSERT(query != nullptr);
     dtObstacleAvoidanceQuery* avoidance = m_SliceAvoidance[slice];
+    NavMeshLocalQuery& local = m_SliceLocalQueries[slice];
     for (int i = begin; i < end; ++i)
     {
         CrowdAgent& agent = *m_Active[size_t(i)];
@@ -788,10 +933,9 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
             if (agent.state == kCrowdAgentStateOffMesh)
                 break;
             const float range = agent.params.radius * 12.0f;
-            if (dtVdist2DSqr(agent.position, agent.boundary.getCenter()) > dtSqr(range * 0.25f) ||
-                !agent.boundary.isValid(query, &agent.filter.GetLibraryFilter()))
-                agent.boundary.update(agent.corridor.getFirstPoly(), agent.position, range, query,
-                                      &agent.filter.GetLibraryFilter());
+            if (dtVdist2DSqr(agent.position, agent.boundary.GetCenter()) > dtSqr(range * 0.25f) ||
+                !agent.boundary.IsValid(local, agent.filter))
+                agent.boundary.Update(agent.corridor.getFirstPoly(), agent.position, range, local, agent.filter);
             unsigned short ids[32];
             const int found = m_Grid == nullptr
                                   ? 0
@@ -845,14 +989,13 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
             agent.cornerCount = 0;
             if (agent.state == kCrowdAgentStateWalking && agent.targetState == kCrowdTargetValid)
             {
-                agent.cornerCount =
-                    agent.corridor.findCorners(agent.cornerVertices, agent.cornerFlags, agent.cornerPolygons,
-                                               kCrowdMaxCorners, query, &agent.filter.GetLibraryFilter());
+                agent.cornerCount = FindCorridorCorners(agent.corridor, agent.cornerVertices, agent.cornerFlags,
+                                                        agent.cornerPolygons, kCrowdMaxCorners, *query);
                 if (agent.cornerCount > 0)
                 {
                     const float* target = &agent.cornerVertices[dtMin(1, agent.cornerCount - 1) * 3];
-                    agent.corridor.optimizePathVisibility(target, agent.params.radius * 30.0f, query,
-                                                          &agent.filter.GetLibraryFilter());
+                    OptimizeCorridorVisibility(agent.corridor, target, agent.params.radius * 30.0f, local,
+                                               agent.filter);
                 }
             }
             break;
@@ -919,9 +1062,9 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
                         velocity[c] = 2.0f * obstacle.velocity[c] - agent.velocity[c];
                     avoidance->addCircle(obstacle.position, obstacle.radius, velocity, obstacle.velocity);
                 }
-                for (int s = 0; s < agent.boundary.getSegmentCount(); ++s)
+                for (int s = 0; s < agent.boundary.GetSegmentCount(); ++s)
                 {
-                    const float* segment = agent.boundary.getSegment(s);
+                    const float* segment = agent.boundary.GetSegment(s);
                     if (dtTriArea2D(agent.position, segment, segment + 3) < 0.0f)
                         continue;
                     avoidance->addSegment(segment, segment + 3);
@@ -961,7 +1104,7 @@ void NavMeshCrowd::RunPhase(Phase phase, int slice, int begin, int end, float dt
         {
             if (agent.state == kCrowdAgentStateOffMesh || agent.corridor.getFirstPoly() == 0)
                 break;
-            agent.corridor.movePosition(agent.position, query, &agent.filter.GetLibraryFilter());
+            MoveCorridorPosition(agent.corridor, agent.position, local, *query, agent.filter);
             dtVcopy(agent.position, agent.corridor.getPos());
             ApplyHeight(*query, agent.corridor.getFirstPoly(), agent.position);
             // Without a target the corridor is only where the agent stands.
@@ -1110,7 +1253,7 @@ void NavMeshCrowd::AdvanceOffMeshTraversals(float dt)
             }
             FinishOffMesh(*agent);
             agent->state = kCrowdAgentStateWalking;
-            agent->boundary.reset();
+            agent->boundary.Reset();
             continue;
         }
         if (agent->offMeshTime < agent->offMeshStartDuration)

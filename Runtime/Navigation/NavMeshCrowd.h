@@ -2,9 +2,10 @@
 
 // The crowd: agents that follow path corridors over the navigation mesh,
 // avoid each other and the obstacle records, and cross off-mesh links. It is
-// the engine's own, over the library's path corridor, local boundary,
-// obstacle avoidance and proximity grid, with the engine's path search and
-// query filter (32 areas, connection costs), growable stores
+// the engine's own, over the library's path corridor (as a store of the
+// path), obstacle avoidance and proximity grid, with the engine's path
+// search, local queries (moves along the surface, rays, walls) and query
+// filter (32 areas, connection costs), growable stores
 // reached by handles, per-agent area costs and walkable masks, avoidance
 // priorities, a braking flag, stale-path detection and the per-agent phases
 // of its update split into jobs.
@@ -12,11 +13,12 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
-#include <DetourLocalBoundary.h>
 
 #include <cstdint>
 
 #include "Runtime/Core/dynamic_array.h"
+#include "Runtime/Navigation/NavMeshLocalBoundary.h"
+#include "Runtime/Navigation/NavMeshLocalQuery.h"
 #include "Runtime/Navigation/NavMeshQueryFilter.h"
 
 class dtContext;
@@ -111,7 +113,7 @@ struct CrowdAgent
     bool partial;
     bool braking;
     dtPathCorridor corridor;
-    dtLocalBoundary boundary;
+    NavMeshLocalBoundary boundary;
     float topologyOptimizationTime;
     int neighbours[kCrowdMaxNeighbours];
     int neighbourCount;
@@ -280,6 +282,10 @@ private:
     // Connections an agent crosses now: one agent per link.
     dynamic_array<dtPolyRef> m_BusyConnections;
     dtObstacleAvoidanceQuery* m_SliceAvoidance[kCrowdMaxSlices];
+    // Local queries keep a node pool each: one for the calling thread, one
+    // per job slice.
+    NavMeshLocalQuery m_LocalQuery;
+    NavMeshLocalQuery m_SliceLocalQueries[kCrowdMaxSlices];
 };
 
 // The 16 per-slice queries live in one process-wide table, bound to the mesh

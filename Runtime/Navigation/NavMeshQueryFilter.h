@@ -5,9 +5,9 @@
 // an off-mesh connection with a cost of its own is priced by that cost in
 // place of its area's. The packaged navigation library keeps 16 bits of
 // polygon flags and a filter that cannot be derived from, so the engine's
-// own path and nearest-polygon searches run this filter; the library's
-// local moves along a corridor get its folded 16-bit form (areas 15 to 31
-// share a bit there).
+// own searches and local queries run this filter. Its folded 16-bit form
+// (areas 15 to 31 share a bit there) only narrows the library's polygon
+// queries before this filter decides.
 
 #include <DetourNavMeshQuery.h>
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Navigation/NavMesh.h"
@@ -181,6 +182,53 @@ TEST_F(NavMeshAgentTest, TheWalkableMaskKeepsEachOfThe32AreasApart)
         const Vector3f end = gameObject.GetTransform()->GetPosition();
         EXPECT_EQ(crossed, c.crosses) << "strip area " << c.stripArea << ", mask " << std::hex << c.mask;
         EXPECT_LT(std::hypot(end.x - 16.0f, end.z - 5.0f), 0.5f) << "strip area " << c.stripArea;
+        DestroyObjectImmediate(&gameObject);
+    }
+}
+
+TEST_F(NavMeshAgentTest, AnAgentThatOvershootsATurnIsHeldOutOfTheAreasItsMaskExcludes)
+{
+    // A fast agent runs east along a lane and turns north into a corridor
+    // whose east side is a strip of another area: its momentum carries it
+    // past the turn, and only the walkable mask keeps its move along the
+    // surface out of the strip.
+    const struct
+    {
+        int laneArea;
+        int stripArea;
+        uint32_t mask;
+        bool entersStrip;
+    } cases[] = {
+        {16, 20, 1u | (1u << 16), false},
+        {17, 31, ~(1u << 31), false},
+        {16, 20, 0xFFFFFFFFu, true},
+        {0, 5, ~(1u << 5), false},
+    };
+    for (const auto& c : cases)
+    {
+        NavMeshBaker::Geometry geometry;
+        geometry.AddBox(Vector3f(0, -1, 3), Vector3f(10, 0, 7), c.laneArea);
+        geometry.AddBox(Vector3f(6, -1, 7), Vector3f(10, 0, 20), c.laneArea);
+        geometry.AddBox(Vector3f(10, -1, 0), Vector3f(16, 0, 20), c.stripArea);
+        LoadScene(&MakeNavMesh(NavMeshBaker::Bake(geometry, NavMeshBaker::Settings())));
+        Ardyn::GameObject& gameObject = MakeAgent(Vector3f(1, 0, 5));
+        NavMeshAgent& agent = AgentOf(gameObject);
+        agent.SetWalkableMask(c.mask);
+        agent.SetSpeed(12.0f);
+        agent.SetAcceleration(8.0f);
+        ASSERT_TRUE(agent.SetDestination(Vector3f(8, 0, 18))) << c.stripArea;
+        // The strip begins at x = 10.
+        float furthestEast = 0.0f;
+        for (int i = 0; i < 300; ++i)
+        {
+            Frame(0.05f);
+            furthestEast = std::max(furthestEast, gameObject.GetTransform()->GetPosition().x);
+        }
+        const Vector3f end = gameObject.GetTransform()->GetPosition();
+        EXPECT_EQ(furthestEast > 10.0f, c.entersStrip)
+            << "strip area " << c.stripArea << ", mask " << std::hex << c.mask << std::dec
+            << ", furthest east " << furthestEast;
+        EXPECT_LT(std::hypot(end.x - 8.0f, end.z - 18.0f), 0.5f) << "strip area " << c.stripArea;
         DestroyObjectImmediate(&gameObject);
     }
 }
