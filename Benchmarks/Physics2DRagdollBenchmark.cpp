@@ -20,12 +20,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "Benchmarks/RagdollBare/BodyPoses.h"
 #include "Benchmarks/RagdollBare/RagdollBareWorkload.h"
 #include "Benchmarks/RagdollWorkload.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -250,6 +252,19 @@ const RagdollBareWorkload* DebianBareWorkload()
     return functions;
 }
 
+// Whether the engine's world and the bare one hold the same dynamic bodies
+// at bit for bit the same poses: only then do the two time the same work.
+bool SameWorld(const RagdollBareWorkload& bare, void* bareWorld)
+{
+    const int capacity = 8192;
+    std::vector<float> engine(3 * capacity), other(3 * capacity);
+    const int engineCount = DynamicBodyPoses(*GetPhysics2DWorld(), engine.data(), capacity);
+    const int otherCount = bare.poses(bareWorld, other.data(), capacity);
+    if (engineCount != otherCount || engineCount > capacity)
+        return false;
+    return memcmp(engine.data(), other.data(), sizeof(float) * 3 * size_t(engineCount)) == 0;
+}
+
 double EngineStep(Physics2DManager& manager)
 {
     const double start = W::ThreadSeconds();
@@ -262,6 +277,12 @@ void BM_RagdollFixedStep(benchmark::State& state)
 {
     const int count = int(state.range(0));
     gPlayerScript.random = W::Xorshift();
+    // A fresh world, as the bare library's is: a world that held an earlier
+    // run's bodies hands out its broad phase's proxies in another order,
+    // which orders the contacts, and so the solver's work, differently.
+    Physics2DModuleState::Cleanup();
+    Physics2DModuleState::Initialise();
+    GetPhysics2DSettings()->SetGravity(Vector2f(0.0f, W::kGravityY));
     Scene scene;
     BuildScene(scene, count);
     Physics2DManager& manager = *GetPhysics2DManager();
@@ -305,6 +326,8 @@ void BM_RagdollFixedStep(benchmark::State& state)
     state.counters["engine/bare"] = engineMedian / bareMedian;
     state.counters["engine/debian"] = debianMedian > 0.0 ? engineMedian / debianMedian : 0.0;
     state.counters["bare/debian"] = debianMedian > 0.0 ? bareMedian / debianMedian : 0.0;
+    // 1 when the engine's bodies end where the bare library's do.
+    state.counters["same_world"] = SameWorld(*bare, bareWorld) ? 1.0 : 0.0;
     bare->destroy(bareWorld);
     if (debianWorld != nullptr)
         debian->destroy(debianWorld);

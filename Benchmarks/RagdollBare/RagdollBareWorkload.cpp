@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Benchmarks/RagdollBare/BodyPoses.h"
 #include "Benchmarks/RagdollBare/RagdollBareWorkload.h"
 #include "Benchmarks/RagdollWorkload.h"
 
@@ -28,17 +29,31 @@ struct Player
 struct Scene
 {
     b2World world{b2Vec2(0.0f, W::kGravityY)};
+    b2Body* ground = nullptr;
     std::vector<Player> players;
     W::Xorshift random;
 
+    // The static boxes are fixtures of one ground body at the origin, placed
+    // in world space; a dynamic box is its own body's. The corners go through
+    // the library's hull, starting where it starts, as the engine's do.
     b2Body* Box(const W::Box& box, float dx, bool dynamic)
     {
-        b2BodyDef body;
-        body.type = dynamic ? b2_dynamicBody : b2_staticBody;
-        body.position.Set(box.x + dx, box.y);
-        b2Body* b = world.CreateBody(&body);
+        b2Body* b = ground;
+        float cx = box.x + dx, cy = box.y;
+        if (dynamic)
+        {
+            b2BodyDef body;
+            body.type = b2_dynamicBody;
+            body.position.Set(cx, cy);
+            b = world.CreateBody(&body);
+            cx = 0.0f;
+            cy = 0.0f;
+        }
+        const float hw = box.w * 0.5f, hh = box.h * 0.5f;
+        const b2Vec2 corners[4] = {b2Vec2(cx - hw, cy - hh), b2Vec2(cx + hw, cy - hh), b2Vec2(cx + hw, cy + hh),
+                                   b2Vec2(cx - hw, cy + hh)};
         b2PolygonShape shape;
-        shape.SetAsBox(box.w / 2.0f, box.h / 2.0f);
+        shape.Set(corners, 4);
         b2FixtureDef fixture;
         fixture.shape = &shape;
         fixture.density = 1.0f;
@@ -77,6 +92,8 @@ struct Scene
 
     explicit Scene(int count) : players(size_t(count))
     {
+        b2BodyDef groundBody;
+        ground = world.CreateBody(&groundBody);
         Box(W::kGround, 0.0f, false);
         Box(W::kLeftWall, 0.0f, false);
         Box(W::kRightWall, 0.0f, false);
@@ -142,7 +159,12 @@ void Destroy(void* world)
     delete static_cast<Scene*>(world);
 }
 
-const RagdollBareWorkload kFunctions = {Create, Step, Destroy};
+int Poses(void* world, float* poses, int capacity)
+{
+    return DynamicBodyPoses(static_cast<Scene*>(world)->world, poses, capacity);
+}
+
+const RagdollBareWorkload kFunctions = {Create, Step, Destroy, Poses};
 } // namespace
 
 extern "C" const RagdollBareWorkload* RagdollBareWorkloadFunctions()

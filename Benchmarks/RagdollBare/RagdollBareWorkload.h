@@ -18,6 +18,10 @@ struct RagdollBareWorkload
     // world steps. Returns the step's processor time in seconds.
     double (*step)(void* world);
     void (*destroy)(void* world);
+    // The pose (x, y, angle) of each dynamic body in the order the bodies
+    // were made, into poses (three floats a body, up to capacity bodies);
+    // returns the number of dynamic bodies.
+    int (*poses)(void* world, float* poses, int capacity);
 };
 
 extern "C" const RagdollBareWorkload* RagdollBareWorkloadFunctions();
