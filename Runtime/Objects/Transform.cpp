@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Core/Math/VectorKernels.h"
 #include "Runtime/Objects/GameObject.h"
@@ -294,6 +295,15 @@ void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& positi
 {
     StorePosition(position);
     StoreRotation(rotation, true);
+}
+
+void Transform::SetPoseOfLoneRootWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+{
+    ARDYN_ASSERT(IsLoneRoot());
+    m_LocalPosition = position;
+    m_LocalRotation = NormalizeWithGuard(rotation);
+    m_CachedMatrixValid = false;
+    m_HasChanged = true;
 }
 
 void Transform::SetPositionWithoutNotification(const Vector3f& position)

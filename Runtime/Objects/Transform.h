@@ -96,6 +96,12 @@ public:
     void SetPositionWithoutNotification(const Vector3f& position);
     void SetRotationWithoutNotification(const Quaternionf& rotation);
     void SetWorldRotationAndScale(const Matrix3x3f& rotationAndScale);
+    // For a transform with neither parent nor children: stores the pose as
+    // SetPositionAndRotationWithoutNotification does (the rotation
+    // normalised) and drops the cached matrix as InvalidateHierarchyCache
+    // does, without the walks up and down either takes.
+    void SetPoseOfLoneRootWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    bool IsLoneRoot() const { return m_Father.GetWord() == 0 && m_Children.empty(); }
     // Moves the transform so that the local point offset lands on target.
     void SetPositionWithLocalOffset(const Vector3f& offset, const Vector3f& target);
     Vector3f GetPositionWithLocalOffset(const Vector3f& offset, const Vector3f& target) const;

@@ -142,31 +142,16 @@ void Physics2DModuleState::Cleanup()
     SetIPhysics2D(nullptr);
 }
 
-Physics2DManager::Physics2DManager() : m_TransformMessagesEnabled(true), m_InterpolationListDirty(true)
+Physics2DManager::Physics2DManager()
+    : m_HeardGeneration(0), m_HeardDirty(true), m_WriteBackOrderDirty(true), m_AnySavedAngularVelocity(false),
+      m_TransformMessagesEnabled(true), m_InterpolationListDirty(true)
 {
     std::vector<int> classIDs;
     CollectDerivedClassIDs(ClassID::Collider2D, classIDs, true);
     for (int classID : classIDs)
         m_ColliderClassIDs.push_back(classID);
-    std::vector<int> allClassIDs;
-    CollectDerivedClassIDs(ClassID::Collider2D, allClassIDs, false);
-    for (int classID : allClassIDs)
-        if (std::find(classIDs.begin(), classIDs.end(), classID) == classIDs.end())
-            m_OtherModuleReceiverClassIDs.push_back(classID);
-    m_OtherModuleReceiverClassIDs.push_back(ClassID::Rigidbody2D);
-}
-
-bool Physics2DManager::HasTransformReceiversOutsideModule()
-{
-    MessageHandlerTable* table = GetMessageHandlerTable();
-    if (table == nullptr)
-        return false;
-    for (int classID : m_OtherModuleReceiverClassIDs)
-        table->SetHandlerBit(classID, kTransformChanged.messageID, false);
-    const bool any = table->HasAnyHandler(kTransformChanged.messageID);
-    for (int classID : m_OtherModuleReceiverClassIDs)
-        table->SetHandlerBit(classID, kTransformChanged.messageID, true);
-    return any;
+    for (int& end : m_WriteBackBucketEnd)
+        end = 0;
 }
 
 Physics2DManager::~Physics2DManager()
@@ -188,6 +173,7 @@ void Physics2DManager::AddToDepthBucket(Rigidbody2D& body)
         depth = kDepthBucketCount - 1;
     m_DepthBuckets[depth].push_front(body.GetDepthBucketLink());
     m_InterpolationListDirty = true;
+    m_WriteBackOrderDirty = true;
 }
 
 void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
@@ -195,6 +181,7 @@ void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
     body.GetDepthBucketLink().RemoveFromList();
     body.GetInterpolationRecord().link.RemoveFromList();
     m_InterpolationListDirty = true;
+    m_WriteBackOrderDirty = true;
 }
 
 void Physics2DManager::SetColliderTransformMessages(bool enabled)
@@ -289,27 +276,54 @@ void Physics2DManager::Step()
     }
     gState.world->Step(stepLength, velocityIterations, positionIterations);
 
-    SetColliderTransformMessages(false);
     const bool rebuild = m_InterpolationListDirty;
     if (rebuild)
         m_InterpolationList.clear();
-    // With the collider and body classes silenced, does any class still take
-    // "OnTransformChanged"? If not, announcing a transform without children
-    // only drops its cached matrix.
-    const bool anyOtherReceiver = HasTransformReceiversOutsideModule();
+    if (m_WriteBackOrderDirty)
+        BuildWriteBackOrder();
+    if (m_HeardDirty || m_HeardGeneration != Ardyn::GameObject::GetComponentsGeneration())
+        RefreshHeardOutsideModule(false);
+    const bool anySavedAngularVelocity = m_AnySavedAngularVelocity;
+    m_AnySavedAngularVelocity = false;
+    bool collidersSilenced = false;
     bool bodiesSilenced = false;
-    for (List<Rigidbody2D>& bucket : m_DepthBuckets)
+    for (int bucket = 0; bucket < kDepthBucketCount; ++bucket)
     {
         // The bucket's poses are written first and announced together:
         // bodies of one depth are never each other's ancestors, so no write
         // of the bucket depends on another's announcement, while every
         // deeper body hears its parent's before its own write.
         m_WrittenBodies.clear();
-        for (ListNode<Rigidbody2D>* node = bucket.front(); node != nullptr && node != bucket.end();
-             node = node->GetNext())
+        const int first = bucket == 0 ? 0 : m_WriteBackBucketEnd[bucket - 1];
+        const int last = m_WriteBackBucketEnd[bucket];
+        for (int index = first; index < last; ++index)
         {
-            Rigidbody2D& body = *node->GetOwner();
-            Transform* transform = WriteBackBody(body, rebuild);
+            const WriteBackEntry& entry = m_WriteBackOrder[index];
+            b2Body* b2body = entry.body;
+            if (!b2body->IsEnabled())
+                continue;
+            Transform* transform = entry.transform;
+            if (!rebuild && !(anySavedAngularVelocity && entry.owner->GetInterpolationRecord().angularVelocitySaved))
+            {
+                if (!b2body->IsAwake())
+                    continue;
+                // The common case: a lone root transform turned only about
+                // z, heard by nobody else, takes the pose and drops its
+                // matrix, exactly as the general path below leaves it.
+                const b2Vec2 position = b2body->GetPosition();
+                const float angle = b2body->GetAngle();
+                if (!entry.heardOutsideModule && transform != nullptr && transform->IsLoneRoot() &&
+                    transform->GetLocalRotation().x == 0.0f && transform->GetLocalRotation().y == 0.0f &&
+                    std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(angle))
+                {
+                    transform->SetPoseOfLoneRootWithoutNotification(
+                        Vector3f(position.x, position.y, transform->GetLocalPosition().z), RotationAboutZ(angle));
+                    continue;
+                }
+            }
+            SilenceColliders(collidersSilenced);
+            Rigidbody2D& body = *entry.owner;
+            transform = WriteBackBody(body, rebuild);
             if (transform == nullptr)
                 continue;
             // The announcement of a transform without children reaches only
@@ -319,15 +333,15 @@ void Physics2DManager::Step()
             // all it would do.
             if (transform->GetChildrenCount() == 0)
             {
-                if (anyOtherReceiver && !bodiesSilenced)
-                {
-                    SetMessageHandlerBit(ClassID::Rigidbody2D, false);
-                    bodiesSilenced = true;
-                }
-                if (!anyOtherReceiver || !IsHeardOutsideModule(body, body.GetInterpolationRecord()))
+                if (!entry.heardOutsideModule)
                 {
                     transform->InvalidateHierarchyCache();
                     continue;
+                }
+                if (!bodiesSilenced)
+                {
+                    SetMessageHandlerBit(ClassID::Rigidbody2D, false);
+                    bodiesSilenced = true;
                 }
             }
             m_WrittenBodies.push_back(&body);
@@ -346,12 +360,20 @@ void Physics2DManager::Step()
             transform->SendTransformChanged(kPositionChanged | kRotationChanged);
             record.writingTransform = false;
         }
+        // A receiver of an announcement that added or removed a body: the
+        // deeper buckets are read again.
+        if (m_WriteBackOrderDirty)
+        {
+            BuildWriteBackOrder();
+            RefreshHeardOutsideModule(bodiesSilenced);
+        }
     }
     if (bodiesSilenced)
         SetMessageHandlerBit(ClassID::Rigidbody2D, true);
     m_WrittenBodies.clear();
     m_InterpolationListDirty = false;
-    SetColliderTransformMessages(true);
+    if (collidersSilenced)
+        SetColliderTransformMessages(true);
 
     const bool wasForbidden = IsDestroyImmediateForbidden();
     SetDestroyImmediateForbidden(true);
@@ -360,19 +382,52 @@ void Physics2DManager::Step()
     SetDestroyImmediateForbidden(wasForbidden);
 }
 
-bool Physics2DManager::IsHeardOutsideModule(Rigidbody2D& body, InterpolationRecord& record)
+void Physics2DManager::SilenceColliders(bool& silenced)
 {
-    // Asked while the body and collider classes are silenced, so the answer
-    // is about the other components; it holds until a component joins or
-    // leaves a game object.
-    const uint32_t generation = Ardyn::GameObject::GetComponentsGeneration();
-    if (record.heardGeneration != generation)
+    if (silenced)
+        return;
+    SetColliderTransformMessages(false);
+    silenced = true;
+}
+
+void Physics2DManager::BuildWriteBackOrder()
+{
+    m_WriteBackOrder.clear();
+    for (int bucket = 0; bucket < kDepthBucketCount; ++bucket)
     {
-        Ardyn::GameObject* gameObject = body.GetGameObject();
-        record.heardOutsideModule = gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged);
-        record.heardGeneration = generation;
+        const List<Rigidbody2D>& list = m_DepthBuckets[bucket];
+        for (ListNode<Rigidbody2D>* node = list.front(); node != nullptr && node != list.end();
+             node = node->GetNext())
+        {
+            Rigidbody2D& body = *node->GetOwner();
+            if (body.GetBody() == nullptr)
+                continue;
+            m_WriteBackOrder.push_back(WriteBackEntry{body.GetBody(), body.GetBodyTransform(), &body, false});
+        }
+        m_WriteBackBucketEnd[bucket] = int(m_WriteBackOrder.size());
     }
-    return record.heardOutsideModule;
+    m_WriteBackOrderDirty = false;
+    // The new entries' flags are not worked out yet.
+    m_HeardDirty = true;
+}
+
+void Physics2DManager::RefreshHeardOutsideModule(bool bodiesSilenced)
+{
+    // Asked with the body and collider classes silenced, so the answer is
+    // about the other components; it holds until a component joins or
+    // leaves a game object.
+    const bool wasEnabled = m_TransformMessagesEnabled;
+    SetColliderTransformMessages(false);
+    SetMessageHandlerBit(ClassID::Rigidbody2D, false);
+    for (WriteBackEntry& entry : m_WriteBackOrder)
+    {
+        Ardyn::GameObject* gameObject = entry.owner->GetGameObject();
+        entry.heardOutsideModule = gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged);
+    }
+    SetMessageHandlerBit(ClassID::Rigidbody2D, !bodiesSilenced);
+    SetColliderTransformMessages(wasEnabled);
+    m_HeardGeneration = Ardyn::GameObject::GetComponentsGeneration();
+    m_HeardDirty = false;
 }
 
 Transform* Physics2DManager::WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList)

@@ -88,31 +88,56 @@ public:
     const List<Rigidbody2D>& GetDepthBucket(int index) const { return m_DepthBuckets[index]; }
     const List<Rigidbody2D>& GetInterpolationList() const { return m_InterpolationList; }
 
+    // A body keeps an angular velocity to restore at the next step.
+    void NoteSavedAngularVelocity() { m_AnySavedAngularVelocity = true; }
+
 private:
+    // One body of the write-back, in step order (the buckets' order): what
+    // the common case reads, kept together so that the pass over the bodies
+    // touches neither the components nor the lists.
+    struct WriteBackEntry
+    {
+        b2Body* body;
+        Transform* transform;
+        Rigidbody2D* owner;
+        // Whether a component of another module on the body's game object
+        // takes its transform's announcements.
+        bool heardOutsideModule;
+    };
+
     static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
     // Stores the body's simulated pose in its transform without announcing
-    // it; true when it did (the body is awake).
-    // The transform written, or null when the body's pose was not written.
+    // it. The transform written, or null when the body's pose was not
+    // written.
     Transform* WriteBackBody(Rigidbody2D& body, bool rebuildInterpolationList);
-    // Whether a class outside the module takes "OnTransformChanged" now.
-    bool HasTransformReceiversOutsideModule();
-    // Whether a component of another module on the body's game object takes
-    // its transform's announcements; asked while the module is silenced.
-    bool IsHeardOutsideModule(Rigidbody2D& body, InterpolationRecord& record);
+    // Fills the write-back order from the buckets.
+    void BuildWriteBackOrder();
+    // Works out for every body of the write-back order whether another
+    // module hears its transform, with the module's own classes silenced
+    // (the body class stays silenced afterwards when bodiesSilenced).
+    void RefreshHeardOutsideModule(bool bodiesSilenced);
+    // Silences the collider classes for the module's own transform writes
+    // (once per step, when a body needs more than its pose stored).
+    void SilenceColliders(bool& silenced);
 
     std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        LabeledStlAllocator<uint64_t, kMemPhysicsId>>
         m_IgnoredPairs;
     List<Rigidbody2D> m_DepthBuckets[kDepthBucketCount];
     List<Rigidbody2D> m_InterpolationList;
+    dynamic_array<WriteBackEntry> m_WriteBackOrder;
+    // Where each bucket's bodies end in the write-back order.
+    int m_WriteBackBucketEnd[kDepthBucketCount];
+    // The components generation the heard flags were worked out for.
+    uint32_t m_HeardGeneration;
+    bool m_HeardDirty;
+    bool m_WriteBackOrderDirty;
+    bool m_AnySavedAngularVelocity;
+
     // The bodies of one bucket whose poses were written and are yet to be
     // announced; kept between steps so the write-back allocates nothing.
     dynamic_array<Rigidbody2D*> m_WrittenBodies;
     dynamic_array<int> m_ColliderClassIDs;
-    // The abstract collider classes and the body class: with the collider
-    // classes silenced, these are the rest of the module's receivers of
-    // "OnTransformChanged", which no write-back needs to reach.
-    dynamic_array<int> m_OtherModuleReceiverClassIDs;
     bool m_TransformMessagesEnabled;
     bool m_InterpolationListDirty;
 };

@@ -553,6 +553,8 @@ void Rigidbody2D::MoveRotation(float angle)
     }
     m_Body->SetAngularDamping(0.0f);
     m_Interpolation.angularVelocitySaved = true;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->NoteSavedAngularVelocity();
 }
 
 void Rigidbody2D::RestoreSavedAngularVelocity()

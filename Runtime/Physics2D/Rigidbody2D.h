@@ -28,11 +28,6 @@ struct InterpolationRecord
     bool writingTransform = false;
     bool poseValid = false;
     bool angularVelocitySaved = false;
-    // Whether a component of another module on the body's game object takes
-    // its transform's announcements, as worked out for the game objects'
-    // components of generation heardGeneration (0: not yet).
-    bool heardOutsideModule = false;
-    uint32_t heardGeneration = 0;
 };
 
 // The component that gives a game object a moving Box2D body: it owns the

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -212,6 +213,91 @@ TEST_F(Rigidbody2DTest, ARendererBesideABodyHearsEveryWriteBackAlsoWhenAddedLate
     EXPECT_FLOAT_EQ(boundsY(second), TransformOf(second).GetPosition().y) << "a renderer added after the steps";
     EXPECT_FLOAT_EQ(boundsY(first), TransformOf(first).GetPosition().y);
     EXPECT_LT(TransformOf(plain).GetPosition().y, 0.0f) << "a body without one is written back all the same";
+}
+
+TEST_F(Rigidbody2DTest, EveryWayOfWritingBackLeavesTheSamePoseBitForBit)
+{
+    // Bodies at one place with one motion and nothing to collide with: a
+    // lone one, one whose renderer hears its transform, one with a child,
+    // one that gets a child only after some steps and one that becomes a
+    // root only then. However the write-back treats each, their poses stay
+    // equal, and a child follows its body from its first step under it.
+    const char* names[] = {"Lone", "Heard", "Parent", "LaterParent", "LaterRoot"};
+    std::vector<Ardyn::GameObject*> bodies;
+    for (const char* name : names)
+    {
+        Ardyn::GameObject& g = Make(name, Vector3f(1, 2, 3), "Rigidbody2D", nullptr);
+        Get<Rigidbody2D>(g).SetVelocity(Vector2f(0.5f, 3.0f));
+        Get<Rigidbody2D>(g).SetAngularVelocity(200.0f);
+        bodies.push_back(&g);
+    }
+    AddComponentForTest(*bodies[1], "MeshRenderer");
+    Ardyn::GameObject& child = MakeEmpty("Child", Vector3f(1, 3, 3));
+    TransformOf(child).SetParent(&TransformOf(*bodies[2]));
+    Ardyn::GameObject& holder = MakeEmpty("Holder", Vector3f(0, 0, 0));
+    TransformOf(*bodies[4]).SetParent(&TransformOf(holder));
+    auto expectSamePoses = [&](const char* when)
+    {
+        const Transform& lone = TransformOf(*bodies[0]);
+        for (size_t i = 1; i < bodies.size(); ++i)
+        {
+            SCOPED_TRACE(std::string(names[i]) + " " + when);
+            const Transform& other = TransformOf(*bodies[i]);
+            const Vector3f a = lone.GetPosition(), b = other.GetPosition();
+            const Quaternionf p = lone.GetRotation(), q = other.GetRotation();
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.z, b.z);
+            EXPECT_EQ(p.x, q.x);
+            EXPECT_EQ(p.y, q.y);
+            EXPECT_EQ(p.z, q.z);
+            EXPECT_EQ(p.w, q.w);
+        }
+    };
+    Step(5);
+    expectSamePoses("after the first steps");
+    ASSERT_NE(TransformOf(*bodies[0]).GetRotation().z, 0.0f);
+
+    Ardyn::GameObject& lateChild = MakeEmpty("LateChild", TransformOf(*bodies[3]).GetPosition());
+    TransformOf(lateChild).SetParent(&TransformOf(*bodies[3]));
+    TransformOf(*bodies[4]).SetParent(nullptr);
+    // Each step's check reads the children's matrices, so that each holds a
+    // cached matrix the next write-back must drop.
+    for (int step = 0; step < 5; ++step)
+    {
+        Step();
+        for (Ardyn::GameObject* g : {&child, &lateChild})
+        {
+            SCOPED_TRACE(std::string(g->GetName()) + " step " + std::to_string(step));
+            const Transform& parent = *TransformOf(*g).GetParent();
+            const Vector3f expected = parent.TransformPoint(TransformOf(*g).GetLocalPosition());
+            const Matrix4x4f matrix = TransformOf(*g).GetLocalToWorldMatrix();
+            EXPECT_NEAR(matrix.Get(0, 3), expected.x, 1e-5f);
+            EXPECT_NEAR(matrix.Get(1, 3), expected.y, 1e-5f);
+        }
+    }
+    expectSamePoses("after the changes");
+}
+
+TEST_F(Rigidbody2DTest, ARootMotionTurnLastsOneStepAndTheNextGivesBackTheBodysOwnSpinAndDrag)
+{
+    Ardyn::GameObject& g = Make("Body", Vector3f(0, 0, 0), "Rigidbody2D", nullptr);
+    Rigidbody2D& body = Get<Rigidbody2D>(g);
+    body.SetGravityScale(0.0f);
+    body.SetAngularDrag(0.5f);
+    body.SetAngularVelocity(90.0f);
+    Step();
+    const float spin = body.GetBody()->GetAngularVelocity();
+    body.MoveRotation(body.GetBody()->GetAngle() + 0.2f);
+    EXPECT_EQ(0.0f, body.GetBody()->GetAngularDamping());
+    const float before = body.GetBody()->GetAngle();
+    Step();
+    // The turn reaches its target in the step, written to the transform.
+    EXPECT_NEAR(body.GetBody()->GetAngle() - before, 0.2f, 1e-5f);
+    EXPECT_NEAR(TransformOf(g).GetRotation().z, std::sin(body.GetBody()->GetAngle() * 0.5f), 1e-6f);
+    // After it, the body spins and is damped as before.
+    EXPECT_EQ(spin, body.GetBody()->GetAngularVelocity());
+    EXPECT_EQ(0.5f, body.GetBody()->GetAngularDamping());
 }
 
 TEST_F(Rigidbody2DTest, BodiesAreWrittenBackParentsFirstThroughTheDepthBuckets)
