@@ -48,11 +48,11 @@ bool AnyoneTakesCollisions()
     return Ardyn::GameObject::CountObjectsWithEvent(Ardyn::GameObject::kCollision2DEventMask) != 0;
 }
 
-bool IsReadByAnyone(const ContactRecord2D& record)
+bool IsReadByAnyone(const ContactRecord2D& record, bool anyoneTakesCollisions)
 {
     if (record.isTrigger)
         return true;
-    return AnyoneTakesCollisions() &&
+    return anyoneTakesCollisions &&
            (HasCollisionReceiver(record.rigidbodyA) || HasCollisionReceiver(record.colliderA) ||
             HasCollisionReceiver(record.rigidbodyB) || HasCollisionReceiver(record.colliderB));
 }
@@ -131,6 +131,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
         ++record.touchCount;
         return;
     }
+    m_Changed = true;
     // A suspended pair touching again continues; so does a reported pair
     // that stopped and touched again before its exit was delivered, which
     // would otherwise enter a second time without ever having exited.
@@ -155,9 +156,15 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     record.relativeVelocity = Vector2f(0.0f, 0.0f);
 }
 
+void CollisionListener2D::StartStep()
+{
+    m_StepTakesCollisions = AnyoneTakesCollisions();
+    m_InStep = true;
+}
+
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
-    if (!AnyoneTakesCollisions())
+    if (!(m_InStep ? m_StepTakesCollisions : AnyoneTakesCollisions()))
         return;
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
@@ -213,6 +220,7 @@ void CollisionListener2D::EndContact(b2Contact* contact)
     {
         if (record.state == ContactRecord2D::kDropped || record.state == ContactRecord2D::kSuspended)
             return;
+        m_Changed = true;
         if (record.reported)
             record.state = ContactRecord2D::kExited;
         else
@@ -221,11 +229,13 @@ void CollisionListener2D::EndContact(b2Contact* contact)
     else
     {
         record.state = ContactRecord2D::kDropped;
+        m_Changed = true;
     }
 }
 
 void CollisionListener2D::SetContactState(Collider2D& collider, int state)
 {
+    m_Changed = true;
     for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
         if (!m_Pairs.IsEntry(slot))
@@ -244,6 +254,7 @@ void CollisionListener2D::SetContactState(Collider2D& collider, int state)
 
 void CollisionListener2D::ForgetCollider(Collider2D& collider)
 {
+    m_Changed = true;
     for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
         if (!m_Pairs.IsEntry(slot))
@@ -262,6 +273,14 @@ void CollisionListener2D::ForgetCollider(Collider2D& collider)
 
 void CollisionListener2D::Report()
 {
+    const bool anyoneTakesCollisions = AnyoneTakesCollisions();
+    // With nothing entered, left or changed since the last report, every
+    // record is a reported stay; while nobody takes the collision messages
+    // and none is a trigger's, the walk would neither change nor copy one.
+    if (!m_Changed && !anyoneTakesCollisions && !m_HasTriggerRecords)
+        return;
+    m_Changed = false;
+    m_HasTriggerRecords = false;
     for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
         if (!m_Pairs.IsEntry(slot))
@@ -282,7 +301,7 @@ void CollisionListener2D::Report()
             record.state = ContactRecord2D::kExited;
             [[fallthrough]];
         case ContactRecord2D::kExited:
-            if (IsReadByAnyone(record))
+            if (IsReadByAnyone(record, anyoneTakesCollisions))
                 m_Pending.push_back(record);
             m_Pairs.EraseAt(slot);
             continue;
@@ -290,9 +309,11 @@ void CollisionListener2D::Report()
             // A record nobody would read is not copied; the pair counts as
             // reported all the same, so a receiver added later hears it stay.
             record.reported = 1;
-            if (IsReadByAnyone(record) && !(record.state == ContactRecord2D::kStaying && BothAsleep(record)))
+            if (IsReadByAnyone(record, anyoneTakesCollisions) &&
+                !(record.state == ContactRecord2D::kStaying && BothAsleep(record)))
                 m_Pending.push_back(record);
             record.state = ContactRecord2D::kStaying;
+            m_HasTriggerRecords = m_HasTriggerRecords || record.isTrigger != 0;
         }
     }
     m_Pairs.ShrinkIfSparse();

@@ -60,6 +60,10 @@ public:
     void SetContactState(Collider2D& collider, int state);
     void ForgetCollider(Collider2D& collider);
     void Report();
+    // Around the world's step: no script runs inside it, so whether any
+    // game object takes collision messages is asked once for the step.
+    void StartStep();
+    void EndStep() { m_InStep = false; }
 
     // For tests: the record of a pair, or null.
     const ContactRecord2D* FindRecord(const Collider2D& a, const Collider2D& b) const;
@@ -71,4 +75,10 @@ private:
 
     ContactPairTable2D m_Pairs;
     std::vector<ContactRecord2D, LabeledStlAllocator<ContactRecord2D, kMemPhysicsId>> m_Pending;
+    // Whether a pair entered, left or changed state since the last report,
+    // and whether a trigger's record was left after it.
+    bool m_Changed = false;
+    bool m_HasTriggerRecords = false;
+    bool m_InStep = false;
+    bool m_StepTakesCollisions = false;
 };

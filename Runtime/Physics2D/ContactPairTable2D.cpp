@@ -103,13 +103,12 @@ void ContactPairTable2D::ShrinkIfSparse()
 
 void ContactPairTable2D::Rehash(int slotCount)
 {
-    std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> old;
-    old.swap(m_Slots);
+    m_Spare.swap(m_Slots);
     m_Slots.resize(size_t(slotCount));
     for (Slot& slot : m_Slots)
         slot.state = kEmpty;
     const size_t mask = m_Slots.size() - 1;
-    for (const Slot& slot : old)
+    for (const Slot& slot : m_Spare)
     {
         if (slot.state != kEntry)
             continue;
@@ -118,5 +117,6 @@ void ContactPairTable2D::Rehash(int slotCount)
             i = (i + 1) & mask;
         m_Slots[i] = slot;
     }
+    m_Spare.clear();
     m_ErasedCount = 0;
 }

@@ -53,6 +53,10 @@ private:
     void Rehash(int slotCount);
 
     std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> m_Slots;
+    // The slots of the table before the last rehash, kept so that clearing
+    // the erased markers (a rehash to the same size, as often as pairs come
+    // and go) reuses their memory instead of allocating.
+    std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> m_Spare;
     int m_EntryCount;
     int m_ErasedCount;
 };

@@ -274,7 +274,11 @@ void Physics2DManager::Step()
         velocityIterations = settings->GetVelocityIterations();
         positionIterations = settings->GetPositionIterations();
     }
+    if (gState.listener != nullptr)
+        gState.listener->StartStep();
     gState.world->Step(stepLength, velocityIterations, positionIterations);
+    if (gState.listener != nullptr)
+        gState.listener->EndStep();
 
     const bool rebuild = m_InterpolationListDirty;
     if (rebuild)
@@ -289,13 +293,20 @@ void Physics2DManager::Step()
     bool bodiesSilenced = false;
     for (int bucket = 0; bucket < kDepthBucketCount; ++bucket)
     {
+        const int first = bucket == 0 ? 0 : m_WriteBackBucketEnd[bucket - 1];
+        const int last = m_WriteBackBucketEnd[bucket];
+        if (first == last)
+        {
+            // Past the deepest body nothing is left to write.
+            if (last == int(m_WriteBackOrder.size()))
+                break;
+            continue;
+        }
         // The bucket's poses are written first and announced together:
         // bodies of one depth are never each other's ancestors, so no write
         // of the bucket depends on another's announcement, while every
         // deeper body hears its parent's before its own write.
         m_WrittenBodies.clear();
-        const int first = bucket == 0 ? 0 : m_WriteBackBucketEnd[bucket - 1];
-        const int last = m_WriteBackBucketEnd[bucket];
         for (int index = first; index < last; ++index)
         {
             const WriteBackEntry& entry = m_WriteBackOrder[index];

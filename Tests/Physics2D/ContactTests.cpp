@@ -290,6 +290,42 @@ TEST_F(ContactTest, AContactNobodyTakesIsNotReportedYetCountsAsReportedForARecei
     }
 }
 
+TEST_F(ContactTest, WhileNobodyTakesCollisionsPairsComeAndGoAndTriggersStillHearEveryStep)
+{
+    // Only behaviours that take no collision messages: the report has no
+    // collision to deliver, yet it must keep its records as they would be.
+    MonoBehaviour::SetTakesCollisions2D(false);
+    Ardyn::GameObject& ground = Make("Ground", Vector3f(0, -0.5f, 0), "BoxCollider2D", "MonoBehaviour", nullptr);
+    Get<BoxCollider2D>(ground).SetSize(Vector2f(20.0f, 1.0f));
+    Ardyn::GameObject& ball = Make("Ball", Vector3f(0, 0.45f, 0), "Rigidbody2D", "CircleCollider2D", nullptr);
+    Ardyn::GameObject& sensor = Make("Sensor", Vector3f(0, 0.5f, 0), "BoxCollider2D", "MonoBehaviour", nullptr);
+    Get<BoxCollider2D>(sensor).SetSize(Vector2f(2.0f, 2.0f));
+    Get<BoxCollider2D>(sensor).SetIsTrigger(true);
+    MonoBehaviour::SetTakesCollisions2D(true);
+    EXPECT_EQ((Strings{"Sensor:OnTriggerEnter2D:Ball"}), StepAndTake());
+    for (int step = 0; step < 3; ++step)
+        EXPECT_EQ((Strings{"Sensor:OnTriggerStay2D:Ball"}), StepAndTake()) << "step " << step;
+
+    // The ball leaves the ground and the sensor while nobody listens; a
+    // receiver that comes afterwards hears nothing of that contact.
+    Get<BoxCollider2D>(sensor).SetIsTrigger(false);
+    Get<BoxCollider2D>(sensor).SetEnabled(false);
+    Get<Rigidbody2D>(ball).SetGravityScale(0.0f);
+    Get<Rigidbody2D>(ball).SetVelocity(Vector2f(0.0f, 20.0f));
+    StepAndTake(10);
+    ASSERT_GT(TransformOf(ball).GetPosition().y, 2.0f);
+    Get<Rigidbody2D>(ball).SetVelocity(Vector2f(0.0f, 0.0f));
+    AddComponentForTest(ball, "MonoBehaviour");
+    EXPECT_EQ(Strings{}, StepAndTake(2));
+
+    // Back on the ground, it enters once, then stays.
+    Get<Rigidbody2D>(ball).SetGravityScale(1.0f);
+    TransformOf(ball).SetPosition(Vector3f(0, 0.45f, 0));
+    Strings events = StepAndTake();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ((Strings{"Ball:OnCollisionEnter2D:Ground", "Ground:OnCollisionEnter2D:Ball"}), events);
+}
+
 TEST_F(ContactTest, ScriptsInsideMessagesCannotDestroyAtOnceAndADisabledColliderStopsItsDeliveries)
 {
     Ardyn::GameObject& ground = Ground();
