@@ -1,8 +1,8 @@
 #include "Platform/AudioKit/SoundDecoder.h"
 
 #include "Platform/AudioKit/KitMemory.h"
+#include "Platform/AudioKit/TrackerLibrary.h"
 
-#include <libopenmpt/libopenmpt.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -534,24 +534,27 @@ public:
         int64_t size = source->Size();
         if (size <= 0 || size > kMaxTrackerBytes)
             return nullptr;
+        const TrackerLibrary& tracker = Tracker();
+        if (!tracker.loaded)
+            return nullptr;
         uint8_t* bytes = static_cast<uint8_t*>(KitAlloc(size_t(size), memoryType));
         source->Seek(0);
         int64_t got = source->Read(bytes, size);
         openmpt_module* module = nullptr;
         if (got == size && ModuleIsWhole(bytes, size))
-            module = openmpt_module_create_from_memory2(bytes, size_t(size), openmpt_log_func_silent, nullptr,
-                                                        openmpt_error_func_ignore, nullptr, nullptr, nullptr,
+            module = tracker.module_create_from_memory2(bytes, size_t(size), tracker.log_func_silent, nullptr,
+                                                        tracker.error_func_ignore, nullptr, nullptr, nullptr,
                                                         nullptr);
         KitFree(bytes, memoryType);
         if (module == nullptr)
             return nullptr;
-        const char* typeName = openmpt_module_get_metadata(module, "type");
+        const char* typeName = tracker.module_get_metadata(module, "type");
         int type = TypeOfTrackerName(typeName);
-        openmpt_free_string(typeName);
-        double seconds = openmpt_module_get_duration_seconds(module);
+        tracker.free_string(typeName);
+        double seconds = tracker.module_get_duration_seconds(module);
         if (type == kSoundTypeUnknown || !(seconds > 0.0) || seconds > 24 * 3600.0)
         {
-            openmpt_module_destroy(module);
+            tracker.module_destroy(module);
             return nullptr;
         }
         TrackerDecoder* decoder = KitNew<TrackerDecoder>(memoryType, module, source, mixRate);
@@ -569,7 +572,7 @@ public:
     }
     ~TrackerDecoder() override
     {
-        openmpt_module_destroy(m_Module);
+        Tracker().module_destroy(m_Module);
         DestroySource(m_Source);
     }
     int64_t ReadFloat(float* buffer, int64_t frames) override
@@ -579,8 +582,8 @@ public:
         int64_t done = 0;
         while (done < n)
         {
-            size_t got = openmpt_module_read_interleaved_float_stereo(m_Module, m_Format.rate, size_t(n - done),
-                                                                      buffer + done * 2);
+            size_t got = Tracker().module_read_interleaved_float_stereo(m_Module, m_Format.rate, size_t(n - done),
+                                                                        buffer + done * 2);
             if (got == 0)
                 break;
             done += int64_t(got);
@@ -595,7 +598,7 @@ public:
     {
         if (frame < 0 || frame > m_Format.frames)
             return false;
-        openmpt_module_set_position_seconds(m_Module, double(frame) / m_Format.rate);
+        Tracker().module_set_position_seconds(m_Module, double(frame) / m_Format.rate);
         m_Rendered = frame;
         return true;
     }

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <linux/videodev2.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "Platform/CaptureKit/DeviceList.h"
+#include "Platform/CaptureKit/V4L2Library.h"
 #include "Runtime/Core/Log.h"
 
 namespace CaptureKit
@@ -22,7 +22,7 @@ int Ioctl(int fd, unsigned long request, void* argument)
 {
     int result;
     do
-        result = v4l2_ioctl(fd, request, argument);
+        result = V4L2().ioctl(fd, request, argument);
     while (result == -1 && errno == EINTR);
     return result;
 }
@@ -52,7 +52,7 @@ public:
     bool Open(int width, int height) override
     {
         Close();
-        m_Fd = v4l2_open(m_Path.c_str(), O_RDWR | O_NONBLOCK);
+        m_Fd = V4L2().open(m_Path.c_str(), O_RDWR | O_NONBLOCK);
         if (m_Fd < 0)
         {
             ErrorStringMsg("Cannot open the camera %s: %s", m_Path.c_str(), strerror(errno));
@@ -99,7 +99,7 @@ public:
         timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
         if (select(m_Fd + 1, &readable, nullptr, nullptr, &timeout) <= 0)
             return false;
-        const int bytes = int(v4l2_read(m_Fd, m_Read.data(), m_Read.size()));
+        const int bytes = int(V4L2().read(m_Fd, m_Read.data(), m_Read.size()));
         if (bytes < m_SourceRowBytes * m_Height)
             return false;
         for (int y = 0; y < m_Height; ++y)
@@ -124,7 +124,7 @@ public:
     void Close() override
     {
         if (m_Fd >= 0)
-            v4l2_close(m_Fd);
+            V4L2().close(m_Fd);
         m_Fd = -1;
     }
 
@@ -132,7 +132,7 @@ private:
     // The sizes of BGR24 frames and the rate ranges at the first size.
     void Probe()
     {
-        const int fd = v4l2_open(m_Path.c_str(), O_RDWR | O_NONBLOCK);
+        const int fd = V4L2().open(m_Path.c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0)
             return;
         v4l2_frmsizeenum size;
@@ -177,7 +177,7 @@ private:
                 }
             }
         }
-        v4l2_close(fd);
+        V4L2().close(fd);
     }
 
     std::string m_Path;
@@ -209,11 +209,13 @@ void AppendV4L2Devices(std::vector<std::shared_ptr<Device>>& devices)
             numbers.push_back(int(number));
     }
     closedir(folder);
+    if (numbers.empty() || !V4L2().loaded)
+        return;
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers)
     {
         const std::string path = "/dev/video" + std::to_string(number);
-        const int fd = v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK);
+        const int fd = V4L2().open(path.c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0)
             continue;
         v4l2_capability capability;
@@ -221,7 +223,7 @@ void AppendV4L2Devices(std::vector<std::shared_ptr<Device>>& devices)
         const bool capture = Ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0 &&
                              ((capability.device_caps ? capability.device_caps : capability.capabilities) &
                               V4L2_CAP_VIDEO_CAPTURE) != 0;
-        v4l2_close(fd);
+        V4L2().close(fd);
         if (capture)
             devices.push_back(std::make_shared<V4L2Device>(
                 path, std::string(reinterpret_cast<const char*>(capability.card),

@@ -1,11 +1,14 @@
 #include "Tests/AudioKit/AudioKitTestSupport.h"
 
 #include "Platform/AudioKit/SoundDecoder.h"
+#include "Tests/Support/CapturedLog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -278,6 +281,62 @@ TEST_F(SoundTest, TruncatedOrCorruptDataIsAFormatErrorAndNoSound)
     CreateSoundInfo empty;
     EXPECT_EQ(system->createSound("x", kModeOpenMemory, &empty, &sound), kResultInvalidParameter);
     EXPECT_EQ(system->createSound("/no/such/file.wav", 0, nullptr, &sound), kResultFileNotFound);
+}
+
+TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessageAndOtherSoundsStillPlay)
+{
+    // The tracker library is loaded at the first module, so a child process
+    // whose library path names a broken one finds that one first.
+    const std::string folder = ::testing::TempDir() + "audio-kit-tracker-library";
+    const struct
+    {
+        const char* what;
+        const char* link; // null: the file is a few words of text
+        const char* message;
+    } cases[] = {
+        {"a file that is no library", nullptr, "libopenmpt could not be loaded"},
+        {"a library without the module functions", "/lib/x86_64-linux-gnu/libz.so.1", "lacks functions"},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string library = folder + "/libopenmpt.so.0";
+        if (c.link != nullptr)
+            std::filesystem::create_symlink(c.link, library);
+        else
+        {
+            FILE* out = std::fopen(library.c_str(), "w");
+            std::fputs("not a library", out);
+            std::fclose(out);
+        }
+        const char* previous = std::getenv("LD_LIBRARY_PATH");
+        const std::string kept = previous != nullptr ? previous : "";
+        setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+        EXPECT_EXIT(
+            {
+                CapturedLog log;
+                Sound* module = reinterpret_cast<Sound*>(1);
+                const bool refused = system->createSound(Fixture("tone.mod").c_str(), 0, nullptr, &module) ==
+                                         kResultFormat &&
+                                     module == nullptr;
+                // Asked again, the library is not looked for again.
+                system->createSound(Fixture("tone.mod").c_str(), 0, nullptr, &module);
+                Sound* wave = nullptr;
+                const bool wavePlays =
+                    system->createSound(Fixture("sine16.wav").c_str(), 0, nullptr, &wave) == kResultOK &&
+                    wave != nullptr;
+                std::_Exit(refused && wavePlays && log.Count(c.message) == 1 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+        if (previous != nullptr)
+            setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+        else
+            unsetenv("LD_LIBRARY_PATH");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SoundTest, RawAndUserCreatedSoundsTakeTheFormatTheyAreGiven)

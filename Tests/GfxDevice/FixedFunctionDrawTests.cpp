@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/GfxDevice/ProgramBinaryCache.h"
 #include "Tests/GfxDevice/DrawState.h"
+#include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -28,8 +32,20 @@ const uint32_t kVertexMask =
 class FixedFunctionDraw : public testing::TestWithParam<int>
 {
 protected:
+    // Each test starts with an empty program binary cache (the folder is
+    // this process's own), so what it compiles does not depend on the tests
+    // before it.
     void SetUp() override
     {
+        StartDevice();
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(GetProgramBinaryCachePath(), ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+
+    void StartDevice()
+    {
+        m_GL.reset();
         m_GL = std::make_unique<HeadlessGL>(GetParam(), kFixedSize, kFixedSize);
         ASSERT_TRUE(m_GL->IsReady());
         SetFullScreenView(Device(), kFixedSize, kFixedSize);
@@ -192,6 +208,30 @@ TEST_P(FixedFunctionDraw, SameStateReusesTheProgramAndAnotherAlphaTestReusesTheV
     EXPECT_EQ(programs + 2, Device().GetFixedFunctionProgramCount());
     EXPECT_EQ(vertexShaders + 1, Device().GetFixedFunctionVertexShaderCount());
     EXPECT_EQ(fragmentShaders + 2, Device().GetFixedFunctionFragmentShaderCount());
+}
+
+TEST_P(FixedFunctionDraw, TheNextStartLinksTheProgramFromTheBinaryCacheWithoutCompilingAndDrawsTheSame)
+{
+    if (!GetGpuCaps().hasBinaryShader)
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    std::vector<uint8_t> pictures[2];
+    int compiles[2];
+    for (int start = 0; start < 2; ++start)
+    {
+        if (start == 1)
+            StartDevice();
+        UseTexture(texels);
+        GLCallRecorder recorder;
+        Draw(FullScreenQuad(grey), {0, 1, 2, 0, 2, 3}, kFuncGreater, 0.25f);
+        ASSERT_TRUE(Device().GetLastFixedFunctionProgram()->IsLinked());
+        compiles[start] = recorder.Count("glCompileShader");
+        pictures[start] = Read();
+    }
+    EXPECT_EQ(2, compiles[0]);
+    EXPECT_EQ(0, compiles[1]);
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAPIs, FixedFunctionDraw, testing::Values(2, 3),

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <filesystem>
+#include <utility>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionGLSL.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ProgramBinaryCache.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 
 namespace
@@ -263,6 +266,11 @@ TEST_P(FixedFunctionPrograms, EveryKeyCompilesAndLinksOnMesa)
     const int api = GetParam();
     HeadlessGL gl(api);
     ASSERT_TRUE(gl.IsReady());
+    // The program binary cache (this process's own folder) starts empty:
+    // every program links from its compiled shaders.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramBinaryCachePath(), ignored))
+        std::filesystem::remove(entry.path(), ignored);
     const bool uniformBuffers = api == 3;
     for (const KeyCase& c : KeyCases())
     {
@@ -274,7 +282,7 @@ TEST_P(FixedFunctionPrograms, EveryKeyCompilesAndLinksOnMesa)
         const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
         ASSERT_NE(0u, vs) << c.what << " (version " << c.version << ")\n" << vertex;
         ASSERT_NE(0u, fs) << c.what << " (version " << c.version << ")\n" << fragment;
-        FixedFunctionProgramGLES program(vs, fs);
+        FixedFunctionProgramGLES program(vertex, fragment, [&] { return std::make_pair(vs, fs); });
         EXPECT_TRUE(program.IsLinked()) << c.what << " (version " << c.version << ")";
         gGL.DeleteShader(vs);
         gGL.DeleteShader(fs);

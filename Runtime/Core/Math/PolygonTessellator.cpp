@@ -1,9 +1,14 @@
 #include "Runtime/Core/Math/PolygonTessellator.h"
 
+#include "Runtime/Core/Log.h"
+
 #include <GL/glu.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -45,6 +50,64 @@ float TwiceSignedArea(const Vector2f& a, const Vector2f& b, const Vector2f& c)
 {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
+// The GLU library (and the GL dispatch library it needs) is loaded at the
+// first triangulation instead of at every start of the player: most scenes
+// decompose no outline while they start.
+struct GluLibrary
+{
+    bool loaded = false;
+    decltype(&gluNewTess) newTess;
+    decltype(&gluDeleteTess) deleteTess;
+    decltype(&gluTessProperty) tessProperty;
+    decltype(&gluTessCallback) tessCallback;
+    decltype(&gluTessBeginPolygon) tessBeginPolygon;
+    decltype(&gluTessBeginContour) tessBeginContour;
+    decltype(&gluTessVertex) tessVertex;
+    decltype(&gluTessEndContour) tessEndContour;
+    decltype(&gluTessEndPolygon) tessEndPolygon;
+};
+
+const GluLibrary& Glu()
+{
+    static GluLibrary library;
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       void* handle = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
+                       if (handle == nullptr)
+                       {
+                           ErrorStringMsg("Triangulation: libGLU could not be loaded (%s); outlines are not "
+                                          "triangulated",
+                                          dlerror());
+                           return;
+                       }
+                       bool complete = true;
+                       auto bind = [&](auto& function, const char* name)
+                       {
+                           function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                           complete = complete && function != nullptr;
+                       };
+                       bind(library.newTess, "gluNewTess");
+                       bind(library.deleteTess, "gluDeleteTess");
+                       bind(library.tessProperty, "gluTessProperty");
+                       bind(library.tessCallback, "gluTessCallback");
+                       bind(library.tessBeginPolygon, "gluTessBeginPolygon");
+                       bind(library.tessBeginContour, "gluTessBeginContour");
+                       bind(library.tessVertex, "gluTessVertex");
+                       bind(library.tessEndContour, "gluTessEndContour");
+                       bind(library.tessEndPolygon, "gluTessEndPolygon");
+                       if (!complete)
+                       {
+                           ErrorString("Triangulation: the libGLU found lacks functions the engine calls; outlines "
+                                       "are not triangulated");
+                           dlclose(handle);
+                           return;
+                       }
+                       library.loaded = true;
+                   });
+    return library;
+}
 } // namespace
 
 void PolygonTessellator::AddContour(const Vector2f* points, int count)
@@ -75,32 +138,35 @@ bool PolygonTessellator::Triangulate(WindingRule winding, CrossingRule crossings
         coordinates[i * 3 + 1] = m_Vertices[i].y;
         coordinates[i * 3 + 2] = 0.0;
     }
+    const GluLibrary& glu = Glu();
+    if (!glu.loaded)
+        return false;
     TessellationState state;
     state.vertices = &m_Vertices;
-    GLUtesselator* tess = gluNewTess();
+    GLUtesselator* tess = glu.newTess();
     if (tess == nullptr)
         return false;
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE,
+    glu.tessProperty(tess, GLU_TESS_WINDING_RULE,
                     winding == kWindingOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
-    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(OnBegin));
-    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(OnVertex));
-    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(OnEnd));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(OnEdgeFlag));
-    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(OnError));
+    glu.tessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(OnBegin));
+    glu.tessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(OnVertex));
+    glu.tessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(OnEnd));
+    glu.tessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(OnEdgeFlag));
+    glu.tessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(OnError));
     if (crossings == kSplitCrossings)
-        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(OnCombine));
-    gluTessBeginPolygon(tess, &state);
+        glu.tessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(OnCombine));
+    glu.tessBeginPolygon(tess, &state);
     for (size_t c = 0; c < m_ContourStarts.size(); ++c)
     {
         const int begin = m_ContourStarts[c];
         const int end = c + 1 < m_ContourStarts.size() ? m_ContourStarts[c + 1] : int(contourVertices);
-        gluTessBeginContour(tess);
+        glu.tessBeginContour(tess);
         for (int i = begin; i < end; ++i)
-            gluTessVertex(tess, &coordinates[size_t(i) * 3], reinterpret_cast<void*>(intptr_t(i)));
-        gluTessEndContour(tess);
+            glu.tessVertex(tess, &coordinates[size_t(i) * 3], reinterpret_cast<void*>(intptr_t(i)));
+        glu.tessEndContour(tess);
     }
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
+    glu.tessEndPolygon(tess);
+    glu.deleteTess(tess);
     if (state.failed || state.indices.size() % 3 != 0)
     {
         m_Vertices.resize(contourVertices);

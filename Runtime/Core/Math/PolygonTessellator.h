@@ -1,7 +1,7 @@
 #pragma once
 
 // Triangulation of closed 2D contours through the GLU tessellator (which
-// needs no GL context). The 2D physics decomposes collider outlines with it
+// needs no GL context, and is loaded at the first call). The 2D physics decomposes collider outlines with it
 // and sprites triangulate their traced outlines with it. One GLU
 // tessellator lives only for one call; the coordinates handed to it stay in
 // place until its polygon ends.
@@ -37,7 +37,8 @@ public:
     void AddContour(const void* firstPoint, int count, size_t stride);
 
     // False when GLU reported an error (crossings under kRefuseCrossings
-    // among them); the results are then empty. Triangles run
+    // among them) or the GLU library cannot be loaded (logged once); the
+    // results are then empty. Triangles run
     // counter-clockwise (x right, y up).
     bool Triangulate(WindingRule winding, CrossingRule crossings);
 

@@ -499,27 +499,35 @@ void GfxDeviceGLES::PrepareDraw(int flag)
         else
         {
             const bool blocks = GetGpuCaps().hasUniformBuffers;
-            auto vertex = VertexShaderCache().find(key);
-            GLuint vs = 0, fs = 0;
+            const std::string vertexSource = GenerateFixedFunctionVertexShader(key, m_UniformVersion, blocks);
+            const std::string fragmentSource = GenerateFixedFunctionFragmentShader(key, m_UniformVersion);
             gShaderCacheGeneration = GetGLContextGenerationGLES();
-            if (vertex != VertexShaderCache().end())
-                vs = vertex->second;
-            else
+            // The shaders are compiled only when the program binary cache
+            // cannot link the program.
+            auto compileShaders = [&]
             {
-                vs = gGL.CreateShader(GL_VERTEX_SHADER);
-                CompileGlslShader(vs, 0, GenerateFixedFunctionVertexShader(key, m_UniformVersion, blocks));
-                VertexShaderCache().emplace(key, vs);
-            }
-            auto fragment = FragmentShaderCache().find(key);
-            if (fragment != FragmentShaderCache().end())
-                fs = fragment->second;
-            else
-            {
-                fs = gGL.CreateShader(GL_FRAGMENT_SHADER);
-                CompileGlslShader(fs, 1, GenerateFixedFunctionFragmentShader(key, m_UniformVersion));
-                FragmentShaderCache().emplace(key, fs);
-            }
-            program = ARDYN_NEW(FixedFunctionProgramGLES, kMemShader)(vs, fs);
+                GLuint vs = 0, fs = 0;
+                auto vertex = VertexShaderCache().find(key);
+                if (vertex != VertexShaderCache().end())
+                    vs = vertex->second;
+                else
+                {
+                    vs = gGL.CreateShader(GL_VERTEX_SHADER);
+                    CompileGlslShader(vs, 0, vertexSource);
+                    VertexShaderCache().emplace(key, vs);
+                }
+                auto fragment = FragmentShaderCache().find(key);
+                if (fragment != FragmentShaderCache().end())
+                    fs = fragment->second;
+                else
+                {
+                    fs = gGL.CreateShader(GL_FRAGMENT_SHADER);
+                    CompileGlslShader(fs, 1, fragmentSource);
+                    FragmentShaderCache().emplace(key, fs);
+                }
+                return std::make_pair(vs, fs);
+            };
+            program = ARDYN_NEW(FixedFunctionProgramGLES, kMemShader)(vertexSource, fragmentSource, compileShaders);
             ProgramCache().emplace(key, program);
         }
         m_LastFFProgram = program;

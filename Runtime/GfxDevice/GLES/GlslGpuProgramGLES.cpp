@@ -28,6 +28,10 @@ struct AttributeInfo
     const char* semantic;
 };
 
+// The binary cache's variant of fixed-function programs: source programs
+// number theirs from zero.
+const int kFixedFunctionBinaryVariant = -1;
+
 const AttributeInfo kAttributes[] = {
     {"_glesVertex", 0, 1, "Vertex"},
     {"_glesColor", 1, 2, "Color"},
@@ -722,17 +726,28 @@ int GlslGpuProgramGLES::ApplyProgram(GpuProgramParameters& params, const uint8_t
     return mode;
 }
 
-FixedFunctionProgramGLES::FixedFunctionProgramGLES(GLuint vertexShader, GLuint fragmentShader)
-    : m_VertexShader(vertexShader), m_FragmentShader(fragmentShader)
+FixedFunctionProgramGLES::FixedFunctionProgramGLES(const std::string& vertexSource, const std::string& fragmentSource,
+                                                   const std::function<std::pair<GLuint, GLuint>()>& compileShaders)
 {
     m_Program = gGL.CreateProgram();
+    // The locations are bound before either the cached binary or the link
+    // takes them.
     for (const AttributeInfo& attribute : kAttributes)
         if (attribute.location >= 0 && attribute.location < GetGpuCaps().maxAttributes)
             gGL.BindAttribLocation(m_Program, attribute.location, attribute.name);
-    gGL.AttachShader(m_Program, vertexShader);
-    gGL.AttachShader(m_Program, fragmentShader);
-    gGL.LinkProgram(m_Program);
-    if (!LinkStatus(m_Program))
+    const bool useCache = GetGpuCaps().hasBinaryShader && !GetProgramBinaryCachePath().empty();
+    bool linked = useCache && LoadProgramBinary(m_Program, vertexSource, fragmentSource, kFixedFunctionBinaryVariant);
+    if (!linked)
+    {
+        const std::pair<GLuint, GLuint> shaders = compileShaders();
+        gGL.AttachShader(m_Program, shaders.first);
+        gGL.AttachShader(m_Program, shaders.second);
+        gGL.LinkProgram(m_Program);
+        linked = LinkStatus(m_Program);
+        if (linked && useCache)
+            SaveProgramBinary(m_Program, vertexSource, fragmentSource, kFixedFunctionBinaryVariant);
+    }
+    if (!linked)
     {
         PrintGlslLog(m_Program, 2, nullptr);
         gGL.DeleteProgram(m_Program);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/GfxDevice/GLES/GLIncludes.h"
@@ -100,12 +102,17 @@ private:
     std::string m_FragmentSource;
 };
 
-// The program of a fixed-function key, linked from two generated shaders
-// that the device's shader caches own.
+// The program of a fixed-function key, linked from the program binary cache
+// when it holds the key's two generated sources, or else from two compiled
+// shaders that the device's shader caches own (and then written to the
+// binary cache, so the next start compiles nothing).
 class FixedFunctionProgramGLES
 {
 public:
-    FixedFunctionProgramGLES(GLuint vertexShader, GLuint fragmentShader);
+    // compileShaders is called only when the program is linked from source;
+    // it answers the vertex and the fragment shader of the two sources.
+    FixedFunctionProgramGLES(const std::string& vertexSource, const std::string& fragmentSource,
+                             const std::function<std::pair<GLuint, GLuint>()>& compileShaders);
     ~FixedFunctionProgramGLES();
 
     bool IsLinked() const { return m_Program != 0; }
@@ -117,8 +124,6 @@ public:
 private:
     UniformValueCacheGLES m_Cache;
     GLuint m_Program = 0;
-    GLuint m_VertexShader;
-    GLuint m_FragmentShader;
     uint32_t m_ContextGeneration = GetGLContextGenerationGLES();
     GpuProgramParameters m_Params;
 };
