@@ -217,7 +217,8 @@ TEST(PlayerProcessTest, DamagedMetadataOfAScriptAssemblyIsRefusedNamingTheFileAn
         for (int flip = 0; flip < 2; ++flip)
             damaged[metadata + next() % (good.size() - metadata)] ^= char(1 << (next() % 8));
         std::ofstream(assembly, std::ios::binary | std::ios::trunc) << damaged;
-        Player player({"-batchmode", "-frames", "3", "-datafolder", data.string()});
+        // Nothing is drawn: what is checked is the assembly's loading.
+        Player player({"-batchmode", "-nographics", "-frames", "3", "-datafolder", data.string()});
         const int status = player.Wait();
         EXPECT_TRUE(status == 0 || status == 1) << "variant " << variant << " ended with " << status << "\n"
                                                 << player.text;

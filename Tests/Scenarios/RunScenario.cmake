@@ -37,6 +37,8 @@ endmacro()
 # private X server (the variable stays empty when xvfb-run, Xvfb or xauth is
 # missing: the test is skipped), or headless under valgrind's leak check; a
 # status other than 0, or a run longer than the time-out, fails the scenario.
+# A check of the game's state that checks no picture sets NOTHING_DRAWN: its
+# headless runs then draw nothing (-nographics).
 # The variable receives standard output and error.
 function(run_player out)
     cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT;DATAFOLDER" "ARGS" ${ARGN})
@@ -71,6 +73,10 @@ function(run_player out)
         list(APPEND command -input ${SCENARIO}/${ARG_INPUT})
     endif()
     list(APPEND command ${ARG_ARGS})
+    list(FIND command -nographics without_graphics)
+    if(NOTHING_DRAWN AND NOT ARG_WINDOWED AND NOT ARG_VALGRIND AND without_graphics LESS 0)
+        list(APPEND command -nographics)
+    endif()
     execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORK} ${timeout}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     message("${output}${errors}")

@@ -1,5 +1,7 @@
 # The roles lint over the game's own scenes (see the probe LintProbe.cs):
 # the menu, then the match under each control layout.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} lint)
 clear_preferences()
 run_player(out FRAMES 60)

@@ -1,6 +1,8 @@
 # The ball: the push that keeps a free ball rolling and its standing-modifier
 # thresholds, the kickoff spot table, the ball variants, and the kickoff of a
 # new match that waits for both sides.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} push)
 clear_preferences()
 run_player(push FRAMES 20 ARGS -seed 3)

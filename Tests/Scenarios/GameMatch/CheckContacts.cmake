@@ -1,6 +1,8 @@
 # A player's touch gives the ball the player-contact material and records
 # the side; on the floor the ball material is back. A bump sound plays at
 # normal speed and none in slow motion.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} contacts)
 clear_preferences()
 run_player(contacts FRAMES 410 ARGS -seed 3)

@@ -3,6 +3,8 @@
 # recording service is asked only on the platform with recording on), the 42
 # outfit names, the control layout over its three preferences, and the legacy
 # hider and the gate after their preferences changed.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} displays)
 clear_preferences()
 run_player(out FRAMES 40 ARGS -seed 3)

@@ -1,6 +1,8 @@
 # A goal credits its side, gives the kickoff to the other side, shows its
 # celebration, slows the game to a tenth and reloads the match for the next
 # round.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} goal-first)
 clear_preferences()
 run_player(first FRAMES 400 ARGS -seed 3)

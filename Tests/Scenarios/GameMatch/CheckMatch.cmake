@@ -1,6 +1,8 @@
 # A match from 3:1: the ball kicks off, a goal makes 4:1 and the next round
 # loads at once (off the platform) and plays on to 5:1. Two runs with the
 # same seed print the same events at the same times.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} e2e)
 foreach(run 1 2)
     clear_preferences()

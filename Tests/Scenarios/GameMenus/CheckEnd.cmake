@@ -4,6 +4,8 @@
 # new-match buttons clear the match state, so the next match counts its
 # goals (the new-match button also at menu speed, with its sound, in the
 # scene it was pressed in); the menu button returns at time scale 0.9.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} end)
 clear_preferences()
 run_player(end FRAMES 16 ARGS -seed 3)

@@ -2,6 +2,8 @@
 # on a toggle shows its pressed visual, then flips its setting; a press on a
 # mode button that slides off ends without a click and starts nothing; a tap
 # on the versus-computer button starts that match.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} items)
 clear_preferences()
 run_player(items FRAMES 30 INPUT Items.input ARGS -seed 3 -screen 480x320@1)

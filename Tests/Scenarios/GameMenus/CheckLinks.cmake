@@ -1,5 +1,7 @@
 # The link buttons open their addresses (in batch mode the opener only logs
 # them); the animator buttons play their states on the panel's animator.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} links)
 clear_preferences()
 run_player(links FRAMES 10 ARGS -seed 3)

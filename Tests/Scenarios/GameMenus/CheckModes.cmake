@@ -2,6 +2,8 @@
 # records the mode and loads the match scene; the sound and the new-match
 # mark still run in the menu. The two-player button's click sets
 # VersusComputer 0 (it was 1), the other's 1 (it was 0).
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} mode)
 clear_preferences()
 run_player(mode FRAMES 12 ARGS -seed 3)

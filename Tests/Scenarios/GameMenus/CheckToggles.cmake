@@ -5,6 +5,8 @@
 # sound. Music stops at once when switched off and plays again when switched
 # on; the sound toggle is heard only while switching sound off. A press that
 # ends without a click keeps the pressed visual.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} toggles)
 clear_preferences()
 run_player(toggles FRAMES 6 ARGS -seed 3)

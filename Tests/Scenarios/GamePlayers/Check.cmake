@@ -1,5 +1,7 @@
 # Jumps: each jump's impulse is the momentum it gives a free body in one
 # step: d x F with d = (0, 1.25) for an upright body.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} impulse)
 clear_preferences()
 run_player(impulse FRAMES 80 ARGS -seed 5)

@@ -1,4 +1,6 @@
 # The computer's rule over 10,000 seeded calls per case, and the keys.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} computer)
 clear_preferences()
 run_player(out FRAMES 5 ARGS -seed 5)

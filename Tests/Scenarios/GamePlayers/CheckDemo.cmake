@@ -2,6 +2,8 @@
 # inputs press only side B, by the demo's own odds. A new match clears the
 # readiness flags at the start, the computer side is ready at once, and the
 # demo's presses set no flag.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} demo)
 clear_preferences()
 run_player(out FRAMES 1205 ARGS -seed 5)

@@ -1,5 +1,7 @@
 # Four ragdolls on a floor driven by scripted keys for 600 frames: the same
 # seed gives the same bits of every body's position, another seed others.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} e2e)
 set(pattern "^e2e checksum ([0-9a-f]+) ")
 clear_preferences()

@@ -1,5 +1,7 @@
 # The leg motors read back from the joints (degrees per second) after a press
 # and a release, for both sides, and with long legs.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} motors)
 clear_preferences()
 run_player(out FRAMES 40 ARGS -seed 5)

@@ -1,4 +1,6 @@
 # Readiness for a new match, kept in the preferences.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} ready-single)
 clear_preferences()
 run_player(single FRAMES 10 ARGS -seed 5)

@@ -1,6 +1,8 @@
 # Modifier draws over many seeded rounds after a goal match the table's
 # probabilities; the visual modifiers are never both on, and never with the
 # first standing modifier; outfits stay in their ranges.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} draws)
 clear_preferences()
 run_player(out FRAMES 3 ARGS -seed 5)

@@ -2,6 +2,8 @@
 # 1136-pixel screen, two per side, versus computer, new match, legacy device.
 # Buttons start at y -3 with a 2 x 1 touch area; x: A -4, B 4, A1 -5, A2 -2,
 # B1 2, B2 5.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 function(buttons value)
     set(ENV{GAME_CASE} buttons)
     set(ENV{GAME_VALUE} "${value}")

@@ -2,6 +2,8 @@
 # zoomed-out opening, and each frame's step of the four phases (play, a goal's
 # slow motion, the match over, the match over in slow motion) from the frame
 # before.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 foreach(row "0 0 -> 5.000 height 1.000 opening 5.300" "1 1 -> 5.200 height 1.000 opening 5.500"
             "1 0 -> 5.000 height 0.800 opening 5.300")
     string(REGEX MATCH "^([01] [01]) -> (.*)$" match "${row}")

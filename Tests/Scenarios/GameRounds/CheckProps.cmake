@@ -4,6 +4,8 @@
 # switches its animator off once; loose props: a kinematic one never hops,
 # one landing on an untagged shelf stays light, one landing on the floor
 # turns heavy and upright, one falling into an out zone is removed.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} props)
 set(ENV{GAME_VALUE} "0 0")
 clear_preferences()

@@ -1,5 +1,7 @@
 # The game's preferences: every key reads 0 in a fresh store, and what one
 # run writes the next reads.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} prefs)
 run_player(first FRAMES 3)
 expect_line("${first}" "^prefs keys 37 distinct 37$")

@@ -1,5 +1,7 @@
 # The device classes the sound manager's start writes, first match wins; a
 # legacy generation is marked whatever the class.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} devices)
 run_player(out FRAMES 3)
 foreach(row

@@ -1,6 +1,8 @@
 # The recording gate over its three preferences, and the facade without a
 # recorder (no user data folder to record into: neither XDG_DATA_HOME nor
 # HOME names one): nothing records and the other operations do nothing.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} gate)
 set(data_home $ENV{XDG_DATA_HOME})
 set(ENV{XDG_DATA_HOME} relative)

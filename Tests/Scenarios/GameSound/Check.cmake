@@ -1,5 +1,7 @@
 # The game's sound manager with real sources on the audio kit's output that
 # mixes in step with the headless frames.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} default)
 run_player(out FRAMES 220)
 expect_line("${out}" "^sound sources 26 clips 25$")

@@ -1,5 +1,7 @@
 # The first sound manager survives the scene load with its sources; the one
 # of the later scene removes its own object.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 set(ENV{GAME_CASE} scenes)
 run_player(out FRAMES 30)
 expect_line("${out}" "^sound later managers 1 kept Sound sources 26 later object gone True$")

@@ -1,4 +1,6 @@
 # The music loops: it still plays after its clip's end.
+# The game's state is checked, not its pictures: nothing is drawn.
+set(NOTHING_DRAWN ON)
 clear_preferences()
 set(ENV{GAME_CASE} musicloop)
 run_player(musicloop FRAMES 2102)

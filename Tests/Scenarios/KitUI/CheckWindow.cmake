@@ -1,7 +1,7 @@
 # The real mouse in a window on a private X server (skipped when Xvfb or
 # xdotool is missing): the host hands the left button to the kit as a touch,
 # and a click on the item that the director leaves standing after its cases
-# clicks it, which ends the run.
+# (it goes straight to that item in this run) clicks it, which ends the run.
 find_windowed_programs(missing xvfb-run Xvfb xauth xdotool)
 if(missing)
     return()

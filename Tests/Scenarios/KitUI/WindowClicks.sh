@@ -5,8 +5,9 @@
 player=$1
 data=$2
 log=$3
-# The view points are those of a 960 x 540 window.
-"$player" -frames 3000 -datafolder "$data" -screen 960x540 >"$log" 2>&1 &
+# The view points are those of a 960 x 540 window. The director leaves out
+# the scripted cases, which the headless run checks.
+KITUI_WINDOW_ONLY=1 "$player" -frames 3000 -datafolder "$data" -screen 960x540 >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ardyn$' | head -n 1)
 if [ -z "$window" ]; then

@@ -1,7 +1,9 @@
 # A whole match from the menu to five goals, seeded and scripted, within 180 s
 # of game time: the result display shows with MatchOver 1. Two runs of the same input and seed log the
 # same text and leave the same preference file byte for byte; another seed
-# plays another match. Nothing is drawn (-nographics): the drawn game has its
+# plays another match from its first rounds on (the other run ends a second
+# after its fourth scene load, and its log to that load differs from the
+# first run's to the same load: the seed needs no whole match to show). Nothing is drawn (-nographics): the drawn game has its
 # own picture checks (CheckWindow.cmake). Matches of this input take one and
 # a half to six minutes of game time, and which seeds end within three
 # minutes changes with any change to the engine or the scenes: seeds 7 and 4
@@ -46,7 +48,25 @@ if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
 
+# The log of a run to the end of the line of its fourth scene load.
+set(compared_load 4)
+function(log_to_load log name)
+    string(FIND "${log}" "match load ${compared_load} " at)
+    if(at LESS 0)
+        message(FATAL_ERROR "the ${name} run logged no scene load ${compared_load}")
+    endif()
+    string(SUBSTRING "${log}" ${at} -1 rest)
+    string(FIND "${rest}" "\n" end)
+    math(EXPR length "${at} + ${end}")
+    string(SUBSTRING "${log}" 0 ${length} head)
+    set(${name}_head "${head}" PARENT_SCOPE)
+endfunction()
+set(ENV{MATCH_QUIT_AFTER_LOAD} ${compared_load})
 play(4 other)
-if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 7 and 4 logged the same match")
+unset(ENV{MATCH_QUIT_AFTER_LOAD})
+expect_line("${other}" "^match quit at frame ")
+log_to_load("${first}" first)
+log_to_load("${other}" other)
+if(first_head STREQUAL other_head)
+    message(FATAL_ERROR "seeds 7 and 4 logged the same match to its scene load ${compared_load}")
 endif()

@@ -58,6 +58,11 @@ namespace Scenarios
             Add("legacy", BuildLegacy, PrintLegacySetUp);
             Add("legacytime", BuildLegacyTime, null);
             Add("ray3d", BuildRay3D, null);
+            // The windowed run checks only the real mouse on the item left
+            // standing: it goes straight to it (the scripted cases are the
+            // headless run's, and a window plays them in real time).
+            if (Environment.GetEnvironmentVariable("KITUI_WINDOW_ONLY") == "1")
+                cases.Clear();
         }
 
         void Add(string name, Action build, Step step)
