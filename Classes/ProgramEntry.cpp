@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "Classes/Ardyn/HostServices.h"
+#include "Classes/Ardyn/DeviceInfo.h"
 #include "Classes/Ardyn/GameCenterHost.h"
 #include "Classes/Ardyn/HostPlatformAnswers.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
@@ -110,6 +111,7 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     InstallPlatformWWW();
     InstallPlayerPrefs();
     InstallHostPlatformQueries();
+    InstallHostDeviceGeneration();
     InstallScriptTouchReader();
     InstallGameCenterHost();
     SetNetworkKit(&GetUdpNetworkKit());

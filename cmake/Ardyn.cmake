@@ -27,6 +27,17 @@ endfunction()
 # standard headers only, so that its text is the same in every checkout and a
 # compiler cache shares it, and every file made with it, between checkouts.
 # C files compile without it.
+# With ARDYN_UNITY_ENGINE (on by default) the C++ files of each of those
+# libraries and programs also compile in units of ARDYN_UNITY_ENGINE_BATCH
+# neighbouring files, which parse the engine headers they share once a unit.
+# So the names an engine file keeps to itself (its anonymous namespace, file
+# statics, its macros, the namespaces it brings in with a using-directive)
+# must not clash with those of the files after it; a file that must keep
+# such names is marked SKIP_UNITY_BUILD_INCLUSION where its target is made.
+# In a unit the files are included ones, which gcc takes for headers: it
+# would warn about every class with a field of a file-local type.
+option(ARDYN_UNITY_ENGINE "Compile the engine's files in units of several" ON)
+set(ARDYN_UNITY_ENGINE_BATCH 8 CACHE STRING "Files in a unit of the engine's libraries and programs")
 function(ardyn_use_engine_precompiled_header)
     if(NOT TARGET ardyn_engine_pch)
         set(source ${PROJECT_BINARY_DIR}/ardyn_engine_pch.cpp)
@@ -46,10 +57,16 @@ function(ardyn_use_engine_precompiled_header)
                 continue()
             endif()
             target_precompile_headers(${target} REUSE_FROM ardyn_engine_pch)
+            get_target_property(unity ${target} UNITY_BUILD)
+            if(ARDYN_UNITY_ENGINE AND NOT unity)
+                set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARDYN_UNITY_ENGINE_BATCH})
+                target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+            endif()
             get_target_property(sources ${target} SOURCES)
             list(FILTER sources INCLUDE REGEX "\\.c$")
             if(sources)
-                set_source_files_properties(${sources} DIRECTORY ${dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+                set_source_files_properties(${sources} DIRECTORY ${dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                    SKIP_UNITY_BUILD_INCLUSION ON)
             endif()
         endforeach()
         get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -1,5 +1,7 @@
 #include "Classes/Ardyn/CMVideoSampling.h"
 
+#include "Classes/Ardyn/GlesHelper.h"
+
 #include "Platform/MediaKit/MediaKit.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -11,22 +13,13 @@
 #define GL_BGRA_EXT 0x80E1
 #endif
 
-namespace
-{
-void CheckGLError(const char* file, int line)
-{
-    const GLenum error = gGL.GetError();
-    if (error != GL_NO_ERROR)
-        PrintToConsole("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), file, line);
-}
-#define GLES_CHK(call) (call, CheckGLError(__FILE__, __LINE__))
-} // namespace
+#define VIDEO_GLES_CHK(call) (call, CheckGLError(__FILE__, __LINE__))
 
 void InitVideoSampling(CMVideoSampling* sampling)
 {
     std::memset(sampling, 0, sizeof(*sampling));
     // There is no video texture cache on this machine: two plain textures.
-    GLES_CHK(gGL.GenTextures(2, sampling->glTex));
+    VIDEO_GLES_CHK(gGL.GenTextures(2, sampling->glTex));
 }
 
 void ReleaseVideoSampling(CMVideoSampling* sampling)
@@ -34,7 +27,7 @@ void ReleaseVideoSampling(CMVideoSampling* sampling)
     sampling->cvTextureCacheTexture = nullptr;
     sampling->cvTextureCache = nullptr;
     if (sampling->glTex[0] != 0)
-        GLES_CHK(gGL.DeleteTextures(2, sampling->glTex));
+        VIDEO_GLES_CHK(gGL.DeleteTextures(2, sampling->glTex));
     sampling->glTex[0] = sampling->glTex[1] = 0;
 }
 
@@ -44,18 +37,18 @@ uint32_t SampleVideoFrame(CMVideoSampling* sampling, const MediaSampleBuffer* bu
         buffer->pixels.size() < size_t(width) * height * 4)
         return 0;
     // ES takes BGRA pixels only with BGRA as the internal format too.
-    GLES_CHK(gGL.BindTexture(GL_TEXTURE_2D, sampling->glTex[1]));
-    GLES_CHK(gGL.TexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+    VIDEO_GLES_CHK(gGL.BindTexture(GL_TEXTURE_2D, sampling->glTex[1]));
+    VIDEO_GLES_CHK(gGL.TexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
                             buffer->pixels.data()));
     std::swap(sampling->glTex[0], sampling->glTex[1]);
     const uint32_t texture = sampling->glTex[0];
 
-    GLES_CHK(gGL.BindTexture(GL_TEXTURE_2D, texture));
-    GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-    GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
-    GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
-    GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-    GLES_CHK(gGL.BindTexture(GL_TEXTURE_2D, 0));
+    VIDEO_GLES_CHK(gGL.BindTexture(GL_TEXTURE_2D, texture));
+    VIDEO_GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    VIDEO_GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    VIDEO_GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    VIDEO_GLES_CHK(gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    VIDEO_GLES_CHK(gGL.BindTexture(GL_TEXTURE_2D, 0));
     return texture;
 }
 

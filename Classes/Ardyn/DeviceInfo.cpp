@@ -13,6 +13,7 @@
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
+#include "Runtime/Player/DeviceGeneration.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace
@@ -85,13 +86,18 @@ int DeviceGenerationFromModel(const std::string& model)
     return 0;
 }
 
-int GetDeviceGeneration()
+int ModelDeviceGeneration()
 {
     // 0 (not known) is worked out again on every call.
     static int generation = 0;
     if (generation == 0)
         generation = DeviceGenerationFromModel(GetHardwareModel());
     return generation;
+}
+
+void InstallHostDeviceGeneration()
+{
+    SetDeviceGenerationSource(ModelDeviceGeneration);
 }
 
 namespace
@@ -208,6 +214,6 @@ void GetTargetResolution(int& width, int& height)
         screenHeight = int(view->GetBoundsHeight() * view->GetContentScale());
     }
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    TargetResolutionFor(settings != nullptr ? settings->targetResolution : 0, GetDeviceGeneration(),
+    TargetResolutionFor(settings != nullptr ? settings->targetResolution : 0, ModelDeviceGeneration(),
                         screenWidth, screenHeight, width, height);
 }

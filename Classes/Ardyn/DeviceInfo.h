@@ -10,7 +10,11 @@
 const std::string& GetHardwareModel();
 // The generation code of a model string (0 for a model of no known family).
 int DeviceGenerationFromModel(const std::string& model);
-int GetDeviceGeneration();
+// The generation of this machine's model, computed once; the host's
+// start-up installs it as the player's device generation source
+// (Runtime/Player/DeviceGeneration.h), which everything else reads.
+int ModelDeviceGeneration();
+void InstallHostDeviceGeneration();
 // A random identifier made once per process, in the form of a UUID.
 const std::string& GetVendorIdentifier();
 const std::string& GetSystemName();

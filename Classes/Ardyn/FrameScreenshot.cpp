@@ -4,21 +4,21 @@
 
 namespace
 {
-uint64_t gFrame = 0;
+uint64_t gScreenshotFrame = 0;
 std::string gPath;
 } // namespace
 
 void SetFrameScreenshot(uint64_t frame, const std::string& path)
 {
-    gFrame = frame;
+    gScreenshotFrame = frame;
     gPath = path;
 }
 
 void RequestFrameScreenshotIfDue(uint64_t frame)
 {
-    if (gFrame == 0 || frame != gFrame)
+    if (gScreenshotFrame == 0 || frame != gScreenshotFrame)
         return;
     // One picture of the frame itself, at the screen's resolution.
     RequestScreenshotAtPath(gPath, 0);
-    gFrame = 0;
+    gScreenshotFrame = 0;
 }

@@ -29,7 +29,7 @@ struct NotificationStore
     }
 };
 
-NotificationStore& Store()
+NotificationStore& Notifications()
 {
     static NotificationStore store;
     return store;
@@ -133,53 +133,53 @@ RemoteNotificationRecord ParseRemoteNotification(const ShellValue& payload)
 
 void StoreLocalNotification(const ShellValue& notification)
 {
-    Store().local.push_back(new LocalNotificationHolder{notification});
+    Notifications().local.push_back(new LocalNotificationHolder{notification});
 }
 
 void StoreRemoteNotification(const ShellValue& payload)
 {
-    Store().remote.push_back(new RemoteNotificationRecord(ParseRemoteNotification(payload)));
+    Notifications().remote.push_back(new RemoteNotificationRecord(ParseRemoteNotification(payload)));
 }
 
 void StoreDeviceToken(const std::vector<uint8_t>& token)
 {
-    Store().deviceToken.reset(new std::vector<uint8_t>(token));
+    Notifications().deviceToken.reset(new std::vector<uint8_t>(token));
 }
 
 void StoreRemoteNotificationError(const ShellValue& error)
 {
     const ShellValue* description = error.Find("localizedDescription");
     if (description != nullptr && description->IsText())
-        Store().registrationError = description->AsText();
+        Notifications().registrationError = description->AsText();
     else if (error.IsText())
-        Store().registrationError = error.AsText();
+        Notifications().registrationError = error.AsText();
     else
-        Store().registrationError = "unknown error";
+        Notifications().registrationError = "unknown error";
 }
 
 const std::vector<LocalNotificationHolder*>& GetLocalNotifications()
 {
-    return Store().local;
+    return Notifications().local;
 }
 
 const std::vector<RemoteNotificationRecord*>& GetRemoteNotifications()
 {
-    return Store().remote;
+    return Notifications().remote;
 }
 
 const std::vector<uint8_t>* GetDeviceToken()
 {
-    return Store().deviceToken.get();
+    return Notifications().deviceToken.get();
 }
 
 const std::string& GetRemoteNotificationError()
 {
-    return Store().registrationError;
+    return Notifications().registrationError;
 }
 
 void ClearNotificationStore()
 {
-    Store().Clear();
+    Notifications().Clear();
 }
 
 int CalendarIdentifierToIndex(const std::string& identifier)

@@ -15,7 +15,7 @@ float ScreenDPI()
     {
         const ShellView* view = GetArdynView();
         const float scale = view != nullptr ? view->GetContentScale() : 1.0f;
-        gScreenDPI = ScreenDPIForModel(GetHardwareModel(), GetDeviceGeneration(), scale);
+        gScreenDPI = ScreenDPIForModel(GetHardwareModel(), ModelDeviceGeneration(), scale);
     }
     return gScreenDPI;
 }

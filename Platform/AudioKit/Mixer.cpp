@@ -8,7 +8,7 @@ namespace AudioKit
 {
 namespace
 {
-const float kPi = 3.14159265358979f;
+const float kMixerPi = 3.14159265358979f;
 const float kSpeedOfSound = 340.0f;
 
 float Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -54,7 +54,7 @@ void PanGains(float pan, int sourceChannels, int outputChannels, float volume, V
     }
     if (sourceChannels == 1)
     {
-        float angle = (pan + 1.0f) * kPi * 0.25f;
+        float angle = (pan + 1.0f) * kMixerPi * 0.25f;
         mix.left[0] = std::cos(angle) * volume;
         mix.right[0] = std::sin(angle) * volume;
         return;
@@ -105,7 +105,7 @@ float ConeGain(const Voice& v, const Vector& toListener)
         return 1.0f;
     // Sources face +z.
     float cosAngle = std::clamp(toListener.z / length, -1.0f, 1.0f);
-    float angle = std::acos(cosAngle) * 2.0f * 180.0f / kPi;
+    float angle = std::acos(cosAngle) * 2.0f * 180.0f / kMixerPi;
     if (angle <= v.coneInside)
         return 1.0f;
     if (angle >= v.coneOutside)

@@ -46,7 +46,7 @@ struct CandidateShapes : btBroadphaseAabbCallback
 
 // The nearest hit against the motion (touching or grazing contacts that do
 // not oppose it are passed).
-struct SweepResult : btCollisionWorld::ConvexResultCallback
+struct ControllerSweepResult : btCollisionWorld::ConvexResultCallback
 {
     btVector3 direction;
     KitShape* current = nullptr;
@@ -208,7 +208,7 @@ private:
         const btCapsuleShape capsule(m_Radius, m_Height);
         const btTransform from(btQuaternion::getIdentity(), pos);
         const btTransform to(btQuaternion::getIdentity(), pos + reach);
-        SweepResult result;
+        ControllerSweepResult result;
         result.direction = direction;
         for (KitShape* shape : m_Candidates)
         {

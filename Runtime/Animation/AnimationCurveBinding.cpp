@@ -112,7 +112,7 @@ CurveKeySet::Entry MarkerEntry(uint32_t hash)
     return entry;
 }
 
-const uint32_t kBoolLikeByteFlag = 0x100;
+const uint32_t kBindingBoolLikeByteFlag = 0x100;
 const char kBlendShapePrefix[] = "blendShape.";
 
 // class 21: [ "[" index "]" "." ] property [ "." suffix ].
@@ -357,7 +357,7 @@ bool CurveBindingResolver::ResolveAttribute(int classID, Object& object, const c
     const auto& type = node->m_TypeName;
     if (type == "float")
         kind = kCurveTargetFloatField;
-    else if (type == "bool" || (type == "UInt8" && (node->m_MetaFlags & kBoolLikeByteFlag) != 0))
+    else if (type == "bool" || (type == "UInt8" && (node->m_MetaFlags & kBindingBoolLikeByteFlag) != 0))
         kind = kCurveTargetBoolField;
     else if (type == "PPtr<Material>")
         kind = kCurveTargetMaterialReference;

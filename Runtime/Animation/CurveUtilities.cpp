@@ -11,7 +11,7 @@ const float kSlopeGuard = 0.00001f;
 const float kMergeTolerance = 0.000002f;
 const float kMoveTolerance = 0.00001f;
 const float kCropTolerance = 0.001f;
-const float kInfinity = std::numeric_limits<float>::infinity();
+const float kCurveInfinity = std::numeric_limits<float>::infinity();
 
 template <class T>
 struct Components;
@@ -155,10 +155,10 @@ KeyframeTpl<T> Interpolate(const KeyframeTpl<T>& k0, const KeyframeTpl<T>& k1, f
         const float in1 = Components<T>::At(k1.inSlope, c);
         float value;
         float slope;
-        if (out0 == kInfinity || in1 == kInfinity)
+        if (out0 == kCurveInfinity || in1 == kCurveInfinity)
         {
             value = p0;
-            slope = kInfinity;
+            slope = kCurveInfinity;
             stepped = true;
         }
         else

@@ -41,7 +41,7 @@ int PixelLightCount()
     return quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
 }
 
-bool DualLightmaps()
+bool ForwardDualLightmaps()
 {
     LightmapSettings* settings = GetLightmapSettingsPtr();
     return settings != nullptr && settings->GetLightmapsMode() == 1;
@@ -165,7 +165,7 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
     const bool softVegetation = SoftVegetationEnabled();
     // No device of this build reports the RGBM lightmap capability.
     const bool rgbm = false;
-    const bool dualLightmaps = DualLightmaps();
+    const bool dualLightmaps = ForwardDualLightmaps();
     const ColorRGBAf ambient = GammaToLinearSpaceRGB(GetRenderSettingsAmbient(), linear);
 
     for (size_t i = 0; i < objects.size(); ++i)

@@ -26,7 +26,7 @@
 
 namespace
 {
-void HandleTransformChanged(Object* receiver, int messageID, MessageData& data)
+void HandleLightTransformChanged(Object* receiver, int messageID, MessageData& data)
 {
     Light* light = static_cast<Light*>(receiver);
     light->Precalc();
@@ -70,7 +70,7 @@ Light::~Light()
 
 void Light::InitializeClass()
 {
-    RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
+    RegisterClassMessage(kClassID, kTransformChanged, HandleLightTransformChanged, MessageData::kMessageDataInt);
 }
 
 template <class TransferFunction> void Light::Transfer(TransferFunction& transfer)

@@ -65,7 +65,7 @@ bool NativeSpotShadowsUnusable()
     return GetGpuCaps().flagH;
 }
 
-int QualityShadowProjection()
+int KeywordShadowProjection()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
@@ -126,7 +126,7 @@ void SetShadowKeywords(int lightType, int shadowType, bool screen, bool soft)
     Switch(k.off, false);
     Switch(k.native, false);
     Switch(k.soft, shadowType == 2 && soft);
-    Switch(k.splitSpheres, shadowType != 0 && lightType == 1 && QualityShadowProjection() == 1);
+    Switch(k.splitSpheres, shadowType != 0 && lightType == 1 && KeywordShadowProjection() == 1);
     if (screen)
     {
         Switch(k.screen, true);

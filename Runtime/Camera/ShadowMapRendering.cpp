@@ -23,7 +23,7 @@
 
 namespace
 {
-int QualityShadowProjection()
+int MapShadowProjection()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
@@ -222,7 +222,7 @@ void FitShadowCascade(const ShadowCullData& data, const Vector3f& right, const V
     out.viewMatrix.SetIdentity();
     out.projectionMatrix.SetIdentity();
     out.shadowMatrix.SetIdentity();
-    const int projection = QualityShadowProjection();
+    const int projection = MapShadowProjection();
     const bool stable = projection == 1;
     const float n = data.projectionNear;
     const float N = data.projectionFar;

@@ -15,8 +15,8 @@
 
 namespace
 {
-const uint32_t kVertexBit = 1u << kShaderChannelVertex;
-const uint32_t kColorBit = 1u << kShaderChannelColor;
+const uint32_t kBufferVertexBit = 1u << kShaderChannelVertex;
+const uint32_t kBufferColorBit = 1u << kShaderChannelColor;
 
 // Mesh IDs: small numbers, the most recently returned one reused first.
 IndexAllocator& MeshIDs()
@@ -58,7 +58,7 @@ void Mesh::WaitOnRenderFence()
 VBO* Mesh::GetSharedVBO(uint32_t channelMask)
 {
     if (channelMask == 0)
-        channelMask = kVertexBit;
+        channelMask = kBufferVertexBit;
     if (m_VBO != nullptr)
     {
         if (m_VBO->IsVertexBufferLost())
@@ -157,11 +157,11 @@ void Mesh::GetIndexBufferData(IndexBufferData& data) const
 
 void Mesh::EnsureColorChannel(uint32_t channelMask)
 {
-    if ((channelMask & kColorBit) == 0 || m_VertexData.HasChannel(kShaderChannelColor))
+    if ((channelMask & kBufferColorBit) == 0 || m_VertexData.HasChannel(kShaderChannelColor))
         return;
     WaitOnRenderFence();
-    ReformatVertices(GetVertexCount(), GetAvailableChannels() | kColorBit);
-    InitChannelDefaults(0, GetVertexCount(), kColorBit);
+    ReformatVertices(GetVertexCount(), GetAvailableChannels() | kBufferColorBit);
+    InitChannelDefaults(0, GetVertexCount(), kBufferColorBit);
     m_VerticesDirty = true;
 }
 

@@ -24,7 +24,7 @@ struct Segment
     int span;
 };
 
-Vector2f PositionOf(const OutlinePoint& p)
+Vector2f PointPosition(const OutlinePoint& p)
 {
     return Vector2f(p.x, p.y);
 }
@@ -34,7 +34,7 @@ Vector2f NormalOf(const OutlinePoint& p)
     return Vector2f(p.normalX, p.normalY);
 }
 
-float Cross(const Vector2f& a, const Vector2f& b)
+float CrossZ(const Vector2f& a, const Vector2f& b)
 {
     return a.x * b.y - a.y * b.x;
 }
@@ -71,9 +71,9 @@ bool AlmostEqualUlps(float a, float b)
 
 void ComputeSide(dynamic_array<OutlinePoint>& points, int i)
 {
-    const Vector2f p = PositionOf(At(points, i - 1));
-    const Vector2f c = PositionOf(At(points, i));
-    const Vector2f n = PositionOf(At(points, i + 1));
+    const Vector2f p = PointPosition(At(points, i - 1));
+    const Vector2f c = PointPosition(At(points, i));
+    const Vector2f n = PointPosition(At(points, i + 1));
     const float s = (c.x - p.x) * (p.y - n.y) + (c.y - p.y) * (n.x - p.x);
     const bool left = s > 0.0f || (s == 0.0f && (p.y - n.y) < 0.0f) ||
                       (s == 0.0f && p.y == n.y && (n.x - p.x) < 0.0f);
@@ -84,9 +84,9 @@ void ComputeChordCost(dynamic_array<OutlinePoint>& points, int i)
 {
     if (points.size() < 3)
         return;
-    const Vector2f p = PositionOf(At(points, i - 1));
-    const Vector2f c = PositionOf(At(points, i));
-    const Vector2f n = PositionOf(At(points, i + 1));
+    const Vector2f p = PointPosition(At(points, i - 1));
+    const Vector2f c = PointPosition(At(points, i));
+    const Vector2f n = PointPosition(At(points, i + 1));
     const float d = (n.x - p.x) * (c.y - p.y) - (p.x - c.x) * (p.y - n.y);
     OutlinePoint& point = At(points, i);
     point.removalCost = d >= 0.0f ? d : -1.0f;
@@ -104,8 +104,8 @@ void ComputeMoveCost(dynamic_array<OutlinePoint>& points, int i)
     if (points.size() < 5)
         return;
     OutlinePoint& point = At(points, i);
-    const Vector2f p = PositionOf(At(points, i - 1)), c = PositionOf(point), n = PositionOf(At(points, i + 1));
-    const Vector2f p2 = PositionOf(At(points, i - 2)), n2 = PositionOf(At(points, i + 2));
+    const Vector2f p = PointPosition(At(points, i - 1)), c = PointPosition(point), n = PointPosition(At(points, i + 1));
+    const Vector2f p2 = PointPosition(At(points, i - 2)), n2 = PointPosition(At(points, i + 2));
     const Vector2f nP = NormalOf(At(points, i - 1)), nN = NormalOf(At(points, i + 1));
     const float dot = Dot(nP, nN);
     if (dot < 0.0f || AlmostEqualUlps(dot, 0.0f) || AlmostEqualUlps(dot, 1.0f))
@@ -115,9 +115,9 @@ void ComputeMoveCost(dynamic_array<OutlinePoint>& points, int i)
     }
     // t puts C on the line through P + t nP and N + t nN.
     const Vector2f d = n - p, m = nN - nP, cp = c - p;
-    const float a = Cross(nN, nP);
-    const float b = Cross(m, cp) - Cross(d, nP);
-    const float e = -Cross(d, cp);
+    const float a = CrossZ(nN, nP);
+    const float b = CrossZ(m, cp) - CrossZ(d, nP);
+    const float e = -CrossZ(d, cp);
     float root1, root2;
     if (std::fabs(a) < kEpsilon)
     {
@@ -148,7 +148,7 @@ void ComputeMoveCost(dynamic_array<OutlinePoint>& points, int i)
         return;
     }
     const Vector2f pm = p + nP * t, nm = n + nN * t;
-    point.removalCost = Cross(c - pm, p - pm) + Cross(pm - p2, p - p2) + Cross(nm - c, n - c) + Cross(n2 - nm, n - nm);
+    point.removalCost = CrossZ(c - pm, p - pm) + CrossZ(pm - p2, p - p2) + CrossZ(nm - c, n - c) + CrossZ(n2 - nm, n - nm);
     point.moveDistance = t;
 }
 
@@ -175,7 +175,7 @@ bool SegmentCrossesPath(const dynamic_array<OutlinePoint>& points, const Vector2
     const size_t n = points.size();
     for (size_t k = 0; k < n; ++k)
     {
-        const Vector2f e0 = PositionOf(points[k]), e1 = PositionOf(points[(k + 1) % n]);
+        const Vector2f e0 = PointPosition(points[k]), e1 = PointPosition(points[(k + 1) % n]);
         if (e0 == a || e1 == b || e0 == b || e1 == a)
             continue;
         const float den = (b.x - a.x) * (e1.y - e0.y) - (b.y - a.y) * (e1.x - e0.x);
@@ -207,7 +207,7 @@ bool RemoveCheapestPoint(OutlinePath& path)
         OutlinePoint& next = At(points, i + 1);
         if (point.side >= 1)
         {
-            if (SegmentCrossesPath(points, PositionOf(previous), PositionOf(next)))
+            if (SegmentCrossesPath(points, PointPosition(previous), PointPosition(next)))
             {
                 point.removalCost = -1.0f;
                 continue;
@@ -220,9 +220,9 @@ bool RemoveCheapestPoint(OutlinePath& path)
         else
         {
             const float t = point.moveDistance;
-            const Vector2f pm = PositionOf(previous) + NormalOf(previous) * t;
-            const Vector2f nm = PositionOf(next) + NormalOf(next) * t;
-            const Vector2f p2 = PositionOf(At(points, i - 2)), n2 = PositionOf(At(points, i + 2));
+            const Vector2f pm = PointPosition(previous) + NormalOf(previous) * t;
+            const Vector2f nm = PointPosition(next) + NormalOf(next) * t;
+            const Vector2f p2 = PointPosition(At(points, i - 2)), n2 = PointPosition(At(points, i + 2));
             if (SegmentCrossesPath(points, p2, pm) || SegmentCrossesPath(points, pm, nm) ||
                 SegmentCrossesPath(points, nm, n2))
             {
@@ -248,12 +248,12 @@ bool RemoveCheapestPoint(OutlinePath& path)
 // The point farthest from point `from`; equal distances take the later.
 int FarthestPoint(const dynamic_array<OutlinePoint>& points, int from)
 {
-    const Vector2f origin = PositionOf(points[size_t(from)]);
+    const Vector2f origin = PointPosition(points[size_t(from)]);
     float best = -1.0f;
     int found = from;
     for (size_t i = 0; i < points.size(); ++i)
     {
-        const Vector2f d = PositionOf(points[i]) - origin;
+        const Vector2f d = PointPosition(points[i]) - origin;
         const float distance = std::sqrt(d.x * d.x + d.y * d.y);
         if (distance >= best)
         {
@@ -279,11 +279,11 @@ Segment MakeSegment(const dynamic_array<OutlinePoint>& points, int from, int to)
 {
     Segment segment = {from, to, -1, 0};
     const int n = int(points.size());
-    const Vector2f a = PositionOf(points[size_t(from)]), b = PositionOf(points[size_t(to)]);
+    const Vector2f a = PointPosition(points[size_t(from)]), b = PointPosition(points[size_t(to)]);
     float best = -1.0f;
     for (int i = from; i != to; i = (i + 1) % n)
     {
-        const float distance = DistanceToSegment(PositionOf(points[size_t(i)]), a, b);
+        const float distance = DistanceToSegment(PointPosition(points[size_t(i)]), a, b);
         if (distance >= best)
         {
             best = distance;

@@ -15,12 +15,12 @@
 
 namespace
 {
-bool IsPowerOfTwo(int value)
+bool IsPowerOfTwoSide(int value)
 {
     return value > 0 && std::has_single_bit(unsigned(value));
 }
 
-int LevelSide(int size, int level)
+int VolumeLevelSide(int size, int level)
 {
     return std::max(size >> std::min(level, 31), 1);
 }
@@ -96,13 +96,13 @@ int64_t Texture3D::ComputeDataSize() const
     const int bytes = GetBytesPerPixel(m_Format);
     int64_t size = 0;
     for (int level = 0; level < CountMipmaps(); ++level)
-        size += int64_t(bytes) * LevelSide(m_Width, level) * LevelSide(m_Height, level) * LevelSide(m_Depth, level);
+        size += int64_t(bytes) * VolumeLevelSide(m_Width, level) * VolumeLevelSide(m_Height, level) * VolumeLevelSide(m_Depth, level);
     return size;
 }
 
 bool Texture3D::InitTexture(int width, int height, int depth, int format, bool mipMap)
 {
-    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || !IsPowerOfTwo(depth))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height) || !IsPowerOfTwoSide(depth))
     {
         ErrorStringWithContext("Texture3D has non-power of two size", GetInstanceID());
         return false;
@@ -205,8 +205,8 @@ void Texture3D::Transfer(TransferFunction& transfer)
         transfer.TransferTypeless(&storedSize, "image data");
         FreeData();
         DeleteGfxTexture();
-        const bool sane = IsVolumeFormat(m_Format) && IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height) &&
-                          IsPowerOfTwo(m_Depth) && m_Width <= kMaxSide && m_Height <= kMaxSide &&
+        const bool sane = IsVolumeFormat(m_Format) && IsPowerOfTwoSide(m_Width) && IsPowerOfTwoSide(m_Height) &&
+                          IsPowerOfTwoSide(m_Depth) && m_Width <= kMaxSide && m_Height <= kMaxSide &&
                           m_Depth <= kMaxSide;
         const int64_t expected = sane ? ComputeDataSize() : 0;
         const bool fits = transfer.GetReader().CheckElementCount(storedSize, 1);

@@ -58,7 +58,7 @@ AtlasNode* AtlasNode::Insert(int w, int h, float padding, bool blockAligned)
 
 namespace
 {
-int NextPowerOfTwo(int value)
+int NextPowerOfTwoSide(int value)
 {
     return value <= 1 ? 1 : int(std::bit_ceil(unsigned(value)));
 }
@@ -189,8 +189,8 @@ bool PackTextureAtlas(Texture2D& atlas, int maximumSize, int count, Texture2D* c
     int64_t area = 0;
     for (const Input& input : inputs)
         area += int64_t(input.width) * input.height;
-    int W = std::min(M, NextPowerOfTwo(int(std::sqrt(float(area)))));
-    int H = std::min(M, NextPowerOfTwo(int(area / W)));
+    int W = std::min(M, NextPowerOfTwoSide(int(std::sqrt(float(area)))));
+    int H = std::min(M, NextPowerOfTwoSide(int(area / W)));
 
     std::unique_ptr<AtlasNode> tree;
     int shrinks = 0;

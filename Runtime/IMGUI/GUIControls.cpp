@@ -17,7 +17,7 @@ const uint16_t kSpace = 32;
 // Line alignment 3 takes the alignment from the anchor.
 const int kAlignmentFromAnchor = 3;
 
-bool Contains(const Rectf& rect, float x, float y)
+bool ContainsPoint(const Rectf& rect, float x, float y)
 {
     return rect.x <= x && x < rect.x + rect.width && rect.y <= y && y < rect.y + rect.height;
 }
@@ -25,7 +25,7 @@ bool Contains(const Rectf& rect, float x, float y)
 bool MouseInside(GUIState& state, const Rectf& rect)
 {
     const InputEvent& event = state.GetCurrentEvent();
-    return Contains(rect, event.mousePosition[0], event.mousePosition[1]);
+    return ContainsPoint(rect, event.mousePosition[0], event.mousePosition[1]);
 }
 
 // The shared event handling of buttons and toggles: true when clicked.
@@ -80,7 +80,7 @@ void DoLabel(GUIState& state, const Rectf& rect, GUIContentNative& content, GUIS
     if (content.m_Tooltip.length == 0 || !MouseInside(state, rect))
         return;
     const InputEvent& event = state.GetCurrentEvent();
-    if (Contains(state.m_ClipState.GetVisibleRect(), event.mousePosition[0], event.mousePosition[1]))
+    if (ContainsPoint(state.m_ClipState.GetVisibleRect(), event.mousePosition[0], event.mousePosition[1]))
         state.m_OnGUIState.SetMouseTooltip(content.m_Tooltip);
 }
 

@@ -32,7 +32,7 @@ void WindowError(const char* message, const char* file, int line)
     LogMessage(message, 0, file, line, kLogModeError, 0, 0);
 }
 
-bool Contains(const Rectf& rect, Vector2f point)
+bool WindowContains(const Rectf& rect, Vector2f point)
 {
     return rect.x <= point.x && point.x < rect.x + rect.width && rect.y <= point.y && point.y < rect.y + rect.height;
 }
@@ -198,7 +198,7 @@ void GUIWindow::OnGUI(GUIState& state)
     list.m_CurrentWindow = this;
 
     const bool repaint = event.type == InputEvent::kRepaint;
-    const bool inside = Contains(m_Position, MousePosition(event));
+    const bool inside = WindowContains(m_Position, MousePosition(event));
     if (repaint && inside)
         state.m_MouseUsed = 1;
     const bool focused = list.m_FocusedWindow == m_ID;
@@ -255,7 +255,7 @@ GUIWindow* GUIWindowList::FindWindowWithID(int id)
 GUIWindow* GUIWindowList::FindWindowUnderMouse(GUIState& state)
 {
     const InputEvent& event = state.GetCurrentEvent();
-    if (m_ModalWindow != nullptr && Contains(m_ModalWindow->m_Position, MousePosition(event)))
+    if (m_ModalWindow != nullptr && WindowContains(m_ModalWindow->m_Position, MousePosition(event)))
         return m_ModalWindow;
     // Each window sees the mouse through its own matrix.
     const Vector2f absolute = state.m_ClipState.GetAbsoluteMousePosition();
@@ -264,7 +264,7 @@ GUIWindow* GUIWindowList::FindWindowUnderMouse(GUIState& state)
         Matrix4x4f inverse;
         if (!InvertMatrix4x4Full(window->m_Matrix, inverse))
             continue;
-        if (Contains(window->m_Position, state.m_ClipState.ClipWithInverseMatrix(absolute, inverse)))
+        if (WindowContains(window->m_Position, state.m_ClipState.ClipWithInverseMatrix(absolute, inverse)))
             return window;
     }
     return nullptr;
@@ -503,7 +503,7 @@ void DragWindow(GUIState& state, const Rectf& dragRect)
     switch (state.GetEventTypeForControl(event, id))
     {
     case InputEvent::kMouseDown:
-        if (Contains(dragRect, MousePosition(event)))
+        if (WindowContains(dragRect, MousePosition(event)))
         {
             permanent.m_HotControl = id;
             event.type = InputEvent::kUsed;

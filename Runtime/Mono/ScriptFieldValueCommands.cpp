@@ -78,7 +78,7 @@ int MatrixMemoryIndex(int travelIndex)
 }
 
 template <class T>
-T& TransferOf(ScriptFieldRunContext& context)
+T& CommandTransferOf(ScriptFieldRunContext& context)
 {
     return *static_cast<T*>(context.transfer);
 }
@@ -96,7 +96,7 @@ MonoObject* ReadReferenceAt(const char* address)
 // Binary read.
 void ReadValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
 {
-    BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
+    BinaryReadTransfer& transfer = CommandTransferOf<BinaryReadTransfer>(context);
     char* address = GetScriptFieldAddress(command, context);
     switch (command.valueKind)
     {
@@ -130,7 +130,7 @@ void ReadValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& co
 // Binary write.
 void WriteValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
 {
-    BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
+    BinaryWriteTransfer& transfer = CommandTransferOf<BinaryWriteTransfer>(context);
     const char* address = GetScriptFieldAddress(command, context);
     switch (command.valueKind)
     {
@@ -162,7 +162,7 @@ void RemapValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& c
 {
     if (command.valueKind != kScriptValueObjectReference)
         return;
-    ReferenceRemapTransfer& transfer = TransferOf<ReferenceRemapTransfer>(context);
+    ReferenceRemapTransfer& transfer = CommandTransferOf<ReferenceRemapTransfer>(context);
     char* address = GetScriptFieldAddress(command, context);
     if (command.metaFlags != 0)
         transfer.PushMetaFlag(command.metaFlags);
@@ -185,7 +185,7 @@ void TypeTreeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext
 {
     // The field's address lets the tree's users (animation bindings) find
     // the value inside the instance.
-    DescribeScriptValue(TransferOf<TypeTreeTransfer>(context), command.name, command.valueKind, command.metaFlags,
+    DescribeScriptValue(CommandTransferOf<TypeTreeTransfer>(context), command.name, command.valueKind, command.metaFlags,
                         command.klass, GetScriptFieldAddress(command, context));
 }
 
@@ -196,7 +196,7 @@ void NestedHeader(const ScriptFieldCommand& command, ScriptFieldRunContext& cont
     ScriptFieldRunContext nested = ResolveNestedScriptValue(command, context);
     if constexpr (T::IsRemapPPtrTransfer())
     {
-        ReferenceRemapTransfer& transfer = TransferOf<ReferenceRemapTransfer>(context);
+        ReferenceRemapTransfer& transfer = CommandTransferOf<ReferenceRemapTransfer>(context);
         if (command.metaFlags != 0)
             transfer.PushMetaFlag(command.metaFlags);
         RunNestedScriptFieldCommands(context, command.commandCount, nested);
@@ -205,7 +205,7 @@ void NestedHeader(const ScriptFieldCommand& command, ScriptFieldRunContext& cont
     }
     else if constexpr (T::IsTypeTreeTransfer())
     {
-        TypeTreeTransfer& transfer = TransferOf<TypeTreeTransfer>(context);
+        TypeTreeTransfer& transfer = CommandTransferOf<TypeTreeTransfer>(context);
         transfer.BeginTransfer(command.name, command.className, nullptr, command.metaFlags);
         RunNestedScriptFieldCommands(context, command.commandCount, nested);
         transfer.EndTransfer();
@@ -227,7 +227,7 @@ void SerializationCallback(const ScriptFieldCommand& command, ScriptFieldRunCont
     else if constexpr (T::IsWriting())
         run = command.callbackBefore;
     else if constexpr (T::IsRemapPPtrTransfer())
-        run = command.callbackBefore || (command.callbackAfter && TransferOf<ReferenceRemapTransfer>(context).IsWriteBack());
+        run = command.callbackBefore || (command.callbackAfter && CommandTransferOf<ReferenceRemapTransfer>(context).IsWriteBack());
     if (run)
         InvokeSerializationCallback(command, context);
 }

@@ -13,7 +13,7 @@
 
 namespace
 {
-const float kInfinity = std::numeric_limits<float>::infinity();
+const float kCarveInfinity = std::numeric_limits<float>::infinity();
 
 bool IsEmpty(const NavMeshCarving::Bounds& b)
 {
@@ -38,8 +38,8 @@ bool Overlaps(const NavMeshCarving::Bounds& a, const NavMeshCarving::Bounds& b)
 // The world box of the extents around the matrix's origin.
 NavMeshCarving::Bounds WorldBounds(const Matrix4x4f& matrix, const Vector3f& extents)
 {
-    NavMeshCarving::Bounds bounds = {Vector3f(kInfinity, kInfinity, kInfinity),
-                                     Vector3f(-kInfinity, -kInfinity, -kInfinity)};
+    NavMeshCarving::Bounds bounds = {Vector3f(kCarveInfinity, kCarveInfinity, kCarveInfinity),
+                                     Vector3f(-kCarveInfinity, -kCarveInfinity, -kCarveInfinity)};
     for (int corner = 0; corner < 8; ++corner)
     {
         const Vector3f local((corner & 1) ? extents.x : -extents.x, (corner & 2) ? extents.y : -extents.y,
@@ -65,7 +65,7 @@ int NavMeshCarving::AddObstacle(NavMeshObstacle& obstacle)
     for (float& value : record.matrix.m_Data)
         value = 0.0f;
     record.extents = Vector3f(0.0f, 0.0f, 0.0f);
-    record.bounds = Bounds{Vector3f(kInfinity, kInfinity, kInfinity), Vector3f(-kInfinity, -kInfinity, -kInfinity)};
+    record.bounds = Bounds{Vector3f(kCarveInfinity, kCarveInfinity, kCarveInfinity), Vector3f(-kCarveInfinity, -kCarveInfinity, -kCarveInfinity)};
     record.obstacle = &obstacle;
     m_Records.push_back(record);
     return int(m_Records.size() - 1);

@@ -15,7 +15,7 @@ namespace
 // overestimates a path whose costs are all 1.
 const float kHeuristicScale = 0.999f;
 
-const dtLink* FindLink(const dtMeshTile* tile, const dtPoly* poly, dtPolyRef to)
+const dtLink* FindPathLink(const dtMeshTile* tile, const dtPoly* poly, dtPolyRef to)
 {
     for (unsigned i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next)
     {
@@ -38,7 +38,7 @@ bool PortalMidpoint(const dtMeshTile* fromTile, const dtPoly* fromPoly, const dt
     }
     if (toPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
     {
-        const dtLink* back = FindLink(toTile, toPoly, fromRef);
+        const dtLink* back = FindPathLink(toTile, toPoly, fromRef);
         if (back == nullptr)
             return false;
         dtVcopy(mid, &toTile->verts[toPoly->verts[back->edge] * 3]);

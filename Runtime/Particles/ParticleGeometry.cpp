@@ -9,7 +9,7 @@
 
 namespace
 {
-Vector3f Rotate(const Matrix4x4f& m, const Vector3f& v)
+Vector3f RotateByMatrix(const Matrix4x4f& m, const Vector3f& v)
 {
     return m.MultiplyVector3(v);
 }
@@ -105,7 +105,7 @@ ParticleRenderConstants MakeParticleRenderConstants(const Matrix4x4f& view, cons
 {
     ParticleRenderConstants c;
     c.viewMatrix = view;
-    c.cameraVelocity = Rotate(view, cameraWorldVelocity);
+    c.cameraVelocity = RotateByMatrix(view, cameraWorldVelocity);
     if (orthographic)
         c.maxSizeScale = 0.0f, c.maxSizeBias = farPlaneWidth * settings.maxParticleSize;
     else
@@ -120,25 +120,25 @@ ParticleRenderConstants MakeParticleRenderConstants(const Matrix4x4f& view, cons
     const int mode = settings.renderMode;
     if (mode == ParticleSystemRenderer::kVerticalBillboard)
     {
-        const Vector3f axis = NormalizeOr(Cross(Vector3f(0.0f, 1.0f, 0.0f), Rotate(view, Vector3f(0.0f, 0.0f, 1.0f))),
+        const Vector3f axis = NormalizeOr(Cross(Vector3f(0.0f, 1.0f, 0.0f), RotateByMatrix(view, Vector3f(0.0f, 0.0f, 1.0f))),
                                           Vector3f(0.0f, 0.0f, 0.0f));
-        c.spanX = Rotate(view, axis);
-        c.spanY = Rotate(view, Vector3f(0.0f, 1.0f, 0.0f));
+        c.spanX = RotateByMatrix(view, axis);
+        c.spanY = RotateByMatrix(view, Vector3f(0.0f, 1.0f, 0.0f));
     }
     else
     {
-        c.spanX = Rotate(view, Vector3f(-1.0f, 0.0f, 0.0f));
-        c.spanY = Rotate(view, Vector3f(0.0f, 0.0f, 1.0f));
+        c.spanX = RotateByMatrix(view, Vector3f(-1.0f, 0.0f, 0.0f));
+        c.spanY = RotateByMatrix(view, Vector3f(0.0f, 0.0f, 1.0f));
     }
     Vector3f normalAxis(0.0f, 0.0f, 1.0f);
     if (mode == ParticleSystemRenderer::kHorizontalBillboard || mode == ParticleSystemRenderer::kVerticalBillboard)
-        normalAxis = Rotate(view, NormalizeOr(Cross(c.spanX, c.spanY), Vector3f(0.0f, 0.0f, 0.0f)));
+        normalAxis = RotateByMatrix(view, NormalizeOr(Cross(c.spanX, c.spanY), Vector3f(0.0f, 0.0f, 0.0f)));
     const float a = settings.normalDirection * 90.0f * 0.0174533f;
     const float k = mode == ParticleSystemRenderer::kBillboard ? 0.70710677f : 1.0f;
     c.normalCosine = k * std::cos(a);
     Matrix4x4f inverseView;
     InvertMatrix3x4(view, inverseView);
-    c.normalSine = Rotate(inverseView, normalAxis * std::sin(a));
+    c.normalSine = RotateByMatrix(inverseView, normalAxis * std::sin(a));
     return c;
 }
 
@@ -169,7 +169,7 @@ void GenerateParticleGeometry(const ParticleRenderConstants& c, const ParticleSy
             const float r = particles.rotation[i];
             const float sn = std::sin(r), cs = std::cos(r);
             const Vector3f d0(sn - cs, sn + cs, 0.0f), d1(sn + cs, cs - sn, 0.0f);
-            const Vector3f n0 = Rotate(inverseView, d0 * nc), n1 = Rotate(inverseView, d1 * nc);
+            const Vector3f n0 = RotateByMatrix(inverseView, d0 * nc), n1 = RotateByMatrix(inverseView, d1 * nc);
             corners[0] = P + d0 * h, corners[1] = P + d1 * h, corners[2] = P - d0 * h, corners[3] = P - d1 * h;
             normals[0] = n0 + nS, normals[1] = n1 + nS, normals[2] = nS - n0, normals[3] = nS - n1;
             break;
@@ -177,7 +177,7 @@ void GenerateParticleGeometry(const ParticleRenderConstants& c, const ParticleSy
         case ParticleSystemRenderer::kStretched:
         {
             const Vector3f velocity = particles.velocity[i] + particles.animatedVelocity[i];
-            const Vector3f d = Rotate(modelView, velocity) - c.cameraVelocity * settings.cameraVelocityScale;
+            const Vector3f d = RotateByMatrix(modelView, velocity) - c.cameraVelocity * settings.cameraVelocityScale;
             Vector3f T = P;
             float ax = 1.0f, ay = 0.0f;
             const float sqr = SqrMagnitude(d);
@@ -195,7 +195,7 @@ void GenerateParticleGeometry(const ParticleRenderConstants& c, const ParticleSy
                     ax = ay = 0.0f;
             }
             const Vector3f a(ax, ay, 0.0f);
-            const Vector3f n = Rotate(inverseView, a * nc);
+            const Vector3f n = RotateByMatrix(inverseView, a * nc);
             corners[0] = P + a * h, corners[1] = T + a * h, corners[2] = T - a * h, corners[3] = P - a * h;
             normals[0] = nS + n, normals[1] = nS + n, normals[2] = nS - n, normals[3] = nS - n;
             break;
@@ -206,7 +206,7 @@ void GenerateParticleGeometry(const ParticleRenderConstants& c, const ParticleSy
             const float cs = std::cos(phi), sn = std::sin(phi);
             const Vector3f D1 = c.spanX * cs + c.spanY * sn;
             const Vector3f D2 = c.spanY * cs - c.spanX * sn;
-            const Vector3f n1 = Rotate(inverseView, D1 * nc), n2 = Rotate(inverseView, D2 * nc);
+            const Vector3f n1 = RotateByMatrix(inverseView, D1 * nc), n2 = RotateByMatrix(inverseView, D2 * nc);
             corners[0] = P + D1 * h, corners[1] = P + D2 * h, corners[2] = P - D1 * h, corners[3] = P - D2 * h;
             normals[0] = n1 + nS, normals[1] = n2 + nS, normals[2] = nS - n1, normals[3] = nS - n2;
             break;

@@ -36,7 +36,7 @@ ParticleSystemRenderer::~ParticleSystemRenderer()
 
 namespace
 {
-void HandleMeshDeleted(Object* receiver, int messageID, MessageData& data)
+void HandleRendererMeshDeleted(Object* receiver, int messageID, MessageData& data)
 {
     static_cast<ParticleSystemRenderer*>(receiver)->OnMeshDeleted(data.GetPointer<Mesh>());
 }
@@ -49,7 +49,7 @@ void DrawBatch(const BatchInstance* instances, int count, const ChannelBindings&
 
 void ParticleSystemRenderer::InitializeClass()
 {
-    RegisterClassMessage(kClassID, kDidModifyMeshDelete, HandleMeshDeleted, ClassID::Mesh);
+    RegisterClassMessage(kClassID, kDidModifyMeshDelete, HandleRendererMeshDeleted, ClassID::Mesh);
     SetRendererBatchRoutine(kRendererParticleSystem, &DrawBatch);
 }
 

@@ -9,7 +9,7 @@
 
 namespace
 {
-const float kInfinity = std::numeric_limits<float>::infinity();
+const float kCurveInfinity = std::numeric_limits<float>::infinity();
 
 bool UsesTwoCurves(const MinMaxCurve& curve)
 {
@@ -79,7 +79,7 @@ std::pair<float, float> TwoSegmentIntegralRange(const TwoSegmentPolynomial& form
 template <class Evaluate>
 std::pair<float, float> SampledRange(Evaluate evaluate)
 {
-    std::pair<float, float> range(kInfinity, -kInfinity);
+    std::pair<float, float> range(kCurveInfinity, -kCurveInfinity);
     for (int i = 1; i <= 20; ++i)
         Include(range, evaluate(float(i) * 0.05f));
     return range;

@@ -9,7 +9,7 @@
 
 namespace
 {
-const float kRange = kJointValueRange2D;
+const float kWheelRange = kJointValueRange2D;
 const JointSuspension2D kDefaultSuspension = {0.7f, 2.0f, 90.0f};
 } // namespace
 
@@ -33,16 +33,16 @@ void WheelJoint2D::CheckConsistency()
     Super::CheckConsistency();
     m_Suspension.dampingRatio =
         ClampFinite(m_Suspension.dampingRatio, 0.0f, 1.0f, kDefaultSuspension.dampingRatio);
-    m_Suspension.frequency = ClampFinite(m_Suspension.frequency, 0.0f, kRange, kDefaultSuspension.frequency);
-    m_Suspension.angle = ClampFinite(m_Suspension.angle, -kRange, kRange, kDefaultSuspension.angle);
+    m_Suspension.frequency = ClampFinite(m_Suspension.frequency, 0.0f, kWheelRange, kDefaultSuspension.frequency);
+    m_Suspension.angle = ClampFinite(m_Suspension.angle, -kWheelRange, kWheelRange, kDefaultSuspension.angle);
     m_Motor = ClampJointMotor2D(m_Motor, kDefaultJointMotor2D);
 }
 
 void WheelJoint2D::SetSuspension(const JointSuspension2D& suspension)
 {
     m_Suspension.dampingRatio = ClampFinite(suspension.dampingRatio, 0.0f, 1.0f, m_Suspension.dampingRatio);
-    m_Suspension.frequency = ClampFinite(suspension.frequency, 0.0f, kRange, m_Suspension.frequency);
-    m_Suspension.angle = ClampFinite(suspension.angle, -kRange, kRange, m_Suspension.angle);
+    m_Suspension.frequency = ClampFinite(suspension.frequency, 0.0f, kWheelRange, m_Suspension.frequency);
+    m_Suspension.angle = ClampFinite(suspension.angle, -kWheelRange, kWheelRange, m_Suspension.angle);
     if (m_Joint != nullptr)
         Recreate();
 }

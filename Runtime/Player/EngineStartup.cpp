@@ -157,7 +157,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     const char* const builtinName = "ardyn default resources";
     std::string builtin = JoinPath(dataFolder, builtinName);
     if (!FileExists(builtin))
-        builtin = JoinPath(applicationFolder, std::string("Data/") + builtinName);
+        builtin = JoinPath(JoinPath(applicationFolder, "Data"), builtinName);
     persistentManager.SetPathRemap("library/ardyn default resources", builtin);
     std::string extraResources = "Resources/ardyn_builtin_extra";
     std::string extraResourcesLogical = extraResources;

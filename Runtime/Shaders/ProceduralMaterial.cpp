@@ -18,7 +18,7 @@ ProceduralTextureQueue* gProceduralTextureQueue = nullptr;
 // Components per kit value type; types past the table have none.
 const int kComponentCounts[11] = {1, 2, 3, 4, 1, 0, 0, 0, 2, 3, 4};
 
-bool IsSpecialConstantInput(const std::string& name)
+bool IsSpecialConstantInputName(const std::string& name)
 {
     return name == "$outputsize" || name == "$randomseed";
 }
@@ -325,7 +325,7 @@ void ProceduralMaterial::SetInputValue(const char* name, const SubstanceValueCha
     }
     input->flags |= kSubstanceInputChanged;
 
-    if ((GetFlags() & kProceduralConstantSpecialInputs) != 0 && IsSpecialConstantInput(input->name))
+    if ((GetFlags() & kProceduralConstantSpecialInputs) != 0 && IsSpecialConstantInputName(input->name))
     {
         SetFlag(kProceduralConstantSpecialInputs, false);
         ReleaseLinkedData();

@@ -12,7 +12,7 @@
 
 namespace
 {
-const int kRuntimeHideFlags = 13;
+const int kSplatHideFlags = 13;
 const int kWrapClamp = 1;
 // Larger maps than the engine's largest texture side are refused.
 const int kMaxMapResolution = 4096;
@@ -126,7 +126,7 @@ Texture2D* SplatDatabase::AllocateAlphamap(const ColorRGBAf& color)
     Texture2D* map = NewTerrainRuntimeTexture(true);
     if (map == nullptr)
         return nullptr;
-    map->SetHideFlags(kRuntimeHideFlags);
+    map->SetHideFlags(kSplatHideFlags);
     if (!map->InitTexture(resolution, resolution, kTexFormatARGB32, Texture2D::kInitMipMaps, 1))
     {
         DeleteObject(map);
@@ -249,7 +249,7 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         if (m_BaseMap == nullptr)
             return;
         // The terrain's own: kept from unloading, deleted by this database.
-        m_BaseMap->SetHideFlags(kRuntimeHideFlags);
+        m_BaseMap->SetHideFlags(kSplatHideFlags);
         m_BaseMap->SetWrapMode(kWrapClamp);
         m_BaseMapInstanceID = m_BaseMap->GetInstanceID();
         if (!m_BaseMap->InitTexture(res, res, kTexFormatRGBA32, 5, 1))
@@ -379,7 +379,7 @@ void SplatDatabase::UploadBasemap()
     if (m_BaseMap->GetInstanceID() == 0)
     {
         m_BaseMap->AssignNewInstanceID();
-        m_BaseMap->SetHideFlags(kRuntimeHideFlags);
+        m_BaseMap->SetHideFlags(kSplatHideFlags);
         m_BaseMap->SetWrapMode(kWrapClamp);
         m_BaseMapInstanceID = m_BaseMap->GetInstanceID();
     }

@@ -12,7 +12,7 @@
 
 namespace
 {
-const int kRuntimeHideFlags = 13;
+const int kSplatMaterialHideFlags = 13;
 
 Shader* FindShaderNamed(const char* name)
 {
@@ -114,7 +114,7 @@ Material** SplatMaterials::GetSplatMaterials(Material* materialTemplate, int& co
             Material*& slot = m_Materials[group];
             if (slot == nullptr)
             {
-                slot = Material::CreateMaterial(group == 0 ? m_FirstPassShader : m_AddPassShader, kRuntimeHideFlags);
+                slot = Material::CreateMaterial(group == 0 ? m_FirstPassShader : m_AddPassShader, kSplatMaterialHideFlags);
                 slot->SetCustomRenderQueue(slot->GetRenderQueue() + group);
             }
             if (materialTemplate != nullptr)
@@ -185,7 +185,7 @@ Material* SplatMaterials::GetBasemapMaterial(Material* materialTemplate)
         return m_BasemapMaterial;
     }
     DestroyMaterial(m_BasemapMaterial);
-    m_BasemapMaterial = Material::CreateMaterial(m_BasemapShader, kRuntimeHideFlags);
+    m_BasemapMaterial = Material::CreateMaterial(m_BasemapShader, kSplatMaterialHideFlags);
     m_BasemapMaterial->SetTexture(MainTexProperty(), basemap);
     if (materialTemplate != nullptr)
     {

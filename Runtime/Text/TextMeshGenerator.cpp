@@ -32,7 +32,7 @@ std::vector<TextMeshGenerator*>& Cache()
     return cache;
 }
 
-int CurrentFrame()
+int CurrentMeshFrame()
 {
     TimeManager* time = static_cast<TimeManager*>(GetManagerPtrByIndex(kTimeManagerSlot));
     return time != nullptr ? time->GetFrameCount() : 0;
@@ -77,7 +77,7 @@ TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font& font, int an
     : m_WrapWidth(wrapWidth), m_Anchor(anchor), m_Alignment(alignment), m_LineSpacing(lineSpacing),
       m_TabSize(tabSize), m_RichText(richText), m_FontID(font.GetInstanceID()), m_FontSize(fontSize),
       m_FontStyle(fontStyle), m_Color(color), m_PixelCorrect(pixelCorrect), m_Bounds(0, 0, 0, 0), m_Text(text),
-      m_Mesh(nullptr), m_CursorPositions(kMemDynamicArrayId), m_LastUsedFrame(CurrentFrame()),
+      m_Mesh(nullptr), m_CursorPositions(kMemDynamicArrayId), m_LastUsedFrame(CurrentMeshFrame()),
       m_Vertices(kMemDynamicArrayId), m_Indices(kMemDynamicArrayId)
 {
 }
@@ -226,7 +226,7 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, const Vector2
 
 void TextMeshGenerator::RenderRaw(const ChannelBindings& channels)
 {
-    m_LastUsedFrame = CurrentFrame();
+    m_LastUsedFrame = CurrentMeshFrame();
     if (m_Vertices.empty())
         return;
     DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
@@ -273,7 +273,7 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
             continue;
         if (std::memcmp(&entry->m_Color, &color, sizeof(color)) != 0 || !SameText(entry->m_Text, text))
             continue;
-        entry->m_LastUsedFrame = CurrentFrame();
+        entry->m_LastUsedFrame = CurrentMeshFrame();
         return entry;
     }
     if (overridden && !font->IsDynamic())
@@ -291,7 +291,7 @@ void PurgeTextMeshGenerators()
     std::vector<TextMeshGenerator*>& cache = Cache();
     if (cache.empty())
         return;
-    const int frame = CurrentFrame();
+    const int frame = CurrentMeshFrame();
     for (size_t i = cache.size(); i-- > 0;)
     {
         if (frame - cache[i]->m_LastUsedFrame >= kUnusedFrames)

@@ -26,7 +26,7 @@ const int kMaskMaterialHideFlags = 13;
 const float kStencilOpIncrementSaturate = 3.0f;
 const float kStencilOpDecrementSaturate = 4.0f;
 
-void HandleTransformChanged(Object* receiver, int, MessageData& data)
+void HandleRendererTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<UIRenderer*>(receiver)->OnTransformChanged(data.GetInt());
 }
@@ -200,7 +200,7 @@ IMPLEMENT_OBJECT_CLASS(UIRenderer, &UIRenderer::InitializeClass)
 
 void UIRenderer::InitializeClass()
 {
-    RegisterClassMessage(kClassID, kTransformChanged, HandleTransformChanged, MessageData::kMessageDataInt);
+    RegisterClassMessage(kClassID, kTransformChanged, HandleRendererTransformChanged, MessageData::kMessageDataInt);
 }
 
 Canvas* UIRenderer::FindCanvas()

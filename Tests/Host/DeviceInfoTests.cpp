@@ -31,7 +31,7 @@ TEST(DeviceInfoTest, ModelsGiveTheirGenerationAndDensity)
         EXPECT_FLOAT_EQ(c.dpiAtScale2, ScreenDPIForModel(c.model, c.generation, 2.0f)) << c.model;
     }
     EXPECT_FALSE(GetHardwareModel().empty());
-    EXPECT_EQ(0, GetDeviceGeneration()); // this machine's model is of no device family
+    EXPECT_EQ(0, ModelDeviceGeneration()); // this machine's model is of no device family
 }
 
 TEST(DeviceInfoTest, TheTargetResolutionSettingScalesOrFixesTheSize)

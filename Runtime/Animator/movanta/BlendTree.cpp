@@ -145,7 +145,7 @@ void WeightsSimpleDirectional(const BlendTreeNodeConstant& node, float* weights,
             weights[i] += rest / float(n);
 }
 
-void Normalize(float* weights, uint32_t n)
+void NormalizeWeights(float* weights, uint32_t n)
 {
     float sum = 0;
     for (uint32_t i = 0; i < n; ++i)
@@ -211,7 +211,7 @@ void WeightsFreeformDirectional(const BlendTreeNodeConstant& node, BlendTreeWork
         }
         weights[i] = bound;
     }
-    Normalize(weights, n);
+    NormalizeWeights(weights, n);
 }
 
 void WeightsFreeformCartesian(const BlendTreeNodeConstant& node, float* weights, float x, float y)
@@ -243,7 +243,7 @@ void WeightsFreeformCartesian(const BlendTreeNodeConstant& node, float* weights,
         }
         weights[i] = weight;
     }
-    Normalize(weights, n);
+    NormalizeWeights(weights, n);
 }
 
 // The float value of the parameter with this ID; false when it is missing.
