@@ -184,6 +184,10 @@ void DisplayConnection::present()
 {
     if (surface.context == nullptr)
         return;
+    // A frame drawn without the depth buffer it needed is not shown; the
+    // frames after it have one.
+    if (GiveWindowSurfaceDepthIfNeeded(&surface))
+        return;
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     PreparePresentRenderingSurface(&surface, main != nullptr ? main->surface.context : surface.context);
     GLContextScope scope(surface.context);

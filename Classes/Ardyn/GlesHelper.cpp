@@ -184,6 +184,16 @@ void MakeBackBuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle dept
     }
 }
 
+// Drawn straight into a window framebuffer without depth, the device notes
+// the draws that needed depth.
+void NoteBackBufferDepth(const ArdynRenderingSurface* surface)
+{
+    if (!IsGfxDevicePresent())
+        return;
+    const bool depthless = surface->drawsIntoWindow && !surface->windowHasDepth && RenderingFramebuffer(surface) == 0;
+    GetGfxDevice().SetBackBufferHasDepth(!depthless);
+}
+
 bool UsesMultisampling(const ArdynRenderingSurface* surface)
 {
     return surface->msaaSamples > 1 && gExtensionFlags.multisampleFramebuffer;
@@ -368,6 +378,11 @@ void CreateSystemBuffers(ArdynRenderingSurface* surface)
         // directly, shown by the swap.
         if (surface->layer != nullptr)
             surface->layer->UseWindowStorage(*surface->context);
+        GLint depthBits = 0, stencilBits = 0;
+        GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, 0));
+        GLES_CHK(gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits));
+        GLES_CHK(gGL.GetIntegerv(GL_STENCIL_BITS, &stencilBits));
+        surface->windowHasDepth = depthBits > 0 || stencilBits > 0;
         return;
     }
     if (surface->context != nullptr)
@@ -427,8 +442,9 @@ void CreateTargetBuffers(ArdynRenderingSurface* surface)
 {
     GLContextScope scope(surface->context);
     DestroyTargetBuffers(surface);
+    const bool depthTarget = surface->drawsIntoWindow && surface->windowNeedsDepth && !surface->windowHasDepth;
     if (surface->systemW != surface->targetW || surface->systemH != surface->targetH ||
-        surface->useCVTextureCache)
+        surface->useCVTextureCache || depthTarget)
     {
         if (surface->useCVTextureCache)
             surface->cvTextureCache = CreateVideoTextureCache();
@@ -578,7 +594,10 @@ void CreateEngineSurfaces(ArdynRenderingSurface* surface)
         DestroyBuffer(api, surface->systemDepthBuffer);
     }
     if (gBackBufferSurface == surface)
+    {
         MakeBackBuffer(api, surface->ardynColorBuffer, surface->ardynDepthBuffer);
+        NoteBackBufferDepth(surface);
+    }
 }
 
 void DestroyEngineSurfaces(ArdynRenderingSurface* surface)
@@ -598,6 +617,27 @@ void ActivateSurfaceBuffers(ArdynRenderingSurface* surface)
         return;
     gBackBufferSurface = surface;
     MakeBackBuffer(SurfaceAPI(surface), surface->ardynColorBuffer, surface->ardynDepthBuffer);
+    NoteBackBufferDepth(surface);
+}
+
+bool GiveWindowSurfaceDepthIfNeeded(ArdynRenderingSurface* surface)
+{
+    if (!IsGfxDevicePresent() || gBackBufferSurface != surface)
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    if (!device.WasDepthNeededInBackBuffer())
+        return false;
+    device.ForgetDepthNeededInBackBuffer();
+    if (!surface->drawsIntoWindow || surface->windowHasDepth || surface->windowNeedsDepth)
+        return false;
+    PrintToConsole("The frame drew with a depth or stencil test: from now on the window's frames are drawn into "
+                   "a target with depth and stencil buffers\n");
+    surface->windowNeedsDepth = true;
+    CreateTargetBuffers(surface);
+    CreateDepthBuffer(surface);
+    CreateEngineSurfaces(surface);
+    InvalidateGraphicsState();
+    return true;
 }
 
 void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL* mainContext)

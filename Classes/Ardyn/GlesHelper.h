@@ -47,10 +47,16 @@ struct ArdynRenderingSurface
     bool allowScreenshot = false;
     bool useCVTextureCache = false;
     // On a window the system framebuffer is the window's own back buffer
-    // (framebuffer 0, with the depth buffer of the window's configuration):
-    // the surface makes no colour or depth buffer for it, and presenting
-    // shows it without a copy.
+    // (framebuffer 0): the surface makes no colour buffer for it, and
+    // presenting shows it without a copy.
     bool drawsIntoWindow = false;
+    // The window's framebuffer has depth or stencil storage of its own. The
+    // window is made without them (a software rasteriser draws a colour-only
+    // framebuffer several times faster); once a frame draws into it with a
+    // depth or stencil test, the frames go through a target with a depth
+    // buffer instead (windowNeedsDepth), blitted into the window.
+    bool windowHasDepth = false;
+    bool windowNeedsDepth = false;
     // Headless the system framebuffer is the context's own screen
     // framebuffer, colour and depth: the surface makes no second set, and
     // the names are the context's to delete.
@@ -91,6 +97,11 @@ void DestroyEngineSurfaces(ArdynRenderingSurface* surface);
 void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL* mainContext);
 // The surface's engine colour and depth buffers become the render target.
 void ActivateSurfaceBuffers(ArdynRenderingSurface* surface);
+// After a frame drew into the surface's window framebuffer with the depth or
+// stencil test it lacks: gives the surface a target with a depth buffer for
+// the frames to come and answers true (that frame, drawn wrongly, is not to
+// be shown). Otherwise false.
+bool GiveWindowSurfaceDepthIfNeeded(ArdynRenderingSurface* surface);
 // The framebuffer the engine renders into: msaaFB, else targetFB, else
 // systemFB.
 unsigned RenderingFramebuffer(const ArdynRenderingSurface* surface);

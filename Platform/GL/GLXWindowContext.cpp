@@ -43,8 +43,8 @@ int ConfigValue(Display* display, GLXFBConfig config, int attribute)
 }
 
 // The window's visual is fixed when it is made: the context draws through a
-// configuration of that visual, preferring one with 24-bit depth and 8-bit
-// stencil, then any with depth.
+// configuration of that visual, preferring one without depth and stencil
+// buffers (the engine adds a target with them when a frame needs them).
 GLXFBConfig ConfigOfWindow(Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -65,7 +65,7 @@ GLXFBConfig ConfigOfWindow(Display* display, Window window)
             continue;
         const int depth = ConfigValue(display, config, GLX_DEPTH_SIZE);
         const int stencil = ConfigValue(display, config, GLX_STENCIL_SIZE);
-        const int score = (depth >= 24 && stencil >= 8) ? 2 : depth > 0 ? 1 : 0;
+        const int score = (depth == 0 && stencil == 0) ? 1 : 0;
         if (score > bestScore)
         {
             best = config;

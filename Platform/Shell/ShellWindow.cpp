@@ -26,6 +26,14 @@ ShellWindow::~ShellWindow()
 
 std::unique_ptr<ShellWindow> ShellWindow::CreateSDL(const std::string& title, int width, int height)
 {
+    // The window's visual: 8-bit colour and no depth or stencil buffer, which
+    // a software rasteriser draws much faster; the engine draws through a
+    // target with depth once a frame needs it.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -239,6 +239,14 @@ public:
     RenderSurfaceHandle GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
     void SetBackBufferColorSurface(RenderSurfaceHandle handle) { m_BackBufferColor = handle; }
     void SetBackBufferDepthSurface(RenderSurfaceHandle handle) { m_BackBufferDepth = handle; }
+    // A back buffer without depth and stencil storage (a window drawn into
+    // directly) is fastest for a software rasteriser. A draw into it that
+    // tests or writes depth, or tests stencil, is noted, so that the host can
+    // give the frames a target with those buffers from then on.
+    void SetBackBufferHasDepth(bool hasDepth) { m_BackBufferHasDepth = hasDepth; }
+    bool GetBackBufferHasDepth() const { return m_BackBufferHasDepth; }
+    bool WasDepthNeededInBackBuffer() const { return m_DepthNeededInBackBuffer; }
+    void ForgetDepthNeededInBackBuffer() { m_DepthNeededInBackBuffer = false; }
     // The formats are not examined: only the size limit of the GPU.
     bool IsRenderTargetSizeSupported(int width, int height, int colorFormat, int depthFormat) const;
     virtual void SetSurfaceFlags(RenderSurfaceHandle handle, unsigned flags, unsigned keepFlags) {}
@@ -376,6 +384,8 @@ protected:
     bool m_ProjectionFlipped = false;
     RenderSurfaceHandle m_BackBufferColor;
     RenderSurfaceHandle m_BackBufferDepth;
+    bool m_BackBufferHasDepth = true;
+    bool m_DepthNeededInBackBuffer = false;
     int m_StereoMode = 0;
     RenderSurfaceHandle m_StereoTargets[2];
 

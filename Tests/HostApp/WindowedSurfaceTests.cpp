@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/HostApp/XvfbServer.h"
 
@@ -190,6 +191,95 @@ TEST(WindowedDisplay, AtTheWindowsOwnSizeTheEngineDrawsIntoTheWindowAndPresentsW
     display.m_Main->recreateSurface(half);
     EXPECT_NE(0u, surface.targetFB);
     EXPECT_EQ(0u, surface.systemFB);
+}
+
+namespace
+{
+// A quad of one colour over the whole view at clip depth z.
+void DrawQuad(GfxDevice& device, float z, const float color[4])
+{
+    device.ImmediateBegin(kPrimitiveQuads);
+    device.ImmediateColor(color[0], color[1], color[2], color[3]);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& corner : corners)
+        device.ImmediateVertex(corner[0], corner[1], z);
+    device.ImmediateEnd();
+}
+
+// A frame of a depth-tested scene: a near red quad that writes depth, then a
+// far blue one that only a missing depth buffer lets through.
+void DrawDepthTestedFrame(GfxDevice& device)
+{
+    const float black[4] = {0, 0, 0, 1}, red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    device.BeginFrame();
+    SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(device), 64, 48);
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    GfxDepthState depth;
+    depth.depthFunc = kFuncLEqual;
+    depth.depthWrite = 1;
+    device.SetDepthState(device.CreateDepthState(depth));
+    DrawQuad(device, -0.5f, red);
+    DrawQuad(device, 0.5f, blue);
+    device.EndFrame();
+}
+} // namespace
+
+TEST(WindowedDisplay, TheWindowHasNoDepthBufferUntilAFrameTestsDepthThenFramesGoThroughATargetWithOne)
+{
+    if (!XvfbServer::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
+    WindowedDisplay display;
+    ASSERT_TRUE(display.Start(64, 48)) << "no SDL window on Xvfb";
+    ASSERT_TRUE(display.CreateDevice());
+    display.m_Main->recreateSurface(RenderingSurfaceParams());
+    const ArdynRenderingSurface& surface = display.m_Main->surface;
+    ASSERT_TRUE(surface.drawsIntoWindow);
+    EXPECT_FALSE(surface.windowHasDepth);
+    GLint depthBits = -1;
+    gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_EQ(0, depthBits);
+    ActivateSurfaceBuffers(&display.m_Main->surface);
+    GfxDevice& device = GetGfxDevice();
+
+    // Sprites drawn in order, with no depth test and no depth writes: shown
+    // straight from the window's buffer.
+    const float green[4] = {0, 1, 0, 1};
+    device.BeginFrame();
+    SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(device), 64, 48);
+    device.Clear(kGfxClearAll, green, 1.0f, 0);
+    GfxDepthState none;
+    none.depthFunc = kFuncAlways;
+    none.depthWrite = 0;
+    device.SetDepthState(device.CreateDepthState(none));
+    DrawQuad(device, 0.5f, green);
+    device.EndFrame();
+    display.m_Main->present();
+    gGL.Finish();
+    EXPECT_EQ(0u, surface.targetFB);
+    EXPECT_FALSE(surface.windowNeedsDepth);
+    EXPECT_EQ(0x00FF00ul, ShownColor(*display.m_Window, 30, 20));
+
+    // The first depth-tested frame is drawn without depth: not shown, and
+    // the surface gets a target with a depth buffer.
+    DrawDepthTestedFrame(device);
+    display.m_Main->present();
+    gGL.Finish();
+    EXPECT_TRUE(surface.windowNeedsDepth);
+    EXPECT_NE(0u, surface.targetFB);
+    EXPECT_NE(0u, surface.depthRB);
+    EXPECT_EQ(0x00FF00ul, ShownColor(*display.m_Window, 30, 20)) << "the wrongly drawn frame is not shown";
+
+    // From then on the depth test holds: the far quad stays behind the near one.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        ActivateSurfaceBuffers(&display.m_Main->surface);
+        DrawDepthTestedFrame(device);
+        display.m_Main->present();
+        gGL.Finish();
+        EXPECT_EQ(0xFF0000ul, ShownColor(*display.m_Window, 30, 20));
+        EXPECT_EQ(0xFF0000ul, ShownColor(*display.m_Window, 63, 47));
+    }
 }
 
 TEST(WindowedDisplay, TheLaunchImageIsShownInTheWindowUntilTheFirstFrame)

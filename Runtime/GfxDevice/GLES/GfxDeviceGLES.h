@@ -172,6 +172,8 @@ protected:
     // Binds the render targets set last when they are not bound yet; runs
     // before every clear, draw and readback.
     virtual void ApplyPendingRenderTargets() {}
+    // Whether the draws go into the back buffer now.
+    virtual bool DrawsIntoBackBuffer() const { return GetActiveColorSurface(0) == GetBackBufferColorSurface(); }
     // A value of a program's uniform block goes into the device's copy of
     // the block; false on devices without uniform blocks.
     virtual bool WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset, const void* data,

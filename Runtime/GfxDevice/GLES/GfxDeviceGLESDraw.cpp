@@ -439,6 +439,16 @@ void GfxDeviceGLES::DeleteFixedFunctionPrograms()
 void GfxDeviceGLES::PrepareDraw(int flag)
 {
     ApplyPendingRenderTargets();
+    if (!m_BackBufferHasDepth && !m_DepthNeededInBackBuffer && DrawsIntoBackBuffer())
+    {
+        // After a clear the depth state is forgotten, not changed: the test
+        // in force is the mirrored one (-1 when never set: GL's default, off).
+        const bool depth = m_CurrentDepthState != nullptr
+                               ? m_CurrentDepthState->glFunc != GL_ALWAYS || m_CurrentDepthState->sourceState.depthWrite
+                               : m_State.depthFunc != -1 && m_State.depthFunc != GL_ALWAYS;
+        const bool stencil = m_CurrentStencilState != nullptr && m_CurrentStencilState->sourceState.stencilEnable;
+        m_DepthNeededInBackBuffer = depth || stencil;
+    }
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     Matrix4x4f worldView;
     GetWorldViewMatrix(worldView);

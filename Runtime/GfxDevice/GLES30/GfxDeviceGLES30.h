@@ -87,6 +87,11 @@ protected:
         BindDefaultFramebufferGLES30();
     }
     bool CurrentTargetHasColor() const override;
+    // No framebuffer of the device's own: the default one is bound.
+    bool DrawsIntoBackBuffer() const override
+    {
+        return m_CurrentFramebuffer == nullptr || m_CurrentFramebuffer == m_DefaultFramebuffer;
+    }
     bool WriteBlockConstant(const GpuProgramParameters& params, int cbIndex, int offset, const void* data,
                             int size) override;
     void CommitConstantBuffers() override { m_ConstantBuffers.Upload(); }
