@@ -41,6 +41,7 @@
     V(SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))                                       \
     V(SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))                                     \
     V(SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h))                                \
+    F(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value), -1)                                    \
     F(Uint32, SDL_GetWindowID, (SDL_Window * window), (window), 0)                                                  \
     F(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info), (window, info), SDL_FALSE)        \
     F(int, SDL_GetNumAudioDevices, (int iscapture), (iscapture), -1)                                                \
