@@ -53,9 +53,9 @@ private:
     void Rehash(int slotCount);
 
     std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> m_Slots;
-    // The slots of the table before the last rehash, kept so that clearing
-    // the erased markers (a rehash to the same size, as often as pairs come
-    // and go) reuses their memory instead of allocating.
+    // The slots of the table before the last rehash (stale), kept so that
+    // clearing the erased markers (a rehash to the same size, as often as
+    // pairs come and go) reuses their memory instead of allocating it.
     std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> m_Spare;
     int m_EntryCount;
     int m_ErasedCount;
