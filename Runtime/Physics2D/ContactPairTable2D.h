@@ -23,6 +23,8 @@ public:
     const ContactRecord2D* Find(uint64_t key) const;
     // The pair's entry, made zeroed when it had none (inserted says which).
     ContactRecord2D& FindOrInsert(uint64_t key, bool& inserted);
+    // The slot of the pair's entry, or -1.
+    int FindEntrySlot(uint64_t key) const { return FindSlot(key); }
     // Erases the pair's entry and shrinks the table when it has become sparse.
     void Erase(uint64_t key);
 
