@@ -131,7 +131,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
         ++record.touchCount;
         return;
     }
-    m_Changed = true;
+    m_ChangedPairs.push_back(PairKey(*a, *b));
     // A suspended pair touching again continues; so does a reported pair
     // that stopped and touched again before its exit was delivered, which
     // would otherwise enter a second time without ever having exited.
@@ -152,6 +152,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     record.touchCount = 1;
     record.viewedFromA = 0;
     record.isTrigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    m_HasTriggerRecords = m_HasTriggerRecords || record.isTrigger != 0;
     record.pointCount = 0;
     record.relativeVelocity = Vector2f(0.0f, 0.0f);
 }
@@ -220,22 +221,26 @@ void CollisionListener2D::EndContact(b2Contact* contact)
     {
         if (record.state == ContactRecord2D::kDropped || record.state == ContactRecord2D::kSuspended)
             return;
-        m_Changed = true;
         if (record.reported)
+        {
             record.state = ContactRecord2D::kExited;
+            m_ChangedPairs.push_back(key);
+        }
         else
+        {
             m_Pairs.Erase(key);
+        }
     }
     else
     {
         record.state = ContactRecord2D::kDropped;
-        m_Changed = true;
+        m_ChangedPairs.push_back(key);
     }
 }
 
 void CollisionListener2D::SetContactState(Collider2D& collider, int state)
 {
-    m_Changed = true;
+    m_NeedsWalk = true;
     for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
         if (!m_Pairs.IsEntry(slot))
@@ -254,7 +259,7 @@ void CollisionListener2D::SetContactState(Collider2D& collider, int state)
 
 void CollisionListener2D::ForgetCollider(Collider2D& collider)
 {
-    m_Changed = true;
+    m_NeedsWalk = true;
     for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
         if (!m_Pairs.IsEntry(slot))
@@ -274,12 +279,13 @@ void CollisionListener2D::ForgetCollider(Collider2D& collider)
 void CollisionListener2D::Report()
 {
     const bool anyoneTakesCollisions = AnyoneTakesCollisions();
-    // With nothing entered, left or changed since the last report, every
-    // record is a reported stay; while nobody takes the collision messages
-    // and none is a trigger's, the walk would neither change nor copy one.
-    if (!m_Changed && !anyoneTakesCollisions && !m_HasTriggerRecords)
+    if (!anyoneTakesCollisions && !m_HasTriggerRecords && !m_NeedsWalk)
+    {
+        AdvanceChangedPairs();
         return;
-    m_Changed = false;
+    }
+    m_ChangedPairs.clear();
+    m_NeedsWalk = false;
     m_HasTriggerRecords = false;
     for (int slot = 0; slot < m_Pairs.GetSlotCount(); ++slot)
     {
@@ -322,6 +328,31 @@ void CollisionListener2D::Report()
     for (size_t i = 0; i < m_Pending.size(); ++i)
         Deliver(m_Pending[i]);
     m_Pending.clear();
+}
+
+void CollisionListener2D::AdvanceChangedPairs()
+{
+    // Nothing can be delivered: nobody takes the collision messages and no
+    // record is a trigger's. Every record but those entered or left since
+    // the last report is a reported stay, which the walk would leave as it
+    // is; the changed ones take the states the walk would give them.
+    for (uint64_t key : m_ChangedPairs)
+    {
+        const int slot = m_Pairs.FindEntrySlot(key);
+        if (slot < 0)
+            continue;
+        ContactRecord2D& record = m_Pairs.GetEntry(slot);
+        if (record.state == ContactRecord2D::kDropped || record.state == ContactRecord2D::kExited ||
+            record.state == ContactRecord2D::kSuspended)
+        {
+            m_Pairs.EraseAt(slot);
+            continue;
+        }
+        record.reported = 1;
+        record.state = ContactRecord2D::kStaying;
+    }
+    m_ChangedPairs.clear();
+    m_Pairs.ShrinkIfSparse();
 }
 
 void CollisionListener2D::Deliver(ContactRecord2D& record)

@@ -72,12 +72,15 @@ public:
 private:
     static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
     void Deliver(ContactRecord2D& record);
+    void AdvanceChangedPairs();
 
     ContactPairTable2D m_Pairs;
     std::vector<ContactRecord2D, LabeledStlAllocator<ContactRecord2D, kMemPhysicsId>> m_Pending;
-    // Whether a pair entered, left or changed state since the last report,
-    // and whether a trigger's record was left after it.
-    bool m_Changed = false;
+    // The pairs that entered or left since the last report (a pair may be
+    // listed more than once), whether some call changed records beyond
+    // them, and whether a trigger's record may be in the table.
+    std::vector<uint64_t, LabeledStlAllocator<uint64_t, kMemPhysicsId>> m_ChangedPairs;
+    bool m_NeedsWalk = false;
     bool m_HasTriggerRecords = false;
     bool m_InStep = false;
     bool m_StepTakesCollisions = false;

@@ -104,7 +104,10 @@ void ContactPairTable2D::ShrinkIfSparse()
 void ContactPairTable2D::Rehash(int slotCount)
 {
     m_Spare.swap(m_Slots);
-    m_Slots.resize(size_t(slotCount));
+    // Only the states need clearing: a record is written whole when its
+    // slot is taken.
+    if (m_Slots.size() != size_t(slotCount))
+        m_Slots.resize(size_t(slotCount));
     for (Slot& slot : m_Slots)
         slot.state = kEmpty;
     const size_t mask = m_Slots.size() - 1;
@@ -117,6 +120,5 @@ void ContactPairTable2D::Rehash(int slotCount)
             i = (i + 1) & mask;
         m_Slots[i] = slot;
     }
-    m_Spare.clear();
     m_ErasedCount = 0;
 }

@@ -23,6 +23,8 @@ public:
     const ContactRecord2D* Find(uint64_t key) const;
     // The pair's entry, made zeroed when it had none (inserted says which).
     ContactRecord2D& FindOrInsert(uint64_t key, bool& inserted);
+    // The slot of the pair's entry, or -1.
+    int FindEntrySlot(uint64_t key) const { return FindSlot(key); }
     // Erases the pair's entry and shrinks the table when it has become sparse.
     void Erase(uint64_t key);
 
@@ -53,9 +55,9 @@ private:
     void Rehash(int slotCount);
 
     std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> m_Slots;
-    // The slots of the table before the last rehash, kept so that clearing
-    // the erased markers (a rehash to the same size, as often as pairs come
-    // and go) reuses their memory instead of allocating.
+    // The slots of the table before the last rehash (stale), kept so that
+    // clearing the erased markers (a rehash to the same size, as often as
+    // pairs come and go) reuses their memory instead of allocating it.
     std::vector<Slot, LabeledStlAllocator<Slot, kMemPhysicsId>> m_Spare;
     int m_EntryCount;
     int m_ErasedCount;

@@ -323,9 +323,11 @@ void Physics2DManager::Step()
                 // matrix, exactly as the general path below leaves it.
                 const b2Vec2 position = b2body->GetPosition();
                 const float angle = b2body->GetAngle();
+                // A finite sum means three finite values (one that overflows
+                // only sends the body the general way).
                 if (!entry.heardOutsideModule && transform != nullptr && transform->IsLoneRoot() &&
                     transform->GetLocalRotation().x == 0.0f && transform->GetLocalRotation().y == 0.0f &&
-                    std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(angle))
+                    std::isfinite(position.x + position.y + angle))
                 {
                     transform->SetPoseOfLoneRootWithoutNotification(
                         Vector3f(position.x, position.y, transform->GetLocalPosition().z), RotationAboutZ(angle));

@@ -99,3 +99,60 @@ TEST(ContactPairTable2D, AWalkThatErasesVisitsEveryEntryOnceAndShrinksAfterwards
     EXPECT_EQ(table.GetEntryCount(), 16);
 }
 } // namespace
+
+TEST(ContactPairTable2D, PairsComingAndGoingAtOneSizeKeepEveryEntryAndNoStaleOne)
+{
+    // Ten pairs at a time, one leaving and a new one coming each round, so
+    // that erased markers pile up and are cleared again and again at 32
+    // slots; walks erasing by slot clear them too.
+    ContactPairTable2D table;
+    std::set<int> live;
+    for (int i = 0; i < 10; ++i)
+    {
+        bool isNew = false;
+        table.FindOrInsert(Key(i), isNew).touchCount = i;
+        live.insert(i);
+    }
+    for (int round = 0; round < 300; ++round)
+    {
+        const int gone = round;
+        const int coming = round + 10;
+        if (round % 3 == 0)
+        {
+            for (int slot = 0; slot < table.GetSlotCount(); ++slot)
+                if (table.IsEntry(slot) && table.GetEntry(slot).touchCount == gone)
+                    table.EraseAt(slot);
+            table.ShrinkIfSparse();
+        }
+        else
+        {
+            table.Erase(Key(gone));
+        }
+        live.erase(gone);
+        bool isNew = false;
+        ContactRecord2D& record = table.FindOrInsert(Key(coming), isNew);
+        ASSERT_TRUE(isNew) << "round " << round;
+        EXPECT_EQ(record.state, 0) << "a new entry starts zeroed, round " << round;
+        EXPECT_EQ(record.touchCount, 0) << "round " << round;
+        record.touchCount = coming;
+        live.insert(coming);
+        ASSERT_EQ(table.GetEntryCount(), 10);
+        ASSERT_EQ(table.GetSlotCount(), 32);
+    }
+    int entries = 0;
+    for (int slot = 0; slot < table.GetSlotCount(); ++slot)
+    {
+        if (!table.IsEntry(slot))
+            continue;
+        ++entries;
+        EXPECT_EQ(live.count(table.GetEntry(slot).touchCount), 1u) << table.GetEntry(slot).touchCount;
+    }
+    EXPECT_EQ(entries, 10);
+    for (int i : live)
+    {
+        const ContactRecord2D* record = table.Find(Key(i));
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_EQ(record->touchCount, i);
+    }
+    EXPECT_EQ(table.Find(Key(5)), nullptr);
+}
