@@ -392,5 +392,10 @@ void GLContextEGL::Present()
     else if (m_Surface != nullptr)
         eglSwapBuffers(m_Display, m_Surface);
     else if (m_Context != nullptr)
-        gGL.Flush();
+    {
+        // Headless there is no swap to pace the frames: a flush alone lets a
+        // threaded rasteriser queue frame after frame behind the next one,
+        // each holding its binned draws. The present waits for the frame.
+        gGL.Finish();
+    }
 }

@@ -34,7 +34,8 @@ public:
     static GLContextEGL* GetCurrent();
     // Makes the context current, or releases the current one for null.
     static void SetCurrent(GLContextEGL* context);
-    // Shows the finished frame on the window; headless it only flushes.
+    // Shows the finished frame on the window; headless it waits until the
+    // frame's work is done.
     void Present();
     // Headless: gives the screen framebuffer a new size (its contents are
     // lost). On a window: reads the window's size again.

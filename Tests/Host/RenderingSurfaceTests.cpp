@@ -315,11 +315,12 @@ TEST(RenderingSurface, AFrameTheDeviceClearsIsInTheHostsSurfaceAndOnTheScreenAft
             if (frame > 0)
                 ActivateSurfaceBuffers(&display.Surface());
             {
-                // Headless the present flushes the frame's work, and copies
-                // nothing.
+                // Headless the present waits until the frame's work is done
+                // (the rasteriser's threads keep no frame queued behind it),
+                // and copies nothing.
                 GLCallRecorder recorder;
                 display.FrameAndPresent(colors[frame]);
-                EXPECT_EQ(1, recorder.Count("glFlush")) << recorder.Text();
+                EXPECT_EQ(1, recorder.Count("glFinish")) << recorder.Text();
                 EXPECT_EQ(0, recorder.Count("glBlitFramebuffer")) << recorder.Text();
             }
             EXPECT_EQ(shown[frame], display.PixelOf(display.Surface().systemFB, 3, 3));

@@ -381,16 +381,17 @@ TEST(AppControllerTest, AHeadlessFramePresentsNothingWhileAScreenshotHasWhatTheF
         {
             WaitForScreenshotWriter();
             // Presenting a headless frame copies nothing with a blit, and
-            // flushes the frame's work: once for each of the five frames
-            // presented after the recorder started.
+            // waits until the frame's work is done: once for each of the
+            // five frames presented after the recorder started, and once
+            // more for the screenshot's read-back.
             record.push_back("blits " + std::to_string(gPresentRecorder->Count("glBlitFramebuffer")));
-            record.push_back("flushes " + std::to_string(gPresentRecorder->Count("glFlush")));
+            record.push_back("finishes " + std::to_string(gPresentRecorder->Count("glFinish")));
             record.push_back("clears " + std::string(gPresentRecorder->Count("glClear") > 0 ? "some" : "none"));
             record.push_back("screenshot " + CentrePixelOf(gScreenshotPath));
             unlink(gScreenshotPath.c_str());
         });
     EXPECT_EQ(0, run.status);
-    EXPECT_EQ((Record{"active not started pause 0", "terminate engine down", "blits 0", "flushes 5", "clears some",
+    EXPECT_EQ((Record{"active not started pause 0", "terminate engine down", "blits 0", "finishes 6", "clears some",
                       "screenshot 51 102 153"}),
               run.record);
 }
