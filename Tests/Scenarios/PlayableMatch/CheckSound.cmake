@@ -3,16 +3,17 @@
 # sample below full scale (its ceiling is 1 dB below), and the resampler's
 # low-pass leaves next to nothing above 18 kHz, where linear interpolation
 # alone mirrored the 22050 Hz clips' sound (-58 dBFS RMS there before).
-include(${SCENARIO}/Inputs.cmake)
-write_match_input(${WORK}/match.input)
-run_player(out FRAMES 10800 ARGS -nographics -seed 7 -input ${WORK}/match.input -prefs ${WORK}/match.prefs
-    -audio-output wav:${WORK}/match.wav)
-expect_line("${out}" "^match result shown ")
-expect_no_error_logged("${out}")
+# The whole match is the first run of the whole-match check, which shows
+# that it ends with the result shown and no error logged, and leaves its
+# sound (that check is this test's fixture).
+set(wav ${WORK}/../WorkWholeMatch/first.wav)
+if(NOT EXISTS ${wav})
+    message(FATAL_ERROR "the whole-match check left no sound of its match (${wav})")
+endif()
 
 find_program(SOX sox REQUIRED)
 function(sox_stat out)
-    execute_process(COMMAND ${SOX} ${WORK}/match.wav -n ${ARGN} stat
+    execute_process(COMMAND ${SOX} ${wav} -n ${ARGN} stat
         RESULT_VARIABLE status OUTPUT_VARIABLE ignored ERROR_VARIABLE report)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "sox cannot read the match's sound: ${report}")
@@ -49,4 +50,4 @@ endif()
 if(NOT CMAKE_MATCH_1 LESS 0.000316)
     message(FATAL_ERROR "the sound above 18 kHz has an RMS of ${CMAKE_MATCH_1}, more than -70 dBFS")
 endif()
-file(REMOVE ${WORK}/match.wav)
+file(REMOVE ${wav})

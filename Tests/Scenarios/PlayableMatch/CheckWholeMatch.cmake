@@ -17,11 +17,13 @@ function(play seed name)
     # are in the log).
     file(REMOVE_RECURSE ${WORK}/data)
     run_player(out FRAMES ${frames} ARGS -nographics -seed ${seed} -input ${WORK}/match.input
-        -prefs ${WORK}/${name}.prefs)
+        -prefs ${WORK}/${name}.prefs ${ARGN})
     set(${name} "${out}" PARENT_SCOPE)
 endfunction()
 
-play(7 first)
+# The whole match's sound, mixed in step into a WAV file, is what the sound
+# check (CheckSound.cmake) measures: the match is played once for both.
+play(7 first -audio-output wav:${WORK}/first.wav)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -37,7 +39,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(7 second)
+play(7 second -audio-output wav:${WORK}/second.wav)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -47,6 +49,11 @@ file(READ ${WORK}/second.prefs second_prefs)
 if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first.wav ${WORK}/second.wav RESULT_VARIABLE different)
+if(different)
+    message(FATAL_ERROR "two runs of the same input and seed mixed different sound")
+endif()
+file(REMOVE ${WORK}/second.wav)
 
 # The log of a run to the end of the line of its fourth scene load.
 set(compared_load 4)
