@@ -82,21 +82,23 @@ asan: deps
 # Every fuzzer Tests/Fuzz/CMakeLists.txt registers (clang, libFuzzer, address
 # sanitizer) runs for its share of FUZZ_SECONDS over its starting corpus and a
 # working corpus in the build folder; what one finds is written to the build
-# folder as <Name>-crash-... and becomes a fixture of a normal test.
+# folder as <Name>-crash-... and becomes a fixture of a normal test. A fuzzer
+# runs on one core: FUZZ_JOBS of them run at a time (each may hold up to its
+# 2.5 GB limit), each printing its report when it ends.
 FUZZ_SECONDS ?= 600
 FUZZ_BUILD ?= build-fuzz
+FUZZ_JOBS ?= $(if $(filter 1,$(JOBS)),1,2)
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S Tests/Fuzz -B $(FUZZ_BUILD) -G Ninja $(if $(CI),-DARDYN_WERROR=ON) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@count=$$(grep -c . $(FUZZ_BUILD)/fuzzers.txt); share=$$(( $(FUZZ_SECONDS) / count )); \
-	[ $$share -ge 1 ] || share=1; failed=""; \
-	while read -r name options; do \
-		echo "== $${name}Fuzzer, $$share s"; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-		$(FUZZ_BUILD)/$${name}Fuzzer -max_total_time=$$share -rss_limit_mb=2560 -print_final_stats=1 \
-			$$options -artifact_prefix=$(FUZZ_BUILD)/$$name- $(FUZZ_BUILD)/corpus/$$name \
-			Tests/Fuzz/$${name}Corpus </dev/null || failed="$$failed $$name"; \
-	done < $(FUZZ_BUILD)/fuzzers.txt; \
-	if [ -n "$$failed" ]; then echo "Fuzzers that failed:$$failed"; exit 1; fi
+	[ $$share -ge 1 ] || share=1; rm -f $(FUZZ_BUILD)/failed.txt; \
+	xargs -d '\n' -n 1 -P $(FUZZ_JOBS) sh -c 'set -- $$1; name=$$1; shift; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		$(FUZZ_BUILD)/$${name}Fuzzer -max_total_time='$$share' -rss_limit_mb=2560 -print_final_stats=1 \
+			"$$@" -artifact_prefix=$(FUZZ_BUILD)/$$name- $(FUZZ_BUILD)/corpus/$$name \
+			Tests/Fuzz/$${name}Corpus </dev/null >$(FUZZ_BUILD)/$$name.log 2>&1 || echo $$name >>$(FUZZ_BUILD)/failed.txt; \
+		echo "== $${name}Fuzzer, '$$share' s"; cat $(FUZZ_BUILD)/$$name.log' sh < $(FUZZ_BUILD)/fuzzers.txt; \
+	if [ -s $(FUZZ_BUILD)/failed.txt ]; then echo "Fuzzers that failed:" $$(cat $(FUZZ_BUILD)/failed.txt); exit 1; fi
 
 # The game on several hundred seeded byte-flipped copies of its data folder
 # (test PlayerEndsCleanlyOnFlippedGameData runs a few); with DAMAGED_ASAN=1
