@@ -6,7 +6,10 @@
 # (preferences of the run's own), and ends after its frames. Two runs of
 # different lengths: their difference over the extra frames is the processor
 # time of a frame (start-up and the menu cancel), for the player (user and
-# system, all threads) and for the X server; peak RSS is the long run's.
+# system, all threads) and for the X server; peak RSS is the long run's, and
+# its resident memory split (from /proc/PID/smaps_rollup, read every half
+# second of the long run, at its largest): anonymous, and file-backed pages (the libraries' code and
+# data: Mesa's LLVM, the runtime, the engine).
 #
 # usage: Benchmarks/windowed-match-frame.sh [BUILD_DIR]
 #   env: CPU (default: the last one), LONG (3320 frames), SHORT (320 frames),
@@ -41,7 +44,9 @@ trap 'rm -rf "$WORK"' EXIT
     done
 } >"$WORK/match.input"
 
-# One program under its own X server on $CPU. Prints: wall_s user_s sys_s xserver_s rss_kb
+# One program under its own X server on $CPU. Prints: wall_s user_s sys_s
+# xserver_s rss_kb anon_kb file_kb (the last two sampled every half second
+# while it runs, the sample of the largest resident size kept).
 run_pinned() {
     local fdfile="$WORK/displayfd.$$" xpid display i
     rm -f "$fdfile"
@@ -60,7 +65,17 @@ run_pinned() {
         return 1
     fi
     DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 taskset -c "$CPU" \
-        /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1
+        /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 &
+    local tpid=$! ppid="" best=0 anon=0 file=0 rss a
+    while kill -0 "$tpid" 2>/dev/null; do
+        [ -z "$ppid" ] && ppid=$(pgrep -P "$tpid" | head -1)
+        if [ -n "$ppid" ] && read -r rss a < <(awk '/^Rss:/{r=$2} /^Anonymous:/{a=$2} END{print r, a}' \
+            "/proc/$ppid/smaps_rollup" 2>/dev/null) && [ -n "$rss" ] && [ "$rss" -gt "$best" ]; then
+            best=$rss anon=$a file=$((rss - a))
+        fi
+        sleep 0.5
+    done
+    wait "$tpid"
     local ticks
     ticks=$(getconf CLK_TCK)
     local xcpu
@@ -68,7 +83,7 @@ run_pinned() {
     kill "$xpid" 2>/dev/null
     wait "$xpid" 2>/dev/null
     read -r e u s m <"$WORK/time"
-    echo "$e $u $s $xcpu $m"
+    echo "$e $u $s $xcpu $m $anon $file"
 }
 
 player_run() {
@@ -87,13 +102,14 @@ report() {
         cpu = ((l[2] + l[3]) - (s[2] + s[3])) * 1000 / frames;
         x = (l[4] - s[4]) * 1000 / frames;
         fps = frames / (l[1] - s[1]);
-        printf "| %s | %.2f ms | %.2f ms | %.1f | %.0f MB |\n", n, cpu, x, fps, l[5] / 1024;
+        printf "| %s | %.2f ms | %.2f ms | %.1f | %.0f MB | %.0f MB | %.0f MB |\n", n, cpu, x, fps, l[5] / 1024,
+               l[6] / 1024, l[7] / 1024;
     }'
 }
 
 echo "CPU $CPU, frames $LONG and $SHORT"
-echo "| program | process CPU per frame | X server CPU per frame | frames per second (wall) | peak RSS |"
-echo "|---|---|---|---|---|"
+echo "| program | process CPU per frame | X server CPU per frame | frames per second (wall) | peak RSS | anonymous | file-backed |"
+echo "|---|---|---|---|---|---|---|"
 long=$(player_run "$LONG") || exit 1
 short=$(player_run "$SHORT") || exit 1
 report player "$long" "$short"

@@ -168,28 +168,35 @@ void WriteWavHeader(int fd, int channels, int rate, uint64_t dataBytes)
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not write the sound file's header");
 }
 
-// Halves the frame (2x2 boxes) and turns it upright and into RGB.
+// Halves the frame (2x2 boxes) and turns it upright and into RGB. An odd
+// last column or row is taken twice.
 void HalveToRGB(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& rgb, int& outWidth,
                 int& outHeight)
 {
     outWidth = std::max(1, width / 2);
     outHeight = std::max(1, height / 2);
     rgb.resize(size_t(outWidth) * size_t(outHeight) * 3);
+    const size_t stride = size_t(width) * 4;
     for (int y = 0; y < outHeight; ++y)
     {
-        const int y0 = std::min(height - 1, 2 * y);
-        const int y1 = std::min(height - 1, 2 * y + 1);
+        const uint8_t* row0 = rgba + size_t(std::min(height - 1, 2 * y)) * stride;
+        const uint8_t* row1 = rgba + size_t(std::min(height - 1, 2 * y + 1)) * stride;
         uint8_t* out = rgb.data() + size_t(outHeight - 1 - y) * size_t(outWidth) * 3;
-        for (int x = 0; x < outWidth; ++x)
+        const int whole = std::min(outWidth, width / 2);
+        for (int x = 0; x < whole; ++x, out += 3)
         {
-            const int x0 = std::min(width - 1, 2 * x);
-            const int x1 = std::min(width - 1, 2 * x + 1);
+            const uint8_t* a = row0 + size_t(x) * 8;
+            const uint8_t* b = row1 + size_t(x) * 8;
+            out[0] = uint8_t((unsigned(a[0]) + a[4] + b[0] + b[4] + 2) / 4);
+            out[1] = uint8_t((unsigned(a[1]) + a[5] + b[1] + b[5] + 2) / 4);
+            out[2] = uint8_t((unsigned(a[2]) + a[6] + b[2] + b[6] + 2) / 4);
+        }
+        for (int x = whole; x < outWidth; ++x, out += 3)
+        {
+            const size_t x0 = size_t(std::min(width - 1, 2 * x)) * 4;
+            const size_t x1 = size_t(std::min(width - 1, 2 * x + 1)) * 4;
             for (int c = 0; c < 3; ++c)
-            {
-                const unsigned sum = rgba[(size_t(y0) * width + x0) * 4 + c] + rgba[(size_t(y0) * width + x1) * 4 + c] +
-                                     rgba[(size_t(y1) * width + x0) * 4 + c] + rgba[(size_t(y1) * width + x1) * 4 + c];
-                out[x * 3 + c] = uint8_t((sum + 2) / 4);
-            }
+                out[c] = uint8_t((unsigned(row0[x0 + c]) + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
         }
     }
 }
@@ -427,10 +434,10 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
             return;
         }
     }
+    // Halved at once: the queue holds a fifth of the read-back's bytes a
+    // frame, and the caller's buffer is not kept.
     Frame frame;
-    frame.width = width;
-    frame.height = height;
-    frame.rgba.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    HalveToRGB(rgba, width, height, frame.rgb, frame.width, frame.height);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Frames.push_back(std::move(frame));
@@ -520,9 +527,7 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
 {
     if (m_Video == nullptr || m_Bytes >= m_Settings.maxBytes)
         return false;
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    HalveToRGB(frame.rgba.data(), frame.width, frame.height, rgb, width, height);
+    const int width = frame.width, height = frame.height;
     if (m_Video->frames == 0 && m_Video->width == 0)
     {
         m_Video->width = width;
@@ -532,7 +537,7 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
     if (width != m_Video->width || height != m_Video->height)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!EncodeJPEG(rgb.data(), width, height, kJpegQuality, jpeg) || !m_Video->AddFrame(jpeg.data(), jpeg.size()))
+    if (!EncodeJPEG(frame.rgb.data(), width, height, kJpegQuality, jpeg) || !m_Video->AddFrame(jpeg.data(), jpeg.size()))
         return false;
     m_Bytes += jpeg.size() + 8;
     std::lock_guard<std::mutex> lock(m_Mutex);

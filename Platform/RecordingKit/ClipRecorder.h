@@ -67,7 +67,7 @@ public:
     // is wanted (the frame rate cap).
     bool WantsFrame(double now);
     // A frame of RGBA rows, bottom row first (as GL reads them), at full
-    // size; copied, so the caller keeps its buffer.
+    // size; halved into the queue, so the caller keeps its buffer.
     void PushFrame(double now, int width, int height, const uint8_t* rgba);
     // Any thread: a block of the master mix.
     void PushAudio(const float* interleaved, unsigned frames, int channels, int rate);
@@ -88,11 +88,12 @@ public:
     void HoldWriter(bool hold);
 
 private:
+    // Half the pushed size, upright RGB.
     struct Frame
     {
         int width = 0;
         int height = 0;
-        std::vector<uint8_t> rgba;
+        std::vector<uint8_t> rgb;
     };
 
     void WriterLoop();

@@ -15,6 +15,8 @@
 
 #include "Platform/RecordingKit/ClipRecorder.h"
 
+#include <jpeglib.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -90,6 +92,76 @@ TEST_F(ClipRecorderTest, AClipIsAnMjpegAviAndAWavBesideItAtHalfSize)
     EXPECT_EQ(U32(wav, 40), 4410u * 4u);
     EXPECT_EQ(recorder.GetWrittenFrames(), 10u);
     EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
+}
+
+// The first frame of a clip's video, decoded to RGB rows, top row first.
+std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& height)
+{
+    const size_t chunk = video.find("00dc");
+    if (chunk == std::string::npos)
+        return {};
+    uint32_t size = 0;
+    std::memcpy(&size, video.data() + chunk + 4, 4);
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(video.data() + chunk + 8), size);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = int(info.output_width);
+    height = int(info.output_height);
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = rgb.data() + size_t(info.output_scanline) * size_t(width) * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return rgb;
+}
+
+TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTwoBox)
+{
+    // GL's rows, bottom first: the picture's top half is rows 16 to 31.
+    // Quadrants of the upright picture, each of columns alternating between
+    // two shades whose mean is the colour the clip must show.
+    struct Quadrant
+    {
+        bool top, right;
+        uint8_t even[3], odd[3], mean[3];
+    };
+    const Quadrant quadrants[] = {{true, false, {240, 0, 0}, {160, 0, 0}, {200, 0, 0}},
+                                  {true, true, {0, 250, 0}, {0, 150, 0}, {0, 200, 0}},
+                                  {false, false, {0, 0, 220}, {0, 0, 180}, {0, 0, 200}},
+                                  {false, true, {255, 255, 255}, {155, 155, 155}, {205, 205, 205}}};
+    std::vector<uint8_t> frame(64 * 32 * 4, 255);
+    for (int row = 0; row < 32; ++row)
+        for (int x = 0; x < 64; ++x)
+            for (const Quadrant& q : quadrants)
+                if (q.top == (row >= 16) && q.right == (x >= 32))
+                    std::memcpy(&frame[(size_t(row) * 64 + size_t(x)) * 4], x % 2 == 0 ? q.even : q.odd, 3);
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0));
+    ASSERT_TRUE(recorder.WantsFrame(0.0));
+    recorder.PushFrame(0.0, 64, 32, frame.data());
+    recorder.Stop();
+
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shown =
+        FirstVideoFrame(Read(recorder.GetLastClipFolder() + "/video.avi"), width, height);
+    ASSERT_EQ(32, width);
+    ASSERT_EQ(16, height);
+    for (const Quadrant& q : quadrants)
+    {
+        // The middle of the quadrant, away from the other colours' JPEG fringes.
+        const int x = q.right ? 24 : 8, y = q.top ? 4 : 12;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(int(q.mean[c]), int(shown[(size_t(y) * 32 + size_t(x)) * 3 + c]), 12)
+                << "quadrant top " << q.top << " right " << q.right << " channel " << c;
+    }
 }
 
 TEST_F(ClipRecorderTest, FramesComeAtMostThirtyASecond)
