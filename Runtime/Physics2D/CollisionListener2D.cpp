@@ -165,8 +165,15 @@ void CollisionListener2D::StartStep()
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
+    // Called for every touching contact of every step: the common answer
+    // (nobody takes the collision messages) returns before anything else.
     if (!(m_InStep ? m_StepTakesCollisions : AnyoneTakesCollisions()))
         return;
+    RecordPreSolve(contact);
+}
+
+void CollisionListener2D::RecordPreSolve(b2Contact* contact)
+{
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
     Collider2D* a = GetCollider2DOfFixture(fixtureA);

@@ -73,6 +73,9 @@ private:
     static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
     void Deliver(ContactRecord2D& record);
     void AdvanceChangedPairs();
+    // The pair's points and relative velocity for a delivery; kept out of
+    // line so that the pre-solve's early return saves no registers.
+    [[gnu::noinline]] void RecordPreSolve(b2Contact* contact);
 
     ContactPairTable2D m_Pairs;
     std::vector<ContactRecord2D, LabeledStlAllocator<ContactRecord2D, kMemPhysicsId>> m_Pending;
