@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Platform/OcclusionKit/OcclusionKit.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
@@ -45,6 +47,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         TestSupport::ScriptedClock::Install(100.0);
         // The engine registers no light class; the light tests add lights.
         Light::RegisterKeptClass();

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Platform/OcclusionKit/OcclusionKit.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUILayerStep.h"
 #include "Runtime/Camera/CameraList.h"
@@ -72,6 +74,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         TestSupport::ScriptedClock::Install(100.0);
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());

@@ -1,5 +1,7 @@
 #include "Tests/Navigation/NavigationTestEnvironment.h"
 
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 
 #include <string>
@@ -35,6 +37,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         TestSupport::ScriptedClock::Install(100.0);
         // Outside the build's class list; the suite registers them itself.
         NavMesh::RegisterKeptClass();

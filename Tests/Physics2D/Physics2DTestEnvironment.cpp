@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Tests/Support/StandInHostServices.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -32,6 +34,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         TestSupport::ScriptedClock::Install(100.0);
         // The script stand-in (registered by the host above) reports the
         // collision messages it receives.

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -35,6 +37,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
         // The global managers (the ScriptMapper among them) from code.

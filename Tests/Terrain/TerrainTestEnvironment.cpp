@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/InitAndCleanup.h"
@@ -33,6 +35,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         TestSupport::ScriptedClock::Install(100.0);
         InstallPlatformPhysicsKit();
         // Outside the build's class list; the suite registers them itself.

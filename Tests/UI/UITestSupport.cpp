@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Platform/OcclusionKit/OcclusionKit.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/OcclusionKitInterface.h"
 #include "Runtime/Core/InitAndCleanup.h"
 #include "Runtime/Core/Thread.h"
@@ -30,6 +32,9 @@ public:
         Thread::SetMainThreadID();
         InitializeThreadMemory();
         RunInitCallbacks();
+        // As in the headless player: the sound mixes in step and plays nowhere,
+        // so no audio device is probed.
+        AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
         TestSupport::ScriptedClock::Install(100.0);
         ASSERT_TRUE(InitializeEngine());
         ASSERT_TRUE(InitializeEngineGraphics());
