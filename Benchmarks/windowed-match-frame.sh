@@ -14,6 +14,8 @@
 # usage: Benchmarks/windowed-match-frame.sh [BUILD_DIR]
 #   env: CPU (default: the last one), LONG (3320 frames), SHORT (320 frames),
 #        PLAYER (default BUILD_DIR/ardyn-player), DATA (default BUILD_DIR/Data),
+#        PLAYER_PREFS: preference lines added to the run's own ("i RecordingOff=1"
+#        measures the match without its clip recording),
 #        PEER: a LOVE scene folder (love-match) measured the same way on the
 #        same CPU in the same run, when `love` is installed.
 # Skipped, with a message, when Xvfb is missing.
@@ -89,6 +91,7 @@ run_pinned() {
 player_run() {
     rm -f "$WORK/prefs"
     printf 'ArdynPrefs 1\ni EndlessMatch=1\ni MusicOff=1\n' >"$WORK/prefs"
+    [ -n "${PLAYER_PREFS:-}" ] && printf '%s\n' "$PLAYER_PREFS" >>"$WORK/prefs"
     run_pinned "$PLAYER" -datafolder "$DATA" -seed 1 -prefs "$WORK/prefs" -input "$WORK/match.input" -frames "$1"
 }
 
