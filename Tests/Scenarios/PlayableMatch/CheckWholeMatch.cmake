@@ -2,10 +2,10 @@
 # of game time: the result display shows with MatchOver 1. Two runs of the same input and seed log the
 # same text and leave the same preference file byte for byte; another seed
 # plays another match. Nothing is drawn (-nographics): the drawn game has its
-# own picture checks (CheckWindow.cmake). Matches of this input take one and
-# a half to six minutes of game time, and which seeds end within three
-# minutes changes with any change to the engine or the scenes: seeds 7 and 4
-# do (3 does not); the runs end a second after the result.
+# own picture checks (CheckWindow.cmake). Matches of this input take about one
+# to three minutes of game time, and which seeds end within the run changes
+# with any change to the engine or the scenes: seeds 7 and 1 do (3 to 6 do
+# not); the runs end a second after the result.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
@@ -46,7 +46,7 @@ if(NOT first_prefs STREQUAL second_prefs)
     message(FATAL_ERROR "two runs of the same input and seed left different preferences")
 endif()
 
-play(4 other)
+play(1 other)
 if(first STREQUAL other)
-    message(FATAL_ERROR "seeds 7 and 4 logged the same match")
+    message(FATAL_ERROR "seeds 7 and 1 logged the same match")
 endif()
