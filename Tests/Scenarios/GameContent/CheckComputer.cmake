@@ -5,10 +5,10 @@
 # scores within 180 s of game time. The computer presses at random and an
 # idle side's fallen players can wedge the ball out of its reach, so this holds
 # for some of the random starts only (4 of seeds 1-8 with the current ragdoll,
-# field and contact reports: 1, 3, 4 and 5): the two -seed values below are
+# field and contact reports: 2, 4, 5 and 6): the two -seed values below are
 # ones where the computer gets there.
 set(ENV{GAME_CASE} computer)
-foreach(seed 3 4)
+foreach(seed 2 4)
     clear_preferences()
     run_player(out FRAMES 12800 INPUT Computer.input ARGS -nographics -seed ${seed} TIMEOUT 900)
     expect_line("${out}" "^computer scored at ([0-9.]+) " at)

@@ -4,7 +4,7 @@
 # game time and without an error or warning. The run ends a second after that
 # reload (the third scene load), which the probe is told. Which seeds score
 # before an out reloads the round changes with the scenes and their tuning:
-# with these, seed 8 does (first goal at 5.41 s).
+# with these, seed 8 does (first goal at 15.66 s).
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(ENV{MATCH_QUIT_AFTER_LOAD} 3)

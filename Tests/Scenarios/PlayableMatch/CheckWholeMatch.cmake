@@ -4,10 +4,10 @@
 # plays another match from its first rounds on (the other run ends a second
 # after its fourth scene load, and its log to that load differs from the
 # first run's to the same load: the seed needs no whole match to show). Nothing is drawn (-nographics): the drawn game has its
-# own picture checks (CheckWindow.cmake). Matches of this input take one and
-# a half to six minutes of game time, and which seeds end within three
-# minutes changes with any change to the engine or the scenes: seeds 7 and 4
-# do (3 does not); the runs end a second after the result.
+# own picture checks (CheckWindow.cmake). Matches of this input take about one
+# to three minutes of game time, and which seeds end within the run changes
+# with any change to the engine or the scenes: seed 7 does (3 to 6 do not);
+# the runs end a second after the result.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)

@@ -26,7 +26,8 @@ namespace Scenarios
         // where rounds stall.
         const float kStillSpeed = 0.05f;
         const float kStillSeconds = 3f;
-        // A round this long reports where its ball is, this often.
+        // A round this long reports where its ball and the players are, this
+        // often.
         const float kLongRound = 45f;
         const float kLongReportEvery = 5f;
 
@@ -81,6 +82,19 @@ namespace Scenarios
             return angle > 180f ? 360f - angle : angle;
         }
 
+        // Where the players are: each body's x, its tilt, whether it is on
+        // the ground and whether the ball is in its reach.
+        string Players()
+        {
+            string text = " players";
+            foreach (PlayerBody player in m_Players)
+                if (player != null && player.bodyTransform != null)
+                    text += " " + player.name + " " + player.bodyTransform.position.x.ToString("F2") + " tilt " +
+                            Tilt(player).ToString("F0") + (player.grounded ? " grounded" : " in the air") +
+                            (player.ballInReach ? " reach" : "");
+            return text;
+        }
+
         void FixedUpdate()
         {
             if (m_Players == null || s_Over)
@@ -98,7 +112,7 @@ namespace Scenarios
                     Say("long round ball at " + p.x.ToString("F2") + " " + p.y.ToString("F2") + " speed " +
                         Math.Sqrt(v.x * v.x + v.y * v.y).ToString("F2") + " touching " +
                         (m_Ball.touchingSideA ? "A" : "") + (m_Ball.touchingSideB ? "B" : "") + " after " +
-                        Seconds(Time.time - m_KickoffAt));
+                        Seconds(Time.time - m_KickoffAt) + Players());
                 }
                 if (v.x * v.x + v.y * v.y >= kStillSpeed * kStillSpeed)
                 {
