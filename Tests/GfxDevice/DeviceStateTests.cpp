@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -269,6 +270,53 @@ TEST_P(DeviceState, ViewMatrixResetsTheWorldAndBuildsViewProjection)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(expected[i], worldView[i]);
     EXPECT_EQ(projection[5], Device().GetDeviceProjectionMatrix()[5]);
+}
+
+TEST_P(DeviceState, ADrawIntoABackBufferWithoutDepthIsNotedWhenItTestsOrWritesDepthOrTestsStencil)
+{
+    struct Case
+    {
+        const char* what;
+        int depthFunc;
+        bool depthWrite, stencil, intoTexture, backBufferHasDepth, noted;
+    };
+    const Case cases[] = {
+        {"sprites: no test, no writes", kFuncAlways, false, false, false, false, false},
+        {"a depth test", kFuncLEqual, false, false, false, false, true},
+        {"depth writes alone", kFuncAlways, true, false, false, false, true},
+        {"a stencil test", kFuncAlways, false, true, false, false, true},
+        {"a depth test into a render texture", kFuncLEqual, true, false, true, false, false},
+        {"a depth test into a back buffer with depth", kFuncLEqual, true, false, false, true, false},
+    };
+    RenderSurfaceHandle texture =
+        Device().CreateColorSurface(GfxDevice::CreateTextureID(), 8, 8, 1, 0, kTexDim2D, kRTFormatARGB32, 0);
+    const int face = GetParam() == 3 ? 0 : -1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Device().SetBackBufferHasDepth(c.backBufferHasDepth);
+        Device().ForgetDepthNeededInBackBuffer();
+        RenderSurfaceHandle color = c.intoTexture ? texture : Device().GetBackBufferColorSurface();
+        Device().SetRenderTargets(1, &color, c.intoTexture ? RenderSurfaceHandle() : Device().GetBackBufferDepthSurface(),
+                                  0, face);
+        SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(Device()), 8, 8);
+        GfxDepthState depth;
+        depth.depthFunc = c.depthFunc;
+        depth.depthWrite = c.depthWrite ? 1 : 0;
+        Device().SetDepthState(Device().CreateDepthState(depth));
+        GfxStencilState stencil;
+        stencil.stencilEnable = c.stencil ? 1 : 0;
+        Device().SetStencilState(Device().CreateStencilState(stencil), 0);
+        Device().ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners)
+            Device().ImmediateVertex(corner[0], corner[1], 0);
+        Device().ImmediateEnd();
+        EXPECT_EQ(c.noted, Device().WasDepthNeededInBackBuffer());
+    }
+    Device().SetBackBufferHasDepth(true);
+    Device().ForgetDepthNeededInBackBuffer();
+    Device().DestroySurface(texture);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAPIs, DeviceState, testing::Values(3, 2), ApiName);
