@@ -113,6 +113,11 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     // cooperative thread states do not track (a collection requested from
     // native code would abort): threads are suspended with signals.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+    // This build of the runtime cannot run compiled images (its collector
+    // has no card table, which checking an image asks for), and a shared
+    // object found beside an assembly under an image's name crashes it:
+    // scripts run on the JIT, and no image is ever looked for.
+    mono_jit_set_aot_mode(MONO_AOT_MODE_NONE);
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
     if (domain == nullptr)
         return false;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <latch>
 #include <thread>
 #include <vector>
 
+#include <mono/jit/jit.h>
+#include <mono/metadata/assembly.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -132,5 +138,23 @@ TEST(ScriptingRuntime, DetachingAThreadWithoutASlotDoesNothing)
     stranger.join();
     EXPECT_FALSE(detached);
     EXPECT_EQ(0, GetAttachedScriptingThreadCount());
+}
+// The runtime's Boehm build cannot run compiled images (it aborts while it
+// checks one), so it must never open a file that stands beside an assembly
+// under an image's name: the assembly still loads and runs on the JIT.
+TEST(ScriptingRuntime, AFileUnderAnAssemblysImageNameBesideItIsNeverOpened)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("ardyn-image-probe-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(ARDYN_MISSING_BASE_ASSEMBLY, folder / "MissingBase.dll", fs::copy_options::overwrite_existing);
+    fs::copy_file(ARDYN_IMAGE_PROBE, folder / "MissingBase.dll.so", fs::copy_options::overwrite_existing);
+    unsetenv("ARDYN_IMAGE_PROBE_MAPPED");
+
+    MonoAssembly* assembly =
+        mono_domain_assembly_open(GetScriptingRootDomain(), (folder / "MissingBase.dll").string().c_str());
+    EXPECT_NE(nullptr, assembly);
+    EXPECT_EQ(nullptr, std::getenv("ARDYN_IMAGE_PROBE_MAPPED"));
+    fs::remove_all(folder);
 }
 } // namespace
