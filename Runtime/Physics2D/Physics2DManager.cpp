@@ -373,11 +373,15 @@ void Physics2DManager::Step()
             transform->SendTransformChanged(kPositionChanged | kRotationChanged);
             record.writingTransform = false;
         }
-        // A receiver of an announcement that added or removed a body: the
-        // deeper buckets are read again.
+        // A receiver of an announcement that added or removed a body, or a
+        // component: the deeper buckets are read again.
         if (m_WriteBackOrderDirty)
         {
             BuildWriteBackOrder();
+            RefreshHeardOutsideModule(bodiesSilenced);
+        }
+        else if (!m_WrittenBodies.empty() && m_HeardGeneration != Ardyn::GameObject::GetComponentsGeneration())
+        {
             RefreshHeardOutsideModule(bodiesSilenced);
         }
     }
