@@ -147,12 +147,12 @@ TEST(ScriptingRuntime, AFileUnderAnAssemblysImageNameBesideItIsNeverOpened)
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("ardyn-image-probe-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    fs::copy_file(ARDYN_MISSING_BASE_ASSEMBLY, folder / "MissingBase.dll", fs::copy_options::overwrite_existing);
-    fs::copy_file(ARDYN_IMAGE_PROBE, folder / "MissingBase.dll.so", fs::copy_options::overwrite_existing);
+    fs::copy_file(ARDYN_IMAGE_PROBE_TARGET, folder / "ImageProbeTarget.dll", fs::copy_options::overwrite_existing);
+    fs::copy_file(ARDYN_IMAGE_PROBE, folder / "ImageProbeTarget.dll.so", fs::copy_options::overwrite_existing);
     unsetenv("ARDYN_IMAGE_PROBE_MAPPED");
 
     MonoAssembly* assembly =
-        mono_domain_assembly_open(GetScriptingRootDomain(), (folder / "MissingBase.dll").string().c_str());
+        mono_domain_assembly_open(GetScriptingRootDomain(), (folder / "ImageProbeTarget.dll").string().c_str());
     EXPECT_NE(nullptr, assembly);
     EXPECT_EQ(nullptr, std::getenv("ARDYN_IMAGE_PROBE_MAPPED"));
     fs::remove_all(folder);
