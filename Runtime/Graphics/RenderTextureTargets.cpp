@@ -4,7 +4,9 @@
 
 namespace
 {
-// Without render textures the targets are the given surfaces.
+// Without render textures the targets are the given surfaces, the face as
+// given: the back buffer is no cube, and a face named for it would make the
+// device look for a framebuffer other than the one the host draws into.
 class NullRenderTextureTargets : public RenderTextureTargets
 {
 public:
@@ -12,7 +14,7 @@ public:
                           int cubeFace) override
     {
         if (instanceID == 0)
-            GetGfxDevice().SetRenderTargets(colorCount, colors, depth, 0, cubeFace < 0 ? 0 : cubeFace);
+            GetGfxDevice().SetRenderTargets(colorCount, colors, depth, 0, cubeFace);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureTargets.h"
 #include "Runtime/Graphics/TemporaryRenderTextures.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/GameObject.h"
@@ -34,6 +35,7 @@
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/HostApp/XvfbServer.h"
+#include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/TestQuadRenderer.h"
 
 using TestSupport::TestQuadRenderer;
@@ -382,20 +384,39 @@ TEST_P(ForwardFrameOnMesa, AWindowShowsTheSameImage)
     }
     if (!XvfbServer::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
-    WindowedGL window(GetParam(), kSize, kSize);
-    ASSERT_TRUE(window.IsReady());
-    GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
-    Camera& camera = MakeCamera("Window camera", Vector3f(0, 0, -10));
-    ForwardScene scene(GetParam(), camera);
-    const std::vector<uint8_t> windowed = DrawFrame();
-    ExpectForwardImage(windowed);
-    ASSERT_EQ(headless.size(), windowed.size());
-    // Colour channels: a window's framebuffer keeps no alpha of its own.
-    int differing = 0;
-    for (size_t i = 0; i < headless.size(); ++i)
-        if (i % 4 != 3 && std::abs(int(headless[i]) - int(windowed[i])) > 1)
-            ++differing;
-    EXPECT_EQ(0, differing);
+    // Data that keeps no render texture leaves the cameras the null
+    // render-texture answers; the window is their target all the same.
+    struct KeptAnswers
+    {
+        RenderTextureTargets* const answers = &GetRenderTextureTargets();
+        ~KeptAnswers() { SetRenderTextureTargets(answers); }
+    } kept;
+    for (RenderTextureTargets* answers : {kept.answers, static_cast<RenderTextureTargets*>(nullptr)})
+    {
+        SCOPED_TRACE(answers != nullptr ? "render textures kept" : "no render textures kept");
+        SetRenderTextureTargets(answers);
+        EngineLogCapture log;
+        std::vector<uint8_t> windowed;
+        {
+            WindowedGL window(GetParam(), kSize, kSize);
+            ASSERT_TRUE(window.IsReady());
+            GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
+            Camera& camera = MakeCamera("Window camera", Vector3f(0, 0, -10));
+            ForwardScene scene(GetParam(), camera);
+            windowed = DrawFrame();
+            EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+            TearDown();
+        }
+        EXPECT_EQ(0, log.EntryCount()) << (log.EntryCount() > 0 ? log.GetEntries()[0].message : "");
+        ExpectForwardImage(windowed);
+        ASSERT_EQ(headless.size(), windowed.size());
+        // Colour channels: a window's framebuffer keeps no alpha of its own.
+        int differing = 0;
+        for (size_t i = 0; i < headless.size(); ++i)
+            if (i % 4 != 3 && std::abs(int(headless[i]) - int(windowed[i])) > 1)
+                ++differing;
+        EXPECT_EQ(0, differing);
+    }
 }
 
 // A unit quad of two triangles in the xy plane, centred on the origin.

@@ -15,6 +15,10 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "the windowed run ended with status ${status}")
 endif()
 expect_no_line("${output}" "headless")
+# The cameras draw into the window's own framebuffer, never into one the
+# device made for them with nothing GL can attach.
+expect_no_line("${output}" "Framebuffer is not complete")
+expect_no_line("${output}" "^GL error")
 expect_line("${output}" "^ui window A Pressed @")
 expect_line("${output}" "^ui window Target got OnClick from A @")
 expect_line("${output}" "^ui window A Released @")
