@@ -1,10 +1,10 @@
 #include "Platform/CaptureKit/V4L2Library.h"
 
+#include "Runtime/Core/LibraryFunctions.h"
 #include "Runtime/Core/Log.h"
 
-#include <dlfcn.h>
 #include <mutex>
-#include <type_traits>
+#include <string>
 
 namespace CaptureKit
 {
@@ -15,31 +15,19 @@ const V4L2Library& V4L2()
     std::call_once(once,
                    []
                    {
-                       void* handle = dlopen("libv4l2.so.0", RTLD_NOW | RTLD_LOCAL);
-                       if (handle == nullptr)
-                       {
-                           ErrorStringMsg("Cameras: libv4l2 could not be loaded (%s); no V4L2 camera is listed",
-                                          dlerror());
-                           return;
-                       }
-                       bool complete = true;
-                       auto bind = [&](auto& function, const char* name)
-                       {
-                           function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                           complete = complete && function != nullptr;
-                       };
-                       bind(library.open, "v4l2_open");
-                       bind(library.close, "v4l2_close");
-                       bind(library.ioctl, "v4l2_ioctl");
-                       bind(library.read, "v4l2_read");
-                       if (!complete)
-                       {
-                           ErrorString("Cameras: the libv4l2 found lacks functions the player calls; no V4L2 camera "
-                                       "is listed");
-                           dlclose(handle);
-                           return;
-                       }
-                       library.loaded = true;
+                       std::string failure;
+                       library.loaded = LoadLibraryFunctions(
+                           "libv4l2.so.0", "libv4l2",
+                           [](LibraryFunctionBinder& bind)
+                           {
+                               bind(library.open, "v4l2_open");
+                               bind(library.close, "v4l2_close");
+                               bind(library.ioctl, "v4l2_ioctl");
+                               bind(library.read, "v4l2_read");
+                           },
+                           failure);
+                       if (!library.loaded)
+                           ErrorStringMsg("Cameras: %s; no V4L2 camera is listed", failure.c_str());
                    });
     return library;
 }

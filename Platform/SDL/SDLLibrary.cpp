@@ -7,14 +7,13 @@
 // status, no events) and SDL_GetError names why, so the callers report it
 // as they report any failure of SDL's.
 
+#include "Runtime/Core/LibraryFunctions.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
-#include <type_traits>
 
 // Each function the engine calls: its result type, name, parameters, the
 // arguments passed on and what it gives when the library is missing.
@@ -105,32 +104,18 @@ const SDLLibrary& Library()
     std::call_once(once,
                    []
                    {
-                       // Never closed: SDL's threads and exit handlers outlive any caller.
-                       void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-                       if (handle == nullptr)
-                       {
-                           const char* reason = dlerror();
-                           library.failure = std::string("SDL2 could not be loaded (") +
-                                             (reason != nullptr ? reason : "no reason given") + ")";
-                           return;
-                       }
-                       std::string lacking;
-                       auto bind = [&](auto& function, const char* name)
-                       {
-                           function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                           if (function == nullptr)
-                               lacking += std::string(lacking.empty() ? "" : ", ") + name;
-                       };
-                       bind(library.SDL_GetError, "SDL_GetError");
+                       // Never closed, also when it lacks a function: SDL's threads
+                       // and exit handlers outlive any caller.
+                       library.loaded = LoadLibraryFunctions(
+                           "libSDL2-2.0.so.0", "SDL2",
+                           [](LibraryFunctionBinder& bind)
+                           {
+                               bind(library.SDL_GetError, "SDL_GetError");
 #define ARDYN_SDL_BIND(result, name, parameters, arguments, missing) bind(library.name, #name);
 #define ARDYN_SDL_VOID_BIND(name, parameters, arguments) bind(library.name, #name);
-                       ARDYN_SDL_FUNCTIONS(ARDYN_SDL_BIND, ARDYN_SDL_VOID_BIND)
-                       if (!lacking.empty())
-                       {
-                           library.failure = "the SDL2 found lacks " + lacking;
-                           return;
-                       }
-                       library.loaded = true;
+                               ARDYN_SDL_FUNCTIONS(ARDYN_SDL_BIND, ARDYN_SDL_VOID_BIND)
+                           },
+                           library.failure, true);
                    });
     return library;
 }

@@ -1,5 +1,6 @@
 #include "Platform/URLKit/URLConnection.h"
 
+#include "Runtime/Core/LibraryFunctions.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtilities.h"
@@ -9,9 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <mutex>
-#include <type_traits>
+#include <string>
 
 namespace
 {
@@ -54,43 +54,34 @@ const CurlLibrary& Curl()
     std::call_once(once,
                    []
                    {
-                       void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-                       if (handle == nullptr)
-                       {
-                           ErrorStringMsg("HTTP: libcurl could not be loaded (%s); web requests fail", dlerror());
-                           return;
-                       }
-                       bool complete = true;
-                       auto bind = [&](auto& function, const char* name)
-                       {
-                           function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                           complete = complete && function != nullptr;
-                       };
-                       bind(library.global_init, "curl_global_init");
-                       bind(library.multi_init, "curl_multi_init");
-                       bind(library.easy_getinfo, "curl_easy_getinfo");
-                       bind(library.easy_setopt, "curl_easy_setopt");
-                       bind(library.slist_append, "curl_slist_append");
-                       bind(library.multi_remove_handle, "curl_multi_remove_handle");
-                       bind(library.multi_add_handle, "curl_multi_add_handle");
-                       bind(library.easy_strerror, "curl_easy_strerror");
-                       bind(library.easy_init, "curl_easy_init");
-                       bind(library.easy_cleanup, "curl_easy_cleanup");
-                       bind(library.slist_free_all, "curl_slist_free_all");
-                       bind(library.multi_poll, "curl_multi_poll");
-                       bind(library.multi_perform, "curl_multi_perform");
-                       bind(library.multi_info_read, "curl_multi_info_read");
-                       bind(library.url_get, "curl_url_get");
-                       bind(library.free, "curl_free");
-                       bind(library.url_set, "curl_url_set");
-                       bind(library.url_cleanup, "curl_url_cleanup");
-                       bind(library.url, "curl_url");
-                       if (!complete)
-                       {
-                           ErrorString("HTTP: the libcurl found lacks functions the player calls; web requests fail");
-                           return;
-                       }
-                       library.loaded = true;
+                       std::string failure;
+                       library.loaded = LoadLibraryFunctions(
+                           "libcurl.so.4", "libcurl",
+                           [](LibraryFunctionBinder& bind)
+                           {
+                               bind(library.global_init, "curl_global_init");
+                               bind(library.multi_init, "curl_multi_init");
+                               bind(library.easy_getinfo, "curl_easy_getinfo");
+                               bind(library.easy_setopt, "curl_easy_setopt");
+                               bind(library.slist_append, "curl_slist_append");
+                               bind(library.multi_remove_handle, "curl_multi_remove_handle");
+                               bind(library.multi_add_handle, "curl_multi_add_handle");
+                               bind(library.easy_strerror, "curl_easy_strerror");
+                               bind(library.easy_init, "curl_easy_init");
+                               bind(library.easy_cleanup, "curl_easy_cleanup");
+                               bind(library.slist_free_all, "curl_slist_free_all");
+                               bind(library.multi_poll, "curl_multi_poll");
+                               bind(library.multi_perform, "curl_multi_perform");
+                               bind(library.multi_info_read, "curl_multi_info_read");
+                               bind(library.url_get, "curl_url_get");
+                               bind(library.free, "curl_free");
+                               bind(library.url_set, "curl_url_set");
+                               bind(library.url_cleanup, "curl_url_cleanup");
+                               bind(library.url, "curl_url");
+                           },
+                           failure);
+                       if (!library.loaded)
+                           ErrorStringMsg("HTTP: %s; web requests fail", failure.c_str());
                    });
     return library;
 }

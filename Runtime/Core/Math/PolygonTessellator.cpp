@@ -1,14 +1,14 @@
 #include "Runtime/Core/Math/PolygonTessellator.h"
 
+#include "Runtime/Core/LibraryFunctions.h"
 #include "Runtime/Core/Log.h"
 
 #include <GL/glu.h>
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <type_traits>
+#include <string>
 #include <utility>
 
 namespace
@@ -74,37 +74,24 @@ const GluLibrary& Glu()
     std::call_once(once,
                    []
                    {
-                       void* handle = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
-                       if (handle == nullptr)
-                       {
-                           ErrorStringMsg("Triangulation: libGLU could not be loaded (%s); outlines are not "
-                                          "triangulated",
-                                          dlerror());
-                           return;
-                       }
-                       bool complete = true;
-                       auto bind = [&](auto& function, const char* name)
-                       {
-                           function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                           complete = complete && function != nullptr;
-                       };
-                       bind(library.newTess, "gluNewTess");
-                       bind(library.deleteTess, "gluDeleteTess");
-                       bind(library.tessProperty, "gluTessProperty");
-                       bind(library.tessCallback, "gluTessCallback");
-                       bind(library.tessBeginPolygon, "gluTessBeginPolygon");
-                       bind(library.tessBeginContour, "gluTessBeginContour");
-                       bind(library.tessVertex, "gluTessVertex");
-                       bind(library.tessEndContour, "gluTessEndContour");
-                       bind(library.tessEndPolygon, "gluTessEndPolygon");
-                       if (!complete)
-                       {
-                           ErrorString("Triangulation: the libGLU found lacks functions the engine calls; outlines "
-                                       "are not triangulated");
-                           dlclose(handle);
-                           return;
-                       }
-                       library.loaded = true;
+                       std::string failure;
+                       library.loaded = LoadLibraryFunctions(
+                           "libGLU.so.1", "libGLU",
+                           [](LibraryFunctionBinder& bind)
+                           {
+                               bind(library.newTess, "gluNewTess");
+                               bind(library.deleteTess, "gluDeleteTess");
+                               bind(library.tessProperty, "gluTessProperty");
+                               bind(library.tessCallback, "gluTessCallback");
+                               bind(library.tessBeginPolygon, "gluTessBeginPolygon");
+                               bind(library.tessBeginContour, "gluTessBeginContour");
+                               bind(library.tessVertex, "gluTessVertex");
+                               bind(library.tessEndContour, "gluTessEndContour");
+                               bind(library.tessEndPolygon, "gluTessEndPolygon");
+                           },
+                           failure);
+                       if (!library.loaded)
+                           ErrorStringMsg("Triangulation: %s; outlines are not triangulated", failure.c_str());
                    });
     return library;
 }
