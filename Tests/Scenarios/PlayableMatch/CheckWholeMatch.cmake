@@ -1,13 +1,14 @@
 # A whole match from the menu to five goals, seeded and scripted, within 180 s
-# of game time: the result display shows with MatchOver 1. Two runs of the same input and seed log the
-# same text and leave the same preference file byte for byte; another seed
-# plays another match from its first rounds on (the other run ends a second
-# after its fourth scene load, and its log to that load differs from the
-# first run's to the same load: the seed needs no whole match to show). Nothing is drawn (-nographics): the drawn game has its
-# own picture checks (CheckWindow.cmake). Matches of this input take about one
-# to three minutes of game time, and which seeds end within the run changes
-# with any change to the engine or the scenes: seed 7 does (3 to 6 do not);
-# the runs end a second after the result.
+# of game time: the result display shows with MatchOver 1. Two runs of the
+# same input and seed log the same text, leave the same preference file and
+# mix the same sound byte for byte; another seed plays another match from its
+# first rounds on (the other run ends a second after its fourth scene load,
+# and its log to that load differs from the first run's to the same load: a
+# seed shows its own match long before the end). Nothing is drawn
+# (-nographics): the drawn game has its own picture checks (CheckWindow.cmake).
+# Matches of this input take about one to three minutes of game time, and
+# which seeds end within the run changes with any change to the engine or the
+# scenes: seed 7 does (3 to 6 do not); the runs end a second after the result.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(frames 10800)
