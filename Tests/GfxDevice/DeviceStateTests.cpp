@@ -272,17 +272,21 @@ TEST_P(DeviceState, ViewMatrixResetsTheWorldAndBuildsViewProjection)
     EXPECT_EQ(projection[5], Device().GetDeviceProjectionMatrix()[5]);
 }
 
-TEST_P(DeviceState, ADrawIntoABackBufferWithoutDepthIsNotedWhenItTestsOrWritesDepthOrTestsStencil)
+TEST_P(DeviceState, ADrawIntoABackBufferWithoutDepthIsNotedWhenItsPictureDependsOnDepthOrStencil)
 {
     struct Case
     {
         const char* what;
         int depthFunc;
         bool depthWrite, stencil, intoTexture, backBufferHasDepth, noted;
+        float clearDepth = 1.0f;
     };
     const Case cases[] = {
         {"sprites: no test, no writes", kFuncAlways, false, false, false, false, false},
-        {"a depth test", kFuncLEqual, false, false, false, false, true},
+        {"a less test", kFuncLess, false, false, false, false, true},
+        {"a less-or-equal test against the far value", kFuncLEqual, false, false, false, false, false},
+        {"a less-or-equal test after a clear below the far value", kFuncLEqual, false, false, false, false, true,
+         0.5f},
         {"depth writes alone", kFuncAlways, true, false, false, false, true},
         {"a stencil test", kFuncAlways, false, true, false, false, true},
         {"a depth test into a render texture", kFuncLEqual, true, false, true, false, false},
@@ -299,6 +303,11 @@ TEST_P(DeviceState, ADrawIntoABackBufferWithoutDepthIsNotedWhenItTestsOrWritesDe
         RenderSurfaceHandle color = c.intoTexture ? texture : Device().GetBackBufferColorSurface();
         Device().SetRenderTargets(1, &color, c.intoTexture ? RenderSurfaceHandle() : Device().GetBackBufferDepthSurface(),
                                   0, face);
+        if (c.clearDepth < 1.0f)
+        {
+            const float black[4] = {0, 0, 0, 1};
+            Device().Clear(kGfxClearDepth, black, c.clearDepth, 0);
+        }
         SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(Device()), 8, 8);
         GfxDepthState depth;
         depth.depthFunc = c.depthFunc;

@@ -229,6 +229,9 @@ void GfxDeviceGLES::Clear(unsigned clearFlags, const float color[4], float depth
     }
     if (clearFlags & kGfxClearDepth)
     {
+        // A depth-less back buffer stands for one that holds the far value.
+        if (depth < 1.0f && !m_BackBufferHasDepth && DrawsIntoBackBuffer())
+            m_DepthNeededInBackBuffer = true;
         gGL.DepthMask(GL_TRUE);
         m_State.depthWrite = GL_TRUE;
         m_CurrentDepthState = nullptr;

@@ -441,11 +441,16 @@ void GfxDeviceGLES::PrepareDraw(int flag)
     ApplyPendingRenderTargets();
     if (!m_BackBufferHasDepth && !m_DepthNeededInBackBuffer && DrawsIntoBackBuffer())
     {
-        // After a clear the depth state is forgotten, not changed: the test
-        // in force is the mirrored one (-1 when never set: GL's default, off).
+        // The missing buffer would hold the far value everywhere (a clear
+        // below it or a depth write is noted at once), and against the far
+        // value a less-or-equal test passes every fragment: such a test
+        // alone needs no buffer. After a clear the depth state is forgotten,
+        // not changed: the test in force is the mirrored one (-1 when never
+        // set: GL's default, off), with depth writes on.
+        const auto needsBuffer = [](int func) { return func != GL_ALWAYS && func != GL_LEQUAL; };
         const bool depth = m_CurrentDepthState != nullptr
-                               ? m_CurrentDepthState->glFunc != GL_ALWAYS || m_CurrentDepthState->sourceState.depthWrite
-                               : m_State.depthFunc != -1 && m_State.depthFunc != GL_ALWAYS;
+                               ? needsBuffer(m_CurrentDepthState->glFunc) || m_CurrentDepthState->sourceState.depthWrite
+                               : m_State.depthFunc != -1 && (needsBuffer(m_State.depthFunc) || m_State.depthWrite);
         const bool stencil = m_CurrentStencilState != nullptr && m_CurrentStencilState->sourceState.stencilEnable;
         m_DepthNeededInBackBuffer = depth || stencil;
     }
