@@ -186,7 +186,7 @@ void DisplayConnection::present()
         return;
     // A frame drawn without the depth buffer it needed is not shown; the
     // frames after it have one.
-    if (GiveWindowSurfaceDepthIfNeeded(&surface))
+    if (GiveScreenSurfaceDepthIfNeeded(&surface))
         return;
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     PreparePresentRenderingSurface(&surface, main != nullptr ? main->surface.context : surface.context);

@@ -184,14 +184,32 @@ void MakeBackBuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle dept
     }
 }
 
-// Drawn straight into a window framebuffer without depth, the device notes
+// The surface's system framebuffer is the screen's own: the window's back
+// buffer, or headless the context's screen framebuffer.
+bool DrawsIntoScreen(const ArdynRenderingSurface* surface)
+{
+    return surface->drawsIntoWindow || surface->systemBuffersOfContext;
+}
+
+// Drawn straight into a screen framebuffer without depth, the device notes
 // the draws that needed depth.
 void NoteBackBufferDepth(const ArdynRenderingSurface* surface)
 {
     if (!IsGfxDevicePresent())
         return;
-    const bool depthless = surface->drawsIntoWindow && !surface->windowHasDepth && RenderingFramebuffer(surface) == 0;
+    const bool depthless = DrawsIntoScreen(surface) && !surface->screenHasDepth &&
+                           RenderingFramebuffer(surface) == surface->systemFB;
     GetGfxDevice().SetBackBufferHasDepth(!depthless);
+}
+
+// Whether the screen's framebuffer came with depth or stencil storage.
+void NoteScreenDepth(ArdynRenderingSurface* surface)
+{
+    GLint depthBits = 0, stencilBits = 0;
+    GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, surface->systemFB));
+    GLES_CHK(gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits));
+    GLES_CHK(gGL.GetIntegerv(GL_STENCIL_BITS, &stencilBits));
+    surface->screenHasDepth = depthBits > 0 || stencilBits > 0;
 }
 
 bool UsesMultisampling(const ArdynRenderingSurface* surface)
@@ -378,11 +396,7 @@ void CreateSystemBuffers(ArdynRenderingSurface* surface)
         // directly, shown by the swap.
         if (surface->layer != nullptr)
             surface->layer->UseWindowStorage(*surface->context);
-        GLint depthBits = 0, stencilBits = 0;
-        GLES_CHK(gGL.BindFramebuffer(GL_FRAMEBUFFER, 0));
-        GLES_CHK(gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits));
-        GLES_CHK(gGL.GetIntegerv(GL_STENCIL_BITS, &stencilBits));
-        surface->windowHasDepth = depthBits > 0 || stencilBits > 0;
+        NoteScreenDepth(surface);
         return;
     }
     if (surface->context != nullptr)
@@ -394,6 +408,7 @@ void CreateSystemBuffers(ArdynRenderingSurface* surface)
         surface->systemFB = surface->context->GetSystemFramebuffer();
         surface->systemColorRB = surface->context->GetSystemColorRenderbuffer();
         surface->systemBuffersOfContext = true;
+        NoteScreenDepth(surface);
         return;
     }
     GLES_CHK(gGL.GenRenderbuffers(1, &surface->systemColorRB));
@@ -413,8 +428,6 @@ void DestroySystemBuffers(ArdynRenderingSurface* surface)
     if (surface->systemBuffersOfContext)
     {
         // The context's own: only forgotten.
-        if (surface->depthRB == surface->context->GetSystemDepthRenderbuffer())
-            surface->depthRB = 0;
         surface->systemColorRB = 0;
         surface->systemFB = 0;
         surface->systemBuffersOfContext = false;
@@ -442,7 +455,7 @@ void CreateTargetBuffers(ArdynRenderingSurface* surface)
 {
     GLContextScope scope(surface->context);
     DestroyTargetBuffers(surface);
-    const bool depthTarget = surface->drawsIntoWindow && surface->windowNeedsDepth && !surface->windowHasDepth;
+    const bool depthTarget = DrawsIntoScreen(surface) && surface->screenNeedsDepth && !surface->screenHasDepth;
     if (surface->systemW != surface->targetW || surface->systemH != surface->targetH ||
         surface->useCVTextureCache || depthTarget)
     {
@@ -514,17 +527,10 @@ void CreateDepthBuffer(ArdynRenderingSurface* surface)
     surface->depthFormat = surface->use24bitDepth ? 0x81A6 : 0x81A5;
     if (surface->use24bitDepth && gExtensionFlags.packedDepthStencil)
         surface->depthFormat = 0x88F0;
-    // Drawn straight into the window, the engine uses the window's own depth
-    // buffer.
-    if (surface->drawsIntoWindow && RenderingFramebuffer(surface) == 0)
+    // Drawn straight into the screen's framebuffer, the engine uses the
+    // screen's own depth buffer, if it has one.
+    if (DrawsIntoScreen(surface) && RenderingFramebuffer(surface) == surface->systemFB)
         return;
-    // Headless the context's screen framebuffer has its depth-stencil buffer.
-    if (surface->systemBuffersOfContext && RenderingFramebuffer(surface) == surface->systemFB)
-    {
-        surface->depthRB = surface->context->GetSystemDepthRenderbuffer();
-        surface->depthFormat = 0x88F0;
-        return;
-    }
     GLES_CHK(gGL.GenRenderbuffers(1, &surface->depthRB));
     GLES_CHK(gGL.BindRenderbuffer(GL_RENDERBUFFER, surface->depthRB));
     StorageOfTargetSize(surface, surface->depthFormat);
@@ -539,8 +545,6 @@ void CreateDepthBuffer(ArdynRenderingSurface* surface)
 void DestroyDepthBuffer(ArdynRenderingSurface* surface)
 {
     GLContextScope scope(surface->context);
-    if (surface->systemBuffersOfContext && surface->depthRB == surface->context->GetSystemDepthRenderbuffer())
-        surface->depthRB = 0;
     if (surface->depthRB != 0)
         GLES_CHK(gGL.DeleteRenderbuffers(1, &surface->depthRB));
     surface->depthRB = 0;
@@ -620,7 +624,7 @@ void ActivateSurfaceBuffers(ArdynRenderingSurface* surface)
     NoteBackBufferDepth(surface);
 }
 
-bool GiveWindowSurfaceDepthIfNeeded(ArdynRenderingSurface* surface)
+bool GiveScreenSurfaceDepthIfNeeded(ArdynRenderingSurface* surface)
 {
     if (!IsGfxDevicePresent() || gBackBufferSurface != surface)
         return false;
@@ -628,11 +632,11 @@ bool GiveWindowSurfaceDepthIfNeeded(ArdynRenderingSurface* surface)
     if (!device.WasDepthNeededInBackBuffer())
         return false;
     device.ForgetDepthNeededInBackBuffer();
-    if (!surface->drawsIntoWindow || surface->windowHasDepth || surface->windowNeedsDepth)
+    if (!DrawsIntoScreen(surface) || surface->screenHasDepth || surface->screenNeedsDepth)
         return false;
-    PrintToConsole("The frame drew with a depth or stencil test: from now on the window's frames are drawn into "
+    PrintToConsole("The frame drew with a depth or stencil test: from now on the screen's frames are drawn into "
                    "a target with depth and stencil buffers\n");
-    surface->windowNeedsDepth = true;
+    surface->screenNeedsDepth = true;
     CreateTargetBuffers(surface);
     CreateDepthBuffer(surface);
     CreateEngineSurfaces(surface);

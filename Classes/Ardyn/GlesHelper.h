@@ -50,17 +50,18 @@ struct ArdynRenderingSurface
     // (framebuffer 0): the surface makes no colour buffer for it, and
     // presenting shows it without a copy.
     bool drawsIntoWindow = false;
-    // The window's framebuffer has depth or stencil storage of its own. The
-    // window is made without them (a software rasteriser draws a colour-only
-    // framebuffer several times faster); once a frame draws into it with a
-    // depth or stencil test, the frames go through a target with a depth
-    // buffer instead (windowNeedsDepth), blitted into the window.
-    bool windowHasDepth = false;
-    bool windowNeedsDepth = false;
     // Headless the system framebuffer is the context's own screen
-    // framebuffer, colour and depth: the surface makes no second set, and
-    // the names are the context's to delete.
+    // framebuffer: the surface makes no second one, and the names are the
+    // context's to delete.
     bool systemBuffersOfContext = false;
+    // The screen's framebuffer (the window's, or headless the context's) has
+    // depth or stencil storage of its own. Screens are made without them (a
+    // software rasteriser draws a colour-only framebuffer several times
+    // faster); once a frame draws into one with a depth or stencil test, the
+    // frames go through a target with a depth buffer instead
+    // (screenNeedsDepth), blitted onto the screen.
+    bool screenHasDepth = false;
+    bool screenNeedsDepth = false;
 };
 
 struct RenderingSurfaceParams
@@ -97,11 +98,11 @@ void DestroyEngineSurfaces(ArdynRenderingSurface* surface);
 void PreparePresentRenderingSurface(ArdynRenderingSurface* surface, GLContextEGL* mainContext);
 // The surface's engine colour and depth buffers become the render target.
 void ActivateSurfaceBuffers(ArdynRenderingSurface* surface);
-// After a frame drew into the surface's window framebuffer with the depth or
+// After a frame drew into the surface's screen framebuffer with the depth or
 // stencil test it lacks: gives the surface a target with a depth buffer for
 // the frames to come and answers true (that frame, drawn wrongly, is not to
 // be shown). Otherwise false.
-bool GiveWindowSurfaceDepthIfNeeded(ArdynRenderingSurface* surface);
+bool GiveScreenSurfaceDepthIfNeeded(ArdynRenderingSurface* surface);
 // The framebuffer the engine renders into: msaaFB, else targetFB, else
 // systemFB.
 unsigned RenderingFramebuffer(const ArdynRenderingSurface* surface);

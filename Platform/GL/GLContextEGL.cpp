@@ -81,9 +81,9 @@ EGLConfig ChooseConfig(EGLDisplay display, int api, EGLint surfaceType)
                                  EGL_BLUE_SIZE,
                                  8,
                                  EGL_DEPTH_SIZE,
-                                 24,
+                                 0,
                                  EGL_STENCIL_SIZE,
-                                 8,
+                                 0,
                                  EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -226,7 +226,7 @@ bool GLContextEGL::CreateThroughEGL(int api, void* x11Display, unsigned long x11
 bool GLContextEGL::CreateSystemFramebuffer()
 {
     gGL.GenFramebuffers(1, &m_Framebuffer);
-    gGL.GenRenderbuffers(2, m_Renderbuffers);
+    gGL.GenRenderbuffers(1, &m_ColorRenderbuffer);
     if (!AllocateSystemFramebuffer())
         return false;
     gGL.Viewport(0, 0, m_Width, m_Height);
@@ -236,13 +236,12 @@ bool GLContextEGL::CreateSystemFramebuffer()
 bool GLContextEGL::AllocateSystemFramebuffer()
 {
     gGL.BindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    gGL.BindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
+    // Colour only, like a window's: a software rasteriser draws a framebuffer
+    // without depth and stencil several times faster; the engine adds a
+    // target with them when a frame needs them.
+    gGL.BindRenderbuffer(GL_RENDERBUFFER, m_ColorRenderbuffer);
     gGL.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, m_Width, m_Height);
-    gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
-    gGL.BindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
-    gGL.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, m_Width, m_Height);
-    gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
-    gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+    gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorRenderbuffer);
     const GLenum status = gGL.CheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
@@ -270,7 +269,7 @@ void GLContextEGL::Destroy()
     if (m_Context != nullptr && m_Framebuffer != 0 && (eglGetCurrentContext() == m_Context || MakeCurrent()))
     {
         gGL.DeleteFramebuffers(1, &m_Framebuffer);
-        gGL.DeleteRenderbuffers(2, m_Renderbuffers);
+        gGL.DeleteRenderbuffers(1, &m_ColorRenderbuffer);
     }
     if (gCurrent == this || eglGetCurrentContext() == m_Context)
     {
@@ -289,7 +288,7 @@ void GLContextEGL::Destroy()
     m_Display = m_Context = m_Surface = nullptr;
     m_Framebuffer = 0;
     m_ShownFramebuffer = 0;
-    m_Renderbuffers[0] = m_Renderbuffers[1] = 0;
+    m_ColorRenderbuffer = 0;
     m_API = m_Width = m_Height = 0;
 }
 

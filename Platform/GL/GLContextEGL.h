@@ -3,8 +3,8 @@
 #include "Platform/GL/GLXWindowContext.h"
 
 // The platform GL context. Headless it is an EGL context without any
-// surface, drawing into a framebuffer object of its own (RGBA8 colour,
-// 24-bit depth with 8-bit stencil) that stands for the screen; on a window
+// surface, drawing into a framebuffer object of its own (RGBA8 colour, no
+// depth or stencil, as a window) that stands for the screen; on a window
 // it draws into the window's own framebuffer, through GLX's ES profile
 // where the server and driver have it (Mesa's software path then presents
 // through shared memory), else through an EGL window surface. Either way it
@@ -53,10 +53,9 @@ public:
     // The framebuffer that stands for the screen: the context's own object
     // when headless, else 0 (the window's).
     unsigned GetSystemFramebuffer() const { return m_Framebuffer; }
-    // Headless: the screen framebuffer's colour and depth-stencil
-    // renderbuffers (the context owns them); 0 on a window.
-    unsigned GetSystemColorRenderbuffer() const { return m_Renderbuffers[0]; }
-    unsigned GetSystemDepthRenderbuffer() const { return m_Renderbuffers[1]; }
+    // Headless: the screen framebuffer's colour renderbuffer (the context
+    // owns it); 0 on a window.
+    unsigned GetSystemColorRenderbuffer() const { return m_ColorRenderbuffer; }
     // Headless nobody sees the screen, so a finished frame is not copied
     // anywhere: presenting notes the framebuffer that holds it, and reading
     // what the screen shows reads that one.
@@ -89,7 +88,7 @@ private:
     int m_Height = 0;
     unsigned m_Framebuffer = 0;
     unsigned m_ShownFramebuffer = 0;
-    unsigned m_Renderbuffers[2] = {0, 0};
+    unsigned m_ColorRenderbuffer = 0;
     GLXWindowContext m_GLX;
 };
 

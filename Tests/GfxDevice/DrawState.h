@@ -106,3 +106,49 @@ inline std::vector<uint8_t> DrawTextureFullScreen(GfxDeviceGLES& device, Texture
     vbo.DrawChunk(channels);
     return ReadScreen(device, size, size);
 }
+
+// A quad of one colour over the whole view at clip depth z, drawn with the
+// states in force.
+inline void DrawFullScreenQuad(GfxDevice& device, float z, const float color[4])
+{
+    device.ImmediateBegin(kPrimitiveQuads);
+    device.ImmediateColor(color[0], color[1], color[2], color[3]);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& corner : corners)
+        device.ImmediateVertex(corner[0], corner[1], z);
+    device.ImmediateEnd();
+}
+
+// A frame of a depth-tested scene on the back buffer: a near red quad that
+// writes depth, then a far blue one that only a missing depth buffer lets
+// through.
+inline void DrawDepthTestedFrame(GfxDevice& device, int width, int height)
+{
+    const float black[4] = {0, 0, 0, 1}, red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    device.BeginFrame();
+    SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(device), width, height);
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    GfxDepthState depth;
+    depth.depthFunc = kFuncLEqual;
+    depth.depthWrite = 1;
+    device.SetDepthState(device.CreateDepthState(depth));
+    DrawFullScreenQuad(device, -0.5f, red);
+    DrawFullScreenQuad(device, 0.5f, blue);
+    device.EndFrame();
+}
+
+// A frame of sprites on the back buffer, drawn in order with no depth test
+// and no depth writes: one green quad over a green clear.
+inline void DrawSpriteFrame(GfxDevice& device, int width, int height)
+{
+    const float green[4] = {0, 1, 0, 1};
+    device.BeginFrame();
+    SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(device), width, height);
+    device.Clear(kGfxClearAll, green, 1.0f, 0);
+    GfxDepthState none;
+    none.depthFunc = kFuncAlways;
+    none.depthWrite = 0;
+    device.SetDepthState(device.CreateDepthState(none));
+    DrawFullScreenQuad(device, 0.5f, green);
+    device.EndFrame();
+}

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Files/ApplicationPaths.h"
 
 #include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
@@ -72,6 +73,16 @@ HeadlessGL::HeadlessGL(int api, int width, int height)
     if (!m_Context.CreateHeadless(api, width, height))
         return;
     InstallGLHost(m_Context);
+    // The screen framebuffer is colour only; the scenes drawn straight into
+    // it here test depth and stencil, so it gets the depth-stencil buffer the
+    // host gives a screen whose frames need one.
+    gGL.GenRenderbuffers(1, &m_DepthStencil);
+    gGL.BindRenderbuffer(GL_RENDERBUFFER, m_DepthStencil);
+    gGL.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    gGL.BindFramebuffer(GL_FRAMEBUFFER, m_Context.GetSystemFramebuffer());
+    gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
+    gGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
+    gGL.BindRenderbuffer(GL_RENDERBUFFER, 0);
     BeginConsoleCapture();
     const bool created = CreateGfxDevice();
     m_Output = EndConsoleCapture();
@@ -86,6 +97,8 @@ HeadlessGL::~HeadlessGL()
         SetGfxDevice(nullptr);
         ARDYN_DELETE(m_Device, kMemGfxDevice);
     }
+    if (m_DepthStencil != 0 && m_Context.IsCreated() && m_Context.MakeCurrent())
+        gGL.DeleteRenderbuffers(1, &m_DepthStencil);
     m_Context.Destroy();
     ClearApplicationFoldersOverride();
 }

@@ -10,7 +10,8 @@ class GfxDevice;
 
 // A real device on Mesa without a window: the host's headless context for
 // the API asked for, installed and turned into the engine's device the way
-// start-up does it. The console output of the creation is kept.
+// start-up does it, its screen framebuffer with a depth-stencil buffer. The
+// console output of the creation is kept.
 class HeadlessGL
 {
 public:
@@ -24,6 +25,7 @@ public:
 
 private:
     GLContextEGL m_Context;
+    unsigned m_DepthStencil = 0;
     GfxDevice* m_Device = nullptr;
     std::string m_Output;
 };

@@ -25,6 +25,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
 
 namespace
@@ -158,12 +159,12 @@ TEST(RenderingSurface, TheScreensOwnSizeRendersStraightIntoTheSystemFramebuffer)
     EXPECT_EQ(48u, surface.systemH);
     EXPECT_EQ(64u, surface.targetW);
     EXPECT_NE(0u, surface.systemFB);
-    EXPECT_NE(0u, surface.depthRB);
     // Headless the context's screen framebuffer is the system one: no second
-    // colour and depth set beside it.
+    // colour buffer beside it, and, as on a window, no depth buffer.
     EXPECT_EQ(surface.context->GetSystemFramebuffer(), surface.systemFB);
     EXPECT_EQ(surface.context->GetSystemColorRenderbuffer(), surface.systemColorRB);
-    EXPECT_EQ(surface.context->GetSystemDepthRenderbuffer(), surface.depthRB);
+    EXPECT_EQ(0u, surface.depthRB);
+    EXPECT_FALSE(surface.screenHasDepth);
     EXPECT_EQ(0u, surface.targetFB);
     EXPECT_EQ(0u, surface.targetColorRT);
     EXPECT_EQ(0u, surface.msaaFB);
@@ -229,11 +230,12 @@ TEST(RenderingSurface, UnchangedParametersMakeNoGLObjectsAndAChangedOneRebuildsO
         display.Main().recreateSurface(Params(0, 32, 24));
         EXPECT_EQ(0, GenerateCalls(recorder)) << recorder.Text();
     }
-    // The full size drops the target but keeps the system buffers.
+    // The full size drops the target and its depth buffer but keeps the
+    // system buffers.
     display.Main().recreateSurface(Params(0, -1, -1));
     EXPECT_EQ(systemFB, display.Surface().systemFB);
     EXPECT_EQ(0u, display.Surface().targetFB);
-    EXPECT_NE(0u, display.Surface().depthRB);
+    EXPECT_EQ(0u, display.Surface().depthRB);
     EXPECT_FALSE(display.Surface().systemColorBuffer.IsValid());
 }
 
@@ -242,14 +244,19 @@ TEST(RenderingSurface, ColourDepthChangesKeepADepthBufferOnTheRenderingFramebuff
     MainDisplay display("8.4");
     ASSERT_TRUE(display.IsReady());
     display.Main().recreateSurface(Params(0, -1, -1));
+    // A frame that needed depth gave the screen a target with a depth buffer.
+    ActivateSurfaceBuffers(&display.Surface());
+    DrawDepthTestedFrame(GetGfxDevice(), 64, 48);
+    display.Main().present();
     RenderingSurfaceParams params = Params(0, -1, -1);
     params.use32bitColor = false;
     display.Main().recreateSurface(params);
     const ArdynRenderingSurface& surface = display.Surface();
     EXPECT_EQ(0x8D62u, surface.colorFormat);
     ASSERT_NE(0u, surface.depthRB);
+    ASSERT_NE(0u, surface.targetFB);
     surface.context->MakeCurrent();
-    gGL.BindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+    gGL.BindFramebuffer(GL_FRAMEBUFFER, RenderingFramebuffer(&surface));
     // Not an entry the engine calls: asked of EGL for the check only.
     auto getAttachment = reinterpret_cast<void (*)(GLenum, GLenum, GLenum, GLint*)>(
         eglGetProcAddress("glGetFramebufferAttachmentParameteriv"));
@@ -326,6 +333,64 @@ TEST(RenderingSurface, AFrameTheDeviceClearsIsInTheHostsSurfaceAndOnTheScreenAft
             EXPECT_EQ(shown[frame], display.PixelOf(display.Surface().systemFB, 3, 3));
             EXPECT_EQ(shown[frame], display.ShownPixel(3, 3));
             EXPECT_EQ(shown[frame], display.ShownPixel(63, 47));
+        }
+    }
+}
+
+TEST(RenderingSurface, TheHeadlessScreenHasNoDepthBufferUntilAFrameTestsDepthThenFramesGoThroughATargetWithOne)
+{
+    for (const char* systemVersion : {"6.1", "8.4"})
+    {
+        SCOPED_TRACE(systemVersion);
+        MainDisplay display(systemVersion);
+        ASSERT_TRUE(display.IsReady());
+        display.Main().recreateSurface(Params(0, -1, -1));
+        const ArdynRenderingSurface& surface = display.Surface();
+        ASSERT_TRUE(surface.systemBuffersOfContext);
+        EXPECT_FALSE(surface.screenHasDepth);
+        gGL.BindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+        GLint depthBits = -1, stencilBits = -1;
+        gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits);
+        gGL.GetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        EXPECT_EQ(0, depthBits);
+        EXPECT_EQ(0, stencilBits);
+        ActivateSurfaceBuffers(&display.Surface());
+        GfxDevice& device = GetGfxDevice();
+
+        // Sprites need no depth: drawn into the screen framebuffer and
+        // presented from it (its present finishes the frame).
+        DrawSpriteFrame(device, 64, 48);
+        {
+            GLCallRecorder recorder;
+            display.Main().present();
+            EXPECT_EQ(1, recorder.Count("glFinish")) << recorder.Text();
+        }
+        EXPECT_EQ(0u, surface.targetFB);
+        EXPECT_FALSE(surface.screenNeedsDepth);
+        EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), display.ShownPixel(30, 20));
+
+        // The first depth-tested frame is drawn without depth: not presented
+        // (no present's finish, no screenshot), and the surface gets a target
+        // with a depth buffer.
+        DrawDepthTestedFrame(device, 64, 48);
+        {
+            GLCallRecorder recorder;
+            display.Main().present();
+            EXPECT_EQ(0, recorder.Count("glFinish")) << recorder.Text();
+        }
+        EXPECT_TRUE(surface.screenNeedsDepth);
+        EXPECT_NE(0u, surface.targetFB);
+        EXPECT_NE(0u, surface.depthRB);
+
+        // From then on the depth test holds, shown on the whole screen.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            ActivateSurfaceBuffers(&display.Surface());
+            DrawDepthTestedFrame(device, 64, 48);
+            display.Main().present();
+            EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), display.ShownPixel(30, 20));
+            EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), display.ShownPixel(63, 47));
         }
     }
 }

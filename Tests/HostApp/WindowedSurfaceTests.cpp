@@ -193,37 +193,6 @@ TEST(WindowedDisplay, AtTheWindowsOwnSizeTheEngineDrawsIntoTheWindowAndPresentsW
     EXPECT_EQ(0u, surface.systemFB);
 }
 
-namespace
-{
-// A quad of one colour over the whole view at clip depth z.
-void DrawQuad(GfxDevice& device, float z, const float color[4])
-{
-    device.ImmediateBegin(kPrimitiveQuads);
-    device.ImmediateColor(color[0], color[1], color[2], color[3]);
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& corner : corners)
-        device.ImmediateVertex(corner[0], corner[1], z);
-    device.ImmediateEnd();
-}
-
-// A frame of a depth-tested scene: a near red quad that writes depth, then a
-// far blue one that only a missing depth buffer lets through.
-void DrawDepthTestedFrame(GfxDevice& device)
-{
-    const float black[4] = {0, 0, 0, 1}, red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
-    device.BeginFrame();
-    SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(device), 64, 48);
-    device.Clear(kGfxClearAll, black, 1.0f, 0);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncLEqual;
-    depth.depthWrite = 1;
-    device.SetDepthState(device.CreateDepthState(depth));
-    DrawQuad(device, -0.5f, red);
-    DrawQuad(device, 0.5f, blue);
-    device.EndFrame();
-}
-} // namespace
-
 TEST(WindowedDisplay, TheWindowHasNoDepthBufferUntilAFrameTestsDepthThenFramesGoThroughATargetWithOne)
 {
     if (!XvfbServer::IsInstalled())
@@ -234,7 +203,7 @@ TEST(WindowedDisplay, TheWindowHasNoDepthBufferUntilAFrameTestsDepthThenFramesGo
     display.m_Main->recreateSurface(RenderingSurfaceParams());
     const ArdynRenderingSurface& surface = display.m_Main->surface;
     ASSERT_TRUE(surface.drawsIntoWindow);
-    EXPECT_FALSE(surface.windowHasDepth);
+    EXPECT_FALSE(surface.screenHasDepth);
     GLint depthBits = -1;
     gGL.GetIntegerv(GL_DEPTH_BITS, &depthBits);
     EXPECT_EQ(0, depthBits);
@@ -243,28 +212,19 @@ TEST(WindowedDisplay, TheWindowHasNoDepthBufferUntilAFrameTestsDepthThenFramesGo
 
     // Sprites drawn in order, with no depth test and no depth writes: shown
     // straight from the window's buffer.
-    const float green[4] = {0, 1, 0, 1};
-    device.BeginFrame();
-    SetUnlitFullScreenDraw(static_cast<GfxDeviceGLES&>(device), 64, 48);
-    device.Clear(kGfxClearAll, green, 1.0f, 0);
-    GfxDepthState none;
-    none.depthFunc = kFuncAlways;
-    none.depthWrite = 0;
-    device.SetDepthState(device.CreateDepthState(none));
-    DrawQuad(device, 0.5f, green);
-    device.EndFrame();
+    DrawSpriteFrame(device, 64, 48);
     display.m_Main->present();
     gGL.Finish();
     EXPECT_EQ(0u, surface.targetFB);
-    EXPECT_FALSE(surface.windowNeedsDepth);
+    EXPECT_FALSE(surface.screenNeedsDepth);
     EXPECT_EQ(0x00FF00ul, ShownColor(*display.m_Window, 30, 20));
 
     // The first depth-tested frame is drawn without depth: not shown, and
     // the surface gets a target with a depth buffer.
-    DrawDepthTestedFrame(device);
+    DrawDepthTestedFrame(device, 64, 48);
     display.m_Main->present();
     gGL.Finish();
-    EXPECT_TRUE(surface.windowNeedsDepth);
+    EXPECT_TRUE(surface.screenNeedsDepth);
     EXPECT_NE(0u, surface.targetFB);
     EXPECT_NE(0u, surface.depthRB);
     EXPECT_EQ(0x00FF00ul, ShownColor(*display.m_Window, 30, 20)) << "the wrongly drawn frame is not shown";
@@ -274,7 +234,7 @@ TEST(WindowedDisplay, TheWindowHasNoDepthBufferUntilAFrameTestsDepthThenFramesGo
     {
         SCOPED_TRACE(frame);
         ActivateSurfaceBuffers(&display.m_Main->surface);
-        DrawDepthTestedFrame(device);
+        DrawDepthTestedFrame(device, 64, 48);
         display.m_Main->present();
         gGL.Finish();
         EXPECT_EQ(0xFF0000ul, ShownColor(*display.m_Window, 30, 20));
