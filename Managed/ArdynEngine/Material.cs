@@ -75,6 +75,11 @@ namespace ArdynEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SetFloat(int nameID, float value);
 
+        // The value of a tag of the material's shader (searching the
+        // shader's fallbacks too when asked); defaultValue when it has none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern string GetTag(string tag, bool searchFallbacks, string defaultValue);
+
         // The material's own queue when set, else its shader's.
         public extern int renderQueue { [MethodImpl(MethodImplOptions.InternalCall)] get; }
     }

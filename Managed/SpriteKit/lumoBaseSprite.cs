@@ -57,9 +57,14 @@ public abstract partial class lumoBaseSprite : MonoBehaviour, lumoSpriteCollecti
         {
             if (value != _color)
             {
+                // An opaque sprite blends again while its tint lets the
+                // background through.
+                bool blendingChanges = (value.a < 1f) != (_color.a < 1f);
                 _color = value;
                 EnsurePlatformCollection();
                 RefreshColors();
+                if (blendingChanges && GetCurrentDefinition() != null && GetOwnRenderer() != null)
+                    RefreshMaterial();
             }
         }
     }

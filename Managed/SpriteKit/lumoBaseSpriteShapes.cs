@@ -30,7 +30,7 @@ public abstract partial class lumoBaseSprite
 
     protected void ShowCurrentMaterial()
     {
-        Material wanted = GetCurrentDefinition().runtimeMaterial;
+        Material wanted = GetCurrentDefinition().MaterialForTint(_color);
         Renderer renderer = GetOwnRenderer();
         if (renderer.sharedMaterial != wanted)
             renderer.material = wanted;

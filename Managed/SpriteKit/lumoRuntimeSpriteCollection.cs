@@ -10,6 +10,9 @@ public static partial class lumoRuntimeSpriteCollection
     // The shader every collection built at run time draws with; the
     // content builder reads the name from here.
     public const string ShaderName = "lumo/Sprite Runtime";
+    // The shader of sprites whose texels are all opaque: the same drawing
+    // without blending, in the same queue, so the sorting order still decides.
+    public const string OpaqueShaderName = "lumo/Sprite Runtime Opaque";
     public const string SingleSpriteName = "Unnamed";
     public const string CollectionObjectName = "Runtime Sprite Collection";
 
@@ -64,6 +67,38 @@ public static partial class lumoRuntimeSpriteCollection
         foreach (lumoSpriteDefinition definition in collection.definitions)
             definition.material = material;
         return collection;
+    }
+
+    // Gives the definitions marked opaque a second material, of the opaque
+    // shader over the same texture, after the collection's own; the mark says
+    // that every texel of the sprite is opaque and that the texels around it
+    // repeat its edge, so that it draws the same without blending. Returns
+    // the new material; null (and nothing changed) when none is marked or
+    // the content has no such shader.
+    public static Material DrawOpaque(lumoSpriteCollectionData collection, bool[] opaque)
+    {
+        if (collection == null || collection.material == null || opaque == null)
+            return null;
+        int count = Math.Min(opaque.Length, collection.definitions.Length);
+        bool any = false;
+        for (int i = 0; i < count; ++i)
+            any |= opaque[i];
+        Shader shader = any ? Shader.Find(OpaqueShaderName) : null;
+        if (shader == null)
+            return null;
+        Material material = new Material(shader);
+        material.SetMainTexture(collection.material.GetMainTexture());
+        collection.materials = new Material[] { collection.material, material };
+        for (int i = 0; i < count; ++i)
+        {
+            if (!opaque[i])
+                continue;
+            collection.definitions[i].material = material;
+            collection.definitions[i].materialIndex = 1;
+        }
+        // Drawn from the new materials at the next use.
+        collection.ForgetPlatformVariant();
+        return material;
     }
 
     public static lumoSpriteCollectionData CreateFromAtlasText(Texture texture, string atlasText, lumoSpriteCollectionSize size)

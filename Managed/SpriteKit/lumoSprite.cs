@@ -139,7 +139,7 @@ public class lumoSprite : lumoBaseSprite
 
     public override void RefreshMaterial()
     {
-        Material wanted = platformCollection.definitions[_spriteId].runtimeMaterial;
+        Material wanted = platformCollection.definitions[_spriteId].MaterialForTint(_color);
         Renderer renderer = GetOwnRenderer();
         if (renderer.sharedMaterial != wanted)
             renderer.material = wanted;

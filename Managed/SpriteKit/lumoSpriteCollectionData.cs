@@ -189,6 +189,45 @@ public partial class lumoSpriteCollectionData : MonoBehaviour
             foreach (lumoSpriteDefinition definition in definitions)
                 definition.runtimeMaterial = definition.material;
         }
+        SetBlendedMaterials();
+    }
+
+    // A built collection draws the sprites whose texels are all opaque with a
+    // material that does not blend; under a tint with alpha below 1 they need
+    // the collection's one blended material (its instance) again.
+    void SetBlendedMaterials()
+    {
+        Material blended = null;
+        if (material != null)
+        {
+            for (int i = 0; i < materials.Length && blended == null; ++i)
+            {
+                if (materials[i] == material)
+                    blended = materialInstances[i];
+            }
+            if (blended == null && !instantiateMaterials)
+                blended = material;
+        }
+        if (blended != null && DrawsOpaque(blended))
+            blended = null;
+        List<Material> opaque = new List<Material>();
+        List<Material> notOpaque = new List<Material>();
+        foreach (lumoSpriteDefinition definition in definitions)
+        {
+            Material drawn = definition.runtimeMaterial;
+            bool isOpaque = false;
+            if (blended != null && drawn != null && drawn != blended && !notOpaque.Contains(drawn))
+            {
+                isOpaque = opaque.Contains(drawn) || DrawsOpaque(drawn);
+                (isOpaque ? opaque : notOpaque).Add(drawn);
+            }
+            definition.blendedMaterial = isOpaque ? blended : drawn;
+        }
+    }
+
+    static bool DrawsOpaque(Material drawn)
+    {
+        return drawn.GetTag("RenderType", false, "") == "Opaque";
     }
 
     // An index outside the decoded textures uses the first one, once told.

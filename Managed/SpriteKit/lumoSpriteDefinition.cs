@@ -25,6 +25,11 @@ public class lumoSpriteDefinition
     // What the sprite draws with: the collection's instance of material, or
     // material itself.
     [NonSerialized] public Material runtimeMaterial = null;
+    // What the sprite draws with under a tint that lets the background show
+    // through: runtimeMaterial, or, when that writes the texels without
+    // blending (a sprite whose texels are all opaque), the collection's
+    // blended material.
+    [NonSerialized] public Material blendedMaterial = null;
     public lumoSpriteCustomShape[] customShapes = new lumoSpriteCustomShape[0];
     // A box: centre, then half size; a mesh: its vertices.
     public Vector3[] colliderPoints;
@@ -50,6 +55,12 @@ public class lumoSpriteDefinition
     public static int[] DefaultTriangleIndices()
     {
         return (int[])kQuadIndices.Clone();
+    }
+
+    // The material a sprite of this definition draws with under the tint.
+    public Material MaterialForTint(Color tint)
+    {
+        return tint.a < 1f && blendedMaterial != null ? blendedMaterial : runtimeMaterial;
     }
 
     public bool IsNamed { get { return !string.IsNullOrEmpty(name); } }

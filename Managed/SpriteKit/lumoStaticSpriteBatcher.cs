@@ -232,7 +232,7 @@ public partial class lumoStaticSpriteBatcher : MonoBehaviour, lumoSpriteCollecti
             return settings.font.materialInstance;
         }
         lumoSpriteDefinition definition = entry.FindDefinition();
-        return definition == null ? null : definition.runtimeMaterial;
+        return definition == null ? null : definition.MaterialForTint(entry.color);
     }
 
     // An entry with nothing to resolve its geometry from: no definition, or

@@ -470,6 +470,7 @@
     X(Material_INTERNAL_CALL_SetTextureScale) \
     X(Material_SetFloat) \
     X(Material_get_renderQueue) \
+    X(Material_GetTag) \
     X(Material_Internal_CreateWithShader) \
     X(MonoBehaviour_StartCoroutine_Auto) \
     X(MonoBehaviour_StartCoroutine) \

@@ -4,6 +4,7 @@
 // with FreeType keep its metrics, as fonts drawn as a glyph table keep theirs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -173,6 +174,73 @@ TEST(KitContent, AnAtlasIsStoredInTheDevicesRGBA32WithItsTexelsAndNotReadableUnl
         EXPECT_EQ(fields.contains("m_IsReadable"), atlas->IsReadable());
         DeleteObject(atlas);
     }
+}
+
+TEST(KitContent, OpaqueRegionsAreMarkedAndRepeatTheirEdgeTexelsIntoAFreeRing)
+{
+    CombiningGfxDevice device;
+    // A 20 x 12 atlas, transparent, and regions (y from the top) of texels
+    // that tell their places apart; each region's texels are opaque unless a
+    // case says otherwise.
+    const int width = 20, height = 12;
+    Texture2D* atlas = NewTexture();
+    ASSERT_TRUE(atlas->InitTexture(width, height, kTexFormatARGB32, 0, 1));
+    uint8_t* pixels = atlas->GetRawImageData();
+    std::memset(pixels, 0, size_t(width) * height * 4);
+    auto at = [&](int x, int top) { return pixels + (size_t(height - 1 - top) * width + x) * 4; };
+    const struct
+    {
+        AtlasEntry region;
+        bool marked;
+        const char* why;
+    } cases[] = {
+        {{"solid", 1, 1, 3, 2}, true, "every texel opaque, its ring free"},
+        {{"holed", 7, 1, 3, 2}, false, "one texel not quite opaque"},
+        {{"ringed", 13, 1, 3, 2}, false, "its ring holds a half transparent texel"},
+        {{"left", 1, 6, 2, 2}, false, "a pixel from its neighbour: the rings meet"},
+        {{"right", 4, 6, 2, 2}, false, "a pixel from its neighbour: the rings meet"},
+        {{"apart", 9, 6, 2, 3}, true, "two pixels from the next region"},
+        {{"next", 13, 6, 2, 3}, true, "two pixels from the previous region"},
+    };
+    std::vector<AtlasEntry> regions;
+    for (const auto& c : cases)
+    {
+        regions.push_back(c.region);
+        for (int top = c.region.y; top < c.region.y + c.region.height; ++top)
+            for (int x = c.region.x; x < c.region.x + c.region.width; ++x)
+            {
+                uint8_t* texel = at(x, top);
+                texel[0] = 255, texel[1] = uint8_t(x * 10), texel[2] = uint8_t(top * 20), texel[3] = uint8_t(regions.size());
+            }
+    }
+    at(8, 2)[0] = 254;
+    at(16, 1)[0] = 128;
+    const std::vector<uint8_t> before(pixels, pixels + size_t(width) * height * 4);
+
+    const std::vector<bool> marks = MarkOpaqueRegions(*atlas, regions);
+    ASSERT_EQ(regions.size(), marks.size());
+    for (size_t i = 0; i < regions.size(); ++i)
+    {
+        const AtlasEntry& r = regions[i];
+        EXPECT_EQ(cases[i].marked, marks[i]) << r.name << ": " << cases[i].why;
+        // The ring around a marked region holds the nearest edge texel (the
+        // corner texel at a corner); other rings are as they were.
+        for (int top = r.y - 1; top <= r.y + r.height; ++top)
+            for (int x = r.x - 1; x <= r.x + r.width; ++x)
+            {
+                const bool ring = top < r.y || top >= r.y + r.height || x < r.x || x >= r.x + r.width;
+                if (!ring)
+                    continue;
+                const int nearX = std::clamp(x, r.x, r.x + r.width - 1), nearTop = std::clamp(top, r.y, r.y + r.height - 1);
+                const uint8_t* expected = marks[i] ? at(nearX, nearTop) : &before[(size_t(height - 1 - top) * width + x) * 4];
+                EXPECT_EQ(0, std::memcmp(expected, at(x, top), 4)) << r.name << " ring at " << x << ", " << top;
+            }
+        for (int top = r.y; top < r.y + r.height; ++top)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                EXPECT_EQ(0, std::memcmp(&before[(size_t(height - 1 - top) * width + x) * 4], at(x, top), 4))
+                    << r.name << " keeps its texel at " << x << ", " << top;
+    }
+    DeleteObject(atlas);
 }
 
 TEST(KitContent, AtlasRegionsKeepAPixelFromEachOtherAndFromTheEdges)

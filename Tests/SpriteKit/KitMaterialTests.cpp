@@ -42,10 +42,13 @@ protected:
     CombiningGfxDevice device;
     RegisteredShader shader{"Shader \"lumo/Sprite Runtime\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
                             "} SubShader { Pass { Color (1, 1, 1, 1) } } }"};
+    RegisteredShader opaqueShader{"Shader \"lumo/Sprite Runtime Opaque\" { Properties { _MainTex (\"Base\", 2D) = "
+                                  "\"white\" {} } SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { Color (1, 1, 1, 1) } } }"};
 
     void SetUp() override
     {
         ASSERT_TRUE(shader.Parsed());
+        ASSERT_TRUE(opaqueShader.Parsed());
         image = NewBytes("kit image", std::string(reinterpret_cast<const char*>(kPng), sizeof(kPng)));
         junk = NewBytes("kit junk", "not an image");
     }
@@ -67,6 +70,12 @@ TEST_F(KitMaterials, BuildFromTextureMakesOneMaterialAndAQuadPerRegion)
 TEST_F(KitMaterials, CreateFromAtlasTextReadsEveryEntry)
 {
     EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "CreateFromAtlasTextReadsEveryEntry"), "");
+}
+
+TEST_F(KitMaterials, OpaqueSpritesDrawWithoutBlendingUntilTheirTintLetsTheBackgroundThrough)
+{
+    EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "OpaqueSpritesDrawWithoutBlendingUntilTheirTintLetsTheBackgroundThrough"),
+              "");
 }
 
 TEST_F(KitMaterials, InstancedMaterialsAreCopiesMadeAgainAfterForgetting)

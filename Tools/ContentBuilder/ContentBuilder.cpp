@@ -461,7 +461,8 @@ bool Builder::AddSpriteCollection(const json& entry, const std::string& file, co
         return Fail(source + ": " + id + ": \"images\" lists the sprites' image files");
     if (!description.value("script", json()).is_string())
         return Fail(source + ": " + id + ": a sprite collection names the \"script\" of its collection class");
-    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+    for (const std::string& part :
+         {id, id + "/object", id + "/transform", id + "/material", id + "/opaque material", id + "/texture"})
         if (m_ByID.count(part) != 0)
             return Fail(source + ": the id '" + part + "' is used twice");
     KitEntry kit;
@@ -555,6 +556,11 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
     KitCollection built;
     if (!RunCreateFromAtlasText(*texture, atlasText, description.value("size", json()), built, error))
         return Fail(where + ": " + error);
+    // Sprites whose texels are all opaque draw without blending, with their
+    // edge texels repeated around them in the atlas.
+    Material* opaque = nullptr;
+    if (!RunDrawOpaque(built, MarkOpaqueRegions(*texture, regions), opaque, error))
+        return Fail(where + ": " + error);
     m_Objects[entry.gameObject].object = built.gameObject;
     m_Objects[entry.transform].object = built.transform;
     m_Objects[entry.collection].object = built.collection;
@@ -594,6 +600,17 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
     const json texEnvs = json::array({MainTextureEnv(entry.id + "/texture")});
     if (!ApplyContentFields(m_Objects[entry.material], {{"m_SavedProperties", {{"m_TexEnvs", texEnvs}}}}))
         return false;
+    if (opaque != nullptr)
+    {
+        // Made only when a sprite needs it, beside the collection's material.
+        const size_t index = AddKitObject(ClassID::Material, m_Objects[entry.material].file, entry.id + "/opaque material",
+                                          entry.source);
+        m_Objects[index].kit = m_Objects[entry.material].kit;
+        m_Objects[index].object = opaque;
+        opaque->SetName((name + " (opaque)").c_str());
+        if (!ApplyContentFields(m_Objects[index], {{"m_SavedProperties", {{"m_TexEnvs", texEnvs}}}}))
+            return false;
+    }
     if (!StoreInDeviceFormat(*texture))
         return Fail(where + ": its atlas has no pixels");
     // The texture's and the material's own stored fields (a point filter for
@@ -730,7 +747,8 @@ bool Builder::AddFont(const json& entry, const std::string& file, const std::str
     std::vector<int> codes;
     if (!drawn && !DecodeUtf8(font["characters"].get<std::string>(), codes))
         return Fail(where + ": \"characters\" is not UTF-8 text of characters below U+10000");
-    for (const std::string& part : {id, id + "/object", id + "/transform", id + "/material", id + "/texture"})
+    for (const std::string& part :
+         {id, id + "/object", id + "/transform", id + "/material", id + "/opaque material", id + "/texture"})
         if (m_ByID.count(part) != 0)
             return Fail(source + ": the id '" + part + "' is used twice");
     Texture2D* texture = NewTexture();

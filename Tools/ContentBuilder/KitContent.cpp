@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/KitContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -158,6 +159,58 @@ bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes)
         return false;
     texture.UpdateImageData();
     return true;
+}
+
+std::vector<bool> MarkOpaqueRegions(Texture2D& atlas, const std::vector<AtlasEntry>& regions)
+{
+    std::vector<bool> marks(regions.size(), false);
+    const int width = atlas.GetDataWidth(), height = atlas.GetDataHeight();
+    uint8_t* pixels = atlas.GetRawImageData();
+    if (atlas.GetTextureFormat() != kTexFormatARGB32 || pixels == nullptr)
+        return marks;
+    // Regions count rows from the top; the pixels' first row is the lowest.
+    auto texel = [&](int x, int top) { return pixels + (size_t(height - 1 - top) * width + x) * 4; };
+    auto inside = [&](int x, int top) { return x >= 0 && top >= 0 && x < width && top < height; };
+    // How many regions' rings each pixel lies in.
+    std::vector<uint8_t> rings(size_t(width) * height, 0);
+    auto forRing = [](const AtlasEntry& r, auto&& visit) {
+        for (int x = r.x - 1; x <= r.x + r.width; ++x)
+        {
+            visit(x, r.y - 1);
+            visit(x, r.y + r.height);
+        }
+        for (int top = r.y; top < r.y + r.height; ++top)
+        {
+            visit(r.x - 1, top);
+            visit(r.x + r.width, top);
+        }
+    };
+    for (const AtlasEntry& region : regions)
+        forRing(region, [&](int x, int top) {
+            if (inside(x, top))
+                rings[size_t(top) * width + x] = uint8_t(std::min(2, rings[size_t(top) * width + x] + 1));
+        });
+    for (size_t i = 0; i < regions.size(); ++i)
+    {
+        const AtlasEntry& r = regions[i];
+        if (r.width <= 0 || r.height <= 0 || !inside(r.x - 1, r.y - 1) || !inside(r.x + r.width, r.y + r.height))
+            continue;
+        bool opaque = true;
+        for (int top = r.y; opaque && top < r.y + r.height; ++top)
+            for (int x = r.x; opaque && x < r.x + r.width; ++x)
+                opaque = texel(x, top)[0] == 255;
+        forRing(r, [&](int x, int top) {
+            opaque = opaque && rings[size_t(top) * width + x] == 1 && texel(x, top)[0] == 0;
+        });
+        if (!opaque)
+            continue;
+        forRing(r, [&](int x, int top) {
+            const int nearX = std::clamp(x, r.x, r.x + r.width - 1), nearTop = std::clamp(top, r.y, r.y + r.height - 1);
+            std::memcpy(texel(x, top), texel(nearX, nearTop), 4);
+        });
+        marks[i] = true;
+    }
+    return marks;
 }
 
 namespace
@@ -364,6 +417,32 @@ bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, co
                                                  : nullptr;
         built.spriteNames.push_back(ScriptingStringToStdString(name));
     }
+    return true;
+}
+
+bool RunDrawOpaque(KitCollection& built, const std::vector<bool>& marks, Material*& opaque, std::string& error)
+{
+    opaque = nullptr;
+    MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
+    MonoMethod* draw = builder != nullptr ? mono_class_get_method_from_name(builder, "DrawOpaque", 2) : nullptr;
+    if (draw == nullptr || built.collection == nullptr)
+    {
+        error = "sprite collections need the sprite kit's assembly among the scripting manager's";
+        return false;
+    }
+    MonoArray* flags = mono_array_new(mono_domain_get(), mono_get_boolean_class(), marks.size());
+    for (size_t i = 0; i < marks.size(); ++i)
+        mono_array_set(flags, MonoBoolean, i, marks[i] ? 1 : 0);
+    void* arguments[] = {built.collection->GetInstance(), flags};
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(draw, nullptr, arguments, &exception);
+    if (exception != nullptr)
+    {
+        error = "the kit could not draw its opaque sprites without blending: " + ExceptionText(exception);
+        return false;
+    }
+    if (result != nullptr)
+        opaque = static_cast<Material*>(GetCachedPtrFromScriptingObject(result));
     return true;
 }
 

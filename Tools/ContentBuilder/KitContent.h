@@ -76,6 +76,13 @@ struct LooseImage
 bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
                      std::string& error);
 
+// Which regions of an ARGB32 atlas are drawn without blending: those whose
+// texels are all opaque and whose one-pixel ring is free to take their edge
+// texels (transparent, and no other region's ring). Their rings get the edge
+// texels, so that filtering at a sprite's edge reads its own colour rather
+// than a transparent black that would show as a dark fringe.
+std::vector<bool> MarkOpaqueRegions(Texture2D& atlas, const std::vector<AtlasEntry>& regions);
+
 struct KitCollection
 {
     Ardyn::GameObject* gameObject = nullptr;
@@ -91,6 +98,12 @@ struct KitCollection
 // (the managed exception's text among them).
 bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, const nlohmann::json& size,
                             KitCollection& built, std::string& error);
+
+// Runs the kit's DrawOpaque on the built collection: the definitions marked
+// opaque draw with a second material of the kit's opaque shader, given back
+// in opaque (null when none is marked or the content lacks that shader).
+// False with the reason.
+bool RunDrawOpaque(KitCollection& built, const std::vector<bool>& marks, Material*& opaque, std::string& error);
 
 // The character codes of UTF-8 text. The kit's fonts index UTF-16 units, so
 // false for text that is not UTF-8 or has characters beyond U+FFFF.

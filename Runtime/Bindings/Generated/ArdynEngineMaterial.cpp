@@ -54,6 +54,18 @@ int Material_get_renderQueue(MonoObject* self)
     return material->GetRenderQueue();
 }
 
+// The shader's value of the tag, or the default text when the shader has
+// none (or the material no shader).
+MonoString* Material_GetTag(MonoObject* self, MonoString* tag, ScriptingBool searchFallbacks, MonoString* defaultValue)
+{
+    ARDYN_THIS_MATERIAL(self, nullptr);
+    const std::string name = tag != nullptr ? ScriptingStringToStdString(tag) : std::string();
+    const std::string otherwise = defaultValue != nullptr ? ScriptingStringToStdString(defaultValue) : std::string();
+    if (name.empty())
+        return CreateScriptingString(otherwise.c_str());
+    return CreateScriptingString(material->GetTag(name.c_str(), searchFallbacks != 0, otherwise).c_str());
+}
+
 // The managed object under construction becomes the new material's wrapper;
 // a dead shader raises and leaves it unbound.
 void Material_Internal_CreateWithShader(MonoObject* self, MonoObject* shader)
@@ -72,4 +84,5 @@ ARDYN_REGISTER_INTERNAL_CALL(Material_Internal_GetTextureScale, "ArdynEngine.Mat
 ARDYN_REGISTER_INTERNAL_CALL(Material_INTERNAL_CALL_SetTextureScale, "ArdynEngine.Material::INTERNAL_CALL_SetTextureScale")
 ARDYN_REGISTER_INTERNAL_CALL(Material_SetFloat, "ArdynEngine.Material::SetFloat")
 ARDYN_REGISTER_INTERNAL_CALL(Material_get_renderQueue, "ArdynEngine.Material::get_renderQueue")
+ARDYN_REGISTER_INTERNAL_CALL(Material_GetTag, "ArdynEngine.Material::GetTag")
 ARDYN_REGISTER_INTERNAL_CALL(Material_Internal_CreateWithShader, "ArdynEngine.Material::Internal_CreateWithShader")

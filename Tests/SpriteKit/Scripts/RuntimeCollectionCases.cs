@@ -102,6 +102,63 @@ namespace SpriteKitTests
             }
         }
 
+        // Sprites marked opaque draw with a second material of the opaque
+        // shader; a tint with alpha below 1 brings back the blended one, on
+        // sprites and batched sprites alike.
+        public static void OpaqueSpritesDrawWithoutBlendingUntilTheirTintLetsTheBackgroundThrough()
+        {
+            Texture2D texture = new Texture2D(64, 64);
+            lumoSpriteCollectionData collection = lumoSpriteCollectionData.BuildFromTexture(
+                texture, lumoSpriteCollectionSize.FromPixelDensity(100f), new string[] { "ground", "ball" },
+                new Rect[] { new Rect(1f, 1f, 16f, 8f), new Rect(20f, 1f, 8f, 8f) }, new Vector2[] { new Vector2(8f, 4f), new Vector2(4f, 4f) });
+            GameObject holder = new GameObject("drawn");
+            try
+            {
+                Material blended = collection.material;
+                Check.True(lumoRuntimeSpriteCollection.DrawOpaque(collection, new bool[] { false, false }) == null, "none marked: no material");
+                Check.Equal(1, collection.materials.Length, "none marked: one material");
+
+                Material opaque = lumoRuntimeSpriteCollection.DrawOpaque(collection, new bool[] { true, false });
+                Check.True(opaque != null && opaque != blended, "a second material");
+                Check.Equal("Opaque", opaque.GetTag("RenderType", false, ""), "of the opaque shader");
+                Check.Equal(blended.renderQueue, opaque.renderQueue, "in the blended one's queue");
+                Check.True(opaque.GetMainTexture() == texture, "over the same texture");
+                Check.True(collection.materials.Length == 2 && collection.materials[0] == blended && collection.materials[1] == opaque,
+                           "after the collection's own");
+                Check.True(collection.definitions[0].material == opaque && collection.definitions[0].materialIndex == 1, "the marked sprite");
+                Check.True(collection.definitions[1].material == blended && collection.definitions[1].materialIndex == 0, "the other");
+
+                holder.AddComponent<MeshFilter>();
+                MeshRenderer renderer = holder.AddComponent<MeshRenderer>();
+                lumoSprite sprite = lumoSprite.AddComponent(holder, collection, "ground");
+                Check.True(renderer.sharedMaterial == opaque, "drawn without blending");
+                Color[] tints = { new Color(1f, 0.5f, 0.5f, 1f), new Color(1f, 1f, 1f, 0.5f), new Color(1f, 1f, 1f, 0.99f),
+                                  new Color(1f, 1f, 1f, 1f), new Color(0.2f, 0.2f, 0.2f, 0f), new Color(1f, 1f, 1f, 2f) };
+                foreach (Color tint in tints)
+                {
+                    sprite.color = tint;
+                    Check.True(renderer.sharedMaterial == (tint.a < 1f ? blended : opaque), "tint alpha " + tint.a);
+                }
+                sprite.color = new Color(1f, 1f, 1f, 0.5f);
+                sprite.SetSprite("ball");
+                Check.True(renderer.sharedMaterial == blended, "a sprite that is not opaque blends");
+                sprite.SetSprite("ground");
+                Check.True(renderer.sharedMaterial == blended, "the tint still lets the background through");
+                sprite.color = Color.White;
+                Check.True(renderer.sharedMaterial == opaque, "and no longer does");
+
+                lumoSpriteDefinition ground = collection.definitions[0];
+                Check.True(ground.MaterialForTint(new Color(1f, 1f, 1f, 0.25f)) == blended, "a batched sprite's tint");
+                Check.True(ground.MaterialForTint(Color.White) == opaque, "a batched sprite without one");
+            }
+            finally
+            {
+                Object.DestroyImmediate(holder);
+                Object.DestroyImmediate(collection.gameObject);
+                Object.DestroyImmediate(texture);
+            }
+        }
+
         public static void InstancedMaterialsAreCopiesMadeAgainAfterForgetting()
         {
             using (Scene scene = new Scene())

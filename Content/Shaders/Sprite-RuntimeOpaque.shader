@@ -1,0 +1,34 @@
+// Sprite kit: vertex colour times the texture, written without blending; the
+// material of the sprites of a built collection whose texels are all opaque.
+// It keeps the blended shader's queue, so these sprites stay in the one
+// back-to-front order of the kit's sorting, and it tests no depth.
+// Fixed-function: the devices generate the programs.
+Shader "lumo/Sprite Runtime Opaque"
+{
+    Properties
+    {
+        _MainTex ("Base (RGB)", 2D) = "white" {}
+    }
+    Category
+    {
+        Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Opaque" }
+        ZWrite Off
+        ZTest Always
+        Cull Off
+        Lighting Off
+        Fog { Mode Off }
+        BindChannels
+        {
+            Bind "Vertex", vertex
+            Bind "TexCoord", texcoord
+            Bind "Color", color
+        }
+        SubShader
+        {
+            Pass
+            {
+                SetTexture [_MainTex] { combine texture * primary }
+            }
+        }
+    }
+}
