@@ -42,6 +42,7 @@
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/Thread.h"
 #include "Runtime/Objects/IScripting.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -55,6 +56,7 @@ ArdynHostFlags gHostFlags;
 [[noreturn]] void StartFailed(const char* what)
 {
     PrintToConsole("   %s\n", what);
+    GLContextEGL::FinishOpeningHeadlessDisplay();
     std::exit(1);
 }
 
@@ -126,6 +128,11 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     InstallEngineKeyboard();
     createViewHierarchy();
     preStartArdyn();
+    // The graphics driver loads beside the scripting runtime's start and the
+    // global settings, which need no graphics; on one processor the two would
+    // only take turns.
+    if (application.IsHeadless() && !HasCommandLineArgument("nographics") && GetAvailableProcessorCount() > 1)
+        GLContextEGL::StartOpeningHeadlessDisplay();
     StartPlayerFromBundle(GetApplicationBundlePath());
     viewDidLayout();
     return true;

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -52,13 +54,45 @@ void KeepDriverLoadedUntilExit()
 void KeepDriverLoadedUntilExit() {}
 #endif
 
-EGLDisplay OpenDisplay(EGLenum platform, void* nativeDisplay)
+// The thread that opens the headless display ahead. A start that fails
+// before its first context waits for it before it exits (the driver's own
+// exit handlers must not run under it); any other end of the process joins
+// it at exit.
+struct HeadlessDisplayOpening
+{
+    std::mutex lock;
+    std::thread thread;
+    ~HeadlessDisplayOpening() { Finish(); }
+    void Finish()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+HeadlessDisplayOpening& PendingHeadlessDisplay()
+{
+    static HeadlessDisplayOpening opening;
+    return opening;
+}
+
+EGLDisplay GetDisplay(EGLenum platform, void* nativeDisplay)
 {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr)
         return EGL_NO_DISPLAY;
-    EGLDisplay display = getPlatformDisplay(platform, nativeDisplay, nullptr);
+    return getPlatformDisplay(platform, nativeDisplay, nullptr);
+}
+
+EGLDisplay OpenDisplay(EGLenum platform, void* nativeDisplay)
+{
+    // One display per platform and native display: one opened ahead is the
+    // one asked for, initialised already.
+    if (platform == EGL_PLATFORM_SURFACELESS_MESA)
+        PendingHeadlessDisplay().Finish();
+    EGLDisplay display = GetDisplay(platform, nativeDisplay);
     if (display == EGL_NO_DISPLAY)
         return EGL_NO_DISPLAY;
     EGLint major = 0, minor = 0;
@@ -92,6 +126,27 @@ EGLConfig ChooseConfig(EGLDisplay display, int api, EGLint surfaceType)
     return config;
 }
 } // namespace
+
+void GLContextEGL::StartOpeningHeadlessDisplay()
+{
+    HeadlessDisplayOpening& opening = PendingHeadlessDisplay();
+    std::lock_guard<std::mutex> guard(opening.lock);
+    if (opening.thread.joinable())
+        return;
+    // A failure here is left to the context that asks for the display next:
+    // it opens it again and says why it could not.
+    opening.thread = std::thread([] {
+        EGLDisplay display = GetDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+        EGLint major = 0, minor = 0;
+        if (display != EGL_NO_DISPLAY)
+            eglInitialize(display, &major, &minor);
+    });
+}
+
+void GLContextEGL::FinishOpeningHeadlessDisplay()
+{
+    PendingHeadlessDisplay().Finish();
+}
 
 bool GLContextEGL::OpenDisplayFor(int platform, void* nativeDisplay)
 {

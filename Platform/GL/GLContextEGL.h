@@ -27,6 +27,15 @@ public:
     bool CreateForX11Window(int api, void* x11Display, unsigned long x11Window, const GLContextEGL* share = nullptr);
     void Destroy();
 
+    // Loading the driver behind the headless display (Mesa with LLVM: tens
+    // of milliseconds of the start) begins on a thread, beside start-up work
+    // that needs no graphics; the first headless context waits for it and
+    // reports any failure itself. Worth it only with a second processor.
+    static void StartOpeningHeadlessDisplay();
+    // Waits until a display opened ahead is ready (nothing when none is
+    // opening); a process that ends early calls it before exit.
+    static void FinishOpeningHeadlessDisplay();
+
     bool IsCreated() const { return m_Context != nullptr || m_GLX.IsCreated(); }
     bool MakeCurrent();
     // The context made current last through MakeCurrent (or SetCurrent),
