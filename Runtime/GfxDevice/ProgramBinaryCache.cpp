@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/ProgramBinaryCache.h"
 
 #include <openssl/evp.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,21 @@
 namespace
 {
 std::string gCachePath;
+// How many processors the process may run on, as text: a software
+// rasteriser builds its binaries for them and refuses binaries built for
+// another count, so processes on different CPU sets keep files of their own
+// instead of replacing each other's at every start (a compile, and the
+// compiler's memory kept for the run). Read once, when the device is made,
+// as the driver reads it.
+std::string gCpuCountText;
+
+std::string CpuCountText()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return "0";
+    return std::to_string(CPU_COUNT(&set));
+}
 
 // File layout: "ARDB", format version (u32), SHA-256 of the program (32
 // bytes), GL binary format (u32), binary length (u32), the binary.
@@ -33,8 +49,9 @@ void ProgramDigest(const std::string& vertexSource, const std::string& fragmentS
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
     // Each part with its length, so no two different inputs run together.
-    for (const std::string* part :
-         {&vertexSource, &fragmentSource, &variantText, &caps.renderer, &caps.version, &caps.driverVersion})
+    const std::string* const parts[] = {&vertexSource, &fragmentSource,     &variantText,  &caps.renderer,
+                                        &caps.version, &caps.driverVersion, &gCpuCountText};
+    for (const std::string* part : parts)
     {
         const uint64_t length = part->size();
         EVP_DigestUpdate(context, &length, sizeof(length));
@@ -83,6 +100,7 @@ bool InitProgramBinaryCache()
         return false;
     chmod(folder.c_str(), 0700);
     gCachePath = folder;
+    gCpuCountText = CpuCountText();
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <cstring>
+#include <filesystem>
+#include <sched.h>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -258,6 +261,68 @@ TEST(ProgramBinaryCache, CorruptOrForeignFilesAreRecompiledAndRewritten)
     EXPECT_EQ(2, CompilesToBuild(kGreen, linked));
     EXPECT_TRUE(linked);
     EXPECT_EQ(0, CompilesToBuild(kGreen, linked));
+}
+
+// The software rasteriser builds its binaries for the processors a process
+// may run on, so processes on different CPU sets (a player pinned to one CPU,
+// tests spread over all) cannot use each other's binaries; each keeps its own
+// instead of replacing the other's at every start. Each run is a fresh
+// process (the driver reads the CPUs once): a child that re-runs this test
+// up to its run, on the CPUs and the cache folder the parent gave it.
+TEST(ProgramBinaryCache, ProcessesOnDifferentCpuSetsKeepTheirOwnBinaries)
+{
+    const bool parent = std::getenv(kTestCacheFolderVariable) == nullptr;
+    cpu_set_t allowed;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(allowed), &allowed));
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    if (parent && cpus.size() < 2)
+        GTEST_SKIP() << "needs two processors";
+    {
+        HeadlessGL gl(3);
+        ASSERT_TRUE(gl.IsReady());
+        if (!GetGpuCaps().hasBinaryShader)
+            GTEST_SKIP() << "this driver hands out no program binaries";
+    }
+    const std::string folder = ::testing::TempDir() + "program-binaries-by-cpu-set";
+    if (parent)
+    {
+        std::filesystem::remove_all(folder);
+        setenv(kTestCacheFolderVariable, folder.c_str(), 1);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        size_t cpuCount;
+        int compiles;
+    } runs[] = {{1, 2}, {2, 2}, {1, 0}, {2, 0}};
+    for (const auto& run : runs)
+    {
+        if (parent)
+        {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (size_t i = 0; i < run.cpuCount; ++i)
+                CPU_SET(cpus[i], &set);
+            ASSERT_EQ(0, sched_setaffinity(0, sizeof(set), &set));
+        }
+        EXPECT_EXIT(
+            {
+                bool linked = false;
+                const int compiles = CompilesToBuild(kRed, linked);
+                std::_Exit(linked ? compiles : 100);
+            },
+            ::testing::ExitedWithCode(run.compiles), "")
+            << "on " << run.cpuCount << " CPUs";
+    }
+    if (parent)
+    {
+        sched_setaffinity(0, sizeof(allowed), &allowed);
+        unsetenv(kTestCacheFolderVariable);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 namespace

@@ -51,6 +51,9 @@ std::string TestCacheFolder()
 {
     static const std::string folder = []
     {
+        // A child process of a test may be handed its parent's folder.
+        if (const char* given = std::getenv(kTestCacheFolderVariable))
+            return std::string(given);
         std::atexit(
             []
             {

@@ -34,8 +34,10 @@ private:
 void BeginConsoleCapture();
 std::string EndConsoleCapture();
 
-// Where the devices of this test process keep their caches.
+// Where the devices of this test process keep their caches: a folder of its
+// own, removed at exit, or the one the environment variable names.
 std::string TestCacheFolder();
+constexpr const char* kTestCacheFolderVariable = "ARDYN_TEST_CACHE_FOLDER";
 
 // The RGBA pixels of the (width x height) rectangle at the origin of the
 // current target, read through the device; a failed read fails the test.
