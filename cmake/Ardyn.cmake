@@ -116,6 +116,26 @@ function(ardyn_test_compile_settings target)
     endif()
 endfunction()
 
+# The environment of every test process: the GL driver keeps the shaders it
+# compiles in the build folder, shared by every test and every run of them, so
+# a test that draws compiles only the shaders no earlier process compiled. The
+# driver keys an entry by the shader's text and its own build and writes it
+# whole under a lock, so tests in parallel share it and a changed shader or
+# driver finds no stale entry. (The scenario scripts give each run its own
+# user cache folder, which would otherwise start the driver's cache empty.)
+set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${PROJECT_BINARY_DIR}/ShaderCache)
+# Gives the tests a directory adds (with add_test) that environment, once the
+# directory's list file has added them all.
+function(ardyn_set_test_environment)
+    cmake_language(DEFER CALL ardyn_apply_test_environment)
+endfunction()
+function(ardyn_apply_test_environment)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    if(tests)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${ARDYN_TEST_ENVIRONMENT})
+    endif()
+endfunction()
+
 # One GoogleTest executable per test area, registered with ctest test by test.
 function(ardyn_test_suite name dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -127,5 +147,5 @@ function(ardyn_test_suite name dir)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     ardyn_test_compile_settings(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${name} TIMEOUT 300)
+        PROPERTIES LABELS ${name} TIMEOUT 300 ENVIRONMENT ${ARDYN_TEST_ENVIRONMENT})
 endfunction()
