@@ -104,3 +104,7 @@ target_compile_definitions(ardyn_box2d PRIVATE NDEBUG)
 # tree's build type, so that a debug build of the engine still steps the
 # world at the library's speed; the flag comes after the build type's own.
 target_compile_options(ardyn_box2d PRIVATE -w -O2)
+# Its files are small and never change here: compiled as one unit they cost a
+# third of the CPU time they cost one by one, and none of the names a file
+# keeps to itself clashes with another file's.
+set_target_properties(ardyn_box2d PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
