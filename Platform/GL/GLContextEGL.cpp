@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -134,13 +135,20 @@ void GLContextEGL::StartOpeningHeadlessDisplay()
     if (opening.thread.joinable())
         return;
     // A failure here is left to the context that asks for the display next:
-    // it opens it again and says why it could not.
-    opening.thread = std::thread([] {
-        EGLDisplay display = GetDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
-        EGLint major = 0, minor = 0;
-        if (display != EGL_NO_DISPLAY)
-            eglInitialize(display, &major, &minor);
-    });
+    // it opens it again and says why it could not. So is a thread that could
+    // not be made: that context then opens the display itself.
+    try
+    {
+        opening.thread = std::thread([] {
+            EGLDisplay display = GetDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+            EGLint major = 0, minor = 0;
+            if (display != EGL_NO_DISPLAY)
+                eglInitialize(display, &major, &minor);
+        });
+    }
+    catch (const std::system_error&)
+    {
+    }
 }
 
 void GLContextEGL::FinishOpeningHeadlessDisplay()

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <link.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "Platform/GL/GLContextEGL.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -62,6 +65,35 @@ bool IsDriverLoaded()
         std::_Exit(2);
     std::_Exit(log.Count("GL context: no surfaceless EGL display") == 1 ? 0 : 3);
 }
+// The process's mapped size in bytes, from /proc.
+rlim_t MappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return rlim_t(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+
+// With no room left for a thread's stack the opening thread cannot be made:
+// the start goes on, and the first context opens the display itself.
+[[noreturn]] void OpenAheadWithoutRoomForAThread()
+{
+    rlimit limit = {};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = MappedBytes() + 64 * 1024;
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    GLContextEGL::StartOpeningHeadlessDisplay();
+    GLContextEGL::FinishOpeningHeadlessDisplay();
+    setrlimit(RLIMIT_AS, &saved);
+    if (IsDriverLoaded())
+        std::_Exit(3);
+    GLContextEGL context;
+    std::_Exit(context.CreateHeadless(3, 4, 4) ? 0 : 4);
+}
 } // namespace
 
 TEST(HeadlessDisplayOpening, TheDriverLoadsAheadAndTheFirstHeadlessContextDrawsOnThatDisplay)
@@ -74,4 +106,10 @@ TEST(HeadlessDisplayOpening, ADriverThatCannotLoadIsReportedByTheContextThatAsks
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(OpenAheadWithoutADriver(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HeadlessDisplayOpening, WithoutRoomForTheThreadTheFirstContextOpensTheDisplayItself)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenAheadWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
 }
