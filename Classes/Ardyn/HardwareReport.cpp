@@ -3,6 +3,7 @@
 
 #include "Platform/Device/DeviceFacts.h"
 #include "Platform/GL/HostGfxDevice.h"
+#include "Runtime/Core/Checksums/LibcryptoDigest.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/Preferences.h"
 #include "Runtime/Core/Log.h"
@@ -12,8 +13,6 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialize/WWW.h"
-
-#include <openssl/evp.h>
 
 #include <cstring>
 
@@ -64,11 +63,10 @@ std::string CleanGraphicsVersion(const std::string& version, const std::string& 
 
 static std::string MD5Hex(const std::string& text)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    unsigned char digest[kLibcryptoDigestMaxSize];
+    const size_t length = LibcryptoDigest("MD5", text.data(), text.size(), digest);
     std::string hex;
-    for (unsigned int i = 0; i < length; ++i)
+    for (size_t i = 0; i < length; ++i)
         hex += FormatString("%02x", digest[i]);
     return hex;
 }

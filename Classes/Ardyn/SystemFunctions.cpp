@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <SDL.h>
-#include <openssl/evp.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "Platform/Shell/SystemVersion.h"
+#include "Runtime/Core/Checksums/LibcryptoDigest.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Thread.h"
@@ -148,6 +148,9 @@ double GetElapsedTime()
 
 bool ComputeMD5(const void* data, size_t length, unsigned char digest[16])
 {
-    unsigned int size = 0;
-    return EVP_Digest(data, length, digest, &size, EVP_md5(), nullptr) == 1 && size == 16;
+    unsigned char bytes[kLibcryptoDigestMaxSize];
+    if (LibcryptoDigest("MD5", data, length, bytes) != 16)
+        return false;
+    std::memcpy(digest, bytes, 16);
+    return true;
 }

@@ -1,6 +1,5 @@
 #include "Runtime/GfxDevice/ProgramBinaryCache.h"
 
-#include <openssl/evp.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Checksums/Sha256.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -46,20 +46,17 @@ void ProgramDigest(const std::string& vertexSource, const std::string& fragmentS
 {
     const GpuCaps& caps = GetGpuCaps();
     const std::string variantText = std::to_string(variant);
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    Sha256 sha;
     // Each part with its length, so no two different inputs run together.
     const std::string* const parts[] = {&vertexSource, &fragmentSource,     &variantText,  &caps.renderer,
                                         &caps.version, &caps.driverVersion, &gCpuCountText};
     for (const std::string* part : parts)
     {
         const uint64_t length = part->size();
-        EVP_DigestUpdate(context, &length, sizeof(length));
-        EVP_DigestUpdate(context, part->data(), part->size());
+        sha.Update(&length, sizeof(length));
+        sha.Update(part->data(), part->size());
     }
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(context, digest, &size);
-    EVP_MD_CTX_free(context);
+    sha.Finish(digest);
 }
 
 std::string Hex(const unsigned char* bytes, size_t count)

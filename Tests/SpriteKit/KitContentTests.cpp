@@ -145,6 +145,49 @@ TEST(KitContent, LooseImagesPackWithTheirOwnTexelsAPixelApartUnderTheirNames)
     DeleteObject(tooWide);
 }
 
+// The atlas is the smallest power-of-two size that holds the framed images
+// (smallest area, then the squarer, then the wider), whichever of a few
+// orders places them: growing one side after another from a first guess
+// gave the first set 16 x 16 and the second 16 x 32.
+TEST(KitContent, LooseImagesPackIntoTheSmallestPowerOfTwoAtlasThatHoldsThem)
+{
+    CombiningGfxDevice device;
+    const struct
+    {
+        std::vector<std::pair<int, int>> sizes;
+        int width, height;
+    } cases[] = {
+        {{{1, 1}, {7, 1}}, 16, 4},
+        // Largest area first does not fit 16 x 16; tallest first does.
+        {{{2, 6}, {8, 5}, {2, 3}}, 16, 16},
+        {{{1, 1}}, 4, 4},
+        {{{13, 13}, {13, 13}, {13, 13}, {13, 13}}, 32, 32},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<LooseImage> images;
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+            images.push_back(LooseImage{"image" + std::to_string(i),
+                                        MakePng(int(i), c.sizes[i].first, c.sizes[i].second)});
+        Texture2D* atlas = NewTexture();
+        std::string text, error;
+        ASSERT_TRUE(PackLooseImages(images, *atlas, text, error)) << error;
+        EXPECT_EQ(c.width, atlas->GetDataWidth()) << images.size() << " images";
+        EXPECT_EQ(c.height, atlas->GetDataHeight()) << images.size() << " images";
+        int width = 0, height = 0;
+        std::vector<AtlasEntry> entries;
+        ReadAtlasText(text, width, height, entries);
+        ASSERT_EQ(images.size(), entries.size());
+        EXPECT_TRUE(CheckAtlasSpacing(width, height, entries, error)) << error;
+        for (size_t i = 0; i < entries.size(); ++i)
+            for (int y = 0; y < entries[i].height; ++y)
+                for (int x = 0; x < entries[i].width; ++x)
+                    ASSERT_EQ(TexelOf(int(i), x, y), AtlasTexel(*atlas, entries[i].x + x, entries[i].y + y))
+                        << entries[i].name << " at " << x << ", " << y;
+        DeleteObject(atlas);
+    }
+}
+
 TEST(KitContent, AnAtlasIsStoredInTheDevicesRGBA32WithItsTexelsAndNotReadableUnlessTheContentSaysSo)
 {
     CombiningGfxDevice device;

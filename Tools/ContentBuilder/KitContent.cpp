@@ -27,6 +27,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
+#include "Tools/ContentBuilder/AtlasPacking.h"
 
 using nlohmann::json;
 
@@ -252,7 +253,7 @@ bool PackImages(const std::vector<Texture2D*>& images, const std::vector<std::st
     }
     std::vector<Rectf> rects(framed.size());
     bool good = framed.size() == images.size();
-    if (good && !PackTextures(atlas, 4096, int(framed.size()), framed.data(), rects.data(), 1, false, false))
+    if (good && !PackIntoSmallestAtlas(atlas, 4096, int(framed.size()), framed.data(), rects.data(), 1))
     {
         error = "the images do not pack into one atlas";
         good = false;

@@ -56,7 +56,7 @@ bool StoreInDeviceFormat(Texture2D& texture);
 // that is not readable drops its pixels at its next upload.
 void StoreNotReadable(Texture2D& texture, const nlohmann::json& contentFields);
 
-// Packs ARGB32 images with the engine's atlas packer into atlas, each framed
+// Packs ARGB32 images into the smallest atlas that holds them, each framed
 // by a transparent pixel and one pixel apart, and gives each image's region
 // (pixels, y from the top). False with the reason when the atlas would have
 // to shrink them; names says what each image is, for that reason ("the

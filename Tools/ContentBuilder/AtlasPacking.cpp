@@ -1,0 +1,138 @@
+#include "Tools/ContentBuilder/AtlasPacking.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/Image/ImageView.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureAtlas.h"
+
+namespace
+{
+struct Size
+{
+    int width, height;
+};
+
+int Log2(int powerOfTwo)
+{
+    int bits = 0;
+    while ((1 << bits) < powerOfTwo)
+        ++bits;
+    return bits;
+}
+
+// The atlas sizes that could hold the area, in the order they are tried.
+std::vector<Size> CandidateSizes(int maximum, int64_t area)
+{
+    std::vector<Size> sizes;
+    for (int width = 1; width <= maximum; width *= 2)
+        for (int height = 1; height <= maximum; height *= 2)
+            if (int64_t(width) * height >= area)
+                sizes.push_back({width, height});
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const Size& a, const Size& b)
+                     {
+                         const int64_t areaA = int64_t(a.width) * a.height,
+                                       areaB = int64_t(b.width) * b.height;
+                         if (areaA != areaB)
+                             return areaA < areaB;
+                         const int skewA = std::abs(Log2(a.width) - Log2(a.height));
+                         const int skewB = std::abs(Log2(b.width) - Log2(b.height));
+                         if (skewA != skewB)
+                             return skewA < skewB;
+                         return a.width > b.width;
+                     });
+    return sizes;
+}
+
+// The leaf each image takes in the tree's atlas when placed in the given
+// order; false when one does not fit.
+bool Place(const std::vector<Size>& images, const std::vector<int>& order, int padding, AtlasNode& tree,
+           std::vector<const AtlasNode*>& nodes)
+{
+    for (int index : order)
+    {
+        const AtlasNode* node = tree.Insert(images[index].width, images[index].height, float(padding), false);
+        if (node == nullptr)
+            return false;
+        nodes[index] = node;
+    }
+    return true;
+}
+} // namespace
+
+bool PackIntoSmallestAtlas(Texture2D& atlas, int maximumSize, int count, Texture2D* const* images,
+                           Rectf* rects, int padding)
+{
+    const int maximum = std::min(maximumSize, GetGpuCaps().maxTextureSize);
+    std::vector<Size> sizes(static_cast<size_t>(count));
+    int64_t area = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        sizes[i] = {images[i]->GetDataWidth(), images[i]->GetDataHeight()};
+        area += int64_t(sizes[i].width) * sizes[i].height;
+    }
+    using Before = std::function<bool(const Size&, const Size&)>;
+    // Each with the next rule for equal keys, so that equal sides are
+    // placed largest first.
+    const auto areaOf = [](const Size& size) { return int64_t(size.width) * size.height; };
+    const Before orders[] = {
+        [&](const Size& a, const Size& b) { return areaOf(a) > areaOf(b); },
+        [&](const Size& a, const Size& b)
+        {
+            const int sideA = std::max(a.width, a.height), sideB = std::max(b.width, b.height);
+            return sideA != sideB ? sideA > sideB : areaOf(a) > areaOf(b);
+        },
+        [](const Size& a, const Size& b)
+        { return a.height != b.height ? a.height > b.height : a.width > b.width; },
+        [](const Size& a, const Size& b)
+        { return a.width != b.width ? a.width > b.width : a.height > b.height; },
+    };
+    std::vector<std::vector<int>> placements;
+    for (const Before& before : orders)
+    {
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return before(sizes[a], sizes[b]); });
+        placements.push_back(order);
+    }
+
+    for (const Size& candidate : CandidateSizes(maximum, area))
+        for (const std::vector<int>& order : placements)
+        {
+            AtlasNode tree(0.0f, 0.0f, float(candidate.width), float(candidate.height));
+            std::vector<const AtlasNode*> nodes(static_cast<size_t>(count), nullptr);
+            if (!Place(sizes, order, padding, tree, nodes))
+                continue;
+            const int W = candidate.width, H = candidate.height;
+            if (!atlas.InitTexture(W, H, kTexFormatARGB32, 0, 1))
+                return false;
+            std::memset(atlas.GetRawImageData(), 0, size_t(W) * H * 4);
+            ImageView target;
+            if (!atlas.GetImageView(target, 0, 0))
+                return false;
+            for (int i = 0; i < count; ++i)
+            {
+                const AtlasNode& node = *nodes[i];
+                ImageView source;
+                if (!images[i]->GetImageView(source, 0, 0))
+                    return false;
+                target.GetSubRect(int(node.x), int(node.y), sizes[i].width, sizes[i].height)
+                    .BlitFrom(source, 0);
+                const float x = node.x / W, y = node.y / H;
+                rects[i] = Rectf(x, y, (sizes[i].width + node.x) / W - x, (sizes[i].height + node.y) / H - y);
+            }
+            return true;
+        }
+    return PackTextures(atlas, maximumSize, count, images, rects, padding, false, false);
+}
