@@ -30,6 +30,8 @@
 #include "Benchmarks/RagdollBare/BodyPoses.h"
 #include "Benchmarks/RagdollBare/RagdollBareWorkload.h"
 #include "Benchmarks/RagdollWorkload.h"
+#include "Runtime/Audio/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -349,6 +351,10 @@ int main(int argc, char** argv)
     MonoBehaviour::SetObserver(&gPlayerScript);
     // The player script has no collision methods.
     MonoBehaviour::SetTakesCollisions2D(false);
+    // As in the headless player, the sound mixes in step: no mixer thread
+    // wakes on the benchmark's processor between steps to take its time and
+    // its caches.
+    AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
     if (!InitializeEngine() || !InitializeEngineGraphics())
         return 1;
     SetCurrentDirectory(ARDYN_BENCHMARK_DATA_FOLDER);

@@ -61,8 +61,8 @@ Matrix4x4f Multiply(const Matrix4x4f& lhs, const Matrix4x4f& rhs)
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_LocalRotation(Quaternionf::identity()), m_LocalPosition(0.0f, 0.0f, 0.0f),
-      m_LocalScale(0.0f, 0.0f, 0.0f), m_CachedScaleType(0), m_CachedMatrixValid(false), m_HasChanged(false),
-      m_ScaleType(0), m_SendsTransformChanged(false), m_Children(kMemDynamicArrayId)
+      m_CachedMatrixValid(false), m_HasChanged(false), m_CachedScaleType(0), m_ScaleType(0),
+      m_Children(kMemDynamicArrayId), m_LocalScale(0.0f, 0.0f, 0.0f), m_SendsTransformChanged(false)
 {
 }
 

@@ -176,24 +176,30 @@ private:
     void StorePosition(const Vector3f& position);
     void StoreRotation(const Quaternionf& rotation, bool normalize);
 
-    Quaternionf m_LocalRotation;
+    void SendTransformChangedInWalk(int flags, uint32_t walk);
+
+    // What storing a new pose reads and writes (the pose, the cache flags and
+    // whether the transform has a parent or children) fills one cache line
+    // of its own: the physics step stores the poses of hundreds of bodies
+    // each step, and every further line it touches is one more the physics
+    // world's own data loses from the cache.
+    alignas(64) Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
-    Vector3f m_LocalScale;
-    Matrix4x4f m_CachedMatrix;
-    uint8_t m_CachedScaleType;
     bool m_CachedMatrixValid;
     bool m_HasChanged;
+    uint8_t m_CachedScaleType;
+    uint8_t m_ScaleType;
+    // Resolving caches pointers, also through const access.
+    mutable PPtr<Transform> m_Father;
+    mutable TransformComList m_Children;
+
+    Vector3f m_LocalScale;
+    bool m_SendsTransformChanged;
     // The last hierarchy walk that visited this transform: a damaged file can
     // make a transform its own descendant, and a walk that meets a transform
     // twice stops there.
     uint32_t m_LastWalk = 0;
-
-    void SendTransformChangedInWalk(int flags, uint32_t walk);
-    uint8_t m_ScaleType;
-    bool m_SendsTransformChanged;
-    // Resolving caches pointers, also through const access.
-    mutable TransformComList m_Children;
-    mutable PPtr<Transform> m_Father;
+    Matrix4x4f m_CachedMatrix;
 };
 
 // The transform of an active game object whose slash-separated path of names

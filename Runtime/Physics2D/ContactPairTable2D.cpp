@@ -20,11 +20,9 @@ uint64_t Mix(uint64_t key)
 }
 } // namespace
 
-ContactPairTable2D::ContactPairTable2D() : m_EntryCount(0), m_ErasedCount(0)
+ContactPairTable2D::ContactPairTable2D() : m_ErasedCount(0)
 {
-    m_Slots.resize(kMinimumSlots);
-    for (Slot& slot : m_Slots)
-        slot.state = kEmpty;
+    m_Slots.resize(kMinimumSlots, Slot{0, -1, kEmpty});
 }
 
 int ContactPairTable2D::FindSlot(uint64_t key) const
@@ -43,13 +41,13 @@ int ContactPairTable2D::FindSlot(uint64_t key) const
 ContactRecord2D* ContactPairTable2D::Find(uint64_t key)
 {
     const int slot = FindSlot(key);
-    return slot >= 0 ? &m_Slots[slot].record : nullptr;
+    return slot >= 0 ? &GetEntry(slot) : nullptr;
 }
 
 const ContactRecord2D* ContactPairTable2D::Find(uint64_t key) const
 {
     const int slot = FindSlot(key);
-    return slot >= 0 ? &m_Slots[slot].record : nullptr;
+    return slot >= 0 ? &m_Records[size_t(m_Slots[size_t(slot)].record)] : nullptr;
 }
 
 ContactRecord2D& ContactPairTable2D::FindOrInsert(uint64_t key, bool& inserted)
@@ -57,10 +55,11 @@ ContactRecord2D& ContactPairTable2D::FindOrInsert(uint64_t key, bool& inserted)
     const int found = FindSlot(key);
     inserted = found < 0;
     if (!inserted)
-        return m_Slots[found].record;
+        return GetEntry(found);
+    const int entryCount = GetEntryCount();
     // Erased markers count as used: a probe must always end at an empty slot.
-    if (2 * (m_EntryCount + m_ErasedCount + 1) > int(m_Slots.size()))
-        Rehash(2 * (m_EntryCount + 1) > int(m_Slots.size()) ? int(m_Slots.size()) * 2 : int(m_Slots.size()));
+    if (2 * (entryCount + m_ErasedCount + 1) > GetSlotCount())
+        Rehash(2 * (entryCount + 1) > GetSlotCount() ? GetSlotCount() * 2 : GetSlotCount());
     const size_t mask = m_Slots.size() - 1;
     size_t i = Mix(key) & mask;
     while (m_Slots[i].state == kEntry)
@@ -70,9 +69,12 @@ ContactRecord2D& ContactPairTable2D::FindOrInsert(uint64_t key, bool& inserted)
         --m_ErasedCount;
     slot.key = key;
     slot.state = kEntry;
-    std::memset(&slot.record, 0, sizeof(slot.record));
-    ++m_EntryCount;
-    return slot.record;
+    slot.record = int32_t(entryCount);
+    m_RecordSlots.push_back(int32_t(i));
+    m_Records.emplace_back();
+    ContactRecord2D& record = m_Records.back();
+    std::memset(&record, 0, sizeof(record));
+    return record;
 }
 
 void ContactPairTable2D::Erase(uint64_t key)
@@ -86,30 +88,40 @@ void ContactPairTable2D::Erase(uint64_t key)
 
 void ContactPairTable2D::EraseAt(int slot)
 {
-    ARDYN_ASSERT(m_Slots[slot].state == kEntry);
-    m_Slots[slot].state = kErased;
-    --m_EntryCount;
+    Slot& erased = m_Slots[size_t(slot)];
+    ARDYN_ASSERT(erased.state == kEntry);
+    // The last record fills the erased one's place; its slot stays where it
+    // is and learns the new place.
+    const size_t hole = size_t(erased.record);
+    const size_t last = m_Records.size() - 1;
+    if (hole != last)
+    {
+        m_Records[hole] = m_Records[last];
+        m_RecordSlots[hole] = m_RecordSlots[last];
+        m_Slots[size_t(m_RecordSlots[hole])].record = int32_t(hole);
+    }
+    m_Records.pop_back();
+    m_RecordSlots.pop_back();
+    erased.state = kErased;
+    erased.record = -1;
     ++m_ErasedCount;
 }
 
 void ContactPairTable2D::ShrinkIfSparse()
 {
-    int slots = int(m_Slots.size());
-    while (slots > kMinimumSlots && 5 * m_EntryCount < slots)
+    int slots = GetSlotCount();
+    while (slots > kMinimumSlots && 5 * GetEntryCount() < slots)
         slots /= 2;
-    if (slots != int(m_Slots.size()))
+    if (slots != GetSlotCount())
         Rehash(slots);
 }
 
 void ContactPairTable2D::Rehash(int slotCount)
 {
+    // The entries are placed again in the order of their old slots, and only
+    // the slots move: the records stay where they are.
     m_Spare.swap(m_Slots);
-    // Only the states need clearing: a record is written whole when its
-    // slot is taken.
-    if (m_Slots.size() != size_t(slotCount))
-        m_Slots.resize(size_t(slotCount));
-    for (Slot& slot : m_Slots)
-        slot.state = kEmpty;
+    m_Slots.assign(size_t(slotCount), Slot{0, -1, kEmpty});
     const size_t mask = m_Slots.size() - 1;
     for (const Slot& slot : m_Spare)
     {
@@ -119,6 +131,7 @@ void ContactPairTable2D::Rehash(int slotCount)
         while (m_Slots[i].state != kEmpty)
             i = (i + 1) & mask;
         m_Slots[i] = slot;
+        m_RecordSlots[size_t(slot.record)] = int32_t(i);
     }
     m_ErasedCount = 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "Runtime/Physics2D/ContactPairTable2D.h"
@@ -155,4 +156,55 @@ TEST(ContactPairTable2D, PairsComingAndGoingAtOneSizeKeepEveryEntryAndNoStaleOne
         EXPECT_EQ(record->touchCount, i);
     }
     EXPECT_EQ(table.Find(Key(5)), nullptr);
+}
+
+TEST(ContactPairTable2D, AFullTableUnderRandomChurnFindsExactlyThePairsAlive)
+{
+    // Kept just under half full at 32 slots, the probe runs are long and
+    // wrap past the last slot, markers are cleared again and again, and
+    // every erase moves another pair's record. After every change each key
+    // of the pool is looked up against a plain map.
+    ContactPairTable2D table;
+    std::map<uint64_t, int> live;
+    uint32_t random = 12345u;
+    auto next = [&random]()
+    {
+        random ^= random << 13;
+        random ^= random >> 17;
+        random ^= random << 5;
+        return random;
+    };
+    for (int round = 0; round < 4000; ++round)
+    {
+        uint64_t key = Key(int(next() % 40));
+        // At 16 entries the lowest key leaves, so the table never grows.
+        const bool full = live.size() >= 16;
+        if (full)
+            key = live.begin()->first;
+        if (full || (live.count(key) != 0 && next() % 2 == 0))
+        {
+            table.Erase(key);
+            live.erase(key);
+        }
+        else
+        {
+            bool isNew = false;
+            ContactRecord2D& record = table.FindOrInsert(key, isNew);
+            ASSERT_EQ(isNew, live.count(key) == 0) << "round " << round;
+            record.touchCount = round;
+            live[key] = round;
+        }
+        ASSERT_EQ(table.GetEntryCount(), int(live.size())) << "round " << round;
+        ASSERT_EQ(table.GetSlotCount(), 32) << "round " << round;
+        for (int i = 0; i < 40; ++i)
+        {
+            const ContactRecord2D* record = table.Find(Key(i));
+            const auto found = live.find(Key(i));
+            ASSERT_EQ(record != nullptr, found != live.end()) << "key " << i << ", round " << round;
+            if (record != nullptr)
+            {
+                ASSERT_EQ(record->touchCount, found->second) << "key " << i << ", round " << round;
+            }
+        }
+    }
 }
