@@ -43,7 +43,10 @@ if(NOT status EQUAL 0)
 endif()
 expect_quiet("the content build" "${output}${errors}")
 
-execute_process(COMMAND ${PLAYER} -batchmode -frames 600 -datafolder ${WORK}/Data WORKING_DIRECTORY ${WORK}
+# On a screen of the phone screen's shape at half its size: the lines sought
+# are the engine's, not the pixels', and the software rasteriser's share of
+# the run is then a quarter.
+execute_process(COMMAND ${PLAYER} -batchmode -frames 600 -screen 568x320 -datafolder ${WORK}/Data WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT status EQUAL 0)

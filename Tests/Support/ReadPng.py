@@ -4,6 +4,7 @@ bytes from the top, for the test scripts that compare pictures."""
 import struct
 import sys
 import zlib
+from itertools import accumulate
 
 
 def read_png(path):
@@ -29,23 +30,48 @@ def read_png(path):
     for y in range(height):
         kind = raw[y * (stride + 1)]
         row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = row[x - channels] if x >= channels else 0
-            up = previous[x]
-            corner = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        if kind == 1:
+            # Each channel is the running sum of its differences.
+            for c in range(channels):
+                row[c::channels] = bytes(map(_LOW_BYTE, accumulate(row[c::channels])))
+        elif kind == 2:
+            row = _add_bytes(row, previous)
+        elif kind in (3, 4):
+            _unfilter_left_dependent(kind, row, previous, channels)
         rows.append(row)
         previous = row
     return width, height, channels, rows
+
+
+_LOW_BYTE = (255).__and__
+
+
+def _add_bytes(a, b):
+    """(a + b) & 255 byte by byte, for rows of equal length: each byte is
+    widened to a 16-bit lane of one big number, so the sums carry into
+    nothing but their own lane's high byte, which is dropped."""
+    n = len(a)
+    wide_a, wide_b = bytearray(2 * n), bytearray(2 * n)
+    wide_a[0::2], wide_b[0::2] = a, b
+    total = (int.from_bytes(wide_a, "little") + int.from_bytes(wide_b, "little")).to_bytes(2 * n + 1, "little")
+    return bytearray(total[0:2 * n:2])
+
+
+def _unfilter_left_dependent(kind, row, previous, channels):
+    """The average (3) and Paeth (4) filters, whose every byte needs the one
+    decoded before it: worked channel by channel, left to right."""
+    for c in range(channels):
+        decoded = bytearray(len(row[c::channels]))
+        left = corner = 0
+        for i, (byte, up) in enumerate(zip(row[c::channels], previous[c::channels])):
+            if kind == 3:
+                left = (byte + (left + up) // 2) & 255
+            else:
+                pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
+                left = (byte + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+                corner = up
+            decoded[i] = left
+        row[c::channels] = decoded
 
 
 def read_png_pixels(path):
