@@ -119,8 +119,8 @@ struct SoundObject : Sound
 // just below the clip's Nyquist frequency take them out.
 struct AntiImageFilter
 {
-    static const int kStages = 4;
-    static const int kMaxChannels = 16;
+    static constexpr int kStages = 4;
+    static constexpr int kMaxChannels = 16;
     // The step the coefficients were made for; 0 before the first.
     double step = 0.0;
     float b0[kStages] = {}, b1[kStages] = {}, b2[kStages] = {}, a1[kStages] = {}, a2[kStages] = {};
