@@ -130,9 +130,13 @@ bool ArdynAppController::applicationDidFinishLaunching(ShellApplication& applica
     preStartArdyn();
     // The graphics driver loads beside the scripting runtime's start and the
     // global settings, which need no graphics; on one processor the two would
-    // only take turns.
+    // only take turns. The driver reads the environment on that thread, so
+    // the runtime's own variables are written before it starts.
     if (application.IsHeadless() && !HasCommandLineArgument("nographics") && GetAvailableProcessorCount() > 1)
+    {
+        PrepareScriptingRuntimeEnvironment();
         GLContextEGL::StartOpeningHeadlessDisplay();
+    }
     StartPlayerFromBundle(GetApplicationBundlePath());
     viewDidLayout();
     return true;

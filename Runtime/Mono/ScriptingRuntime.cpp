@@ -75,6 +75,25 @@ bool InitializeMono(const std::string& dataFolder)
     return true;
 }
 
+void PrepareScriptingRuntimeEnvironment()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    // The collector marks on a thread per processor of the machine less one,
+    // whatever the process may run on: sized instead by the processors the
+    // process has, and at most four, which a game's small heap never
+    // outgrows (one means the main thread marks alone). A value the
+    // environment already gives is kept. Set before
+    // the first call into the runtime, which may start the collector.
+    setenv("GC_MARKERS", std::to_string(CollectorMarkerCount(GetAvailableProcessorCount())).c_str(), 0);
+    // The engine calls the runtime from native frames that the runtime's
+    // cooperative thread states do not track (a collection requested from
+    // native code would abort): threads are suspended with signals.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+}
+
 bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDirectory)
 {
     RuntimeState& state = GetState();
@@ -90,13 +109,7 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     }
     PrintToConsole("Mono config path = '%s'\n", configDirectory.c_str());
 
-    // The collector marks on a thread per processor of the machine less one,
-    // whatever the process may run on: sized instead by the processors the
-    // process has, and at most four, which a game's small heap never
-    // outgrows (one means the main thread marks alone). A value the
-    // environment already gives is kept. Set before
-    // the first call into the runtime, which may start the collector.
-    setenv("GC_MARKERS", std::to_string(CollectorMarkerCount(GetAvailableProcessorCount())).c_str(), 0);
+    PrepareScriptingRuntimeEnvironment();
     // The class libraries and the runtime's configuration stay in the
     // system's folders; the given folders only add script assemblies.
     mono_set_dirs(nullptr, nullptr);
@@ -109,10 +122,6 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     // Managed stack traces carry file names and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
 
-    // The engine calls the runtime from native frames that the runtime's
-    // cooperative thread states do not track (a collection requested from
-    // native code would abort): threads are suspended with signals.
-    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
     // This build of the runtime cannot run compiled images (its collector
     // has no card table, which checking an image asks for), and a shared
     // object found beside an assembly under an image's name crashes it:

@@ -25,6 +25,12 @@ bool InitializeMono(const std::string& dataFolder);
 // the system's folders), creates the root domain "Ardyn Root Domain" and
 // registers the internal calls. False when the root domain cannot be made.
 bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDirectory);
+// Writes the environment variables the runtime reads at its start (the
+// collector's marker count, how threads are suspended); once, and also done
+// by StartScriptingRuntime. Writing the environment is not safe while another
+// thread reads it, so a host that starts threads before the runtime (the
+// graphics driver's loading) calls this first.
+void PrepareScriptingRuntimeEnvironment();
 // Tears the runtime down; nothing managed may run afterwards.
 void ShutdownScriptingRuntime();
 // The collector's marker threads for a process of that many processors: one
