@@ -68,6 +68,50 @@ void BM_MixBlock(benchmark::State& state)
 }
 BENCHMARK(BM_MixBlock);
 
+// A game's mixer: one group of its own for each sound source (most of them
+// silent at any time) under the audio manager's groups, and two voices
+// playing. The idle groups are the cost measured.
+void BM_MixIdleSourceGroups(benchmark::State& state)
+{
+    using namespace AudioKit;
+    System* system = nullptr;
+    CreateSystem(&system);
+    system->setOutput(kOutputNoSoundInStep);
+    system->init(100, 0, nullptr);
+    std::vector<int16_t> data = SineSample();
+    CreateSoundInfo info;
+    info.length = unsigned(data.size() * sizeof(int16_t));
+    info.channels = 1;
+    info.defaultFrequency = kRate;
+    info.format = kFormatPCM16;
+    Sound* sound = nullptr;
+    system->createSound(reinterpret_cast<const char*>(data.data()), kModeOpenMemory | kModeOpenRaw | kModeLoopNormal,
+                        &info, &sound);
+    ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    ChannelGroup* effects = nullptr;
+    system->createChannelGroup("effects", &effects);
+    master->addGroup(effects);
+    std::vector<ChannelGroup*> sources(size_t(state.range(0)));
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        system->createChannelGroup("source", &sources[i]);
+        effects->addGroup(sources[i]);
+    }
+    for (int v = 0; v < 2; ++v)
+    {
+        Channel channel;
+        system->playSound(-1, sound, true, &channel);
+        channel.setChannelGroup(sources[size_t(v)]);
+        channel.setVolume(0.25f);
+        channel.setPaused(false);
+    }
+    for (auto _ : state)
+        system->update(double(kBlock) / kRate);
+    system->release();
+}
+BENCHMARK(BM_MixIdleSourceGroups)->Arg(48);
+
 void BM_SumVoices(benchmark::State& state)
 {
     std::vector<int16_t> data = SineSample();

@@ -547,31 +547,46 @@ void MixVoice(SystemObject* s, int index, float* bus, unsigned frames, bool* end
         }
 }
 
-void MixGroup(SystemObject* s, GroupObject* g, size_t depth, unsigned frames)
+// The group's voices, units and sounding child groups into its bus; false
+// (the bus left as it was) when none of them plays, so that a tree of idle
+// groups costs no clearing and adding of silence.
+bool MixGroup(SystemObject* s, GroupObject* g, size_t depth, unsigned frames)
 {
-    float* bus = Bus(s, depth);
+    float* bus = nullptr;
     const size_t samples = size_t(frames) * unsigned(s->outputChannels);
-    std::memset(bus, 0, sizeof(float) * samples);
+    auto cleared = [&]() {
+        if (bus == nullptr)
+        {
+            bus = Bus(s, depth);
+            std::memset(bus, 0, sizeof(float) * samples);
+        }
+        return bus;
+    };
     for (GroupObject* child : g->children)
     {
-        MixGroup(s, child, depth + 1, frames);
+        if (!MixGroup(s, child, depth + 1, frames))
+            continue;
+        float* into = cleared();
         const float* childBus = s->busBuffers[depth + 1];
         for (size_t i = 0; i < samples; ++i)
-            bus[i] += childBus[i];
+            into[i] += childBus[i];
     }
     for (int index : g->voices)
     {
         bool ended = false;
-        MixVoice(s, index, bus, frames, &ended);
+        MixVoice(s, index, cleared(), frames, &ended);
         if (ended)
             EndVoice(s, s->voices[size_t(index)]);
     }
     for (DSPObject* unit : g->units)
         if (unit->active && !unit->bypass)
-            RunUnit(s, unit, bus, s->voiceBuffer, frames);
+            RunUnit(s, unit, cleared(), s->voiceBuffer, frames);
+    if (bus == nullptr)
+        return false;
     if (g->volume != 1.0f)
         for (size_t i = 0; i < samples; ++i)
             bus[i] *= g->volume;
+    return true;
 }
 
 // The 3D reverbs share one send: each weighs in by the listener's distance
@@ -694,8 +709,9 @@ void MixFrames(SystemObject* s, float* out, unsigned frames)
         s->reverbInReach = BlendReverbs(s, parameters, &scale);
         if (s->reverbInReach)
             std::memset(s->reverbSend, 0, sizeof(float) * n * unsigned(channels));
-        MixGroup(s, s->master, 0, n);
-        float* master = s->busBuffers[0];
+        float* master = Bus(s, 0);
+        if (!MixGroup(s, s->master, 0, n))
+            std::memset(master, 0, sizeof(float) * n * unsigned(channels));
         if (s->reverbInReach)
         {
             s->sharedReverb->Process(s->reverbSend, n, channels, parameters);

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/OpaqueCover.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSetup.h"
 #include "Runtime/Camera/QueueCallbacks.h"
@@ -283,8 +284,13 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
     bool hasPrevious = false;
     const ChannelBindings* channels = nullptr;
 
-    for (const RenderPassData& passData : list.passes)
+    // Back to front, what a later opaque quad paints over is not drawn.
+    std::vector<bool> hidden;
+    if (!opaque)
+        FindDrawsHiddenByLaterOpaqueQuads(loop, objects, list, hidden);
+    for (size_t passIndex = 0; passIndex < list.passes.size(); ++passIndex)
     {
+        const RenderPassData& passData = list.passes[passIndex];
         const RenderObjectData& object = objects[size_t(passData.roIndex)];
         const ForwardObjectEntry& entry = list.objects[size_t(passData.roIndex)];
         VisibleNode& node = *object.visibleNode;
@@ -295,6 +301,8 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
             callbacks.RunUpTo(object.queue);
             lastQueue = object.queue;
         }
+        if (!hidden.empty() && hidden[passIndex])
+            continue;
 
         ForwardDrawState state;
         state.rendererWord = uint32_t(renderer.GetRendererType()) | uint32_t(renderer.GetLightmapIndex()) << 8 |

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -115,6 +116,84 @@ TEST_P(MeshRendererOnMesa, TwoQuadsInOneDynamicBatchLookAsWhenDrawnOneByOne)
     EXPECT_NEAR(127, overlap[0], 2);
     EXPECT_NEAR(63, overlap[1], 2);
     EXPECT_NEAR(191, overlap[2], 2);
+}
+
+// Under an orthographic camera, a quad drawn after others without blending
+// paints over them: what it hides entirely is not drawn, what shows is.
+TEST_P(MeshRendererOnMesa, WhatALaterOpaqueQuadPaintsOverEntirelyIsNotDrawn)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    MakeWhiteCamera();
+    Material& blended = MakeSpriteMaterial();
+    Material& opaque = MakeContentMaterial("Sprite-RuntimeOpaque.shader");
+    BuildSettings& settings = *GetBuildSettingsPtr();
+    const bool stored = settings.enableDynamicBatching;
+    settings.enableDynamicBatching = false;
+
+    struct Quad
+    {
+        float x, y, width, height, degrees;
+        bool blends;
+        int order;
+    };
+    const struct
+    {
+        const char* what;
+        // The red quad at the back (sorting order 0), then the green ones.
+        Quad back;
+        std::vector<Quad> over;
+        bool backDrawn;
+        // Where the red shows, when it is drawn.
+        float redX, redY;
+    } cases[] = {
+        {"one quad over all of it", {0, 0, 1, 1, 0, true, 0}, {{0, 0, 1.2f, 1.2f, 0, false, 1}}, false, 0, 0},
+        {"two quads side by side over it", {0, 0, 1, 1, 0, true, 0},
+         {{-0.3f, 0, 0.7f, 1.2f, 0, false, 1}, {0.3f, 0, 0.7f, 1.2f, 0, false, 2}}, false, 0, 0},
+        {"a quad over all of it that shows, the part beyond the view aside", {0, 0, 4, 4, 0, true, 0},
+         {{0, 0, 2.2f, 2.2f, 0, false, 1}}, false, 0, 0},
+        {"a quad over part of it", {0, 0, 1, 1, 0, true, 0}, {{0.3f, 0, 1, 1.2f, 0, false, 1}}, true, -0.4f, 0},
+        {"two quads with a gap between them", {0, 0, 1, 1, 0, true, 0},
+         {{-0.4f, 0, 0.7f, 1.2f, 0, false, 1}, {0.4f, 0, 0.7f, 1.2f, 0, false, 2}}, true, 0, 0},
+        {"a blended quad over all of it", {0, 0, 1, 1, 0, true, 0}, {{0, 0, 1.2f, 1.2f, 0, true, 1}}, true, 2, 2},
+        {"a turned quad over all of it", {0, 0, 0.5f, 0.5f, 0, true, 0}, {{0, 0, 1.5f, 1.5f, 10, false, 1}}, true,
+         2, 2},
+        {"an opaque quad behind it", {0, 0, 1, 1, 0, true, 0}, {{0, 0, 1.2f, 1.2f, 0, false, -1}}, true, 0, 0},
+        {"an opaque red quad under an opaque one", {0, 0, 1, 1, 0, false, 0}, {{0, 0, 1.2f, 1.2f, 0, false, 1}},
+         false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<MeshRenderer*> quads;
+        auto make = [&](const Quad& q, const ColorRGBAf& colour) {
+            MeshRenderer& renderer = MakeQuad(Vector3f(q.x, q.y, 0), colour, q.blends ? blended : opaque);
+            Transform& transform = *renderer.GetGameObject()->QueryComponent<Transform>();
+            transform.SetLocalScale(Vector3f(q.width, q.height, 1));
+            const float half = q.degrees * 3.14159265f / 360.0f;
+            transform.SetLocalRotation(Quaternionf(0, 0, std::sin(half), std::cos(half)));
+            renderer.SetSortingOrder(int16_t(q.order));
+            quads.push_back(&renderer);
+        };
+        make(c.back, ColorRGBAf(1, 0, 0, 1));
+        for (const Quad& q : c.over)
+            make(q, ColorRGBAf(0, 1, 0, 1));
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        device.GetFrameStats().ResetFrame();
+        GetCameraList().RenderOnScreenCameras();
+        const int calls = device.GetFrameStats().GetDrawStats().calls;
+        device.EndFrame();
+        const std::vector<uint8_t> pixels = ReadScreen(device, kSize, kSize);
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        EXPECT_EQ(int(c.over.size()) + (c.backDrawn ? 1 : 0), calls);
+        if (c.backDrawn && c.redX <= 1)
+            EXPECT_EQ((std::vector<int>{255, 0, 0}), At(pixels, c.redX, c.redY));
+        for (MeshRenderer* renderer : quads)
+            DestroyObjectImmediate(renderer->GetGameObject());
+    }
+    settings.enableDynamicBatching = stored;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, MeshRendererOnMesa, testing::Values(2, 3),
