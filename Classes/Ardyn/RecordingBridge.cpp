@@ -18,7 +18,6 @@ namespace
 {
 std::unique_ptr<ClipRecorder> gRecorder;
 int gTapRate = 44100;
-std::vector<uint8_t> gFramePixels;
 
 double Now()
 {
@@ -125,9 +124,8 @@ void CaptureRecordingFrame(int width, int height)
 {
     if (gRecorder == nullptr || width <= 0 || height <= 0)
         return;
-    gFramePixels.resize(size_t(width) * size_t(height) * 4);
-    if (GetGfxDevice().ReadPixelsRGBA(0, 0, width, height, gFramePixels.data()))
-        gRecorder->PushFrame(Now(), width, height, gFramePixels.data());
+    gRecorder->PushFrame(Now(), width, height, [width](int first, int count, uint8_t* rgba)
+                         { return GetGfxDevice().ReadPixelsRGBA(0, first, width, count, rgba); });
 }
 
 // The functions the game's scripts call (platform invoke into the

@@ -168,20 +168,20 @@ void WriteWavHeader(int fd, int channels, int rate, uint64_t dataBytes)
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not write the sound file's header");
 }
 
-// Halves the frame (2x2 boxes) and turns it upright and into RGB. An odd
-// last column or row is taken twice.
-void HalveToRGB(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& rgb, int& outWidth,
-                int& outHeight)
+// Halves the rows first .. first + count - 1 of a width x height frame, held
+// in band, into the upright RGB rows they make (2x2 boxes) of the half-size
+// picture rgb. Bands start on even rows; an odd last column or row is taken
+// twice.
+void HalveBandToRGB(const uint8_t* band, int first, int count, int width, int height, uint8_t* rgb, int outWidth,
+                    int outHeight)
 {
-    outWidth = std::max(1, width / 2);
-    outHeight = std::max(1, height / 2);
-    rgb.resize(size_t(outWidth) * size_t(outHeight) * 3);
     const size_t stride = size_t(width) * 4;
-    for (int y = 0; y < outHeight; ++y)
+    const int last = first + count - 1;
+    for (int y = first / 2; y < outHeight && 2 * y <= last; ++y)
     {
-        const uint8_t* row0 = rgba + size_t(std::min(height - 1, 2 * y)) * stride;
-        const uint8_t* row1 = rgba + size_t(std::min(height - 1, 2 * y + 1)) * stride;
-        uint8_t* out = rgb.data() + size_t(outHeight - 1 - y) * size_t(outWidth) * 3;
+        const uint8_t* row0 = band + size_t(std::min(height - 1, 2 * y) - first) * stride;
+        const uint8_t* row1 = band + size_t(std::min({height - 1, 2 * y + 1, last}) - first) * stride;
+        uint8_t* out = rgb + size_t(outHeight - 1 - y) * size_t(outWidth) * 3;
         const int whole = std::min(outWidth, width / 2);
         for (int x = 0; x < whole; ++x, out += 3)
         {
@@ -420,8 +420,22 @@ void ClipRecorder::DropFrame()
 
 void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* rgba)
 {
-    if (!m_Recording || width <= 0 || height <= 0 || rgba == nullptr)
+    if (rgba == nullptr)
         return;
+    PushFrame(now, width, height,
+              [&](int first, int count, uint8_t* band)
+              {
+                  std::memcpy(band, rgba + size_t(first) * size_t(width) * 4, size_t(count) * size_t(width) * 4);
+                  return true;
+              });
+}
+
+void ClipRecorder::PushFrame(double now, int width, int height, const RowReader& readRows)
+{
+    if (!m_Recording || width <= 0 || height <= 0 || !readRows)
+        return;
+    const bool hadFrame = m_HasFrame;
+    const double lastFrameTime = m_LastFrameTime;
     m_HasFrame = true;
     m_LastFrameTime = now;
     {
@@ -434,10 +448,24 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
             return;
         }
     }
-    // Halved at once: the queue holds a fifth of the read-back's bytes a
-    // frame, and the caller's buffer is not kept.
+    // Halved at once, a band at a time: the queue holds a fifth of the
+    // read-back's bytes a frame, and no full-size frame is ever held.
     Frame frame;
-    HalveToRGB(rgba, width, height, frame.rgb, frame.width, frame.height);
+    frame.width = std::max(1, width / 2);
+    frame.height = std::max(1, height / 2);
+    frame.rgb.resize(size_t(frame.width) * size_t(frame.height) * 3);
+    m_Band.resize(size_t(width) * size_t(std::min(height, kBandRows)) * 4);
+    for (int first = 0; first < height; first += kBandRows)
+    {
+        const int count = std::min(kBandRows, height - first);
+        if (!readRows(first, count, m_Band.data()))
+        {
+            m_HasFrame = hadFrame;
+            m_LastFrameTime = lastFrameTime;
+            return;
+        }
+        HalveBandToRGB(m_Band.data(), first, count, width, height, frame.rgb.data(), frame.width, frame.height);
+    }
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Frames.push_back(std::move(frame));

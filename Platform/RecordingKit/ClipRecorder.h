@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -69,6 +70,14 @@ public:
     // A frame of RGBA rows, bottom row first (as GL reads them), at full
     // size; halved into the queue, so the caller keeps its buffer.
     void PushFrame(double now, int width, int height, const uint8_t* rgba);
+    // The same frame read by the recorder a band of rows at a time:
+    // readRows(first, count, rgba) fills rows first .. first + count - 1
+    // (bottom first, width x count RGBA), false when it cannot. No buffer of
+    // the full size is needed; a failed read keeps nothing of the frame.
+    using RowReader = std::function<bool(int first, int count, uint8_t* rgba)>;
+    void PushFrame(double now, int width, int height, const RowReader& readRows);
+    // Rows in a band: a band is width x kBandRows x 4 bytes.
+    static const int kBandRows = 32;
     // Any thread: a block of the master mix.
     void PushAudio(const float* interleaved, unsigned frames, int channels, int rate);
 
@@ -114,6 +123,8 @@ private:
     std::condition_variable m_Wake;
     std::condition_variable m_Room;
     std::deque<Frame> m_Frames;
+    // The band of full-size rows a push reads (main thread).
+    std::vector<uint8_t> m_Band;
     std::vector<int16_t> m_Audio;
     int m_AudioChannels = 0;
     int m_AudioRate = 0;

@@ -123,11 +123,15 @@ std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& 
     return rgb;
 }
 
+// Pushed whole, or read by the recorder in bands of rows (a frame taller than
+// two bands, its last band short), the clip shows the same picture.
 TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTwoBox)
 {
-    // GL's rows, bottom first: the picture's top half is rows 16 to 31.
+    // GL's rows, bottom first: the picture's top half is rows 40 to 79.
     // Quadrants of the upright picture, each of columns alternating between
     // two shades whose mean is the colour the clip must show.
+    const int kWidth = 64, kHeight = 80;
+    static_assert(kHeight > 2 * ClipRecorder::kBandRows && kHeight % ClipRecorder::kBandRows != 0);
     struct Quadrant
     {
         bool top, right;
@@ -137,31 +141,62 @@ TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTw
                                   {true, true, {0, 250, 0}, {0, 150, 0}, {0, 200, 0}},
                                   {false, false, {0, 0, 220}, {0, 0, 180}, {0, 0, 200}},
                                   {false, true, {255, 255, 255}, {155, 155, 155}, {205, 205, 205}}};
-    std::vector<uint8_t> frame(64 * 32 * 4, 255);
-    for (int row = 0; row < 32; ++row)
-        for (int x = 0; x < 64; ++x)
+    std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4, 255);
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x)
             for (const Quadrant& q : quadrants)
-                if (q.top == (row >= 16) && q.right == (x >= 32))
-                    std::memcpy(&frame[(size_t(row) * 64 + size_t(x)) * 4], x % 2 == 0 ? q.even : q.odd, 3);
+                if (q.top == (row >= kHeight / 2) && q.right == (x >= kWidth / 2))
+                    std::memcpy(&frame[(size_t(row) * kWidth + size_t(x)) * 4], x % 2 == 0 ? q.even : q.odd,
+                                3);
+    for (const bool inBands : {false, true})
+    {
+        SCOPED_TRACE(inBands ? "read in bands" : "pushed whole");
+        ClipRecorder recorder(m_Settings);
+        ASSERT_TRUE(recorder.Start(0.0));
+        ASSERT_TRUE(recorder.WantsFrame(0.0));
+        std::vector<int> bands;
+        if (inBands)
+            recorder.PushFrame(0.0, kWidth, kHeight,
+                               [&](int first, int count, uint8_t* rgba)
+                               {
+                                   bands.push_back(first);
+                                   std::memcpy(rgba, &frame[size_t(first) * kWidth * 4],
+                                               size_t(count) * kWidth * 4);
+                                   return true;
+                               });
+        else
+            recorder.PushFrame(0.0, kWidth, kHeight, frame.data());
+        recorder.Stop();
+        if (inBands)
+            EXPECT_EQ((std::vector<int>{0, 32, 64}), bands);
+
+        int width = 0, height = 0;
+        const std::vector<uint8_t> shown =
+            FirstVideoFrame(Read(recorder.GetLastClipFolder() + "/video.avi"), width, height);
+        ASSERT_EQ(kWidth / 2, width);
+        ASSERT_EQ(kHeight / 2, height);
+        for (const Quadrant& q : quadrants)
+        {
+            // The middle of the quadrant, away from the other colours' JPEG fringes.
+            const int x = q.right ? 24 : 8, y = q.top ? 10 : 30;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(int(q.mean[c]), int(shown[(size_t(y) * width + size_t(x)) * 3 + c]), 12)
+                    << "quadrant top " << q.top << " right " << q.right << " channel " << c;
+        }
+    }
+}
+
+TEST_F(ClipRecorderTest, AFrameWhoseRowsCannotBeReadIsNotKept)
+{
     ClipRecorder recorder(m_Settings);
     ASSERT_TRUE(recorder.Start(0.0));
     ASSERT_TRUE(recorder.WantsFrame(0.0));
-    recorder.PushFrame(0.0, 64, 32, frame.data());
+    recorder.PushFrame(0.0, 16, 40, [](int first, int, uint8_t*) { return first == 0; });
+    // The frame time is not taken: the next frame is still wanted now.
+    EXPECT_TRUE(recorder.WantsFrame(0.0));
     recorder.Stop();
-
-    int width = 0, height = 0;
-    const std::vector<uint8_t> shown =
-        FirstVideoFrame(Read(recorder.GetLastClipFolder() + "/video.avi"), width, height);
-    ASSERT_EQ(32, width);
-    ASSERT_EQ(16, height);
-    for (const Quadrant& q : quadrants)
-    {
-        // The middle of the quadrant, away from the other colours' JPEG fringes.
-        const int x = q.right ? 24 : 8, y = q.top ? 4 : 12;
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(int(q.mean[c]), int(shown[(size_t(y) * 32 + size_t(x)) * 3 + c]), 12)
-                << "quadrant top " << q.top << " right " << q.right << " channel " << c;
-    }
+    EXPECT_EQ(recorder.GetWrittenFrames(), 0u);
+    EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
 }
 
 TEST_F(ClipRecorderTest, FramesComeAtMostThirtyASecond)
