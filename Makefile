@@ -28,8 +28,12 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target ardyn-player ardyn_data
 	@$(BUILD)/ardyn-player $(RUN_DEFAULTS) $(ARGS)
 
+# Tests wait as well as compute (the loader yields a millisecond every frame,
+# windowed runs are paced at 60 frames a second, others wait for child
+# processes), so twice as many run at once as there are cores.
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] || continue; echo "== $$b"; $$b; done
