@@ -189,7 +189,9 @@ TEST_P(MeshRendererOnMesa, WhatALaterOpaqueQuadPaintsOverEntirelyIsNotDrawn)
         ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
         EXPECT_EQ(int(c.over.size()) + (c.backDrawn ? 1 : 0), calls);
         if (c.backDrawn && c.redX <= 1)
+        {
             EXPECT_EQ((std::vector<int>{255, 0, 0}), At(pixels, c.redX, c.redY));
+        }
         for (MeshRenderer* renderer : quads)
             DestroyObjectImmediate(renderer->GetGameObject());
     }

@@ -168,7 +168,9 @@ TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTw
             recorder.PushFrame(0.0, kWidth, kHeight, frame.data());
         recorder.Stop();
         if (inBands)
+        {
             EXPECT_EQ((std::vector<int>{0, 32, 64}), bands);
+        }
 
         int width = 0, height = 0;
         const std::vector<uint8_t> shown =
