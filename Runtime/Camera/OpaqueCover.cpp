@@ -36,9 +36,17 @@ Rect2 PixelsOf(const Matrix4x4f& worldToClip, float width, float height, float x
         float q = ((scale * b + offset) + 1.0f) * 0.5f * float(size);
         if (p > q)
             std::swap(p, q);
+        if (!std::isfinite(p) || !std::isfinite(q))
+        {
+            // Bounds beyond any number: all of the view may be reached,
+            // nothing is surely covered.
+            from = 0;
+            to = reach ? size : 0;
+            return;
+        }
         // Centres at i + 0.5 from p - margin to q + margin.
-        from = std::max(0, int(std::ceil(p - 0.5f - margin)));
-        to = std::min(size, int(std::floor(q - 0.5f + margin)) + 1);
+        from = int(std::clamp(std::ceil(p - 0.5f - margin), 0.0f, float(size)));
+        to = int(std::clamp(std::floor(q - 0.5f + margin) + 1.0f, 0.0f, float(size)));
     };
     Rect2 r;
     columns(x0, x1, worldToClip.Get(0, 0), worldToClip.Get(0, 3), int(width), r.xMin, r.xMax);
