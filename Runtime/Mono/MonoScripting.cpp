@@ -12,8 +12,10 @@
 #include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Objects/ScriptMessageArgument.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptClassAttributes.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethod.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Objects/ScriptingUtility.h"
@@ -133,14 +135,23 @@ MonoClass* MonoScripting::GetScriptClassOfScript(Object& script)
 namespace
 {
 // One of the engine's attribute helpers, called with the class's type
-// object; null when the helper or the class is missing.
-MonoObject* CallAttributeHelper(int slot, MonoClass* klass)
+// object; null when the helper or the class is missing, and when the
+// metadata shows that no class the helper walks carries the attribute it
+// looks for (what the helper would answer). The helpers read attributes
+// through reflection, which compiles and runs a few dozen library methods
+// the first time, while adding a script; most script classes carry none.
+MonoObject* CallAttributeHelper(int slot, const char* attributeName, MonoClass* klass)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
     if (manager == nullptr || klass == nullptr || !IsScriptingRuntimeStarted())
         return nullptr;
     ScriptingMethod* helper = manager->GetCommonClasses().GetMethod(slot);
     if (helper == nullptr)
+        return nullptr;
+    MonoClass* attribute = mono_class_from_name(mono_class_get_image(mono_method_get_class(helper->method)),
+                                                "ArdynEngine", attributeName);
+    if (!ScriptClassMayCarryAttribute(klass, attribute,
+                                      manager->GetCommonClasses().GetClass(kCommonMonoBehaviour)))
         return nullptr;
     ScriptingInvocation invocation(helper);
     invocation.Arguments().AddObject(
@@ -151,14 +162,15 @@ MonoObject* CallAttributeHelper(int slot, MonoClass* klass)
 
 bool MonoScripting::IsEditorScript(Object& script)
 {
-    return IsScriptingBooleanTrue(
-        CallAttributeHelper(kCommonCheckIsEditorScript, GetScriptClassOfScript(script)));
+    return IsScriptingBooleanTrue(CallAttributeHelper(kCommonCheckIsEditorScript, "RunInEditorAttribute",
+                                                      GetScriptClassOfScript(script)));
 }
 
 std::vector<MonoClass*> MonoScripting::GetRequiredComponentTypesOfClass(MonoClass* klass)
 {
     std::vector<MonoClass*> required;
-    MonoArray* types = reinterpret_cast<MonoArray*>(CallAttributeHelper(kCommonGetRequiredComponents, klass));
+    MonoArray* types = reinterpret_cast<MonoArray*>(
+        CallAttributeHelper(kCommonGetRequiredComponents, "ComponentRequirementAttribute", klass));
     ScriptingManager* manager = GetScriptingManagerPtr();
     for (int i = 0; i < GetScriptingArrayLength(types); ++i)
     {
@@ -170,7 +182,8 @@ std::vector<MonoClass*> MonoScripting::GetRequiredComponentTypesOfClass(MonoClas
 
 MonoClass* MonoScripting::GetParentTypeDisallowingMultipleInclusion(MonoClass* klass)
 {
-    MonoObject* type = CallAttributeHelper(kCommonGetParentTypeDisallowingMultipleInclusion, klass);
+    MonoObject* type = CallAttributeHelper(kCommonGetParentTypeDisallowingMultipleInclusion,
+                                           "SingleInstanceAttribute", klass);
     ScriptingManager* manager = GetScriptingManagerPtr();
     return type != nullptr ? manager->GetTypeRegistry().GetType(reinterpret_cast<MonoReflectionType*>(type))
                            : nullptr;
@@ -180,8 +193,9 @@ namespace
 {
 MonoBehaviour* AsMonoBehaviour(Object& object)
 {
-    return IsDerivedFrom(object.GetStoredClassID(), ClassID::MonoBehaviour) ? static_cast<MonoBehaviour*>(&object)
-                                                                            : nullptr;
+    return IsDerivedFrom(object.GetStoredClassID(), ClassID::MonoBehaviour)
+               ? static_cast<MonoBehaviour*>(&object)
+               : nullptr;
 }
 
 // Arrays nested deeper than this arrive as null.
@@ -210,7 +224,8 @@ MonoObject* MessageArgumentToScripting(const ScriptMessageArgument& argument, in
             return nullptr;
         MonoArray* array = mono_array_new(domain, mono_get_object_class(), argument.elements.size());
         for (size_t i = 0; i < argument.elements.size(); ++i)
-            SetScriptingArrayObject(array, int(i), MessageArgumentToScripting(argument.elements[i], depth + 1));
+            SetScriptingArrayObject(array, int(i),
+                                    MessageArgumentToScripting(argument.elements[i], depth + 1));
         return reinterpret_cast<MonoObject*>(array);
     }
     default:

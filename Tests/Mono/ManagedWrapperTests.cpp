@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptClassAttributes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
@@ -140,5 +141,55 @@ TEST(ScriptAttributes, RequiredComponentsAndSingleInstanceComeFromTheScriptsAttr
     EXPECT_EQ(needsTransform, scripting.GetParentTypeDisallowingMultipleInclusion(needsMore));
     EXPECT_EQ(nullptr, scripting.GetParentTypeDisallowingMultipleInclusion(
                            ManagedTestHost::FindClass("MonoTestScripts", "PlainStart")));
+}
+
+TEST(ScriptAttributes, TheMetadataRulesOutOnlyClassesWhoseChainCarriesNoSuchAttribute)
+{
+    ScriptingTypeRegistry& types = GetScriptingManager().GetTypeRegistry();
+    MonoClass* behaviour = types.GetType("ArdynEngine.dll", "ArdynEngine", "MonoBehaviour");
+    MonoClass* requirement = types.GetType("ArdynEngine.dll", "ArdynEngine", "ComponentRequirementAttribute");
+    MonoClass* single = types.GetType("ArdynEngine.dll", "ArdynEngine", "SingleInstanceAttribute");
+    MonoClass* inEditor = types.GetType("ArdynEngine.dll", "ArdynEngine", "RunInEditorAttribute");
+    MonoClass* needsTransform = ManagedTestHost::FindClass("MonoTestScripts", "NeedsTransform");
+    MonoClass* inherits = ManagedTestHost::FindClass("MonoTestScripts", "InheritsTheRules");
+    MonoClass* missing = ManagedTestHost::FindClass("MissingDependencyScripts", "CarriesMissingAttribute");
+    ASSERT_NE(nullptr, inherits);
+    ASSERT_NE(nullptr, missing);
+    struct Case
+    {
+        const char* className;
+        MonoClass* klass;
+        MonoClass* attribute;
+        MonoClass* stopAt;
+        bool may;
+    };
+    const Case cases[] = {
+        {"own attribute", needsTransform, requirement, behaviour, true},
+        {"own attribute", needsTransform, single, behaviour, true},
+        {"attribute on neither", needsTransform, inEditor, behaviour, false},
+        {"base's attribute", inherits, requirement, behaviour, true},
+        {"base's attribute", inherits, single, behaviour, true},
+        {"base past the stop", inherits, requirement, needsTransform, false},
+        {"no attributes", ManagedTestHost::FindClass("MonoTestScripts", "PlainStart"), requirement, behaviour,
+         false},
+        {"another attribute only", ManagedTestHost::FindClass("MonoTestScripts", "MarkedOnly"), single,
+         behaviour, false},
+        {"no attribute class", ManagedTestHost::FindClass("MonoTestScripts", "PlainStart"), nullptr,
+         behaviour, true},
+        // The attributes cannot be read: left to reflection, which reports it.
+        {"attribute class missing", missing, requirement, behaviour, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.may, ScriptClassMayCarryAttribute(c.klass, c.attribute, c.stopAt)) << c.className;
+
+    // What the scripting host answers for them is the helpers' answer.
+    IScripting& scripting = GetIScripting();
+    MonoClass* transform = types.GetType("ArdynEngine.dll", "ArdynEngine", "Transform");
+    EXPECT_EQ((std::vector<MonoClass*>{transform, nullptr, nullptr}),
+              scripting.GetRequiredComponentTypesOfClass(inherits));
+    EXPECT_EQ(needsTransform, scripting.GetParentTypeDisallowingMultipleInclusion(inherits));
+    MonoClass* marked = ManagedTestHost::FindClass("MonoTestScripts", "MarkedOnly");
+    EXPECT_TRUE(scripting.GetRequiredComponentTypesOfClass(marked).empty());
+    EXPECT_EQ(nullptr, scripting.GetParentTypeDisallowingMultipleInclusion(marked));
 }
 } // namespace

@@ -11,4 +11,8 @@ public struct MissingValue
 {
     public object held;
 }
+
+public sealed class MissingAttribute : System.Attribute
+{
+}
 }

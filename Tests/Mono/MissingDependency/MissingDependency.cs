@@ -20,4 +20,10 @@ public static class NeedsNothingMissing
 {
     public static Object kept;
 }
+
+// Its one attribute's class is in the missing assembly.
+[Missing]
+public class CarriesMissingAttribute : MonoBehaviour
+{
+}
 }

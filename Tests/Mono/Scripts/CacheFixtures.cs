@@ -142,4 +142,15 @@ public class NeedsTransform : MonoBehaviour
 public class NeedsMore : NeedsTransform
 {
 }
+
+// Its rules come from its base only.
+public class InheritsTheRules : NeedsTransform
+{
+}
+
+// An attribute the engine does not read.
+[Marker]
+public class MarkedOnly : MonoBehaviour
+{
+}
 }
