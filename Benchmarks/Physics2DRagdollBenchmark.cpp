@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -82,10 +82,8 @@ public:
     {
         if (pass != MonoBehaviour::kFixedUpdate)
             return;
-        MonoBehaviour* const key = &behaviour;
-        auto found = std::lower_bound(players.begin(), players.end(), key,
-                                      [](const auto& entry, MonoBehaviour* b) { return entry.first < b; });
-        if (found == players.end() || found->first != key)
+        auto found = players.find(&behaviour);
+        if (found == players.end())
             return;
         Player& player = found->second;
         if (random.Next() < W::kToggleChance)
@@ -106,10 +104,7 @@ public:
         }
     }
 
-    // By behaviour, sorted once the scene is built: a game script reaches its
-    // own fields at no cost, so the stand-in's look-up is kept to one short
-    // search in one small array, not a walk through tree nodes over the heap.
-    std::vector<std::pair<MonoBehaviour*, Player>> players;
+    std::map<MonoBehaviour*, Player> players;
     W::Xorshift random;
 };
 PlayerScript gPlayerScript;
@@ -198,8 +193,7 @@ void BuildScene(Scene& scene, int count)
         const float x = W::RagdollX(i, count);
         Ardyn::GameObject& torso = Box(scene, "Torso", W::kTorso, x, true);
         MonoBehaviour* script = static_cast<MonoBehaviour*>(AddComponentFromScript(torso, "MonoBehaviour"));
-        gPlayerScript.players.emplace_back(script, Player());
-        Player& player = gPlayerScript.players.back().second;
+        Player& player = gPlayerScript.players[script];
         player.direction = W::Direction(i);
         Ardyn::GameObject& head = Circle(scene, "Head", x, W::kHeadY, W::kHeadRadius, W::kHeadDensity, scene.head);
         Hinge(torso, head, x, W::kNeckY, W::kNeckLower, W::kNeckUpper, 0.0f, false);
@@ -213,8 +207,6 @@ void BuildScene(Scene& scene, int count)
                 &Hinge(thigh, shin, x + dx, W::kKneeY, W::kKneeLower, W::kKneeUpper, W::kKneeTorque, false);
         }
     }
-    std::sort(gPlayerScript.players.begin(), gPlayerScript.players.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void DestroyScene(Scene& scene)
