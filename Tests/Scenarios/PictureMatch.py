@@ -33,6 +33,10 @@ def main(argv):
     background = a[0][0]
     largest, differing, drawn, first_off = 0, 0, 0, None
     for y in range(ha):
+        if a[y] == b[y]:
+            # A row the same in both differs nowhere: only its drawn pixels count.
+            drawn += wa - a[y].count(background)
+            continue
         for x in range(wa):
             d = max(abs(p - q) for p, q in zip(a[y][x], b[y][x]))
             largest = max(largest, d)

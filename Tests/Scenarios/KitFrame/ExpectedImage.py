@@ -92,7 +92,8 @@ def main():
     if (width, height) != (WIDTH, HEIGHT):
         sys.exit("the screenshot is %d x %d" % (width, height))
     expected = expected_image(lines, sys.argv[3])
-    bad = [(x, y) for y in range(HEIGHT) for x in range(WIDTH)
+    # Rows the same in both (most) differ nowhere.
+    bad = [(x, y) for y in range(HEIGHT) if shot[y] != expected[y] for x in range(WIDTH)
            if max(abs(shot[y][x][c] - expected[y][x][c]) for c in range(3)) > 1]
     if bad:
         x, y = bad[0]
