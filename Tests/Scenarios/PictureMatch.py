@@ -14,18 +14,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Support"))
-from ReadPng import read_png  # noqa: E402
-
-
-def pixels(path):
-    width, height, channels, rows = read_png(path)
-    return width, height, [[tuple(row[x * channels:x * channels + 3]) for x in range(width)] for row in rows]
+from ReadPng import read_png_pixels  # noqa: E402
 
 
 def main(argv):
     mode, first, second = argv[1], argv[2], argv[3]
-    wa, ha, a = pixels(first)
-    wb, hb, b = pixels(second)
+    wa, ha, a = read_png_pixels(first)
+    wb, hb, b = read_png_pixels(second)
     print("pictures %dx%d and %dx%d" % (wa, ha, wb, hb))
     if (wa, ha) != (wb, hb):
         print("the sizes differ")

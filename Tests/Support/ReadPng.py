@@ -78,4 +78,4 @@ def read_png_pixels(path):
     """The same picture as its size and rows from the top of (r, g, b)
     tuples, alpha left out."""
     width, height, channels, rows = read_png(path)
-    return width, height, [[tuple(row[x * channels:x * channels + 3]) for x in range(width)] for row in rows]
+    return width, height, [list(zip(row[0::channels], row[1::channels], row[2::channels])) for row in rows]
