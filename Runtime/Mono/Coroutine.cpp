@@ -81,6 +81,28 @@ void* FirstFieldAddress(MonoObject* object, MonoClass* declaringClass)
     return nullptr;
 }
 
+// The wrapper's record field; its class is sealed, so its own class names it
+// even once the engine's managers are gone.
+Coroutine** WrapperRecordField(MonoObject* wrapper)
+{
+    return static_cast<Coroutine**>(FirstFieldAddress(wrapper, mono_object_get_class(wrapper)));
+}
+
+// Main thread: clears the wrapper's field unless a finaliser has taken the
+// record already (and then handed its release over).
+bool TakeRecordBackFromWrapper(MonoObject* wrapper, Coroutine* coroutine)
+{
+    Coroutine** field = WrapperRecordField(wrapper);
+    if (field == nullptr)
+        return false;
+    ManagedReleaseQueue& queue = GetManagedReleaseQueue();
+    Mutex::AutoLock lock(queue.mutex);
+    if (*field != coroutine)
+        return false;
+    *field = nullptr;
+    return true;
+}
+
 template <class T> T ReadFirstField(MonoObject* object, MonoClass* declaringClass)
 {
     void* address = FirstFieldAddress(object, declaringClass);
@@ -308,21 +330,30 @@ void Coroutine::Stop(Coroutine* coroutine)
         Release(coroutine);
 }
 
-void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
+void Coroutine::ReleaseFromManaged(MonoObject* wrapper)
 {
-    if (coroutine == nullptr)
+    Coroutine** field = wrapper != nullptr ? WrapperRecordField(wrapper) : nullptr;
+    if (field == nullptr)
         return;
-    // The main thread steps, links and frees records without a lock; the
-    // finaliser thread only hands the release over.
-    if (CurrentThread::IsMainThread())
-    {
-        ReleaseFromManagedOnMainThread(coroutine);
-        return;
-    }
+    const bool onMainThread = CurrentThread::IsMainThread();
     ManagedReleaseQueue& queue = GetManagedReleaseQueue();
-    Mutex::AutoLock lock(queue.mutex);
-    queue.records.push_back(coroutine);
-    queue.pending.store(true, std::memory_order_release);
+    Coroutine* coroutine = nullptr;
+    {
+        // Taken under the lock the main thread takes a record back with when
+        // it frees one itself: each record is released by one of them, once.
+        Mutex::AutoLock lock(queue.mutex);
+        coroutine = *field;
+        *field = nullptr;
+        // The main thread steps, links and frees records without a lock; the
+        // finaliser thread only hands the release over.
+        if (coroutine != nullptr && !onMainThread)
+        {
+            queue.records.push_back(coroutine);
+            queue.pending.store(true, std::memory_order_release);
+        }
+    }
+    if (coroutine != nullptr && onMainThread)
+        ReleaseFromManagedOnMainThread(coroutine);
 }
 
 void Coroutine::ProcessQueuedManagedReleases()
@@ -391,17 +422,18 @@ void Coroutine::FreeRecordsKeptOnlyByWrappers()
         // A record still counted is still held by a continuation.
         if (coroutine->referenceCount > 0)
             continue;
-        // The engine's managers may be gone already: the wrapper's own
-        // (sealed) class names the field.
-        if (MonoObject* wrapper = GetScriptingGCHandleTarget(coroutine->wrapperHandle))
-        {
-            if (void* field = FirstFieldAddress(wrapper, mono_object_get_class(wrapper)))
-                *static_cast<Coroutine**>(field) = nullptr;
-        }
+        // The collector runs finalisers meanwhile: a wrapper gone or being
+        // finalised hands its release over, and that release frees the
+        // record below; only a record taken back from its wrapper is freed
+        // here.
+        MonoObject* wrapper = GetScriptingGCHandleTarget(coroutine->wrapperHandle);
+        if (wrapper == nullptr || !TakeRecordBackFromWrapper(wrapper, coroutine))
+            continue;
         if (coroutine->IsInList())
             coroutine->listNode.RemoveFromList();
         FreeRecord(coroutine);
     }
+    ProcessQueuedManagedReleases();
 }
 
 size_t Coroutine::GetWrappedRecordCount()

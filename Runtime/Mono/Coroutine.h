@@ -55,9 +55,10 @@ struct Coroutine
     // The continuation every resume path calls.
     static void Continue(Object* behaviour, void* coroutine);
     static void Stop(Coroutine* coroutine);
-    // The managed Coroutine's finaliser: never touches the record on the
-    // finaliser thread, queues the release for the main thread.
-    static void ReleaseFromManaged(Coroutine* coroutine);
+    // The managed Coroutine's finaliser: takes the record from the wrapper
+    // (a second call finds none), never touches the record on the finaliser
+    // thread, queues the release for the main thread.
+    static void ReleaseFromManaged(MonoObject* wrapper);
     // Main thread: the releases the finaliser queued.
     static void ProcessQueuedManagedReleases();
     // Main thread: what ReleaseFromManaged queues.

@@ -704,8 +704,10 @@ TEST_F(ScriptBehaviours, TheFinalisersReleaseWaitsForTheMainThread)
     ASSERT_FALSE(probe->GetCoroutines().empty());
     Coroutine* record = probe->GetCoroutines().front()->GetOwner();
     ASSERT_TRUE(record->heldByManaged);
+    MonoObject* wrapper = GetScriptingGCHandleTarget(record->wrapperHandle);
+    ASSERT_NE(nullptr, wrapper);
 
-    std::thread finaliser([record] { Coroutine::ReleaseFromManaged(record); });
+    std::thread finaliser([wrapper] { Coroutine::ReleaseFromManaged(wrapper); });
     finaliser.join();
     // Handed over, not applied: the record is untouched off the main thread.
     EXPECT_TRUE(record->heldByManaged);
@@ -714,6 +716,51 @@ TEST_F(ScriptBehaviours, TheFinalisersReleaseWaitsForTheMainThread)
     EXPECT_FALSE(record->heldByManaged);
     EXPECT_TRUE(record->IsInList());
     // The last release now frees it.
+    probe->StopAllCoroutines();
+    EXPECT_TRUE(probe->GetCoroutines().empty());
+}
+
+// A release handed over takes the record from its wrapper, so the wrapper's
+// own finaliser, which runs whenever the collector gets to it, finds nothing
+// to release again: the record is freed once, by whichever release is last.
+TEST_F(ScriptBehaviours, AWrapperReleasesItsRecordOnce)
+{
+    GameObject& gameObject = Make("O");
+    MonoBehaviour* probe = AddScript(gameObject, "CoroutineProbe");
+    Frame();
+    CallScript(*probe, "Begin", "waiters");
+    MonoClassField* sharedField = mono_class_get_field_from_name(Class("CoroutineProbe"), "m_Shared");
+    ASSERT_NE(nullptr, sharedField);
+    MonoObject* wrapper = nullptr;
+    mono_field_get_value(probe->GetInstance(), sharedField, &wrapper);
+    ASSERT_NE(nullptr, wrapper);
+    MonoClassField* pointerField = mono_class_get_field_from_name(mono_object_get_class(wrapper), "m_Ptr");
+    ASSERT_NE(nullptr, pointerField);
+    Coroutine* record = nullptr;
+    mono_field_get_value(wrapper, pointerField, &record);
+    ASSERT_NE(nullptr, record);
+
+    std::thread finaliser([wrapper] { Coroutine::ReleaseFromManaged(wrapper); });
+    finaliser.join();
+    Coroutine::ProcessQueuedManagedReleases();
+    Coroutine* left = record;
+    mono_field_get_value(wrapper, pointerField, &left);
+    ASSERT_EQ(nullptr, left);
+
+    // The record finishes and is freed; the wrapper, unreachable now, is
+    // finalised while more coroutines come and go.
+    MonoObject* none = nullptr;
+    mono_field_set_value(probe->GetInstance(), sharedField, none);
+    wrapper = nullptr;
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    ASSERT_NE(std::string::npos, TakeTrace().find("shared after"));
+    CallScriptingMethodByName(Class("Collector"), "CollectAndFinalise", nullptr);
+    for (int i = 0; i < 8; ++i)
+    {
+        CallScript(*probe, "Begin", "HalfSecond");
+        Frame();
+    }
     probe->StopAllCoroutines();
     EXPECT_TRUE(probe->GetCoroutines().empty());
 }

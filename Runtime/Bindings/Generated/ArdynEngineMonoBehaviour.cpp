@@ -3,7 +3,6 @@
 
 #include "Runtime/Bindings/NestedEngineCalls.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Bindings/NativeRecordWrapper.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
@@ -68,7 +67,7 @@ void MonoBehaviour_StopAllCoroutines(MonoObject* self)
 // Runs on the runtime's finaliser thread.
 void Coroutine_ReleaseCoroutine(MonoObject* self)
 {
-    Coroutine::ReleaseFromManaged(GetNativeRecord<Coroutine>(self));
+    Coroutine::ReleaseFromManaged(self);
 }
 
 void ScriptableObject_Internal_CreateScriptableObject(MonoObject* self)

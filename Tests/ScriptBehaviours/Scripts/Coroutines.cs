@@ -3,6 +3,16 @@ using ArdynEngine;
 
 namespace BehaviourTests
 {
+    // Unreachable managed objects are collected and their finalisers run now.
+    public static class Collector
+    {
+        public static void CollectAndFinalise()
+        {
+            System.GC.Collect();
+            System.GC.WaitForPendingFinalizers();
+        }
+    }
+
     // Each routine reports its steps with the frame they ran in; the per-frame
     // calls report themselves so the place of a resume in the frame shows.
     public class CoroutineProbe : MonoBehaviour
