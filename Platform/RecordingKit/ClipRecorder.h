@@ -77,7 +77,7 @@ public:
     using RowReader = std::function<bool(int first, int count, uint8_t* rgba)>;
     void PushFrame(double now, int width, int height, const RowReader& readRows);
     // Rows in a band: a band is width x kBandRows x 4 bytes.
-    static const int kBandRows = 32;
+    static constexpr int kBandRows = 32;
     // Any thread: a block of the master mix.
     void PushAudio(const float* interleaved, unsigned frames, int channels, int rate);
 

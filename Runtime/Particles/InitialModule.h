@@ -21,7 +21,7 @@ class InitialModule : public ParticleSystemModule
 public:
     // The most particles one system holds: about 80 bytes each, so a stored
     // cap near the int range would ask for some 180 GB in a single step.
-    static const int kMaxParticleLimit = 1000000;
+    static constexpr int kMaxParticleLimit = 1000000;
 
     InitialModule();
 

@@ -9,7 +9,7 @@
 class Sha256
 {
 public:
-    static const size_t kDigestSize = 32;
+    static constexpr size_t kDigestSize = 32;
 
     Sha256();
     void Update(const void* bytes, size_t length);
