@@ -28,7 +28,8 @@ std::vector<int16_t> SineSample()
     return sample;
 }
 
-void BM_MixBlock(benchmark::State& state)
+// A mixer that mixes in step, with the looping sine as its one sound.
+AudioKit::System* StartMixerWithSine(AudioKit::Sound*& sound)
 {
     using namespace AudioKit;
     System* system = nullptr;
@@ -41,9 +42,17 @@ void BM_MixBlock(benchmark::State& state)
     info.channels = 1;
     info.defaultFrequency = kRate;
     info.format = kFormatPCM16;
-    Sound* sound = nullptr;
+    sound = nullptr;
     system->createSound(reinterpret_cast<const char*>(data.data()), kModeOpenMemory | kModeOpenRaw | kModeLoopNormal,
                         &info, &sound);
+    return system;
+}
+
+void BM_MixBlock(benchmark::State& state)
+{
+    using namespace AudioKit;
+    Sound* sound = nullptr;
+    System* system = StartMixerWithSine(sound);
     ChannelGroup* group = nullptr;
     system->createChannelGroup("voices", &group);
     DSP* lowPass = nullptr;
@@ -74,19 +83,8 @@ BENCHMARK(BM_MixBlock);
 void BM_MixIdleSourceGroups(benchmark::State& state)
 {
     using namespace AudioKit;
-    System* system = nullptr;
-    CreateSystem(&system);
-    system->setOutput(kOutputNoSoundInStep);
-    system->init(100, 0, nullptr);
-    std::vector<int16_t> data = SineSample();
-    CreateSoundInfo info;
-    info.length = unsigned(data.size() * sizeof(int16_t));
-    info.channels = 1;
-    info.defaultFrequency = kRate;
-    info.format = kFormatPCM16;
     Sound* sound = nullptr;
-    system->createSound(reinterpret_cast<const char*>(data.data()), kModeOpenMemory | kModeOpenRaw | kModeLoopNormal,
-                        &info, &sound);
+    System* system = StartMixerWithSine(sound);
     ChannelGroup* master = nullptr;
     system->getMasterChannelGroup(&master);
     ChannelGroup* effects = nullptr;
