@@ -74,7 +74,10 @@ def main(argv):
     time.sleep(shown)
     x.XDestroyWindow(display, window)
     x.XSync(display, 0)
-    print("destroyed window 0x%x" % window)
+    # One write for the whole line: the player writes to the same output
+    # meanwhile, and an unbuffered print writes the line and its end apart.
+    sys.stdout.write("destroyed window 0x%x\n" % window)
+    sys.stdout.flush()
     return 0
 
 
