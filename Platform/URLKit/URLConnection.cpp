@@ -49,41 +49,31 @@ struct CurlLibrary
 
 const CurlLibrary& Curl()
 {
-    static CurlLibrary library;
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       std::string failure;
-                       library.loaded = LoadLibraryFunctions(
-                           "libcurl.so.4", "libcurl",
-                           [](LibraryFunctionBinder& bind)
-                           {
-                               bind(library.global_init, "curl_global_init");
-                               bind(library.multi_init, "curl_multi_init");
-                               bind(library.easy_getinfo, "curl_easy_getinfo");
-                               bind(library.easy_setopt, "curl_easy_setopt");
-                               bind(library.slist_append, "curl_slist_append");
-                               bind(library.multi_remove_handle, "curl_multi_remove_handle");
-                               bind(library.multi_add_handle, "curl_multi_add_handle");
-                               bind(library.easy_strerror, "curl_easy_strerror");
-                               bind(library.easy_init, "curl_easy_init");
-                               bind(library.easy_cleanup, "curl_easy_cleanup");
-                               bind(library.slist_free_all, "curl_slist_free_all");
-                               bind(library.multi_poll, "curl_multi_poll");
-                               bind(library.multi_perform, "curl_multi_perform");
-                               bind(library.multi_info_read, "curl_multi_info_read");
-                               bind(library.url_get, "curl_url_get");
-                               bind(library.free, "curl_free");
-                               bind(library.url_set, "curl_url_set");
-                               bind(library.url_cleanup, "curl_url_cleanup");
-                               bind(library.url, "curl_url");
-                           },
-                           failure);
-                       if (!library.loaded)
-                           ErrorStringMsg("HTTP: %s; web requests fail", failure.c_str());
-                   });
-    return library;
+    return LoadLibraryOnce<CurlLibrary>(
+        "libcurl.so.4", "libcurl",
+        [](LibraryFunctionBinder& bind, CurlLibrary& library)
+        {
+            bind(library.global_init, "curl_global_init");
+            bind(library.multi_init, "curl_multi_init");
+            bind(library.easy_getinfo, "curl_easy_getinfo");
+            bind(library.easy_setopt, "curl_easy_setopt");
+            bind(library.slist_append, "curl_slist_append");
+            bind(library.multi_remove_handle, "curl_multi_remove_handle");
+            bind(library.multi_add_handle, "curl_multi_add_handle");
+            bind(library.easy_strerror, "curl_easy_strerror");
+            bind(library.easy_init, "curl_easy_init");
+            bind(library.easy_cleanup, "curl_easy_cleanup");
+            bind(library.slist_free_all, "curl_slist_free_all");
+            bind(library.multi_poll, "curl_multi_poll");
+            bind(library.multi_perform, "curl_multi_perform");
+            bind(library.multi_info_read, "curl_multi_info_read");
+            bind(library.url_get, "curl_url_get");
+            bind(library.free, "curl_free");
+            bind(library.url_set, "curl_url_set");
+            bind(library.url_cleanup, "curl_url_cleanup");
+            bind(library.url, "curl_url");
+        },
+        "HTTP", "web requests fail");
 }
 
 struct ConnectionTable

@@ -1,5 +1,7 @@
 #include "Runtime/Core/LibraryFunctions.h"
 
+#include "Runtime/Core/Log.h"
+
 #include <dlfcn.h>
 
 void* LibraryFunctionBinder::Find(const char* name)
@@ -32,5 +34,9 @@ bool Finish(void* handle, const char* name, const LibraryFunctionBinder& binder,
     if (!keepOpenOnFailure)
         dlclose(handle);
     return false;
+}
+void LogLoadFailure(const char* subsystem, const std::string& failure, const char* consequence)
+{
+    ErrorStringMsg("%s: %s; %s", subsystem, failure.c_str(), consequence);
 }
 } // namespace LibraryFunctionsDetail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -52,4 +53,31 @@ bool LoadLibraryFunctions(const char* file, const char* name, BindAll&& bindAll,
     LibraryFunctionBinder binder(handle);
     bindAll(binder);
     return LibraryFunctionsDetail::Finish(handle, name, binder, keepOpenOnFailure, failure);
+}
+
+namespace LibraryFunctionsDetail
+{
+void LogLoadFailure(const char* subsystem, const std::string& failure, const char* consequence);
+} // namespace LibraryFunctionsDetail
+
+// The usual use: a table of a library's functions (a struct with a `loaded`
+// flag and the pointers) bound at its first use, once for the process, by
+// `bindAll(binder, table)`. A failure is logged once, as
+// "<subsystem>: <failure>; <consequence>", and the table stays not loaded.
+template <class Library, class BindAll>
+const Library& LoadLibraryOnce(const char* file, const char* name, BindAll bindAll, const char* subsystem,
+                               const char* consequence)
+{
+    static Library library;
+    static std::once_flag once;
+    std::call_once(once,
+                   [&]
+                   {
+                       std::string failure;
+                       library.loaded = LoadLibraryFunctions(
+                           file, name, [&](LibraryFunctionBinder& binder) { bindAll(binder, library); }, failure);
+                       if (!library.loaded)
+                           LibraryFunctionsDetail::LogLoadFailure(subsystem, failure, consequence);
+                   });
+    return library;
 }

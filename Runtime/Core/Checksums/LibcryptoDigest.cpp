@@ -2,11 +2,8 @@
 
 #include <openssl/evp.h>
 
-#include <mutex>
-#include <string>
 
 #include "Runtime/Core/LibraryFunctions.h"
-#include "Runtime/Core/Log.h"
 
 namespace
 {
@@ -19,25 +16,14 @@ struct Libcrypto
 
 const Libcrypto& Crypto()
 {
-    static Libcrypto library;
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       std::string failure;
-                       library.loaded = LoadLibraryFunctions(
-                           "libcrypto.so.3", "libcrypto",
-                           [](LibraryFunctionBinder& bind)
-                           {
-                               bind(library.digestByName, "EVP_get_digestbyname");
-                               bind(library.digest, "EVP_Digest");
-                           },
-                           failure);
-                       if (!library.loaded)
-                           ErrorStringMsg("Digests: %s; MD5 and SHA-1 digests are not available",
-                                          failure.c_str());
-                   });
-    return library;
+    return LoadLibraryOnce<Libcrypto>(
+        "libcrypto.so.3", "libcrypto",
+        [](LibraryFunctionBinder& bind, Libcrypto& library)
+        {
+            bind(library.digestByName, "EVP_get_digestbyname");
+            bind(library.digest, "EVP_Digest");
+        },
+        "Digests", "MD5 and SHA-1 digests are not available");
 }
 } // namespace
 

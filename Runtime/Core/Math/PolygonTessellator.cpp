@@ -1,14 +1,11 @@
 #include "Runtime/Core/Math/PolygonTessellator.h"
 
 #include "Runtime/Core/LibraryFunctions.h"
-#include "Runtime/Core/Log.h"
 
 #include <GL/glu.h>
 
 #include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <string>
 #include <utility>
 
 namespace
@@ -69,31 +66,21 @@ struct GluLibrary
 
 const GluLibrary& Glu()
 {
-    static GluLibrary library;
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       std::string failure;
-                       library.loaded = LoadLibraryFunctions(
-                           "libGLU.so.1", "libGLU",
-                           [](LibraryFunctionBinder& bind)
-                           {
-                               bind(library.newTess, "gluNewTess");
-                               bind(library.deleteTess, "gluDeleteTess");
-                               bind(library.tessProperty, "gluTessProperty");
-                               bind(library.tessCallback, "gluTessCallback");
-                               bind(library.tessBeginPolygon, "gluTessBeginPolygon");
-                               bind(library.tessBeginContour, "gluTessBeginContour");
-                               bind(library.tessVertex, "gluTessVertex");
-                               bind(library.tessEndContour, "gluTessEndContour");
-                               bind(library.tessEndPolygon, "gluTessEndPolygon");
-                           },
-                           failure);
-                       if (!library.loaded)
-                           ErrorStringMsg("Triangulation: %s; outlines are not triangulated", failure.c_str());
-                   });
-    return library;
+    return LoadLibraryOnce<GluLibrary>(
+        "libGLU.so.1", "libGLU",
+        [](LibraryFunctionBinder& bind, GluLibrary& library)
+        {
+            bind(library.newTess, "gluNewTess");
+            bind(library.deleteTess, "gluDeleteTess");
+            bind(library.tessProperty, "gluTessProperty");
+            bind(library.tessCallback, "gluTessCallback");
+            bind(library.tessBeginPolygon, "gluTessBeginPolygon");
+            bind(library.tessBeginContour, "gluTessBeginContour");
+            bind(library.tessVertex, "gluTessVertex");
+            bind(library.tessEndContour, "gluTessEndContour");
+            bind(library.tessEndPolygon, "gluTessEndPolygon");
+        },
+        "Triangulation", "outlines are not triangulated");
 }
 } // namespace
 
