@@ -1,5 +1,6 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -234,7 +235,8 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
 }
 
 void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool noBatch,
-                    int shadowTextureID, const CulledLightSet* lights, bool linear, bool clear)
+                    int shadowTextureID, const CulledLightSet* lights, bool linear, bool clear,
+                    const std::vector<ViewPixelRect>* coversAfter)
 {
     ForwardPassList list;
     BuildForwardPasses(loop, objects, opaque, lights, linear, list);
@@ -284,10 +286,15 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
     bool hasPrevious = false;
     const ChannelBindings* channels = nullptr;
 
-    // Back to front, what a later opaque quad paints over is not drawn.
-    std::vector<bool> hidden;
-    if (!opaque)
-        FindDrawsHiddenByLaterOpaqueQuads(loop, objects, list, hidden);
+    // What later opaque quads paint over is not drawn: not at all, or only
+    // within the bounds of what shows (a scissor of the view's pixels).
+    CoveredDraws covered;
+    static const std::vector<ViewPixelRect> kNoCovers;
+    FindDrawsUnderLaterOpaqueQuads(loop, objects, list, coversAfter != nullptr ? *coversAfter : kNoCovers, covered);
+    int viewport[4];
+    device.GetViewport(viewport);
+    const bool canTrim = !device.IsProjectionFlipped() && viewport[2] == int(targetRect.width) &&
+                         viewport[3] == int(targetRect.height);
     for (size_t passIndex = 0; passIndex < list.passes.size(); ++passIndex)
     {
         const RenderPassData& passData = list.passes[passIndex];
@@ -301,8 +308,23 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
             callbacks.RunUpTo(object.queue);
             lastQueue = object.queue;
         }
-        if (!hidden.empty() && hidden[passIndex])
+        if (covered.fate[passIndex] == CoveredDraws::kHidden)
             continue;
+        const bool trimmed = canTrim && covered.fate[passIndex] == CoveredDraws::kTrimmed &&
+                             int(passData.data >> kForwardLightModeShift & 0xFF) != Quorvane::kLightModeForwardAdd;
+        if (trimmed)
+        {
+            batcher.Flush();
+            const ViewPixelRect& keep = covered.visible[passIndex];
+            int x0 = viewport[0] + keep.xMin, y0 = viewport[1] + keep.yMin;
+            int x1 = viewport[0] + keep.xMax, y1 = viewport[1] + keep.yMax;
+            if (scissorWasOn)
+            {
+                x0 = std::max(x0, savedScissor[0]), y0 = std::max(y0, savedScissor[1]);
+                x1 = std::min(x1, savedScissor[0] + savedScissor[2]), y1 = std::min(y1, savedScissor[1] + savedScissor[3]);
+            }
+            device.SetScissorRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        }
 
         ForwardDrawState state;
         state.rendererWord = uint32_t(renderer.GetRendererType()) | uint32_t(renderer.GetLightmapIndex()) << 8 |
@@ -424,6 +446,12 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
         }
         if (channels != nullptr)
             batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+        if (trimmed)
+        {
+            batcher.Flush();
+            ApplyLightScissor(scissorWasOn ? 1 : 0,
+                              RectInt(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]), device);
+        }
     }
 
     batcher.Flush();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/OpaqueCover.h"
 #include "Runtime/Camera/RenderObjects.h"
 
 struct RenderLoop;
@@ -37,5 +38,8 @@ void NodeLights(const RenderLoop& loop, const RenderObjectData& object, const in
 void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objects, bool opaque,
                         const CulledLightSet* lights, bool linear, ForwardPassList& out);
 
+// coversAfter: the pixels covering quads paint over after the whole list
+// is drawn (FindOpaqueQuadCovers of the next list), or null.
 void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool noBatch,
-                    int shadowTextureID, const CulledLightSet* lights, bool linear, bool clear);
+                    int shadowTextureID, const CulledLightSet* lights, bool linear, bool clear,
+                    const std::vector<ViewPixelRect>* coversAfter);

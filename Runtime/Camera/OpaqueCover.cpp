@@ -17,17 +17,10 @@
 
 namespace
 {
-// Pixel columns and rows [xMin, xMax) x [yMin, yMax) of the camera's view.
-struct Rect2
-{
-    int xMin, yMin, xMax, yMax;
-    bool Empty() const { return !(xMin < xMax && yMin < yMax); }
-};
-
 // A world rectangle's pixels under the camera's axis-aligned projection:
 // those whose centres it may reach (reach true) or surely contains, with a
 // margin for the rounding of the GPU's own transform. Clamped to the view.
-Rect2 PixelsOf(const Matrix4x4f& worldToClip, float width, float height, float x0, float y0, float x1, float y1,
+ViewPixelRect PixelsOf(const Matrix4x4f& worldToClip, float width, float height, float x0, float y0, float x1, float y1,
                bool reach)
 {
     const float margin = reach ? 1e-3f : -1e-3f;
@@ -48,7 +41,7 @@ Rect2 PixelsOf(const Matrix4x4f& worldToClip, float width, float height, float x
         from = int(std::clamp(std::ceil(p - 0.5f - margin), 0.0f, float(size)));
         to = int(std::clamp(std::floor(q - 0.5f + margin) + 1.0f, 0.0f, float(size)));
     };
-    Rect2 r;
+    ViewPixelRect r;
     columns(x0, x1, worldToClip.Get(0, 0), worldToClip.Get(0, 3), int(width), r.xMin, r.xMax);
     columns(y0, y1, worldToClip.Get(1, 1), worldToClip.Get(1, 3), int(height), r.yMin, r.yMax);
     return r;
@@ -85,7 +78,8 @@ bool OverwritesEveryPixel(const Quorvane::PassRenderState& state)
            state.GetProgram(2) == nullptr;
 }
 
-const Quorvane::Pass* PassOf(const RenderObjectData& object, const ForwardPassList& list, const RenderPassData& entry)
+const Quorvane::Pass* AnyPassOf(const RenderObjectData& object, const ForwardPassList& list,
+                                const RenderPassData& entry)
 {
     const Quorvane::RuntimeShader* form = object.shaderForm;
     const int subShader = list.objects[size_t(entry.roIndex)].subShaderIndex;
@@ -93,9 +87,21 @@ const Quorvane::Pass* PassOf(const RenderObjectData& object, const ForwardPassLi
         return nullptr;
     const Quorvane::SubShader& sub = form->GetSubShader(subShader);
     const int pass = int(entry.data & kPassIndexMask);
-    if (pass >= sub.GetPassCount() || sub.GetPass(pass)->GetKind() != Quorvane::kPassKindNormal)
-        return nullptr;
-    return sub.GetPass(pass);
+    return pass < sub.GetPassCount() ? sub.GetPass(pass) : nullptr;
+}
+
+const Quorvane::Pass* PassOf(const RenderObjectData& object, const ForwardPassList& list, const RenderPassData& entry)
+{
+    const Quorvane::Pass* pass = AnyPassOf(object, list, entry);
+    return pass != nullptr && pass->GetKind() == Quorvane::kPassKindNormal ? pass : nullptr;
+}
+
+// A grab pass copies what is drawn so far: covers after it do not hide
+// what was drawn before it.
+bool ReadsTheTarget(const RenderObjectData& object, const ForwardPassList& list, const RenderPassData& entry)
+{
+    const Quorvane::Pass* pass = AnyPassOf(object, list, entry);
+    return pass != nullptr && pass->GetKind() == Quorvane::kPassKindGrab;
 }
 
 // x and y of the matrix depend on x and y alone, without turning.
@@ -162,66 +168,103 @@ bool CoveredRectangle(const RenderObjectData& object, Vector3f& low, Vector3f& h
 }
 
 // What is left of each piece outside the cover, appended to out.
-void Subtract(const std::vector<Rect2>& pieces, const Rect2& cover, std::vector<Rect2>& out)
+void Subtract(const std::vector<ViewPixelRect>& pieces, const ViewPixelRect& cover, std::vector<ViewPixelRect>& out)
 {
     out.clear();
-    for (const Rect2& p : pieces)
+    for (const ViewPixelRect& p : pieces)
     {
-        const Rect2 cut = {std::max(p.xMin, cover.xMin), std::max(p.yMin, cover.yMin), std::min(p.xMax, cover.xMax),
+        const ViewPixelRect cut = {std::max(p.xMin, cover.xMin), std::max(p.yMin, cover.yMin), std::min(p.xMax, cover.xMax),
                            std::min(p.yMax, cover.yMax)};
         if (cut.Empty())
         {
             out.push_back(p);
             continue;
         }
-        const Rect2 parts[4] = {{p.xMin, p.yMin, p.xMax, cut.yMin},
+        const ViewPixelRect parts[4] = {{p.xMin, p.yMin, p.xMax, cut.yMin},
                                 {p.xMin, cut.yMax, p.xMax, p.yMax},
                                 {p.xMin, cut.yMin, cut.xMin, cut.yMax},
                                 {cut.xMax, cut.yMin, p.xMax, cut.yMax}};
-        for (const Rect2& part : parts)
+        for (const ViewPixelRect& part : parts)
             if (!part.Empty())
                 out.push_back(part);
     }
 }
+
+// The view's size in pixels when world x and y map to pixel columns and
+// rows alone; false when they do not (or there is no view).
+bool AxisAlignedView(const RenderLoop& loop, Matrix4x4f& worldToClip, float& width, float& height)
+{
+    Camera& camera = *loop.camera;
+    if (!camera.GetOrthographic())
+        return false;
+    worldToClip = camera.GetWorldToClipMatrix();
+    const Rectf target = camera.GetCurrentTargetRect();
+    width = target.width;
+    height = target.height;
+    return AxisAligned(worldToClip) && worldToClip.Get(0, 0) != 0.0f && worldToClip.Get(1, 1) != 0.0f &&
+           width >= 1.0f && height >= 1.0f;
+}
+
+// The pixels entry i surely paints over whatever was there; empty when it
+// is no cover.
+ViewPixelRect CoverOf(const RenderObjectData& object, const ForwardPassList& list, const RenderPassData& entry,
+                      const Matrix4x4f& worldToClip, float width, float height)
+{
+    const Quorvane::Pass* pass = PassOf(object, list, entry);
+    Vector3f low(0, 0, 0), high(0, 0, 0);
+    if (pass == nullptr || object.material == nullptr || (entry.data & kForwardMultiPassFlag) != 0 ||
+        !OverwritesEveryPixel(pass->GetState()) || !CoveredRectangle(object, low, high))
+        return ViewPixelRect{0, 0, 0, 0};
+    return PixelsOf(worldToClip, width, height, low.x, low.y, high.x, high.y, false);
+}
 } // namespace
 
-void FindDrawsHiddenByLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataContainer& objects,
-                                       const ForwardPassList& list, std::vector<bool>& hidden)
+void FindOpaqueQuadCovers(RenderLoop& loop, const RenderObjectDataContainer& objects, const ForwardPassList& list,
+                          std::vector<ViewPixelRect>& covers)
+{
+    covers.clear();
+    Matrix4x4f worldToClip;
+    float width = 0, height = 0;
+    if (!AxisAlignedView(loop, worldToClip, width, height))
+        return;
+    for (const RenderPassData& entry : list.passes)
+    {
+        const RenderObjectData& object = objects[size_t(entry.roIndex)];
+        if (ReadsTheTarget(object, list, entry))
+            return;
+        const ViewPixelRect cover = CoverOf(object, list, entry, worldToClip, width, height);
+        if (!cover.Empty())
+            covers.push_back(cover);
+    }
+}
+
+void FindDrawsUnderLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataContainer& objects,
+                                    const ForwardPassList& list, const std::vector<ViewPixelRect>& coversAfter,
+                                    CoveredDraws& out)
 {
     const size_t count = list.passes.size();
-    hidden.assign(count, false);
-    Camera& camera = *loop.camera;
-    if (count < 2 || !camera.GetOrthographic())
-        return;
-    // World x and y map to pixel columns and rows alone.
-    const Matrix4x4f& worldToClip = camera.GetWorldToClipMatrix();
-    const Rectf target = camera.GetCurrentTargetRect();
-    if (!AxisAligned(worldToClip) || worldToClip.Get(0, 0) == 0.0f || worldToClip.Get(1, 1) == 0.0f ||
-        target.width < 1.0f || target.height < 1.0f)
+    out.fate.assign(count, CoveredDraws::kDrawnWhole);
+    out.visible.assign(count, ViewPixelRect{0, 0, 0, 0});
+    Matrix4x4f worldToClip;
+    float width = 0, height = 0;
+    if (count == 0 || !AxisAlignedView(loop, worldToClip, width, height))
         return;
 
-    std::vector<Rect2> covers(count);
-    std::vector<bool> covering(count, false);
-    bool any = false;
+    std::vector<ViewPixelRect> covers(count, ViewPixelRect{0, 0, 0, 0});
+    std::vector<bool> reads(count, false);
+    bool any = !coversAfter.empty();
     for (size_t i = 0; i < count; ++i)
     {
         const RenderPassData& entry = list.passes[i];
         const RenderObjectData& object = objects[size_t(entry.roIndex)];
-        const Quorvane::Pass* pass = PassOf(object, list, entry);
-        Vector3f low(0, 0, 0), high(0, 0, 0);
-        covering[i] = pass != nullptr && object.material != nullptr && (entry.data & kForwardMultiPassFlag) == 0 &&
-                      OverwritesEveryPixel(pass->GetState()) && CoveredRectangle(object, low, high);
-        if (covering[i])
-        {
-            covers[i] = PixelsOf(worldToClip, target.width, target.height, low.x, low.y, high.x, high.y, false);
-            covering[i] = !covers[i].Empty();
-        }
-        any = any || covering[i];
+        reads[i] = ReadsTheTarget(object, list, entry);
+        covers[i] = CoverOf(object, list, entry, worldToClip, width, height);
+        any = any || !covers[i].Empty();
     }
     if (!any)
         return;
-    std::vector<Rect2> pieces, rest;
-    for (size_t i = 0; i + 1 < count; ++i)
+    std::vector<ViewPixelRect> pieces, rest;
+    for (size_t i = 0; i < count; ++i)
     {
         const RenderPassData& entry = list.passes[i];
         const RenderObjectData& object = objects[size_t(entry.roIndex)];
@@ -229,19 +272,43 @@ void FindDrawsHiddenByLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataC
         if (pass == nullptr || (entry.data & kForwardMultiPassFlag) != 0 || !LeavesOnlyColour(pass->GetState()))
             continue;
         const AABB& bounds = object.visibleNode->worldAABB;
-        const Rect2 seen = PixelsOf(worldToClip, target.width, target.height, bounds.m_Center.x - bounds.m_Extent.x,
-                                    bounds.m_Center.y - bounds.m_Extent.y, bounds.m_Center.x + bounds.m_Extent.x,
-                                    bounds.m_Center.y + bounds.m_Extent.y, true);
+        const ViewPixelRect seen =
+            PixelsOf(worldToClip, width, height, bounds.m_Center.x - bounds.m_Extent.x,
+                     bounds.m_Center.y - bounds.m_Extent.y, bounds.m_Center.x + bounds.m_Extent.x,
+                     bounds.m_Center.y + bounds.m_Extent.y, true);
         if (seen.Empty())
             continue;
         pieces.assign(1, seen);
-        for (size_t j = i + 1; j < count && !pieces.empty(); ++j)
+        bool read = false;
+        for (size_t j = i + 1; j < count && !pieces.empty() && !read; ++j)
         {
-            if (!covering[j])
-                continue;
-            Subtract(pieces, covers[j], rest);
+            read = reads[j];
+            if (!read && !covers[j].Empty())
+            {
+                Subtract(pieces, covers[j], rest);
+                pieces.swap(rest);
+            }
+        }
+        for (size_t j = 0; j < coversAfter.size() && !pieces.empty() && !read; ++j)
+        {
+            Subtract(pieces, coversAfter[j], rest);
             pieces.swap(rest);
         }
-        hidden[i] = pieces.empty();
+        if (pieces.empty())
+        {
+            out.fate[i] = CoveredDraws::kHidden;
+            continue;
+        }
+        // What shows lies in the pieces' bounds: the pixels outside them are
+        // painted over later, so the draw may stop at those bounds.
+        ViewPixelRect keep = pieces[0];
+        for (const ViewPixelRect& p : pieces)
+            keep = {std::min(keep.xMin, p.xMin), std::min(keep.yMin, p.yMin), std::max(keep.xMax, p.xMax),
+                    std::max(keep.yMax, p.yMax)};
+        if (keep.xMin > seen.xMin || keep.yMin > seen.yMin || keep.xMax < seen.xMax || keep.yMax < seen.yMax)
+        {
+            out.fate[i] = CoveredDraws::kTrimmed;
+            out.visible[i] = keep;
+        }
     }
 }

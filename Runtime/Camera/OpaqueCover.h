@@ -1,12 +1,14 @@
 #pragma once
 
-// Draws of a camera's back-to-front list that later draws paint over
-// entirely: under an orthographic camera, a quad drawn without blending,
-// alpha test, depth test or a fragment program writes every pixel of its
-// rectangle, so whatever was drawn there before it is never seen. Such
-// earlier draws that leave nothing but colour behind (no depth or stencil
-// writes) need not be rasterised at all.
+// Draws of a camera's lists that later draws paint over: under an
+// orthographic camera, a quad drawn without blending, alpha test, depth test
+// or a fragment program writes every pixel of its rectangle, so whatever was
+// drawn there before it is never seen. Such earlier draws that leave nothing
+// but colour behind (no depth or stencil writes) need not be rasterised
+// where they are painted over: not at all when nothing of them shows, or
+// only within the bounds of what shows.
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Camera/RenderObjects.h"
@@ -14,7 +16,38 @@
 struct RenderLoop;
 struct ForwardPassList;
 
-// hidden[i] is set for pass entry i of list.passes (in drawing order) when
-// the rectangles of later covering quads hide all of its visible part.
-void FindDrawsHiddenByLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataContainer& objects,
-                                       const ForwardPassList& list, std::vector<bool>& hidden);
+// Pixel columns and rows [xMin, xMax) x [yMin, yMax) of the camera's view,
+// from its lower left corner.
+struct ViewPixelRect
+{
+    int xMin, yMin, xMax, yMax;
+    bool Empty() const { return !(xMin < xMax && yMin < yMax); }
+};
+
+// What later covering quads leave of each pass entry of a list (in drawing
+// order).
+struct CoveredDraws
+{
+    enum Fate : uint8_t
+    {
+        kDrawnWhole,
+        kHidden,
+        // Drawn only within visible[i]: the rest of it is painted over.
+        kTrimmed
+    };
+    std::vector<uint8_t> fate;
+    std::vector<ViewPixelRect> visible;
+};
+
+// The pixels the list's covering quads paint over, in drawing order, up to
+// its first pass that reads what is drawn (a grab): what a list drawn before
+// this one leaves there is never seen.
+void FindOpaqueQuadCovers(RenderLoop& loop, const RenderObjectDataContainer& objects, const ForwardPassList& list,
+                          std::vector<ViewPixelRect>& covers);
+
+// The fate of each pass entry of the list under the covering quads drawn
+// after it: those later in the list, then coversAfter (of what is drawn
+// after the whole list, nothing reading the target in between).
+void FindDrawsUnderLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataContainer& objects,
+                                    const ForwardPassList& list, const std::vector<ViewPixelRect>& coversAfter,
+                                    CoveredDraws& out);

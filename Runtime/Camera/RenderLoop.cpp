@@ -157,7 +157,7 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
         DeferredLightingLoop(loop, loop.objects[kOpaqueRenderObjects], forwardObjects, lights, linear, deferred);
         ForwardLitLoop(loop, forwardObjects, true, true,
                        deferred.screenShadows != nullptr ? deferred.screenShadows->GetInstanceID() : 0, lights,
-                       linear, false);
+                       linear, false, nullptr);
         depthID = deferred.depthTexture != nullptr ? deferred.depthTexture->GetInstanceID() : 0;
         depthNormalsID = deferred.depthNormalsTexture != nullptr ? deferred.depthNormalsTexture->GetInstanceID() : 0;
         depthFromBase = deferred.depthTextureMadeHere;
@@ -165,7 +165,19 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
             RenderDepthTexturesAfterBase(camera, depthID, depthNormalsID, forwardObjects, depthFromBase, true, true);
     }
     else
-        ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true);
+    {
+        // What the transparent list's opaque quads paint over later need not
+        // be drawn by the opaque list, unless image filters read it first.
+        std::vector<ViewPixelRect> laterCovers;
+        if (camera.GetOrthographic() && loop.imageFilters.GetOpaqueChain().empty() &&
+            !loop.objects[kOpaqueRenderObjects].empty())
+        {
+            ForwardPassList transparent;
+            BuildForwardPasses(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, transparent);
+            FindOpaqueQuadCovers(loop, loop.objects[kTransparentRenderObjects], transparent, laterCovers);
+        }
+        ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true, &laterCovers);
+    }
 
     // sRGB writes around the skybox do nothing on the OpenGL ES devices.
     camera.RenderSkybox();
@@ -176,7 +188,8 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
     if (renderPath == Camera::kRenderPathVertex)
         VertexLitLoop(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, false);
     else
-        ForwardLitLoop(loop, loop.objects[kTransparentRenderObjects], false, false, 0, lights, linear, false);
+        ForwardLitLoop(loop, loop.objects[kTransparentRenderObjects], false, false, 0, lights, linear, false,
+                       nullptr);
     RenderDepthTexturesAfterBase(camera, depthID, depthNormalsID, loop.objects[kTransparentRenderObjects],
                                  depthFromBase, false, false);
 

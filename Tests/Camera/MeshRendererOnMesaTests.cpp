@@ -198,6 +198,137 @@ TEST_P(MeshRendererOnMesa, WhatALaterOpaqueQuadPaintsOverEntirelyIsNotDrawn)
     settings.enableDynamicBatching = stored;
 }
 
+// The scissor test in force at each draw the device sends to GL.
+struct DrawScissor
+{
+    bool on;
+    int box[4];
+};
+std::vector<DrawScissor> gDrawScissors;
+void (*gRealDrawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
+void (*gRealDrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+
+void NoteDrawScissor()
+{
+    DrawScissor draw = {};
+    GLint on = 0;
+    gGL.GetIntegerv(GL_SCISSOR_TEST, &on);
+    draw.on = on != 0;
+    gGL.GetIntegerv(GL_SCISSOR_BOX, draw.box);
+    gDrawScissors.push_back(draw);
+}
+
+void RecordingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    NoteDrawScissor();
+    gRealDrawElements(mode, count, type, indices);
+}
+
+void RecordingDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    NoteDrawScissor();
+    gRealDrawArrays(mode, first, count);
+}
+
+// A draw partly painted over by later opaque quads is rasterised only within
+// the bounds of what shows of it (a scissor on the view's pixels): the
+// picture is the same, the pixels beside the covers keep its colour.
+TEST_P(MeshRendererOnMesa, ADrawPartlyPaintedOverByLaterOpaqueQuadsIsScissoredToWhatShows)
+{
+    HeadlessGL gl(GetParam(), kSize, kSize);
+    ASSERT_TRUE(gl.IsReady());
+    BuiltinTexturesOnThisDevice textures;
+    Camera& camera = MakeWhiteCamera();
+    Material& blended = MakeSpriteMaterial();
+    Material& background = MakeContentMaterial("Unlit-VertexColor.shader");
+    Material& opaque = MakeContentMaterial("Sprite-RuntimeOpaque.shader");
+    BuildSettings& settings = *GetBuildSettingsPtr();
+    const bool stored = settings.enableDynamicBatching;
+    settings.enableDynamicBatching = false;
+
+    struct Quad
+    {
+        float x, y, width, height;
+        int order;
+    };
+    // The view is 32 x 32 pixels over -1 … 1 (16 pixels a unit), or its
+    // upper right quarter (16 x 16 pixels from (16, 16)).
+    const struct
+    {
+        const char* what;
+        bool backIsBackground;
+        bool quarterView;
+        std::vector<Quad> over;
+        // Each draw's scissor box (x, y, width, height) in drawing order, or
+        // none; the red quad is drawn first unless a cover goes before it.
+        std::vector<std::vector<int>> boxes;
+        // A pixel (column, row) of the window that shows red, and one green.
+        int red[2], green[2];
+    } cases[] = {
+        {"a cover of the lower half", false, false, {{0, -0.5f, 2.2f, 1, 1}}, {{0, 16, 32, 16}, {}}, {5, 16}, {5, 15}},
+        {"covers of the left quarter and the top quarter", false, false,
+         {{-0.75f, 0, 0.5f, 2.2f, 1}, {0, 0.75f, 2.2f, 0.5f, 2}},
+         {{8, 0, 24, 24}, {0, 0, 8, 24}, {}},
+         {8, 23},
+         {7, 23}},
+        {"a blended back layer of the opaque list under a cover of the lower half", true, false,
+         {{0, -0.5f, 2.2f, 1, 1}}, {{0, 16, 32, 16}, {}}, {20, 16}, {20, 15}},
+        {"a cover in the middle: what shows reaches every side", false, false, {{0, 0, 1, 1, 1}}, {{}, {}},
+         {0, 0}, {16, 16}},
+        {"a cover of the lower half drawn before it", false, false, {{0, -0.5f, 2.2f, 1, -1}}, {{}, {}},
+         {5, 15}, {-1, -1}},
+        {"a cover of the lower half in a quarter view", false, true, {{0, -0.5f, 2.2f, 1, 1}},
+         {{16, 24, 16, 8}, {}}, {20, 24}, {20, 23}},
+    };
+    gRealDrawElements = gGL.DrawElements;
+    gRealDrawArrays = gGL.DrawArrays;
+    gGL.DrawElements = RecordingDrawElements;
+    gGL.DrawArrays = RecordingDrawArrays;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        camera.SetNormalizedViewportRect(c.quarterView ? Rectf(0.5f, 0.5f, 0.5f, 0.5f) : Rectf(0, 0, 1, 1));
+        std::vector<MeshRenderer*> quads;
+        auto make = [&](const Quad& q, const ColorRGBAf& colour, Material& material) {
+            MeshRenderer& renderer = MakeQuad(Vector3f(q.x, q.y, 0), colour, material);
+            renderer.GetGameObject()->QueryComponent<Transform>()->SetLocalScale(Vector3f(q.width, q.height, 1));
+            renderer.SetSortingOrder(int16_t(q.order));
+            quads.push_back(&renderer);
+        };
+        make({0, 0, 2, 2, 0}, ColorRGBAf(1, 0, 0, 1), c.backIsBackground ? background : blended);
+        for (const Quad& q : c.over)
+            make(q, ColorRGBAf(0, 1, 0, 1), opaque);
+        gDrawScissors.clear();
+        const std::vector<uint8_t> pixels = DrawFrame();
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+        ASSERT_EQ(c.boxes.size(), gDrawScissors.size());
+        for (size_t i = 0; i < gDrawScissors.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const DrawScissor& draw = gDrawScissors[i];
+            EXPECT_EQ(!c.boxes[i].empty(), draw.on);
+            if (draw.on)
+            {
+                EXPECT_EQ(c.boxes[i], (std::vector<int>(draw.box, draw.box + 4)));
+            }
+        }
+        auto pixel = [&](const int at[2]) {
+            const uint8_t* p = &pixels[size_t((at[1] * kSize + at[0]) * 4)];
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ((std::vector<int>{255, 0, 0}), pixel(c.red));
+        if (c.green[0] >= 0)
+        {
+            EXPECT_EQ((std::vector<int>{0, 255, 0}), pixel(c.green));
+        }
+        for (MeshRenderer* renderer : quads)
+            DestroyObjectImmediate(renderer->GetGameObject());
+    }
+    gGL.DrawElements = gRealDrawElements;
+    gGL.DrawArrays = gRealDrawArrays;
+    settings.enableDynamicBatching = stored;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, MeshRendererOnMesa, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 2 ? "GLES20" : "GLES30";
