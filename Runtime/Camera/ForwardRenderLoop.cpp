@@ -313,18 +313,7 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
         const bool trimmed = canTrim && covered.fate[passIndex] == CoveredDraws::kTrimmed &&
                              int(passData.data >> kForwardLightModeShift & 0xFF) != Quorvane::kLightModeForwardAdd;
         if (trimmed)
-        {
             batcher.Flush();
-            const ViewPixelRect& keep = covered.visible[passIndex];
-            int x0 = viewport[0] + keep.xMin, y0 = viewport[1] + keep.yMin;
-            int x1 = viewport[0] + keep.xMax, y1 = viewport[1] + keep.yMax;
-            if (scissorWasOn)
-            {
-                x0 = std::max(x0, savedScissor[0]), y0 = std::max(y0, savedScissor[1]);
-                x1 = std::min(x1, savedScissor[0] + savedScissor[2]), y1 = std::min(y1, savedScissor[1] + savedScissor[3]);
-            }
-            device.SetScissorRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        }
 
         ForwardDrawState state;
         state.rendererWord = uint32_t(renderer.GetRendererType()) | uint32_t(renderer.GetLightmapIndex()) << 8 |
@@ -444,11 +433,27 @@ void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool o
                                                                                  object.shader, state.subShader)
                                                   : nullptr;
         }
-        if (channels != nullptr)
+        if (channels != nullptr && !trimmed)
             batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
-        if (trimmed)
+        else if (channels != nullptr)
         {
-            batcher.Flush();
+            for (uint32_t k = covered.first[passIndex]; k < covered.end[passIndex]; ++k)
+            {
+                const ViewPixelRect& keep = covered.rects[k];
+                int x0 = viewport[0] + keep.xMin, y0 = viewport[1] + keep.yMin;
+                int x1 = viewport[0] + keep.xMax, y1 = viewport[1] + keep.yMax;
+                if (scissorWasOn)
+                {
+                    x0 = std::max(x0, savedScissor[0]), y0 = std::max(y0, savedScissor[1]);
+                    x1 = std::min(x1, savedScissor[0] + savedScissor[2]);
+                    y1 = std::min(y1, savedScissor[1] + savedScissor[3]);
+                }
+                if (x1 <= x0 || y1 <= y0)
+                    continue;
+                device.SetScissorRect(x0, y0, x1 - x0, y1 - y0);
+                batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+                batcher.Flush();
+            }
             ApplyLightScissor(scissorWasOn ? 1 : 0,
                               RectInt(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]), device);
         }

@@ -244,7 +244,9 @@ void FindDrawsUnderLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataCont
 {
     const size_t count = list.passes.size();
     out.fate.assign(count, CoveredDraws::kDrawnWhole);
-    out.visible.assign(count, ViewPixelRect{0, 0, 0, 0});
+    out.first.assign(count, 0);
+    out.end.assign(count, 0);
+    out.rects.clear();
     Matrix4x4f worldToClip;
     float width = 0, height = 0;
     if (count == 0 || !AxisAlignedView(loop, worldToClip, width, height))
@@ -299,16 +301,25 @@ void FindDrawsUnderLaterOpaqueQuads(RenderLoop& loop, const RenderObjectDataCont
             out.fate[i] = CoveredDraws::kHidden;
             continue;
         }
-        // What shows lies in the pieces' bounds: the pixels outside them are
-        // painted over later, so the draw may stop at those bounds.
+        if (pieces.size() == 1 && pieces[0].xMin == seen.xMin && pieces[0].yMin == seen.yMin &&
+            pieces[0].xMax == seen.xMax && pieces[0].yMax == seen.yMax)
+            continue;
+        // The draw is made once within each rectangle of what shows (they
+        // do not overlap); when those are many, once within their bounds.
         ViewPixelRect keep = pieces[0];
         for (const ViewPixelRect& p : pieces)
             keep = {std::min(keep.xMin, p.xMin), std::min(keep.yMin, p.yMin), std::max(keep.xMax, p.xMax),
                     std::max(keep.yMax, p.yMax)};
-        if (keep.xMin > seen.xMin || keep.yMin > seen.yMin || keep.xMax < seen.xMax || keep.yMax < seen.yMax)
-        {
-            out.fate[i] = CoveredDraws::kTrimmed;
-            out.visible[i] = keep;
-        }
+        const bool bounded = pieces.size() > CoveredDraws::kMostRects;
+        if (bounded && keep.xMin == seen.xMin && keep.yMin == seen.yMin && keep.xMax == seen.xMax &&
+            keep.yMax == seen.yMax)
+            continue;
+        out.fate[i] = CoveredDraws::kTrimmed;
+        out.first[i] = uint32_t(out.rects.size());
+        if (bounded)
+            out.rects.push_back(keep);
+        else
+            out.rects.insert(out.rects.end(), pieces.begin(), pieces.end());
+        out.end[i] = uint32_t(out.rects.size());
     }
 }

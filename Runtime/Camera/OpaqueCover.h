@@ -32,11 +32,15 @@ struct CoveredDraws
     {
         kDrawnWhole,
         kHidden,
-        // Drawn only within visible[i]: the rest of it is painted over.
+        // Drawn once within each of rects[first[i]] … rects[end[i] - 1]
+        // (rectangles that do not overlap): the rest of it is painted over.
         kTrimmed
     };
+    // More rectangles of what shows than this are drawn as their bounds.
+    static constexpr size_t kMostRects = 4;
     std::vector<uint8_t> fate;
-    std::vector<ViewPixelRect> visible;
+    std::vector<uint32_t> first, end;
+    std::vector<ViewPixelRect> rects;
 };
 
 // The pixels the list's covering quads paint over, in drawing order, up to

@@ -230,9 +230,10 @@ void RecordingDrawArrays(GLenum mode, GLint first, GLsizei count)
     gRealDrawArrays(mode, first, count);
 }
 
-// A draw partly painted over by later opaque quads is rasterised only within
-// the bounds of what shows of it (a scissor on the view's pixels): the
-// picture is the same, the pixels beside the covers keep its colour.
+// A draw partly painted over by later opaque quads is rasterised only where
+// it shows: once within each rectangle of what shows (a scissor on the
+// view's pixels); the picture is the same, the pixels beside the covers keep
+// its colour.
 TEST_P(MeshRendererOnMesa, ADrawPartlyPaintedOverByLaterOpaqueQuadsIsScissoredToWhatShows)
 {
     HeadlessGL gl(GetParam(), kSize, kSize);
@@ -271,10 +272,14 @@ TEST_P(MeshRendererOnMesa, ADrawPartlyPaintedOverByLaterOpaqueQuadsIsScissoredTo
          {{8, 0, 24, 24}, {0, 0, 8, 24}, {}},
          {8, 23},
          {7, 23}},
+        {"a cover of the lower half but its first column: drawn in two rectangles", false, false,
+         {{0.08125f, -0.5f, 2.0375f, 1, 1}}, {{0, 16, 32, 16}, {0, 0, 1, 16}, {}}, {0, 5}, {1, 5}},
         {"a blended back layer of the opaque list under a cover of the lower half", true, false,
          {{0, -0.5f, 2.2f, 1, 1}}, {{0, 16, 32, 16}, {}}, {20, 16}, {20, 15}},
-        {"a cover in the middle: what shows reaches every side", false, false, {{0, 0, 1, 1, 1}}, {{}, {}},
-         {0, 0}, {16, 16}},
+        {"a cover in the middle: drawn in the four rectangles around it", false, false, {{0, 0, 1, 1, 1}},
+         {{0, 0, 32, 8}, {0, 24, 32, 8}, {0, 8, 8, 16}, {24, 8, 8, 16}, {}}, {7, 16}, {8, 16}},
+        {"covers that leave many rectangles reaching every side: drawn whole", false, false,
+         {{0, 0, 1, 1, 1}, {0, -0.75f, 0.5f, 0.25f, 2}}, {{}, {}, {}}, {16, 1}, {16, 2}},
         {"a cover of the lower half drawn before it", false, false, {{0, -0.5f, 2.2f, 1, -1}}, {{}, {}},
          {5, 15}, {-1, -1}},
         {"a cover of the lower half in a quarter view", false, true, {{0, -0.5f, 2.2f, 1, 1}},
