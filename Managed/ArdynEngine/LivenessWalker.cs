@@ -25,7 +25,10 @@ internal static class LivenessWalker
     const BindingFlags kInstanceFields =
         BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly;
 
-    static HashSet<object> s_Visited;
+    // A dictionary, not a HashSet: HashSet lives in System.Core, and the
+    // first walk would load it and System (1.7 MB mapped) into every player
+    // for one set.
+    static Dictionary<object, bool> s_Visited;
     static Stack<object> s_Pending;
     static readonly int[] s_Batch = new int[kBatchSize];
     static int s_BatchCount;
@@ -71,15 +74,16 @@ internal static class LivenessWalker
     {
         if (s_Visited == null)
         {
-            s_Visited = new HashSet<object>(new IdentityComparer());
+            s_Visited = new Dictionary<object, bool>(new IdentityComparer());
             s_Pending = new Stack<object>();
         }
     }
 
     static void Mark(object value)
     {
-        if (value == null || value is string || !s_Visited.Add(value))
+        if (value == null || value is string || s_Visited.ContainsKey(value))
             return;
+        s_Visited.Add(value, true);
         Object engineObject = value as Object;
         if ((object)engineObject != null && engineObject.m_InstanceID != 0)
         {

@@ -28,12 +28,12 @@ public abstract class RandomStream
 
     sealed class OwnRandomStream : RandomStream
     {
-        readonly System.Random m_Random;
+        readonly SubtractiveRandom m_Random;
 
-        public OwnRandomStream(int seed) { m_Random = new System.Random(seed); }
+        public OwnRandomStream(int seed) { m_Random = new SubtractiveRandom(seed); }
 
         public override float Value() { return (float)m_Random.NextDouble(); }
         public override float Range(float min, float max) { return min + (max - min) * Value(); }
-        public override int Range(int min, int max) { return max > min ? m_Random.Next(min, max) : min; }
+        public override int Range(int min, int max) { return m_Random.Next(min, max); }
     }
 }

@@ -25,8 +25,9 @@ public static partial class lumoTileMapStatics
         int[] counts = new int[asset.prefabBySprite != null ? asset.prefabBySprite.Length : 0];
         lumoTileMapLayerSettings[] settingsArray = asset.LayerSettingsArray();
         // The chunks this pass visits, by layer and chunk index: the records
-        // of all other chunks are kept as they are.
-        HashSet<long> visited = new HashSet<long>();
+        // of all other chunks are kept as they are. Sets are dictionaries here:
+        // HashSet would load System.Core and System into the player for them.
+        Dictionary<long, bool> visited = new Dictionary<long, bool>();
         lumoRuntime.TileMap.Layer[] layers = tileMap.layers;
         for (int i = 0; i < layers.Length; ++i)
         {
@@ -40,7 +41,7 @@ public static partial class lumoTileMapStatics
                     lumoTileMapSpriteChunk chunk = layer.ChunkAt(cx, cy);
                     if (chunk.HasNoTiles() || !(force || chunk.dirty))
                         continue;
-                    visited.Add(ChunkKey(i, cy * layer.chunkColumns + cx));
+                    visited[ChunkKey(i, cy * layer.chunkColumns + cx)] = true;
                     PlaceChunkPrefabs(tileMap, chunk, cx * layer.chunkSizeX, cy * layer.chunkSizeY, i, counts);
                 }
             }
@@ -50,19 +51,19 @@ public static partial class lumoTileMapStatics
         // visited chunk that no tile took again is gone with its tile.
         List<int> xs = new List<int>(), ys = new List<int>(), layerIndices = new List<int>();
         List<GameObject> instances = new List<GameObject>();
-        HashSet<GameObject> placed = new HashSet<GameObject>();
+        Dictionary<GameObject, bool> placed = new Dictionary<GameObject, bool>();
         foreach (GameObject instance in prefabObjects)
-            placed.Add(instance);
+            placed[instance] = true;
         for (int r = 0; r < tileMap.PrefabRecordCount(); ++r)
         {
             int x, y, layerIndex;
             GameObject instance;
             tileMap.PrefabRecordAt(r, out x, out y, out layerIndex, out instance);
-            if (instance == null || placed.Contains(instance))
+            if (instance == null || placed.ContainsKey(instance))
                 continue;
             lumoRuntime.TileMap.Layer layer = layerIndex >= 0 && layerIndex < layers.Length ? layers[layerIndex] : null;
             bool inVisitedChunk = layer != null && !layer.HasNoChunks() && layer.IsInside(x, y) &&
-                                  visited.Contains(ChunkKey(layerIndex,
+                                  visited.ContainsKey(ChunkKey(layerIndex,
                                                             (y / layer.chunkSizeY) * layer.chunkColumns +
                                                                 x / layer.chunkSizeX));
             if (force || inVisitedChunk)

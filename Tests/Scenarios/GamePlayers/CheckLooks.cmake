@@ -17,6 +17,12 @@ expect_line("${out}" "^looks demo class 5 RGBA\\(143, 111, 70, 255\\)$")
 expect_line("${out}" "^looks drawn standing False hairs 1,2,3,4,5,6,7,8,9,10,11 classes 0,1,2,3,4,5 rare True$")
 expect_line("${out}" "^looks drawn standing True hairs 1,2,3,4,5,6,7,8,9,10,11 classes 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16 rare True$")
 
+# The menu's own seeded stream draws the runtime generator's numbers.
+set(ENV{GAME_CASE} own-stream)
+clear_preferences()
+run_player(own FRAMES 2 ARGS -seed 7)
+expect_line("${own}" "^own stream draws 108000 differ 0$")
+
 # The drawn look on the kit sprites: each player's hair sprite and colour and
 # the skin colour of its skin-tagged part; the outfit parts take the side's
 # outfit and style by part group (side B's outfit 6 is out of range and the

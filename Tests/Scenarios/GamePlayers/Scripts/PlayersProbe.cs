@@ -156,6 +156,39 @@ namespace Scenarios
             b2 = Find("PlayerB2");
             if (m_Case == "looks")
                 Looks();
+            if (m_Case == "own-stream")
+                OwnStreamDraws();
+        }
+
+        // The game's own seeded generator against the runtime's: the same
+        // numbers for the same seed, in every kind of draw the streams make
+        // (ranges narrow, empty, reversed and wider than one sample).
+        static void OwnStreamDraws()
+        {
+            int[] seeds = { 20141, 0, 1, -7, int.MaxValue, int.MinValue };
+            int[,] ranges = { { 0, 1 }, { 0, 10 }, { -5, 5 }, { 3, 3 }, { 9, 2 }, { 0, int.MaxValue },
+                              { int.MinValue, int.MaxValue }, { -1, int.MaxValue } };
+            int draws = 0, differ = 0;
+            foreach (int seed in seeds)
+            {
+                SubtractiveRandom own = new SubtractiveRandom(seed);
+                System.Random runtime = new System.Random(seed);
+                for (int i = 0; i < 2000; ++i)
+                {
+                    ++draws;
+                    if (own.NextDouble() != runtime.NextDouble())
+                        ++differ;
+                    for (int r = 0; r < ranges.GetLength(0); ++r)
+                    {
+                        int min = ranges[r, 0], max = ranges[r, 1];
+                        ++draws;
+                        int expected = max > min ? runtime.Next(min, max) : min;
+                        if (own.Next(min, max) != expected)
+                            ++differ;
+                    }
+                }
+            }
+            Say("own stream draws " + draws + " differ " + differ);
         }
 
         IEnumerable<PlayerBody> All() { return new PlayerBody[] { a1, a2, b1, b2 }; }
