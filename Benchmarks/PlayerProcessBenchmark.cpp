@@ -5,25 +5,41 @@
 //     moment the player announces its termination, which a run of one frame
 //     does right after that frame; the engine's shutdown that follows is not
 //     counted. The player writes to a pseudo-terminal, so that its
-//     announcements arrive line by line;
+//     announcements arrive line by line. Every repetition is one start; the
+//     figure to read is the median over the repetitions. One start before
+//     the first repetition is not counted: after a build it fills the
+//     driver's shader cache and the page cache, which every later start
+//     finds full;
 //   - a headless frame: the processor time (user and system, all threads) of
 //     a run of 301 frames less that of a run of 1 frame, per frame, on the
 //     game's data folder.
 //
+// The player inherits this program's processor set (run it under taskset to
+// pin both); the set and its size are in the output's context, the load
+// average of every start in its "load1" counter.
+//
 // Setting ARDYN_PLAYER_BASELINE to another player binary measures it too, in
-// the same run, under the name "baseline".
+// the same run: its headless frame under the name "baseline", and its
+// start-up in the "baseline_ms" counter of the player's start-up, taking
+// turns with the player start by start (which of the two goes first
+// alternates), so that both see the same load.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -90,17 +106,72 @@ double TimeToFirstFrameEnd(const std::string& player, const std::string& data)
     return seconds;
 }
 
-void BM_PlayerStartToFirstFrameEnd(benchmark::State& state, const std::string& player, const std::string& data)
+// The processors this process may run on, as taskset writes them ("4-5"),
+// and how many they are.
+std::pair<std::string, int> AllowedProcessors()
 {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return {"unknown", 0};
+    std::string list;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (!CPU_ISSET(cpu, &set))
+            continue;
+        int last = cpu;
+        while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &set))
+            ++last;
+        if (!list.empty())
+            list += ',';
+        list += last == cpu ? std::to_string(cpu) : std::to_string(cpu) + "-" + std::to_string(last);
+        cpu = last;
+    }
+    return {list, CPU_COUNT(&set)};
+}
+
+double LoadAverage()
+{
+    double load[1] = {-1.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+void BM_PlayerStartToFirstFrameEnd(benchmark::State& state, const std::string& player,
+                                   const std::string& baseline, const std::string& data)
+{
+    // The first start after a build is not a start like the others (see the
+    // top of this file); it is made once per player and folder.
+    static std::set<std::string> warmed;
+    for (const std::string* binary : {&player, &baseline})
+    {
+        if (binary->empty() || !warmed.insert(*binary + '\n' + data).second)
+            continue;
+        if (TimeToFirstFrameEnd(*binary, data) < 0.0)
+        {
+            state.SkipWithError(("the player did not finish a frame: " + *binary).c_str());
+            return;
+        }
+    }
+    // Turns alternate over the repetitions, which each make one start.
+    static int turn = 0;
     for (auto _ : state)
     {
+        const bool baselineFirst = !baseline.empty() && (turn++ % 2) == 1;
+        double baselineSeconds = 0.0;
+        if (baselineFirst)
+            baselineSeconds = TimeToFirstFrameEnd(baseline, data);
         const double seconds = TimeToFirstFrameEnd(player, data);
-        if (seconds < 0.0)
+        if (!baseline.empty() && !baselineFirst)
+            baselineSeconds = TimeToFirstFrameEnd(baseline, data);
+        if (seconds < 0.0 || baselineSeconds < 0.0)
         {
-            state.SkipWithError(("the player did not finish a frame: " + player).c_str());
+            state.SkipWithError(("the player did not finish a frame: " + (seconds < 0.0 ? player : baseline)).c_str());
             break;
         }
         state.SetIterationTime(seconds);
+        state.counters["load1"] = LoadAverage();
+        if (!baseline.empty())
+            state.counters["baseline_ms"] = baselineSeconds * 1e3;
     }
 }
 
@@ -120,32 +191,44 @@ void BM_PlayerHeadlessFrameProcessorTime(benchmark::State& state, const std::str
     }
 }
 
-void Register(const std::string& name, const std::string& player)
+void RegisterHeadlessFrame(const std::string& name, const std::string& player)
 {
     benchmark::RegisterBenchmark(("BM_PlayerHeadlessFrameProcessorTime/" + name).c_str(),
                                  BM_PlayerHeadlessFrameProcessorTime, player, std::string(ARDYN_DATA_FOLDER))
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMicrosecond);
+}
+
+void RegisterStartUp(const std::string& player, const std::string& baseline)
+{
     const struct
     {
         const char* name;
         const char* folder;
     } folders[] = {{"game", ARDYN_DATA_FOLDER}, {"scripted", ARDYN_SCRIPTED_DATA_FOLDER}};
     for (const auto& folder : folders)
-        benchmark::RegisterBenchmark(("BM_PlayerStartToFirstFrameEnd/" + name + "/" + folder.name).c_str(),
-                                     BM_PlayerStartToFirstFrameEnd, player, std::string(folder.folder))
+        benchmark::RegisterBenchmark(("BM_PlayerStartToFirstFrameEnd/player/" + std::string(folder.name)).c_str(),
+                                     BM_PlayerStartToFirstFrameEnd, player, baseline, std::string(folder.folder))
             ->UseManualTime()
-            ->Iterations(10)
+            ->Iterations(1)
+            ->Repetitions(15)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Register("player", ARDYN_PLAYER);
-    if (const char* baseline = std::getenv("ARDYN_PLAYER_BASELINE"))
-        Register("baseline", baseline);
+    const char* baseline = std::getenv("ARDYN_PLAYER_BASELINE");
+    RegisterHeadlessFrame("player", ARDYN_PLAYER);
+    if (baseline != nullptr)
+        RegisterHeadlessFrame("baseline", baseline);
+    RegisterStartUp(ARDYN_PLAYER, baseline != nullptr ? baseline : "");
+    const std::pair<std::string, int> processors = AllowedProcessors();
+    benchmark::AddCustomContext("player_processors", processors.first);
+    benchmark::AddCustomContext("player_processor_count", std::to_string(processors.second));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "Classes/Input/InputStores.h"
 #include "Platform/Shell/GameControllers.h"
+#include "Platform/Shell/InputDeviceNodes.h"
 
 namespace
 {
@@ -12,6 +14,8 @@ struct ControllerState
 {
     bool probed = false;
     bool available = false;
+    // Started without a device to open: the support waits for one.
+    std::unique_ptr<ShellInputDeviceWatch> waiting;
     bool pauseFlags[4] = {false, false, false, false};
 };
 
@@ -30,12 +34,18 @@ void PausedHandler(ShellGameController& controller)
 }
 } // namespace
 
-void LoadGameControllerFramework()
+void LoadGameControllerFramework(const std::string& deviceFolder)
 {
     ControllerState& state = State();
     if (state.probed)
         return;
     state.probed = true;
+    std::unique_ptr<ShellInputDeviceWatch> watch(new ShellInputDeviceWatch(deviceFolder));
+    if (!watch->NodesPresent())
+    {
+        state.waiting = std::move(watch);
+        return;
+    }
     state.available = ShellGameControllers::Load();
 }
 
@@ -46,6 +56,21 @@ void UnloadGameControllerFramework()
         ShellGameControllers::Unload();
     state = ControllerState();
 }
+
+namespace
+{
+// Whether the support runs, starting it once a device has appeared.
+bool ControllersAvailable()
+{
+    ControllerState& state = State();
+    if (state.waiting != nullptr && state.waiting->NodesPresent())
+    {
+        state.waiting.reset();
+        state.available = ShellGameControllers::Load();
+    }
+    return state.available;
+}
+} // namespace
 
 void OnControllerPaused(int index)
 {
@@ -65,7 +90,7 @@ void SetJoystickButton(int joystick, int button, bool pressed)
 void UpdateGameControllers()
 {
     ControllerState& state = State();
-    if (!state.available)
+    if (!ControllersAvailable())
         return;
     for (size_t i = 0; i < ShellGameControllers::controllers().size(); ++i)
     {
@@ -115,7 +140,7 @@ void UpdateGameControllers()
 std::vector<std::string> GetJoystickNames()
 {
     std::vector<std::string> names;
-    if (!State().available)
+    if (!ControllersAvailable())
         return names;
     for (ShellGameController* controller : ShellGameControllers::controllers())
         names.push_back(controller->vendorName());

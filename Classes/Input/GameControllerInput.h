@@ -9,8 +9,9 @@
 #include <vector>
 
 // Once at process entry: starts the controller support when the platform has
-// it; later calls do nothing.
-void LoadGameControllerFramework();
+// it; later calls do nothing. On a machine whose device folder holds no
+// input device yet, the support starts at the first frame that finds one.
+void LoadGameControllerFramework(const std::string& deviceFolder = "/dev");
 void UnloadGameControllerFramework();
 // Once per frame, at the end of the touch-phase step.
 void UpdateGameControllers();

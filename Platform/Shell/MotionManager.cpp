@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "Platform/Shell/InputDeviceNodes.h"
 #include "Platform/Shell/OperationQueue.h"
 
 namespace
@@ -21,9 +22,11 @@ ShellMotionManager* ShellMotionManager::Current()
     return gCurrent.load();
 }
 
-ShellMotionManager::ShellMotionManager()
+ShellMotionManager::ShellMotionManager(const std::string& deviceFolder)
 {
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
+    // Without a device node SDL has no sensor to find, and asking would load
+    // it and its libraries for nothing.
+    if (ShellInputDeviceNodesPresent(deviceFolder) && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
     {
         m_SensorSubsystem = true;
         for (int i = 0; i < SDL_NumSensors(); ++i)

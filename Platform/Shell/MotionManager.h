@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class ShellOperationQueue;
@@ -41,7 +42,9 @@ public:
     // The handler gets null when a sample could not be read.
     typedef std::function<void(const ShellAccelerometerData* data)> AccelerometerHandler;
 
-    ShellMotionManager();
+    // SDL's sensors are looked for only when deviceFolder holds an input
+    // device node.
+    explicit ShellMotionManager(const std::string& deviceFolder = "/dev");
     ~ShellMotionManager();
     ShellMotionManager(const ShellMotionManager&) = delete;
     ShellMotionManager& operator=(const ShellMotionManager&) = delete;

@@ -3,6 +3,7 @@
 #include "Platform/Shell/GameControllers.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyCodes.h"
+#include "Tests/Support/FakeDeviceFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -60,11 +61,16 @@ class GameControllerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        LoadGameControllerFramework();
+        // A virtual controller needs no node, but the support starts only on
+        // a machine that has one.
+        m_Devices.AddNode("input/event0");
+        LoadGameControllerFramework(m_Devices.path());
         ASSERT_TRUE(ShellGameControllers::IsLoaded());
         GetInputManager().ResetInput();
     }
     void TearDown() override { UnloadGameControllerFramework(); }
+
+    FakeDeviceFolder m_Devices;
 
     static bool Held(const std::string& name) { return GetInputManager().GetKey(KeyCodeFromString(name)); }
     static float AxisOf(int joystick, int axis) { return GetInputManager().GetJoystickPosition(joystick, axis); }
@@ -167,4 +173,32 @@ TEST_F(GameControllerTest, ConnectingAndDisconnectingControllersUpdatesTheNamesA
     first.Detach();
     Poll();
     EXPECT_TRUE(GetJoystickNames().empty());
+}
+
+TEST(GameControllerStart, WithoutAnInputDeviceTheSupportStartsAtTheFirstFrameThatFindsOne)
+{
+    FakeDeviceFolder devices;
+    ASSERT_FALSE(devices.path().empty());
+    devices.AddNode("ttyS0");
+    LoadGameControllerFramework(devices.path());
+    EXPECT_FALSE(ShellGameControllers::IsLoaded());
+    UpdateGameControllers();
+    EXPECT_TRUE(GetJoystickNames().empty());
+    EXPECT_FALSE(ShellGameControllers::IsLoaded());
+
+    // A controller plugged in later: its node appears, the next frame starts
+    // the support and sees what SDL sees.
+    devices.AddNode("input/event7");
+    UpdateGameControllers();
+    EXPECT_TRUE(ShellGameControllers::IsLoaded());
+    VirtualController pad("Plugged");
+    ASSERT_TRUE(pad.IsAttached());
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    GetInputManager().InputEndFrame();
+    UpdateGameControllers();
+    EXPECT_EQ((std::vector<std::string>{"Plugged"}), GetJoystickNames());
+    EXPECT_TRUE(GetInputManager().GetKey(KeyCodeFromString("joystick 1 button 14")));
+    pad.Detach();
+    UnloadGameControllerFramework();
+    EXPECT_FALSE(ShellGameControllers::IsLoaded());
 }
