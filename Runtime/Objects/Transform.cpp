@@ -16,7 +16,7 @@ namespace
 {
 // The single-precision values nearest to 1e-4 and 1e-5.
 const float kScaleTypeEpsilon = 1e-4f;
-const float kTransformEpsilon = 1e-5f;
+const float kTransformEpsilon = Transform::kEpsilon;
 const float kDegreesToRadians = 0.017453294f;
 const float kRadiansToDegrees = 57.295776f;
 // The cached walk keeps at most this many transforms on its stack.
@@ -33,14 +33,6 @@ Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
 Vector3f ScaleVector(const Vector3f& s, const Vector3f& v)
 {
     return Vector3f(s.x * v.x, s.y * v.y, s.z * v.z);
-}
-
-Quaternionf NormalizeWithGuard(const Quaternionf& q)
-{
-    const float length = Magnitude(q);
-    if (length < kTransformEpsilon)
-        return Quaternionf::identity();
-    return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
 }
 
 // Per axis 1/scale, or 0 for an axis whose scale is within the epsilon of 0.
@@ -121,7 +113,7 @@ void Transform::SetLocalPosition(const Vector3f& position)
 
 void Transform::SetLocalRotation(const Quaternionf& rotation)
 {
-    m_LocalRotation = NormalizeWithGuard(rotation);
+    m_LocalRotation = NormalizeRotation(rotation);
     SendTransformChanged(kRotationChanged);
 }
 
@@ -135,7 +127,7 @@ void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 Vector3f Transform::GetLocalEulerAngles() const
 {
     Vector3f euler;
-    QuaternionToEuler(NormalizeWithGuard(m_LocalRotation), euler);
+    QuaternionToEuler(NormalizeRotation(m_LocalRotation), euler);
     return euler * kRadiansToDegrees;
 }
 
@@ -255,7 +247,7 @@ void Transform::StoreRotation(const Quaternionf& rotation, bool normalize)
 {
     const Transform* parent = GetParent();
     const Quaternionf local = parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation;
-    m_LocalRotation = normalize ? NormalizeWithGuard(local) : local;
+    m_LocalRotation = normalize ? NormalizeRotation(local) : local;
 }
 
 void Transform::SetPosition(const Vector3f& position)
@@ -295,15 +287,6 @@ void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& positi
 {
     StorePosition(position);
     StoreRotation(rotation, true);
-}
-
-void Transform::SetPoseOfLoneRootWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
-{
-    ARDYN_ASSERT(IsLoneRoot());
-    m_LocalPosition = position;
-    m_LocalRotation = NormalizeWithGuard(rotation);
-    m_CachedMatrixValid = false;
-    m_HasChanged = true;
 }
 
 void Transform::SetPositionWithoutNotification(const Vector3f& position)

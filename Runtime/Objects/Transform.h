@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -100,8 +101,28 @@ public:
     // SetPositionAndRotationWithoutNotification does (the rotation
     // normalised) and drops the cached matrix as InvalidateHierarchyCache
     // does, without the walks up and down either takes.
-    void SetPoseOfLoneRootWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // Inline: the 2D physics write-back calls it for every body of a step.
+    void SetPoseOfLoneRootWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+    {
+        ARDYN_ASSERT(IsLoneRoot());
+        m_LocalPosition = position;
+        m_LocalRotation = NormalizeRotation(rotation);
+        m_CachedMatrixValid = false;
+        m_HasChanged = true;
+    }
     bool IsLoneRoot() const { return m_Father.GetWord() == 0 && m_Children.empty(); }
+    // The single-precision value nearest to 1e-5: shorter rotations, scales
+    // nearer to 0 count as none.
+    static constexpr float kEpsilon = 1e-5f;
+    // The rotation as every setter stores it: normalised, or the identity
+    // when it is too short to give a direction.
+    static Quaternionf NormalizeRotation(const Quaternionf& q)
+    {
+        const float length = Magnitude(q);
+        if (length < kEpsilon)
+            return Quaternionf::identity();
+        return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+    }
     // Moves the transform so that the local point offset lands on target.
     void SetPositionWithLocalOffset(const Vector3f& offset, const Vector3f& target);
     Vector3f GetPositionWithLocalOffset(const Vector3f& offset, const Vector3f& target) const;

@@ -54,6 +54,24 @@ Quaternionf RotationAboutZ(float angle)
     return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
 }
 
+// How many entries ahead the write-back asks for a body's and a transform's
+// lines: between steps the solver's data has pushed most of them out of the
+// caches, and each entry's own work is too short to hide a miss.
+constexpr int kWriteBackPrefetchDistance = 4;
+
+// The lines the write-back reads of an entry: the body's flags and position
+// at its start, its angle in the sweep (which ends on the next line for most
+// bodies), and the transform's pose, which it writes.
+void PrefetchWriteBack(const b2Body* body, const Transform* transform)
+{
+    __builtin_prefetch(body);
+    // The local centre is the sweep's first member.
+    const b2Sweep* sweep = reinterpret_cast<const b2Sweep*>(&body->GetLocalCenter());
+    __builtin_prefetch(&sweep->a);
+    if (transform != nullptr)
+        __builtin_prefetch(&transform->GetLocalRotation(), 1);
+}
+
 bool IsBodyLive(Rigidbody2D& body)
 {
     return body.GetBody() != nullptr && body.GetBody()->IsEnabled();
@@ -309,6 +327,11 @@ void Physics2DManager::Step()
         m_WrittenBodies.clear();
         for (int index = first; index < last; ++index)
         {
+            if (index + kWriteBackPrefetchDistance < int(m_WriteBackOrder.size()))
+            {
+                const WriteBackEntry& ahead = m_WriteBackOrder[index + kWriteBackPrefetchDistance];
+                PrefetchWriteBack(ahead.body, ahead.transform);
+            }
             const WriteBackEntry& entry = m_WriteBackOrder[index];
             b2Body* b2body = entry.body;
             if (!b2body->IsEnabled())
