@@ -3,6 +3,8 @@
 // with one mutex and condition variable, and with oneTBB's parallel_for when
 // it is installed. A batch is one group: jobs of about 0.1 us, 1 us and
 // 100 us of arithmetic each, submitted by one caller that then waits.
+// A fourth benchmark runs one small batch a millisecond and counts the
+// workers' CPU per batch, their looking for jobs included.
 // Results of a run: Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <time.h>
 #include <thread>
 #include <vector>
 
@@ -120,6 +123,42 @@ void BM_Scheduler(benchmark::State& state)
     DestroyJobScheduler();
 }
 
+// CPU seconds of the whole process or of the calling thread.
+double CpuSeconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// One small batch a millisecond, as a frame's jobs come, the workers idle in
+// between: besides the batch's time, the counter is what the workers use per
+// batch, the jobs and the looking for more before they sleep (microseconds of
+// CPU).
+void BM_SchedulerBetweenFrames(benchmark::State& state)
+{
+    Batch batch(state);
+    CreateJobScheduler(ProcessorCount());
+    JobScheduler& scheduler = *GetJobScheduler();
+    double workerSeconds = 0;
+    for (auto _ : state)
+    {
+        const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double caller = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        JobScheduler::JobGroupID group = scheduler.BeginGroup(batch.Size());
+        for (int i = 0; i < batch.Size(); ++i)
+            scheduler.SubmitJob(group, ArithmeticJob, &batch.data[i], &batch.results[i]);
+        scheduler.WaitForGroup(group);
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        workerSeconds += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - caller);
+        state.ResumeTiming();
+    }
+    state.counters["worker_us_per_batch"] = workerSeconds * 1e6 / static_cast<double>(state.iterations());
+    Finish(state, batch);
+    DestroyJobScheduler();
+}
+
 // The plain pool: one queue behind one mutex, workers woken through one
 // condition variable per job, and the caller waiting on another until the
 // batch is done.
@@ -222,6 +261,7 @@ void BM_TBB(benchmark::State& state)
 BENCHMARK(BM_OnCaller)->Name("Jobs/OnCaller") JOB_SHAPES;
 BENCHMARK(BM_Scheduler)->Name("Jobs/Scheduler") JOB_SHAPES;
 BENCHMARK(BM_MutexPool)->Name("Jobs/MutexPool") JOB_SHAPES;
+BENCHMARK(BM_SchedulerBetweenFrames)->Name("Jobs/SchedulerBetweenFrames")->Args({1000, 16})->UseRealTime();
 #ifdef ARDYN_HAVE_TBB
 BENCHMARK(BM_TBB)->Name("Jobs/TBB") JOB_SHAPES;
 #endif

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <sched.h>
 
@@ -269,7 +270,8 @@ bool JobScheduler::HasUntakenJob() const
 
 bool JobScheduler::SpinForWork(int& attached)
 {
-    for (int spin = 0; spin < kWorkerSpinCount; ++spin)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWorkerSpinMicroseconds);
+    for (int spin = 1;; ++spin)
     {
         if (m_Quit.load(std::memory_order_relaxed))
             return false;
@@ -283,10 +285,11 @@ bool JobScheduler::SpinForWork(int& attached)
         CpuRelax();
         // Now and then the processor goes to whoever else is runnable: on a
         // busy machine that may be the thread about to submit the jobs.
-        if (spin % kSpinsPerYield == kSpinsPerYield - 1)
+        if (spin % kSpinsPerYield == 0)
             sched_yield();
+        if (spin % kSpinsPerClockRead == 0 && std::chrono::steady_clock::now() >= until)
+            return false;
     }
-    return false;
 }
 
 void JobScheduler::Sleep()

@@ -26,11 +26,15 @@ public:
         kMaxWorkerThreads = 128,
         // Job lists are reserved in steps of this many records.
         kJobListGranularity = 256,
-        // Rounds of the processor's spin-wait hint that an idle worker looks
-        // for jobs before it sleeps (tens of microseconds), and that a waiting
-        // caller waits for the group's last jobs before it sleeps.
-        kWorkerSpinCount = 6000,
+        // How long an idle worker looks for jobs before it sleeps, in
+        // microseconds: about a sleep and wake-up. It is counted on the clock
+        // (read every few rounds of the processor's spin-wait hint), since a
+        // round takes from a few cycles to over a hundred, by processor.
+        kWorkerSpinMicroseconds = 30,
+        kSpinsPerClockRead = 16,
         kSpinsPerYield = 128,
+        // Rounds of the spin-wait hint that a waiting caller waits for the
+        // group's last jobs before it sleeps.
         kWaitSpinCount = 6000,
         // The most jobs one take hands out.
         kMaxJobsPerTake = 8
@@ -99,7 +103,7 @@ private:
     int FindJobs(int& attached, JobInfo* jobs);
     // A hint read without the lock: some group has an untaken job.
     bool HasUntakenJob() const;
-    // Waits without sleeping, for a few tens of microseconds, until a job
+    // Waits without sleeping, for kWorkerSpinMicroseconds, until a job
     // may be there; false when none came or the scheduler is quitting. A
     // worker still attached to a group that is being reset leaves it.
     bool SpinForWork(int& attached);
