@@ -27,6 +27,9 @@ endfunction()
 # standard headers only, so that its text is the same in every checkout and a
 # compiler cache shares it, and every file made with it, between checkouts.
 # C files compile without it.
+# Each function and datum gets a section of its own, so that the player's link
+# drops what nothing references and places the code a match runs together
+# (Classes/CMakeLists.txt); the precompiled header is made the same way.
 # With ARDYN_UNITY_ENGINE (on by default) the C++ files of each of those
 # libraries and programs also compile in units of ARDYN_UNITY_ENGINE_BATCH
 # neighbouring files, which parse the engine headers they share once a unit.
@@ -45,6 +48,7 @@ function(ardyn_use_engine_precompiled_header)
             file(WRITE ${source} "// The precompiled header of the engine's code is made with this unit.\n")
         endif()
         add_library(ardyn_engine_pch OBJECT ${source})
+        target_compile_options(ardyn_engine_pch PRIVATE -ffunction-sections -fdata-sections)
         target_precompile_headers(ardyn_engine_pch PRIVATE
             <algorithm> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
             <limits> <map> <memory> <mutex> <set> <string> <utility> <vector>)
@@ -57,6 +61,7 @@ function(ardyn_use_engine_precompiled_header)
                 continue()
             endif()
             target_precompile_headers(${target} REUSE_FROM ardyn_engine_pch)
+            target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
             get_target_property(unity ${target} UNITY_BUILD)
             if(ARDYN_UNITY_ENGINE AND NOT unity)
                 set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARDYN_UNITY_ENGINE_BATCH})

@@ -56,7 +56,7 @@ KitActor::~KitActor()
 {
     m_Scene.ForgetActor(this);
     if (m_Body && m_Body->isInWorld())
-        m_Scene.m_World->removeRigidBody(m_Body.get());
+        m_Scene.World().removeRigidBody(m_Body.get());
     m_Body.reset();
     m_Compound.reset();
     for (KitShape* shape : m_Shapes)
@@ -74,7 +74,7 @@ void KitActor::Rebuild()
         return;
     const btTransform actorPose = ActorTransform();
     if (m_Body->isInWorld())
-        m_Scene.m_World->removeRigidBody(m_Body.get());
+        m_Scene.World().removeRigidBody(m_Body.get());
     auto compound = std::make_unique<btCompoundShape>(true, int(m_Shapes.size()));
     std::vector<btCollisionShape*> retired;
     for (KitShape* shape : m_Shapes)
@@ -128,8 +128,8 @@ void KitActor::Rebuild()
         m_Scene.ForgetCollisionShape(shape);
         delete shape;
     }
-    m_Scene.m_World->addRigidBody(m_Body.get());
-    m_Scene.m_World->updateSingleAabb(m_Body.get());
+    m_Scene.World().addRigidBody(m_Body.get());
+    m_Scene.World().updateSingleAabb(m_Body.get());
     for (KitJoint* joint : m_Joints)
         joint->RefreshFrames();
 }
@@ -164,7 +164,7 @@ void KitActor::ApplyMassProperties()
     if (readBodyFlag(NX_BF_DISABLE_GRAVITY) || !moving)
         m_Body->setGravity(btVector3(0, 0, 0));
     else
-        m_Body->setGravity(m_Scene.m_World->getGravity());
+        m_Body->setGravity(m_Scene.World().getGravity());
     m_Body->setFlags(m_Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
 }
 
@@ -174,7 +174,7 @@ void KitActor::setGlobalPose(const NxMat34& pose)
         return KIT_ERROR("Actor pose must be finite");
     m_Body->setWorldTransform(ToBt(pose) * m_CenterOfMass);
     m_Body->setInterpolationWorldTransform(m_Body->getWorldTransform());
-    m_Scene.m_World->updateSingleAabb(m_Body.get());
+    m_Scene.World().updateSingleAabb(m_Body.get());
 }
 
 void KitActor::setGlobalPosition(const NxVec3& position)

@@ -83,7 +83,7 @@ KitCloth::KitCloth(KitScene& scene, const NxClothDesc& desc)
     for (btScalar& m : masses)
         m = std::max(m, smallest);
 
-    btSoftBodyWorldInfo& info = m_Scene.m_World->getWorldInfo();
+    btSoftBodyWorldInfo& info = m_Scene.World().getWorldInfo();
     // With no nodes yet (but its default material): room is reserved first.
     m_Body = std::make_unique<btSoftBody>(&info, 0, nullptr, nullptr);
     m_Body->setUserPointer(this);
@@ -134,7 +134,7 @@ KitCloth::KitCloth(KitScene& scene, const NxClothDesc& desc)
     m_Body->m_cfg.kDF = desc.friction;
     m_Body->m_cfg.kPR = (desc.flags & NX_CLF_PRESSURE) ? desc.pressure : 0;
     m_Body->getCollisionShape()->setMargin(desc.thickness);
-    m_Scene.m_World->addSoftBody(m_Body.get());
+    m_Scene.World().addSoftBody(m_Body.get());
     ApplyCollisions();
     ApplyActivation();
     WriteOutput();
@@ -143,7 +143,7 @@ KitCloth::KitCloth(KitScene& scene, const NxClothDesc& desc)
 KitCloth::~KitCloth()
 {
     if (m_Body)
-        m_Scene.m_World->removeSoftBody(m_Body.get());
+        m_Scene.World().removeSoftBody(m_Body.get());
     m_Body.reset();
 }
 
@@ -544,7 +544,7 @@ void KitCloth::PrepareStep()
     }
     btVector3 acceleration = ToBt(m_Desc.externalAcceleration);
     if ((m_Desc.flags & NX_CLF_GRAVITY) == 0)
-        acceleration -= m_Scene.m_World->getWorldInfo().m_gravity;
+        acceleration -= m_Scene.World().getWorldInfo().m_gravity;
     if (acceleration.isZero())
         return;
     for (int i = 0; i < m_Body->m_nodes.size(); ++i)

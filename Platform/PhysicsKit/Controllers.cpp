@@ -191,7 +191,7 @@ private:
         candidates.groups = m_Groups;
         candidates.shapes.swap(m_Candidates);
         candidates.shapes.clear();
-        m_Scene.m_Broadphase->aabbTest(lo - reach, hi + reach, candidates);
+        m_Scene.Broadphase().aabbTest(lo - reach, hi + reach, candidates);
         m_Candidates.swap(candidates.shapes);
     }
     // How far the capsule goes from pos along delta before a hit, kept the
@@ -254,7 +254,7 @@ private:
                 self.setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
                 other.setCollisionShape(shape->m_Collision);
                 other.setWorldTransform(shape->WorldTransform());
-                m_Scene.m_World->contactPairTest(&self, &other, deepest);
+                m_Scene.World().contactPairTest(&self, &other, deepest);
             }
             if (deepest.deepest >= -1e-4f)
                 return;

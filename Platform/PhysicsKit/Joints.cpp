@@ -543,7 +543,7 @@ bool KitJoint::Bind()
         return false;
     m_Constraint->setJointFeedback(&m_Feedback);
     m_Constraint->setUserConstraintPtr(this);
-    m_Scene.m_World->addConstraint(m_Constraint.get(), (d.jointFlags & NX_JF_COLLISION_ENABLED) == 0);
+    m_Scene.World().addConstraint(m_Constraint.get(), (d.jointFlags & NX_JF_COLLISION_ENABLED) == 0);
     for (int side = 0; side < 2; ++side)
         if (KitActor* actor = ActorOf(d.actor[side]))
             actor->m_Body->activate(true);
@@ -555,7 +555,7 @@ void KitJoint::Unbind()
 {
     if (m_Constraint == nullptr)
         return;
-    m_Scene.m_World->removeConstraint(m_Constraint.get());
+    m_Scene.World().removeConstraint(m_Constraint.get());
     m_Constraint.reset();
 }
 

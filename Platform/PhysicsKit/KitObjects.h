@@ -461,7 +461,7 @@ public:
     void releaseMaterial(NxMaterial& material) override;
     NxMaterial* getMaterialFromIndex(NxU16 index) override;
     void setGravity(const NxVec3& gravity) override;
-    NxVec3 getGravity() const override { return FromBt(m_World->getGravity()); }
+    NxVec3 getGravity() const override { return m_Gravity; }
     void simulate(float dt) override;
     bool fetchResults() override { return true; }
     void setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable) override;
@@ -489,6 +489,15 @@ public:
     NxCloth** getCloths() override { return m_ClothFaces.data(); }
     // A Bullet shape about to be deleted leaves the cloth collision cache.
     void ForgetCollisionShape(btCollisionShape* shape);
+    // The Bullet world, made for the first actor, joint or cloth: a scene
+    // nothing is ever put in (a 2D game's) neither maps nor runs Bullet's
+    // code, nor holds its pools.
+    btSoftRigidDynamicsWorld& World();
+    btDbvtBroadphase& Broadphase()
+    {
+        World();
+        return *m_Broadphase;
+    }
 
     // Around a step: wheel and joint forces before, broken joints and
     // projection after.
@@ -550,6 +559,9 @@ public:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
     std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
+    // What the world takes when it is made.
+    NxVec3 m_Gravity;
+    int m_Iterations = 8;
 };
 
 class KitSDK : public NxPhysicsSDK

@@ -185,7 +185,19 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
     userData = desc.userData;
     for (NxU32& row : m_GroupCollision)
         row = 0xffffffff;
-    // The contact and pair-algorithm pools are made whole with the scene;
+    m_Gravity = desc.gravity;
+    m_Iterations = desc.maxIter > 0 ? int(desc.maxIter) : 8;
+    NxMaterialDesc defaults;
+    defaults.dynamicFriction = 0.5f;
+    defaults.staticFriction = 0.5f;
+    m_Materials.push_back(new KitMaterial(*this, 0, defaults));
+}
+
+btSoftRigidDynamicsWorld& KitScene::World()
+{
+    if (m_World)
+        return *m_World;
+    // The contact and pair-algorithm pools are made whole with the world;
     // beyond them the dispatcher takes blocks from the heap. Bullet's own
     // sizes (4,096 of each, some 5 MB a scene) are for large worlds; a scene
     // that few objects, or none, use (a 2D game's) stays small.
@@ -200,16 +212,13 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
                                                          m_Solver.get(), m_Configuration.get());
     m_Filter = std::make_unique<GroupFilter>();
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
-    m_World->setGravity(ToBt(desc.gravity));
-    m_World->getWorldInfo().m_gravity = ToBt(desc.gravity);
+    m_World->setGravity(ToBt(m_Gravity));
+    m_World->getWorldInfo().m_gravity = ToBt(m_Gravity);
     m_World->setInternalTickCallback(ClampAngularVelocity, this, false);
-    m_World->getSolverInfo().m_numIterations = desc.maxIter > 0 ? int(desc.maxIter) : 8;
+    m_World->getSolverInfo().m_numIterations = m_Iterations;
     gCompoundChildShapePairCallback = ChildPairCollides;
     gContactAddedCallback = CombineMaterials;
-    NxMaterialDesc defaults;
-    defaults.dynamicFriction = 0.5f;
-    defaults.staticFriction = 0.5f;
-    m_Materials.push_back(new KitMaterial(*this, 0, defaults));
+    return *m_World;
 }
 
 KitScene::~KitScene()
@@ -345,8 +354,12 @@ void KitScene::setGravity(const NxVec3& gravity)
 {
     if (!gravity.isFinite())
         return KIT_ERROR("Gravity must be finite");
-    m_World->setGravity(ToBt(gravity));
-    m_World->getWorldInfo().m_gravity = ToBt(gravity);
+    m_Gravity = gravity;
+    if (m_World)
+    {
+        m_World->setGravity(ToBt(gravity));
+        m_World->getWorldInfo().m_gravity = ToBt(gravity);
+    }
     for (KitActor* actor : m_Actors)
         actor->ApplyMassProperties();
 }
@@ -355,6 +368,9 @@ void KitScene::simulate(float dt)
 {
     if (!std::isfinite(dt) || dt < 0)
         return KIT_ERROR("Simulation time step must be finite and not negative");
+    // Nothing was ever put in the scene: nothing moves, nothing touches.
+    if (!m_World)
+        return;
     // The bounce threshold is kept negative.
     m_World->getSolverInfo().m_restitutionVelocityThreshold =
         std::fabs(m_SDK.getParameter(NX_BOUNCE_THRESHOLD));
@@ -621,7 +637,7 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
     }
     // Pairs already found keep their contacts until refiltered.
     for (KitActor* actor : m_Actors)
-        m_Broadphase->getOverlappingPairCache()->cleanProxyFromPairs(actor->m_Body->getBroadphaseHandle(),
+        Broadphase().getOverlappingPairCache()->cleanProxyFromPairs(actor->m_Body->getBroadphaseHandle(),
                                                                      m_Dispatcher.get());
 }
 
@@ -819,7 +835,7 @@ NxU32 KitScene::overlapAABBShapes(const NxBounds3& bounds, NxShapesType shapeTyp
     callback.groups = activeGroups;
     callback.capacity = nbShapes;
     callback.out = shapes;
-    if (nbShapes > 0)
+    if (nbShapes > 0 && m_World)
         m_Broadphase->aabbTest(lo, hi, callback);
     return callback.count;
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Tests/PhysicsKit/PhysicsKitFixture.h"
 
@@ -219,4 +221,91 @@ TEST_F(PhysicsKitTest, ABouncyMaterialBouncesABoxThatADullOneStops)
     }
     EXPECT_LT(highest[0], 0.7f);
     EXPECT_GT(highest[1], 2.0f);
+}
+
+namespace
+{
+// The engine's allocator, counting the bytes it holds.
+class CountingAllocator : public NovodexAllocator
+{
+public:
+    void* malloc(size_t size) override { return Count(NovodexAllocator::malloc(size + 16), size); }
+    void* malloc(size_t size, int) override { return malloc(size); }
+    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
+    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
+    void* realloc(void* memory, size_t size) override
+    {
+        void* moved = malloc(size);
+        if (memory != nullptr)
+        {
+            std::memcpy(moved, memory, std::min(size, SizeOf(memory)));
+            free(memory);
+        }
+        return moved;
+    }
+    void free(void* memory) override
+    {
+        if (memory == nullptr)
+            return;
+        held -= SizeOf(memory);
+        NovodexAllocator::free(static_cast<char*>(memory) - 16);
+    }
+    size_t held = 0;
+
+private:
+    static size_t SizeOf(void* memory) { return *reinterpret_cast<size_t*>(static_cast<char*>(memory) - 16); }
+    void* Count(void* block, size_t size)
+    {
+        *static_cast<size_t*>(block) = size;
+        held += size;
+        return static_cast<char*>(block) + 16;
+    }
+};
+} // namespace
+
+// A scene nothing is put in (a 2D game's) holds no Bullet world: it steps,
+// answers queries and keeps its settings without one; its first actor makes
+// the world, which takes the settings given before.
+TEST(PhysicsKitScene, AnEmptySceneHoldsNoWorldUntilItsFirstActorWhichTakesTheGravityGivenBefore)
+{
+    InstallPlatformPhysicsKit();
+    CountingAllocator allocator;
+    ErrorStream errors;
+    NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &errors);
+    ASSERT_NE(sdk, nullptr);
+    const size_t withSDK = allocator.held;
+    NxSceneDesc desc;
+    desc.maxIter = 8;
+    NxScene* scene = sdk->createScene(desc);
+    ASSERT_NE(scene, nullptr);
+    scene->setGravity(NxVec3(0, -4, 0));
+    for (int i = 0; i < 10; ++i)
+        scene->simulate(1.0f / 50);
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(NxRay(NxVec3(0, 5, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit, 0xffffffff,
+                                         10),
+              nullptr);
+    NxShape* found[4];
+    EXPECT_EQ(scene->overlapAABBShapes(NxBounds3{NxVec3(-1, -1, -1), NxVec3(1, 1, 1)}, NX_ALL_SHAPES, 4, found,
+                                       0xffffffff),
+              0u);
+    EXPECT_EQ(scene->getGravity(), NxVec3(0, -4, 0));
+    // The scene's own records only: a world with its pools is hundreds of KB.
+    EXPECT_LT(allocator.held - withSDK, size_t(16 * 1024));
+
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    NxBodyDesc body;
+    NxActorDesc actor;
+    actor.shapes.push_back(&box);
+    actor.body = &body;
+    actor.globalPose = At(0, 10, 0);
+    NxActor* falling = scene->createActor(actor);
+    ASSERT_NE(falling, nullptr);
+    EXPECT_GT(allocator.held - withSDK, size_t(64 * 1024));
+    for (int i = 0; i < 10; ++i)
+        scene->simulate(1.0f / 50);
+    EXPECT_NEAR(falling->getLinearVelocity().y, -4 * 0.2f, 1e-4);
+    EXPECT_EQ(scene->getGravity(), NxVec3(0, -4, 0));
+    sdk->release();
 }
