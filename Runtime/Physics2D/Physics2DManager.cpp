@@ -325,14 +325,19 @@ void Physics2DManager::Step()
         // of the bucket depends on another's announcement, while every
         // deeper body hears its parent's before its own write.
         m_WrittenBodies.clear();
+        // The order stays as it is while a bucket is written (what receivers
+        // change is read again after the bucket's announcements), so its
+        // entries are read through one pointer, without a bounds check each.
+        const WriteBackEntry* const entries = m_WriteBackOrder.data();
+        const int entryCount = int(m_WriteBackOrder.size());
         for (int index = first; index < last; ++index)
         {
-            if (index + kWriteBackPrefetchDistance < int(m_WriteBackOrder.size()))
+            if (index + kWriteBackPrefetchDistance < entryCount)
             {
-                const WriteBackEntry& ahead = m_WriteBackOrder[index + kWriteBackPrefetchDistance];
+                const WriteBackEntry& ahead = entries[index + kWriteBackPrefetchDistance];
                 PrefetchWriteBack(ahead.body, ahead.transform);
             }
-            const WriteBackEntry& entry = m_WriteBackOrder[index];
+            const WriteBackEntry& entry = entries[index];
             b2Body* b2body = entry.body;
             if (!b2body->IsEnabled())
                 continue;
