@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace
 struct Player
 {
     pid_t pid = -1;
+    bool waited = false;
     int output = -1;
     std::string text;
 
@@ -59,6 +61,12 @@ struct Player
     }
     ~Player()
     {
+        // A test that stopped early leaves no player running.
+        if (pid > 0 && !waited)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
         if (output >= 0)
             close(output);
     }
@@ -89,6 +97,7 @@ struct Player
         ReadUntil(std::string(1, '\0')); // everything, to the end
         int status = 0;
         waitpid(pid, &status, 0);
+        waited = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 };
@@ -164,27 +173,39 @@ TEST(PlayerProcessTest, AScriptThatNeverReturnsIsEndedByASecondSignalOrTheGraceP
         {{SIGINT, SIGINT}, "A second quit signal arrived: the player ends now, without its clean-up"},
         {{SIGTERM, SIGINT}, "A second quit signal arrived: the player ends now, without its clean-up"},
     };
+    // The players run side by side: each case's grace period runs out while
+    // the others' do.
     setenv("LOOP_IN", "3", 1);
-    for (const Case& test : cases)
+    std::vector<std::unique_ptr<Player>> players;
+    for (size_t c = 0; c < std::size(cases); ++c)
     {
-        Player player({"-batchmode", "-datafolder", ARDYN_QUIT_SCENARIO_DATA_FOLDER});
-        ASSERT_GT(player.pid, 0);
+        players.push_back(std::make_unique<Player>(
+            std::vector<std::string>{"-batchmode", "-datafolder", ARDYN_QUIT_SCENARIO_DATA_FOLDER}));
+        ASSERT_GT(players.back()->pid, 0);
+    }
+    unsetenv("LOOP_IN");
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        Player& player = *players[c];
         ASSERT_TRUE(player.ReadUntil("looping forever")) << player.text;
-        for (size_t i = 0; i < test.signals.size(); ++i)
+        for (size_t i = 0; i < cases[c].signals.size(); ++i)
         {
             // A second signal is sent once the player heard the first.
             if (i > 0)
             {
                 ASSERT_TRUE(player.ReadUntil("the player ends after the current frame")) << player.text;
             }
-            kill(player.pid, test.signals[i]);
+            kill(player.pid, cases[c].signals[i]);
         }
-        EXPECT_EQ(128 + test.signals.back(), player.Wait()) << player.text;
-        EXPECT_NE(std::string::npos, player.text.find(test.message)) << player.text;
+    }
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        Player& player = *players[c];
+        EXPECT_EQ(128 + cases[c].signals.back(), player.Wait()) << player.text;
+        EXPECT_NE(std::string::npos, player.text.find(cases[c].message)) << player.text;
         // The clean-up would wait for the frame that never ends.
         EXPECT_EQ(std::string::npos, player.text.find("applicationWillTerminate")) << player.text;
     }
-    unsetenv("LOOP_IN");
 }
 
 TEST(PlayerProcessTest, DamagedMetadataOfAScriptAssemblyIsRefusedNamingTheFileAndNeverAbortsThePlayer)

@@ -5,8 +5,9 @@
 # valgrind's, or the sanitizer's in a sanitized build (VALGRIND empty).
 # A small screen keeps the software rasteriser's share of the checked run
 # small: the leaks and errors sought are the engine's, not the pixels'.
+# DATA names another data folder than the player's own (the game's).
 #   cmake -DPLAYER=<ardyn-player> -DVALGRIND=<valgrind or empty> -DFRAMES=<n> [-DSCREEN=<w>x<h>]
-#         [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
+#         [-DDATA=<data folder>] [-DSUPPRESSIONS=<file>] -P RunPlayerHeadless.cmake
 set(checker)
 if(VALGRIND)
     set(checker ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full --keep-debuginfo=yes
@@ -21,8 +22,12 @@ set(screen)
 if(SCREEN)
     set(screen -screen ${SCREEN})
 endif()
+set(data)
+if(DATA)
+    set(data -datafolder ${DATA})
+endif()
 execute_process(
-    COMMAND ${checker} ${PLAYER} -batchmode -frames ${FRAMES} ${screen}
+    COMMAND ${checker} ${PLAYER} -batchmode -frames ${FRAMES} ${screen} ${data}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors)

@@ -61,17 +61,47 @@ def _unfilter_left_dependent(kind, row, previous, channels):
     """The average (3) and Paeth (4) filters, whose every byte needs the one
     decoded before it: worked channel by channel, left to right."""
     for c in range(channels):
+        if kind == 4:
+            row[c::channels] = _unpaeth(row[c::channels], previous[c::channels])
+            continue
         decoded = bytearray(len(row[c::channels]))
-        left = corner = 0
+        left = 0
         for i, (byte, up) in enumerate(zip(row[c::channels], previous[c::channels])):
-            if kind == 3:
-                left = (byte + (left + up) // 2) & 255
-            else:
-                pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
-                left = (byte + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-                corner = up
+            left = (byte + (left + up) // 2) & 255
             decoded[i] = left
         row[c::channels] = decoded
+
+
+# Bytes to "0" (zero) or "1" (any other value).
+_NONZERO = b"0" + b"1" * 255
+
+
+def _unpaeth(filtered, above):
+    """One channel of a Paeth-filtered row. Where the byte above equals the
+    one above-left, Paeth predicts the left byte, so over a run of such bytes
+    (a flat stretch of the row above) the channel is a running sum; the
+    other bytes are predicted one by one."""
+    n = len(filtered)
+    # "1" where the byte above differs from the one above-left (0 before the row).
+    changes = (int.from_bytes(above, "big") ^ int.from_bytes(above, "big") >> 8).to_bytes(n, "big").translate(_NONZERO)
+    decoded = bytearray(n)
+    left = 0
+    i = 0
+    while i < n:
+        if changes[i] == 0x30:
+            end = changes.find(b"1", i)
+            if end < 0:
+                end = n
+            decoded[i:end] = bytes(map(_LOW_BYTE, accumulate(filtered[i:end], initial=left)))[1:]
+            left = decoded[end - 1]
+            i = end
+            continue
+        up, corner = above[i], above[i - 1] if i else 0
+        pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
+        left = (filtered[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        decoded[i] = left
+        i += 1
+    return decoded
 
 
 def read_png_pixels(path):

@@ -46,7 +46,7 @@ const TypeTree& ArrayElement(const TypeTree& array)
 bool IsString(const TypeTree& node)
 {
     const TypeTree* array = WrappedArray(node);
-    return node.m_TypeName == "string" && array != nullptr && ArrayElement(*array).m_TypeName == "char";
+    return array != nullptr && node.m_TypeName == "string" && ArrayElement(*array).m_TypeName == "char";
 }
 
 std::string PathOf(const TypeTree& node)
@@ -72,15 +72,23 @@ public:
     }
     void Align() { m_Position = (m_Position + 3) & ~size_t(3); }
     size_t Position() const { return m_Position; }
+    size_t Remaining() const { return m_Position < m_Bytes.size() ? m_Bytes.size() - m_Position : 0; }
 
 private:
     const ByteArray& m_Bytes;
     size_t m_Position;
 };
 
+// Whether a leaf's type is the named one; asked for every value of an
+// array, so the name is compared in place.
+bool IsType(const char* type, const char* name)
+{
+    return std::strcmp(type, name) == 0;
+}
+
 bool DecodeLeaf(const TypeTree& node, Reader& reader, json& value)
 {
-    const std::string type(node.m_TypeName.c_str());
+    const char* type = node.m_TypeName.c_str();
     switch (node.m_ByteSize)
     {
         case 1:
@@ -88,9 +96,9 @@ bool DecodeLeaf(const TypeTree& node, Reader& reader, json& value)
             uint8_t byte = 0;
             if (!reader.Take(&byte, 1))
                 return false;
-            if (type == "bool")
+            if (IsType(type, "bool"))
                 value = byte != 0;
-            else if (type == "SInt8")
+            else if (IsType(type, "SInt8"))
                 value = int(int8_t(byte));
             else
                 value = int(byte);
@@ -101,7 +109,7 @@ bool DecodeLeaf(const TypeTree& node, Reader& reader, json& value)
             uint16_t word = 0;
             if (!reader.Take(&word, 2))
                 return false;
-            value = type == "SInt16" ? json(int(int16_t(word))) : json(int(word));
+            value = IsType(type, "SInt16") ? json(int(int16_t(word))) : json(int(word));
             return true;
         }
         case 4:
@@ -109,13 +117,13 @@ bool DecodeLeaf(const TypeTree& node, Reader& reader, json& value)
             uint32_t word = 0;
             if (!reader.Take(&word, 4))
                 return false;
-            if (type == "float")
+            if (IsType(type, "float"))
             {
                 float number;
                 std::memcpy(&number, &word, 4);
                 value = number;
             }
-            else if (type == "int" || type == "SInt32")
+            else if (IsType(type, "int") || IsType(type, "SInt32"))
                 value = int32_t(word);
             else
                 value = word;
@@ -126,13 +134,13 @@ bool DecodeLeaf(const TypeTree& node, Reader& reader, json& value)
             uint64_t word = 0;
             if (!reader.Take(&word, 8))
                 return false;
-            if (type == "double")
+            if (IsType(type, "double"))
             {
                 double number;
                 std::memcpy(&number, &word, 8);
                 value = number;
             }
-            else if (type == "SInt64")
+            else if (IsType(type, "SInt64"))
                 value = int64_t(word);
             else
                 value = word;
@@ -156,6 +164,9 @@ bool Decode(const TypeTree& node, Reader& reader, json& value, std::string& erro
         }
         const TypeTree& element = ArrayElement(node);
         value = json::array();
+        // Reserved as far as the data can hold elements: a damaged count
+        // asks for no more than that.
+        value.get_ref<json::array_t&>().reserve(std::min(size_t(count), reader.Remaining()));
         for (int32_t i = 0; i < count && ok; ++i)
         {
             json item;
@@ -237,9 +248,9 @@ bool EncodeLeaf(const TypeTree& node, const json& value, Writer& writer)
 {
     if (!value.is_number() && !value.is_boolean())
         return false;
-    const std::string type(node.m_TypeName.c_str());
+    const char* type = node.m_TypeName.c_str();
     // A fraction, or a number beyond every integer, has no integer to store.
-    if (value.is_number_float() && type != "float" && type != "double")
+    if (value.is_number_float() && !IsType(type, "float") && !IsType(type, "double"))
         return false;
     // An integer must fit the field's bytes, read signed or unsigned.
     if (value.is_number_integer() && node.m_ByteSize > 0 && node.m_ByteSize < 8)
@@ -267,7 +278,7 @@ bool EncodeLeaf(const TypeTree& node, const json& value, Writer& writer)
         }
         case 4:
         {
-            if (type == "float")
+            if (IsType(type, "float"))
             {
                 const float number = value.get<float>();
                 writer.Put(&number, 4);
@@ -281,7 +292,7 @@ bool EncodeLeaf(const TypeTree& node, const json& value, Writer& writer)
         }
         case 8:
         {
-            if (type == "double")
+            if (IsType(type, "double"))
             {
                 const double number = value.get<double>();
                 writer.Put(&number, 8);
@@ -457,6 +468,7 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
                 return false;
             }
             json bytes = json::array();
+            bytes.get_ref<json::array_t&>().reserve(overrides.get_binary().size());
             for (uint8_t byte : overrides.get_binary())
                 bytes.push_back(byte);
             value = std::move(bytes);
@@ -468,6 +480,7 @@ bool MergeFields(const TypeTree& node, json& value, const json& overrides, const
             return false;
         }
         json merged = json::array();
+        merged.get_ref<json::array_t&>().reserve(overrides.size());
         for (size_t i = 0; i < overrides.size(); ++i)
         {
             json item = value.is_array() && i < value.size() ? value[i] : DefaultValue(element);
