@@ -638,7 +638,7 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
     // Pairs already found keep their contacts until refiltered.
     for (KitActor* actor : m_Actors)
         Broadphase().getOverlappingPairCache()->cleanProxyFromPairs(actor->m_Body->getBroadphaseHandle(),
-                                                                     m_Dispatcher.get());
+                                                                    m_Dispatcher.get());
 }
 
 bool KitScene::getGroupCollisionFlag(NxU16 group1, NxU16 group2) const

@@ -226,7 +226,7 @@ TEST_F(PhysicsKitTest, ABouncyMaterialBouncesABoxThatADullOneStops)
 namespace
 {
 // The engine's allocator, counting the bytes it holds.
-class HeldBytesAllocator : public NovodexAllocator
+class ByteCountingAllocator : public NovodexAllocator
 {
 public:
     void* malloc(size_t size) override { return Count(NovodexAllocator::malloc(size + 16), size); }
@@ -269,7 +269,7 @@ private:
 TEST(PhysicsKitScene, AnEmptySceneHoldsNoWorldUntilItsFirstActorWhichTakesTheGravityGivenBefore)
 {
     InstallPlatformPhysicsKit();
-    HeldBytesAllocator allocator;
+    ByteCountingAllocator allocator;
     ErrorStream errors;
     NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &errors);
     ASSERT_NE(sdk, nullptr);
