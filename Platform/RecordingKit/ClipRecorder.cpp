@@ -430,24 +430,44 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
               });
 }
 
+bool ClipRecorder::ReserveFrame(double now)
+{
+    m_HasFrame = true;
+    m_LastFrameTime = now;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (m_Settings.waitForWriter)
+        m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
+    if (m_Frames.size() >= m_Settings.queuedFrames)
+    {
+        DropFrame();
+        return false;
+    }
+    return true;
+}
+
+void ClipRecorder::ForgetFrame(bool hadFrame, double lastFrameTime)
+{
+    m_HasFrame = hadFrame;
+    m_LastFrameTime = lastFrameTime;
+}
+
+void ClipRecorder::QueueFrame(Frame&& frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Frames.push_back(std::move(frame));
+    }
+    m_Wake.notify_all();
+}
+
 void ClipRecorder::PushFrame(double now, int width, int height, const RowReader& readRows)
 {
     if (!m_Recording || width <= 0 || height <= 0 || !readRows)
         return;
     const bool hadFrame = m_HasFrame;
     const double lastFrameTime = m_LastFrameTime;
-    m_HasFrame = true;
-    m_LastFrameTime = now;
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        if (m_Settings.waitForWriter)
-            m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
-        if (m_Frames.size() >= m_Settings.queuedFrames)
-        {
-            DropFrame();
-            return;
-        }
-    }
+    if (!ReserveFrame(now))
+        return;
     // Halved at once, a band at a time: the queue holds a fifth of the
     // read-back's bytes a frame, and no full-size frame is ever held.
     Frame frame;
@@ -460,17 +480,47 @@ void ClipRecorder::PushFrame(double now, int width, int height, const RowReader&
         const int count = std::min(kBandRows, height - first);
         if (!readRows(first, count, m_Band.data()))
         {
-            m_HasFrame = hadFrame;
-            m_LastFrameTime = lastFrameTime;
+            ForgetFrame(hadFrame, lastFrameTime);
             return;
         }
         HalveBandToRGB(m_Band.data(), first, count, width, height, frame.rgb.data(), frame.width, frame.height);
     }
+    QueueFrame(std::move(frame));
+}
+
+bool ClipRecorder::PushHalvedFrame(double now, int width, int height, const HalvedReader& read)
+{
+    const int halfWidth = width / 2, halfHeight = height / 2;
+    if (!m_Recording || halfWidth <= 0 || halfHeight <= 0 || !read)
+        return true;
+    const bool hadFrame = m_HasFrame;
+    const double lastFrameTime = m_LastFrameTime;
+    if (!ReserveFrame(now))
+        return true;
+    const size_t rowBytes = size_t(halfWidth) * 4;
+    m_Band.resize(rowBytes * size_t(halfHeight));
+    if (!read(m_Band.data()))
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Frames.push_back(std::move(frame));
+        ForgetFrame(hadFrame, lastFrameTime);
+        return false;
     }
-    m_Wake.notify_all();
+    Frame frame;
+    frame.width = halfWidth;
+    frame.height = halfHeight;
+    frame.rgb.resize(size_t(halfWidth) * size_t(halfHeight) * 3);
+    for (int y = 0; y < halfHeight; ++y)
+    {
+        const uint8_t* in = m_Band.data() + size_t(y) * rowBytes;
+        uint8_t* out = frame.rgb.data() + size_t(halfHeight - 1 - y) * size_t(halfWidth) * 3;
+        for (int x = 0; x < halfWidth; ++x, in += 4, out += 3)
+        {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+    QueueFrame(std::move(frame));
+    return true;
 }
 
 void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int channels, int rate)

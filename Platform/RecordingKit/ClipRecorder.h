@@ -78,6 +78,13 @@ public:
     void PushFrame(double now, int width, int height, const RowReader& readRows);
     // Rows in a band: a band is width x kBandRows x 4 bytes.
     static constexpr int kBandRows = 32;
+    // The same frame already halved by the caller (a device that scales on
+    // the GPU): read(rgba) fills (width / 2) x (height / 2) RGBA rows,
+    // bottom first, each pixel the mean of a 2 x 2 block of the full size.
+    // False only when the read failed; nothing of that frame is kept then,
+    // and the caller may push it another way.
+    using HalvedReader = std::function<bool(uint8_t* rgba)>;
+    bool PushHalvedFrame(double now, int width, int height, const HalvedReader& read);
     // Any thread: a block of the master mix.
     void PushAudio(const float* interleaved, unsigned frames, int channels, int rate);
 
@@ -111,6 +118,11 @@ private:
     bool OpenFiles();
     void FinishFiles();
     void DropFrame();
+    // Takes the frame time and waits for or checks room in the queue; false
+    // when the frame is dropped.
+    bool ReserveFrame(double now);
+    void ForgetFrame(bool hadFrame, double lastFrameTime);
+    void QueueFrame(Frame&& frame);
     void KeepNewestClips();
 
     ClipRecorderSettings m_Settings;
@@ -123,7 +135,8 @@ private:
     std::condition_variable m_Wake;
     std::condition_variable m_Room;
     std::deque<Frame> m_Frames;
-    // The band of full-size rows a push reads (main thread).
+    // The band of full-size rows a push reads, or the halved frame (main
+    // thread).
     std::vector<uint8_t> m_Band;
     std::vector<int16_t> m_Audio;
     int m_AudioChannels = 0;
