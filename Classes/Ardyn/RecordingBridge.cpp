@@ -134,14 +134,16 @@ void CaptureRecordingFrame(int width, int height)
     // converts no full-size rows; a 1-pixel side has nothing to halve.
     if (!gHalveOnCpu && width >= 2 && height >= 2)
     {
-        if (gRecorder->PushHalvedFrame(now, width, height, [&](uint8_t* rgba)
+        if (gRecorder->PushHalvedFrame(now, width, height,
+                                       [&](uint8_t* rgba)
                                        { return device.ReadPixelsHalvedRGBA(width, height, rgba); }))
             return;
         gHalveOnCpu = true;
         LogMessageFormat(__FILE__, __LINE__, kLogModeLog,
                          "Recording: the graphics device cannot halve the frame; it is read at full size");
     }
-    gRecorder->PushFrame(now, width, height, [&device, width](int first, int count, uint8_t* rgba)
+    gRecorder->PushFrame(now, width, height,
+                         [&device, width](int first, int count, uint8_t* rgba)
                          { return device.ReadPixelsRGBA(0, first, width, count, rgba); });
 }
 

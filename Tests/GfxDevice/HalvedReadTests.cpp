@@ -12,11 +12,11 @@
 namespace
 {
 // Odd sides: the last column and row have no partner and are left out.
-constexpr int kWidth = 37, kHeight = 23;
+constexpr int kPictureWidth = 37, kPictureHeight = 23;
 
 // Every pixel its own colour, so that a shifted, flipped or mirrored row or
 // column, or a sample off the corner of its 2 x 2 block, shows.
-void Colour(int x, int y, uint8_t rgba[4])
+void PictureColour(int x, int y, uint8_t rgba[4])
 {
     rgba[0] = uint8_t((x * 53 + y * 7) & 255);
     rgba[1] = uint8_t((y * 97 + x * x) & 255);
@@ -28,11 +28,11 @@ void Colour(int x, int y, uint8_t rgba[4])
 void DrawPicture()
 {
     gGL.Enable(GL_SCISSOR_TEST);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
         {
             uint8_t c[4];
-            Colour(x, y, c);
+            PictureColour(x, y, c);
             gGL.Scissor(x, y, 1, 1);
             gGL.ClearColor(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
             gGL.Clear(GL_COLOR_BUFFER_BIT);
@@ -44,10 +44,10 @@ void DrawPicture()
 // pixels it actually holds.
 void ExpectHalvedPicture(GfxDevice& device)
 {
-    const std::vector<uint8_t> full = ReadScreen(device, kWidth, kHeight);
-    const int halfWidth = kWidth / 2, halfHeight = kHeight / 2;
+    const std::vector<uint8_t> full = ReadScreen(device, kPictureWidth, kPictureHeight);
+    const int halfWidth = kPictureWidth / 2, halfHeight = kPictureHeight / 2;
     std::vector<uint8_t> halved(size_t(halfWidth) * halfHeight * 4, 7);
-    ASSERT_TRUE(device.ReadPixelsHalvedRGBA(kWidth, kHeight, halved.data()));
+    ASSERT_TRUE(device.ReadPixelsHalvedRGBA(kPictureWidth, kPictureHeight, halved.data()));
     for (int y = 0; y < halfHeight; ++y)
         for (int x = 0; x < halfWidth; ++x)
             for (int c = 0; c < 4; ++c)
@@ -55,19 +55,20 @@ void ExpectHalvedPicture(GfxDevice& device)
                 int sum = 0;
                 for (int dy = 0; dy < 2; ++dy)
                     for (int dx = 0; dx < 2; ++dx)
-                        sum += full[(size_t(2 * y + dy) * kWidth + size_t(2 * x + dx)) * 4 + size_t(c)];
+                        sum +=
+                            full[(size_t(2 * y + dy) * kPictureWidth + size_t(2 * x + dx)) * 4 + size_t(c)];
                 const int got = halved[(size_t(y) * halfWidth + size_t(x)) * 4 + size_t(c)];
                 ASSERT_LE(std::abs(got * 4 - sum), 4) << "pixel " << x << "," << y << " channel " << c;
             }
     EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
 }
 
-struct Bindings
+struct ReadBindings
 {
     GLint read = 0, draw = 0, scissorOn = 0, box[4] = {};
-    static Bindings Now()
+    static ReadBindings Now()
     {
-        Bindings b;
+        ReadBindings b;
         gGL.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &b.read);
         gGL.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &b.draw);
         gGL.GetIntegerv(GL_SCISSOR_TEST, &b.scissorOn);
@@ -76,7 +77,7 @@ struct Bindings
     }
 };
 
-void ExpectSameBindings(const Bindings& before, const Bindings& after)
+void ExpectSameBindings(const ReadBindings& before, const ReadBindings& after)
 {
     EXPECT_EQ(before.read, after.read);
     EXPECT_EQ(before.draw, after.draw);
@@ -91,7 +92,7 @@ void ExpectSameBindings(const Bindings& before, const Bindings& after)
 // device's bindings as they were.
 TEST(HalvedReadES30, TheScreenAndATargetReadBackAsTheMeanOfEachTwoByTwoBlock)
 {
-    HeadlessGL gl(3, kWidth, kHeight);
+    HeadlessGL gl(3, kPictureWidth, kPictureHeight);
     ASSERT_TRUE(gl.IsReady());
     GfxDevice& device = gl.Device();
     for (const bool offscreen : {false, true})
@@ -100,16 +101,16 @@ TEST(HalvedReadES30, TheScreenAndATargetReadBackAsTheMeanOfEachTwoByTwoBlock)
         RenderSurfaceHandle color;
         if (offscreen)
         {
-            color = device.CreateColorSurface(GfxDevice::CreateTextureID(), kWidth, kHeight, 1, 0, kTexDim2D,
-                                              kRTFormatARGB32, 0);
+            color = device.CreateColorSurface(GfxDevice::CreateTextureID(), kPictureWidth, kPictureHeight, 1,
+                                              0, kTexDim2D, kRTFormatARGB32, 0);
             device.SetRenderTargets(1, &color, RenderSurfaceHandle(), 0, 0);
         }
         DrawPicture();
         gGL.Enable(GL_SCISSOR_TEST);
         gGL.Scissor(3, 4, 5, 6);
-        const Bindings before = Bindings::Now();
+        const ReadBindings before = ReadBindings::Now();
         ExpectHalvedPicture(device);
-        ExpectSameBindings(before, Bindings::Now());
+        ExpectSameBindings(before, ReadBindings::Now());
         gGL.Disable(GL_SCISSOR_TEST);
         if (offscreen)
         {
@@ -128,24 +129,24 @@ TEST(HalvedReadES30, ADeviceThatCannotHalveReadsNothing)
     for (const int api : {2, 3})
     {
         SCOPED_TRACE(api == 2 ? "ES 2.0" : "ES 3.0, multisampled target");
-        HeadlessGL gl(api, kWidth, kHeight);
+        HeadlessGL gl(api, kPictureWidth, kPictureHeight);
         ASSERT_TRUE(gl.IsReady());
         GfxDevice& device = gl.Device();
         RenderSurfaceHandle color;
         if (api == 3)
         {
-            color = device.CreateColorSurface(GfxDevice::CreateTextureID(), kWidth, kHeight, 4, 0, kTexDim2D,
-                                              kRTFormatARGB32, 0);
+            color = device.CreateColorSurface(GfxDevice::CreateTextureID(), kPictureWidth, kPictureHeight, 4,
+                                              0, kTexDim2D, kRTFormatARGB32, 0);
             device.SetRenderTargets(1, &color, RenderSurfaceHandle(), 0, 0);
         }
         DrawPicture();
-        const Bindings before = api == 3 ? Bindings::Now() : Bindings();
-        std::vector<uint8_t> halved(size_t(kWidth / 2) * (kHeight / 2) * 4, 7);
-        EXPECT_FALSE(device.ReadPixelsHalvedRGBA(kWidth, kHeight, halved.data()));
+        const ReadBindings before = api == 3 ? ReadBindings::Now() : ReadBindings();
+        std::vector<uint8_t> halved(size_t(kPictureWidth / 2) * (kPictureHeight / 2) * 4, 7);
+        EXPECT_FALSE(device.ReadPixelsHalvedRGBA(kPictureWidth, kPictureHeight, halved.data()));
         EXPECT_EQ(std::vector<uint8_t>(halved.size(), 7), halved);
         if (api == 3)
         {
-            ExpectSameBindings(before, Bindings::Now());
+            ExpectSameBindings(before, ReadBindings::Now());
             EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
             RenderSurfaceHandle screen = device.GetBackBufferColorSurface();
             device.SetRenderTargets(1, &screen, device.GetBackBufferDepthSurface(), 0, 0);
