@@ -473,7 +473,7 @@ void ClipRecorder::PushFrame(double now, int width, int height, const RowReader&
     Frame frame;
     frame.width = std::max(1, width / 2);
     frame.height = std::max(1, height / 2);
-    frame.rgb.resize(size_t(frame.width) * size_t(frame.height) * 3);
+    frame.pixels.resize(size_t(frame.width) * size_t(frame.height) * 3);
     m_Band.resize(size_t(width) * size_t(std::min(height, kBandRows)) * 4);
     for (int first = 0; first < height; first += kBandRows)
     {
@@ -483,7 +483,8 @@ void ClipRecorder::PushFrame(double now, int width, int height, const RowReader&
             ForgetFrame(hadFrame, lastFrameTime);
             return;
         }
-        HalveBandToRGB(m_Band.data(), first, count, width, height, frame.rgb.data(), frame.width, frame.height);
+        HalveBandToRGB(m_Band.data(), first, count, width, height, frame.pixels.data(), frame.width,
+                       frame.height);
     }
     QueueFrame(std::move(frame));
 }
@@ -497,27 +498,16 @@ bool ClipRecorder::PushHalvedFrame(double now, int width, int height, const Halv
     const double lastFrameTime = m_LastFrameTime;
     if (!ReserveFrame(now))
         return true;
-    const size_t rowBytes = size_t(halfWidth) * 4;
-    m_Band.resize(rowBytes * size_t(halfHeight));
-    if (!read(m_Band.data()))
-    {
-        ForgetFrame(hadFrame, lastFrameTime);
-        return false;
-    }
     Frame frame;
     frame.width = halfWidth;
     frame.height = halfHeight;
-    frame.rgb.resize(size_t(halfWidth) * size_t(halfHeight) * 3);
-    for (int y = 0; y < halfHeight; ++y)
+    frame.bytesPerPixel = 4;
+    frame.bottomFirst = true;
+    frame.pixels.resize(size_t(halfWidth) * size_t(halfHeight) * 4);
+    if (!read(frame.pixels.data()))
     {
-        const uint8_t* in = m_Band.data() + size_t(y) * rowBytes;
-        uint8_t* out = frame.rgb.data() + size_t(halfHeight - 1 - y) * size_t(halfWidth) * 3;
-        for (int x = 0; x < halfWidth; ++x, in += 4, out += 3)
-        {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
+        ForgetFrame(hadFrame, lastFrameTime);
+        return false;
     }
     QueueFrame(std::move(frame));
     return true;
@@ -615,7 +605,9 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
     if (width != m_Video->width || height != m_Video->height)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!EncodeJPEG(frame.rgb.data(), width, height, kJpegQuality, jpeg) || !m_Video->AddFrame(jpeg.data(), jpeg.size()))
+    if (!EncodeJPEG(frame.pixels.data(), width, height, frame.bytesPerPixel, frame.bottomFirst, kJpegQuality,
+                    jpeg) ||
+        !m_Video->AddFrame(jpeg.data(), jpeg.size()))
         return false;
     m_Bytes += jpeg.size() + 8;
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -104,12 +104,16 @@ public:
     void HoldWriter(bool hold);
 
 private:
-    // Half the pushed size, upright RGB.
+    // Half the pushed size: upright RGB when the recorder halved it, or the
+    // halved read's own RGBA rows, bottom first (the encoder takes them as
+    // they are).
     struct Frame
     {
         int width = 0;
         int height = 0;
-        std::vector<uint8_t> rgb;
+        int bytesPerPixel = 3;
+        bool bottomFirst = false;
+        std::vector<uint8_t> pixels;
     };
 
     void WriterLoop();
@@ -135,8 +139,7 @@ private:
     std::condition_variable m_Wake;
     std::condition_variable m_Room;
     std::deque<Frame> m_Frames;
-    // The band of full-size rows a push reads, or the halved frame (main
-    // thread).
+    // The band of full-size rows a push reads (main thread).
     std::vector<uint8_t> m_Band;
     std::vector<int16_t> m_Audio;
     int m_AudioChannels = 0;
