@@ -18,9 +18,6 @@ namespace
 {
 std::unique_ptr<ClipRecorder> gRecorder;
 int gTapRate = 44100;
-// Set once the device could not halve a frame: later frames are read at full
-// size and halved by the recorder.
-bool gHalveOnCpu = false;
 
 double Now()
 {
@@ -100,7 +97,6 @@ void ConfigureRecordingFromCommandLine()
     // same input records the same clip and logs the same counts.
     settings.waitForWriter = IsBatchMode();
     gRecorder = std::make_unique<ClipRecorder>(settings);
-    gHalveOnCpu = false;
 }
 
 void ShutdownRecording()
@@ -128,23 +124,8 @@ void CaptureRecordingFrame(int width, int height)
 {
     if (gRecorder == nullptr || width <= 0 || height <= 0)
         return;
-    GfxDevice& device = GetGfxDevice();
-    const double now = Now();
-    // Halved on the device, a quarter of the bytes come back and the CPU
-    // converts no full-size rows; a 1-pixel side has nothing to halve.
-    if (!gHalveOnCpu && width >= 2 && height >= 2)
-    {
-        if (gRecorder->PushHalvedFrame(now, width, height,
-                                       [&](uint8_t* rgba)
-                                       { return device.ReadPixelsHalvedRGBA(width, height, rgba); }))
-            return;
-        gHalveOnCpu = true;
-        LogMessageFormat(__FILE__, __LINE__, kLogModeLog,
-                         "Recording: the graphics device cannot halve the frame; it is read at full size");
-    }
-    gRecorder->PushFrame(now, width, height,
-                         [&device, width](int first, int count, uint8_t* rgba)
-                         { return device.ReadPixelsRGBA(0, first, width, count, rgba); });
+    gRecorder->PushFrame(Now(), width, height, [width](int first, int count, uint8_t* rgba)
+                         { return GetGfxDevice().ReadPixelsRGBA(0, first, width, count, rgba); });
 }
 
 // The functions the game's scripts call (platform invoke into the

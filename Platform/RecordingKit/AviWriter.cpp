@@ -156,14 +156,6 @@ bool AviWriter::Finish()
 
 bool EncodeJPEG(const uint8_t* rgb, int width, int height, int quality, std::vector<uint8_t>& out)
 {
-    return EncodeJPEG(rgb, width, height, 3, false, quality, out);
-}
-
-bool EncodeJPEG(const uint8_t* pixels, int width, int height, int bytesPerPixel, bool bottomFirst,
-                int quality, std::vector<uint8_t>& out)
-{
-    if (bytesPerPixel != 3 && bytesPerPixel != 4)
-        return false;
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -175,15 +167,14 @@ bool EncodeJPEG(const uint8_t* pixels, int width, int height, int bytesPerPixel,
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = bytesPerPixel;
-    info.in_color_space = bytesPerPixel == 4 ? JCS_EXT_RGBX : JCS_RGB;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
-        const size_t y = bottomFirst ? size_t(height) - 1 - info.next_scanline : info.next_scanline;
-        JSAMPROW row = const_cast<JSAMPROW>(pixels + y * size_t(width) * size_t(bytesPerPixel));
+        JSAMPROW row = const_cast<JSAMPROW>(rgb + size_t(info.next_scanline) * size_t(width) * 3);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

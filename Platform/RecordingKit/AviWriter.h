@@ -36,7 +36,3 @@ private:
 
 // Encodes RGB rows, top row first, as a baseline JPEG; false on failure.
 bool EncodeJPEG(const uint8_t* rgb, int width, int height, int quality, std::vector<uint8_t>& out);
-// The same from RGB (3 bytes a pixel) or RGBX rows (4, the fourth ignored),
-// top or bottom row first: rows read back from GL go in as they are.
-bool EncodeJPEG(const uint8_t* pixels, int width, int height, int bytesPerPixel, bool bottomFirst,
-                int quality, std::vector<uint8_t>& out);

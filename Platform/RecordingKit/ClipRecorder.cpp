@@ -430,87 +430,47 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
               });
 }
 
-bool ClipRecorder::ReserveFrame(double now)
-{
-    m_HasFrame = true;
-    m_LastFrameTime = now;
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    if (m_Settings.waitForWriter)
-        m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
-    if (m_Frames.size() >= m_Settings.queuedFrames)
-    {
-        DropFrame();
-        return false;
-    }
-    return true;
-}
-
-void ClipRecorder::ForgetFrame(bool hadFrame, double lastFrameTime)
-{
-    m_HasFrame = hadFrame;
-    m_LastFrameTime = lastFrameTime;
-}
-
-void ClipRecorder::QueueFrame(Frame&& frame)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Frames.push_back(std::move(frame));
-    }
-    m_Wake.notify_all();
-}
-
 void ClipRecorder::PushFrame(double now, int width, int height, const RowReader& readRows)
 {
     if (!m_Recording || width <= 0 || height <= 0 || !readRows)
         return;
     const bool hadFrame = m_HasFrame;
     const double lastFrameTime = m_LastFrameTime;
-    if (!ReserveFrame(now))
-        return;
+    m_HasFrame = true;
+    m_LastFrameTime = now;
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Settings.waitForWriter)
+            m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
+        if (m_Frames.size() >= m_Settings.queuedFrames)
+        {
+            DropFrame();
+            return;
+        }
+    }
     // Halved at once, a band at a time: the queue holds a fifth of the
     // read-back's bytes a frame, and no full-size frame is ever held.
     Frame frame;
     frame.width = std::max(1, width / 2);
     frame.height = std::max(1, height / 2);
-    frame.pixels.resize(size_t(frame.width) * size_t(frame.height) * 3);
+    frame.rgb.resize(size_t(frame.width) * size_t(frame.height) * 3);
     m_Band.resize(size_t(width) * size_t(std::min(height, kBandRows)) * 4);
     for (int first = 0; first < height; first += kBandRows)
     {
         const int count = std::min(kBandRows, height - first);
         if (!readRows(first, count, m_Band.data()))
         {
-            ForgetFrame(hadFrame, lastFrameTime);
+            m_HasFrame = hadFrame;
+            m_LastFrameTime = lastFrameTime;
             return;
         }
-        HalveBandToRGB(m_Band.data(), first, count, width, height, frame.pixels.data(), frame.width,
-                       frame.height);
+        HalveBandToRGB(m_Band.data(), first, count, width, height, frame.rgb.data(), frame.width, frame.height);
     }
-    QueueFrame(std::move(frame));
-}
-
-bool ClipRecorder::PushHalvedFrame(double now, int width, int height, const HalvedReader& read)
-{
-    const int halfWidth = width / 2, halfHeight = height / 2;
-    if (!m_Recording || halfWidth <= 0 || halfHeight <= 0 || !read)
-        return true;
-    const bool hadFrame = m_HasFrame;
-    const double lastFrameTime = m_LastFrameTime;
-    if (!ReserveFrame(now))
-        return true;
-    Frame frame;
-    frame.width = halfWidth;
-    frame.height = halfHeight;
-    frame.bytesPerPixel = 4;
-    frame.bottomFirst = true;
-    frame.pixels.resize(size_t(halfWidth) * size_t(halfHeight) * 4);
-    if (!read(frame.pixels.data()))
     {
-        ForgetFrame(hadFrame, lastFrameTime);
-        return false;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Frames.push_back(std::move(frame));
     }
-    QueueFrame(std::move(frame));
-    return true;
+    m_Wake.notify_all();
 }
 
 void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int channels, int rate)
@@ -605,9 +565,7 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
     if (width != m_Video->width || height != m_Video->height)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!EncodeJPEG(frame.pixels.data(), width, height, frame.bytesPerPixel, frame.bottomFirst, kJpegQuality,
-                    jpeg) ||
-        !m_Video->AddFrame(jpeg.data(), jpeg.size()))
+    if (!EncodeJPEG(frame.rgb.data(), width, height, kJpegQuality, jpeg) || !m_Video->AddFrame(jpeg.data(), jpeg.size()))
         return false;
     m_Bytes += jpeg.size() + 8;
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -78,13 +78,6 @@ public:
     void PushFrame(double now, int width, int height, const RowReader& readRows);
     // Rows in a band: a band is width x kBandRows x 4 bytes.
     static constexpr int kBandRows = 32;
-    // The same frame already halved by the caller (a device that scales on
-    // the GPU): read(rgba) fills (width / 2) x (height / 2) RGBA rows,
-    // bottom first, each pixel the mean of a 2 x 2 block of the full size.
-    // False only when the read failed; nothing of that frame is kept then,
-    // and the caller may push it another way.
-    using HalvedReader = std::function<bool(uint8_t* rgba)>;
-    bool PushHalvedFrame(double now, int width, int height, const HalvedReader& read);
     // Any thread: a block of the master mix.
     void PushAudio(const float* interleaved, unsigned frames, int channels, int rate);
 
@@ -104,16 +97,12 @@ public:
     void HoldWriter(bool hold);
 
 private:
-    // Half the pushed size: upright RGB when the recorder halved it, or the
-    // halved read's own RGBA rows, bottom first (the encoder takes them as
-    // they are).
+    // Half the pushed size, upright RGB.
     struct Frame
     {
         int width = 0;
         int height = 0;
-        int bytesPerPixel = 3;
-        bool bottomFirst = false;
-        std::vector<uint8_t> pixels;
+        std::vector<uint8_t> rgb;
     };
 
     void WriterLoop();
@@ -122,11 +111,6 @@ private:
     bool OpenFiles();
     void FinishFiles();
     void DropFrame();
-    // Takes the frame time and waits for or checks room in the queue; false
-    // when the frame is dropped.
-    bool ReserveFrame(double now);
-    void ForgetFrame(bool hadFrame, double lastFrameTime);
-    void QueueFrame(Frame&& frame);
     void KeepNewestClips();
 
     ClipRecorderSettings m_Settings;

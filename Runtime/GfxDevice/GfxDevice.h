@@ -321,13 +321,6 @@ public:
     // B, A), rows from the lowest row upward, into width * height * 4 bytes.
     // False when nothing could be read.
     virtual bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
-    // Reads the current target's lower-left (width / 2 * 2) x (height / 2 *
-    // 2) pixels halved on the device, each pixel the mean of a 2 x 2 block
-    // (to rounding), into (width / 2) x (height / 2) RGBA, rows from the
-    // lowest upward: a quarter of the bytes of a full read. False when the
-    // device cannot scale a read or the read failed; the bindings and the
-    // buffer's old bytes are kept then.
-    virtual bool ReadPixelsHalvedRGBA(int width, int height, uint8_t* buffer) { return false; }
     // Reads the rectangle into the image at (destX, destY), converting to
     // the image's format; the rectangle is clipped to the image. False when
     // the format cannot be read or nothing was read.

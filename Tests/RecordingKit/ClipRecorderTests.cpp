@@ -201,63 +201,6 @@ TEST_F(ClipRecorderTest, AFrameWhoseRowsCannotBeReadIsNotKept)
     EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
 }
 
-// A frame the device halved is recorded as the recorder's own halving of the
-// full frame would be: upright, RGB, the same JPEG byte for byte. A failed
-// read keeps nothing and leaves the frame wanted.
-TEST_F(ClipRecorderTest, AFrameHalvedByTheCallerIsRecordedAsTheFullFrameWouldBe)
-{
-    const int kWidth = 22, kHeight = 14;
-    std::vector<uint8_t> full(size_t(kWidth) * kHeight * 4);
-    for (size_t i = 0; i < full.size(); ++i)
-        full[i] = uint8_t((i * 29 + i / (kWidth * 4) * 71) & 255);
-    std::vector<uint8_t> halved(size_t(kWidth / 2) * (kHeight / 2) * 4);
-    for (int y = 0; y < kHeight / 2; ++y)
-        for (int x = 0; x < kWidth / 2; ++x)
-            for (int c = 0; c < 4; ++c)
-            {
-                unsigned sum = 2;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        sum += full[(size_t(2 * y + dy) * kWidth + size_t(2 * x + dx)) * 4 + size_t(c)];
-                halved[(size_t(y) * (kWidth / 2) + size_t(x)) * 4 + size_t(c)] = uint8_t(sum / 4);
-            }
-    std::string videos[2];
-    for (const bool byCaller : {false, true})
-    {
-        SCOPED_TRACE(byCaller ? "halved by the caller" : "halved by the recorder");
-        ClipRecorder recorder(m_Settings);
-        ASSERT_TRUE(recorder.Start(0.0));
-        ASSERT_TRUE(recorder.WantsFrame(0.0));
-        if (byCaller)
-        {
-            EXPECT_FALSE(recorder.PushHalvedFrame(0.0, kWidth, kHeight, [](uint8_t*) { return false; }));
-            EXPECT_TRUE(recorder.WantsFrame(0.0));
-            EXPECT_TRUE(recorder.PushHalvedFrame(0.0, kWidth, kHeight,
-                                                 [&](uint8_t* rgba)
-                                                 {
-                                                     std::memcpy(rgba, halved.data(), halved.size());
-                                                     return true;
-                                                 }));
-        }
-        else
-            recorder.PushFrame(0.0, kWidth, kHeight, full.data());
-        recorder.Stop();
-        EXPECT_EQ(1u, recorder.GetWrittenFrames());
-        EXPECT_EQ(0u, recorder.GetDroppedFrames());
-        videos[byCaller] = Read(recorder.GetLastClipFolder() + "/video.avi");
-    }
-    const size_t chunk = videos[0].find("00dc");
-    ASSERT_NE(std::string::npos, chunk);
-    ASSERT_EQ(chunk, videos[1].find("00dc"));
-    const uint32_t size = U32(videos[0], chunk + 4);
-    ASSERT_EQ(size, U32(videos[1], chunk + 4));
-    EXPECT_EQ(videos[0].substr(chunk, size + 8), videos[1].substr(chunk, size + 8));
-    int width = 0, height = 0;
-    EXPECT_FALSE(FirstVideoFrame(videos[1], width, height).empty());
-    EXPECT_EQ(kWidth / 2, width);
-    EXPECT_EQ(kHeight / 2, height);
-}
-
 TEST_F(ClipRecorderTest, FramesComeAtMostThirtyASecond)
 {
     ClipRecorder recorder(m_Settings);

@@ -57,7 +57,6 @@ public:
     RenderSurfaceHandle GetActiveColorSurface(int index) const override;
     RenderSurfaceHandle GetActiveDepthSurface() const override;
     bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) override;
-    bool ReadPixelsHalvedRGBA(int width, int height, uint8_t* buffer) override;
     bool ReadbackToImage(ImageReference& image, int x, int y, int width, int height, int destX,
                          int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,

@@ -685,48 +685,6 @@ bool GfxDeviceGLES30::ReadPixelsRGBA(int x, int y, int width, int height, uint8_
     return true;
 }
 
-bool GfxDeviceGLES30::ReadPixelsHalvedRGBA(int width, int height, uint8_t* buffer)
-{
-    const int halfWidth = width / 2, halfHeight = height / 2;
-    if (halfWidth <= 0 || halfHeight <= 0 || buffer == nullptr)
-        return false;
-    // Errors of earlier calls are not this read's.
-    while (gGL.GetError() != GL_NO_ERROR)
-    {
-    }
-    GLint read = 0, draw = 0;
-    gGL.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-    gGL.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-    GLint scissor = 0;
-    gGL.GetIntegerv(GL_SCISSOR_TEST, &scissor);
-    FramebufferGLES30* half = ResolveFramebuffer(GL_RGBA8, 0, halfWidth, halfHeight);
-    // A 2:1 linear sample falls on the corner of four texels: their mean. A
-    // multisampled source cannot be scaled; the blit fails and nothing is
-    // read.
-    gGL.BindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
-    gGL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, half->name);
-    const GLenum attachment = GL_COLOR_ATTACHMENT0;
-    gGL.DrawBuffers(1, &attachment);
-    if (scissor)
-        gGL.Disable(GL_SCISSOR_TEST);
-    gGL.BlitFramebuffer(0, 0, 2 * halfWidth, 2 * halfHeight, 0, 0, halfWidth, halfHeight, GL_COLOR_BUFFER_BIT,
-                        GL_LINEAR);
-    bool ok = gGL.GetError() == GL_NO_ERROR;
-    if (ok)
-    {
-        gGL.BindFramebuffer(GL_READ_FRAMEBUFFER, half->name);
-        gGL.ReadBuffer(GL_COLOR_ATTACHMENT0);
-        gGL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        gGL.ReadPixels(0, 0, halfWidth, halfHeight, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
-        ok = gGL.GetError() == GL_NO_ERROR;
-    }
-    if (scissor)
-        gGL.Enable(GL_SCISSOR_TEST);
-    gGL.BindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
-    gGL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
-    return ok;
-}
-
 bool GfxDeviceGLES30::ReadbackToImage(ImageReference& image, int x, int y, int width, int height, int destX,
                                       int destY)
 {
