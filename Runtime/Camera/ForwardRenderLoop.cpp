@@ -236,10 +236,12 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
 
 void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool noBatch,
                     int shadowTextureID, const CulledLightSet* lights, bool linear, bool clear,
-                    const std::vector<ViewPixelRect>* coversAfter)
+                    const std::vector<ViewPixelRect>* coversAfter, ForwardPassList* built)
 {
-    ForwardPassList list;
-    BuildForwardPasses(loop, objects, opaque, lights, linear, list);
+    ForwardPassList own;
+    if (built == nullptr)
+        BuildForwardPasses(loop, objects, opaque, lights, linear, own);
+    ForwardPassList& list = built != nullptr ? *built : own;
     ForwardShadows shadows;
     shadows.on = AreForwardShadowsOn(loop, opaque);
     if (shadows.on)

@@ -39,7 +39,9 @@ void BuildForwardPasses(RenderLoop& loop, const RenderObjectDataContainer& objec
                         const CulledLightSet* lights, bool linear, ForwardPassList& out);
 
 // coversAfter: the pixels covering quads paint over after the whole list
-// is drawn (FindOpaqueQuadCovers of the next list), or null.
+// is drawn (FindOpaqueQuadCovers of the next list), or null. built: the
+// list's passes as BuildForwardPasses made them with the same arguments,
+// or null to make them here.
 void ForwardLitLoop(RenderLoop& loop, RenderObjectDataContainer& objects, bool opaque, bool noBatch,
                     int shadowTextureID, const CulledLightSet* lights, bool linear, bool clear,
-                    const std::vector<ViewPixelRect>* coversAfter);
+                    const std::vector<ViewPixelRect>* coversAfter, ForwardPassList* built = nullptr);

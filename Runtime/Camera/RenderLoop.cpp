@@ -146,6 +146,8 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
     // drawn after its final pass.
     int depthID = 0, depthNormalsID = 0;
     bool depthFromBase = false;
+    ForwardPassList transparentPasses;
+    bool transparentBuilt = false;
     if (renderPath == Camera::kRenderPathVertex)
         VertexLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, lights, linear, true);
     else if (renderPath == Camera::kRenderPathPrePass)
@@ -164,20 +166,20 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
         if (!forwardObjects.empty())
             RenderDepthTexturesAfterBase(camera, depthID, depthNormalsID, forwardObjects, depthFromBase, true, true);
     }
-    else
+    else if (camera.GetOrthographic() && loop.imageFilters.GetOpaqueChain().empty() &&
+             !loop.objects[kOpaqueRenderObjects].empty())
     {
         // What the transparent list's opaque quads paint over later need not
         // be drawn by the opaque list, unless image filters read it first.
+        // The transparent list's passes made for that are the ones it draws.
+        BuildForwardPasses(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, transparentPasses);
+        transparentBuilt = true;
         std::vector<ViewPixelRect> laterCovers;
-        if (camera.GetOrthographic() && loop.imageFilters.GetOpaqueChain().empty() &&
-            !loop.objects[kOpaqueRenderObjects].empty())
-        {
-            ForwardPassList transparent;
-            BuildForwardPasses(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, transparent);
-            FindOpaqueQuadCovers(loop, loop.objects[kTransparentRenderObjects], transparent, laterCovers);
-        }
+        FindOpaqueQuadCovers(loop, loop.objects[kTransparentRenderObjects], transparentPasses, laterCovers);
         ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true, &laterCovers);
     }
+    else
+        ForwardLitLoop(loop, loop.objects[kOpaqueRenderObjects], true, false, 0, lights, linear, true, nullptr);
 
     // sRGB writes around the skybox do nothing on the OpenGL ES devices.
     camera.RenderSkybox();
@@ -189,7 +191,7 @@ void RunRenderLoop(RenderLoop& loop, int renderPath, CullOutput& results, bool d
         VertexLitLoop(loop, loop.objects[kTransparentRenderObjects], false, lights, linear, false);
     else
         ForwardLitLoop(loop, loop.objects[kTransparentRenderObjects], false, false, 0, lights, linear, false,
-                       nullptr);
+                       nullptr, transparentBuilt ? &transparentPasses : nullptr);
     RenderDepthTexturesAfterBase(camera, depthID, depthNormalsID, loop.objects[kTransparentRenderObjects],
                                  depthFromBase, false, false);
 
