@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <ft2build.h>
@@ -18,7 +19,13 @@
 namespace
 {
 FT_Library gLibrary = nullptr;
+// Set by the class's initialisation; the library itself is made by the
+// first caller that needs it (tried once), so a game that never renders a
+// dynamic font never runs FreeType's start-up (its modules' code and
+// tables stay out of the process's resident memory).
 bool gLibraryInitialized = false;
+bool gLibraryTried = false;
+std::mutex gLibraryMutex;
 FT_Bitmap gConversionBitmap;
 bool gConversionBitmapInitialized = false;
 // The memory block of each library made here, released with it.
@@ -111,11 +118,9 @@ int DoneFreeTypeLibrary(FT_Library library)
 void InitializeFreeType()
 {
     InitializeSystemFonts();
-    if (InitFreeTypeLibrary(&gLibrary, kMemoryRecord) != 0)
-    {
-        gLibrary = nullptr;
-        ErrorString("Could not initialize FreeType");
-    }
+    std::lock_guard<std::mutex> guard(gLibraryMutex);
+    gLibrary = nullptr;
+    gLibraryTried = false;
     gLibraryInitialized = true;
 }
 
@@ -126,11 +131,15 @@ void CleanupFreeType()
         FT_Bitmap_Done(gLibrary, &gConversionBitmap);
         gConversionBitmapInitialized = false;
     }
-    if (gLibraryInitialized)
     {
-        DoneFreeTypeLibrary(gLibrary);
-        gLibrary = nullptr;
-        gLibraryInitialized = false;
+        std::lock_guard<std::mutex> guard(gLibraryMutex);
+        if (gLibraryInitialized)
+        {
+            DoneFreeTypeLibrary(gLibrary);
+            gLibrary = nullptr;
+            gLibraryTried = false;
+            gLibraryInitialized = false;
+        }
     }
     DestroySystemFontMap();
     CleanupSystemFonts();
@@ -138,6 +147,16 @@ void CleanupFreeType()
 
 FT_Library GetFreeTypeLibrary()
 {
+    std::lock_guard<std::mutex> guard(gLibraryMutex);
+    if (gLibraryInitialized && !gLibraryTried)
+    {
+        gLibraryTried = true;
+        if (InitFreeTypeLibrary(&gLibrary, kMemoryRecord) != 0)
+        {
+            gLibrary = nullptr;
+            ErrorString("Could not initialize FreeType");
+        }
+    }
     return gLibrary;
 }
 
@@ -175,10 +194,13 @@ void Font::LoadFontFromMemory()
 {
     // Re-reading the data first closes the faces of the previous read.
     DestroyFontFaceCache(m_FaceCache);
-    if (m_FontData.empty() || gLibrary == nullptr)
+    if (m_FontData.empty())
+        return;
+    FT_Library library = GetFreeTypeLibrary();
+    if (library == nullptr)
         return;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(gLibrary, reinterpret_cast<const FT_Byte*>(m_FontData.data()), FT_Long(m_FontData.size()),
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()), FT_Long(m_FontData.size()),
                            0, &face) != 0)
     {
         ErrorString("Failed to load font from memory");
@@ -194,7 +216,7 @@ void Font::LoadFontFromMemory()
         // Requests for the family's regular style also find the font's own
         // file.
         FT_Face regular = nullptr;
-        if (FT_New_Memory_Face(gLibrary, reinterpret_cast<const FT_Byte*>(m_FontData.data()),
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()),
                                FT_Long(m_FontData.size()), 0, &regular) == 0)
         {
             auto inserted = m_FaceCache.emplace(FontFaceKey(family, 0), regular);
@@ -223,7 +245,8 @@ FT_Face FindFontFace(FontFaceCache& cache, const FontFaceKey& key, Font::Fallbac
     if (system == systemFonts.end() || system->second.path.empty())
         return nullptr;
     FT_Face face = nullptr;
-    if (gLibrary == nullptr || FT_New_Face(gLibrary, system->second.path.c_str(), system->second.faceIndex, &face) != 0)
+    FT_Library library = GetFreeTypeLibrary();
+    if (library == nullptr || FT_New_Face(library, system->second.path.c_str(), system->second.faceIndex, &face) != 0)
         face = nullptr;
     cache[key] = face;
     return face;
@@ -318,7 +341,7 @@ const uint8_t* Font::RenderGlyph(uint32_t& width, uint32_t& rows, uint32_t& pitc
             FT_Bitmap_Init(&gConversionBitmap);
             gConversionBitmapInitialized = true;
         }
-        if (FT_Bitmap_Convert(gLibrary, bitmap, &gConversionBitmap, 4) != 0)
+        if (FT_Bitmap_Convert(GetFreeTypeLibrary(), bitmap, &gConversionBitmap, 4) != 0)
             return nullptr;
         bitmap = &gConversionBitmap;
         // Rescaled to 0..255 when there are levels to spread; one level or

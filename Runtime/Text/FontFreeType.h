@@ -8,11 +8,14 @@ struct FT_LibraryRec_;
 typedef FT_LibraryRec_* FT_Library;
 struct FT_MemoryRec_;
 
-// The one FreeType library of the process, made at the Font class's
-// initialisation and released at its clean-up (with the system-font globals).
+// The one FreeType library of the process: the Font class's initialisation
+// makes it available, its first use makes it (once: a failure is logged
+// then, and not retried), the class's clean-up releases it (with the
+// system-font globals).
 void InitializeFreeType();
 void CleanupFreeType();
-// The library, or null when it could not be made.
+// The library, made on the first call after InitializeFreeType; null when
+// it could not be made or the class is not initialised.
 FT_Library GetFreeTypeLibrary();
 
 // Makes a library whose allocations go to the Font label through a 16-byte

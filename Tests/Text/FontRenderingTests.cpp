@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/SystemFonts.h"
 #include "Tests/Support/EngineLogCapture.h"
@@ -45,6 +46,31 @@ std::vector<std::string> Names(const Font& font)
     return std::vector<std::string>(font.m_FontNames.begin(), font.m_FontNames.end());
 }
 } // namespace
+
+// FreeType's start-up runs at the library's first use, not at the Font
+// class's: a game without dynamic fonts never runs it. Its allocations are
+// refused here, so a library made at the class's initialisation would log
+// there; a refused library is reported once and not tried again.
+TEST(FontFaces, TheLibraryIsMadeAtItsFirstUseAndAFailureIsLoggedOnce)
+{
+    CleanupFreeType();
+    InitializeSystemFonts();
+    GetMemoryManager().SetFailAllocationsForTesting(kMemFont, true);
+    {
+        EngineLogCapture log;
+        InitializeFreeType();
+        EXPECT_EQ(0, log.Count("Could not initialize FreeType"));
+        EXPECT_EQ(nullptr, GetFreeTypeLibrary());
+        EXPECT_EQ(nullptr, GetFreeTypeLibrary());
+        EXPECT_EQ(1, log.Count("Could not initialize FreeType"));
+    }
+    GetMemoryManager().SetFailAllocationsForTesting(kMemFont, false);
+    CleanupFreeType();
+    InitializeFreeType();
+    ASSERT_NE(nullptr, GetFreeTypeLibrary());
+    ObjectPtr<Font> font = MakeDynamicFont(DejaVuPath("DejaVuSans-Bold.ttf"), 16, {"Arial"});
+    EXPECT_EQ(2u, font->m_FaceCache.size());
+}
 
 TEST(FontFaces, AFontsOwnBoldFileIsFoundUnderItsFamilyInBothStyles)
 {
