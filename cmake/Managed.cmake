@@ -8,9 +8,17 @@ pkg_check_modules(ARDYN_MONO_HEADERS REQUIRED mono-2)
 find_library(ARDYN_MONO_LIBRARY monoboehm-2.0 REQUIRED)
 find_program(ARDYN_MCS mcs REQUIRED)
 
+# A program with the ARDYN_STATIC_DEPENDENCIES property (the player) links
+# the runtime's static archive instead: its objects then sit in the
+# program's own code, where the linker places those a match runs together
+# (Classes/CodeOrder.txt), instead of in a shared library of which a start
+# touches every 64 KB. The test programs keep the shared library.
+find_library(ARDYN_MONO_STATIC_LIBRARY libmonoboehm-2.0.a)
 add_library(ardyn_mono_runtime INTERFACE)
 target_include_directories(ardyn_mono_runtime SYSTEM INTERFACE ${ARDYN_MONO_HEADERS_INCLUDE_DIRS})
-target_link_libraries(ardyn_mono_runtime INTERFACE ${ARDYN_MONO_LIBRARY} m dl Threads::Threads)
+target_link_libraries(ardyn_mono_runtime INTERFACE
+    "$<IF:$<AND:$<BOOL:${ARDYN_MONO_STATIC_LIBRARY}>,$<BOOL:$<TARGET_PROPERTY:ARDYN_STATIC_DEPENDENCIES>>>,${ARDYN_MONO_STATIC_LIBRARY},${ARDYN_MONO_LIBRARY}>"
+    m dl Threads::Threads)
 
 # The game's data folder, and the one the managed test suites run on.
 set(ARDYN_DATA_FOLDER ${PROJECT_BINARY_DIR}/Data)
