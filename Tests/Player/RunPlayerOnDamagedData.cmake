@@ -37,9 +37,9 @@ set(cases
     "BuiltinResourcesMissing|GAME|remove 'ardyn default resources'|BUNDLE|0|^The data file 'Library/ardyn default resources' is missing: the objects it holds are not loaded$&&^The resource Internal-ErrorShader.shader could not be loaded from the resource file!$|No mainData file"
     "ResourcesTruncated|GAME|truncate resources.assets 100||0|^Failed to read file '.*/resources.assets' because it is corrupted.$|Exception"
     "ShaderLeftOut|GAME|leaveout resources.assets 48 2||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a Shader\\): what refers to it reads as missing$|Exception"
-    "MaterialLeftOut|GAME|leaveout resources.assets 21 1||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a Material\\): what refers to it reads as missing$|Exception"
-    "SpriteCollectionLeftOut|GAME|leaveout resources.assets 114 1||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a MonoBehaviour\\): what refers to it reads as missing$|Exception"
-    "Alpha8OverARGB32|GAME|object resources.assets 28 1 name+12 01000000||0|^Texture2D '[^']+' stores images of ([0-9]+) bytes, but one of [0-9]+x[0-9]+ in format 1 takes [0-9]+: its data is not of its format$|No Texture memory available to upload")
+    "MaterialLeftOut|GAME|leaveout resources.assets 21 2||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a Material\\): what refers to it reads as missing$|Exception"
+    "SpriteCollectionLeftOut|GAME|leaveout resources.assets 114 2||0|^The data file 'resources.assets' lacks object [0-9]+ \\(a MonoBehaviour\\): what refers to it reads as missing$|Exception"
+    "Alpha8OverARGB32|GAME|object resources.assets 28 2 name+12 01000000||0|^Texture2D '[^']+' stores images of ([0-9]+) bytes, but one of [0-9]+x[0-9]+ in format 1 takes [0-9]+: its data is not of its format$|No Texture memory available to upload")
 
 foreach(entry ${cases})
     string(REPLACE "|" ";" parts "${entry}")

@@ -18,11 +18,13 @@
 
 #include "Runtime/Core/Image/ImageView.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Graphics/ImageLoading.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/Object.h"
 #include "Tests/Support/CombiningGfxDevice.h"
 #include "Tests/Support/JpegFixture.h"
+#include "Tools/ContentBuilder/AtlasPacking.h"
 #include "Tools/ContentBuilder/BitmapFont.h"
 #include "Tools/ContentBuilder/FontBaker.h"
 #include "Tools/ContentBuilder/KitContent.h"
@@ -184,6 +186,81 @@ TEST(KitContent, LooseImagesPackIntoTheSmallestPowerOfTwoAtlasThatHoldsThem)
                 for (int x = 0; x < entries[i].width; ++x)
                     ASSERT_EQ(TexelOf(int(i), x, y), AtlasTexel(*atlas, entries[i].x + x, entries[i].y + y))
                         << entries[i].name << " at " << x << ", " << y;
+        DeleteObject(atlas);
+    }
+}
+
+// Three 40 x 40 images take 128 x 64 in powers of two and 128 x 48 with
+// sides in steps of 16 (6,144 texels is the least that holds them: one side
+// of 120, or both of 80). The smaller size is taken only where the device
+// samples such an atlas: full support, or restricted support without mip
+// maps and clamped; elsewhere the atlas keeps powers of two.
+TEST(KitContent, AtlasSidesAreNotPowersOfTwoWhereTheDeviceSamplesSuchATexture)
+{
+    CombiningGfxDevice device;
+    GpuCaps& caps = GetGpuCaps();
+    // Given back however the test ends.
+    const struct Restore
+    {
+        GpuCaps& caps;
+        int npot;
+        ~Restore() { caps.npotSupport = npot; }
+    } restore{caps, caps.npotSupport};
+    const struct
+    {
+        int npot;
+        bool mipMaps;
+        int wrap;
+        int width, height;
+    } cases[] = {
+        {1, false, kTexWrapClamp, 128, 48},  {1, false, kTexWrapRepeat, 128, 64},
+        {1, true, kTexWrapClamp, 128, 64},   {2, true, kTexWrapRepeat, 128, 48},
+        {2, false, kTexWrapRepeat, 128, 48}, {0, false, kTexWrapClamp, 128, 64},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "npot " << c.npot << " mip maps " << c.mipMaps << " wrap " << c.wrap);
+        caps.npotSupport = c.npot;
+        std::vector<Texture2D*> images;
+        for (int i = 0; i < 3; ++i)
+        {
+            Texture2D* image = NewTexture();
+            ASSERT_TRUE(
+                image->InitTexture(40, 40, kTexFormatARGB32, c.mipMaps ? Texture2D::kInitMipMaps : 0, 1));
+            uint8_t* pixels = image->GetRawImageData();
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                {
+                    const uint32_t texel = TexelOf(i, x, y);
+                    uint8_t* at = pixels + (size_t(39 - y) * 40 + x) * 4;
+                    at[0] = uint8_t(texel >> 24), at[1] = uint8_t(texel >> 16), at[2] = uint8_t(texel >> 8),
+                    at[3] = uint8_t(texel);
+                }
+            images.push_back(image);
+        }
+        Texture2D* atlas = NewTexture();
+        atlas->GetSettings().m_WrapMode = c.wrap;
+        std::vector<Rectf> rects(images.size());
+        ASSERT_TRUE(PackIntoSmallestAtlas(*atlas, 2048, int(images.size()), images.data(), rects.data(), 0));
+        EXPECT_EQ(c.width, atlas->GetDataWidth());
+        EXPECT_EQ(c.height, atlas->GetDataHeight());
+        EXPECT_EQ(c.mipMaps, atlas->HasMipMap());
+        // Each image whole at its rectangle: one placed over another would
+        // show the later one's texels there.
+        for (size_t i = 0; i < images.size(); ++i)
+        {
+            const int left = int(std::lround(rects[i].x * c.width));
+            const int top = c.height - int(std::lround((rects[i].y + rects[i].height) * c.height));
+            EXPECT_EQ(40, int(std::lround(rects[i].width * c.width))) << i;
+            EXPECT_EQ(40, int(std::lround(rects[i].height * c.height))) << i;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(TexelOf(int(i), x, y), AtlasTexel(*atlas, left + x, top + y))
+                        << "image " << i << " at " << x << ", " << y;
+        }
+        for (Texture2D* image : images)
+            DeleteObject(image);
         DeleteObject(atlas);
     }
 }

@@ -21,35 +21,51 @@ struct Size
     int width, height;
 };
 
-int Log2(int powerOfTwo)
+// Atlas sides that are not powers of two come in these steps: a row of
+// RGBA texels is then a whole number of 64-byte lines, as the device lays
+// rows out anyway.
+constexpr int kSideStep = 16;
+
+// Whether the device may sample an atlas of any side at its own size: with
+// mip maps only where non-power-of-two support is full; without, where
+// there is any, and with restricted support only when the atlas is clamped
+// (restricted support repeats no such texture).
+bool AtlasMayBeNonPowerOfTwo(bool mipMaps, int wrapMode)
 {
-    int bits = 0;
-    while ((1 << bits) < powerOfTwo)
-        ++bits;
-    return bits;
+    if (!IsNPOTTextureAllowed(mipMaps))
+        return false;
+    return GetGpuCaps().npotSupport == 2 || wrapMode == kTexWrapClamp;
 }
 
-// The atlas sizes that could hold the area, in the order they are tried.
-std::vector<Size> CandidateSizes(int maximum, int64_t area)
+// The atlas sizes that could hold the images, in the order they are tried:
+// the smallest area first, of equal areas the squarer, then the wider.
+std::vector<Size> CandidateSizes(int maximum, int64_t area, const Size& largest, bool anySide)
 {
+    std::vector<int> sides;
+    for (int side = 1; side <= maximum; side *= 2)
+        sides.push_back(side);
+    if (anySide)
+        for (int side = kSideStep; side <= maximum; side += kSideStep)
+            if ((side & (side - 1)) != 0)
+                sides.push_back(side);
     std::vector<Size> sizes;
-    for (int width = 1; width <= maximum; width *= 2)
-        for (int height = 1; height <= maximum; height *= 2)
-            if (int64_t(width) * height >= area)
+    for (int width : sides)
+        for (int height : sides)
+            if (int64_t(width) * height >= area && width >= largest.width && height >= largest.height)
                 sizes.push_back({width, height});
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const Size& a, const Size& b)
-                     {
-                         const int64_t areaA = int64_t(a.width) * a.height,
-                                       areaB = int64_t(b.width) * b.height;
-                         if (areaA != areaB)
-                             return areaA < areaB;
-                         const int skewA = std::abs(Log2(a.width) - Log2(a.height));
-                         const int skewB = std::abs(Log2(b.width) - Log2(b.height));
-                         if (skewA != skewB)
-                             return skewA < skewB;
-                         return a.width > b.width;
-                     });
+    std::sort(sizes.begin(), sizes.end(),
+              [](const Size& a, const Size& b)
+              {
+                  const int64_t areaA = int64_t(a.width) * a.height, areaB = int64_t(b.width) * b.height;
+                  if (areaA != areaB)
+                      return areaA < areaB;
+                  // Long over short side, compared without division.
+                  const int64_t skewA = int64_t(std::max(a.width, a.height)) * std::min(b.width, b.height);
+                  const int64_t skewB = int64_t(std::max(b.width, b.height)) * std::min(a.width, a.height);
+                  if (skewA != skewB)
+                      return skewA < skewB;
+                  return a.width > b.width;
+              });
     return sizes;
 }
 
@@ -75,11 +91,17 @@ bool PackIntoSmallestAtlas(Texture2D& atlas, int maximumSize, int count, Texture
     const int maximum = std::min(maximumSize, GetGpuCaps().maxTextureSize);
     std::vector<Size> sizes(static_cast<size_t>(count));
     int64_t area = 0;
+    Size largest = {0, 0};
+    // As the engine's packer: the atlas has mip maps when any image has them.
+    bool mipMaps = false;
     for (int i = 0; i < count; ++i)
     {
         sizes[i] = {images[i]->GetDataWidth(), images[i]->GetDataHeight()};
         area += int64_t(sizes[i].width) * sizes[i].height;
+        largest = {std::max(largest.width, sizes[i].width), std::max(largest.height, sizes[i].height)};
+        mipMaps = mipMaps || images[i]->HasMipMap();
     }
+    const bool anySide = AtlasMayBeNonPowerOfTwo(mipMaps, atlas.GetSettings().m_WrapMode);
     using Before = std::function<bool(const Size&, const Size&)>;
     // Each with the next rule for equal keys, so that equal sides are
     // placed largest first.
@@ -107,7 +129,7 @@ bool PackIntoSmallestAtlas(Texture2D& atlas, int maximumSize, int count, Texture
         placements.push_back(order);
     }
 
-    for (const Size& candidate : CandidateSizes(maximum, area))
+    for (const Size& candidate : CandidateSizes(maximum, area, largest, anySide))
         for (const std::vector<int>& order : placements)
         {
             AtlasNode tree(0.0f, 0.0f, float(candidate.width), float(candidate.height));
@@ -115,9 +137,9 @@ bool PackIntoSmallestAtlas(Texture2D& atlas, int maximumSize, int count, Texture
             if (!Place(sizes, order, padding, tree, nodes))
                 continue;
             const int W = candidate.width, H = candidate.height;
-            if (!atlas.InitTexture(W, H, kTexFormatARGB32, 0, 1))
+            if (!atlas.InitTexture(W, H, kTexFormatARGB32, mipMaps ? Texture2D::kInitMipMaps : 0, 1))
                 return false;
-            std::memset(atlas.GetRawImageData(), 0, size_t(W) * H * 4);
+            std::memset(atlas.GetRawImageData(), 0, size_t(atlas.GetCompleteImageSize()));
             ImageView target;
             if (!atlas.GetImageView(target, 0, 0))
                 return false;
@@ -132,6 +154,8 @@ bool PackIntoSmallestAtlas(Texture2D& atlas, int maximumSize, int count, Texture
                 const float x = node.x / W, y = node.y / H;
                 rects[i] = Rectf(x, y, (sizes[i].width + node.x) / W - x, (sizes[i].height + node.y) / H - y);
             }
+            // The smaller levels from the largest, which holds every image.
+            atlas.RebuildMipMap();
             return true;
         }
     return PackTextures(atlas, maximumSize, count, images, rects, padding, false, false);

@@ -532,6 +532,13 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
     }
     else
     {
+        // The atlas's size follows how it is sampled (a device may take
+        // sides that are not powers of two only for a clamped texture); the
+        // content's other texture fields are given once it is packed.
+        const json own = description.value("texture", json::object());
+        const json settings = own.is_object() ? own.value("m_TextureSettings", json::object()) : json();
+        if (settings.is_object() && settings.value("m_WrapMode", json()).is_number_integer())
+            texture->GetSettings().m_WrapMode = settings["m_WrapMode"].get<int>();
         std::vector<LooseImage> images;
         for (const json& path : description["images"])
         {

@@ -59,8 +59,11 @@ int main(int argc, char** argv)
     RunClassInitialization();
     CreatePersistentManager(2);
     // The builder has no GPU to ask: atlases it packs are sized for the
-    // phone the data is for, whose textures reach 2048 pixels a side.
+    // phone the data is for, whose textures reach 2048 pixels a side and
+    // may have other sides than powers of two only without mip maps and
+    // clamped (its restricted non-power-of-two support).
     GetGpuCaps().maxTextureSize = 2048;
+    GetGpuCaps().npotSupport = 1;
 
     // Relative folders are the builder's current folder's: the engine's own
     // current folder moves to the data folder while scripts load.

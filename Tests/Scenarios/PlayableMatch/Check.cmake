@@ -17,6 +17,8 @@ unset(ENV{MATCH_QUIT_AFTER_LOAD})
 expect_line("${out}" "^match quit at frame ")
 expect_line("${out}" "^match load 1 Menu at 0:0 ")
 expect_line("${out}" "^match load 2 Match at 0:0 newmatch 1 versus 1 matchover 0 ")
+# The menu's own atlas goes with the menu: the match shows none of it.
+expect_line("${out}" "^match menu atlas released True$")
 expect_line("${out}" "^match ready A at ([0-9.]+) " ready_a)
 expect_line("${out}" "^match ready B at ([0-9.]+) " ready_b)
 expect_line("${out}" "^match kickoff 1 at ([0-9.]+) " kickoff)

@@ -14,6 +14,7 @@ namespace Scenarios
     {
         public lumoSpriteCollectionData players;
         public lumoSpriteCollectionData ui;
+        public lumoSpriteCollectionData menu;
         public lumoSpriteCollectionData field;
         public lumoFontData font;
         public TextAsset spriteList;
@@ -84,7 +85,7 @@ namespace Scenarios
             string problem = null;
             Dictionary<string, lumoSpriteCollectionData> collections = new Dictionary<string, lumoSpriteCollectionData>
             {
-                { "players", players }, { "ui", ui }, { "field", field }
+                { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }
             };
             foreach (string line in spriteList.text.Split('\n'))
             {
@@ -143,7 +144,7 @@ namespace Scenarios
             Console.WriteLine("game sprites listed in place " + (problem == null) + (problem != null ? " (" + problem + ")" : ""));
             bool exact = true;
             foreach (KeyValuePair<string, lumoSpriteCollectionData> pair in new Dictionary<string, lumoSpriteCollectionData>
-                     { { "players", players }, { "ui", ui }, { "field", field } })
+                     { { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field } })
             {
                 int listed = counts.ContainsKey(pair.Key) ? counts[pair.Key] : 0;
                 Texture texture = pair.Value.textures[0];

@@ -25,6 +25,9 @@ namespace Scenarios
         static int s_QuitLoad = -1, s_QuitLoadFrame = -1;
         // The sound manager's slot of the kickoff whistle.
         const int kKickoffSoundSlot = 14;
+        // The atlas of the menu's background, held weakly: the match must
+        // not keep it, and a strong reference here would.
+        static WeakReference s_MenuAtlas;
 
         Ball m_Ball;
         bool m_WasKinematic = true;
@@ -65,7 +68,17 @@ namespace Scenarios
             if (s_Loads == s_QuitLoad)
                 s_QuitLoadFrame = s_Frames;
             if (Application.loadedLevelName == "Menu")
+            {
                 SayButtonPoint("Share");
+                RememberMenuAtlas();
+            }
+            else if (s_MenuAtlas != null)
+            {
+                // Assets nothing uses are unloaded before the loaded scene starts.
+                Texture atlas = s_MenuAtlas.Target as Texture;
+                Say("menu atlas released " + (atlas == null));
+                s_MenuAtlas = null;
+            }
             if (s_ScoreFirst < 0)
             {
                 s_ScoreFirst = Pref(GamePrefs.ScoreFirst);
@@ -128,6 +141,16 @@ namespace Scenarios
 
         // Where a button is on the screen (view pixels from the top left, as
         // the scripted input takes them), for a run that touches it.
+        static void RememberMenuAtlas()
+        {
+            GameObject background = GameObject.Find("Background");
+            lumoBaseSprite sprite = background != null ? background.GetComponent<lumoBaseSprite>() : null;
+            if (sprite != null && sprite.Collection != null && sprite.Collection.textures.Length > 0)
+                s_MenuAtlas = new WeakReference(sprite.Collection.textures[0]);
+            else
+                Say("menu atlas not found");
+        }
+
         static void SayButtonPoint(string name)
         {
             GameObject found = GameObject.Find(name);
