@@ -28,7 +28,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Platform/GL/GLContextEGL.h"
 #include "Platform/GL/HostGfxDevice.h"
-#include "Platform/PhysicsKit/PlatformPhysicsKit.h"
+#include "Platform/PhysicsKit/PhysicsKitLoader.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/ShellScreen.h"
 #include "Platform/Shell/StatusBar.h"
@@ -444,7 +444,7 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     SetEngineInternalCallRegistration(RegisterAllInternalCalls);
     InstallOcclusionKit();
     InstallProceduralTextureKit();
-    InstallPlatformPhysicsKit();
+    InstallPhysicsKitLoader();
     InstallSystemFontFolder();
     if (!InitializeMono(dataFolder))
         StartFailed("mono initialization failed");

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/PhysicsKit/KitSettings.h"
 #include "Platform/PhysicsKit/RayMath.h"
 #include "Runtime/Physics/PhysicsKit.h"
 
@@ -547,8 +548,7 @@ public:
     std::vector<std::pair<KitActor*, KitActor*>> m_TouchingOrder;
     // (trigger, other) shapes overlapping after the last step.
     std::set<std::pair<KitShape*, KitShape*>> m_Overlapping;
-    NxU32 m_GroupCollision[32];
-    std::vector<std::pair<NxU32, NxU32>> m_ActorGroupPairs; // (group pair key, flags)
+    KitGroupTables m_Groups;
     std::vector<KitActor*> m_Actors;
     // The same actors as their interface, for getActors.
     std::vector<NxActor*> m_ActorFaces;
@@ -594,7 +594,7 @@ public:
 
     NxUserAllocator* m_Allocator;
     NxUserOutputStream* m_Output;
-    float m_Parameters[NX_PARAMS_NUM_VALUES];
+    KitParameters m_Parameters;
     std::vector<KitScene*> m_Scenes;
     std::vector<KitTriangleMesh*> m_TriangleMeshes;
     std::vector<KitConvexMesh*> m_ConvexMeshes;

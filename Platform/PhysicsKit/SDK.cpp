@@ -1,7 +1,6 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/PlatformPhysicsKit.h"
@@ -66,6 +65,11 @@ const NxPhysicsKit kPlatformKit = {CreateSDK, GetCookingLibImpl, CreateKitContro
                                    ReleaseKitControllerManager};
 }
 
+const NxPhysicsKit& GetPlatformPhysicsKit()
+{
+    return kPlatformKit;
+}
+
 void InstallPlatformPhysicsKit()
 {
     InstallPhysicsKit(&kPlatformKit);
@@ -112,15 +116,6 @@ NxMat34 FromBt(const btTransform& transform)
 
 KitSDK::KitSDK(NxUserAllocator* allocator, NxUserOutputStream* output) : m_Allocator(allocator), m_Output(output)
 {
-    for (float& value : m_Parameters)
-        value = 0;
-    m_Parameters[NX_SKIN_WIDTH] = 0.025f;
-    m_Parameters[NX_DEFAULT_SLEEP_LIN_VEL_SQUARED] = 0.15f * 0.15f;
-    m_Parameters[NX_DEFAULT_SLEEP_ANG_VEL_SQUARED] = 0.14f * 0.14f;
-    m_Parameters[NX_BOUNCE_THRESHOLD] = -2;
-    m_Parameters[NX_MAX_ANGULAR_VELOCITY] = 7;
-    m_Parameters[NX_CCD_EPSILON] = 0.01f;
-    m_Parameters[NX_PARAMETER_98] = 1;
     // Bodies slow enough for this long go to sleep: the wake counter.
     gDeactivationTime = 0.4f;
 }
@@ -149,31 +144,16 @@ void KitSDK::release()
 
 bool KitSDK::setParameter(NxParameter parameter, float value)
 {
-    if (int(parameter) < 0 || int(parameter) >= NX_PARAMS_NUM_VALUES)
-    {
-        KIT_ERROR("Unknown physics SDK parameter");
-        return false;
-    }
-    const bool mustBeNonNegative = parameter == NX_SKIN_WIDTH || parameter == NX_DEFAULT_SLEEP_LIN_VEL_SQUARED ||
-                                   parameter == NX_DEFAULT_SLEEP_ANG_VEL_SQUARED ||
-                                   parameter == NX_MAX_ANGULAR_VELOCITY;
-    if (!std::isfinite(value) || (mustBeNonNegative && value < 0))
-    {
-        char message[96];
-        std::snprintf(message, sizeof(message), "Invalid value %g for physics SDK parameter %d", double(value),
-                      int(parameter));
-        KIT_ERROR(message);
-        return false;
-    }
-    m_Parameters[parameter] = value;
-    return true;
+    char message[96];
+    if (m_Parameters.Set(parameter, value, message, sizeof(message)))
+        return true;
+    KIT_ERROR(message);
+    return false;
 }
 
 float KitSDK::getParameter(NxParameter parameter) const
 {
-    if (int(parameter) < 0 || int(parameter) >= NX_PARAMS_NUM_VALUES)
-        return 0;
-    return m_Parameters[parameter];
+    return m_Parameters.Get(parameter);
 }
 
 NxScene* KitSDK::createScene(const NxSceneDesc& desc)

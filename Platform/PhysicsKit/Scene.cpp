@@ -152,11 +152,6 @@ void ClampAngularVelocity(btDynamicsWorld* world, btScalar)
     }
 }
 
-NxU32 PairKey(NxU16 a, NxU16 b)
-{
-    return a < b ? (NxU32(a) << 16 | b) : (NxU32(b) << 16 | a);
-}
-
 bool Selected(const KitShape& shape, NxShapesType type, NxU32 groups)
 {
     const bool dynamic = shape.m_Actor.m_Dynamic;
@@ -183,14 +178,9 @@ const int kContactPoolSize = 256;
 KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc) : m_SDK(sdk)
 {
     userData = desc.userData;
-    for (NxU32& row : m_GroupCollision)
-        row = 0xffffffff;
     m_Gravity = desc.gravity;
     m_Iterations = desc.maxIter > 0 ? int(desc.maxIter) : 8;
-    NxMaterialDesc defaults;
-    defaults.dynamicFriction = 0.5f;
-    defaults.staticFriction = 0.5f;
-    m_Materials.push_back(new KitMaterial(*this, 0, defaults));
+    m_Materials.push_back(new KitMaterial(*this, 0, KitDefaultMaterialDesc()));
 }
 
 btSoftRigidDynamicsWorld& KitScene::World()
@@ -327,13 +317,7 @@ const NxMaterialDesc& KitScene::MaterialOf(NxU16 index) const
 
 void KitMaterial::loadFromDesc(const NxMaterialDesc& desc)
 {
-    if (!std::isfinite(desc.dynamicFriction) || !std::isfinite(desc.staticFriction) ||
-        !std::isfinite(desc.restitution) || !std::isfinite(desc.dynamicFrictionV) ||
-        !std::isfinite(desc.staticFrictionV) || !desc.dirOfAnisotropy.isFinite() ||
-        desc.dynamicFrictionV < 0 || desc.staticFrictionV < 0 || desc.dynamicFriction < 0 ||
-        desc.staticFriction < 0 || desc.restitution < 0 || desc.restitution > 1 ||
-        desc.frictionCombineMode < NX_CM_AVERAGE || desc.frictionCombineMode > NX_CM_MAX ||
-        desc.restitutionCombineMode < NX_CM_AVERAGE || desc.restitutionCombineMode > NX_CM_MAX)
+    if (!IsValidMaterialDesc(desc))
         return KIT_ERROR("Material description is not valid");
     m_Desc = desc;
 }
@@ -623,18 +607,8 @@ void KitScene::ForgetShape(const KitShape* shape)
 
 void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
 {
-    if (group1 >= 32 || group2 >= 32)
+    if (!m_Groups.SetCollision(group1, group2, enable))
         return KIT_ERROR("Collision groups are 0 to 31");
-    if (enable)
-    {
-        m_GroupCollision[group1] |= 1u << group2;
-        m_GroupCollision[group2] |= 1u << group1;
-    }
-    else
-    {
-        m_GroupCollision[group1] &= ~(1u << group2);
-        m_GroupCollision[group2] &= ~(1u << group1);
-    }
     // Pairs already found keep their contacts until refiltered.
     for (KitActor* actor : m_Actors)
         Broadphase().getOverlappingPairCache()->cleanProxyFromPairs(actor->m_Body->getBroadphaseHandle(),
@@ -643,28 +617,17 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool enable)
 
 bool KitScene::getGroupCollisionFlag(NxU16 group1, NxU16 group2) const
 {
-    return group1 < 32 && group2 < 32 && (m_GroupCollision[group1] & (1u << group2)) != 0;
+    return m_Groups.Collides(group1, group2);
 }
 
 void KitScene::setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags)
 {
-    const NxU32 key = PairKey(group1, group2);
-    for (auto& pair : m_ActorGroupPairs)
-        if (pair.first == key)
-        {
-            pair.second = flags;
-            return;
-        }
-    m_ActorGroupPairs.emplace_back(key, flags);
+    m_Groups.SetActorPairFlags(group1, group2, flags);
 }
 
 NxU32 KitScene::getActorGroupPairFlags(NxU16 group1, NxU16 group2) const
 {
-    const NxU32 key = PairKey(group1, group2);
-    for (const auto& pair : m_ActorGroupPairs)
-        if (pair.first == key)
-            return pair.second;
-    return 0;
+    return m_Groups.ActorPairFlags(group1, group2);
 }
 
 bool KitScene::ShapesCollide(const KitShape& a, const KitShape& b) const
