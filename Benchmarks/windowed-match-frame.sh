@@ -32,6 +32,8 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 0
 fi
 [ -x "$PLAYER" ] || { echo "no player at $PLAYER (build the ardyn-player target)" >&2; exit 1; }
+# LOVE given a folder that is not there shows its own screen and never ends.
+[ -z "${PEER:-}" ] || [ -f "$PEER/main.lua" ] || { echo "no LOVE scene at $PEER (its main.lua)" >&2; exit 1; }
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
