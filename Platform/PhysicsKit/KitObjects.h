@@ -27,7 +27,7 @@ class KitSDK;
 class KitScene;
 class KitActor;
 class KitJoint;
-class KitWheel;
+struct KitWheel;
 class KitCloth;
 
 // Reports through the SDK's output stream (never throws).

@@ -14,14 +14,22 @@ float KitParameters::Default(NxParameter parameter)
 {
     switch (parameter)
     {
-    case NX_SKIN_WIDTH: return 0.025f;
-    case NX_DEFAULT_SLEEP_LIN_VEL_SQUARED: return 0.15f * 0.15f;
-    case NX_DEFAULT_SLEEP_ANG_VEL_SQUARED: return 0.14f * 0.14f;
-    case NX_BOUNCE_THRESHOLD: return -2;
-    case NX_MAX_ANGULAR_VELOCITY: return 7;
-    case NX_CCD_EPSILON: return 0.01f;
-    case NX_PARAMETER_98: return 1;
-    default: return 0;
+    case NX_SKIN_WIDTH:
+        return 0.025f;
+    case NX_DEFAULT_SLEEP_LIN_VEL_SQUARED:
+        return 0.15f * 0.15f;
+    case NX_DEFAULT_SLEEP_ANG_VEL_SQUARED:
+        return 0.14f * 0.14f;
+    case NX_BOUNCE_THRESHOLD:
+        return -2;
+    case NX_MAX_ANGULAR_VELOCITY:
+        return 7;
+    case NX_CCD_EPSILON:
+        return 0.01f;
+    case NX_PARAMETER_98:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -32,9 +40,9 @@ bool KitParameters::Set(NxParameter parameter, float value, char* message, size_
         std::snprintf(message, messageSize, "Unknown physics SDK parameter");
         return false;
     }
-    const bool mustBeNonNegative = parameter == NX_SKIN_WIDTH || parameter == NX_DEFAULT_SLEEP_LIN_VEL_SQUARED ||
-                                   parameter == NX_DEFAULT_SLEEP_ANG_VEL_SQUARED ||
-                                   parameter == NX_MAX_ANGULAR_VELOCITY;
+    const bool mustBeNonNegative =
+        parameter == NX_SKIN_WIDTH || parameter == NX_DEFAULT_SLEEP_LIN_VEL_SQUARED ||
+        parameter == NX_DEFAULT_SLEEP_ANG_VEL_SQUARED || parameter == NX_MAX_ANGULAR_VELOCITY;
     if (!std::isfinite(value) || (mustBeNonNegative && value < 0))
     {
         std::snprintf(message, messageSize, "Invalid value %g for physics SDK parameter %d", double(value),
@@ -64,11 +72,11 @@ bool IsValidMaterialDesc(const NxMaterialDesc& desc)
 {
     return std::isfinite(desc.dynamicFriction) && std::isfinite(desc.staticFriction) &&
            std::isfinite(desc.restitution) && std::isfinite(desc.dynamicFrictionV) &&
-           std::isfinite(desc.staticFrictionV) && desc.dirOfAnisotropy.isFinite() && desc.dynamicFrictionV >= 0 &&
-           desc.staticFrictionV >= 0 && desc.dynamicFriction >= 0 && desc.staticFriction >= 0 &&
-           desc.restitution >= 0 && desc.restitution <= 1 && desc.frictionCombineMode >= NX_CM_AVERAGE &&
-           desc.frictionCombineMode <= NX_CM_MAX && desc.restitutionCombineMode >= NX_CM_AVERAGE &&
-           desc.restitutionCombineMode <= NX_CM_MAX;
+           std::isfinite(desc.staticFrictionV) && desc.dirOfAnisotropy.isFinite() &&
+           desc.dynamicFrictionV >= 0 && desc.staticFrictionV >= 0 && desc.dynamicFriction >= 0 &&
+           desc.staticFriction >= 0 && desc.restitution >= 0 && desc.restitution <= 1 &&
+           desc.frictionCombineMode >= NX_CM_AVERAGE && desc.frictionCombineMode <= NX_CM_MAX &&
+           desc.restitutionCombineMode >= NX_CM_AVERAGE && desc.restitutionCombineMode <= NX_CM_MAX;
 }
 
 KitGroupTables::KitGroupTables()

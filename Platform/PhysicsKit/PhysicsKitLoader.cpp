@@ -60,9 +60,10 @@ const NxPhysicsKit* LoadModule()
     }
     gModule.kit = entry(&kModuleHost);
     if (gModule.kit == nullptr)
-        ErrorStringMsg("Couldn't load physics: the physics kit module %s did not start; no 3D physics object can be "
-                       "made",
-                       file.c_str());
+        ErrorStringMsg(
+            "Couldn't load physics: the physics kit module %s did not start; no 3D physics object can be "
+            "made",
+            file.c_str());
     return gModule.kit;
 }
 
@@ -72,7 +73,8 @@ class LoaderScene;
 class LoaderMaterial final : public NxMaterial
 {
 public:
-    LoaderMaterial(LoaderScene& scene, NxU16 index, NxMaterial* real) : m_Scene(scene), m_Index(index), m_Real(real)
+    LoaderMaterial(LoaderScene& scene, NxU16 index, NxMaterial* real)
+        : m_Scene(scene), m_Index(index), m_Real(real)
     {
     }
     NxU16 getMaterialIndex() override { return m_Index; }
@@ -155,7 +157,8 @@ public:
     }
     bool getGroupCollisionFlag(NxU16 group1, NxU16 group2) const override
     {
-        return Real() != nullptr ? Real()->getGroupCollisionFlag(group1, group2) : m_Groups.Collides(group1, group2);
+        return Real() != nullptr ? Real()->getGroupCollisionFlag(group1, group2)
+                                 : m_Groups.Collides(group1, group2);
     }
     void setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags) override
     {
@@ -168,22 +171,25 @@ public:
         return Real() != nullptr ? Real()->getActorGroupPairFlags(group1, group2)
                                  : m_Groups.ActorPairFlags(group1, group2);
     }
-    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups,
-                                 float maxDist) override
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                 NxU32 groups, float maxDist) override
     {
         NxScene* real = Real();
-        return real != nullptr ? real->raycastClosestShape(worldRay, shapeType, hit, groups, maxDist) : nullptr;
+        return real != nullptr ? real->raycastClosestShape(worldRay, shapeType, hit, groups, maxDist)
+                               : nullptr;
     }
     bool raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups, float maxDist) override
     {
         NxScene* real = Real();
         return real != nullptr && real->raycastAnyShape(worldRay, shapeType, groups, maxDist);
     }
-    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes, NxShape** shapes,
-                            NxU32 activeGroups) override
+    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 nbShapes,
+                            NxShape** shapes, NxU32 activeGroups) override
     {
         NxScene* real = Real();
-        return real != nullptr ? real->overlapAABBShapes(worldBounds, shapeType, nbShapes, shapes, activeGroups) : 0;
+        return real != nullptr
+                   ? real->overlapAABBShapes(worldBounds, shapeType, nbShapes, shapes, activeGroups)
+                   : 0;
     }
     void setUserContactReport(NxUserContactReport* report) override
     {
@@ -222,7 +228,10 @@ public:
             return real->setUserNotify(notify);
         m_Notify = notify;
     }
-    NxUserNotify* getUserNotify() const override { return Real() != nullptr ? Real()->getUserNotify() : m_Notify; }
+    NxUserNotify* getUserNotify() const override
+    {
+        return Real() != nullptr ? Real()->getUserNotify() : m_Notify;
+    }
     NxCloth* createCloth(const NxClothDesc& desc) override
     {
         NxScene* real = Realise();
@@ -264,7 +273,8 @@ LoaderSDK* gLoaderSDK = nullptr;
 class LoaderSDK final : public NxPhysicsSDK
 {
 public:
-    LoaderSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* output, const NxPhysicsSDKDesc& desc)
+    LoaderSDK(NxU32 version, NxUserAllocator* allocator, NxUserOutputStream* output,
+              const NxPhysicsSDKDesc& desc)
         : m_Version(version), m_Allocator(allocator), m_Output(output), m_Desc(desc)
     {
     }
@@ -473,7 +483,8 @@ void LoaderScene::MakeReal(NxPhysicsSDK& sdk)
         LoaderMaterial* material = m_Materials[i];
         NxMaterial* made = real->createMaterial(material != nullptr ? material->m_Desc : NxMaterialDesc());
         if (made != nullptr && made->getMaterialIndex() != i)
-            ErrorStringMsg("The physics kit gave material %u the index %u", unsigned(i), unsigned(made->getMaterialIndex()));
+            ErrorStringMsg("The physics kit gave material %u the index %u", unsigned(i),
+                           unsigned(made->getMaterialIndex()));
         if (material != nullptr)
             material->m_Real = made;
         else if (made != nullptr)
@@ -616,8 +627,9 @@ private:
         if (NxCookingInterface* real = Real())
             return real;
         const NxPhysicsKit* kit = LoadModule();
-        NxCookingInterface* real =
-            kit != nullptr && kit->getCookingLib != nullptr ? kit->getCookingLib(NX_PHYSICS_SDK_VERSION) : nullptr;
+        NxCookingInterface* real = kit != nullptr && kit->getCookingLib != nullptr
+                                       ? kit->getCookingLib(NX_PHYSICS_SDK_VERSION)
+                                       : nullptr;
         if (real == nullptr)
             return nullptr;
         real->NxInitCooking(m_Allocator, m_Output);

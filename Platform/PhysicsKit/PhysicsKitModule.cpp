@@ -22,8 +22,8 @@ void FreeWithLabel(void* ptr, MemoryLabel label)
     gHost.freeWithLabel(ptr, label);
 }
 
-extern "C" __attribute__((visibility("default"))) const NxPhysicsKit* ArdynOpenPhysicsKitModule(
-    const PhysicsKitModuleHost* host)
+extern "C" __attribute__((visibility("default"))) const NxPhysicsKit*
+ArdynOpenPhysicsKitModule(const PhysicsKitModuleHost* host)
 {
     if (host == nullptr || host->mallocWithLabel == nullptr || host->freeWithLabel == nullptr)
         return nullptr;

@@ -15,7 +15,8 @@ struct NxPhysicsKit;
 // the engine's labels.
 struct PhysicsKitModuleHost
 {
-    void* (*mallocWithLabel)(size_t size, size_t align, MemoryLabel label, int options, const char* file, int line);
+    void* (*mallocWithLabel)(size_t size, size_t align, MemoryLabel label, int options, const char* file,
+                             int line);
     void (*freeWithLabel)(void* memory, MemoryLabel label);
 };
 

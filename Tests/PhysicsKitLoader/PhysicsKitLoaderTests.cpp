@@ -50,7 +50,8 @@ NxMat34 At(float x, float y, float z)
     return NxMat34(NxMat33(), NxVec3(x, y, z));
 }
 
-NxActor* Box(NxScene& scene, const NxMat34& pose, bool dynamic, NxU16 group = 0, const NxVec3& half = NxVec3(0.5f, 0.5f, 0.5f))
+NxActor* Box(NxScene& scene, const NxMat34& pose, bool dynamic, NxU16 group = 0,
+             const NxVec3& half = NxVec3(0.5f, 0.5f, 0.5f))
 {
     NxBoxShapeDesc box;
     box.dimensions = half;
@@ -121,10 +122,13 @@ TEST_F(PhysicsKitLoaderTest, AnEmptyGameNeverMapsBulletAndTheFirstBodyLoadsItAnd
         EXPECT_TRUE(scene->fetchResults());
     }
     NxRaycastHit hit;
-    EXPECT_EQ(scene->raycastClosestShape(NxRay(NxVec3(0, 10, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_EQ(scene->raycastClosestShape(NxRay(NxVec3(0, 10, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+              nullptr);
     EXPECT_FALSE(scene->raycastAnyShape(NxRay(NxVec3(0, 10, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES));
     NxShape* found[4];
-    EXPECT_EQ(scene->overlapAABBShapes(NxBounds3(NxVec3(-9, -9, -9), NxVec3(9, 9, 9)), NX_ALL_SHAPES, 4, found), 0u);
+    EXPECT_EQ(
+        scene->overlapAABBShapes(NxBounds3{NxVec3(-9, -9, -9), NxVec3(9, 9, 9)}, NX_ALL_SHAPES, 4, found),
+        0u);
     EXPECT_EQ(scene->getNbActors(), 0u);
     EXPECT_EQ(controllers->getNbControllers(), 0u);
     EXPECT_FALSE(IsPhysicsKitModuleLoaded());
@@ -236,7 +240,8 @@ TEST_F(PhysicsKitLoaderTest, WhatIsSetBeforeTheLoadIsWhatTheKitsObjectsHoldAfter
          },
          [](NxPhysicsSDK&, NxScene& scene)
          {
-             EXPECT_EQ(scene.getActorGroupPairFlags(2, 1), NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH));
+             EXPECT_EQ(scene.getActorGroupPairFlags(2, 1),
+                       NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH));
              EXPECT_EQ(scene.getActorGroupPairFlags(2, 2), NxU32(NX_NOTIFY_ON_TOUCH));
              EXPECT_EQ(scene.getUserTriggerReport(), &triggers);
              EXPECT_EQ(scene.getUserContactReport(), &contacts);
@@ -342,16 +347,16 @@ std::string EmptyKitTranscript(NxPhysicsSDK& sdk, CapturedLog& log)
     scene.setActorGroupPairFlags(2, 1, 6);
     line("setActorGroupPairFlags", scene.getActorGroupPairFlags(1, 2));
     NxRaycastHit hit;
-    line("raycastClosestShape", scene.raycastClosestShape(NxRay(NxVec3(0, 1, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES,
-                                                          hit) != nullptr);
+    line("raycastClosestShape",
+         scene.raycastClosestShape(NxRay(NxVec3(0, 1, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit) != nullptr);
     line("raycastClosestShape bad ray",
          scene.raycastClosestShape(NxRay(NxVec3(0, 1, 0), NxVec3(0, -3, 0)), NX_ALL_SHAPES, hit) != nullptr);
     line("raycastAnyShape", scene.raycastAnyShape(NxRay(NxVec3(0, 1, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES));
     NxShape* shapes[2];
     line("overlapAABBShapes",
-         scene.overlapAABBShapes(NxBounds3(NxVec3(-1, -1, -1), NxVec3(1, 1, 1)), NX_ALL_SHAPES, 2, shapes));
+         scene.overlapAABBShapes(NxBounds3{NxVec3(-1, -1, -1), NxVec3(1, 1, 1)}, NX_ALL_SHAPES, 2, shapes));
     line("overlapAABBShapes NaN",
-         scene.overlapAABBShapes(NxBounds3(NxVec3(NAN, -1, -1), NxVec3(1, 1, 1)), NX_ALL_SHAPES, 2, shapes));
+         scene.overlapAABBShapes(NxBounds3{NxVec3(NAN, -1, -1), NxVec3(1, 1, 1)}, NX_ALL_SHAPES, 2, shapes));
     line("getNbActors", scene.getNbActors());
     line("getActors", scene.getActors() != nullptr);
     line("getNbJoints", scene.getNbJoints());
@@ -367,8 +372,8 @@ std::string EmptyKitTranscript(NxPhysicsSDK& sdk, CapturedLog& log)
     bad.restitution = 2;
     NxMaterial* first = scene.createMaterial(bad);
     first->saveToDesc(saved);
-    line("createMaterial restitution 2", std::to_string(first->getMaterialIndex()) + " " +
-                                             std::to_string(saved.restitution));
+    line("createMaterial restitution 2",
+         std::to_string(first->getMaterialIndex()) + " " + std::to_string(saved.restitution));
     scene.releaseMaterial(*scene.getMaterialFromIndex(0));
     line("releaseMaterial 0", scene.getMaterialFromIndex(0) != nullptr);
     NxMaterial* second = scene.createMaterial(NxMaterialDesc());
@@ -431,7 +436,8 @@ TEST_F(PhysicsKitLoaderTest, CookedMeshesAndControllersLoadTheKitAndWorkInItsSce
     groundDesc.shapes.push_back(&ground);
     ASSERT_NE(scene->createActor(groundDesc), nullptr);
     NxRaycastHit hit;
-    EXPECT_NE(scene->raycastClosestShape(NxRay(NxVec3(0, 5, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_NE(scene->raycastClosestShape(NxRay(NxVec3(0, 5, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+              nullptr);
     EXPECT_NEAR(hit.distance, 5, 1e-4f);
 
     NxCapsuleControllerDesc capsule;
