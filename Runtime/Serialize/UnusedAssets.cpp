@@ -237,9 +237,12 @@ void UnloadUnusedAssets(bool includeMonoReferences)
     }
     for (int id : unmarked)
     {
-        // An object deleted with an earlier one (a component with its owner) is skipped.
+        // An object deleted with an earlier one (a component with its owner)
+        // is skipped. Unloaded, not destroyed: an asset stays in its file
+        // under its ID, so a reference or the resource table that still
+        // holds the ID reads it again.
         if (Object* object = GetInstanceIDMap().Lookup(id))
-            DeleteObject(object);
+            DeleteObjectLocked(object);
     }
     const size_t countAfterDelete = GetInstanceIDMap().size();
     const Clock::time_point deleteEnd = Clock::now();
