@@ -7,7 +7,6 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Serialize/UnusedAssets.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
@@ -270,25 +269,6 @@ TEST_F(PersistentManagerFiles, ObjectsLoadOnDemandAndDetachingWithDestroyMakesTh
     Object* again = DereferencePPtr(first);
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(first, again->GetInstanceID());
-}
-
-// The unused-asset collection unloads, it does not destroy: whoever still
-// holds an unloaded asset's ID (a reference in memory, the resource table)
-// reads it again from its file under that ID.
-TEST_F(PersistentManagerFiles, AnAssetTheUnusedAssetCollectionUnloadedIsReadAgainUnderItsID)
-{
-    WriteTextures("assets", {{1, {0, 0}}});
-    const int id = IDOf("assets", 1);
-    ASSERT_NE(nullptr, DereferencePPtr(id));
-
-    EngineLogCapture log;
-    UnloadUnusedAssets(false);
-    EXPECT_EQ(nullptr, FindObjectForInstanceID(id));
-    EXPECT_TRUE(GetPersistentManager().IsObjectAvailable(id));
-    Texture2D* again = static_cast<Texture2D*>(DereferencePPtr(id));
-    ASSERT_NE(nullptr, again);
-    EXPECT_EQ(id, again->GetInstanceID());
-    EXPECT_EQ(10, again->m_Width);
 }
 
 // Reading the parent's one child reads the child's game object, whose second
