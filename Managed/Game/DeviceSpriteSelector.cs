@@ -1,7 +1,8 @@
 using ArdynEngine;
 
 // Picks a player button's picture by the button's side, the device class and
-// whether this is the normal or the pressed visual.
+// whether this is the normal or the pressed visual; a tablet's pictures come
+// from their own collection.
 public class DeviceSpriteSelector : MonoBehaviour
 {
     public Transform ownTransform;
@@ -33,7 +34,18 @@ public class DeviceSpriteSelector : MonoBehaviour
         if (sprite == null)
             return;
         string parentName = parentTransform != null ? parentTransform.gameObject.name : "";
-        sprite.SetSprite(SpriteName(parentName, GamePrefs.Get(GamePrefs.TabletScreen) == 1,
-                                    gameObject.name == Roles.normalVisualName));
+        bool tablet = GamePrefs.Get(GamePrefs.TabletScreen) == 1;
+        string name = SpriteName(parentName, tablet, gameObject.name == Roles.normalVisualName);
+        // The picture comes from the sprite's own collection when it holds
+        // it; the game's tablet pictures are a collection of their own, read
+        // only on a tablet.
+        if (!tablet || (sprite.Collection != null && sprite.Collection.GetSpriteIdByName(name, -1) >= 0))
+        {
+            sprite.SetSprite(name);
+            return;
+        }
+        lumoSpriteCollectionData tabletSprites = OnDemandSprites.Load(OnDemandSprites.tabletButtonsPath);
+        if (tabletSprites != null)
+            sprite.SetSprite(tabletSprites, name);
     }
 }

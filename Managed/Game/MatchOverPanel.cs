@@ -6,6 +6,9 @@ public class MatchOverPanel : TwoVisualButton
 {
     public Transform panelTransform;
     public Vector3 slideTarget;
+    // Its pictures' collection is read when the match is over, before the
+    // panel slides into view.
+    bool picturesGiven;
 
     protected override void BeforeVisualsFound() { panelTransform = transform; }
 
@@ -19,6 +22,11 @@ public class MatchOverPanel : TwoVisualButton
     {
         if (GamePrefs.Get(GamePrefs.MatchOver) != 1)
             return;
+        if (!picturesGiven)
+        {
+            OnDemandSprites.GiveWaiting(gameObject, OnDemandSprites.endOfMatchPath);
+            picturesGiven = true;
+        }
         // The factor is clamped to 1: the panel arrives within a few frames.
         panelTransform.position = Vector3.Lerp(panelTransform.position, slideTarget, 50.0f * Time.deltaTime);
     }

@@ -1,7 +1,8 @@
 using ArdynEngine;
 
 // The result of a match that ended: the winner's banner with its sound, the
-// shut-out when the loser has no goal, and the panel moving into view.
+// shut-out when the loser has no goal, and the panel moving into view. Its
+// pictures get their collection when it first shows.
 public class MatchResultDisplay : MonoBehaviour
 {
     public Transform ownTransform;
@@ -32,6 +33,8 @@ public class MatchResultDisplay : MonoBehaviour
             return;
         if (!shown)
         {
+            // Its pictures' collection is read only now, before they show.
+            OnDemandSprites.GiveWaiting(gameObject, OnDemandSprites.endOfMatchPath);
             int first = GamePrefs.Get(GamePrefs.ScoreFirst), second = GamePrefs.Get(GamePrefs.ScoreSecond);
             if (second < first)
             {

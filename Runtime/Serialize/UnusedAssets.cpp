@@ -13,9 +13,11 @@
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
+#include "Runtime/Serialize/ResourceManager.h"
 
 #include <chrono>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -235,11 +237,23 @@ void UnloadUnusedAssets(bool includeMonoReferences)
         if (object != nullptr && object->GetStoredClassID() == ClassID::MonoBehaviour)
             GetIScripting().CallDisableForAssetScript(*object);
     }
+    // The resource table outlives every level and holds its assets by ID
+    // without keeping them: those it lists are unloaded, not destroyed, so
+    // they stay in their file under that ID and load by path again.
+    std::unordered_set<int> listed;
+    if (ResourceManager* resources = GetResourceManager())
+        for (const auto& entry : resources->GetContainer())
+            listed.insert(entry.second.GetInstanceID());
     for (int id : unmarked)
     {
         // An object deleted with an earlier one (a component with its owner) is skipped.
         if (Object* object = GetInstanceIDMap().Lookup(id))
-            DeleteObject(object);
+        {
+            if (listed.count(id) != 0)
+                DeleteObjectLocked(object);
+            else
+                DeleteObject(object);
+        }
     }
     const size_t countAfterDelete = GetInstanceIDMap().size();
     const Clock::time_point deleteEnd = Clock::now();

@@ -10,6 +10,8 @@ file(GLOB assemblies ${MANAGED}/*.dll)
 set(changes
     "Scenes/KitData.json|\"sprite\": \"boot\"|\"sprite\": \"boots\"|Content: Scenes/KitData.json: #[0-9]+ \\('Boot'\\): the collection 'atlasSprites' has no sprite named 'boots'"
     "Scenes/KitData.json|\"spriteId\": { \"sprite\": \"dot\" }|\"spriteId\": { \"sprite\": \"dots\" }|Content: Scenes/KitData.json: #[0-9]+ \\('Blinks'\\): the collection 'looseSprites' has no sprite named 'dots'"
+    "Scenes/KitData.json|\"_spriteId\": { \"sprite\": \"ball\" } }|\"_spriteId\": { \"sprite\": \"dot\", \"collection\": \"atlasSprites\" } }|Content: Scenes/KitData.json: #[0-9]+ \\('Blinker'\\): the collection 'atlasSprites' has no sprite named 'dot'"
+    "Scenes/KitData.json|\"id\": \"looseSprites\",|\"id\": \"looseSprites\", \"path\": \"Sprites/Loose\",|Content: Scenes/KitData.json: only resources have a .path., and it is a text"
     "Kit/atlas.txt|s 19 13 4 18|s 17 13 4 18|Content: Scenes/KitData.json: atlasSprites: the sprites 'ball' and 'post' touch: regions must keep a pixel apart"
     "Kit/atlas.txt|s 1 1 16 16|s 0 1 16 16|Content: Scenes/KitData.json: atlasSprites: the sprite 'ball' \\(0, 1, 16 x 16\\) must keep a pixel from the edges of the 64 x 32 texture"
     "Scenes/KitData.json|\"m_Script\": \"cameraScript\"|\"m_Script\": \"cameraScript\", \"dataVersion\": 0|lumoCamera.dataVersion is written current \\(1\\), so that loading never upgrades it. the content sets 0"

@@ -2,6 +2,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/UnusedAssets.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializedFileTestSupport.h"
@@ -81,6 +83,45 @@ TEST_F(ResourceLookup, ResourcesAreFoundByPathWithoutRegardToCaseAfterARoundTrip
     const auto& dependents = loaded->GetDependentAssets();
     ASSERT_EQ(2u, dependents.size());
     EXPECT_LT(dependents[0].m_Object.GetInstanceID(), dependents[1].m_Object.GetInstanceID());
+}
+
+// The resource table holds its assets by ID without keeping them: one that
+// the unused-asset collection unloads loads by its path again, under the
+// same ID.
+TEST_F(ResourceLookup, AResourceTheUnusedAssetCollectionUnloadedLoadsByItsPathAgain)
+{
+    Texture2D* ball = CreateTestObject<Texture2D>();
+    ball->m_Width = 7;
+    ResourceManager* resources = CreateTestObject<ResourceManager>();
+    resources->AddAsset("Sprites/Ball", ball);
+    SerializedFileWriter assets(PathOf("resources.assets"));
+    assets.AddObject(*ball, 1);
+    SerializedFileWriter main(PathOf("mainData"));
+    main.AddObject(*resources, 1);
+    ASSERT_TRUE(main.WriteToFile(PathOf("mainData")));
+    ASSERT_TRUE(assets.WriteToFile(PathOf("resources.assets")));
+    DeleteObjectLocked(ball);
+    DeleteObjectLocked(resources);
+    DestroyPersistentManager();
+    CreatePersistentManager(2);
+    ResourceManager* loaded = static_cast<ResourceManager*>(
+        DereferencePPtr(GetPersistentManager().GetInstanceIDFromPathAndPathID(PathOf("mainData"), 1)));
+    ASSERT_NE(nullptr, loaded);
+    SetManagerByIndex(kResourceManagerSlot, loaded);
+
+    std::vector<Object*> found = Resolve(loaded->GetPathRange("sprites/ball"));
+    ASSERT_EQ(1u, found.size());
+    ASSERT_NE(nullptr, found[0]);
+    const int id = found[0]->GetInstanceID();
+    EngineLogCapture log;
+    UnloadUnusedAssets(false);
+    EXPECT_EQ(nullptr, FindObjectForInstanceID(id));
+    found = Resolve(loaded->GetPathRange("sprites/ball"));
+    SetManagerByIndex(kResourceManagerSlot, nullptr);
+    ASSERT_EQ(1u, found.size());
+    ASSERT_NE(nullptr, found[0]);
+    EXPECT_EQ(id, found[0]->GetInstanceID());
+    EXPECT_EQ(7, static_cast<Texture2D*>(found[0])->m_Width);
 }
 
 TEST_F(ResourceLookup, BuiltinResourcesAreFoundByNameAndClassOnceTheTableIsBuilt)

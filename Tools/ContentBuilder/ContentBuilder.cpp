@@ -169,7 +169,7 @@ private:
     // id receives its id.
     bool AddObject(const json& entry, const std::string& file, const std::string& source, bool resources,
                    const std::string& parentTransform, std::string& id);
-    bool AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
+    bool AddSpriteCollection(const json& entry, const std::string& file, const std::string& source, bool resources,
                              std::string& id);
     bool AddKitSystem(const json& entry, const std::string& file, const std::string& source, bool resources,
                       std::string& id);
@@ -181,7 +181,7 @@ private:
     bool BuildSpriteCollection(KitEntry& entry);
     // Replaces each {"sprite": name} among a kit script's fields and their
     // nested records by the id of that sprite in the collection the nearest
-    // "collection" field names.
+    // "collection" field (or the name's own) names.
     bool ResolveSpriteNames(ContentObject& content);
     bool AddFile(const std::string& relativePath, const std::string& objectFile, const std::string& assetFile,
                  bool resources);
@@ -268,7 +268,7 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
                         const std::string& parentTransform, std::string& id)
 {
     if (entry.is_object() && entry.contains("spriteCollection"))
-        return AddSpriteCollection(entry, file, source, id);
+        return AddSpriteCollection(entry, file, source, resources, id);
     if (entry.is_object() && entry.contains("font"))
         return AddFont(entry, file, source, id);
     if (entry.is_object() && entry.contains("kitSystem"))
@@ -433,12 +433,14 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
 // The id names the collection component; its game object, transform,
 // material and texture are "<id>/object", "/transform", "/material" and
 // "/texture". The kit's own builder makes them once the scripts load.
-bool Builder::AddSpriteCollection(const json& entry, const std::string& file, const std::string& source,
+bool Builder::AddSpriteCollection(const json& entry, const std::string& file, const std::string& source, bool resources,
                                   std::string& id)
 {
     for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (it.key() != "id" && it.key() != "spriteCollection")
+        if (it.key() != "id" && it.key() != "spriteCollection" && it.key() != "path")
             return Fail(source + ": unknown entry '" + it.key() + "' of a sprite collection");
+    if (entry.contains("path") && (!resources || !entry["path"].is_string()))
+        return Fail(source + ": only resources have a \"path\", and it is a text");
     if (!entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty() ||
         entry["id"].get<std::string>()[0] == '#')
         return Fail(source + ": a sprite collection needs an id, a text that does not start with '#'");
@@ -472,6 +474,9 @@ bool Builder::AddSpriteCollection(const json& entry, const std::string& file, co
     kit.gameObject = AddKitObject(ClassID::GameObject, file, id + "/object", source);
     kit.transform = AddKitObject(ClassID::Transform, file, id + "/transform", source);
     kit.collection = AddKitObject(ClassID::MonoBehaviour, file, id, source);
+    // A collection with a path is loaded by it at run time (Resources.Load).
+    if (entry.contains("path"))
+        m_Objects[kit.collection].resourcePath = entry["path"].get<std::string>();
     kit.material = AddKitObject(ClassID::Material, file, id + "/material", source);
     kit.texture = AddKitObject(ClassID::Texture2D, file, id + "/texture", source);
     m_Kit.push_back(kit);
@@ -651,7 +656,10 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
     // A {"sprite": name} field takes the id of that name in the collection
     // of the object holding it, or of the nearest object around it that names
     // one: a component's own sprite fields and its nested records (the
-    // frames of an animation clip) resolve alike.
+    // frames of an animation clip) resolve alike. {"sprite": name,
+    // "collection": id} names its own collection: a sprite that the scene
+    // leaves without a collection, to be given one loaded at run time, holds
+    // the id it will show.
     std::function<bool(json&, const json&)> resolve = [&](json& object, const json& outerCollection)
     {
         const json& collection = object.contains("collection") ? object["collection"] : outerCollection;
@@ -667,14 +675,16 @@ bool Builder::ResolveSpriteNames(ContentObject& content)
             }
             if (!value.is_object())
                 continue;
-            if (value.size() != 1 || !value.contains("sprite"))
+            const bool spriteName =
+                value.contains("sprite") && (value.size() == 1 || (value.size() == 2 && value.contains("collection")));
+            if (!spriteName)
             {
                 if (!resolve(value, collection))
                     return false;
                 continue;
             }
-            auto sprites =
-                collection.is_string() ? m_KitSprites.find(collection.get<std::string>()) : m_KitSprites.end();
+            const json& own = value.contains("collection") ? value["collection"] : collection;
+            auto sprites = own.is_string() ? m_KitSprites.find(own.get<std::string>()) : m_KitSprites.end();
             if (sprites == m_KitSprites.end())
                 return Fail(content.source + ": " + owner + ": " + it.key() +
                             " names a sprite, but \"collection\" names no sprite collection of the content");

@@ -43,7 +43,10 @@
 // builder packs (see KitContent.h and AddSpriteCollection); a kit script's
 // field given as {"sprite": "name"}, at its top or in a nested record (an
 // animation clip's frame), holds the id of that sprite in the collection
-// that the record's "collection" field, or the nearest enclosing one, names.
+// that the record's "collection" field, or the nearest enclosing one, names;
+// {"sprite": "name", "collection": id} names the collection itself (for a
+// sprite the scene leaves without one, given it at run time). A collection
+// entry of a resources file with a "path" is loadable by that path.
 // A {"id": ..., "font": {...}} entry is a kit font baked with FreeType
 // (FontBaker.h) or drawn as an image and a glyph table (BitmapFont.h;
 // AddFont), and a

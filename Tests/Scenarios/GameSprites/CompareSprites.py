@@ -19,7 +19,8 @@ CLEAR = (0.2, 0.4, 0.6)
 # Collection folder, sprite, world centre, tint: as the scene places them.
 SPRITES = [("field", "ball", (-2.0, 0.0), (1.0, 1.0, 1.0)), ("ui", "buttonA", (2.5, 0.0), (1.0, 1.0, 1.0)),
            ("players", "outfitB3_body", (0.0, 0.0), (1.0, 1.0, 1.0)), ("players", "head", (0.0, 1.5), (0.6, 0.4, 0.2)),
-           ("menu", "button_computer", (-3.5, 2.2), (1.0, 1.0, 1.0))]
+           ("menu", "button_computer", (-3.5, 2.2), (1.0, 1.0, 1.0)), ("end", "shutout", (3.8, -2.4), (1.0, 1.0, 1.0)),
+           ("tablet", "buttonA_tablet", (4.5, 2.0), (1.0, 1.0, 1.0))]
 TOLERANCE = 3
 # The text's corner in world units and the box its glyphs fill (pixels).
 TEXT_CORNER, TEXT_BOX, TEXT_WHITE_PIXELS = (-1.0, -2.0), (320, 60), 1500

@@ -4,11 +4,14 @@
 # and white post inside the picture; at night (seed 32 draws the night sky)
 # the modifier text is pale yellow on the dark sky; in the snow
 # (seed 2: sand and snow) the flakes fall behind the score board, whose face
-# shows plain across. Points are pixels from the top left. Skipped with a
-# message when Xvfb is missing.
+# shows plain across; a match over shows its result. Points are pixels from
+# the top left. Skipped with a message when Xvfb is missing.
 set(step -fixed-frame-delta 0.016666667)
 function(match_picture name seed prefs)
-    file(WRITE ${WORK}/${name}.prefs "ArdynPrefs 1\ni MusicOff=1\ni MatchOver=0\ni VersusComputer=1\ni TwoPerSide=0\n${prefs}")
+    if(NOT prefs MATCHES "MatchOver")
+        string(PREPEND prefs "i MatchOver=0\n")
+    endif()
+    file(WRITE ${WORK}/${name}.prefs "ArdynPrefs 1\ni MusicOff=1\ni VersusComputer=1\ni TwoPerSide=0\n${prefs}")
     run_player(out FRAMES 62 WINDOWED ARGS -seed ${seed} ${step} -prefs ${WORK}/${name}.prefs ${ARGN}
         -screenshot-at 60 ${WORK}/${name}.png)
     set(shown "${out}" PARENT_SCOPE)
@@ -22,7 +25,10 @@ set(white 255,255,255)
 set(outline 43,45,66)
 expect_pixels(${WORK}/tablet.png 16 26,520=${outline} 31,520=${white} 992,520=${white} 997,520=${outline}
     # The sky beyond either goal.
-    10,520=165,219,252 1012,520=165,219,252)
+    10,520=165,219,252 1012,520=165,219,252
+    # Side A's button in the tablet's own picture: its face is that wide
+    # only there (the phone's is narrower).
+    251,710=230,57,70 318,710=230,57,70 284,735=230,57,70)
 
 match_picture(night 32 "i NewMatch=0\ni ScoreFirst=1\ni ScoreSecond=0\n")
 expect_pixels(${WORK}/night.png 16 433,50=255,237,153 566,30=15,34,81)
@@ -30,3 +36,16 @@ expect_pixels(${WORK}/night.png 16 433,50=255,237,153 566,30=15,34,81)
 match_picture(snow 2 "i NewMatch=0\ni ScoreFirst=1\ni ScoreSecond=0\n")
 expect_pixels(${WORK}/snow.png 8 475,90=${outline} 475,120=${outline} 650,90=${outline} 650,120=${outline}
     480,104=${outline} 640,104=${outline})
+
+# A match over at 5:0 shows its result in front of the play: the winner's
+# banner, the shut-out, the panel with its five buttons and the match-over
+# panel below, each in its own picture (their collection is read when the
+# result first shows).
+match_picture(result 1 "i MatchOver=1\ni NewMatch=0\ni ScoreFirst=5\ni ScoreSecond=0\n")
+expect_pixels(${WORK}/result.png 12
+    # "HOME WINS!" and "SHUT OUT!", the panel's face.
+    430,150=230,57,70 560,185=255,214,10 560,240=${white}
+    # Rematch, new match, replay and share.
+    440,285=108,197,81 610,292=255,214,10 540,355=72,202,228 650,355=255,97,145
+    # The match-over panel.
+    430,490=${outline} 700,490=${outline})

@@ -30,6 +30,11 @@ if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
 endif()
 expect_line("${first}" "^match result shown ${result} at [0-9.]+ frame [0-9]+ matchover 1 panel True ")
+# The end-of-match pictures get their collection only when the result
+# shows: no round of the match had it.
+expect_line("${first}" "^match result pictures given 16 of 16$")
+expect_line("${first}" "^match pictures buttons .* end of match given 0 of 16 matchover 0$")
+expect_no_line("${first}" "end of match given [1-9][0-9]* of [0-9]+ matchover 0")
 # The probe ends the run a second after the result shows, and the player
 # ends normally.
 expect_line("${first}" "^match quit at frame ")

@@ -8,13 +8,16 @@ namespace Scenarios
     // The game's sprite collections as the data folder carries them: every
     // sprite name the game's code can set resolves in the collection it is
     // set from, every sprite of the art's list is in its collection at its
-    // listed size, anchored at its centre, and the scene's sprites draw (the
-    // check compares the screenshot with the art).
+    // listed size, anchored at its centre, the collections the game loads
+    // by path are at those paths, and the scene's sprites draw (the check
+    // compares the screenshot with the art).
     public class GameSpritesProbe : MonoBehaviour
     {
         public lumoSpriteCollectionData players;
         public lumoSpriteCollectionData ui;
         public lumoSpriteCollectionData menu;
+        public lumoSpriteCollectionData end;
+        public lumoSpriteCollectionData tablet;
         public lumoSpriteCollectionData field;
         public lumoFontData font;
         public TextAsset spriteList;
@@ -62,8 +65,9 @@ namespace Scenarios
         }
 
         // The button pictures for every name the game's code holds as a
-        // text (the button names among them), and for none.
-        static SortedSet<string> ButtonSpriteNames()
+        // text (the button names among them), and for none: a tablet's or a
+        // phone's.
+        static SortedSet<string> ButtonSpriteNames(bool onTablet)
         {
             List<string> parents = new List<string> { "" };
             foreach (Type type in typeof(DeviceSpriteSelector).Assembly.GetTypes())
@@ -72,9 +76,8 @@ namespace Scenarios
                         parents.Add((string)constant.GetRawConstantValue());
             SortedSet<string> names = new SortedSet<string>();
             foreach (string parent in parents)
-                foreach (bool tablet in new bool[] { true, false })
-                    foreach (bool normal in new bool[] { true, false })
-                        names.Add(DeviceSpriteSelector.SpriteName(parent, tablet, normal));
+                foreach (bool normal in new bool[] { true, false })
+                    names.Add(DeviceSpriteSelector.SpriteName(parent, onTablet, normal));
             return names;
         }
 
@@ -85,7 +88,8 @@ namespace Scenarios
             string problem = null;
             Dictionary<string, lumoSpriteCollectionData> collections = new Dictionary<string, lumoSpriteCollectionData>
             {
-                { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }
+                { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }, { "end", end },
+                { "tablet", tablet }
             };
             foreach (string line in spriteList.text.Split('\n'))
             {
@@ -136,7 +140,8 @@ namespace Scenarios
             List<string> missing = new List<string>();
             string line = "game sprites " + Resolve("outfits", OutfitSpriteNames(), players, missing) + " " +
                           Resolve("hair", HairSpriteNames(), players, missing) + " " +
-                          Resolve("buttons", ButtonSpriteNames(), ui, missing);
+                          Resolve("buttons", ButtonSpriteNames(false), ui, missing) + " " +
+                          Resolve("tablet buttons", ButtonSpriteNames(true), tablet, missing);
             Console.WriteLine(line + (missing.Count > 0 ? " missing " + string.Join(" ", missing.ToArray()) : ""));
 
             Dictionary<string, int> counts = new Dictionary<string, int>();
@@ -144,7 +149,8 @@ namespace Scenarios
             Console.WriteLine("game sprites listed in place " + (problem == null) + (problem != null ? " (" + problem + ")" : ""));
             bool exact = true;
             foreach (KeyValuePair<string, lumoSpriteCollectionData> pair in new Dictionary<string, lumoSpriteCollectionData>
-                     { { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field } })
+                     { { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }, { "end", end },
+                       { "tablet", tablet } })
             {
                 int listed = counts.ContainsKey(pair.Key) ? counts[pair.Key] : 0;
                 Texture texture = pair.Value.textures[0];
@@ -153,6 +159,11 @@ namespace Scenarios
                                   listed + " listed, texture " + texture.width + "x" + texture.height);
             }
             Console.WriteLine("game sprites collections hold the list within 2048 pixels " + exact);
+            // The collections the game reads when it first shows them load
+            // from the resources by the paths its code names.
+            Console.WriteLine("game sprites loaded when shown " +
+                              (Resources.Load(OnDemandSprites.endOfMatchPath, typeof(lumoSpriteCollectionData)) == end) + " " +
+                              (Resources.Load(OnDemandSprites.tabletButtonsPath, typeof(lumoSpriteCollectionData)) == tablet));
 
             bool drawn = true;
             for (char c = ' '; c <= '~'; ++c)

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using ArdynEngine;
 
 namespace Scenarios
@@ -11,7 +12,14 @@ namespace Scenarios
     // (for a check about the rounds before it). It also logs every error, warning, assert and exception entry
     // (the kit's informational entries, such as the second UI manager's, are
     // no fault). Times are game time, so two runs of the same input and seed log
-    // the same text. Its statics outlive the scene loads.
+    // the same text. Its statics outlive the scene loads. Once a match scene
+    // has started it logs which collections the player buttons show and
+    // whether the end-of-match pictures have theirs (not before the match is
+    // over), and at the result whether they all show it; with
+    // MATCH_AT_ONCE set the menu loads the match at once (as the preference
+    // file leaves it: a match already over shows its result), and with
+    // MATCH_REMATCH set the probe clicks the rematch button half a second
+    // after the result shows.
     public class MatchLog : MonoBehaviour
     {
         static int s_Loads;
@@ -28,6 +36,12 @@ namespace Scenarios
         // The atlas of the menu's background, held weakly: the match must
         // not keep it, and a strong reference here would.
         static WeakReference s_MenuAtlas;
+        // The end-of-match atlas once it showed, held weakly: the next match
+        // must not keep it.
+        static WeakReference s_EndAtlas;
+        static bool s_AtOnce, s_Rematch;
+        const int kFramesToRematch = 30;
+        const string kEndCollectionName = "End Sprites";
 
         Ball m_Ball;
         bool m_WasKinematic = true;
@@ -47,6 +61,8 @@ namespace Scenarios
                 int load;
                 if (int.TryParse(Environment.GetEnvironmentVariable("MATCH_QUIT_AFTER_LOAD"), out load))
                     s_QuitLoad = load;
+                s_AtOnce = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("MATCH_AT_ONCE"));
+                s_Rematch = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("MATCH_REMATCH"));
             }
         }
 
@@ -71,6 +87,8 @@ namespace Scenarios
             {
                 SayButtonPoint("Share");
                 RememberMenuAtlas();
+                if (s_AtOnce && s_Loads == 1)
+                    Application.LoadLevel(Roles.matchSceneName);
             }
             else if (s_MenuAtlas != null)
             {
@@ -84,11 +102,87 @@ namespace Scenarios
                 s_ScoreFirst = Pref(GamePrefs.ScoreFirst);
                 s_ScoreSecond = Pref(GamePrefs.ScoreSecond);
             }
+            if (Application.loadedLevelName == Roles.matchSceneName && s_EndAtlas != null)
+            {
+                Texture atlas = s_EndAtlas.Target as Texture;
+                Say("end atlas released " + (atlas == null));
+                s_EndAtlas = null;
+            }
+            m_PicturesToLog = Application.loadedLevelName == Roles.matchSceneName;
+        }
+
+        bool m_PicturesToLog;
+
+        // The kit sprites below the named objects, hidden ones too.
+        static List<lumoBaseSprite> SpritesBelow(params string[] names)
+        {
+            List<lumoBaseSprite> sprites = new List<lumoBaseSprite>();
+            foreach (string name in names)
+            {
+                GameObject found = GameObject.Find(name);
+                if (found != null)
+                    sprites.AddRange(found.GetComponentsInChildren<lumoBaseSprite>(true));
+            }
+            return sprites;
+        }
+
+        static List<lumoBaseSprite> EndPictures() { return SpritesBelow("Result", "MatchOver"); }
+
+        // What the shown player buttons' visuals show: the collection and
+        // sprite of each one drawn (its mesh has vertices), "none" for one
+        // that is not.
+        static string ButtonPictures()
+        {
+            SortedSet<string> shown = new SortedSet<string>();
+            foreach (DeviceSpriteSelector selector in SelectorsBelow("Buttons"))
+            {
+                if (!selector.gameObject.activeInHierarchy)
+                    continue;
+                lumoBaseSprite sprite = selector.GetComponent<lumoBaseSprite>();
+                MeshFilter filter = selector.GetComponent<MeshFilter>();
+                bool drawn = sprite != null && sprite.Collection != null && filter != null && filter.sharedMesh != null &&
+                             filter.sharedMesh.vertexCount > 0;
+                shown.Add(drawn ? sprite.Collection.collectionName + " " + sprite.CurrentDefinition.name : "none");
+            }
+            return string.Join(", ", new List<string>(shown).ToArray());
+        }
+
+        static DeviceSpriteSelector[] SelectorsBelow(string name)
+        {
+            GameObject found = GameObject.Find(name);
+            return found != null ? found.GetComponentsInChildren<DeviceSpriteSelector>(true) : new DeviceSpriteSelector[0];
+        }
+
+        // How many end-of-match pictures show a collection, of how many.
+        static string EndPicturesGiven(out lumoSpriteCollectionData collection)
+        {
+            List<lumoBaseSprite> pictures = EndPictures();
+            int given = 0;
+            collection = null;
+            foreach (lumoBaseSprite sprite in pictures)
+            {
+                MeshFilter filter = sprite.GetComponent<MeshFilter>();
+                if (sprite.Collection != null && sprite.Collection.collectionName == kEndCollectionName &&
+                    filter != null && filter.sharedMesh != null && filter.sharedMesh.vertexCount > 0)
+                {
+                    ++given;
+                    collection = sprite.Collection;
+                }
+            }
+            return given + " of " + pictures.Count;
         }
 
         void LateUpdate()
         {
             ++s_Frames;
+            if (m_PicturesToLog)
+            {
+                m_PicturesToLog = false;
+                lumoSpriteCollectionData end;
+                string given = EndPicturesGiven(out end);
+                Say("pictures buttons " + ButtonPictures() + " end of match given " + given + " matchover " +
+                    Pref(GamePrefs.MatchOver));
+            }
             bool readyA = Pref(GamePrefs.ReadyA) == 1, readyB = Pref(GamePrefs.ReadyB) == 1;
             if (readyA && !s_ReadyA)
                 Say("ready A at " + Now() + " frame " + s_Frames);
@@ -129,7 +223,21 @@ namespace Scenarios
                     Active(Roles.winnerBannerFirstName) + " " + Active(Roles.winnerBannerSecondName) + " shutout " +
                     Active(Roles.shutOutName));
             if (shown && !s_ResultShown)
+            {
                 s_ResultFrame = s_Frames;
+                lumoSpriteCollectionData end;
+                Say("result pictures given " + EndPicturesGiven(out end));
+                if (end != null && end.textures.Length > 0)
+                    s_EndAtlas = new WeakReference(end.textures[0]);
+            }
+            if (s_Rematch && s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesToRematch)
+            {
+                GameObject rematch = GameObject.Find("Rematch");
+                if (rematch != null)
+                    rematch.SendMessage(Roles.controlClickMessage);
+                else
+                    Say("no rematch button");
+            }
             s_ResultShown = shown;
             if ((s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult) ||
                 (s_QuitLoadFrame >= 0 && s_Frames == s_QuitLoadFrame + kFramesAfterResult))
