@@ -8,6 +8,9 @@
 #include <cstring>
 #include <map>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Runtime/Core/Allocator/ArdynDefaultAllocator.h"
 #include "Runtime/Core/Allocator/BaseAllocator.h"
@@ -190,6 +193,13 @@ void FreeWithLabel(void* ptr, MemoryLabel label)
     if (ptr == nullptr)
         return;
     Free(Manager(), ptr, label);
+}
+
+void ReleaseFreedMemoryToSystem()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void InitializeThreadMemory()

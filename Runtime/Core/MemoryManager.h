@@ -41,6 +41,13 @@ size_t GetRegisteredAllocationSize(uintptr_t key);
 void InitializeThreadMemory();
 void CleanupThreadMemory();
 
+// Gives the system back the pages of freed blocks the C library's allocator
+// still holds (in every thread's arena, not only at their ends). A level
+// load frees the previous level's assets and its textures' CPU copies, many
+// of them in the loading thread's arena, where they would otherwise stay
+// resident until reused.
+void ReleaseFreedMemoryToSystem();
+
 class MemoryManager;
 MemoryManager& GetMemoryManager();
 

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Core/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -352,6 +353,7 @@ void AfterLevelLoaded()
     GetRenderTexturePool().PurgeUnused(0);
     GetGfxDevice().InvalidateState();
     GetIScripting().CollectManagedGarbage();
+    ReleaseFreedMemoryToSystem();
 
     const float deltaTime = GetFrameDeltaTime();
     ParticleSystems& particles = GetParticleSystems();

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -388,4 +389,47 @@ TEST(MemoryManager, ThreadsAllocateAndFreeConcurrently)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(UsedBytes(kMemDefault), before);
+}
+
+namespace
+{
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+} // namespace
+
+// Blocks a worker thread freed in the middle of its arena (a block after
+// them still in use, so the arena cannot simply shrink) stay resident until
+// the release: it gives their pages back.
+TEST(MemoryManager, ReleasingFreedMemoryGivesBackWhatAThreadFreedInsideItsArena)
+{
+    const size_t kBlocks = 96, kBlockSize = 64 * 1024; // below the C library's mapping threshold
+    std::vector<void*> blocks;
+    void* last = nullptr;
+    std::thread worker(
+        [&]
+        {
+            for (size_t i = 0; i < kBlocks; ++i)
+            {
+                void* block = std::malloc(kBlockSize);
+                std::memset(block, 1, kBlockSize);
+                blocks.push_back(block);
+            }
+            last = std::malloc(64);
+            for (void* block : blocks)
+                std::free(block);
+        });
+    worker.join();
+    const long before = ResidentKilobytes();
+    ReleaseFreedMemoryToSystem();
+    const long after = ResidentKilobytes();
+    std::free(last);
+    ASSERT_GT(before, 0);
+    EXPECT_GE(before - after, long(kBlocks * kBlockSize / 1024) / 2) << before << " KB before, " << after << " after";
 }
