@@ -391,6 +391,16 @@ TEST(MemoryManager, ThreadsAllocateAndFreeConcurrently)
     EXPECT_EQ(UsedBytes(kMemDefault), before);
 }
 
+// The sanitizers serve malloc from their own allocators, which the release
+// (the C library allocator's) does not reach.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ARDYN_MEMORY_TEST_SANITIZER_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ARDYN_MEMORY_TEST_SANITIZER_MALLOC 1
+#endif
+#endif
+
 namespace
 {
 long ResidentKilobytes()
@@ -409,6 +419,9 @@ long ResidentKilobytes()
 // the release: it gives their pages back.
 TEST(MemoryManager, ReleasingFreedMemoryGivesBackWhatAThreadFreedInsideItsArena)
 {
+#ifdef ARDYN_MEMORY_TEST_SANITIZER_MALLOC
+    GTEST_SKIP() << "malloc is the sanitizer's here";
+#endif
     const size_t kBlocks = 96, kBlockSize = 64 * 1024; // below the C library's mapping threshold
     std::vector<void*> blocks;
     void* last = nullptr;
