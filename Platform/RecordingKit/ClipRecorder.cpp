@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/RecordingKit/AviWriter.h"
+#include "Platform/RecordingKit/FrameHalving.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -166,39 +167,6 @@ void WriteWavHeader(int fd, int channels, int rate, uint64_t dataBytes)
     Put(h + 40, data, 4);
     if (pwrite(fd, h, sizeof(h), 0) != ssize_t(sizeof(h)))
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not write the sound file's header");
-}
-
-// Halves the rows first .. first + count - 1 of a width x height frame, held
-// in band, into the upright RGB rows they make (2x2 boxes) of the half-size
-// picture rgb. Bands start on even rows; an odd last column or row is taken
-// twice.
-void HalveBandToRGB(const uint8_t* band, int first, int count, int width, int height, uint8_t* rgb, int outWidth,
-                    int outHeight)
-{
-    const size_t stride = size_t(width) * 4;
-    const int last = first + count - 1;
-    for (int y = first / 2; y < outHeight && 2 * y <= last; ++y)
-    {
-        const uint8_t* row0 = band + size_t(std::min(height - 1, 2 * y) - first) * stride;
-        const uint8_t* row1 = band + size_t(std::min({height - 1, 2 * y + 1, last}) - first) * stride;
-        uint8_t* out = rgb + size_t(outHeight - 1 - y) * size_t(outWidth) * 3;
-        const int whole = std::min(outWidth, width / 2);
-        for (int x = 0; x < whole; ++x, out += 3)
-        {
-            const uint8_t* a = row0 + size_t(x) * 8;
-            const uint8_t* b = row1 + size_t(x) * 8;
-            out[0] = uint8_t((unsigned(a[0]) + a[4] + b[0] + b[4] + 2) / 4);
-            out[1] = uint8_t((unsigned(a[1]) + a[5] + b[1] + b[5] + 2) / 4);
-            out[2] = uint8_t((unsigned(a[2]) + a[6] + b[2] + b[6] + 2) / 4);
-        }
-        for (int x = whole; x < outWidth; ++x, out += 3)
-        {
-            const size_t x0 = size_t(std::min(width - 1, 2 * x)) * 4;
-            const size_t x1 = size_t(std::min(width - 1, 2 * x + 1)) * 4;
-            for (int c = 0; c < 3; ++c)
-                out[c] = uint8_t((unsigned(row0[x0 + c]) + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
-        }
-    }
 }
 } // namespace
 
