@@ -57,13 +57,14 @@ public abstract partial class lumoBaseSprite : MonoBehaviour, lumoSpriteCollecti
         {
             if (value != _color)
             {
-                // An opaque sprite blends again while its tint lets the
-                // background through.
-                bool blendingChanges = (value.a < 1f) != (_color.a < 1f);
+                // An opaque sprite draws with the blended material, which
+                // multiplies by the tint, while it is tinted.
+                bool materialChanges = lumoSpriteDefinition.LeavesTexelsAsTheyAre(value) !=
+                                       lumoSpriteDefinition.LeavesTexelsAsTheyAre(_color);
                 _color = value;
                 EnsurePlatformCollection();
                 RefreshColors();
-                if (blendingChanges && GetCurrentDefinition() != null && GetOwnRenderer() != null)
+                if (materialChanges && GetCurrentDefinition() != null && GetOwnRenderer() != null)
                     RefreshMaterial();
             }
         }

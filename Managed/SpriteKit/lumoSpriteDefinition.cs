@@ -25,10 +25,10 @@ public class lumoSpriteDefinition
     // What the sprite draws with: the collection's instance of material, or
     // material itself.
     [NonSerialized] public Material runtimeMaterial = null;
-    // What the sprite draws with under a tint that lets the background show
-    // through: runtimeMaterial, or, when that writes the texels without
-    // blending (a sprite whose texels are all opaque), the collection's
-    // blended material.
+    // What the sprite draws with under a tint: runtimeMaterial, or, when that
+    // writes the texels as they are, neither blended nor tinted (a sprite
+    // whose texels are all opaque), the collection's blended material, which
+    // multiplies by the tint.
     [NonSerialized] public Material blendedMaterial = null;
     public lumoSpriteCustomShape[] customShapes = new lumoSpriteCustomShape[0];
     // A box: centre, then half size; a mesh: its vertices.
@@ -60,7 +60,15 @@ public class lumoSpriteDefinition
     // The material a sprite of this definition draws with under the tint.
     public Material MaterialForTint(Color tint)
     {
-        return tint.a < 1f && blendedMaterial != null ? blendedMaterial : runtimeMaterial;
+        return !LeavesTexelsAsTheyAre(tint) && blendedMaterial != null ? blendedMaterial : runtimeMaterial;
+    }
+
+    // Whether the tint's vertex colour is white in every channel (a channel
+    // of 1 or more makes 255), so that a material that ignores it draws the
+    // same.
+    public static bool LeavesTexelsAsTheyAre(Color tint)
+    {
+        return tint.r >= 1f && tint.g >= 1f && tint.b >= 1f && tint.a >= 1f;
     }
 
     public bool IsNamed { get { return !string.IsNullOrEmpty(name); } }

@@ -72,9 +72,9 @@ TEST_F(KitMaterials, CreateFromAtlasTextReadsEveryEntry)
     EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "CreateFromAtlasTextReadsEveryEntry"), "");
 }
 
-TEST_F(KitMaterials, OpaqueSpritesDrawWithoutBlendingUntilTheirTintLetsTheBackgroundThrough)
+TEST_F(KitMaterials, OpaqueSpritesDrawWithoutBlendingUntilTheyAreTinted)
 {
-    EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "OpaqueSpritesDrawWithoutBlendingUntilTheirTintLetsTheBackgroundThrough"),
+    EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "OpaqueSpritesDrawWithoutBlendingUntilTheyAreTinted"),
               "");
 }
 

@@ -103,9 +103,10 @@ namespace SpriteKitTests
         }
 
         // Sprites marked opaque draw with a second material of the opaque
-        // shader; a tint with alpha below 1 brings back the blended one, on
-        // sprites and batched sprites alike.
-        public static void OpaqueSpritesDrawWithoutBlendingUntilTheirTintLetsTheBackgroundThrough()
+        // shader, which neither blends nor tints; a tint that is not white
+        // brings back the blended one, which multiplies by it, on sprites and
+        // batched sprites alike.
+        public static void OpaqueSpritesDrawWithoutBlendingUntilTheyAreTinted()
         {
             Texture2D texture = new Texture2D(64, 64);
             lumoSpriteCollectionData collection = lumoSpriteCollectionData.BuildFromTexture(
@@ -132,12 +133,16 @@ namespace SpriteKitTests
                 MeshRenderer renderer = holder.AddComponent<MeshRenderer>();
                 lumoSprite sprite = lumoSprite.AddComponent(holder, collection, "ground");
                 Check.True(renderer.sharedMaterial == opaque, "drawn without blending");
-                Color[] tints = { new Color(1f, 0.5f, 0.5f, 1f), new Color(1f, 1f, 1f, 0.5f), new Color(1f, 1f, 1f, 0.99f),
-                                  new Color(1f, 1f, 1f, 1f), new Color(0.2f, 0.2f, 0.2f, 0f), new Color(1f, 1f, 1f, 2f) };
-                foreach (Color tint in tints)
+                // Tints and whether their vertex colour is white: a channel
+                // of 1 or more gives 255.
+                Color[] tints = { new Color(1f, 0.5f, 0.5f, 1f), new Color(1f, 1f, 1f, 1f),   new Color(1f, 1f, 1f, 0.5f),
+                                  new Color(1f, 1f, 1f, 0.99f), new Color(2f, 2f, 2f, 1f),  new Color(0.2f, 0.2f, 0.2f, 0f),
+                                  new Color(1f, 1f, 1f, 2f),    new Color(1f, 0.999f, 1f, 1f), new Color(float.NaN, 1f, 1f, 1f) };
+                bool[] white = { false, true, false, false, true, false, true, false, false };
+                for (int i = 0; i < tints.Length; ++i)
                 {
-                    sprite.color = tint;
-                    Check.True(renderer.sharedMaterial == (tint.a < 1f ? blended : opaque), "tint alpha " + tint.a);
+                    sprite.color = tints[i];
+                    Check.True(renderer.sharedMaterial == (white[i] ? opaque : blended), "tint " + tints[i]);
                 }
                 sprite.color = new Color(1f, 1f, 1f, 0.5f);
                 sprite.SetSprite("ball");
@@ -149,6 +154,7 @@ namespace SpriteKitTests
 
                 lumoSpriteDefinition ground = collection.definitions[0];
                 Check.True(ground.MaterialForTint(new Color(1f, 1f, 1f, 0.25f)) == blended, "a batched sprite's tint");
+                Check.True(ground.MaterialForTint(new Color(0.5f, 0.8f, 1f, 1f)) == blended, "a batched sprite's colour");
                 Check.True(ground.MaterialForTint(Color.White) == opaque, "a batched sprite without one");
             }
             finally
