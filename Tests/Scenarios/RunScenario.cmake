@@ -5,7 +5,7 @@
 #         -DSUPPRESSIONS=<valgrind suppression files>
 #         -DBUILDER=<ardyn-content-builder> -DGENERATED=<generated-content folder>
 #         -DPYTHON3=<the build's Python interpreter, for the picture checks>
-#         -DWINDOW_HOOK=<the library that destroys the window mid-frame> -P RunScenario.cmake
+#         -DHOOKS=<the folder of the libraries a scenario loads into the player> -P RunScenario.cmake
 set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)

@@ -12,7 +12,7 @@ endif()
 # The 60th query comes a second into the menu; the run would end by itself
 # at frame 600 if the window were never destroyed.
 execute_process(COMMAND ${found_xvfb-run} -a -s "-screen 0 1280x720x24"
-    ${CMAKE_COMMAND} -E env LD_PRELOAD=${WINDOW_HOOK} ARDYN_DESTROY_WINDOW_BEFORE_QUERY=60
+    ${CMAKE_COMMAND} -E env LD_PRELOAD=${HOOKS}/DestroyWindowHook.so ARDYN_DESTROY_WINDOW_BEFORE_QUERY=60
     ${PLAYER} -frames 600 -datafolder ${DATA} -prefs ${WORK}/destroyed.prefs
     WORKING_DIRECTORY ${WORK} TIMEOUT 90 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
 message("${out}${errors}")
