@@ -3,10 +3,41 @@
 #include <GL/glx.h>
 #include <GL/glxext.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
+
+// Mesa's software GLX path asks the X server for the window's size as it
+// starts each frame and takes the answer without looking whether the
+// request failed. Once the desktop has destroyed the window (at any moment,
+// so also in the middle of a frame, before the window loss watch has seen
+// it) the request fails, the X library leaves the answer unwritten, and the
+// driver sizes the frame's buffers from whatever its stack held: its
+// drawing threads then write past them and the process crashes. This
+// definition, exported from the executable (Platform/CMakeLists.txt), is the
+// one every library of the process calls: the X library's answer when the
+// window is there, and when the request fails an empty window at the origin
+// (as Mesa's EGL path answers then), into which the driver draws nothing;
+// the failure's error reaches the window loss watch, and the player quits.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
+                               unsigned* height, unsigned* border, unsigned* depth)
+{
+    using GeometryQuery = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                                     unsigned*);
+    static const GeometryQuery library = reinterpret_cast<GeometryQuery>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    if (library != nullptr)
+    {
+        const Status status = library(display, drawable, root, x, y, width, height, border, depth);
+        if (status != 0)
+            return status;
+    }
+    *root = None;
+    *x = *y = 0;
+    *width = *height = *border = *depth = 0;
+    return 0;
+}
 
 namespace
 {

@@ -92,6 +92,18 @@ void PrepareScriptingRuntimeEnvironment()
     // cooperative thread states do not track (a collection requested from
     // native code would abort): threads are suspended with signals.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+    // On a crash in native code the runtime's full report walks every
+    // thread; on one it does not know (a GL driver's, a sound library's)
+    // the walk fails the runtime's own assertion, which within the report
+    // ends the process through exit with status 0, a crash told as a clean
+    // end, after it wrote crash files into the working folder (and where
+    // gdb is installed it would start it against the process). The report
+    // stops after the native stack trace instead, and the crash ends the
+    // process as an abort. Other options the environment gives are kept.
+    const char* debugOptions = std::getenv("MONO_DEBUG");
+    std::string options = debugOptions != nullptr ? debugOptions : "";
+    if (("," + options + ",").find(",no-gdb-backtrace,") == std::string::npos)
+        setenv("MONO_DEBUG", (options.empty() ? options : options + ",").append("no-gdb-backtrace").c_str(), 1);
 }
 
 bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::string& configDirectory)

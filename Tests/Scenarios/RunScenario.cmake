@@ -4,7 +4,8 @@
 #         -DCHECK=<its check script> -DWORK=<scratch folder>
 #         -DSUPPRESSIONS=<valgrind suppression files>
 #         -DBUILDER=<ardyn-content-builder> -DGENERATED=<generated-content folder>
-#         -DPYTHON3=<the build's Python interpreter, for the picture checks> -P RunScenario.cmake
+#         -DPYTHON3=<the build's Python interpreter, for the picture checks>
+#         -DHOOKS=<the folder of the libraries a scenario loads into the player> -P RunScenario.cmake
 set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
