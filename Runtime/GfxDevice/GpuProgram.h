@@ -165,7 +165,6 @@ public:
     const std::vector<ShaderError>* GetErrors() const { return m_Errors; }
 
 private:
-    int m_Reserved = 0;
     GpuProgramParameters* m_Params = nullptr;
     std::vector<ShaderError>* m_Errors = nullptr;
     ChannelBindings* m_Channels = nullptr;
