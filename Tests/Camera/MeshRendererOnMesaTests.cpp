@@ -127,7 +127,8 @@ TEST_P(MeshRendererOnMesa, WhatALaterOpaqueQuadPaintsOverEntirelyIsNotDrawn)
     BuiltinTexturesOnThisDevice textures;
     MakeWhiteCamera();
     Material& blended = MakeSpriteMaterial();
-    Material& opaque = MakeContentMaterial("Sprite-RuntimeOpaque.shader");
+    Material& opaqueRed = MakeOpaqueSpriteMaterial(ColorRGBAf(1, 0, 0, 1));
+    Material& opaqueGreen = MakeOpaqueSpriteMaterial(ColorRGBAf(0, 1, 0, 1));
     BuildSettings& settings = *GetBuildSettingsPtr();
     const bool stored = settings.enableDynamicBatching;
     settings.enableDynamicBatching = false;
@@ -168,6 +169,7 @@ TEST_P(MeshRendererOnMesa, WhatALaterOpaqueQuadPaintsOverEntirelyIsNotDrawn)
         SCOPED_TRACE(c.what);
         std::vector<MeshRenderer*> quads;
         auto make = [&](const Quad& q, const ColorRGBAf& colour) {
+            Material& opaque = colour.r > 0 ? opaqueRed : opaqueGreen;
             MeshRenderer& renderer = MakeQuad(Vector3f(q.x, q.y, 0), colour, q.blends ? blended : opaque);
             Transform& transform = *renderer.GetGameObject()->QueryComponent<Transform>();
             transform.SetLocalScale(Vector3f(q.width, q.height, 1));
@@ -242,7 +244,7 @@ TEST_P(MeshRendererOnMesa, ADrawPartlyPaintedOverByLaterOpaqueQuadsIsScissoredTo
     Camera& camera = MakeWhiteCamera();
     Material& blended = MakeSpriteMaterial();
     Material& background = MakeContentMaterial("Unlit-VertexColor.shader");
-    Material& opaque = MakeContentMaterial("Sprite-RuntimeOpaque.shader");
+    Material& opaque = MakeOpaqueSpriteMaterial(ColorRGBAf(0, 1, 0, 1));
     BuildSettings& settings = *GetBuildSettingsPtr();
     const bool stored = settings.enableDynamicBatching;
     settings.enableDynamicBatching = false;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/ContextResourcesReload.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -89,6 +91,24 @@ protected:
     Material& MakeContentMaterial(const char* shaderFile)
     {
         return MakeMaterialFromText(ContentShader(shaderFile), m_Assets);
+    }
+
+    // The sprite kit's opaque material over a texture of one colour: that
+    // shader draws the texels as they are, without the vertex colour.
+    Material& MakeOpaqueSpriteMaterial(const ColorRGBAf& colour)
+    {
+        Object* object = Object::CreateObjectByClassID(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        Texture2D& texture = *static_cast<Texture2D*>(object);
+        m_Assets.push_back(texture.GetInstanceID());
+        EXPECT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+        const uint8_t texel[4] = {uint8_t(colour.r * 255), uint8_t(colour.g * 255), uint8_t(colour.b * 255), 255};
+        for (int i = 0; i < 4; ++i)
+            std::copy(texel, texel + 4, texture.GetRawImageData() + i * 4);
+        texture.Apply(false, false);
+        Material& material = MakeContentMaterial("Sprite-RuntimeOpaque.shader");
+        material.SetTexture(FastPropertyName("_MainTex"), &texture);
+        return material;
     }
 
     // An orthographic camera of size 1 clearing to white.
