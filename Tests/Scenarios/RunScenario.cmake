@@ -119,6 +119,17 @@ function(expect_no_line output pattern)
     endforeach()
 endfunction()
 
+# expect_quit_on_window_loss(<output> <preferences file>)
+# The player took the desktop's destroying of its window as a quit and kept
+# the run's preferences (the device classes the sound manager writes).
+function(expect_quit_on_window_loss output prefs_file)
+    expect_line("${output}" "^The window was destroyed by the desktop: the player quits$")
+    file(READ ${prefs_file} prefs)
+    if(NOT prefs MATCHES "\ni PlatformFlag=1\n")
+        message(FATAL_ERROR "the preferences of the run were not kept:\n${prefs}")
+    endif()
+endfunction()
+
 # check_picture(<checker script> <what it failed> <png file> <argument>...)
 # Runs one of the picture checkers beside this file on the picture and fails
 # the scenario with the message when it finds the picture off.
