@@ -30,6 +30,29 @@ NxMaterialDesc KitDefaultMaterialDesc();
 // Finite values, frictions not negative, restitution in [0, 1], known modes.
 bool IsValidMaterialDesc(const NxMaterialDesc& desc);
 
+// A scene's material table: index 0 is the default material, a released
+// material leaves its slot empty for the next one made. The first empty slot
+// after the default's (one past the end when none is), or kNoMaterialSlot
+// when the indices (16 bits) are used up.
+constexpr size_t kNoMaterialSlot = size_t(0x10000);
+template <class Material>
+size_t FreeMaterialSlot(const std::vector<Material*>& slots)
+{
+    size_t index = 1;
+    while (index < slots.size() && slots[index] != nullptr)
+        ++index;
+    return index > 0xffff ? kNoMaterialSlot : index;
+}
+// Puts the material into the slot FreeMaterialSlot gave.
+template <class Material>
+void PlaceMaterial(std::vector<Material*>& slots, size_t index, Material* material)
+{
+    if (index == slots.size())
+        slots.push_back(material);
+    else
+        slots[index] = material;
+}
+
 // Which shape groups collide (all, to begin with) and what touches each pair
 // of actor groups reports (nothing, to begin with).
 class KitGroupTables

@@ -512,20 +512,15 @@ NxMaterial* LoaderScene::createMaterial(const NxMaterialDesc& desc)
         m_Materials[index] = new LoaderMaterial(*this, index, made);
         return m_Materials[index];
     }
-    size_t index = 1;
-    while (index < m_Materials.size() && m_Materials[index] != nullptr)
-        ++index;
-    if (index > 0xffff)
+    const size_t index = FreeMaterialSlot(m_Materials);
+    if (index == kNoMaterialSlot)
     {
         Report("No free material index", __LINE__);
         return nullptr;
     }
     auto* material = new LoaderMaterial(*this, NxU16(index), nullptr);
     material->loadFromDesc(desc);
-    if (index == m_Materials.size())
-        m_Materials.push_back(material);
-    else
-        m_Materials[index] = material;
+    PlaceMaterial(m_Materials, index, material);
     return material;
 }
 

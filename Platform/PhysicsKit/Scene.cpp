@@ -274,20 +274,15 @@ void KitScene::releaseActor(NxActor& actor)
 
 NxMaterial* KitScene::createMaterial(const NxMaterialDesc& desc)
 {
-    size_t index = 1;
-    while (index < m_Materials.size() && m_Materials[index] != nullptr)
-        ++index;
-    if (index > 0xffff)
+    const size_t index = FreeMaterialSlot(m_Materials);
+    if (index == kNoMaterialSlot)
     {
         KIT_ERROR("No free material index");
         return nullptr;
     }
     auto* material = new KitMaterial(*this, NxU16(index), NxMaterialDesc());
     material->loadFromDesc(desc);
-    if (index == m_Materials.size())
-        m_Materials.push_back(material);
-    else
-        m_Materials[index] = material;
+    PlaceMaterial(m_Materials, index, material);
     return material;
 }
 
