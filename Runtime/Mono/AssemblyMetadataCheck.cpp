@@ -1,5 +1,6 @@
 #include "Runtime/Mono/AssemblyMetadataCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -824,10 +825,63 @@ private:
         }
         for (uint32_t row = 0; row < m_Rows[0x1D]; ++row)
         {
+            uint32_t size = 0;
+            if (!FieldDataSize(Cell(0x1D, row, 1), size))
+                return Fail(FormatString("the initial data of field RVA row %u is of a type that cannot hold it",
+                                         row + 1));
             size_t offset = 0;
-            if (!MapRVA(ReadColumn(m_TableData[0x1D] + size_t(row) * size_t(m_RowSize[0x1D]), 4), 1, offset))
+            if (!MapRVA(ReadColumn(m_TableData[0x1D] + size_t(row) * size_t(m_RowSize[0x1D]), 4), size, offset))
                 return Fail(FormatString("the data of field RVA row %u is outside the file", row + 1));
         }
+        return true;
+    }
+
+    // How many bytes of initial data the runtime copies for a field (its
+    // row checked to exist): a primitive's size, one byte for a pointer, and
+    // for a value type of this file without instance fields (the compilers'
+    // fixed-size blocks) the size its layout row gives. The runtime asserts
+    // on data for a reference type; other value types are sized by fields
+    // this check does not lay out, and no compiler gives them initial data.
+    bool FieldDataSize(uint32_t field, uint32_t& size) const
+    {
+        Signature signature = SignatureAt(Cell(0x04, field - 1, 2));
+        unsigned char element = 0;
+        if (!signature.Byte(element) || element != 0x06)
+            return false;
+        while (signature.Peek(element) && (element == 0x1F || element == 0x20))
+        {
+            signature.Byte(element);
+            if (!TypeDefOrRef(signature))
+                return false;
+        }
+        if (!signature.Byte(element))
+            return false;
+        switch (element)
+        {
+        case 0x02: case 0x04: case 0x05: size = 1; return true;             // bool, int8, uint8
+        case 0x03: case 0x06: case 0x07: size = 2; return true;             // char, int16, uint16
+        case 0x08: case 0x09: case 0x0C: size = 4; return true;             // int32, uint32, float
+        case 0x0A: case 0x0B: case 0x0D: case 0x18: case 0x19: size = 8; return true; // 64-bit, native ints
+        case 0x0F: case 0x1B: size = 1; return true;                        // pointers: one byte is read
+        case 0x11: break;
+        default: return false;
+        }
+        int table = 0;
+        uint32_t type = 0;
+        if (!TypeDefOrRef(signature, &table, &type) || table != 0x02)
+            return false;
+        const uint32_t kStatic = 0x0010;
+        const uint32_t first = std::max(Cell(0x02, type - 1, 4), 1u);
+        const uint32_t end = type < m_Rows[0x02] ? Cell(0x02, type, 4) : m_Rows[0x04] + 1;
+        for (uint32_t member = first; member < end && member <= m_Rows[0x04]; ++member)
+            if ((Cell(0x04, member - 1, 0) & kStatic) == 0)
+                return false;
+        // The layout table should hold one row a type; with more, any of
+        // them may be the one the runtime finds.
+        size = 1;
+        for (uint32_t row = 0; row < m_Rows[0x0F]; ++row)
+            if (Cell(0x0F, row, 2) == type && Cell(0x0F, row, 1) > size)
+                size = Cell(0x0F, row, 1);
         return true;
     }
 

@@ -227,4 +227,52 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         EXPECT_NE(problem.find(test.reason), std::string::npos) << test.name << ": " << problem;
     }
 }
+// The sprite kit's assembly gives fields initial data: fixed-size blocks, a
+// value type of its own with a layout row (packing 1, the block's size, the
+// type) each. The runtime copies as many bytes as the type's size says.
+TEST(AssemblyMetadataCheckTest, RefusesInitialDataItsFieldsTypeCannotHoldOrTheFileDoesNotHold)
+{
+    std::string good;
+    ASSERT_TRUE(ReadFileToString(JoinPath(ARDYN_MANAGED_TEST_DATA_FOLDER, "Managed/SpriteKit.dll"), good));
+    std::string problem;
+    ASSERT_TRUE(Check(good, problem)) << problem;
+    auto u16At = [&good](size_t at) { return uint16_t(uint8_t(good[at]) | (uint8_t(good[at + 1]) << 8)); };
+    // The layout table: rows of 8 bytes, packing 1, a small size, types in
+    // ascending order.
+    size_t layout = 0;
+    for (size_t at = 0; at + 16 <= good.size() && layout == 0; ++at)
+    {
+        if (u16At(at) == 1 && u16At(at + 8) == 1 && u32At(good, at + 2) - 1 < 4096 && u32At(good, at + 10) - 1 < 4096 &&
+            u16At(at + 6) != 0 && u16At(at + 14) > u16At(at + 6))
+            layout = at;
+    }
+    ASSERT_NE(layout, 0u);
+    // The signature of a field of the first block's type: 0x06, value type,
+    // the type's coded index (two bytes for the kit's type count).
+    const uint32_t coded = uint32_t(u16At(layout + 6)) << 2;
+    ASSERT_GE(coded, 0x80u);
+    const std::string valueTypeField = std::string("\x04\x06\x11", 3) + char(0x80 | (coded >> 8)) + char(coded & 0xFF);
+    const size_t signature = good.find(valueTypeField);
+    ASSERT_NE(signature, std::string::npos);
+
+    struct Case
+    {
+        const char* name;
+        size_t at;
+        std::string replacement;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a block larger than the file", layout + 2, std::string("\x00\x00\xFF\x00", 4), "is outside the file"},
+        {"a block of a class type", signature + 2, "\x12", "of a type that cannot hold it"},
+        {"a block of a string", signature + 2, "\x0E", "of a type that cannot hold it"},
+    };
+    for (const Case& test : cases)
+    {
+        std::string bytes = good;
+        bytes.replace(test.at, test.replacement.size(), test.replacement);
+        EXPECT_FALSE(Check(bytes, problem)) << test.name;
+        EXPECT_NE(problem.find(test.reason), std::string::npos) << test.name << ": " << problem;
+    }
+}
 } // namespace
