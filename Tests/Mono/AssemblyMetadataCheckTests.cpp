@@ -227,6 +227,7 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         EXPECT_NE(problem.find(test.reason), std::string::npos) << test.name << ": " << problem;
     }
 }
+
 // The sprite kit's assembly gives fields initial data: fixed-size blocks, a
 // value type of its own with a layout row (packing 1, the block's size, the
 // type) each. The runtime copies as many bytes as the type's size says.
