@@ -830,7 +830,7 @@ private:
                 return Fail(FormatString("the initial data of field RVA row %u is of a type that cannot hold it",
                                          row + 1));
             size_t offset = 0;
-            if (!MapRVA(ReadColumn(m_TableData[0x1D] + size_t(row) * size_t(m_RowSize[0x1D]), 4), size, offset))
+            if (!MapRVA(Cell(0x1D, row, 0), size, offset))
                 return Fail(FormatString("the data of field RVA row %u is outside the file", row + 1));
         }
         return true;
