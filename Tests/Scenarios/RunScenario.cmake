@@ -8,11 +8,14 @@
 #         -DHOOKS=<the folder of the libraries a scenario loads into the player> -P RunScenario.cmake
 set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data)
-# Preferences, caches and documents stay in the scratch folder.
+file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data ${WORK}/runtime)
+# Preferences, caches and documents stay in the scratch folder, and so do the
+# sockets and locks of the sound server's client library: without a runtime
+# folder it makes a fresh one in /tmp for every run and leaves it there.
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
+set(ENV{XDG_RUNTIME_DIR} ${WORK}/runtime)
 
 # find_windowed_programs(<missing variable> <program>...): finds each program
 # (as found_<program>, in the caller's scope); the variable receives those

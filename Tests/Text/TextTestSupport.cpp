@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -24,6 +25,13 @@ namespace TextTests
 {
 namespace
 {
+// Every scratch folder a test of this process made, removed when the tests end.
+std::vector<std::string>& TempFolders()
+{
+    static std::vector<std::string> folders;
+    return folders;
+}
+
 class EngineEnvironment : public ::testing::Environment
 {
 public:
@@ -42,6 +50,15 @@ public:
             time->Reset();
             SetManagerByIndex(kTimeManagerSlot, static_cast<GameManager*>(time));
         }
+    }
+    void TearDown() override
+    {
+        for (const std::string& folder : TempFolders())
+        {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+        TempFolders().clear();
     }
 };
 
@@ -97,8 +114,10 @@ std::string MakeTempFolder(const std::string& name)
     const char* base = std::getenv("TMPDIR");
     std::string folder = std::string(base != nullptr ? base : "/tmp") + "/ardyn-text-" + std::to_string(getpid()) +
                          "-" + name;
-    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
-    EXPECT_EQ(0, std::system(command.c_str()));
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    EXPECT_TRUE(std::filesystem::create_directories(folder, error)) << folder << ": " << error.message();
+    TempFolders().push_back(folder);
     return folder;
 }
 

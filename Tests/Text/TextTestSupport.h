@@ -29,7 +29,7 @@ void ReadObject(const std::vector<uint8_t>& blob, Object& object);
 // "/usr/share/fonts/truetype/dejavu/<name>".
 std::string DejaVuPath(const std::string& fileName);
 std::vector<char> ReadFileBytes(const std::string& path);
-// A fresh folder under the test's temporary folder.
+// A fresh folder under the temporary folder, removed when the tests end.
 std::string MakeTempFolder(const std::string& name);
 // Runs a Python program with fontTools; false when it fails.
 bool RunFontTools(const std::string& program);
