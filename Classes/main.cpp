@@ -13,7 +13,9 @@
 // that folder instead of the user's data folder (see
 // Classes/Ardyn/RecordingBridge.h), "-fixed-frame-delta S" runs a
 // frame on every screen refresh and advances the time (realtimeSinceStartup
-// too) by S seconds each, "-prefs <file>" keeps the preferences in that file,
+// too) by S seconds each, a level loaded in the background being done by the
+// end of the frame that asked for it (with "-audio-output nrt-null" too, a
+// windowed run then repeats), "-prefs <file>" keeps the preferences in that file,
 // "-audio-output nrt-null|wav:<file>" mixes the sound in step with the
 // frames into nothing or into a WAV file, "-screenshot-at N <file>"
 // stores a PNG of frame N, and "-frame-stats-at N" prints the device's draw
@@ -162,16 +164,19 @@ int main(int argc, char** argv)
     ShellApplication application(options);
     // Headless frames run in virtual time: every run of a session is the same.
     // The sound is mixed in the same steps, by the audio kit's output that
-    // mixes on update and plays nowhere, and a level loaded in the background
-    // is done by the end of the frame that asked for it.
+    // mixes on update and plays nowhere.
     if (application.IsHeadless())
-    {
-        PreloadManager::SetFinishLoadsEachFrame(true);
         AudioManager::SetKitOutput(AudioKit::kOutputNoSoundInStep, "");
-    }
-    // A window with a fixed frame step keeps the game's clocks on its steps too.
+    // A window with a fixed frame step runs in virtual time too: the game's
+    // clocks keep to its steps, and a level loaded in the background is done
+    // by the end of the frame that asked for it, not after as many frames as
+    // the loading thread took in real time. Its sound still plays in real
+    // time unless "-audio-output" mixes it in step.
     if (application.IsHeadless() || options.fixedFrameDelta > 0.0)
+    {
         SetElapsedTimeSource(ShellClock);
+        PreloadManager::SetFinishLoadsEachFrame(true);
+    }
     if (audioOutput >= 0)
         AudioManager::SetKitOutput(audioOutput, audioFile);
     ArdynAppController controller;
