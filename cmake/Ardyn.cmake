@@ -128,12 +128,13 @@ endfunction()
 # whole under a lock, so tests in parallel share it and a changed shader or
 # driver finds no stale entry. (The scenario scripts give each run its own
 # user cache folder, which would otherwise start the driver's cache empty.)
-set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${PROJECT_BINARY_DIR}/ShaderCache)
-# The GoogleTest suites' temporary files (TempDir) go to a folder of the build
-# too: their names are fixed, and another build's suites running at the same
-# time would otherwise write the same files in /tmp.
+set(ARDYN_TEST_SHADER_CACHE ${PROJECT_BINARY_DIR}/ShaderCache)
+# The tests' temporary files (GoogleTest's TempDir) go to a folder of the
+# build too: their names are fixed, and another build's suites running at the
+# same time would otherwise write the same files in /tmp.
 set(ARDYN_TEST_TEMP_DIR ${PROJECT_BINARY_DIR}/TestTemp)
 file(MAKE_DIRECTORY ${ARDYN_TEST_TEMP_DIR})
+set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE} TEST_TMPDIR=${ARDYN_TEST_TEMP_DIR})
 # Gives the tests a directory adds (with add_test) that environment, once the
 # directory's list file has added them all.
 function(ardyn_set_test_environment)
@@ -156,9 +157,10 @@ function(ardyn_test_suite name dir)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     ardyn_test_compile_settings(${name})
-    # Each property takes one value here (the discovery flattens lists), so
-    # the temporary folder comes as an environment change of its own.
+    # The same environment; each property takes one value here (the
+    # discovery flattens lists), so the temporary folder comes as an
+    # environment change of its own.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${name} TIMEOUT 300 ENVIRONMENT ${ARDYN_TEST_ENVIRONMENT}
+        PROPERTIES LABELS ${name} TIMEOUT 300 ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE}
         ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${ARDYN_TEST_TEMP_DIR})
 endfunction()
