@@ -19,6 +19,7 @@ namespace Scenarios
         public lumoSpriteCollectionData end;
         public lumoSpriteCollectionData tablet;
         public lumoSpriteCollectionData field;
+        public lumoSpriteCollectionData scenery;
         public lumoFontData font;
         public TextAsset spriteList;
 
@@ -88,8 +89,8 @@ namespace Scenarios
             string problem = null;
             Dictionary<string, lumoSpriteCollectionData> collections = new Dictionary<string, lumoSpriteCollectionData>
             {
-                { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }, { "end", end },
-                { "tablet", tablet }
+                { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }, { "scenery", scenery },
+                { "end", end }, { "tablet", tablet }
             };
             foreach (string line in spriteList.text.Split('\n'))
             {
@@ -149,8 +150,8 @@ namespace Scenarios
             Console.WriteLine("game sprites listed in place " + (problem == null) + (problem != null ? " (" + problem + ")" : ""));
             bool exact = true;
             foreach (KeyValuePair<string, lumoSpriteCollectionData> pair in new Dictionary<string, lumoSpriteCollectionData>
-                     { { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }, { "end", end },
-                       { "tablet", tablet } })
+                     { { "players", players }, { "ui", ui }, { "menu", menu }, { "field", field }, { "scenery", scenery },
+                       { "end", end }, { "tablet", tablet } })
             {
                 int listed = counts.ContainsKey(pair.Key) ? counts[pair.Key] : 0;
                 Texture texture = pair.Value.textures[0];
