@@ -111,9 +111,7 @@ std::vector<char> ReadFileBytes(const std::string& path)
 
 std::string MakeTempFolder(const std::string& name)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base != nullptr ? base : "/tmp") + "/ardyn-text-" + std::to_string(getpid()) +
-                         "-" + name;
+    std::string folder = ::testing::TempDir() + "ardyn-text-" + std::to_string(getpid()) + "-" + name;
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     EXPECT_TRUE(std::filesystem::create_directories(folder, error)) << folder << ": " << error.message();
