@@ -320,6 +320,8 @@ void ClipRecorder::Stop()
     m_Wake.notify_all();
     m_Writer.join();
     m_Recording = false;
+    m_SpareFrames.clear();
+    m_SpareFrames.shrink_to_fit();
     FinishFiles();
 
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
@@ -406,6 +408,7 @@ void ClipRecorder::PushFrame(double now, int width, int height, const RowReader&
     const double lastFrameTime = m_LastFrameTime;
     m_HasFrame = true;
     m_LastFrameTime = now;
+    Frame frame;
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         if (m_Settings.waitForWriter)
@@ -415,10 +418,14 @@ void ClipRecorder::PushFrame(double now, int width, int height, const RowReader&
             DropFrame();
             return;
         }
+        if (!m_SpareFrames.empty())
+        {
+            frame.rgb.swap(m_SpareFrames.back());
+            m_SpareFrames.pop_back();
+        }
     }
     // Halved at once, a band at a time: the queue holds a fifth of the
     // read-back's bytes a frame, and no full-size frame is ever held.
-    Frame frame;
     frame.width = std::max(1, width / 2);
     frame.height = std::max(1, height / 2);
     frame.rgb.resize(size_t(frame.width) * size_t(frame.height) * 3);
@@ -488,10 +495,14 @@ void ClipRecorder::WriterLoop()
         m_Room.notify_all();
         if (!audio.empty())
             WriteAudio(audio);
-        if (haveFrame && !WriteFrame(frame))
+        if (haveFrame)
         {
+            const bool written = WriteFrame(frame);
             std::lock_guard<std::mutex> lock(m_Mutex);
-            ++m_Dropped;
+            if (!written)
+                ++m_Dropped;
+            if (m_SpareFrames.size() < m_Settings.queuedFrames)
+                m_SpareFrames.push_back(std::move(frame.rgb));
         }
         if (m_Bytes >= m_Settings.maxBytes)
         {

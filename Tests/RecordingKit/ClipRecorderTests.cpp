@@ -94,14 +94,21 @@ TEST_F(ClipRecorderTest, AClipIsAnMjpegAviAndAWavBesideItAtHalfSize)
     EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
 }
 
-// The first frame of a clip's video, decoded to RGB rows, top row first.
-std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& height)
+// Frame `index` of a clip's video, decoded to RGB rows, top row first. The
+// frame chunks follow each other, each padded to an even size.
+std::vector<uint8_t> VideoFrame(const std::string& video, size_t index, int& width, int& height)
 {
-    const size_t chunk = video.find("00dc");
-    if (chunk == std::string::npos)
-        return {};
+    size_t chunk = video.find("00dc");
     uint32_t size = 0;
-    std::memcpy(&size, video.data() + chunk + 4, 4);
+    for (size_t i = 0;; ++i)
+    {
+        if (chunk == std::string::npos || chunk + 8 > video.size() || video.compare(chunk, 4, "00dc") != 0)
+            return {};
+        std::memcpy(&size, video.data() + chunk + 4, 4);
+        if (i == index)
+            break;
+        chunk += 8 + size + size % 2;
+    }
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -121,6 +128,11 @@ std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& 
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return rgb;
+}
+
+std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& height)
+{
+    return VideoFrame(video, 0, width, height);
 }
 
 // Pushed whole, or read by the recorder in bands of rows (a frame taller than
@@ -237,18 +249,31 @@ TEST_F(ClipRecorderTest, AHeldWriterDropsFramesInsteadOfMakingTheCallerWait)
     EXPECT_EQ(recorder.GetWrittenFrames(), 4u);
 }
 
+// Each frame shows its own picture, also when its memory is that of a frame
+// written before it (two queued frames, forty pushed).
 TEST_F(ClipRecorderTest, ARecorderToldToWaitKeepsEveryFrame)
 {
     m_Settings.queuedFrames = 2;
     m_Settings.waitForWriter = true;
     ClipRecorder recorder(m_Settings);
     ASSERT_TRUE(recorder.Start(0.0));
-    std::vector<uint8_t> frame = Frame(64, 64, 90);
+    auto shade = [](int i) { return uint8_t(20 + 5 * i); };
     for (int i = 0; i < 40; ++i)
+    {
+        std::vector<uint8_t> frame = Frame(64, 64, shade(i));
         recorder.PushFrame(i / 30.0, 64, 64, frame.data());
+    }
     recorder.Stop();
     EXPECT_EQ(recorder.GetWrittenFrames(), 40u);
     EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
+    const std::string video = Read(recorder.GetLastClipFolder() + "/video.avi");
+    for (int i = 0; i < 40; ++i)
+    {
+        int width = 0, height = 0;
+        const std::vector<uint8_t> shown = VideoFrame(video, size_t(i), width, height);
+        ASSERT_EQ(size_t(32 * 32 * 3), shown.size()) << "frame " << i;
+        EXPECT_NEAR(int(shade(i)), int(shown[(16 * 32 + 16) * 3]), 3) << "frame " << i;
+    }
 }
 
 TEST_F(ClipRecorderTest, FoldersArePrivateAndFilesReadableOnlyByTheUser)
