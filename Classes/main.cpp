@@ -37,6 +37,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -73,6 +74,7 @@ double ShellClock()
 
 int main(int argc, char** argv)
 {
+    ReturnLargeBlocksToSystem();
     PrepareHostEnvironment();
     if (InitializeEngineAndCommandLine(argc, argv) != 1)
         return -1;

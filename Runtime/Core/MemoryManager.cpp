@@ -202,6 +202,13 @@ void ReleaseFreedMemoryToSystem()
 #endif
 }
 
+void ReturnLargeBlocksToSystem()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 void InitializeThreadMemory()
 {
     GetMemoryManager().ThreadInitialize(0);

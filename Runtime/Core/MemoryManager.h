@@ -47,6 +47,15 @@ void CleanupThreadMemory();
 // of them in the loading thread's arena, where they would otherwise stay
 // resident until reused.
 void ReleaseFreedMemoryToSystem();
+// Blocks of 256 KiB and more (a texture's pixels while it loads, an atlas's
+// copy in the graphics driver, a decoded sound) are mapped on their own and
+// go back to the system as soon as they are freed. The C library otherwise
+// raises that limit to the largest block freed so far, after which such
+// blocks come from the heap and stay resident until the next trim: a level
+// change would then hold the previous level's and the next one's textures,
+// and the new ones' CPU copies, all at once. The player sets it first thing;
+// no frame allocates blocks that large.
+void ReturnLargeBlocksToSystem();
 
 class MemoryManager;
 MemoryManager& GetMemoryManager();
