@@ -30,6 +30,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/Objects/GameObject.h"
@@ -236,6 +237,8 @@ BENCHMARK(BM_EmptyScene)->Name("MatchFrame/EmptyScene")->Unit(benchmark::kMicros
 // benchmark's own.
 int main(int argc, char** argv)
 {
+    // As the player does first thing.
+    ReturnLargeBlocksToSystem();
     const char* playerArguments[] = {"ardyn-player", "-batchmode", "-seed", "1", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(6, const_cast<char**>(playerArguments));
     UsePlayerPrefsFile(ARDYN_BENCHMARK_PREFS);
