@@ -501,7 +501,10 @@ void ClipRecorder::WriterLoop()
             std::lock_guard<std::mutex> lock(m_Mutex);
             if (!written)
                 ++m_Dropped;
-            if (m_SpareFrames.size() < m_Settings.queuedFrames)
+            // Queued and spare frames together stay within the queue's
+            // length: a writer that fell behind does not leave more memory
+            // held than its full queue did.
+            if (m_Frames.size() + m_SpareFrames.size() < m_Settings.queuedFrames)
                 m_SpareFrames.push_back(std::move(frame.rgb));
         }
         if (m_Bytes >= m_Settings.maxBytes)

@@ -125,7 +125,8 @@ private:
     std::deque<Frame> m_Frames;
     // Pixel buffers of written frames, for the next pushes: a recorded
     // frame reuses memory instead of taking (and faulting in) a fresh half
-    // megabyte. At most the queue's length; let go when a clip ends.
+    // megabyte. With the queued frames, at most the queue's length; let go
+    // when a clip ends.
     std::vector<std::vector<uint8_t>> m_SpareFrames;
     // The band of full-size rows a push reads (main thread).
     std::vector<uint8_t> m_Band;
