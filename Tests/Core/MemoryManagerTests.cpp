@@ -446,3 +446,30 @@ TEST(MemoryManager, ReleasingFreedMemoryGivesBackWhatAThreadFreedInsideItsArena)
     ASSERT_GT(before, 0);
     EXPECT_GE(before - after, long(kBlocks * kBlockSize / 1024) / 2) << before << " KB before, " << after << " after";
 }
+
+// After a large block was freed, the C library would serve blocks up to its
+// size from the heap, where they stay resident when freed. With the limit
+// fixed, a freed block of 1 MiB is given back at once, whatever was freed
+// before it.
+TEST(MemoryManager, LargeBlocksGoBackToTheSystemWhenFreed)
+{
+#ifdef ARDYN_MEMORY_TEST_SANITIZER_MALLOC
+    GTEST_SKIP() << "malloc is the sanitizer's here";
+#endif
+    ReturnLargeBlocksToSystem();
+    const size_t kLarger = 8 * 1024 * 1024, kBlock = 1024 * 1024;
+    void* larger = std::malloc(kLarger);
+    std::memset(larger, 1, kLarger);
+    std::free(larger);
+    void* block = std::malloc(kBlock);
+    std::memset(block, 1, kBlock);
+    // Keeps the heap's top in use, so that a block in the heap could not go
+    // back by the heap shrinking either.
+    void* after = std::malloc(64);
+    const long before = ResidentKilobytes();
+    std::free(block);
+    const long freed = ResidentKilobytes();
+    std::free(after);
+    ASSERT_GT(before, 0);
+    EXPECT_GE(before - freed, long(kBlock / 1024) / 2) << before << " KB before, " << freed << " after";
+}
