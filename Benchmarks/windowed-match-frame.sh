@@ -94,7 +94,10 @@ player_run() {
     rm -f "$WORK/prefs"
     printf 'ArdynPrefs 1\ni EndlessMatch=1\ni MusicOff=1\n' >"$WORK/prefs"
     [ -n "${PLAYER_PREFS:-}" ] && printf '%s\n' "$PLAYER_PREFS" >>"$WORK/prefs"
-    run_pinned "$PLAYER" -datafolder "$DATA" -seed 1 -prefs "$WORK/prefs" -input "$WORK/match.input" -frames "$1"
+    # The game's own data (its recorded clips, of which it keeps only the
+    # newest few, and its documents) goes to the run's folder, not the user's.
+    XDG_DATA_HOME="$WORK/data" run_pinned "$PLAYER" -datafolder "$DATA" -seed 1 -prefs "$WORK/prefs" \
+        -input "$WORK/match.input" -frames "$1"
 }
 
 # Per-frame figures of a long and a short run: ms of process CPU, of X
