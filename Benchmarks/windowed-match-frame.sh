@@ -6,8 +6,9 @@
 # (preferences of the run's own), and ends after its frames. Two runs of
 # different lengths: their difference over the extra frames is the processor
 # time of a frame (start-up and the menu cancel), for the player (user and
-# system, all threads) and for the X server; peak RSS is the long run's, and
-# its resident memory split (from /proc/PID/smaps_rollup, read every half
+# system, all threads) and for the X server; peak RSS is the long run's (in
+# KB: two programs a megabyte apart round alike in MB), and its resident
+# memory split (from /proc/PID/smaps_rollup, read every half
 # second of the long run, at its largest): anonymous, and file-backed pages (the libraries' code and
 # data: Mesa's LLVM, the runtime, the engine).
 #
@@ -110,7 +111,7 @@ report() {
         cpu = ((l[2] + l[3]) - (s[2] + s[3])) * 1000 / frames;
         x = (l[4] - s[4]) * 1000 / frames;
         fps = frames / (l[1] - s[1]);
-        printf "| %s | %.2f ms | %.2f ms | %.1f | %.0f MB | %.0f MB | %.0f MB |\n", n, cpu, x, fps, l[5] / 1024,
+        printf "| %s | %.2f ms | %.2f ms | %.1f | %d KB | %.0f MB | %.0f MB |\n", n, cpu, x, fps, l[5],
                l[6] / 1024, l[7] / 1024;
     }'
 }
