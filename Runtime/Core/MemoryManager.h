@@ -53,8 +53,9 @@ void ReleaseFreedMemoryToSystem();
 // raises that limit to the largest block freed so far, after which such
 // blocks come from the heap and stay resident until the next trim: a level
 // change would then hold the previous level's and the next one's textures,
-// and the new ones' CPU copies, all at once. The player sets it first thing;
-// no frame allocates blocks that large.
+// and the new ones' CPU copies, all at once. The player sets it first thing.
+// A block that large made and freed every frame would take fresh pages each
+// time: per-frame buffers are kept and reused (the clip recorder's frames).
 void ReturnLargeBlocksToSystem();
 
 class MemoryManager;
