@@ -134,14 +134,17 @@ set(ARDYN_TEST_SHADER_CACHE ${PROJECT_BINARY_DIR}/ShaderCache)
 # same time would otherwise write the same files in /tmp.
 set(ARDYN_TEST_TEMP_DIR ${PROJECT_BINARY_DIR}/TestTemp)
 file(MAKE_DIRECTORY ${ARDYN_TEST_TEMP_DIR})
-# And the user cache folder (the engine's program binaries; for the
-# GoogleTest cases, whose properties take one value each, also the driver's
-# shader cache, its default place there) is the build's too: a test neither
-# fills the user's own folder nor reads what another program left in it.
-set(ARDYN_TEST_USER_CACHE ${PROJECT_BINARY_DIR}/TestCache)
-file(MAKE_DIRECTORY ${ARDYN_TEST_USER_CACHE})
+# And the user's cache, data and settings folders (the engine's program
+# binaries; the game's documents and recorded clips, of which it keeps only
+# the newest few; its preferences) are the build's too: a test neither
+# changes the user's own folders nor reads what another program left there.
+set(ARDYN_TEST_USER_CACHE ${PROJECT_BINARY_DIR}/TestUser/cache)
+set(ARDYN_TEST_USER_DATA ${PROJECT_BINARY_DIR}/TestUser/data)
+set(ARDYN_TEST_USER_CONFIG ${PROJECT_BINARY_DIR}/TestUser/config)
+file(MAKE_DIRECTORY ${ARDYN_TEST_USER_CACHE} ${ARDYN_TEST_USER_DATA} ${ARDYN_TEST_USER_CONFIG})
 set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE} TEST_TMPDIR=${ARDYN_TEST_TEMP_DIR}
-    XDG_CACHE_HOME=${ARDYN_TEST_USER_CACHE})
+    XDG_CACHE_HOME=${ARDYN_TEST_USER_CACHE} XDG_DATA_HOME=${ARDYN_TEST_USER_DATA}
+    XDG_CONFIG_HOME=${ARDYN_TEST_USER_CONFIG})
 # Gives the tests a directory adds (with add_test) that environment, once the
 # directory's list file has added them all.
 function(ardyn_set_test_environment)
@@ -164,11 +167,9 @@ function(ardyn_test_suite name dir)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     ardyn_test_compile_settings(${name})
-    # The same folders; each property takes one value here (the discovery
-    # flattens lists), so the temporary folder comes as an environment change
-    # of its own, and the driver's shader cache is its default one under the
-    # user cache folder (TestCache/mesa_shader_cache).
+    # The same environment, given by the command that runs the cases: the
+    # discovery flattens list-valued test properties.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARDYN_TEST_ENVIRONMENT}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${name} TIMEOUT 300 ENVIRONMENT XDG_CACHE_HOME=${ARDYN_TEST_USER_CACHE}
-        ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${ARDYN_TEST_TEMP_DIR})
+        PROPERTIES LABELS ${name} TIMEOUT 300)
 endfunction()
