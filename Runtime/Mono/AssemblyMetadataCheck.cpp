@@ -144,6 +144,10 @@ struct Section
     uint32_t virtualAddress, virtualSize, rawOffset, rawSize;
 };
 
+// Debug directory entry types the runtime reads.
+constexpr uint32_t kDebugCodeView = 2;
+constexpr uint32_t kDebugEmbeddedSymbols = 17;
+
 struct Heap
 {
     const unsigned char* data = nullptr;
@@ -223,6 +227,33 @@ private:
             if (!Within(section.rawOffset, section.rawSize))
                 return Fail("a section reaches past the end of the file");
             m_Sections.push_back(section);
+        }
+        // The runtime walks the debug directory of every assembly it loads
+        // (for the path and the identity of its debugging symbols, or the
+        // symbols themselves, embedded), trusting its size and the file
+        // positions of its entries.
+        const uint32_t debugRVA = U32(directories + 6 * 8), debugSize = U32(directories + 6 * 8 + 4);
+        if (debugSize != 0)
+        {
+            size_t debug = 0;
+            if (!MapRVA(debugRVA, debugSize, debug))
+                return Fail("its debug directory is outside the file");
+            for (uint32_t entry = 0; entry + 28 <= debugSize; entry += 28)
+            {
+                const size_t at = debug + entry;
+                const uint32_t type = U32(at + 12), dataSize = U32(at + 16), position = U32(at + 24);
+                if (dataSize == 0)
+                    continue;
+                if (!Within(position, dataSize))
+                    return Fail("an entry of its debug directory is outside the file");
+                // A symbols reference: signature, identity, age, then a path
+                // read up to its terminating zero.
+                if (type == kDebugCodeView &&
+                    (dataSize < 24 || std::memchr(m_Data + position + 24, 0, dataSize - 24) == nullptr))
+                    return Fail("the symbols reference of its debug directory is malformed");
+                if (type == kDebugEmbeddedSymbols && dataSize < 8)
+                    return Fail("the embedded symbols of its debug directory are cut short");
+            }
         }
         const uint32_t cliRVA = U32(directories + 14 * 8);
         size_t cli = 0;

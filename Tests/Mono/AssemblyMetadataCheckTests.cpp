@@ -216,6 +216,10 @@ TEST(AssemblyMetadataCheckTest, RefusesDamageOfTheHeadersStreamsAndTablesWithIts
         {"a local signature that counts more locals than it holds", with(oneLocal + 2, "\x11"),
          "the signature of stand-alone signature"},
         {"cut short", good.substr(0, 200), "optional header is cut short"},
+        // The runtime reads a debug directory's entries wherever its size says.
+        {"a debug directory of a huge size at address 0",
+         with(pe + 24 + 96 + 6 * 8, std::string("\0\0\0\0\xff\xff\xff\xfc", 8)),
+         "its debug directory is outside the file"},
         {"no metadata signature", with(metadata, "XSJB"), "metadata signature is wrong"},
         {"the GUID heap renamed", with(guid, "#GUIX"), "no GUID heap"},
         {"the file ends inside the metadata", good.substr(0, metadata + 64), "a section reaches past the end"},
