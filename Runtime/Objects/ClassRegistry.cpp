@@ -100,6 +100,10 @@ bool HasClassCallbacks(int classID)
            !(*gCallbacks)[classID].IsEmpty();
 }
 
+// Counts every record ever added, so tables built from the registry can tell
+// that classes came after them.
+static int gRegisteredClassCount = 0;
+
 void RegisterObjectClass(int classID, int baseClassID, const char* name, int size, ObjectFactory* factory,
                          bool isAbstract)
 {
@@ -115,6 +119,12 @@ void RegisterObjectClass(int classID, int baseClassID, const char* name, int siz
     record->isAbstract = isAbstract;
     gClassMap->emplace(classID, record);
     gNameMap->emplace(record->name.c_str(), classID);
+    ++gRegisteredClassCount;
+}
+
+int GetRegisteredClassCount()
+{
+    return gRegisteredClassCount;
 }
 
 const ClassRecord* FindObjectClass(int classID)

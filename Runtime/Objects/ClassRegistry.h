@@ -43,6 +43,10 @@ bool HasClassCallbacks(int classID);
 void RegisterObjectClass(int classID, int baseClassID, const char* name, int size, ObjectFactory* factory,
                          bool isAbstract);
 
+// Grows with every record added: what is derived from the registry is stale
+// once it differs from the count it was derived at.
+int GetRegisteredClassCount();
+
 const ClassRecord* FindObjectClass(int classID);
 // "" for an unknown ID.
 const char* ClassIDToName(int classID);

@@ -75,7 +75,10 @@ struct ComponentRequirementTables
     ClassListTable requirements;
     ClassListTable conflicts;
     std::set<int, std::less<int>, TableAllocator<int>> multipleAllowed;
-    bool built = false;
+    // The registry's class count the tables were built at: rows name classes
+    // that modules may register later, and a class registered after the
+    // tables were built must still get its rules.
+    int builtAtClassCount = -1;
 };
 
 ComponentRequirementTables* gTables = nullptr;
@@ -117,6 +120,9 @@ void AddRow(ClassListTable& table, const char* a, const char* b)
 
 void BuildComponentRequirementTables(ComponentRequirementTables& tables)
 {
+    tables.requirements.clear();
+    tables.conflicts.clear();
+    tables.multipleAllowed.clear();
     for (const auto& row : kRequirementRows)
         AddRow(tables.requirements, row[0], row[1]);
     for (const char* a : kPhysics3DClasses)
@@ -131,13 +137,13 @@ void BuildComponentRequirementTables(ComponentRequirementTables& tables)
         if (classID != -1)
             tables.multipleAllowed.insert(classID);
     }
-    tables.built = true;
+    tables.builtAtClassCount = GetRegisteredClassCount();
 }
 
 ComponentRequirementTables& GetTables()
 {
     CreateComponentRequirementTables();
-    if (!gTables->built)
+    if (gTables->builtAtClassCount != GetRegisteredClassCount())
         BuildComponentRequirementTables(*gTables);
     return *gTables;
 }

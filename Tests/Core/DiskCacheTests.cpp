@@ -115,7 +115,7 @@ public:
     std::set<std::string> loaded;
 };
 
-const char kURL[] = "https://cdn.example.com/bundles/level.unity3d";
+const char kURL[] = "https://cdn.example.com/bundles/level.bundle";
 
 class DiskCacheTest : public ::testing::Test
 {

@@ -248,13 +248,13 @@ TEST_F(FilesTest, FolderSizeSumsNestedFiles)
 
 TEST(CacheEntryName, NamesTheWholeAddressWithoutItsQuery)
 {
-    const std::string url = "https://cdn.example.com/bundles/level.unity3d";
-    EXPECT_EQ(ICache::MakeEntryName(url, 0), "77dc33960d54090144fb7179eccb9f1465a87c42");
+    const std::string url = "https://cdn.example.com/bundles/level.bundle";
+    EXPECT_EQ(ICache::MakeEntryName(url, 0), "b66ad7be89067b70c56be94e06bd737926342236");
     EXPECT_EQ(ICache::MakeEntryName(url + "?token=secret&x=1", 0), ICache::MakeEntryName(url, 0));
-    EXPECT_EQ(ICache::MakeEntryName(url, 3), "7b11fae68e0d4a5fbef4004b147363cfa1140d4c");
-    EXPECT_NE(ICache::MakeEntryName("https://other.example.com/bundles/level.unity3d", 0),
+    EXPECT_EQ(ICache::MakeEntryName(url, 3), "acc16ea553a07dae5c414ad372c31593405beee1");
+    EXPECT_NE(ICache::MakeEntryName("https://other.example.com/bundles/level.bundle", 0),
               ICache::MakeEntryName(url, 0));
-    EXPECT_NE(ICache::MakeEntryName("https://cdn.example.com/old/level.unity3d", 0), ICache::MakeEntryName(url, 0));
+    EXPECT_NE(ICache::MakeEntryName("https://cdn.example.com/old/level.bundle", 0), ICache::MakeEntryName(url, 0));
     EXPECT_EQ(RemoveURLQuery(url + "?token=secret"), url);
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Thread.h"
+#include "Tests/Support/FreshProcess.h"
 
 namespace
 {
@@ -412,6 +413,7 @@ long ResidentKilobytes()
             return std::stol(line.substr(6));
     return -1;
 }
+
 } // namespace
 
 // Blocks a worker thread freed in the middle of its arena (a block after
@@ -422,29 +424,34 @@ TEST(MemoryManager, ReleasingFreedMemoryGivesBackWhatAThreadFreedInsideItsArena)
 #ifdef ARDYN_MEMORY_TEST_SANITIZER_MALLOC
     GTEST_SKIP() << "malloc is the sanitizer's here";
 #endif
-    const size_t kBlocks = 96, kBlockSize = 64 * 1024; // below the C library's mapping threshold
-    std::vector<void*> blocks;
-    void* last = nullptr;
-    std::thread worker(
-        [&]
-        {
-            for (size_t i = 0; i < kBlocks; ++i)
+    ExpectInAFreshProcess([] {
+        const size_t kBlocks = 96, kBlockSize = 64 * 1024; // below the C library's mapping threshold
+        std::vector<void*> blocks;
+        void* last = nullptr;
+        std::thread worker(
+            [&]
             {
-                void* block = std::malloc(kBlockSize);
-                std::memset(block, 1, kBlockSize);
-                blocks.push_back(block);
-            }
-            last = std::malloc(64);
-            for (void* block : blocks)
-                std::free(block);
-        });
-    worker.join();
-    const long before = ResidentKilobytes();
-    ReleaseFreedMemoryToSystem();
-    const long after = ResidentKilobytes();
-    std::free(last);
-    ASSERT_GT(before, 0);
-    EXPECT_GE(before - after, long(kBlocks * kBlockSize / 1024) / 2) << before << " KB before, " << after << " after";
+                for (size_t i = 0; i < kBlocks; ++i)
+                {
+                    void* block = std::malloc(kBlockSize);
+                    std::memset(block, 1, kBlockSize);
+                    blocks.push_back(block);
+                }
+                last = std::malloc(64);
+                for (void* block : blocks)
+                    std::free(block);
+            });
+        worker.join();
+        const long before = ResidentKilobytes();
+        ReleaseFreedMemoryToSystem();
+        const long after = ResidentKilobytes();
+        std::free(last);
+        if (before <= 0)
+            return std::string("no resident size");
+        if (before - after < long(kBlocks * kBlockSize / 1024) / 2)
+            return std::to_string(before) + " KB before, " + std::to_string(after) + " after";
+        return std::string();
+    });
 }
 
 // After a large block was freed, the C library would serve blocks up to its
@@ -456,20 +463,25 @@ TEST(MemoryManager, LargeBlocksGoBackToTheSystemWhenFreed)
 #ifdef ARDYN_MEMORY_TEST_SANITIZER_MALLOC
     GTEST_SKIP() << "malloc is the sanitizer's here";
 #endif
-    ReturnLargeBlocksToSystem();
-    const size_t kLarger = 8 * 1024 * 1024, kBlock = 1024 * 1024;
-    void* larger = std::malloc(kLarger);
-    std::memset(larger, 1, kLarger);
-    std::free(larger);
-    void* block = std::malloc(kBlock);
-    std::memset(block, 1, kBlock);
-    // Keeps the heap's top in use, so that a block in the heap could not go
-    // back by the heap shrinking either.
-    void* after = std::malloc(64);
-    const long before = ResidentKilobytes();
-    std::free(block);
-    const long freed = ResidentKilobytes();
-    std::free(after);
-    ASSERT_GT(before, 0);
-    EXPECT_GE(before - freed, long(kBlock / 1024) / 2) << before << " KB before, " << freed << " after";
+    ExpectInAFreshProcess([] {
+        ReturnLargeBlocksToSystem();
+        const size_t kLarger = 8 * 1024 * 1024, kBlock = 1024 * 1024;
+        void* larger = std::malloc(kLarger);
+        std::memset(larger, 1, kLarger);
+        std::free(larger);
+        void* block = std::malloc(kBlock);
+        std::memset(block, 1, kBlock);
+        // Keeps the heap's top in use, so that a block in the heap could not
+        // go back by the heap shrinking either.
+        void* after = std::malloc(64);
+        const long before = ResidentKilobytes();
+        std::free(block);
+        const long freed = ResidentKilobytes();
+        std::free(after);
+        if (before <= 0)
+            return std::string("no resident size");
+        if (before - freed < long(kBlock / 1024) / 2)
+            return std::to_string(before) + " KB before, " + std::to_string(freed) + " after";
+        return std::string();
+    });
 }

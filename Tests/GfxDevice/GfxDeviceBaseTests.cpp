@@ -2,16 +2,20 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/Support/FreshProcess.h"
 
-// The ID counter is process-wide; ctest runs each test in its own process,
-// so this one sees the first IDs.
+// The ID counter is process-wide: a fresh process sees the first IDs.
 TEST(GfxDeviceBase, TextureIDsStartAtElevenAndAreNeverReused)
 {
-    const TextureID first = GfxDevice::CreateTextureID();
-    EXPECT_EQ(11, first);
-    GetGfxDevice().FreeTextureID(first);
-    EXPECT_EQ(12, GfxDevice::CreateTextureID());
-    EXPECT_EQ(13, GfxDevice::CreateTextureID());
+    ExpectInAFreshProcess([] {
+        const TextureID first = GfxDevice::CreateTextureID();
+        GetGfxDevice().FreeTextureID(first);
+        const TextureID second = GfxDevice::CreateTextureID();
+        const TextureID third = GfxDevice::CreateTextureID();
+        if (first != 11 || second != 12 || third != 13)
+            return "IDs " + std::to_string(first) + ", " + std::to_string(second) + ", " + std::to_string(third);
+        return std::string();
+    });
 }
 
 TEST(GfxDeviceBase, ProjectionFlippedTwiceRestoresTheParametersExactly)

@@ -42,8 +42,8 @@ protected:
             WriteBytesToFile("x", 1, file);
 
         BuildSettings& build = GetBuildSettings();
-        build.levels = {"Assets/Scenes/Menu.unity", "Assets/Scenes/Level1.unity",
-                        "Assets/Scenes/level2.unity", "Assets/Scenes/Missing.unity"};
+        build.levels = {"Assets/Scenes/Menu.scene", "Assets/Scenes/Level1.scene",
+                        "Assets/Scenes/level2.scene", "Assets/Scenes/Missing.scene"};
         build.OnLoaded(kOnLoadedDefault);
     }
 

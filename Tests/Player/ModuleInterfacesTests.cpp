@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+
+#include "Tests/Support/FreshProcess.h"
 
 namespace
 {
@@ -47,18 +50,27 @@ private:
     std::vector<PlacedTerrain*> m_None;
 };
 
+// Other tests of the suite start modules that install their interfaces, so
+// the empty slots are looked at in a fresh process.
 TEST(ModuleInterfaces, SlotsAreEmptyUntilAModuleInstallsItsInterface)
 {
-    EXPECT_EQ(nullptr, GetIAudio());
-    EXPECT_EQ(nullptr, GetIPhysics());
-    EXPECT_EQ(nullptr, GetIRaycast());
-    EXPECT_EQ(nullptr, GetIAnimation());
-    EXPECT_EQ(nullptr, GetITerrainManager());
-    EXPECT_EQ(nullptr, GetIAnimationStateNetworkProvider());
+    ExpectInAFreshProcess([] {
+        const void* slots[] = {GetIAudio(),     GetIPhysics(),         GetIRaycast(),
+                               GetIAnimation(), GetITerrainManager(), GetIAnimationStateNetworkProvider()};
+        for (const void* slot : slots)
+            if (slot != nullptr)
+                return std::string("a slot holds an interface before any module installed one");
+        return std::string();
+    });
 }
 
 TEST(ModuleInterfaces, EachSlotHoldsOnlyItsOwnInterface)
 {
+    IAudio* const audioBefore = GetIAudio();
+    IAnimation* const animationBefore = GetIAnimation();
+    ITerrainManager* const terrainBefore = GetITerrainManager();
+    IPhysics* const physicsBefore = GetIPhysics();
+    IRaycast* const raycastBefore = GetIRaycast();
     NullAudio audio;
     NullAnimation animation;
     NullTerrain terrain;
@@ -68,8 +80,8 @@ TEST(ModuleInterfaces, EachSlotHoldsOnlyItsOwnInterface)
     EXPECT_EQ(&audio, GetIAudio());
     EXPECT_EQ(&animation, GetIAnimation());
     EXPECT_EQ(&terrain, GetITerrainManager());
-    EXPECT_EQ(nullptr, GetIPhysics());
-    EXPECT_EQ(nullptr, GetIRaycast());
+    EXPECT_EQ(physicsBefore, GetIPhysics());
+    EXPECT_EQ(raycastBefore, GetIRaycast());
 
     // Clean-up installs null again.
     SetIAudio(nullptr);
@@ -78,6 +90,10 @@ TEST(ModuleInterfaces, EachSlotHoldsOnlyItsOwnInterface)
     EXPECT_EQ(nullptr, GetIAudio());
     EXPECT_EQ(nullptr, GetIAnimation());
     EXPECT_EQ(nullptr, GetITerrainManager());
+
+    SetIAudio(audioBefore);
+    SetIAnimation(animationBefore);
+    SetITerrainManager(terrainBefore);
 }
 
 IRaycast::Segment MakeSegment(Vector3f start, Vector3f end)

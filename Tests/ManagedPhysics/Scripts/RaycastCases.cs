@@ -65,7 +65,7 @@ namespace PhysicsScripts
         public static void DestroyedColliderRaises()
         {
             Collider wall = Find("Wall");
-            UnityDestroy(wall);
+            DestroyComponent(wall);
             try
             {
                 RaycastHit hit;
@@ -78,7 +78,7 @@ namespace PhysicsScripts
             throw new Exception("no NullReferenceException from a destroyed collider");
         }
 
-        static void UnityDestroy(Component component)
+        static void DestroyComponent(Component component)
         {
             ArdynEngine.Object.DestroyImmediate(component);
         }
