@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/IntHashMap.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
 #include "Runtime/Serialize/UnusedAssets.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
@@ -39,7 +40,13 @@ public:
 class UnusedAssetsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { log = std::make_unique<CapturedLog>(); }
+    // The collection runs over objects alone: a persistent manager another
+    // test left would add its own line about serialized files.
+    void SetUp() override
+    {
+        DestroyPersistentManager();
+        log = std::make_unique<CapturedLog>();
+    }
     void TearDown() override
     {
         log.reset();
@@ -124,7 +131,7 @@ TEST_F(UnusedAssetsTest, TheCollectionReportsWhatItUnloaded)
     const int loaded = int(GetInstanceIDMap().size()) - 2;
     UnloadUnusedAssets(false);
     std::vector<std::string> lines = log->GetLines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: " +
                                std::to_string(loaded) + ".\n");
     EXPECT_EQ(lines[1].rfind("Total: ", 0), 0u) << lines[1];
