@@ -36,6 +36,9 @@ public:
     void RemoveObstacle(int index);
     // True when some tile was restored or carved.
     bool Update();
+    // A mesh just loaded is in its baked state everywhere: the areas that
+    // were to be restored in the mesh before it are nothing to this one.
+    void ForgetDirtyAreas() { m_DirtyBounds.clear(); }
 
     const dynamic_array<Record>& GetRecords() const { return m_Records; }
     const dynamic_array<Bounds>& GetDirtyBounds() const { return m_DirtyBounds; }

@@ -153,6 +153,8 @@ void NavMeshManager::Initialize(const dtNavMesh* mesh, const dtHeightQuery* heig
 {
     if (m_Carving == nullptr)
         m_Carving = ARDYN_NEW(NavMeshCarving, kMemNavigation)();
+    if (m_Crowd == nullptr || m_Crowd->GetNavMesh() != mesh)
+        m_Carving->ForgetDirtyAreas();
     const dtMeshTile* tile = mesh != nullptr && mesh->getMaxTiles() > 0 ? mesh->getTile(0) : nullptr;
     if (tile == nullptr || tile->header == nullptr)
     {

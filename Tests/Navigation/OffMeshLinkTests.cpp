@@ -334,5 +334,28 @@ TEST_F(OffMeshLinkTest, AnAgentCrossingABakedLinkKeepsCrossingAfterItsTileIsCarv
         Frame(0.05f);
     EXPECT_GT(agentObject.GetTransform()->GetPosition().x, 15.0f);
 }
+// The area a removed carving obstacle left to restore belongs to the mesh it
+// cut: a mesh loaded after it is baked everywhere, and its deactivated link
+// stays closed.
+TEST_F(OffMeshLinkTest, AnAreaLeftToRestoreInTheLastMeshDoesNotReopenALinkOfTheNext)
+{
+    LoadGap(true);
+    Ardyn::GameObject& box = MakeObject("Obstacle", "NavMeshObstacle", Vector3f(7, 0, 10));
+    box.QueryComponent<NavMeshObstacle>()->SetCarving(true);
+    Frame(0.02f);
+    DestroyObjectImmediate(&box);
+
+    LoadGap(true);
+    const dtPolyRef baked = BakedConnection();
+    OffMeshLink& link = MakeLink(Vector3f(7.5f, 0, 10), Vector3f(12.5f, 0, 10));
+    link.SetEnabled(false);
+    link.SetBakedPolygon(baked);
+    link.SetActivated(false);
+    link.SetEnabled(true);
+    Ardyn::GameObject& agentObject = MakeAgent(Vector3f(4, 0, 10));
+    EXPECT_FALSE(Walk(*agentObject.QueryComponent<NavMeshAgent>(), Vector3f(16, 0, 10)));
+    EXPECT_LT(agentObject.GetTransform()->GetPosition().x, 8.5f);
+    EXPECT_EQ(FlagsOf(baked), 0);
+}
 } // namespace
 } // namespace NavigationTests
