@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Tests/Support/EngineLogCapture.h"
+#include "Tests/Support/FreshProcess.h"
 #include "Tests/Text/TextTestSupport.h"
 
 using namespace TextTests;
@@ -118,18 +119,24 @@ TEST_F(GUITexts, AFontWithoutAMaterialDrawsWithItsDefaultMaterial)
 
 TEST_F(GUITexts, WithoutTheDefaultFontTheTextHasNeitherFontNorMaterialAndTriesAgainNextTime)
 {
-    GUIText& text = Make(Vector3f(0, 0, 0));
-    text.m_Font = PPtr<Font>();
-    text.m_Text = "ab";
-    EngineLogCapture log;
-    Font* font = m_Font.get();
-    Material* material = m_Material;
-    EXPECT_FALSE(text.GetFontAndMaterial(font, material));
-    EXPECT_EQ(nullptr, font);
-    EXPECT_EQ(nullptr, material);
-    const Rectf rect = text.GetScreenRect(Rectf(0, 0, 101, 101));
-    EXPECT_EQ(0, rect.width);
-    EXPECT_EQ(2, log.Count("Couldn't load default font!"));
+    // Other tests load the built-in resources, which stay loaded for the
+    // process: a fresh process has none.
+    ExpectInAFreshProcess([this] {
+        GUIText& text = Make(Vector3f(0, 0, 0));
+        text.m_Font = PPtr<Font>();
+        text.m_Text = "ab";
+        EngineLogCapture log;
+        Font* font = m_Font.get();
+        Material* material = m_Material;
+        if (text.GetFontAndMaterial(font, material) || font != nullptr || material != nullptr)
+            return std::string("a font or material without the default font");
+        const Rectf rect = text.GetScreenRect(Rectf(0, 0, 101, 101));
+        if (rect.width != 0)
+            return "a width of " + std::to_string(rect.width);
+        if (log.Count("Couldn't load default font!") != 2)
+            return "the message " + std::to_string(log.Count("Couldn't load default font!")) + " times";
+        return std::string();
+    });
 }
 
 TEST_F(GUITexts, AMissingFontOrMaterialComesFromTheBuiltinArial)
