@@ -222,6 +222,10 @@ TEST_P(PrimitivesOnMesa, EachPrimitiveCoversItsOutlineWithTheDefaultMaterial)
             // The default material takes the shader named "Diffuse": black here.
             RegisteredShader diffuse("Shader \"Diffuse\" { SubShader { Pass { Color (0, 0, 0, 1) } } }");
             ASSERT_TRUE(diffuse.Parsed());
+            // The default material is made once for the process, from the
+            // "Diffuse" there was then: made again here from this one, and
+            // again by whoever asks next.
+            DestroyObjectImmediate(Material::GetDefault());
             Ardyn::GameObject& eye = Make("Camera", Vector3f(0, 0, -10), "Camera", nullptr);
             Camera& camera = Get<Camera>(eye);
             camera.SetOrthographic(true);
@@ -244,6 +248,7 @@ TEST_P(PrimitivesOnMesa, EachPrimitiveCoversItsOutlineWithTheDefaultMaterial)
                     EXPECT_FALSE(Dark(pixels, x, y)) << x << ", " << y;
                 DestroyObjectImmediate(&primitive);
             }
+            DestroyObjectImmediate(Material::GetDefault());
             // Everything the device made goes before the device.
             TearDown();
         }
