@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tools/ContentBuilder/TypeTreeJson.h"
+#include "Tests/Support/FreshProcess.h"
 
 namespace CameraTests
 {
@@ -157,11 +158,16 @@ TEST_F(RenderSettingsTest, LoadingBindsTheLightTexturesAndClearsTheDeviceLights)
 
 TEST_F(RenderSettingsTest, WithoutASpotCookieTheBuiltinSoftCookieIsAskedFor)
 {
-    {
+    // The built-in table reports a missing resource once for the process,
+    // and other tests load it: the question is asked in a fresh process.
+    ExpectInAFreshProcess([this] {
         CapturedLog log;
-        EXPECT_EQ(nullptr, m_Settings->GetSpotCookie());
-        EXPECT_EQ(1, log.Count("Soft.psd"));
-    }
+        if (m_Settings->GetSpotCookie() != nullptr)
+            return std::string("a cookie without the built-in resources");
+        if (log.Count("Soft.psd") != 1)
+            return "\"Soft.psd\" named " + std::to_string(log.Count("Soft.psd")) + " times";
+        return std::string();
+    });
     Texture2D* white = GetWhiteTexture();
     m_Settings->SetSpotCookie(white);
     EXPECT_EQ(white, m_Settings->GetSpotCookie());

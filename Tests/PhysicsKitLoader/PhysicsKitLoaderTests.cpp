@@ -1,6 +1,6 @@
 // The loader's kit through the real kit module (ARDYN_PHYSICS_KIT_MODULE).
 // This program does not link Bullet, so whether Bullet is mapped is the
-// loader's doing; each test expects a process of its own, as ctest runs them.
+// loader's doing; each test needs a process that has not mapped the kit yet.
 
 #include <dlfcn.h>
 #include <link.h>
@@ -18,6 +18,7 @@
 #include "Runtime/Physics/NovodexAllocator.h"
 #include "Tests/Support/ByteTestStream.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/FreshProcess.h"
 
 namespace
 {
@@ -77,10 +78,17 @@ NxSceneDesc SceneWithGravity(const NxVec3& gravity)
 class PhysicsKitLoaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Each test is about a process that has not mapped the kit: once an
+    // earlier test of this process mapped it, the test runs again alone in
+    // a child process, and true says so.
+    static bool RanInAFreshProcess()
     {
-        ASSERT_FALSE(Mapped(ARDYN_PHYSICS_KIT_MODULE_FILE) || BulletMapped())
-            << "the kit was mapped before the test began: run each test in a process of its own";
+        if (!Mapped(ARDYN_PHYSICS_KIT_MODULE_FILE) && !BulletMapped())
+            return false;
+        if (RunsAloneInAChildProcess())
+            return true;
+        ADD_FAILURE() << "the kit is mapped in a process that has run nothing before";
+        return true;
     }
     void TearDown() override
     {
@@ -102,6 +110,8 @@ protected:
 
 TEST_F(PhysicsKitLoaderTest, AnEmptyGameNeverMapsBulletAndTheFirstBodyLoadsItAndFallsAtTheGravityGivenBefore)
 {
+    if (RanInAFreshProcess())
+        return;
     Start();
     NxCookingInterface* cooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
     ASSERT_NE(cooking, nullptr);
@@ -183,6 +193,8 @@ public:
 
 TEST_F(PhysicsKitLoaderTest, WhatIsSetBeforeTheLoadIsWhatTheKitsObjectsHoldAfterIt)
 {
+    if (RanInAFreshProcess())
+        return;
     static RecordingContacts contacts;
     static NoTriggers triggers;
     const KeptSetting settings[] = {
@@ -390,6 +402,8 @@ std::string EmptyKitTranscript(NxPhysicsSDK& sdk, CapturedLog& log)
 
 TEST_F(PhysicsKitLoaderTest, BeforeItsLoadItAnswersAndRefusesAsTheKitsOwnEmptySceneDoes)
 {
+    if (RanInAFreshProcess())
+        return;
     Start();
     const std::string loader = EmptyKitTranscript(*sdk, log);
     EXPECT_FALSE(IsPhysicsKitModuleLoaded());
@@ -412,6 +426,8 @@ TEST_F(PhysicsKitLoaderTest, BeforeItsLoadItAnswersAndRefusesAsTheKitsOwnEmptySc
 
 TEST_F(PhysicsKitLoaderTest, CookedMeshesAndControllersLoadTheKitAndWorkInItsScenes)
 {
+    if (RanInAFreshProcess())
+        return;
     Start();
     NxCookingInterface* cooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
     cooking->NxInitCooking(nullptr, &errors);
@@ -459,6 +475,8 @@ TEST_F(PhysicsKitLoaderTest, CookedMeshesAndControllersLoadTheKitAndWorkInItsSce
 
 TEST_F(PhysicsKitLoaderTest, AModuleThatCannotBeLoadedIsLoggedOnceAndTheKitStaysEmpty)
 {
+    if (RanInAFreshProcess())
+        return;
     const std::string missing = std::string(ARDYN_PHYSICS_KIT_MODULE) + ".missing";
     Start(missing);
     NxScene* scene = sdk->createScene(SceneWithGravity(NxVec3(0, -9.81f, 0)));
