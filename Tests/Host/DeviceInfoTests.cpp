@@ -2,6 +2,7 @@
 #include "Classes/Ardyn/SystemFunctions.h"
 #include "Platform/Shell/SystemVersion.h"
 #include "Platform/UserDefaults/UserDefaults.h"
+#include "Tests/Support/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(DeviceInfoTest, TheTargetResolutionSettingScalesOrFixesTheSize)
 
 namespace
 {
-// The vendor identifier a fresh process with the preferences file finds.
+// The vendor identifier a fork of a fresh process finds with the preferences file.
 std::string VendorIdentifierOfAProcess(const std::string& preferences)
 {
     int fds[2];
@@ -90,6 +91,10 @@ std::string VendorIdentifierOfAProcess(const std::string& preferences)
 
 TEST(DeviceInfoTest, TheVendorIdentifierIsKeptInThePreferencesAcrossRuns)
 {
+    // Each run is a fork of this process, which must not have opened its
+    // preferences or made an identifier yet.
+    if (RunsAloneInAChildProcess())
+        return;
     char folder[] = "/tmp/ardyn-vendor-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
     const std::string preferences = std::string(folder) + "/device.prefs";

@@ -10,6 +10,7 @@
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Tests/HostApp/XvfbServer.h"
+#include "Tests/Support/FreshProcess.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -55,6 +56,10 @@ TEST(WindowedPlayerTest, AMouseClickInTheWindowIsTouchZeroAndClosingTheWindowEnd
 {
     if (!XvfbServer::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
+    // The player runs here, engine and managed runtime, which start once
+    // for a process.
+    if (RunsAloneInAChildProcess())
+        return;
     XvfbServer server;
     ASSERT_TRUE(server.Start()) << "Xvfb did not start";
 
@@ -123,6 +128,10 @@ TEST(WindowedPlayerTest, ResizingTheWindowResizesTheViewAndTheScreenReportsItNex
 {
     if (!XvfbServer::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it): no windowed test";
+    // The player runs here, engine and managed runtime, which start once
+    // for a process.
+    if (RunsAloneInAChildProcess())
+        return;
     XvfbServer server;
     ASSERT_TRUE(server.Start()) << "Xvfb did not start";
 

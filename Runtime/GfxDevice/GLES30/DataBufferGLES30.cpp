@@ -196,19 +196,29 @@ void DataBufferPoolGLES30::CollectGarbage()
 
 void DataBufferPoolGLES30::ForgetAll()
 {
-    for (DataBufferGLES30* buffer : m_Pending)
+    DeleteBuffers(true);
+}
+
+void DataBufferPoolGLES30::DeleteAll()
+{
+    DeleteBuffers(false);
+}
+
+void DataBufferPoolGLES30::DeleteBuffers(bool forgetNames)
+{
+    auto remove = [forgetNames](DataBufferGLES30* buffer)
     {
-        buffer->ForgetName();
+        if (forgetNames)
+            buffer->ForgetName();
         ARDYN_DELETE(buffer, kMemGfxDevice);
-    }
+    };
+    for (DataBufferGLES30* buffer : m_Pending)
+        remove(buffer);
     m_Pending.clear();
     for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
     {
         for (auto& entry : free)
-        {
-            entry.second->ForgetName();
-            ARDYN_DELETE(entry.second, kMemGfxDevice);
-        }
+            remove(entry.second);
         free.clear();
     }
 }

@@ -82,12 +82,16 @@ public:
     void AdvanceFrame();
     // After a new context: every pooled buffer is freed without GL calls.
     void ForgetAll();
+    // When the device goes, in its context: every pooled buffer and its GL
+    // name are deleted, so no later device is handed a name of this context.
+    void DeleteAll();
 
     uint32_t GetFrame() const { return m_Frame; }
     size_t GetPendingCount() const { return m_Pending.size(); }
     size_t GetFreeCount(int kind) const { return m_Free[kind].size(); }
 
 private:
+    void DeleteBuffers(bool forgetNames);
     void CollectGarbage();
 
     uint32_t m_Frame = 0;

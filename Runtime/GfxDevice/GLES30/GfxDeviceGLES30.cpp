@@ -14,6 +14,9 @@
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 {
     PrintToConsole("Creating OpenGL ES 3.0 graphics device\n");
+    // Buffers handed back after an earlier device went name that device's
+    // context, not this one.
+    GetDataBufferPoolGLES30().ForgetAll();
     OnCreate();
     InvalidateState();
     m_IsThreadable = true;
@@ -35,7 +38,9 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
 {
     DeleteTransformFeedbackSkinningPrograms();
     if (m_ImmediateQuadIndices != nullptr)
-        m_ImmediateQuadIndices->Release();
+        ARDYN_DELETE(m_ImmediateQuadIndices, kMemGfxDevice);
+    m_ImmediateQuadIndices = nullptr;
+    GetDataBufferPoolGLES30().DeleteAll();
     for (auto& entry : m_Framebuffers.framebuffers)
     {
         if (entry.second->name != 0 && entry.second->name != m_HostFramebuffer)
