@@ -102,8 +102,11 @@ bool CheckInstances(const dynamic_array<CombineInstance>& instances, const Mesh&
             vertexCount += instance.mesh->GetVertexCount();
     if (vertexCount > 0xFFFF)
     {
+        // The setter's own message names 65000, which is not the limit; the
+        // combination says the limit it applies and what it would have made.
         LogMessageFormat("", __LINE__, kLogModeError,
-                         "Mesh.vertices is too large. A mesh may not have more than 65000 vertices.");
+                         "The combined mesh would have %llu vertices. A mesh may not have more than 65535 vertices.",
+                         static_cast<unsigned long long>(vertexCount));
         return false;
     }
     return true;

@@ -24,6 +24,10 @@ GameObject* CreateGameObjectV(const char* name, bool activate, int hideFlags, co
 {
     Object* object =
         Object::CreateObjectByClassID(ClassID::GameObject, 0, kMemBaseObject, kCreateObjectDefault);
+    // A build without the game object class makes none: the callers take
+    // null for a game object that could not be made.
+    if (object == nullptr)
+        return nullptr;
     GameObject* gameObject = static_cast<GameObject*>(object);
     if (hideFlags != kNoHideFlags)
         gameObject->SetHideFlags(hideFlags);
@@ -114,6 +118,8 @@ GameObject* CreatePrimitive(int type)
     // The Transform comes first, as the mesh filter's requirement.
     GameObject* gameObject =
         CreateGameObject(primitive.name, "MeshFilter", primitive.collider, "MeshRenderer", nullptr);
+    if (gameObject == nullptr)
+        return nullptr;
 
     // The set-up calls belong to the stand-in classes; a class registered
     // under the same ID by someone else is left as it is.

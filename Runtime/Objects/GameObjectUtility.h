@@ -14,7 +14,7 @@ class GameObject;
 
 // A new, active game object with the named components (a null-terminated
 // list). Components that cannot be added are logged as errors; the game
-// object is returned anyway.
+// object is returned anyway. Null when the build has no game object class.
 Ardyn::GameObject* CreateGameObject(const char* name, const char* firstComponentName, ...)
     __attribute__((sentinel));
 // The same with hide flags (set before Reset); activated only when activate

@@ -335,6 +335,7 @@ TEST_P(DeviceState, GLErrorsTheDriverReportsAreLogged)
     if (!GetGpuCaps().hasDebugOutput)
         GTEST_SKIP() << "no KHR_debug";
     EngineLogCapture log;
+    ExpectedGLErrors expected;
     gGL.Enable(0x1234); // not a capability: GL_INVALID_ENUM
     EXPECT_EQ(GLenum(GL_INVALID_ENUM), gGL.GetError());
     EXPECT_EQ(1, log.Count("GL error: ")) << "entries: " << log.EntryCount();

@@ -150,6 +150,7 @@ TEST(GlslProgram, FailedCompileIsLoggedWithTheSourceAndUnsupported)
 {
     HeadlessGL gl(2);
     ASSERT_TRUE(gl.IsReady());
+    ExpectedGLErrors expected;
     gLog.clear();
     AddLogListener(Listen);
     GpuProgramCreateOutput output;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -33,7 +35,36 @@ int Capture(int level, const char* format, va_list args)
         gCaptured.append(buffer, std::min<size_t>(length, sizeof(buffer) - 1));
     return length;
 }
+
+std::atomic<int> gExpectedGLErrors{0};
+// Contexts alive: the listener is installed once for all of them.
+int gLiveContexts = 0;
+
+// The device logs each error its driver reports; outside an ExpectedGLErrors
+// guard that is a failure of the test that drew.
+void FailOnGLError(LogType type, const char* format, va_list args)
+{
+    if (type != kLogTypeError || gExpectedGLErrors.load() > 0)
+        return;
+    char buffer[1024];
+    va_list copy;
+    va_copy(copy, args);
+    vsnprintf(buffer, sizeof(buffer), format, copy);
+    va_end(copy);
+    if (std::strncmp(buffer, "GL error: ", 10) == 0)
+        ADD_FAILURE() << buffer;
+}
 } // namespace
+
+ExpectedGLErrors::ExpectedGLErrors()
+{
+    ++gExpectedGLErrors;
+}
+
+ExpectedGLErrors::~ExpectedGLErrors()
+{
+    --gExpectedGLErrors;
+}
 
 void BeginConsoleCapture()
 {
@@ -73,6 +104,8 @@ HeadlessGL::HeadlessGL(int api, int width, int height)
     // from an empty buffer pool: the names of earlier contexts are dead.
     GetGpuCaps() = GpuCaps();
     GetDataBufferPoolGLES30().ForgetAll();
+    if (gLiveContexts++ == 0)
+        AddLogListener(FailOnGLError);
     if (!m_Context.CreateHeadless(api, width, height))
         return;
     InstallGLHost(m_Context);
@@ -103,6 +136,8 @@ HeadlessGL::~HeadlessGL()
     if (m_DepthStencil != 0 && m_Context.IsCreated() && m_Context.MakeCurrent())
         gGL.DeleteRenderbuffers(1, &m_DepthStencil);
     m_Context.Destroy();
+    if (--gLiveContexts == 0)
+        RemoveLogListener(FailOnGLError);
     ClearApplicationFoldersOverride();
 }
 

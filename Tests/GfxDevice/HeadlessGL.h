@@ -30,6 +30,17 @@ private:
     std::string m_Output;
 };
 
+// While a HeadlessGL is alive, every GL error the driver reports fails the
+// running test: a test that means to cause one says so with this guard.
+class ExpectedGLErrors
+{
+public:
+    ExpectedGLErrors();
+    ~ExpectedGLErrors();
+    ExpectedGLErrors(const ExpectedGLErrors&) = delete;
+    ExpectedGLErrors& operator=(const ExpectedGLErrors&) = delete;
+};
+
 // Starts capturing what the engine prints to the console; the text so far.
 void BeginConsoleCapture();
 std::string EndConsoleCapture();

@@ -192,6 +192,7 @@ TEST_F(RenderSurfacesES20, IncompleteFramebufferIsLogged)
     RenderSurfaceHandle color = Device().CreateColorSurface(0, 8, 8, 1, 0, kTexDim2D, kRTFormatARGB4444, 0);
     ASSERT_TRUE(color.IsValid());
     EngineLogCapture log;
+    ExpectedGLErrors expected;
     Target(color);
     ClearTo(0, 0, 0, 1);
     EXPECT_EQ(1, log.Count("Framebuffer is not complete: ")) << "entries: " << log.EntryCount();

@@ -169,6 +169,28 @@ TEST_P(TextureUpload, TheDeviceCountsEachTexturesMemoryAsItsLastUpload)
     EXPECT_EQ(before, total);
 }
 
+// The 16-bit attenuation curve the built-in textures make wherever the
+// device takes it: the ES 2.0 device (which does not) keeps its high byte as
+// alpha, the ES 3.0 device samples it as luminance-alpha, so both show the
+// same alpha.
+TEST_P(TextureUpload, SixteenBitLuminanceAlphaIsSampledWithItsHighByteAsAlpha)
+{
+    std::vector<uint8_t> texels(4 * 4 * 2);
+    for (size_t i = 0; i < texels.size(); i += 2)
+        texels[i] = 0x10, texels[i + 1] = 0xC0;
+    const TextureID texture = GfxDevice::CreateTextureID();
+    EngineLogCapture log;
+    Device().UploadTexture2D(texture, kTexDim2D, texels.data(), int(texels.size()), 4, 4, kTexFormatAlphaLum16, 1, 0,
+                             0, 0, 0);
+    EXPECT_EQ(0, log.Count("Format not supported"));
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    const std::vector<uint8_t> pixels = DrawTexture(texture);
+    ASSERT_FALSE(pixels.empty());
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_NEAR(0xC0, pixels[i + 3], 1) << "pixel " << i / 4;
+    Device().DeleteTexture(texture);
+}
+
 TEST_P(TextureUpload, FormatsWithoutADecoderAreNotUploaded)
 {
     if (GetParam() == 3)

@@ -150,7 +150,8 @@ TEST(CombineMeshes, MoreVerticesThanSixteenBitIndicesReachAreRefused)
         EngineLogCapture log;
         CombineMeshes(instances, *target, true, true);
         EXPECT_EQ(c.combined ? 0 : 1,
-                  log.Count("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."))
+                  log.Count("The combined mesh would have " + std::to_string(40000u + c.second) +
+                            " vertices. A mesh may not have more than 65535 vertices."))
             << c.second;
         if (c.combined)
         {

@@ -227,6 +227,8 @@ TEST_P(ShaderConversionOnMesa, OnlyRunnableSubProgramsOfAKeywordSetAreKept)
 {
     const int api = GetParam();
     const int renderer = m_GL.Device().GetRenderer();
+    // The first program does not compile, and the driver says so.
+    ExpectedGLErrors expected;
     const std::string broken = api == 2 ? "!!GLES\nthis is not GLSL" : "!!GLES3\nthis is not GLSL";
     const std::string label = api == 2 ? "gles " : "gles3 ";
     const std::string text = "Shader \"S\" { SubShader { Pass { Program \"vp\" { SubProgram \"" + label +

@@ -119,6 +119,17 @@ bool PrepareLevel(UploadPath path, int format, int uploadFormat, const uint8_t* 
         pixels = work.data();
         return true;
     }
+    if (format == kTexFormatAlphaLum16 && uploadFormat == kTexFormatAlpha8)
+    {
+        // The 16-bit attenuation curve keeps its high byte: the blitter has
+        // no layout for 16-bit channels, and the alpha it is sampled as is
+        // what the ES 3.0 device's luminance-alpha upload gives too.
+        work.resize(size_t(w) * h);
+        for (size_t i = 0; i < work.size(); ++i)
+            work[i] = source[2 * i + 1];
+        pixels = work.data();
+        return true;
+    }
     const PixelFormatDesc from = GetPixelFormatDesc(format), to = GetPixelFormatDesc(uploadFormat);
     if (from.GetBytesPerPixel() == 0 || to.GetBytesPerPixel() == 0)
     {

@@ -294,6 +294,7 @@ void TransformFeedbackSkinningInfo::UpdateSourceData(const void* vertices, const
         gGL.BufferSubData(GL_UNIFORM_BUFFER, 0, size, layout.data());
     }
     gGL.BindBuffer(GL_UNIFORM_BUFFER, 0);
+    BuildVertexArray();
 }
 
 TFSkinningProgram* TransformFeedbackSkinningInfo::GetProgram()
@@ -380,7 +381,9 @@ TFSkinningProgram* TransformFeedbackSkinningInfo::GetProgram()
 
 void TransformFeedbackSkinningInfo::BuildVertexArray()
 {
-    if (m_Program == nullptr)
+    // The array's attributes point into the source buffer: an ES 3.0 vertex
+    // array cannot take client memory, so it waits for the buffer.
+    if (m_Program == nullptr || m_SourceBuffer == 0 || m_VertexArray != 0)
         return;
     const GLsizei stride = GLsizei(GetSourceVertexFloats() * 4);
     gGL.GenVertexArrays(1, &m_VertexArray);
