@@ -45,7 +45,8 @@ bench: build
 # run headless. A narrower SANITIZED_SUITES on the command line builds and
 # runs only those.
 ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
-SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests
+SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests \
+	CameraTests AnimationTests TerrainTests
 SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data \
 	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data
 SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)

@@ -118,16 +118,6 @@ int InitializeEngineAndCommandLine(int argc, char** argv)
     return 1;
 }
 
-const std::vector<std::string>& GetStaticScriptImageNames()
-{
-    // The early-pass image (the recording bridge), the game with its sprite
-    // kit, the class libraries the game uses, the engine API, then the core
-    // library.
-    static const std::vector<std::string> names = {"RecordingBridge", "Game",        "System.Core",
-                                                   "System",          "ArdynEngine", "mscorlib"};
-    return names;
-}
-
 void RegisterStaticScriptImages()
 {
     gGyroscopeUse = false;

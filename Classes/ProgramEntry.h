@@ -28,8 +28,8 @@ bool GetGyroscopeUse();
 void PrepareHostEnvironment();
 // The engine's globals once, then the command line; answers 1.
 int InitializeEngineAndCommandLine(int argc, char** argv);
-// The six compiled script images by name, in registration order.
-const std::vector<std::string>& GetStaticScriptImageNames();
+// The script images load by name from the data folder when the runtime starts
+// (compiled just in time): registering them only settles the start-up flags.
 void RegisterStaticScriptImages();
 
 // The console redirect when standard output cannot seek: the text goes to the

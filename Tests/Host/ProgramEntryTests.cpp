@@ -2,6 +2,7 @@
 #include "Classes/ProgramEntry.h"
 #include "Runtime/Audio/AudioKit.h"
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Tests/Support/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,18 @@ TEST(ProgramEntryTest, VersionFlagsCompareTheSystemVersionNumerically)
     }
 }
 
-TEST(ProgramEntryTest, ScriptImagesRegisterInOrderAndTheGyroscopeIsOff)
+// The images load by name when the runtime starts; what their registration
+// still decides is that the build never starts the gyroscope.
+TEST(ProgramEntryTest, RegisteringTheScriptImagesTurnsTheGyroscopeOff)
 {
-    RegisterStaticScriptImages();
-    EXPECT_FALSE(GetGyroscopeUse());
-    const std::vector<std::string> expected = {"RecordingBridge", "Game",        "System.Core",
-                                               "System",          "ArdynEngine", "mscorlib"};
-    EXPECT_EQ(expected, GetStaticScriptImageNames());
+    ExpectInAFreshProcess([] {
+        const bool before = GetGyroscopeUse();
+        RegisterStaticScriptImages();
+        if (!before || GetGyroscopeUse())
+            return std::string("gyroscope use ") + (before ? "on" : "off") + " before the registration, " +
+                   (GetGyroscopeUse() ? "on" : "off") + " after it";
+        return std::string();
+    });
 }
 
 TEST(ProgramEntryTest, TheScreenSwitchGivesTheMainScreensSizeAndScale)
