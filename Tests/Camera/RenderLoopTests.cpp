@@ -242,6 +242,53 @@ TEST_F(RenderLoopTest, QueuesSplitAt2500AndEachMaterialMakesItsOwnObject)
     EXPECT_EQ((std::vector<int>{2450, 1000}), Queues(loop, kOpaqueRenderObjects));
 }
 
+// Transparent objects draw back to front; a renderer's sort bias (a particle
+// renderer's fudge) counts as that much farther away, so a large enough one
+// draws a near object before a far one.
+TEST_F(RenderLoopTest, ASortBiasMovesATransparentObjectBackInTheDrawOrder)
+{
+    class Biased : public TestQuadRenderer
+    {
+    public:
+        using TestQuadRenderer::TestQuadRenderer;
+        float GetSortDistanceBias() const override { return bias; }
+        float bias = 0.0f;
+    };
+    const struct
+    {
+        float bias;
+        const char* firstDrawn;
+    } cases[] = {{0.0f, "far"}, {10.0f, "far"}, {200.0f, "near"}, {-200.0f, "far"}};
+    const int transparent = Material(kOnePass, 3000);
+    for (const auto& c : cases)
+    {
+        m_Quads.clear();
+        auto near = std::make_unique<Biased>("near");
+        near->bias = c.bias;
+        near->SetMaterials({transparent});
+        near->Place(Vector3f(0, 0, 0), 1.0f);
+        m_Quads.push_back(std::move(near));
+        Quad("far", {transparent}, Vector3f(0, 0, 5));
+        CullOutput results;
+        FillResults(results);
+        RenderLoop& loop = m_Camera->GetRenderLoop();
+        BuildRenderObjects(loop, results);
+        const RenderObjectDataContainer& objects = loop.objects[kTransparentRenderObjects];
+        ASSERT_EQ(2u, objects.size());
+        RenderPassQueue passes;
+        for (int i = 0; i < 2; ++i)
+        {
+            RenderPassData pass;
+            pass.roIndex = i;
+            pass.data = kForwardFirstPassFlag;
+            passes.push_back(pass);
+        }
+        SortForwardPasses(objects, passes, false);
+        const BaseRenderer* first = objects[size_t(passes[0].roIndex)].visibleNode->renderer;
+        EXPECT_EQ(c.firstDrawn, static_cast<const TestQuadRenderer*>(first)->GetName()) << "bias " << c.bias;
+    }
+}
+
 TEST_F(RenderLoopTest, AZeroScaleRendererIsNeverDrawn)
 {
     Quad("flat", {Material(kOnePass)}).Place(Vector3f(0, 0, 0), 0.0f);

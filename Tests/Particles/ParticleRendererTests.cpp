@@ -192,9 +192,10 @@ TEST_F(ParticleRendering, OnlyARendererWithASystemEntersTheScene)
     EXPECT_TRUE(RendererOf(system)->IsInScene());
 }
 
-// The render loop subtracts a renderer's sort bias from its distance when
-// it sorts transparent objects; a particle renderer's bias is its fudge.
-TEST_F(ParticleRendering, TheSortingFudgeBiasesTheTransparentSort)
+// The render loop subtracts a renderer's sort bias from its distance when it
+// sorts transparent objects (the camera suite checks the order it changes);
+// a particle renderer hands its fudge as that bias.
+TEST_F(ParticleRendering, TheRenderersSortBiasIsItsSortingFudge)
 {
     ParticleSystem& system = System();
     ParticleSystemRenderer& renderer = *RendererOf(system);
