@@ -256,6 +256,32 @@ TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowe
     }
 }
 
+// The forward loop samples the shadow map only for a renderer that receives
+// shadows: the same plane under the cube, told not to, is lit where the
+// shadow would fall.
+TEST_P(ShadowsOnMesa, ARendererThatDoesNotReceiveShadowsIsLitUnderTheCaster)
+{
+    MesaFrame frame(GetParam());
+    ASSERT_TRUE(frame.gl.IsReady());
+    frame.quality.Get().pixelLightCount = 2;
+    Camera& camera = MakeTopCamera();
+    MakeShadowingSun();
+    Material& material = MakeShadowedMaterial();
+    MeshRenderer& plane = MakeBox("Plane", Vector3f(0, -0.05f, 0), Vector3f(4, 0.05f, 4), material);
+    plane.SetCastShadows(false);
+    MakeBox("Cube", Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), material);
+    const struct
+    {
+        bool receives;
+        int red;
+    } cases[] = {{true, 64}, {false, 255}, {true, 64}};
+    for (const auto& c : cases)
+    {
+        plane.SetReceiveShadows(c.receives);
+        EXPECT_NEAR(c.red, RedAt(DrawFrame(), camera, Vector3f(1.0f, 0, 0)), 1) << c.receives;
+    }
+}
+
 // A deferred surface of its colour: the base pass writes an up normal, the
 // final pass multiplies the colour by the light buffer at its pixel.
 std::string DeferredColourShader(int api)
