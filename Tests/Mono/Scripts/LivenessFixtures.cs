@@ -1,5 +1,6 @@
 using System;
 using System.Collections;
+using System.Threading;
 using ArdynEngine;
 
 // What the managed-heap walk of the unused-asset collection follows.
@@ -18,9 +19,17 @@ public class LivenessNode
     public string text;
 }
 
+// A class the walk is told to report: it holds its references where the
+// walk cannot see them.
+public class LivenessFlagged
+{
+    public ArdynEngine.Object inside;
+}
+
 public static class LivenessStatics
 {
     public static ArdynEngine.Object kept;
+    public static LivenessFlagged flagged;
     public static ReferencePair pair;
     public static LivenessNode cycle;
     public static object[] many;
@@ -43,6 +52,35 @@ public static class LivenessStatics
         pair = new ReferencePair();
         cycle = null;
         many = null;
+        flagged = null;
+    }
+}
+
+// A managed thread that counts as fast as it can until stopped.
+public static class LivenessCounter
+{
+    public static long count;
+    static volatile bool s_Stop;
+    static Thread s_Thread;
+
+    public static void Start()
+    {
+        s_Stop = false;
+        s_Thread = new Thread(() => { while (!s_Stop) Interlocked.Increment(ref count); });
+        s_Thread.Start();
+        while (Interlocked.Read(ref count) == 0)
+            Thread.Sleep(1);
+    }
+
+    public static long Read()
+    {
+        return Interlocked.Read(ref count);
+    }
+
+    public static void Stop()
+    {
+        s_Stop = true;
+        s_Thread.Join();
     }
 }
 
