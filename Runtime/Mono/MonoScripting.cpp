@@ -110,8 +110,9 @@ int MonoScripting::GetScriptIDOfBehaviour(Object& behaviour)
 {
     if (behaviour.GetClassID() != ClassID::MonoBehaviour && !IsDerivedFrom(behaviour.GetClassID(), ClassID::MonoBehaviour))
         return 0;
-    MonoScript* script = static_cast<MonoBehaviour&>(behaviour).GetScript();
-    return script != nullptr ? script->GetInstanceID() : 0;
+    // By ID: resolving could load the script while the collection holds the
+    // other managed threads.
+    return static_cast<MonoBehaviour&>(behaviour).GetScriptInstanceID();
 }
 
 int MonoScripting::GetReportedScriptObjectInstanceID(uintptr_t value)

@@ -6,7 +6,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameManager.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/IScripting.h"
 #include "Runtime/Objects/IntHashMap.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -158,9 +157,10 @@ public:
             if (managedWalk && object.GetClassID() == ClassID::MonoBehaviour)
             {
                 // The script fields are the managed walk's: their remap
-                // commands would make managed objects for null fields.
-                if (Ardyn::GameObject* gameObject = static_cast<Ardyn::Component&>(object).GetGameObject())
-                    MarkInstanceID(gameObject->GetInstanceID());
+                // commands would make managed objects for null fields. The
+                // references are marked by ID, never resolved: a load would
+                // run managed code while the other managed threads are held.
+                MarkInstanceID(static_cast<Ardyn::Component&>(object).GetGameObjectPtrInternal().GetInstanceID());
                 MarkInstanceID(scripting.GetScriptIDOfBehaviour(object));
                 walked = scripting.ReportObjectsReachableFromBehaviour(object);
             }

@@ -229,6 +229,26 @@ TEST(ScriptReferenceWalk, AFlaggedObjectIsReportedMarkedAndWalkedInto)
     DestroyObjectImmediate(inside);
 }
 
+// A pass that visits more objects than its first tables hold grows them
+// (letting the other threads run meanwhile) and still reports each engine
+// object once.
+TEST(ScriptReferenceWalk, APassLargerThanItsFirstTablesReportsEverythingOnce)
+{
+    Ardyn::GameObject* target = NewGameObject("Target");
+    Ardyn::GameObject* end = NewGameObject("End");
+    int count = 20000;
+    void* arguments[3] = {&count, ObjectToScriptingObject(target), ObjectToScriptingObject(end)};
+    CallScriptingMethodByName(WalkFixture("LivenessStatics"), "MakeMany", arguments);
+
+    Reports reports;
+    WalkStatics(reports);
+    EXPECT_EQ(1, reports.counts[target->GetInstanceID()]);
+    EXPECT_EQ(1, reports.counts[end->GetInstanceID()]);
+    ClearStatics();
+    DestroyObjectImmediate(target);
+    DestroyObjectImmediate(end);
+}
+
 // The other managed threads stand still from the start of a pass to its end,
 // and run again after it.
 TEST(ScriptReferenceWalk, NoOtherManagedThreadRunsDuringAPass)

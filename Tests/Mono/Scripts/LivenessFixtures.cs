@@ -46,6 +46,18 @@ public static class LivenessStatics
         cycle = a;
     }
 
+    // count nodes in the array, each reaching target, the last one also end.
+    public static void MakeMany(int count, ArdynEngine.Object target, ArdynEngine.Object end)
+    {
+        many = new object[count];
+        for (int i = 0; i < count; ++i)
+        {
+            LivenessNode node = new LivenessNode();
+            node.target = i == count - 1 ? end : target;
+            many[i] = node;
+        }
+    }
+
     public static void Clear()
     {
         kept = null;
