@@ -229,6 +229,29 @@ TEST(ScriptReferenceWalk, AFlaggedObjectIsReportedMarkedAndWalkedInto)
     DestroyObjectImmediate(inside);
 }
 
+// The walk goes through what the class library's containers, nullable
+// structs and delegates hold.
+TEST(ScriptReferenceWalk, ContainersNullablesAndClosuresAreWalkedInto)
+{
+    const char* holders[] = {"in a list", "in a dictionary", "in a nullable struct", "in a closure"};
+    std::vector<Ardyn::GameObject*> objects;
+    void* arguments[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        objects.push_back(NewGameObject(holders[i]));
+        arguments[i] = ObjectToScriptingObject(objects.back());
+    }
+    CallScriptingMethodByName(WalkFixture("LivenessStatics"), "FillContainers", arguments);
+
+    Reports reports;
+    WalkStatics(reports);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(1, reports.counts[objects[size_t(i)]->GetInstanceID()]) << holders[i];
+    ClearStatics();
+    for (Ardyn::GameObject* gameObject : objects)
+        DestroyObjectImmediate(gameObject);
+}
+
 // A pass that visits more objects than its first tables hold grows them
 // (letting the other threads run meanwhile) and still reports each engine
 // object once.

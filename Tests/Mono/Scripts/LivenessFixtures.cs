@@ -1,5 +1,6 @@
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using System.Threading;
 using ArdynEngine;
 
@@ -30,6 +31,10 @@ public static class LivenessStatics
 {
     public static ArdynEngine.Object kept;
     public static LivenessFlagged flagged;
+    public static List<ArdynEngine.Object> list;
+    public static Dictionary<string, ArdynEngine.Object> table;
+    public static ReferencePair? maybe;
+    public static Action callback;
     public static ReferencePair pair;
     public static LivenessNode cycle;
     public static object[] many;
@@ -58,8 +63,25 @@ public static class LivenessStatics
         }
     }
 
+    // The class library's containers, a nullable struct and a delegate's
+    // closure, each holding one of the objects.
+    public static void FillContainers(ArdynEngine.Object inList, ArdynEngine.Object inTable,
+                                      ArdynEngine.Object inNullable, ArdynEngine.Object inClosure)
+    {
+        list = new List<ArdynEngine.Object> { inList };
+        table = new Dictionary<string, ArdynEngine.Object> { { "entry", inTable } };
+        ReferencePair pair = new ReferencePair();
+        pair.first = inNullable;
+        maybe = pair;
+        callback = () => Console.WriteLine(inClosure);
+    }
+
     public static void Clear()
     {
+        list = null;
+        table = null;
+        maybe = null;
+        callback = null;
         kept = null;
         pair = new ReferencePair();
         cycle = null;
