@@ -462,7 +462,6 @@
     X(Input_INTERNAL_set_compositionCursorPos) \
     X(iPhone_get_generation) \
     X(iPhoneKeyboard_Destroy) \
-    X(LivenessWalker_ReportInstanceIDs) \
     X(Mathf_NextPowerOfTwo) \
     X(Material_SetTexture) \
     X(Material_GetTexture) \

@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Serialize/BuiltinResources.h"
+#include "Runtime/Serialize/ReferenceRemapTransfer.h"
 
 namespace
 {
@@ -29,6 +30,17 @@ RectOffset* GUIStyle::GetRectOffsetByIndex(int index)
 {
     RectOffset* offsets[4] = {&m_Border, &m_Margin, &m_Padding, &m_Overflow};
     return index >= 0 && index < 4 ? offsets[index] : nullptr;
+}
+
+void GUIStyle::RemapReferences(ReferenceRemapTransfer& transfer, TransferMetaFlags metaFlags)
+{
+    if (metaFlags != 0)
+        transfer.PushMetaFlag(metaFlags);
+    for (int index = 0; index < 8; ++index)
+        transfer.Transfer(GetStyleStateByIndex(index)->m_Background, "m_Background");
+    transfer.Transfer(m_Font, "m_Font");
+    if (metaFlags != 0)
+        transfer.PopMetaFlag();
 }
 
 int GUIStyle::GetDefaultFontID()

@@ -18,8 +18,10 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 class Font;
+class ReferenceRemapTransfer;
 class GUIState;
 class Texture2D;
 class TextMeshGenerator;
@@ -117,6 +119,10 @@ public:
     static const char* GetTypeString() { return "GUIStyle"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // The style's nine object references (the eight states' backgrounds,
+    // then the font) through the transfer's functor, under the field's meta
+    // flags; each answer is kept only when the transfer writes back.
+    void RemapReferences(ReferenceRemapTransfer& transfer, TransferMetaFlags metaFlags);
 
     std::string m_Name;
     GUIStyleState m_Normal;

@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Objects/ScriptingUtility.h"
+#include "Runtime/Mono/ScriptNativeValueFields.h"
 #include "Runtime/Mono/ScriptReferenceWalker.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
@@ -83,20 +84,45 @@ void MonoScripting::AttachCurrentThread()
         AttachCurrentThreadToScripting(GetScriptingRootDomain());
 }
 
-void MonoScripting::ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user)
+bool MonoScripting::BeginScriptReferenceWalk(int initialCount, ScriptReferenceReport report, void* user)
 {
-    ReportScriptReferencesFromStatics(report, user);
+    return ::BeginScriptReferenceWalk(initialCount, report, user);
 }
 
-void MonoScripting::ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user)
+bool MonoScripting::ReportObjectsReachableFromStatics()
+{
+    return ReportScriptReferencesFromStatics();
+}
+
+bool MonoScripting::ReportObjectsReachableFromBehaviour(Object& behaviour)
 {
     if (behaviour.GetClassID() == ClassID::MonoBehaviour || IsDerivedFrom(behaviour.GetClassID(), ClassID::MonoBehaviour))
-        ReportScriptReferencesFromBehaviour(static_cast<MonoBehaviour&>(behaviour), report, user);
+        return ReportScriptReferencesFromBehaviour(static_cast<MonoBehaviour&>(behaviour));
+    return true;
 }
 
 void MonoScripting::EndScriptReferenceWalk()
 {
     ::EndScriptReferenceWalk();
+}
+
+int MonoScripting::GetScriptIDOfBehaviour(Object& behaviour)
+{
+    if (behaviour.GetClassID() != ClassID::MonoBehaviour && !IsDerivedFrom(behaviour.GetClassID(), ClassID::MonoBehaviour))
+        return 0;
+    // By ID: resolving could load the script while the collection holds the
+    // other managed threads.
+    return static_cast<MonoBehaviour&>(behaviour).GetScriptInstanceID();
+}
+
+int MonoScripting::GetReportedScriptObjectInstanceID(uintptr_t value)
+{
+    return GetInstanceIDFromScriptingObject(reinterpret_cast<MonoObject*>(value));
+}
+
+void MonoScripting::RemapReportedScriptObject(uintptr_t value, ReferenceRemapTransfer& transfer)
+{
+    RemapScriptStyleReferences(reinterpret_cast<MonoObject*>(value), transfer);
 }
 
 void MonoScripting::DetachCurrentThread()

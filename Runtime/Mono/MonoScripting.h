@@ -17,9 +17,13 @@ public:
     void LogException(MonoObject* exception, Object* context) override;
     MonoObject* ObjectToScriptingObject(Object* object) override;
     void AttachCurrentThread() override;
-    void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) override;
-    void ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user) override;
+    bool BeginScriptReferenceWalk(int initialCount, ScriptReferenceReport report, void* user) override;
+    bool ReportObjectsReachableFromStatics() override;
+    bool ReportObjectsReachableFromBehaviour(Object& behaviour) override;
     void EndScriptReferenceWalk() override;
+    int GetScriptIDOfBehaviour(Object& behaviour) override;
+    int GetReportedScriptObjectInstanceID(uintptr_t value) override;
+    void RemapReportedScriptObject(uintptr_t value, ReferenceRemapTransfer& transfer) override;
     void DetachCurrentThread() override;
     Object* FindMonoScriptForClass(MonoClass* klass) override;
     Object* CreateMonoScriptForClass(MonoClass* klass) override;

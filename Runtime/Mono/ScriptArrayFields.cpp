@@ -423,10 +423,10 @@ void AddScriptArrayFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& o
 
     if (IsNativeValueScriptClass(elementClass, common))
     {
-        // They hold no references: remap lists leave them out.
+        // Of these only styles refer to objects: the others have no remap command.
         const ScriptNativeValueType native = GetScriptNativeValueType(elementClass, common);
         ScriptArrayElementFunction element = GetScriptNativeValueElementCommand(info.key.kind, native);
-        if (info.key.referencesOnly || element == nullptr)
+        if (element == nullptr || (info.key.referencesOnly && native != kScriptNativeValueGUIStyle))
             return;
         command.elementCommand = element;
         command.function = kind->arrayField;

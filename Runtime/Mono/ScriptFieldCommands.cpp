@@ -219,10 +219,10 @@ void AddScriptFieldCommand(ScriptFieldInfo& info, ScriptFieldCommandList& output
 
     if (IsNativeValueScriptClass(info.fieldClass, common))
     {
-        // They hold no references: remap lists leave them out.
+        // Of these only styles refer to objects: the others have no remap command.
         const ScriptNativeValueType native = GetScriptNativeValueType(info.fieldClass, common);
         ScriptFieldCommandFunction function = GetScriptNativeValueCommand(info.key.kind, native);
-        if (info.key.referencesOnly || function == nullptr)
+        if (function == nullptr || (info.key.referencesOnly && native != kScriptNativeValueGUIStyle))
             return;
         ScriptFieldCommand command;
         FillValueCommand(info, command);

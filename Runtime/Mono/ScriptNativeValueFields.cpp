@@ -113,6 +113,32 @@ void WriteNativeValueField(const ScriptFieldCommand& command, ScriptFieldRunCont
     transfer.Transfer(value, command.name, command.metaFlags);
 }
 
+// The style's object references through the functor; a null field gets a
+// new style, which it keeps. The style is remapped in place: the managed
+// object holds the only copy, so a round trip through a temporary would
+// store back the same thing.
+GUIStyle* StyleToRemap(MonoObject*& object, MonoClass* klass, void* address)
+{
+    if (object == nullptr)
+    {
+        object = NewDefaultObject(klass);
+        if (object == nullptr)
+            return nullptr;
+        if (address != nullptr)
+            StoreScriptingReference(address, object);
+    }
+    return static_cast<GUIStyle*>(NativeValueOfObject(object));
+}
+
+void RemapStyleField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
+{
+    ReferenceRemapTransfer& transfer = TransferOf<ReferenceRemapTransfer>(context);
+    char* address = GetScriptFieldAddress(command, context);
+    MonoObject* object = FieldObject(address);
+    if (GUIStyle* style = StyleToRemap(object, command.klass, address))
+        style->RemapReferences(transfer, command.metaFlags);
+}
+
 // The shape only, from a temporary value.
 template <ScriptNativeValueType Type>
 void DescribeNativeValueField(const ScriptFieldCommand& command, ScriptFieldRunContext& context)
@@ -191,6 +217,26 @@ void DescribeNativeValueElements(const ScriptFieldCommand& command, ScriptFieldR
     transfer.EndTransfer();
 }
 
+// Every element's references, each as a single style field; null elements
+// get new styles in their slots.
+void RemapStyleElements(const ScriptFieldCommand& command, ScriptFieldRunContext& context,
+                        ScriptArrayHolder& holder)
+{
+    ReferenceRemapTransfer& transfer = TransferOf<ReferenceRemapTransfer>(context);
+    for (int i = 0; holder.array != nullptr && i < holder.count; ++i)
+    {
+        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        const bool wasNull = element == nullptr;
+        GUIStyle* style = StyleToRemap(element, command.valueClass, nullptr);
+        if (wasNull && element != nullptr)
+            SetScriptingArrayObject(holder.array, i, element);
+        if (style != nullptr)
+            style->RemapReferences(transfer, command.metaFlags);
+    }
+}
+
+// Of the four types only styles refer to objects, so only they have remap
+// commands.
 template <ScriptNativeValueType Type>
 ScriptArrayElementFunction ElementCommandFor(uint8_t transferKind)
 {
@@ -199,6 +245,7 @@ ScriptArrayElementFunction ElementCommandFor(uint8_t transferKind)
     case kScriptFieldRead: return &ReadNativeValueElements<Type>;
     case kScriptFieldWrite: return &WriteNativeValueElements<Type>;
     case kScriptFieldTypeTree: return &DescribeNativeValueElements<Type>;
+    case kScriptFieldRemap: return Type == kScriptNativeValueGUIStyle ? &RemapStyleElements : nullptr;
     default: return nullptr;
     }
 }
@@ -211,6 +258,7 @@ ScriptFieldCommandFunction CommandFor(uint8_t transferKind)
     case kScriptFieldRead: return &ReadNativeValueField<Type>;
     case kScriptFieldWrite: return &WriteNativeValueField<Type>;
     case kScriptFieldTypeTree: return &DescribeNativeValueField<Type>;
+    case kScriptFieldRemap: return Type == kScriptNativeValueGUIStyle ? &RemapStyleField : nullptr;
     default: return nullptr;
     }
 }
@@ -253,4 +301,13 @@ ScriptArrayElementFunction GetScriptNativeValueElementCommand(uint8_t transferKi
     case kScriptNativeValueGUIStyle: return ElementCommandFor<kScriptNativeValueGUIStyle>(transferKind);
     default: return nullptr;
     }
+}
+
+void RemapScriptStyleReferences(MonoObject* style, ReferenceRemapTransfer& transfer)
+{
+    const CommonScriptingClasses* common = GetScriptFieldCommonClasses();
+    if (style == nullptr || common == nullptr || mono_object_get_class(style) != common->GetClass(kCommonGUIStyle))
+        return;
+    if (GUIStyle* native = static_cast<GUIStyle*>(NativeValueOfObject(style)))
+        native->RemapReferences(transfer, 0);
 }

@@ -9,15 +9,20 @@
 #include <mono/metadata/tokentype.h>
 #include <mono/utils/mono-error.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 // Exported by the runtime without a public declaration: a class's static
@@ -26,6 +31,18 @@ extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 // Exported likewise: the class of a token, reporting a failure (a base class
 // or field type in an assembly that cannot be found) instead of asserting.
 extern "C" MonoClass* mono_class_get_checked(MonoImage* image, uint32_t typeToken, MonoError* error);
+// The runtime's collector: its allocation lock (a try-lock first, its own
+// slow path when that fails) and the suspension of every other thread
+// registered with it, exported as the collector's own collections use them.
+extern "C" pthread_mutex_t GC_allocate_ml;
+extern "C" void GC_lock(void);
+extern "C" void GC_stop_world(void);
+extern "C" void GC_start_world(void);
+// The collector suspends threads only from a thread that is running managed
+// code as far as the runtime knows; an engine thread in native code is
+// "blocking" until it enters this region.
+extern "C" void* mono_threads_enter_gc_unsafe_region(void** stackdata);
+extern "C" void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackdata);
 
 namespace
 {
@@ -34,23 +51,335 @@ enum : uint32_t
     kFieldStatic = 0x10,
     kFieldLiteral = 0x40
 };
+const int kReportBatch = 64;
+const int kMaxFlaggedClasses = 32;
 
-// The report of the walk in progress (the walks run on the main thread).
-IScripting::ScriptReferenceReport gReport = nullptr;
-void* gReportUser = nullptr;
-} // namespace
+// Flagged classes: written under the mutex, read without it (a suspended
+// writer may hold it while a pass reads).
+std::atomic<MonoClass*> gFlagged[kMaxFlaggedClasses];
+std::mutex gFlaggedMutex;
 
-void ReportScriptReferenceBatch(MonoArray* instanceIDs, int count)
+// A static field that may hold a reference, found with the world running:
+// its slot and, for a struct, the struct's class.
+struct StaticSlot
 {
-    if (gReport == nullptr || instanceIDs == nullptr)
-        return;
-    const int length = int(mono_array_length(instanceIDs));
-    for (int i = 0; i < count && i < length; ++i)
-        gReport(mono_array_get(instanceIDs, int32_t, i), gReportUser);
+    char* address;
+    MonoClass* structClass;
+};
+
+// Visited objects as an open-addressing set of pointers, so that the walk
+// never writes into the objects themselves.
+class VisitedSet
+{
+public:
+    void Reset(size_t capacity)
+    {
+        m_Slots.assign(RoundUp(capacity * 2), nullptr);
+        m_Count = 0;
+    }
+    bool NeedsGrowth() const { return (m_Count + 1) * 2 > m_Slots.size(); }
+    void Grow()
+    {
+        std::vector<MonoObject*> old;
+        old.swap(m_Slots);
+        m_Slots.assign(old.size() * 2, nullptr);
+        m_Count = 0;
+        for (MonoObject* object : old)
+            if (object != nullptr)
+                Insert(object);
+    }
+    bool Contains(MonoObject* object) const { return m_Slots[Find(object)] == object; }
+    void Insert(MonoObject* object)
+    {
+        size_t slot = Find(object);
+        if (m_Slots[slot] == nullptr)
+        {
+            m_Slots[slot] = object;
+            ++m_Count;
+        }
+    }
+    void Free()
+    {
+        std::vector<MonoObject*>().swap(m_Slots);
+        m_Count = 0;
+    }
+
+private:
+    static size_t RoundUp(size_t value)
+    {
+        size_t size = 64;
+        while (size < value)
+            size *= 2;
+        return size;
+    }
+    size_t Find(MonoObject* object) const
+    {
+        const size_t mask = m_Slots.size() - 1;
+        size_t slot = (uintptr_t(object) >> 4) * 0x9E3779B97F4A7C15ull >> 16 & mask;
+        while (m_Slots[slot] != nullptr && m_Slots[slot] != object)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    std::vector<MonoObject*> m_Slots;
+    size_t m_Count = 0;
+};
+
+struct LivenessState
+{
+    bool active = false;
+    bool stopped = false;
+    MonoClass* filter = nullptr;
+    IScripting::ScriptReferenceReport report = nullptr;
+    void* user = nullptr;
+    VisitedSet visitedSet;
+    std::vector<MonoObject*> visited;
+    std::vector<MonoObject*> queue;
+    size_t firstUnreported = 0;
+    std::vector<StaticSlot> statics;
+    void* unsafeCookie = nullptr;
+    void* stackData = nullptr;
+    int headerSize = 16;
+};
+
+LivenessState gState;
+
+void StopWorld()
+{
+    gState.unsafeCookie = mono_threads_enter_gc_unsafe_region(&gState.stackData);
+    if (pthread_mutex_trylock(&GC_allocate_ml) != 0)
+        GC_lock();
+    GC_stop_world();
+    gState.stopped = true;
 }
 
-namespace
+void RestartWorld()
 {
+    gState.stopped = false;
+    GC_start_world();
+    pthread_mutex_unlock(&GC_allocate_ml);
+    mono_threads_exit_gc_unsafe_region(gState.unsafeCookie, &gState.stackData);
+}
+
+// Growing allocates: the others run meanwhile, since a suspended thread may
+// hold the allocator's lock.
+void EnsureRoom(std::vector<MonoObject*>& array)
+{
+    if (array.size() < array.capacity())
+        return;
+    const bool stopped = gState.stopped;
+    if (stopped)
+        RestartWorld();
+    array.reserve(array.capacity() * 2 + 16);
+    if (stopped)
+        StopWorld();
+}
+
+void EnsureVisitedRoom()
+{
+    if (!gState.visitedSet.NeedsGrowth())
+        return;
+    const bool stopped = gState.stopped;
+    if (stopped)
+        RestartWorld();
+    gState.visitedSet.Grow();
+    if (stopped)
+        StopWorld();
+}
+
+bool IsFlagged(MonoClass* klass)
+{
+    for (const std::atomic<MonoClass*>& slot : gFlagged)
+    {
+        MonoClass* flagged = slot.load(std::memory_order_acquire);
+        if (flagged == nullptr)
+            return false;
+        if (flagged == klass)
+            return true;
+    }
+    return false;
+}
+
+// 2 for a flagged class, 1 for the engine's Object class and its
+// subclasses, 0 for the rest. The parent chain is read, not queried: the
+// runtime's queries may take its locks, which a suspended thread can hold.
+int FilterObject(MonoClass* klass)
+{
+    if (IsFlagged(klass))
+        return 2;
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        if (current == gState.filter)
+            return 1;
+    }
+    return 0;
+}
+
+// Strings, enumerations, primitives and pointers hold no references; a
+// struct is walked into.
+bool MayHoldReference(MonoType* type)
+{
+    switch (mono_type_get_type(type))
+    {
+    case MONO_TYPE_CLASS:
+    case MONO_TYPE_OBJECT:
+    case MONO_TYPE_ARRAY:
+    case MONO_TYPE_SZARRAY:
+        return true;
+    case MONO_TYPE_VALUETYPE:
+    case MONO_TYPE_GENERICINST:
+    {
+        MonoClass* klass = mono_class_from_mono_type(type);
+        return klass != nullptr && !mono_class_is_enum(klass);
+    }
+    default:
+        return false;
+    }
+}
+
+bool IsInlineStruct(MonoType* type)
+{
+    const int code = mono_type_get_type(type);
+    if (code != MONO_TYPE_VALUETYPE && code != MONO_TYPE_GENERICINST)
+        return false;
+    MonoClass* klass = mono_class_from_mono_type(type);
+    return klass != nullptr && mono_class_is_valuetype(klass) && !mono_class_is_enum(klass);
+}
+
+// Whether values of the struct class can reach an object at all.
+bool StructHoldsReferences(MonoClass* klass, int depth = 0)
+{
+    if (depth > 16)
+        return true;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & kFieldStatic) != 0)
+            continue;
+        MonoType* type = mono_field_get_type(field);
+        if (!MayHoldReference(type))
+            continue;
+        if (!IsInlineStruct(type))
+            return true;
+        MonoClass* inner = mono_class_from_mono_type(type);
+        if (inner != klass && StructHoldsReferences(inner, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+void MarkObject(MonoObject* object)
+{
+    if (object == nullptr || gState.visitedSet.Contains(object))
+        return;
+    MonoClass* klass = mono_object_get_class(object);
+    bool holdsReferences = true;
+    if (klass == mono_get_string_class())
+        holdsReferences = false;
+    else if (mono_class_get_rank(klass) > 0)
+    {
+        MonoClass* element = mono_class_get_element_class(klass);
+        holdsReferences = !mono_class_is_valuetype(element) || StructHoldsReferences(element);
+    }
+    if (!holdsReferences && FilterObject(klass) == 0)
+        return;
+    EnsureVisitedRoom();
+    EnsureRoom(gState.visited);
+    gState.visitedSet.Insert(object);
+    gState.visited.push_back(object);
+    if (holdsReferences)
+    {
+        EnsureRoom(gState.queue);
+        gState.queue.push_back(object);
+    }
+}
+
+// The fields of an object, or of a struct stored inline at address (whose
+// field offsets count the object header it does not have).
+void WalkFields(char* address, bool inlineValue, MonoClass* klass)
+{
+    char* base = inlineValue ? address - gState.headerSize : address;
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
+        {
+            const uint32_t flags = mono_field_get_flags(field);
+            if ((flags & (kFieldStatic | kFieldLiteral)) != 0)
+                continue;
+            MonoType* type = mono_field_get_type(field);
+            if (!MayHoldReference(type))
+                continue;
+            char* slot = base + mono_field_get_offset(field);
+            if (IsInlineStruct(type))
+                WalkFields(slot, true, mono_class_from_mono_type(type));
+            else
+                MarkObject(*reinterpret_cast<MonoObject**>(slot));
+        }
+        if (mono_class_is_valuetype(current))
+            break;
+    }
+}
+
+void WalkArray(MonoArray* array, MonoClass* arrayClass)
+{
+    MonoClass* element = mono_class_get_element_class(arrayClass);
+    const uintptr_t length = mono_array_length(array);
+    if (!mono_class_is_valuetype(element))
+    {
+        for (uintptr_t i = 0; i < length; ++i)
+            MarkObject(mono_array_get(array, MonoObject*, i));
+        return;
+    }
+    if (mono_class_is_enum(element) || !StructHoldsReferences(element))
+        return;
+    const int size = mono_array_element_size(arrayClass);
+    for (uintptr_t i = 0; i < length; ++i)
+        WalkFields(mono_array_addr_with_size(array, size, i), true, element);
+}
+
+void Drain()
+{
+    while (!gState.queue.empty())
+    {
+        MonoObject* object = gState.queue.back();
+        gState.queue.pop_back();
+        MonoClass* klass = mono_object_get_class(object);
+        if (mono_class_get_rank(klass) > 0)
+            WalkArray(reinterpret_cast<MonoArray*>(object), klass);
+        else
+            WalkFields(reinterpret_cast<char*>(object), false, klass);
+    }
+}
+
+// What this walk visited first, in batches: flagged objects with bit 0 set.
+void Report()
+{
+    uintptr_t batch[kReportBatch];
+    int count = 0;
+    for (size_t i = gState.firstUnreported; i < gState.visited.size(); ++i)
+    {
+        MonoObject* object = gState.visited[i];
+        const int filter = FilterObject(mono_object_get_class(object));
+        if (filter == 0)
+            continue;
+        batch[count++] = uintptr_t(object) | (filter == 2 ? 1u : 0u);
+        if (count == kReportBatch)
+        {
+            gState.report(batch, count, gState.user);
+            count = 0;
+        }
+    }
+    if (count > 0)
+        gState.report(batch, count, gState.user);
+    gState.firstUnreported = gState.visited.size();
+}
+
+void StartWalk()
+{
+    gState.firstUnreported = gState.visited.size();
+    gState.queue.clear();
+}
+
 // A generic definition, or a class nested in one (generic too, though its
 // own name carries no arity).
 bool IsInsideGenericDefinition(MonoClass* klass)
@@ -63,46 +392,11 @@ bool IsInsideGenericDefinition(MonoClass* klass)
     return false;
 }
 
-MonoMethod* WalkerMethod(const char* name)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoClass* walker = manager != nullptr ? manager->GetEngineClass("LivenessWalker", true) : nullptr;
-    return walker != nullptr ? mono_class_get_method_from_name(walker, name, -1) : nullptr;
-}
-
-void InvokeWalker(const char* name, void** arguments)
-{
-    MonoMethod* method = WalkerMethod(name);
-    if (method == nullptr)
-        return;
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        LogScriptingException(exception, nullptr);
-}
-
-bool MayHoldReference(MonoType* type)
-{
-    switch (mono_type_get_type(type))
-    {
-    case MONO_TYPE_CLASS:
-    case MONO_TYPE_OBJECT:
-    case MONO_TYPE_ARRAY:
-    case MONO_TYPE_SZARRAY:
-        return true;
-    case MONO_TYPE_VALUETYPE:
-    case MONO_TYPE_GENERICINST:
-        return !mono_class_is_enum(mono_class_from_mono_type(type));
-    default:
-        return false;
-    }
-}
-
 // The class of a row of the image's type table, or null when it cannot be
 // loaded: a script assembly built against an assembly the data folder lacks
-// still loads, but its classes that need the missing one do not; with report
-// the class is named.
-MonoClass* LoadScriptClass(MonoImage* image, int row, const std::string& assemblyName, bool report)
+// still loads, but its classes that need the missing one do not; they are
+// named.
+MonoClass* LoadScriptClass(MonoImage* image, int row, const std::string& assemblyName)
 {
     MonoError error;
     mono_error_init(&error);
@@ -120,7 +414,7 @@ MonoClass* LoadScriptClass(MonoImage* image, int row, const std::string& assembl
         klass = nullptr;
     }
     mono_error_cleanup(&error);
-    if (klass != nullptr || !report)
+    if (klass != nullptr)
         return klass;
 
     uint32_t columns[MONO_TYPEDEF_SIZE] = {};
@@ -135,9 +429,10 @@ MonoClass* LoadScriptClass(MonoImage* image, int row, const std::string& assembl
     return nullptr;
 }
 
-// Visits the static fields of the script assemblies' classes that may hold a
-// reference; visit(value) gets each reference, or each struct boxed.
-template <class Visit> void ForEachStaticReference(MonoDomain* domain, bool reportUnloadable, Visit&& visit)
+// The slots of the script assemblies' static fields that may hold a
+// reference. Loading classes and making their static data allocates, so
+// this runs before the world stops; the values are read after.
+void CollectStaticSlots(MonoDomain* domain, std::vector<StaticSlot>& slots)
 {
     MonoManager* manager = GetMonoManagerPtr();
     if (manager == nullptr)
@@ -151,13 +446,13 @@ template <class Visit> void ForEachStaticReference(MonoDomain* domain, bool repo
         const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
         for (int row = 1; row < rows; ++row)
         {
-            MonoClass* klass = LoadScriptClass(image, row, manager->GetAssemblyNames()[i], reportUnloadable);
+            MonoClass* klass = LoadScriptClass(image, row, manager->GetAssemblyNames()[i]);
             // Open generic definitions have no static data of their own.
             if (klass == nullptr || IsInsideGenericDefinition(klass))
                 continue;
             void* iterator = nullptr;
-            MonoVTable* vtable = nullptr;
             char* data = nullptr;
+            bool noData = false;
             while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
             {
                 const uint32_t flags = mono_field_get_flags(field);
@@ -167,83 +462,158 @@ template <class Visit> void ForEachStaticReference(MonoDomain* domain, bool repo
                 const int offset = int(mono_field_get_offset(field));
                 if (offset == -1)
                     continue;
-                if (vtable == nullptr)
+                if (data == nullptr && !noData)
                 {
-                    vtable = mono_class_vtable(domain, klass);
-                    data = vtable != nullptr ? static_cast<char*>(mono_vtable_get_static_field_data(vtable))
-                                             : nullptr;
+                    MonoVTable* vtable = mono_class_vtable(domain, klass);
+                    data = vtable != nullptr ? static_cast<char*>(mono_vtable_get_static_field_data(vtable)) : nullptr;
+                    noData = data == nullptr;
                 }
-                if (data == nullptr)
+                if (noData)
                     break;
-                MonoClass* fieldClass = mono_class_from_mono_type(type);
-                if (mono_class_is_valuetype(fieldClass))
-                    visit(mono_value_box(domain, fieldClass, data + offset));
-                else if (MonoObject* value = *reinterpret_cast<MonoObject**>(data + offset))
-                    visit(value);
+                MonoClass* structClass = IsInlineStruct(type) ? mono_class_from_mono_type(type) : nullptr;
+                if (structClass != nullptr && !StructHoldsReferences(structClass))
+                    continue;
+                slots.push_back({data + offset, structClass});
             }
         }
     }
 }
+
+MonoClass* EngineObjectClass()
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager != nullptr)
+    {
+        if (MonoClass* klass = manager->GetEngineClass("Object", false))
+            return klass;
+    }
+    const CommonScriptingClasses* common = GetScriptFieldCommonClasses();
+    return common != nullptr ? common->GetClass(kCommonObject) : nullptr;
+}
 } // namespace
 
-void ReportScriptReferencesFromStatics(IScripting::ScriptReferenceReport report, void* user)
+bool BeginScriptReferenceWalk(int initialCount, IScripting::ScriptReferenceReport report, void* user)
 {
+    if (gState.active)
+        EndScriptReferenceWalk();
     if (!IsScriptingRuntimeStarted())
-        return;
-    MonoDomain* domain = mono_domain_get();
-    // The values go straight into a managed array: the collector does not
-    // see native containers.
-    int count = 0;
-    // Classes that cannot be loaded are named once per walk, in its first pass.
-    ForEachStaticReference(domain, true, [&](MonoObject*) { ++count; });
-    MonoArray* values = mono_array_new(domain, mono_get_object_class(), uintptr_t(count));
-    int index = 0;
-    ForEachStaticReference(domain, false,
-                           [&](MonoObject* value)
-                           {
-                               if (index < count)
-                                   mono_array_setref(values, index++, value);
-                           });
-    gReport = report;
-    gReportUser = user;
-    void* arguments[1] = {values};
-    InvokeWalker("WalkFromStatics", arguments);
-    gReport = nullptr;
-    gReportUser = nullptr;
+        return true;
+    if (!IsCurrentThreadAttachedToScripting())
+    {
+        ErrorString("The scripts' references cannot be walked from a thread the managed runtime does not know");
+        return false;
+    }
+    MonoClass* filter = EngineObjectClass();
+    if (filter == nullptr)
+    {
+        ErrorString("The scripts' references cannot be walked without the engine's managed Object class");
+        return false;
+    }
+    const size_t capacity = size_t(initialCount > 1000 ? initialCount : 1000);
+    gState.filter = filter;
+    gState.report = report;
+    gState.user = user;
+    gState.headerSize = GetScriptingObjectHeaderSize();
+    gState.visitedSet.Reset(capacity * 4);
+    gState.visited.clear();
+    gState.visited.reserve(capacity * 4);
+    gState.queue.clear();
+    gState.queue.reserve(capacity);
+    gState.firstUnreported = 0;
+    gState.statics.clear();
+    CollectStaticSlots(mono_domain_get(), gState.statics);
+    gState.active = true;
+    StopWorld();
+    return true;
 }
 
-void ReportScriptReferencesFromBehaviour(MonoBehaviour& behaviour, IScripting::ScriptReferenceReport report,
-                                         void* user)
+bool ReportScriptReferencesFromStatics()
 {
-    MonoObject* instance = behaviour.GetInstance();
-    if (instance == nullptr || !IsScriptingRuntimeStarted())
-        return;
-    gReport = report;
-    gReportUser = user;
-    void* arguments[1] = {instance};
-    InvokeWalker("WalkFromRoot", arguments);
+    if (!gState.active)
+        return !IsScriptingRuntimeStarted();
+    StartWalk();
+    for (const StaticSlot& slot : gState.statics)
+    {
+        if (slot.structClass != nullptr)
+            WalkFields(slot.address, true, slot.structClass);
+        else
+            MarkObject(*reinterpret_cast<MonoObject**>(slot.address));
+    }
+    Drain();
+    Report();
+    return true;
+}
+
+bool ReportScriptReferencesFromRoot(MonoObject* root)
+{
+    if (!gState.active)
+        return !IsScriptingRuntimeStarted();
+    if (root == nullptr)
+        return true;
+    StartWalk();
+    EnsureRoom(gState.queue);
+    gState.queue.push_back(root);
+    Drain();
+    Report();
+    return true;
+}
+
+bool ReportScriptReferencesFromBehaviour(MonoBehaviour& behaviour)
+{
+    if (!ReportScriptReferencesFromRoot(behaviour.GetInstance()))
+        return false;
     List<Coroutine>& coroutines = behaviour.GetCoroutines();
     for (const ListNode<Coroutine>* node = coroutines.front(); node != nullptr && node != coroutines.end();
          node = node->GetNext())
     {
         const Coroutine* coroutine = node->GetOwner();
-        if (coroutine == nullptr || coroutine->enumerator == nullptr)
-            continue;
-        arguments[0] = coroutine->enumerator;
-        InvokeWalker("WalkFromRoot", arguments);
+        if (coroutine != nullptr && coroutine->enumerator != nullptr)
+            ReportScriptReferencesFromRoot(coroutine->enumerator);
     }
-    gReport = nullptr;
-    gReportUser = nullptr;
+    return true;
 }
 
 void EndScriptReferenceWalk()
 {
-    if (IsScriptingRuntimeStarted())
-        InvokeWalker("EndPass", nullptr);
+    if (!gState.active)
+        return;
+    if (gState.stopped)
+        RestartWorld();
+    gState.active = false;
+    gState.visitedSet.Free();
+    std::vector<MonoObject*>().swap(gState.visited);
+    std::vector<MonoObject*>().swap(gState.queue);
+    std::vector<StaticSlot>().swap(gState.statics);
+    gState.report = nullptr;
+    gState.user = nullptr;
 }
 
-void RegisterScriptReferenceWalkerInternalCalls()
+bool IsScriptReferenceWalkRunning()
 {
-    mono_add_internal_call("ArdynEngine.LivenessWalker::ReportInstanceIDs",
-                           reinterpret_cast<const void*>(&ReportScriptReferenceBatch));
+    return gState.stopped;
+}
+
+void SetScriptClassReportFlag(MonoClass* klass)
+{
+    if (klass == nullptr || IsFlagged(klass))
+        return;
+    std::lock_guard<std::mutex> lock(gFlaggedMutex);
+    for (std::atomic<MonoClass*>& slot : gFlagged)
+    {
+        MonoClass* flagged = slot.load(std::memory_order_relaxed);
+        if (flagged == klass)
+            return;
+        if (flagged == nullptr)
+        {
+            slot.store(klass, std::memory_order_release);
+            return;
+        }
+    }
+    ErrorStringMsg("The class %s cannot be registered for the unused-asset collection: %d classes already are",
+                   mono_class_get_name(klass), kMaxFlaggedClasses);
+}
+
+bool HasScriptClassReportFlag(MonoClass* klass)
+{
+    return IsFlagged(klass);
 }

@@ -8,12 +8,14 @@
 // no script components, every query answers "none", nothing is collected and
 // no managed code runs.
 
+#include <cstdint>
 #include <vector>
 
 // Declared as the runtime's own headers declare it.
 typedef struct _MonoClass MonoClass;
 typedef struct _MonoObject MonoObject;
 class Object;
+class ReferenceRemapTransfer;
 namespace Ardyn
 {
 class GameObject;
@@ -74,15 +76,27 @@ public:
     virtual void AttachCurrentThread() {}
     virtual void DetachCurrentThread() {}
 
-    // The unused-asset collection's walk of the managed heap: report(instance
-    // ID, user) for every engine object that the script assemblies' static
-    // fields reach, or that the behaviour's managed instance and its running
-    // coroutines reach. Without a runtime nothing is reached.
-    typedef void (*ScriptReferenceReport)(int instanceID, void* user);
-    virtual void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) {}
-    virtual void ReportObjectsReachableFromBehaviour(Object& behaviour, ScriptReferenceReport report, void* user) {}
-    // Ends one collection's walks (an object is visited once per collection).
+    // The unused-asset collection's walk of the managed heap. One pass runs
+    // from BeginScriptReferenceWalk to EndScriptReferenceWalk, and no other
+    // managed thread runs in between. Each walk hands report(values, count,
+    // user) what it reached, in batches: managed engine objects, and (with
+    // bit 0 set) objects of the classes registered for the collection. A
+    // walk that could not be made answers false, and the collection then
+    // unloads nothing. Without a runtime nothing is reached.
+    typedef void (*ScriptReferenceReport)(const uintptr_t* values, int count, void* user);
+    virtual bool BeginScriptReferenceWalk(int initialCount, ScriptReferenceReport report, void* user) { return true; }
+    // What the script assemblies' static fields reach.
+    virtual bool ReportObjectsReachableFromStatics() { return true; }
+    // What the behaviour's managed instance and its running coroutines reach.
+    virtual bool ReportObjectsReachableFromBehaviour(Object& behaviour) { return true; }
     virtual void EndScriptReferenceWalk() {}
+    // The instance ID of the behaviour's script (0 for none).
+    virtual int GetScriptIDOfBehaviour(Object& behaviour) { return 0; }
+    // A reported engine object's instance ID.
+    virtual int GetReportedScriptObjectInstanceID(uintptr_t value) { return 0; }
+    // Passes the references that a reported object of a registered class
+    // holds natively (a style's backgrounds and font) through the transfer.
+    virtual void RemapReportedScriptObject(uintptr_t value, ReferenceRemapTransfer& transfer) {}
 
     // Calls the method with the argument (as its managed value; arrays nested
     // deeper than 10 levels arrive as null there) on every script behaviour of

@@ -6,6 +6,10 @@ ReferenceRemapTransfer::ReferenceRemapTransfer(uint32_t flags, bool writeBack)
     : m_Flags(flags), m_Functor(nullptr), m_MetaStack(kMemSerializationId), m_CurrentMeta(0),
       m_WriteBack(writeBack)
 {
+    // Room for the usual nesting up front: the unused-asset collection remaps
+    // while the other managed threads are held, when allocating may wait on a
+    // lock one of them holds.
+    m_MetaStack.reserve(16);
     m_MetaStack.push_back(0);
 }
 

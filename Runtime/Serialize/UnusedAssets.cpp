@@ -129,26 +129,49 @@ public:
         }
     }
 
-    void Mark(bool managedWalk)
+    // False when the managed walk could not be made: what the scripts hold
+    // is then unknown.
+    bool Mark(bool managedWalk)
     {
         for (int slot = 0; slot < kManagerCount; ++slot)
         {
             if (GameManager* manager = GetManagerPtrByIndex(slot))
                 MarkInstanceID(manager->GetInstanceID());
         }
+        // Each object is pushed at most once: the stack never grows while
+        // the other managed threads are held (one of them may hold the
+        // allocator's lock).
+        m_Stack.reserve(m_Objects.size());
+        IScripting& scripting = GetIScripting();
+        bool walked = true;
         if (managedWalk)
-            GetIScripting().ReportObjectsReachableFromStatics(&ReportReached, this);
-        while (!m_Stack.empty())
+        {
+            walked = scripting.BeginScriptReferenceWalk(int(m_Objects.size()), &ReportReached, this) &&
+                     scripting.ReportObjectsReachableFromStatics();
+        }
+        while (walked && !m_Stack.empty())
         {
             const int index = m_Stack.back();
             m_Stack.pop_back();
             Object& object = *m_Objects[size_t(index)].object;
-            object.TransferRemapPPtrs(m_Remap);
             if (managedWalk && object.GetClassID() == ClassID::MonoBehaviour)
-                GetIScripting().ReportObjectsReachableFromBehaviour(object, &ReportReached, this);
+            {
+                // The script fields are the managed walk's: their remap
+                // commands would make managed objects for null fields. The
+                // references are marked by ID, never resolved: a load would
+                // run managed code while the other managed threads are held.
+                MarkInstanceID(static_cast<Ardyn::Component&>(object).GetGameObjectPtrInternal().GetInstanceID());
+                MarkInstanceID(scripting.GetScriptIDOfBehaviour(object));
+                walked = scripting.ReportObjectsReachableFromBehaviour(object);
+            }
+            else
+            {
+                object.TransferRemapPPtrs(m_Remap);
+            }
         }
         if (managedWalk)
-            GetIScripting().EndScriptReferenceWalk();
+            scripting.EndScriptReferenceWalk();
+        return walked;
     }
 
     // The instance IDs of the unmarked objects, in array order.
@@ -168,9 +191,19 @@ private:
         bool marked;
     };
 
-    static void ReportReached(int instanceID, void* user)
+    // Bit 0 marks an object of a class registered for the collection, whose
+    // references live in its native value; the others are engine objects.
+    static void ReportReached(const uintptr_t* values, int count, void* user)
     {
-        static_cast<GenericSlowGarbageCollector*>(user)->MarkInstanceID(instanceID);
+        GenericSlowGarbageCollector& collector = *static_cast<GenericSlowGarbageCollector*>(user);
+        IScripting& scripting = GetIScripting();
+        for (int i = 0; i < count; ++i)
+        {
+            if ((values[i] & 1) != 0)
+                scripting.RemapReportedScriptObject(values[i] & ~uintptr_t(1), collector.m_Remap);
+            else
+                collector.MarkInstanceID(scripting.GetReportedScriptObjectInstanceID(values[i]));
+        }
     }
 
     void MarkIndex(int index)
@@ -222,14 +255,18 @@ void UnloadUnusedAssets(bool includeMonoReferences)
     const Clock::time_point mappingStart = Clock::now();
     collector.CreateObjectMapping();
     const Clock::time_point markStart = Clock::now();
-    collector.Mark(includeMonoReferences);
+    const bool walked = collector.Mark(includeMonoReferences);
     if (GetInstanceIDMap().size() != countBefore)
         ErrorString(
             "UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or "
             "crashes.");
+    // Deleting what the scripts may still use would lose it for good (a
+    // texture made at run time has no file to come back from).
+    if (!walked)
+        ErrorString("UnloadUnusedAssets could not walk the scripts' references: no asset is unloaded");
 
     const Clock::time_point deleteStart = Clock::now();
-    const std::vector<int> unmarked = collector.CollectUnmarked();
+    const std::vector<int> unmarked = walked ? collector.CollectUnmarked() : std::vector<int>();
     // Script assets hear OnDisable before any of them goes.
     for (int id : unmarked)
     {

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/ManagedHost/ManagedTestHost.h"
 
@@ -409,4 +410,114 @@ TEST(ScriptFields, StylesTravelWithTheirRecordsAndSettingsAndContentsFieldByFiel
     EXPECT_TRUE(read->m_StretchHeight);
     EXPECT_EQ(Vector2f(3, -4), read->m_ContentOffset);
     EXPECT_NE(native, read) << "the copy's style has a record of its own";
+}
+
+namespace
+{
+// Sees every reference a remap pass hands over, with its meta flags, and
+// answers the ID plus 1000.
+struct RecordingFunctor : GenerateIDFunctor
+{
+    int GenerateInstanceID(int instanceID, TransferMetaFlags metaFlags) override
+    {
+        seen.push_back({instanceID, metaFlags});
+        return instanceID + 1000;
+    }
+    std::vector<std::pair<int, TransferMetaFlags>> seen;
+};
+
+// A style whose eight backgrounds are first, first + 2, ... and whose font
+// comes after them (instance IDs are even).
+MonoObject* StyleReferring(MonoClass* styleClass, int first)
+{
+    MonoObject* style = New(styleClass);
+    GUIStyle* native = NativeOf<GUIStyle>(style);
+    for (int i = 0; i < 8; ++i)
+        native->GetStyleStateByIndex(i)->m_Background.SetInstanceID(first + 2 * i);
+    native->m_Font.SetInstanceID(first + 16);
+    return style;
+}
+
+std::vector<int> ReferencesOf(MonoObject* style)
+{
+    std::vector<int> ids;
+    GUIStyle* native = NativeOf<GUIStyle>(style);
+    for (int i = 0; native != nullptr && i < 8; ++i)
+        ids.push_back(native->GetStyleStateByIndex(i)->m_Background.GetInstanceID());
+    if (native != nullptr)
+        ids.push_back(native->m_Font.GetInstanceID());
+    return ids;
+}
+
+std::vector<int> NineFrom(int first, int step = 2)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(first + i * step);
+    return ids;
+}
+} // namespace
+
+// The remap kind hands over a style's nine references (the eight
+// backgrounds, then the font) under the field's meta flags, for a single
+// field, an array and a list; null styles and elements get new styles; the
+// answers are kept only with write-back. Offsets, curves and gradients hold
+// no references and stay out.
+TEST(ScriptFields, StylesHandTheirTexturesAndFontToTheRemapKind)
+{
+    MonoClass* styleClass = ManagedTestHost::FindClass("ArdynEngine", "GUIStyle");
+    MonoClass* listClass = nullptr;
+    ASSERT_NE(nullptr, styleClass);
+    struct Case
+    {
+        bool writeBack;
+        int added; // what the answers add to the references
+    };
+    const Case cases[] = {{false, 0}, {true, 1000}};
+    for (const Case& test : cases)
+    {
+        MonoObject* object = New(Fixture("StyleReferences"));
+        SetReference(object, "style", StyleReferring(styleClass, 100));
+        MonoArray* styles = mono_array_new(mono_domain_get(), styleClass, 2);
+        mono_array_setref(styles, 0, StyleReferring(styleClass, 200));
+        SetReference(object, "styles", styles);
+        MonoObject* list = New(mono_class_from_mono_type(mono_field_get_type(FieldOf(object, "styleList"))));
+        listClass = mono_object_get_class(list);
+        void* arguments[1] = {StyleReferring(styleClass, 300)};
+        mono_runtime_invoke(mono_class_get_method_from_name(listClass, "Add", 1), list, arguments, nullptr);
+        SetReference(object, "styleList", list);
+
+        RecordingFunctor functor;
+        ReferenceRemapTransfer transfer(0, test.writeBack);
+        transfer.SetGenerateIDFunctor(&functor);
+        TransferScriptFields(transfer, object, mono_object_get_class(object), nullptr);
+
+        std::vector<int> expected = NineFrom(100);
+        for (int id : NineFrom(200))
+            expected.push_back(id);
+        for (int i = 0; i < 9; ++i)
+            expected.push_back(0);
+        for (int id : NineFrom(300))
+            expected.push_back(id);
+        std::vector<int> seen;
+        for (const auto& entry : functor.seen)
+        {
+            seen.push_back(entry.first);
+            EXPECT_EQ(0x800u, entry.second) << "write-back " << test.writeBack;
+        }
+        EXPECT_EQ(expected, seen) << "write-back " << test.writeBack;
+
+        EXPECT_EQ(NineFrom(100 + test.added), ReferencesOf(Get<MonoObject*>(object, "style")));
+        MonoArray* after = Get<MonoArray*>(object, "styles");
+        ASSERT_NE(nullptr, after);
+        EXPECT_EQ(NineFrom(200 + test.added), ReferencesOf(mono_array_get(after, MonoObject*, 0)));
+        EXPECT_NE(nullptr, mono_array_get(after, MonoObject*, 1)) << "the null element gets a style";
+        EXPECT_EQ(NineFrom(test.added, 0), ReferencesOf(mono_array_get(after, MonoObject*, 1)));
+        EXPECT_EQ(nullptr, Get<MonoObject*>(object, "offset")) << "offsets are not in the remap list";
+
+        // A null style field gets a new style of its own.
+        MonoObject* empty = New(Fixture("StyleReferences"));
+        TransferScriptFields(transfer, empty, mono_object_get_class(empty), nullptr);
+        EXPECT_NE(nullptr, Get<MonoObject*>(empty, "style")) << "write-back " << test.writeBack;
+    }
 }

@@ -7,7 +7,10 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/StringUtilities.h"
@@ -26,16 +29,10 @@
 #include "Tests/ManagedHost/ManagedTestHost.h"
 #include "Tests/Support/CapturedLog.h"
 
+extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
+
 namespace
 {
-// The walker's internal call belongs to the bindings, which this suite does
-// not link: it is bound here to the scripting host's report.
-void BindWalkerCall()
-{
-    static const bool bound = (RegisterScriptReferenceWalkerInternalCalls(), true);
-    (void)bound;
-}
-
 MonoClass* WalkFixture(const char* name)
 {
     MonoClass* klass = ManagedTestHost::FindClass("MonoTestScripts", name);
@@ -55,11 +52,37 @@ void ClearStatics()
     CallScriptingMethodByName(WalkFixture("LivenessStatics"), "Clear", nullptr);
 }
 
+// What the walks of one pass reported: engine objects by instance ID,
+// flagged objects by themselves, and the size of every batch.
 struct Reports
 {
     std::map<int, int> counts;
-    static void Report(int instanceID, void* user) { ++static_cast<Reports*>(user)->counts[instanceID]; }
+    std::map<MonoObject*, int> flagged;
+    std::vector<int> batches;
+    std::function<void()> during;
+    static void Report(const uintptr_t* values, int count, void* user)
+    {
+        Reports& reports = *static_cast<Reports*>(user);
+        reports.batches.push_back(count);
+        for (int i = 0; i < count; ++i)
+        {
+            MonoObject* object = reinterpret_cast<MonoObject*>(values[i] & ~uintptr_t(1));
+            if ((values[i] & 1) != 0)
+                ++reports.flagged[object];
+            else
+                ++reports.counts[GetInstanceIDFromScriptingObject(object)];
+        }
+        if (reports.during)
+            reports.during();
+    }
 };
+
+void WalkStatics(Reports& reports)
+{
+    ASSERT_TRUE(BeginScriptReferenceWalk(0, &Reports::Report, &reports));
+    EXPECT_TRUE(ReportScriptReferencesFromStatics());
+    EndScriptReferenceWalk();
+}
 
 Ardyn::GameObject* NewGameObject(const char* name)
 {
@@ -68,7 +91,6 @@ Ardyn::GameObject* NewGameObject(const char* name)
 
 TEST(ScriptReferenceWalk, StaticsReportEveryReachedEngineObjectOnce)
 {
-    BindWalkerCall();
     Ardyn::GameObject* kept = NewGameObject("Kept");
     Ardyn::GameObject* inPair = NewGameObject("InPair");
     Ardyn::GameObject* inCycle = NewGameObject("InCycle");
@@ -95,8 +117,7 @@ TEST(ScriptReferenceWalk, StaticsReportEveryReachedEngineObjectOnce)
     SetStatic("many", array);
 
     Reports reports;
-    ReportScriptReferencesFromStatics(&Reports::Report, &reports);
-    EndScriptReferenceWalk();
+    WalkStatics(reports);
     EXPECT_EQ(1, reports.counts[kept->GetInstanceID()]);
     EXPECT_EQ(1, reports.counts[inPair->GetInstanceID()]);
     EXPECT_EQ(1, reports.counts[inCycle->GetInstanceID()]);
@@ -104,9 +125,10 @@ TEST(ScriptReferenceWalk, StaticsReportEveryReachedEngineObjectOnce)
         EXPECT_EQ(1, reports.counts[gameObject->GetInstanceID()]);
 
     ClearStatics();
+    for (int batch : reports.batches)
+        EXPECT_LE(batch, 64);
     Reports after;
-    ReportScriptReferencesFromStatics(&Reports::Report, &after);
-    EndScriptReferenceWalk();
+    WalkStatics(after);
     EXPECT_EQ(0u, after.counts.count(kept->GetInstanceID()));
     for (Ardyn::GameObject* gameObject : many)
         DestroyObjectImmediate(gameObject);
@@ -119,7 +141,6 @@ TEST(ScriptReferenceWalk, StaticsReportEveryReachedEngineObjectOnce)
 // skipped, named by each walk, and the walk goes on through the others.
 TEST(ScriptReferenceWalk, ClassesThatNeedAMissingAssemblyAreSkippedWithAMessage)
 {
-    BindWalkerCall();
     MonoClass* fine = ManagedTestHost::FindClass("MissingDependencyScripts", "NeedsNothingMissing");
     ASSERT_NE(nullptr, fine);
     Ardyn::GameObject* kept = NewGameObject("Kept");
@@ -130,8 +151,7 @@ TEST(ScriptReferenceWalk, ClassesThatNeedAMissingAssemblyAreSkippedWithAMessage)
     for (int pass = 0; pass < 2; ++pass)
     {
         Reports reports;
-        ReportScriptReferencesFromStatics(&Reports::Report, &reports);
-        EndScriptReferenceWalk();
+        WalkStatics(reports);
         EXPECT_EQ(1, reports.counts[kept->GetInstanceID()]);
     }
     for (const char* name : {"DerivedFromMissing", "HoldsMissing"})
@@ -147,7 +167,6 @@ TEST(ScriptReferenceWalk, ClassesThatNeedAMissingAssemblyAreSkippedWithAMessage)
 
 TEST(ScriptReferenceWalk, AnAssetHeldByAStaticFieldOrACoroutineSurvivesTheCollection)
 {
-    BindWalkerCall();
     Object* asset = Object::CreateObjectByClassID(ClassID::TextAsset, 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(nullptr, asset);
     asset->Reset();
@@ -184,5 +203,107 @@ TEST(ScriptReferenceWalk, AnAssetHeldByAStaticFieldOrACoroutineSurvivesTheCollec
     UnloadUnusedAssets(true);
     EXPECT_EQ(nullptr, FindObjectForInstanceID(assetID));
     DestroyObjectImmediate(holder);
+}
+// A flagged class's objects are reported with bit 0 set, once, and walked
+// into like any other.
+TEST(ScriptReferenceWalk, AFlaggedObjectIsReportedMarkedAndWalkedInto)
+{
+    MonoClass* flaggedClass = WalkFixture("LivenessFlagged");
+    ASSERT_NE(nullptr, flaggedClass);
+    SetScriptClassReportFlag(flaggedClass);
+    EXPECT_TRUE(HasScriptClassReportFlag(flaggedClass));
+    EXPECT_FALSE(HasScriptClassReportFlag(WalkFixture("LivenessNode")));
+    Ardyn::GameObject* inside = NewGameObject("Inside");
+    MonoObject* flagged = mono_object_new(mono_domain_get(), flaggedClass);
+    mono_runtime_object_init(flagged);
+    MonoObject* insideWrapper = ObjectToScriptingObject(inside);
+    mono_field_set_value(flagged, mono_class_get_field_from_name(flaggedClass, "inside"), insideWrapper);
+    SetStatic("flagged", flagged);
+
+    Reports reports;
+    WalkStatics(reports);
+    EXPECT_EQ(1, reports.flagged[flagged]);
+    EXPECT_EQ(1u, reports.flagged.size());
+    EXPECT_EQ(1, reports.counts[inside->GetInstanceID()]);
+    ClearStatics();
+    DestroyObjectImmediate(inside);
+}
+
+// The walk goes through what the class library's containers, nullable
+// structs and delegates hold.
+TEST(ScriptReferenceWalk, ContainersNullablesAndClosuresAreWalkedInto)
+{
+    const char* holders[] = {"in a list", "in a dictionary", "in a nullable struct", "in a closure"};
+    std::vector<Ardyn::GameObject*> objects;
+    void* arguments[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        objects.push_back(NewGameObject(holders[i]));
+        arguments[i] = ObjectToScriptingObject(objects.back());
+    }
+    CallScriptingMethodByName(WalkFixture("LivenessStatics"), "FillContainers", arguments);
+
+    Reports reports;
+    WalkStatics(reports);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(1, reports.counts[objects[size_t(i)]->GetInstanceID()]) << holders[i];
+    ClearStatics();
+    for (Ardyn::GameObject* gameObject : objects)
+        DestroyObjectImmediate(gameObject);
+}
+
+// A pass that visits more objects than its first tables hold grows them
+// (letting the other threads run meanwhile) and still reports each engine
+// object once.
+TEST(ScriptReferenceWalk, APassLargerThanItsFirstTablesReportsEverythingOnce)
+{
+    Ardyn::GameObject* target = NewGameObject("Target");
+    Ardyn::GameObject* end = NewGameObject("End");
+    int count = 20000;
+    void* arguments[3] = {&count, ObjectToScriptingObject(target), ObjectToScriptingObject(end)};
+    CallScriptingMethodByName(WalkFixture("LivenessStatics"), "MakeMany", arguments);
+
+    Reports reports;
+    WalkStatics(reports);
+    EXPECT_EQ(1, reports.counts[target->GetInstanceID()]);
+    EXPECT_EQ(1, reports.counts[end->GetInstanceID()]);
+    ClearStatics();
+    DestroyObjectImmediate(target);
+    DestroyObjectImmediate(end);
+}
+
+// The other managed threads stand still from the start of a pass to its end,
+// and run again after it.
+TEST(ScriptReferenceWalk, NoOtherManagedThreadRunsDuringAPass)
+{
+    MonoClass* counterClass = WalkFixture("LivenessCounter");
+    ASSERT_NE(nullptr, counterClass);
+    CallScriptingMethodByName(counterClass, "Start", nullptr);
+    // Read where the runtime keeps it: nothing managed may run in the pass.
+    const char* data = static_cast<const char*>(mono_vtable_get_static_field_data(
+        mono_class_vtable(mono_domain_get(), counterClass)));
+    const volatile int64_t* count = reinterpret_cast<const volatile int64_t*>(
+        data + mono_field_get_offset(mono_class_get_field_from_name(counterClass, "count")));
+    Ardyn::GameObject* kept = NewGameObject("Kept");
+    SetStatic("kept", ObjectToScriptingObject(kept));
+
+    Reports reports;
+    int64_t before = 0, after = 0;
+    reports.during = [&]
+    {
+        before = *count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        after = *count;
+    };
+    WalkStatics(reports);
+    ASSERT_FALSE(reports.batches.empty());
+    EXPECT_EQ(before, after) << "the counting thread ran during the pass";
+    const int64_t ended = *count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GT(*count, ended) << "the counting thread runs again after the pass";
+
+    CallScriptingMethodByName(counterClass, "Stop", nullptr);
+    ClearStatics();
+    DestroyObjectImmediate(kept);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/IntHashMap.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadData.h"
+#include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/UnusedAssets.h"
 #include "Tests/Objects/ObjectTestEnvironment.h"
 #include "Tests/Serialize/SerializeTestClasses.h"
@@ -25,16 +26,43 @@ bool Exists(int instanceID)
 }
 
 // What the scripts' managed objects reach: the listed objects from static
-// fields, and from each behaviour what is listed for it.
+// fields; objects of a registered class whose references are native (a
+// style's) are listed by those references. A walk step can be made to fail.
 class ReachingScripting : public IScripting
 {
 public:
-    void ReportObjectsReachableFromStatics(ScriptReferenceReport report, void* user) override
+    bool BeginScriptReferenceWalk(int, ScriptReferenceReport reportTo, void* userData) override
     {
+        report = reportTo;
+        user = userData;
+        return !failBegin;
+    }
+    bool ReportObjectsReachableFromStatics() override
+    {
+        std::vector<uintptr_t> values;
         for (int id : fromStatics)
-            report(id, user);
+            values.push_back(uintptr_t(id) << 1);
+        // Index + 1, marked: the flagged object's slot in heldNatively.
+        for (size_t i = 0; i < heldNatively.size(); ++i)
+            values.push_back(uintptr_t(i + 1) << 1 | 1);
+        if (!values.empty())
+            report(values.data(), int(values.size()), user);
+        return !failStatics;
+    }
+    void EndScriptReferenceWalk() override { ++ended; }
+    int GetReportedScriptObjectInstanceID(uintptr_t value) override { return int(value >> 1); }
+    void RemapReportedScriptObject(uintptr_t value, ReferenceRemapTransfer& transfer) override
+    {
+        for (PPtr<Object>& reference : heldNatively[size_t(value >> 1) - 1])
+            transfer.Transfer(reference, "reference");
     }
     std::vector<int> fromStatics;
+    std::vector<std::vector<PPtr<Object>>> heldNatively;
+    bool failBegin = false;
+    bool failStatics = false;
+    int ended = 0;
+    ScriptReferenceReport report = nullptr;
+    void* user = nullptr;
 };
 
 class UnusedAssetsTest : public ::testing::Test
@@ -120,6 +148,69 @@ TEST_F(UnusedAssetsTest, WhatTheScriptsReachIsKeptOnlyWithTheManagedWalk)
     UnloadUnusedAssets(false);
     for (int id : ids)
         EXPECT_FALSE(Exists(id)) << id;
+}
+
+// The references a registered class's objects hold natively (a style's
+// backgrounds and font) keep their objects, as far as those reach.
+TEST_F(UnusedAssetsTest, WhatAReportedObjectHoldsNativelyIsKept)
+{
+    ReachingScripting scripting;
+    SetIScripting(&scripting);
+    Font* background = CreateTestObject<Font>();
+    SerializeTests::Material* material = CreateTestObject<SerializeTests::Material>();
+    Font* throughMaterial = CreateTestObject<Font>();
+    material->m_Strong = PPtr<Object>(throughMaterial);
+    Font* unheld = CreateTestObject<Font>();
+    scripting.heldNatively = {{PPtr<Object>(background), PPtr<Object>()}, {PPtr<Object>(material)}};
+    const int kept[] = {background->GetInstanceID(), material->GetInstanceID(), throughMaterial->GetInstanceID()};
+    const int unheldID = unheld->GetInstanceID();
+
+    UnloadUnusedAssets(true);
+    for (int id : kept)
+        EXPECT_TRUE(Exists(id)) << id;
+    EXPECT_FALSE(Exists(unheldID));
+    scripting.heldNatively.clear();
+    UnloadUnusedAssets(true);
+    for (int id : kept)
+        EXPECT_FALSE(Exists(id)) << id;
+}
+
+// A walk that could not be made leaves what the scripts hold unknown: the
+// collection unloads nothing, says so, and still ends the pass.
+TEST_F(UnusedAssetsTest, AFailedManagedWalkUnloadsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool failBegin;
+        bool failStatics;
+    };
+    const Case cases[] = {
+        {"the pass cannot start", true, false},
+        {"the statics cannot be walked", false, true},
+    };
+    for (const Case& test : cases)
+    {
+        ReachingScripting scripting;
+        scripting.failBegin = test.failBegin;
+        scripting.failStatics = test.failStatics;
+        SetIScripting(&scripting);
+        Font* unused = CreateTestObject<Font>();
+        const int unusedID = unused->GetInstanceID();
+        log->Clear();
+        UnloadUnusedAssets(true);
+        EXPECT_TRUE(Exists(unusedID)) << test.what;
+        EXPECT_EQ(1, scripting.ended) << test.what;
+        EXPECT_EQ(1, log->Count("UnloadUnusedAssets could not walk the scripts' references: no asset is unloaded"))
+            << test.what;
+        EXPECT_EQ(1, log->Count("\nUnloading 0 unused Assets")) << test.what;
+
+        // The walk works again: the object goes.
+        scripting.failBegin = scripting.failStatics = false;
+        UnloadUnusedAssets(true);
+        EXPECT_FALSE(Exists(unusedID)) << test.what;
+        SetIScripting(nullptr);
+    }
 }
 
 TEST_F(UnusedAssetsTest, TheCollectionReportsWhatItUnloaded)

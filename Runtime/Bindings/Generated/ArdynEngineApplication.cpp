@@ -15,6 +15,7 @@
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Mono/ScriptReferenceWalker.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineStartup.h"
@@ -35,7 +36,9 @@ const int kPlatformCode = 8;
 // Forwards every logged message to the script's log callback.
 void ForwardLogToScripts(const char* message, const char* stackTrace, LogType type)
 {
-    if (mono_domain_get() == nullptr)
+    // While the unused-asset collection holds the other managed threads the
+    // runtime cannot allocate: the scripts do not hear of it.
+    if (mono_domain_get() == nullptr || IsScriptReferenceWalkRunning())
         return;
     MonoImage* image = mono_image_loaded("ArdynEngine");
     MonoClass* application = image != nullptr ? mono_class_from_name(image, "ArdynEngine", "Application") : nullptr;

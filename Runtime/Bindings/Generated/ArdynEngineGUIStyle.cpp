@@ -11,6 +11,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/ScriptReferenceWalker.h"
 #include "Runtime/Text/Font.h"
 
 // The native style record behind the managed GUIStyle: its fields, and the
@@ -62,10 +63,13 @@ bool CheckStyle(const GUIStyle* style)
 }
 } // namespace
 
-// The unused-asset walk reaches every managed class with reference fields,
-// styles among them: there is no class to mark.
+// A style's font and backgrounds live in its native record, which the
+// managed walk of the unused-asset collection cannot see: its class is
+// flagged, so that the collection follows them itself.
 void GUIStyle_RegisterObjectForAssetGarbageCollection(MonoObject* self)
 {
+    if (self != nullptr)
+        SetScriptClassReportFlag(mono_object_get_class(self));
 }
 
 void GUIStyle_Init(MonoObject* self)

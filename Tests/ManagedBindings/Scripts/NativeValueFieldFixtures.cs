@@ -30,4 +30,13 @@ public class StyleFields : MonoBehaviour
     public GUIContent content;
     public int after;
 }
+
+// Styles refer to textures and a font: alone, in an array and in a list.
+public class StyleReferences : MonoBehaviour
+{
+    public GUIStyle style;
+    public GUIStyle[] styles;
+    public List<GUIStyle> styleList;
+    public RectOffset offset;
+}
 }

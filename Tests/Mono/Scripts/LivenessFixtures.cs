@@ -1,5 +1,7 @@
 using System;
 using System.Collections;
+using System.Collections.Generic;
+using System.Threading;
 using ArdynEngine;
 
 // What the managed-heap walk of the unused-asset collection follows.
@@ -18,9 +20,21 @@ public class LivenessNode
     public string text;
 }
 
+// A class the walk is told to report: it holds its references where the
+// walk cannot see them.
+public class LivenessFlagged
+{
+    public ArdynEngine.Object inside;
+}
+
 public static class LivenessStatics
 {
     public static ArdynEngine.Object kept;
+    public static LivenessFlagged flagged;
+    public static List<ArdynEngine.Object> list;
+    public static Dictionary<string, ArdynEngine.Object> table;
+    public static ReferencePair? maybe;
+    public static Action callback;
     public static ReferencePair pair;
     public static LivenessNode cycle;
     public static object[] many;
@@ -37,12 +51,70 @@ public static class LivenessStatics
         cycle = a;
     }
 
+    // count nodes in the array, each reaching target, the last one also end.
+    public static void MakeMany(int count, ArdynEngine.Object target, ArdynEngine.Object end)
+    {
+        many = new object[count];
+        for (int i = 0; i < count; ++i)
+        {
+            LivenessNode node = new LivenessNode();
+            node.target = i == count - 1 ? end : target;
+            many[i] = node;
+        }
+    }
+
+    // The class library's containers, a nullable struct and a delegate's
+    // closure, each holding one of the objects.
+    public static void FillContainers(ArdynEngine.Object inList, ArdynEngine.Object inTable,
+                                      ArdynEngine.Object inNullable, ArdynEngine.Object inClosure)
+    {
+        list = new List<ArdynEngine.Object> { inList };
+        table = new Dictionary<string, ArdynEngine.Object> { { "entry", inTable } };
+        ReferencePair pair = new ReferencePair();
+        pair.first = inNullable;
+        maybe = pair;
+        callback = () => Console.WriteLine(inClosure);
+    }
+
     public static void Clear()
     {
+        list = null;
+        table = null;
+        maybe = null;
+        callback = null;
         kept = null;
         pair = new ReferencePair();
         cycle = null;
         many = null;
+        flagged = null;
+    }
+}
+
+// A managed thread that counts as fast as it can until stopped.
+public static class LivenessCounter
+{
+    public static long count;
+    static volatile bool s_Stop;
+    static Thread s_Thread;
+
+    public static void Start()
+    {
+        s_Stop = false;
+        s_Thread = new Thread(() => { while (!s_Stop) Interlocked.Increment(ref count); });
+        s_Thread.Start();
+        while (Interlocked.Read(ref count) == 0)
+            Thread.Sleep(1);
+    }
+
+    public static long Read()
+    {
+        return Interlocked.Read(ref count);
+    }
+
+    public static void Stop()
+    {
+        s_Stop = true;
+        s_Thread.Join();
     }
 }
 
