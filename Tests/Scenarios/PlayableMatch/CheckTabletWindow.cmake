@@ -33,19 +33,28 @@ endif()
 # after the kickoff the sky there.
 shot_file(hint.png hint)
 expect_pixels(${hint} 12 302,391=255,255,255 318,391=255,255,255)
-# Moment (frame), and the pixel columns of the left and right goals' outer
-# posts, 8 pixels wide each, in the row of the nets' middles: the camera
-# drifts a few pixels with the ball.
-foreach(row 200:21:1011 240:20:1012 480:12:990)
-    string(REPLACE ":" ";" row ${row})
-    list(GET row 0 moment)
-    list(GET row 1 left)
-    list(GET row 2 right)
+# At each moment the view reaches past both goals' outer edges (x +-4.85,
+# in hundredths below), and each goal's outer post (8 pixels wide, its
+# middle at x +-4.80) is white where the camera's place puts it, in the row
+# of the nets' middles: the camera may drift a few pixels with the ball.
+foreach(moment 200 240 480)
     shot_file(play${moment}.png play)
-    expect_line("${tablet}" "^match shot at frame ${moment} camera -?[0-9.]+ half width ([0-9.]+) " half_width)
-    if(half_width LESS 4.9)
-        message(FATAL_ERROR "at frame ${moment} the view is ${half_width} wide each side, narrower than the goals")
+    expect_line("${tablet}" "^match shot at frame ${moment} camera (-?[0-9]+\\.[0-9][0-9]) " camera)
+    expect_line("${tablet}" "^match shot at frame ${moment} .* half width ([0-9]+\\.[0-9][0-9]) " half_width)
+    string(REPLACE "." "" camera ${camera})
+    string(REPLACE "." "" half_width ${half_width})
+    math(EXPR camera "${camera}")
+    math(EXPR half_width "${half_width}")
+    set(drift ${camera})
+    if(drift LESS 0)
+        math(EXPR drift "-${drift}")
     endif()
+    math(EXPR reach "${half_width} - ${drift}")
+    if(reach LESS 485)
+        message(FATAL_ERROR "at frame ${moment} the view reaches ${reach} hundredths each side, not past the goals")
+    endif()
+    math(EXPR left "512 + (-480 - ${camera}) * 512 / ${half_width}")
+    math(EXPR right "512 + (480 - ${camera}) * 512 / ${half_width}")
     expect_pixels(${play} 8 ${left},560=255,255,255 ${right},560=255,255,255)
 endforeach()
 # The hint's letters are gone once the ball is in play.
