@@ -1,7 +1,10 @@
 using ArdynEngine;
 
 // The orthographic match camera: follows a part of the ball's x, and zooms in
-// on the ball during a goal's slow motion.
+// on the ball during a goal's slow motion. In play and after the match the
+// view keeps both goals whole, whatever the screen's shape; in the zoom it
+// stays within the field; after the match it stands in the middle, where the
+// result is.
 public class MatchCamera : MonoBehaviour
 {
     public Transform ballTransform;
@@ -9,6 +12,11 @@ public class MatchCamera : MonoBehaviour
     public new Camera camera;
     public float baseSize;
     public float baseHeight;
+    // Set in the scene: the x of the goals' outer edges, which every view
+    // but the goal zoom holds, and the x of the field's ends, which no view
+    // passes.
+    public float goalsHalfWidth = 4.9f;
+    public float fieldHalfWidth = 6.5f;
 
     public const float slowMotionScale = 0.1f;
 
@@ -40,9 +48,13 @@ public class MatchCamera : MonoBehaviour
             return;
         }
         float targetSize = baseSize;
-        float sizeRate, divisor, followRate;
+        float sizeRate, followRate, divisor = 9.0f;
         bool matchOver = GamePrefs.Get(GamePrefs.MatchOver) == 1;
-        if (Time.timeScale == slowMotionScale && !matchOver)
+        bool zoom = Time.timeScale == slowMotionScale && !matchOver;
+        float aspect = camera.aspect;
+        if (aspect <= 0.0f)
+            return;
+        if (zoom)
         {
             targetSize = baseSize - 0.7f;
             sizeRate = 20.0f;
@@ -52,18 +64,26 @@ public class MatchCamera : MonoBehaviour
         else if (matchOver)
         {
             sizeRate = 10.0f;
-            divisor = 7.0f;
             followRate = 10.0f;
         }
         else
         {
             sizeRate = 1.0f;
-            divisor = 9.0f;
             followRate = 10.0f;
         }
+        // A view narrower than the goals grows until it holds them.
+        if (!zoom)
+            targetSize = Mathf.Max(targetSize, goalsHalfWidth / aspect);
         float dt = Time.deltaTime;
-        Vector3 target = new Vector3(ballTransform.position.x / divisor, baseHeight, -10.0f);
-        ownTransform.position = Vector3.Lerp(ownTransform.position, target, followRate * dt);
-        camera.orthographicSize = Mathf.Lerp(camera.orthographicSize, targetSize, sizeRate * dt);
+        float size = Mathf.Lerp(camera.orthographicSize, targetSize, sizeRate * dt);
+        camera.orthographicSize = size;
+        // The result and its buttons stand still in the middle of the view.
+        float x = matchOver ? 0.0f : ballTransform.position.x / divisor;
+        Vector3 target = new Vector3(x, baseHeight, -10.0f);
+        Vector3 position = Vector3.Lerp(ownTransform.position, target, followRate * dt);
+        float halfWidth = size * aspect;
+        float limit = Mathf.Max(0.0f, zoom ? fieldHalfWidth - halfWidth : halfWidth - goalsHalfWidth);
+        position.x = Mathf.Clamp(position.x, -limit, limit);
+        ownTransform.position = position;
     }
 }

@@ -2,7 +2,9 @@ using ArdynEngine;
 
 // The result of a match that ended: the winner's banner with its sound, the
 // shut-out when the loser has no goal, and the panel moving into view. Its
-// pictures get their collection when it first shows.
+// pictures get their collection when it first shows; what the last goal
+// showed (its celebration, the replay hint) goes then, the result takes
+// its place.
 public class MatchResultDisplay : MonoBehaviour
 {
     public Transform ownTransform;
@@ -35,6 +37,9 @@ public class MatchResultDisplay : MonoBehaviour
         {
             // Its pictures' collection is read only now, before they show.
             OnDemandSprites.GiveWaiting(gameObject, OnDemandSprites.endOfMatchPath);
+            Roles.SetActive(Roles.Find(Roles.firstScoreCelebrationName), false);
+            Roles.SetActive(Roles.Find(Roles.secondScoreCelebrationName), false);
+            Roles.SetActive(Roles.Find(Roles.replayHintName), false);
             int first = GamePrefs.Get(GamePrefs.ScoreFirst), second = GamePrefs.Get(GamePrefs.ScoreSecond);
             if (second < first)
             {

@@ -5,8 +5,9 @@
         every channel of every pixel of B is within TOLERANCE of A's, and at
         least DRAWN pixels of A differ from A's top-left pixel (something
         besides the background was drawn);
-    PictureMatch.py differ A B COUNT
-        at least COUNT pixels differ by more than 1 in some channel.
+    PictureMatch.py differ A B COUNT [X0,Y0,X1,Y1]
+        at least COUNT pixels differ by more than 1 in some channel (within
+        the rectangle, pixels from the top left, ends excluded, when given).
 
 Prints the size, the largest difference and the counts; exits with 1 when
 the pictures do not compare as asked."""
@@ -26,6 +27,12 @@ def main(argv):
         print("the sizes differ")
         return 1
     background = a[0][0]
+    x0, y0, x1, y1 = 0, 0, wa, ha
+    if mode == "differ" and len(argv) > 5:
+        x0, y0, x1, y1 = (int(v) for v in argv[5].split(","))
+        a = [row[x0:x1] for row in a[y0:y1]]
+        b = [row[x0:x1] for row in b[y0:y1]]
+        wa, ha = x1 - x0, y1 - y0
     largest, differing, drawn, first_off = 0, 0, 0, None
     for y in range(ha):
         if a[y] == b[y]:
@@ -38,7 +45,7 @@ def main(argv):
             if d > 1:
                 differing += 1
                 if first_off is None:
-                    first_off = (x, y, a[y][x], b[y][x])
+                    first_off = (x + x0, y + y0, a[y][x], b[y][x])
             if a[y][x] != background:
                 drawn += 1
     print("largest difference %d, %d pixels differ by more than 1, %d drawn" % (largest, differing, drawn))

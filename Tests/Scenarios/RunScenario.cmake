@@ -172,10 +172,11 @@ function(expect_same_pictures a b tolerance drawn)
     endif()
 endfunction()
 
-# expect_different_pictures(<png a> <png b> <count>)
-# At least <count> pixels differ by more than 1 in some channel.
+# expect_different_pictures(<png a> <png b> <count> [<X0,Y0,X1,Y1>])
+# At least <count> pixels differ by more than 1 in some channel, within the
+# rectangle when one is given.
 function(expect_different_pictures a b count)
-    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PictureMatch.py differ ${a} ${b} ${count}
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/PictureMatch.py differ ${a} ${b} ${count} ${ARGN}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     message("${a} against ${b}: ${output}${errors}")
     if(NOT status EQUAL 0)

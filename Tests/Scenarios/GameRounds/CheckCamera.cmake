@@ -1,7 +1,7 @@
 # The match camera: its base size and height by device class, the slightly
 # zoomed-out opening, and each frame's step of the four phases (play, a goal's
 # slow motion, the match over, the match over in slow motion) from the frame
-# before.
+# before: after the match it returns to the middle.
 # The game's state is checked, not its pictures: nothing is drawn.
 set(NOTHING_DRAWN ON)
 foreach(row "0 0 -> 5.000 height 1.000 opening 5.300" "1 1 -> 5.200 height 1.000 opening 5.500"
@@ -16,8 +16,8 @@ foreach(row "0 0 -> 5.000 height 1.000 opening 5.300" "1 1 -> 5.200 height 1.000
     if(CMAKE_MATCH_1 STREQUAL "0 0")
         expect_line("${out}" "^camera play size [0-9.]+ target 5.000 x [0-9.]+ ball x 3.600 follows 9.0[0-9]* mismatches 0$")
         expect_line("${out}" "^camera slowmo size 4.30[0-9] target 4.300 x [0-9.]+ ball x 3.600 follows 4.0[0-9]+ mismatches 0$")
-        expect_line("${out}" "^camera over size 5.000 target 5.000 x [0-9.]+ ball x 3.600 follows 7.00[0-9] mismatches 0$")
-        expect_line("${out}" "^camera over-slowmo size 5.000 target 5.000 x [0-9.]+ ball x 3.600 follows 7.00[0-9] mismatches 0$")
+        expect_line("${out}" "^camera over size 5.000 target 5.000 x 0.000 ball x 3.600 follows .* mismatches 0$")
+        expect_line("${out}" "^camera over-slowmo size 5.000 target 5.000 x 0.000 ball x 3.600 follows .* mismatches 0$")
     endif()
 endforeach()
 

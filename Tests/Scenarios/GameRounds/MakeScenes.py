@@ -81,7 +81,8 @@ round_ = {
         obj("SingleLayout"), obj("PairsLayout"),
         obj("Main Camera", (0, 1), [
             {"class": "Camera", "fields": {"orthographic": True, "orthographic size": 5.0}},
-            behaviour("match-camera"),
+            # A field wide enough that the goal zoom follows the ball freely.
+            behaviour("match-camera", fieldHalfWidth=20.0),
         ]),
         obj("Ball", (0, 3), [behaviour("ball")],
             [variant("BallVariant0"), variant("BallVariant1"), variant("BallVariant2")]),

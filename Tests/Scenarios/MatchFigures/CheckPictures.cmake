@@ -37,15 +37,16 @@ match_picture(snow 2 "i NewMatch=0\ni ScoreFirst=1\ni ScoreSecond=0\n")
 expect_pixels(${WORK}/snow.png 8 475,90=${outline} 475,120=${outline} 650,90=${outline} 650,120=${outline}
     480,104=${outline} 640,104=${outline})
 
-# A match over at 5:0 shows its result in front of the play: the winner's
-# banner, the shut-out, the panel with its five buttons and the match-over
-# panel below, each in its own picture (their collection is read when the
-# result first shows).
+# A match over at 5:0 shows its result in front of the play, in the middle
+# of the view: the winner's banner below the score, the shut-out, the panel
+# with its five buttons and the match-over panel below, each in its own
+# picture (their collection is read when the result first shows).
 match_picture(result 1 "i MatchOver=1\ni NewMatch=0\ni ScoreFirst=5\ni ScoreSecond=0\n")
 expect_pixels(${WORK}/result.png 12
-    # "HOME WINS!" and "SHUT OUT!", the panel's face.
-    430,150=230,57,70 560,185=255,214,10 560,240=${white}
+    # "HOME WINS!" between the score board and the panel, "SHUT OUT!" in
+    # the panel's top strip, the panel's face.
+    430,170=230,57,70 505,245=255,214,10 620,248=255,214,10 560,320=${white}
     # Rematch, new match, replay and share.
-    440,285=108,197,81 610,292=255,214,10 540,355=72,202,228 650,355=255,97,145
+    440,290=108,197,81 690,290=255,214,10 532,352=72,202,228 628,352=255,93,143
     # The match-over panel.
     430,490=${outline} 700,490=${outline})

@@ -6,17 +6,7 @@
 # whistle and heard after it.
 include(${SCENARIO}/Inputs.cmake)
 set(fixture ${WORK}/fixture)
-execute_process(COMMAND ${PYTHON3} ${SCENARIO}/MakeGoalFixture.py ${DATA}/../Content ${fixture}/Content
-    RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the goal fixture's content could not be written")
-endif()
-file(COPY ${DATA}/Managed DESTINATION ${fixture}/Data)
-execute_process(COMMAND ${BUILDER} ${fixture}/Content ${fixture}/Data ${GENERATED}
-    RESULT_VARIABLE status OUTPUT_VARIABLE built ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the goal fixture's data folder could not be built: ${built}${errors}")
-endif()
+make_goal_fixture(${fixture})
 
 set(start "ArdynPrefs 1\ni MusicOff=1\ni NewMatch=0\ni ScoreFirst=4\ni ScoreSecond=2\ni VersusComputer=0\n")
 foreach(run 1 2)

@@ -1,4 +1,4 @@
-# The sound of a whole match (seed 11, from the menu to the result, mixed in
+# The sound of a whole match (seed 1, from the menu to the result, mixed in
 # step into a WAV file) as sox measures it: the master limiter keeps every
 # sample below full scale (its ceiling is 1 dB below), and the resampler's
 # low-pass leaves next to nothing above 18 kHz, where linear interpolation

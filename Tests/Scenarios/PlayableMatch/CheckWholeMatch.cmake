@@ -8,7 +8,7 @@
 # (-nographics): the drawn game has its own picture checks (CheckWindow.cmake).
 # Matches of this input take about one to three minutes of game time, and
 # which seeds end within the run changes with any change to the engine or the
-# scenes: seed 11 does (2, 5 to 7, 9 and 10 do not); the runs end a second
+# scenes: seed 1 does (2, 3 and 5 do not); the runs end a second
 # after the result.
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
@@ -25,7 +25,7 @@ endfunction()
 
 # The whole match's sound, mixed in step into a WAV file, is what the sound
 # check (CheckSound.cmake) measures: the match is played once for both.
-play(11 first -audio-output wav:${WORK}/first.wav)
+play(1 first -audio-output wav:${WORK}/first.wav)
 expect_line("${first}" "^match over ([0-9]:[0-9]) at ([0-9.]+) frame" result)
 if(NOT result MATCHES "^5:|:5$")
     message(FATAL_ERROR "the match ended at ${result}, not with five goals to one side")
@@ -46,7 +46,7 @@ if(NOT first_prefs MATCHES "\ni MatchOver=1\n")
     message(FATAL_ERROR "the preferences left do not hold MatchOver 1:\n${first_prefs}")
 endif()
 
-play(11 second -audio-output wav:${WORK}/second.wav)
+play(1 second -audio-output wav:${WORK}/second.wav)
 if(NOT first STREQUAL second)
     file(WRITE ${WORK}/first.log "${first}")
     file(WRITE ${WORK}/second.log "${second}")
@@ -82,5 +82,5 @@ expect_line("${other}" "^match quit at frame ")
 log_to_load("${first}" first)
 log_to_load("${other}" other)
 if(first_head STREQUAL other_head)
-    message(FATAL_ERROR "seeds 11 and 4 logged the same match to its scene load ${compared_load}")
+    message(FATAL_ERROR "seeds 1 and 4 logged the same match to its scene load ${compared_load}")
 endif()

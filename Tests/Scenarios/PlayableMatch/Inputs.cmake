@@ -17,3 +17,30 @@ endfunction()
 function(expect_no_error_logged output)
     expect_no_line("${output}" "^match log ")
 endfunction()
+
+# make_goal_fixture(<folder>): the goal fixture's data folder (see
+# MakeGoalFixture.py) in <folder>/Data.
+function(make_goal_fixture fixture)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO}/MakeGoalFixture.py ${DATA}/../Content ${fixture}/Content
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the goal fixture's content could not be written")
+    endif()
+    file(COPY ${DATA}/Managed DESTINATION ${fixture}/Data)
+    execute_process(COMMAND ${BUILDER} ${fixture}/Content ${fixture}/Data ${GENERATED}
+        RESULT_VARIABLE status OUTPUT_VARIABLE built ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the goal fixture's data folder could not be built: ${built}${errors}")
+    endif()
+endfunction()
+
+# shot_file(<name> <variable>): the path of a picture the probe took
+# (MATCH_SHOTS), which the engine writes into the documents folder.
+function(shot_file name out)
+    file(GLOB_RECURSE found ${WORK}/data/${name})
+    if(NOT found)
+        message(FATAL_ERROR "the probe's picture ${name} was not written")
+    endif()
+    list(GET found 0 found)
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()

@@ -347,7 +347,9 @@ namespace Scenarios
                 bool slow = Time.timeScale == 0.1f && !over;
                 float target = slow ? cam.baseSize - 0.7f : cam.baseSize;
                 float s = slow ? 20 : (over ? 10 : 1), d = slow ? 4 : (over ? 7 : 9), r = slow ? 13 : 10;
-                Vector3 position = Vector3.Lerp(m_LastPosition, new Vector3(ball.position.x / d, cam.baseHeight, -10),
+                // After the match the camera stands in the middle.
+                float x = over ? 0.0f : ball.position.x / d;
+                Vector3 position = Vector3.Lerp(m_LastPosition, new Vector3(x, cam.baseHeight, -10),
                                                 r * Time.deltaTime);
                 float size = Mathf.Lerp(m_LastSize, target, s * Time.deltaTime);
                 Vector3 now = cam.transform.position;

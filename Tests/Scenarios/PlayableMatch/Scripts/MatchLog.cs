@@ -19,7 +19,13 @@ namespace Scenarios
     // MATCH_AT_ONCE set the menu loads the match at once (as the preference
     // file leaves it: a match already over shows its result), and with
     // MATCH_REMATCH set the probe clicks the rematch button half a second
-    // after the result shows.
+    // after the result shows. For the window's pictures: MATCH_SHOTS
+    // ("frame=file;...", plain names of files in the documents folder) takes
+    // a picture at the end of each frame named and logs where the camera and
+    // the ball are; MATCH_PUSH_BALL (a speed) throws the ball from above the
+    // middle the frame after the result shows, and the run then lasts as long
+    // as its frame count; MATCH_SNOW shows the snowy sky whatever the round
+    // drew.
     public class MatchLog : MonoBehaviour
     {
         static int s_Loads;
@@ -39,7 +45,9 @@ namespace Scenarios
         // The end-of-match atlas once it showed, held weakly: the next match
         // must not keep it.
         static WeakReference s_EndAtlas;
-        static bool s_AtOnce, s_Rematch;
+        static bool s_AtOnce, s_Rematch, s_Snow;
+        static float s_PushSpeed, s_Furthest;
+        static Dictionary<int, string> s_Shots = new Dictionary<int, string>();
         const int kFramesToRematch = 30;
         const string kEndCollectionName = "End Sprites";
 
@@ -63,6 +71,16 @@ namespace Scenarios
                     s_QuitLoad = load;
                 s_AtOnce = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("MATCH_AT_ONCE"));
                 s_Rematch = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("MATCH_REMATCH"));
+                s_Snow = !string.IsNullOrEmpty(Environment.GetEnvironmentVariable("MATCH_SNOW"));
+                float.TryParse(Environment.GetEnvironmentVariable("MATCH_PUSH_BALL"), out s_PushSpeed);
+                string shots = Environment.GetEnvironmentVariable("MATCH_SHOTS");
+                foreach (string shot in (shots ?? "").Split(new char[] { ';' }, StringSplitOptions.RemoveEmptyEntries))
+                {
+                    string[] parts = shot.Split('=');
+                    int frame;
+                    if (parts.Length == 2 && int.TryParse(parts[0], out frame))
+                        s_Shots[frame] = parts[1];
+                }
             }
         }
 
@@ -178,6 +196,13 @@ namespace Scenarios
             if (m_PicturesToLog)
             {
                 m_PicturesToLog = false;
+                // After the modifier visual's start, which shows the drawn sky.
+                if (s_Snow)
+                {
+                    GameObject modifier = GameObject.Find("Modifier");
+                    foreach (Transform sky in modifier.transform)
+                        sky.gameObject.SetActive(sky.name == GamePrefs.VisualModifierB);
+                }
                 lumoSpriteCollectionData end;
                 string given = EndPicturesGiven(out end);
                 Say("pictures buttons " + ButtonPictures() + " end of match given " + given + " matchover " +
@@ -230,6 +255,25 @@ namespace Scenarios
                 if (end != null && end.textures.Length > 0)
                     s_EndAtlas = new WeakReference(end.textures[0]);
             }
+            string shotFile;
+            if (s_Shots.TryGetValue(s_Frames, out shotFile))
+            {
+                Application.CaptureScreenshot(shotFile);
+                Camera view = Camera.main;
+                Transform ball = BallFinder.Find();
+                Say("shot at frame " + s_Frames + " camera " + view.transform.position.x.ToString("F2") + " half width " +
+                    (view.orthographicSize * view.aspect).ToString("F2") + " ball " +
+                    (ball != null ? ball.position.x.ToString("F2") + " " + ball.position.y.ToString("F2") : "none") +
+                    " furthest " + s_Furthest.ToString("F2"));
+            }
+            // Thrown from above the middle, over the players and past a goal.
+            if (s_PushSpeed != 0 && s_ResultFrame >= 0 && s_Frames == s_ResultFrame + 1 && m_Ball != null)
+            {
+                m_Ball.variantTransform.position = new Vector3(0.0f, 3.0f, 0.0f);
+                m_Ball.ballRigidbody.velocity = new Vector2(s_PushSpeed, 8.0f);
+            }
+            if (s_PushSpeed != 0 && s_ResultFrame >= 0 && m_Ball != null && m_Ball.variantTransform != null)
+                s_Furthest = Mathf.Max(s_Furthest, Mathf.Abs(m_Ball.variantTransform.position.x));
             if (s_Rematch && s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesToRematch)
             {
                 GameObject rematch = GameObject.Find("Rematch");
@@ -239,7 +283,7 @@ namespace Scenarios
                     Say("no rematch button");
             }
             s_ResultShown = shown;
-            if ((s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult) ||
+            if ((s_ResultFrame >= 0 && s_Frames == s_ResultFrame + kFramesAfterResult && s_PushSpeed == 0) ||
                 (s_QuitLoadFrame >= 0 && s_Frames == s_QuitLoadFrame + kFramesAfterResult))
             {
                 Say("quit at frame " + s_Frames);
