@@ -147,11 +147,11 @@ void ReadNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunCo
             holder.count = -1;
             return;
         }
-        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        MonoObject* element = GetScriptingArrayElement(holder.array, i);
         if (element == nullptr)
         {
             element = NewDefaultObject(command.valueClass);
-            SetScriptingArrayObject(holder.array, i, element);
+            SetScriptingArrayElement(holder.array, i, element);
         }
         if (Native* native = static_cast<Native*>(NativeValueOfObject(element)))
             *native = value;
@@ -168,7 +168,7 @@ void WriteNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunC
     transfer.GetWriter().Write32(&count);
     for (int i = 0; i < count; ++i)
     {
-        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        MonoObject* element = GetScriptingArrayElement(holder.array, i);
         if (element == nullptr)
             element = NewDefaultObject(command.valueClass);
         Native value;

@@ -242,7 +242,7 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
     }
 
     if (IAudio* audio = GetIAudio())
-        audio->PauseVideoTextures();
+        audio->OnLevelLoaded();
     UnloadLevelObjects();
 
     for (int instanceID : marked)

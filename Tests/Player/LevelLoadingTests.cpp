@@ -345,7 +345,7 @@ TEST_F(LevelLoadingTest, ABundleSceneLoadsUnderItsOwnNameWithoutALevelIndex)
     ASSERT_TRUE(ReadFileToBuffer(file, m_Block.data(), length));
     uint8_t* blocks[] = {m_Block.data()};
     ASSERT_FALSE(IsBundleSceneAvailable("Arena"));
-    ASSERT_TRUE(GetPersistentManager().LoadFromMemory("BuildPlayer-Arena", blocks, 0, length));
+    ASSERT_TRUE(GetPersistentManager().LoadFileFromStream("BuildPlayer-Arena", blocks, 0, length));
     EXPECT_TRUE(IsBundleSceneAvailable("Arena"));
 
     std::string levelPath, assetPath;
