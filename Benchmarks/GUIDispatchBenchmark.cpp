@@ -67,14 +67,14 @@ struct Frame
             manager.AddGUIScript(*nodes.back());
         }
         InputEventQueue& queue = *GetInputEventQueue();
-        queue.Clear();
+        ClearInputEvents(queue);
         for (int i = 0; i < kQueuedEvents; ++i)
         {
             InputEvent event;
             event.type = i % 2 == 0 ? InputEvent::kMouseDown : InputEvent::kMouseUp;
             event.mousePosition[0] = float(10 * i);
             event.mousePosition[1] = 20;
-            queue.Add(event);
+            QueueInputEvent(queue, event);
         }
     }
 };

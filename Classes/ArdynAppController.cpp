@@ -292,6 +292,8 @@ void ArdynAppController::startArdyn()
 {
     StartPlayerGraphics();
     DisplayManager::Instance().updateDisplayListInArdyn();
+    // Render plug-ins learn the orientation before the first scene loads.
+    updateOrientationFromController(SplashScreenControllerOrientation());
     LoadFirstScene();
     showGameUI();
     // A quit asked for in the first frames ended the engine already.
@@ -322,6 +324,7 @@ void ArdynAppController::callbackGfxInited()
 void ArdynAppController::showGameUI()
 {
     releaseViewHierarchy();
+    updateOrientationFromController(rootControllerOrientation());
     if (m_Window != nullptr)
         m_Window->MakeKeyAndVisible();
     if (m_GLView != nullptr)
@@ -396,19 +399,33 @@ void ArdynAppController::orientArdyn(int orientation)
     KeyboardDelegate::FinishReorientation();
 }
 
-void ArdynAppController::onForcedOrientation(int orientation)
+void ArdynAppController::updateOrientationFromController(int interfaceOrientation)
 {
-    if (m_GLView == nullptr || m_ArdynView == nullptr)
-        return;
-    m_GLView->willRotateTo(orientation);
+    const int orientation = ConvertToScreenOrientation(interfaceOrientation);
+    SendToRenderDelegateWithArg(kRenderPluginOnOrientationChange, orientation);
+    orientArdyn(orientation);
+}
+
+int ArdynAppController::rootControllerOrientation() const
+{
+    if (m_ArdynView == nullptr)
+        return ScreenManager::kPortrait;
     // The root controller stands in the window's own shape: the root view's
     // size with its present turn undone.
     const ShellView::Transform& turned = m_ArdynView->GetTransform();
     const bool quarter = std::fabs(turned.b) > 0.5f;
     const float windowWidth = quarter ? m_ArdynView->GetBoundsHeight() : m_ArdynView->GetBoundsWidth();
     const float windowHeight = quarter ? m_ArdynView->GetBoundsWidth() : m_ArdynView->GetBoundsHeight();
-    const int controllerOrientation =
-        windowWidth > windowHeight ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait;
+    return windowWidth > windowHeight ? ScreenManager::kLandscapeLeft : ScreenManager::kPortrait;
+}
+
+void ArdynAppController::onForcedOrientation(int orientation)
+{
+    if (m_GLView == nullptr || m_ArdynView == nullptr)
+        return;
+    m_GLView->willRotateTo(orientation);
+    const ShellView::Transform& turned = m_ArdynView->GetTransform();
+    const int controllerOrientation = rootControllerOrientation();
     OrientedView view;
     view.transform.a = turned.a;
     view.transform.b = turned.b;
@@ -447,15 +464,15 @@ void StartPlayerFromBundle(const std::string& bundlePath)
     InstallPhysicsKitLoader();
     InstallSystemFontFolder();
     if (!InitializeMono(dataFolder))
-        StartFailed("mono initialization failed");
+        StartFailed("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
-        StartFailed("engine initialization failed");
+        StartFailed("engine intialization failed");
     // Objects of the classes a damaged line stood for cannot be read: the
     // data would load with holes no check expects.
     if (WasBuildClassListDamaged())
     {
         PrintToConsole("The build's class list is damaged, quitting player!\n");
-        StartFailed("engine initialization failed");
+        StartFailed("engine intialization failed");
     }
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
@@ -482,7 +499,7 @@ void StartPlayerGraphics()
         services.getPhysicalMemoryMB = GetPhysicalMemoryMB;
         SetGfxHostServices(services);
         if (!CreateGfxDevice())
-            StartFailedAfterEngineStart("gfx device initialization failed");
+            StartFailedAfterEngineStart("gfx device intialization failed");
     }
     NotifyGfxInitedToHost();
     // Refused script assemblies end the start here too; the message says which
@@ -491,7 +508,7 @@ void StartPlayerGraphics()
     {
         StartFailedAfterEngineStart(GetIScripting().ScriptAssembliesFailedToLoad()
                                         ? "script assembly loading failed"
-                                        : "gfx initialization failed");
+                                        : "gfx intialization failed");
     }
     // The engine assembly is loaded now. Internal calls would corrupt a value
     // whose managed layout differs from its native mirror: such an assembly

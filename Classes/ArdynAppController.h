@@ -93,6 +93,9 @@ public:
     // bounds of the orientation relative to the window's own shape (a
     // quarter turn swaps its logical size), lays out and ends the rotation.
     void onForcedOrientation(int orientation);
+    // A controller hands over its interface orientation: the render
+    // delegate hears it, then the content is forced into it.
+    void updateOrientationFromController(int interfaceOrientation);
     // The window is shown with the launch screen (and the activity
     // indicator the bundle's settings ask for); releasing hides both.
     void createViewHierarchy();
@@ -136,6 +139,8 @@ public:
 
 private:
     void PostNotification(const char* name, const ShellValue* userInfo);
+    // The root controller's interface orientation: the window's own shape.
+    int rootControllerOrientation() const;
 
     ShellApplication* m_Application = nullptr;
     std::unique_ptr<ArdynView> m_GLView;

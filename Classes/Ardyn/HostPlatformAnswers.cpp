@@ -30,12 +30,12 @@ bool GetReachabilityFlags(unsigned& flags)
     return true;
 }
 
-void OpenURL(const std::string& url)
+void OpenURLInSystem(const std::string& url)
 {
     OpenURLWithSystemOpener(url);
 }
 
-const HostPlatformQueries kHostPlatformQueries = {GetPreferredLanguage, GetReachabilityFlags, OpenURL};
+const HostPlatformQueries kHostPlatformQueries = {GetPreferredLanguage, GetReachabilityFlags, OpenURLInSystem};
 } // namespace
 
 void InstallHostPlatformQueries()

@@ -385,7 +385,7 @@ void MakeMouseEvent(InputEvent& event)
 static void QueueEvent(const InputEvent& event)
 {
     if (InputEventQueue* queue = GetInputEventQueue())
-        queue->Add(event);
+        QueueInputEvent(*queue, event);
 }
 
 void SendMouseButtonEvent(int button, bool pressed)

@@ -250,6 +250,11 @@ void SplashScreen::Draw()
     context.Destroy();
 }
 
+int SplashScreenControllerOrientation()
+{
+    return ConvertToInterfaceOrientation(GetContentOrientation());
+}
+
 void ShowSplashScreen(ShellWindow* window)
 {
     if (gSplash != nullptr)
@@ -261,8 +266,7 @@ void ShowSplashScreen(ShellWindow* window)
         gSplash->view.boundsWidth = window->GetRootView().GetBoundsWidth();
         gSplash->view.boundsHeight = window->GetRootView().GetBoundsHeight();
     }
-    // The controller's orientation is the window's shape.
-    const int orientation = ConvertToScreenOrientation(GetContentOrientation());
+    const int orientation = ConvertToScreenOrientation(SplashScreenControllerOrientation());
     gSplash->updateOrientation(orientation);
     // A phone's launch image stays upright in portrait.
     gSplash->view = OrientViewForOrientation(orientation, gSplash->view, 1, GetOSVersionFlags().os80OrNewer);

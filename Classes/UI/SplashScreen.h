@@ -98,6 +98,9 @@ private:
 
 void ShowSplashScreen(ShellWindow* window);
 void HideSplashScreen();
+// The interface orientation of the launch screen's controller, which stands
+// in the window's shape as the content orientation has it.
+int SplashScreenControllerOrientation();
 // Nothing when an indicator exists or the style is negative.
 void ShowActivityIndicator(SplashScreen* parent, int style);
 void HideActivityIndicator();

@@ -508,6 +508,240 @@ void main()
 #endif
 "
 }
+SubProgram "gles " {
+Keywords { "SHADOWS_OFF" "LIGHTMAP_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+varying mediump vec2 v_uv;
+varying lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying mediump vec2 v_uv;
+varying lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform sampler2D ardyn_Lightmap;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    lowp float attenuation = 1.0;
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture2D(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    gl_FragColor = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "LIGHTMAP_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+varying mediump vec2 v_uv;
+varying lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying mediump vec2 v_uv;
+varying lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform sampler2D ardyn_Lightmap;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture2D(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    gl_FragColor = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "LIGHTMAP_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+varying mediump vec2 v_uv;
+varying lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying mediump vec2 v_uv;
+varying lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform sampler2D ardyn_Lightmap;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture2D(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture2D(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    gl_FragColor = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
 SubProgram "gles3" {
 Keywords { "SHADOWS_OFF" }
 "!!GLES3
@@ -1365,6 +1599,419 @@ void main()
     // vertex lights.
     lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
     _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_OFF" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+out mediump vec2 v_uv;
+out lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+in mediump vec2 v_uv;
+in lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    lowp float attenuation = 1.0;
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+out mediump vec2 v_uv;
+out lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+in mediump vec2 v_uv;
+in lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+out mediump vec2 v_uv;
+out lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+in mediump vec2 v_uv;
+in lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+out mediump vec2 v_uv;
+out lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+in mediump vec2 v_uv;
+in lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+out mediump vec2 v_uv;
+out lowp vec3 v_color;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    v_uv = _glesMultiTexCoord0.xy;
+    v_color = _glesColor.rgb;
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _MainTex;
+in mediump vec2 v_uv;
+in lowp vec3 v_color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 texel = texture(_MainTex, v_uv);
+    // Cut out below half alpha.
+    if (texel.a < 0.5)
+        discard;
+    lowp vec3 albedo = texel.rgb * v_color;
+    lowp float alpha = texel.a;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four compared taps half a texel around the pixel's place.
+    highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets1.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets2.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets3.xy, coord.z - 0.005)));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
 }
 #endif
 "

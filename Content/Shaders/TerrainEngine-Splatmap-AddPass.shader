@@ -570,6 +570,267 @@ void main()
 #endif
 "
 }
+SubProgram "gles " {
+Keywords { "SHADOWS_OFF" "LIGHTMAP_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+varying highp vec2 v_control;
+varying highp vec4 v_uv01;
+varying highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+varying highp vec2 v_control;
+varying highp vec4 v_uv01;
+varying highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform sampler2D ardyn_Lightmap;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture2D(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture2D(_Splat0, v_uv01.xy).rgb + weights.g * texture2D(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture2D(_Splat2, v_uv23.xy).rgb + weights.a * texture2D(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    lowp float attenuation = 1.0;
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture2D(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    gl_FragColor = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "LIGHTMAP_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+varying highp vec2 v_control;
+varying highp vec4 v_uv01;
+varying highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+varying highp vec2 v_control;
+varying highp vec4 v_uv01;
+varying highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform sampler2D ardyn_Lightmap;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture2D(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture2D(_Splat0, v_uv01.xy).rgb + weights.g * texture2D(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture2D(_Splat2, v_uv23.xy).rgb + weights.a * texture2D(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture2D(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture2D(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    gl_FragColor = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "LIGHTMAP_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+varying highp vec2 v_control;
+varying highp vec4 v_uv01;
+varying highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+varying highp vec2 v_control;
+varying highp vec4 v_uv01;
+varying highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 v_normal;
+varying mediump vec3 v_light;
+varying highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform sampler2D ardyn_Lightmap;
+varying highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture2D(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture2D(_Splat0, v_uv01.xy).rgb + weights.g * texture2D(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture2D(_Splat2, v_uv23.xy).rgb + weights.a * texture2D(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture2D(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture2D(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    gl_FragColor = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
 SubProgram "gles3" {
 Keywords { "SHADOWS_OFF" }
 "!!GLES3
@@ -1517,6 +1778,464 @@ void main()
     // vertex lights.
     lowp float facing = max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz));
     _glesFragData = vec4(albedo * (_LightColor0.rgb * (facing * attenuation * 2.0) + v_light), alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_OFF" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+out highp vec2 v_control;
+out highp vec4 v_uv01;
+out highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+in highp vec2 v_control;
+in highp vec4 v_uv01;
+in highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture(_Splat0, v_uv01.xy).rgb + weights.g * texture(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture(_Splat2, v_uv23.xy).rgb + weights.a * texture(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    lowp float attenuation = 1.0;
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+out highp vec2 v_control;
+out highp vec4 v_uv01;
+out highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+in highp vec2 v_control;
+in highp vec4 v_uv01;
+in highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture(_Splat0, v_uv01.xy).rgb + weights.g * texture(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture(_Splat2, v_uv23.xy).rgb + weights.a * texture(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z - 0.005 ? 0.0 : 1.0;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+out highp vec2 v_control;
+out highp vec4 v_uv01;
+out highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+in highp vec2 v_control;
+in highp vec4 v_uv01;
+in highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture(_Splat0, v_uv01.xy).rgb + weights.g * texture(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture(_Splat2, v_uv23.xy).rgb + weights.a * texture(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four taps half a texel around the pixel's place.
+    highp float lit = 0.0;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets0.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets1.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets2.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lit += texture(_ShadowMapTexture, coord.xy + _ShadowOffsets3.xy).r < coord.z - 0.005 ? 0.0 : 0.25;
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+out highp vec2 v_control;
+out highp vec4 v_uv01;
+out highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+in highp vec2 v_control;
+in highp vec4 v_uv01;
+in highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture(_Splat0, v_uv01.xy).rgb + weights.g * texture(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture(_Splat2, v_uv23.xy).rgb + weights.a * texture(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    highp float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
+}
+#endif
+"
+}
+SubProgram "gles3" {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "LIGHTMAP_ON" }
+"!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+out highp vec2 v_control;
+out highp vec4 v_uv01;
+out highp vec4 v_uv23;
+uniform highp vec4 ardyn_SHAr;
+uniform highp vec4 ardyn_SHAg;
+uniform highp vec4 ardyn_SHAb;
+uniform highp vec4 ardyn_SHBr;
+uniform highp vec4 ardyn_SHBg;
+uniform highp vec4 ardyn_SHBb;
+uniform highp vec4 ardyn_SHC;
+out highp vec3 v_normal;
+out mediump vec3 v_light;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp vec4 ardyn_LightmapST;
+out highp vec2 v_lightmapUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 normal = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec2 uv = _glesMultiTexCoord0.xy;
+    v_control = uv;
+    v_uv01 = vec4(uv * _Splat0_ST.xy + _Splat0_ST.zw, uv * _Splat1_ST.xy + _Splat1_ST.zw);
+    v_uv23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+    v_normal = normal;
+    // Ambient and the lights folded into the spherical harmonics.
+    highp vec4 n1 = vec4(normal, 1.0);
+    highp vec4 n2 = normal.xyzz * normal.yzzx;
+    v_light = vec3(dot(ardyn_SHAr, n1), dot(ardyn_SHAg, n1), dot(ardyn_SHAb, n1)) +
+              vec3(dot(ardyn_SHBr, n2), dot(ardyn_SHBg, n2), dot(ardyn_SHBb, n2)) +
+              ardyn_SHC.rgb * (normal.x * normal.x - normal.y * normal.y);
+    v_shadow = _World2Shadow * world;
+    v_lightmapUV = _glesMultiTexCoord1.xy * ardyn_LightmapST.xy + ardyn_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+out lowp vec4 _glesFragData;
+uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+in highp vec2 v_control;
+in highp vec4 v_uv01;
+in highp vec4 v_uv23;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 v_normal;
+in mediump vec3 v_light;
+in highp vec4 v_shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform sampler2D ardyn_Lightmap;
+in highp vec2 v_lightmapUV;
+void main()
+{
+    lowp vec4 weights = texture(_Control, v_control);
+    lowp vec3 albedo = weights.r * texture(_Splat0, v_uv01.xy).rgb + weights.g * texture(_Splat1, v_uv01.zw).rgb +
+                       weights.b * texture(_Splat2, v_uv23.xy).rgb + weights.a * texture(_Splat3, v_uv23.zw).rgb;
+    lowp float alpha = 0.0;
+    // The light's shadow: 1 lit, 1 - strength behind a caster.
+    highp vec3 coord = v_shadow.xyz / v_shadow.w;
+    // Soft: four compared taps half a texel around the pixel's place.
+    highp float lit = 0.25 * (texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets0.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets1.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets2.xy, coord.z - 0.005)) +
+                              texture(_ShadowMapTexture, vec3(coord.xy + _ShadowOffsets3.xy, coord.z - 0.005)));
+    lowp float attenuation = mix(_LightShadowData.x, 1.0, lit);
+    // RGBM: up to 8 times the stored colour.
+    lowp vec4 baked = texture(ardyn_Lightmap, v_lightmapUV);
+    mediump vec3 lightmap = baked.rgb * (baked.a * 8.0);
+    _glesFragData = vec4(albedo * lightmap * attenuation, alpha);
 }
 #endif
 "

@@ -16,17 +16,13 @@ namespace ArdynEngine
             get;
         }
 
-        public extern Camera camera
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern Rigidbody rigidbody
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
+        public extern Rigidbody rigidbody { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Rigidbody2D rigidbody2D { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Camera camera { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Renderer renderer { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern AudioSource audio { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Collider collider { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Collider2D collider2D { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
         public T GetComponent<T>() where T : Component { return (T)GetComponent(typeof(T)); }
 

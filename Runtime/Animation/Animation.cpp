@@ -339,6 +339,8 @@ AnimationState* Animation::CloneAnimationState(AnimationState& source)
     clone->Init(source.GetName() + " - Queued Clone", source.GetClip(), CurrentTime(), source.GetWrapMode(), true);
     clone->SetParentName(source.GetName());
     clone->SetLayer(source.GetLayer());
+    // A copy of the source's curve table, not the shared table: removing the
+    // source's clip frees its table while the clone may still wait to play.
     clone->CopyCurves(source);
     clone->SetDirtyBits(0);
     m_States.push_back(clone);

@@ -50,7 +50,7 @@ public:
     }
     void StopVideoTextures() override { BaseVideoTexture::StopVideoTextures(); }
     void UpdateVideoTextures() override { BaseVideoTexture::UpdateVideoTextures(); }
-    void PauseVideoTextures() override { BaseVideoTexture::PauseVideoTextures(); }
+    void OnLevelLoaded() override { BaseVideoTexture::PauseVideoTextures(); }
 
     AudioClip* CreateClipFromDownload(WWW* download, bool is3D, bool stream, int type) override
     {

@@ -142,6 +142,8 @@
     X(Application_ReplyToUserAuthorizationRequest) \
     X(Application_GetUserAuthorizationRequestMode_Internal) \
     X(ArdynLogWriter_WriteStringToArdynLog) \
+    X(AssetBundleCreateRequest_get_assetBundle) \
+    X(AssetBundleCreateRequest_DisableCompatibilityChecks) \
     X(AsyncOperation_InternalDestroy) \
     X(AsyncOperation_get_isDone) \
     X(AsyncOperation_get_progress) \
@@ -218,8 +220,13 @@
     X(Collider2D_get_sharedMaterial) \
     X(Collider2D_set_sharedMaterial) \
     X(Component_InternalGetTransform) \
-    X(Component_get_camera) \
     X(Component_get_rigidbody) \
+    X(Component_get_rigidbody2D) \
+    X(Component_get_camera) \
+    X(Component_get_renderer) \
+    X(Component_get_audio) \
+    X(Component_get_collider) \
+    X(Component_get_collider2D) \
     X(Component_InternalGetGameObject) \
     X(Component_GetComponent) \
     X(Component_GetComponentsWithCorrectReturnType) \
@@ -299,7 +306,23 @@
     X(GameObject_GetComponentsInternal) \
     X(GameObject_get_transform) \
     X(GameObject_SampleAnimation) \
+    X(GameObject_get_rigidbody) \
+    X(GameObject_get_rigidbody2D) \
     X(GameObject_get_camera) \
+    X(GameObject_get_light) \
+    X(GameObject_get_animation) \
+    X(GameObject_get_constantForce) \
+    X(GameObject_get_renderer) \
+    X(GameObject_get_audio) \
+    X(GameObject_get_guiText) \
+    X(GameObject_get_networkView) \
+    X(GameObject_get_guiElement) \
+    X(GameObject_get_guiTexture) \
+    X(GameObject_get_collider) \
+    X(GameObject_get_collider2D) \
+    X(GameObject_get_hingeJoint) \
+    X(GameObject_get_particleEmitter) \
+    X(GameObject_get_particleSystem) \
     X(GameObject_get_layer) \
     X(GameObject_set_layer) \
     X(GameObject_get_active) \
@@ -634,6 +657,7 @@
     X(Rigidbody2D_set_fixedAngle) \
     X(Rigidbody2D_INTERNAL_CALL_AddForce) \
     X(Rigidbody2D_AddTorque) \
+    X(SystemInfo_get_npotSupport) \
     X(TextAsset_get_text) \
     X(TextAsset_get_bytes) \
     X(TextGenerator_Init) \

@@ -303,6 +303,19 @@ void SetLogPreprocessCallback(LogPreprocessCallback callback) { gPreprocessCallb
 
 void SetLogEntryHook(LogEntryHook hook) { gLogEntryHook.store(hook); }
 
+namespace
+{
+std::atomic<LogRemovalCallback> gLogRemovalCallback{nullptr};
+}
+
+void SetLogRemovalCallback(LogRemovalCallback callback) { gLogRemovalCallback.store(callback); }
+
+void RemoveLogMessagesForIdentifier(int identifier)
+{
+    if (LogRemovalCallback callback = gLogRemovalCallback.load())
+        callback(identifier);
+}
+
 void AddLogListener(LogListener listener)
 {
     if (listener == nullptr)

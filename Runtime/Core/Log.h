@@ -39,6 +39,8 @@ typedef void (*LogEntryHook)(const char* messageWithStackTrace, int errorNum, co
                              unsigned mode, int contextInstanceID, int identifier);
 typedef void (*LogListener)(LogType type, const char* format, va_list args);
 typedef int (*OptionalHook)(int value);
+// Drops the stored messages logged with the identifier.
+typedef void (*LogRemovalCallback)(int identifier);
 
 // The file may be empty or null. The context ID and the identifier only reach
 // the log-entry hook.
@@ -75,6 +77,10 @@ void SetConsoleStream(FILE* stream);
 void SetManagedLogCallback(ManagedLogCallback callback, bool callableFromAnyThread = false);
 void SetLogPreprocessCallback(LogPreprocessCallback callback);
 void SetLogEntryHook(LogEntryHook hook);
+// Whoever keeps logged messages (a console window) installs the callback;
+// without one nothing is kept, and removing does nothing.
+void SetLogRemovalCallback(LogRemovalCallback callback);
+void RemoveLogMessagesForIdentifier(int identifier);
 void AddLogListener(LogListener listener);
 void RemoveLogListener(LogListener listener);
 void CleanupLogListeners();

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/GfxDevice/NativePluginTable.h"
 #include "Runtime/GfxDevice/RenderStateCache.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
@@ -73,6 +75,53 @@ void GfxDevice::OnCreate()
     m_IsThreadable = false;
     m_ProjectionFlipped = false;
     m_StereoMode = 0;
+}
+
+namespace
+{
+void RefuseRecording()
+{
+    ErrorString("GfxDevice does not support recording");
+}
+} // namespace
+
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const Quorvane::StateValue&, const ShaderPropertySource*)
+{
+    RefuseRecording();
+}
+
+void GfxDevice::RecordSetMaterialColors(const Quorvane::StateColor&, const Quorvane::StateColor&,
+                                        const Quorvane::StateColor&, const Quorvane::StateColor&,
+                                        const Quorvane::StateValue&, const ShaderPropertySource*)
+{
+    RefuseRecording();
+}
+
+void GfxDevice::RecordSetConstantColor(const Quorvane::StateColor&, const ShaderPropertySource*)
+{
+    RefuseRecording();
+}
+
+void GfxDevice::RecordSetFog(int, const Quorvane::StateColor&, const Quorvane::StateValue&,
+                             const Quorvane::StateValue&, const Quorvane::StateValue&, const ShaderPropertySource*)
+{
+    RefuseRecording();
+}
+
+void GfxDevice::IssuePluginEvent(int eventID)
+{
+    if (!IsGfxDevicePresent())
+        return;
+    // A copy: a callback may add or remove plug-ins.
+    const std::vector<NativePluginTable::Entry> entries = GetNativePluginTable().GetEntries();
+    for (const NativePluginTable::Entry& entry : entries)
+    {
+        if (entry.renderEvent == nullptr)
+            continue;
+        InvalidateState();
+        entry.renderEvent(eventID);
+        InvalidateState();
+    }
 }
 
 void GfxDevice::SetProjectionFlipped(bool flipped)

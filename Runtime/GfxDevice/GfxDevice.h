@@ -29,6 +29,12 @@ struct SkinMeshInfo
 class GPUSkinningInfo;
 struct CombinerSetup;
 struct TextureStageCombiners;
+class SubProgram;
+namespace Quorvane
+{
+struct StateValue;
+struct StateColor;
+}
 
 struct SpriteVertex
 {
@@ -56,6 +62,10 @@ public:
     virtual DeviceDepthState* CreateDepthState(const GfxDepthState& state);
     virtual DeviceStencilState* CreateStencilState(const GfxStencilState& state);
     virtual DeviceRasterState* CreateRasterState(const GfxRasterState& state);
+    // No device records state blocks: each Record call only logs "GfxDevice
+    // does not support recording" (the recording flag stays false).
+    virtual void RecordSetBlendState(const DeviceBlendState* state, const Quorvane::StateValue& alphaRef,
+                                     const ShaderPropertySource* sheet);
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) {}
     virtual void SetRasterState(const DeviceRasterState* state) {}
     virtual void SetDepthState(const DeviceDepthState* state) {}
@@ -90,10 +100,14 @@ public:
 
     // Fixed-function lighting and material.
     virtual void SetLightingMode(bool lighting, bool separateSpecular, int colorMaterial) {}
+    virtual void RecordSetMaterialColors(const Quorvane::StateColor& ambient, const Quorvane::StateColor& diffuse,
+                                         const Quorvane::StateColor& specular, const Quorvane::StateColor& emissive,
+                                         const Quorvane::StateValue& shininess, const ShaderPropertySource* sheet);
     virtual void SetMaterialColors(const float ambient[4], const float diffuse[4], const float specular[4],
                                    const float emissive[4], float shininess)
     {
     }
+    virtual void RecordSetConstantColor(const Quorvane::StateColor& color, const ShaderPropertySource* sheet);
     virtual void SetConstantColor(const float color[4]) {}
     virtual void SetLightCount(int count) {}
     virtual void SetLight(int light, const GfxLightDesc& desc) {}
@@ -113,6 +127,10 @@ public:
     // Programs.
     GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreateOutput& output);
     void DeleteGpuProgram(GpuProgram* program);
+    // The sub-programs of a pass by slot (slot 0 empty, then vertex,
+    // fragment, geometry, hull, domain) with the draw's sheet, for a device
+    // that is not threadable; the null device runs no programs.
+    virtual void SetShadersMainThread(SubProgram* const* subPrograms, const ShaderPropertySource* sheet) {}
     virtual bool HasActiveProgram() const { return false; }
     // A uniform block of a program (the ES 3.0 device keeps one buffer each).
     virtual void RegisterConstantBuffer(int name, int size) {}
@@ -202,6 +220,9 @@ public:
     virtual bool AnyUnitNeedsNormalTexGen() const { return false; }
 
     // Fog.
+    virtual void RecordSetFog(int mode, const Quorvane::StateColor& color, const Quorvane::StateValue& start,
+                              const Quorvane::StateValue& end, const Quorvane::StateValue& density,
+                              const ShaderPropertySource* sheet);
     virtual void SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
     virtual void DisableFog();
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
@@ -350,6 +371,10 @@ public:
     virtual void SetSRGBWrite(bool enable) {}
     virtual int GetCurrentColorFormat() const { return kRTFormatARGB32; }
     virtual int GetHDRColorFormat() const { return kRTFormatARGBHalf; }
+    // Each native plug-in with a render-event callback, in the table's
+    // order, gets the event with the device's cached state forgotten before
+    // and after its call (it draws with GL itself). Nothing without a device.
+    void IssuePluginEvent(int eventID);
 
     int GetStereoMode() const { return m_StereoMode; }
     void SetStereoTargets(RenderSurfaceHandle left, RenderSurfaceHandle right)

@@ -10,6 +10,9 @@ public:
     GfxThreadableDevice() { m_IsThreadable = true; }
 
     bool IsThreadable() const override { return true; }
+    // Shader code hands a threadable device its programs through
+    // SetProgramUniformData; this only logs the misuse.
+    void SetShadersMainThread(SubProgram* const* subPrograms, const ShaderPropertySource* sheet) override;
 
     // The programs of the next draws by shader stage, the vertex stage first,
     // with their parameter sets and uniform data (laid out as the parameters

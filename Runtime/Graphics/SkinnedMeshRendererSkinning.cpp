@@ -291,6 +291,8 @@ bool SkinnedMeshRenderer::UpdateVBO(bool skinning, bool blendShapes, bool gpuJob
     const bool lost = !gpuJob && m_VBO->IsVertexBufferLost();
     if (created || m_MeshChanged || lost)
     {
+        // The buffer is not told first whether a cloth is absent: the vertex
+        // buffer interface has no such operation and nothing would read it.
         m_CachedMesh->CopyToVBO(m_SourceChannelMask, *m_VBO);
         if (!gpuJob)
             m_MeshChanged = false;

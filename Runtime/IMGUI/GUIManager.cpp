@@ -65,12 +65,12 @@ void GUIManager::SendQueuedEvents()
     InputEventQueue* queue = GetInputEventQueue();
     if (queue == nullptr)
         return;
-    if (queue->Size() > 0)
-        m_LastEvent = queue->At(queue->Size() - 1);
+    if (CountInputEvents(*queue) > 0)
+        m_LastEvent = queue->At(CountInputEvents(*queue) - 1);
     // The size is read again after every event: events queued during the
     // dispatch are sent too. The queue is left for scripts to pop and for the
     // player loop to clear.
-    for (size_t i = 0; i < queue->Size(); ++i)
+    for (size_t i = 0; i < CountInputEvents(*queue); ++i)
     {
         InputEvent event = queue->At(i);
         if (event.type == InputEvent::kMouseMove)

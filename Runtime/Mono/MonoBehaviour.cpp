@@ -70,7 +70,8 @@ bool ScriptFileWasReported(int scriptInstanceID)
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_ScriptInstanceID(0), m_ScriptCache(nullptr), m_UpdateNode(this),
-      m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(&m_GUITarget), m_AwakeCalled(false),
+      m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(&m_GUITarget), m_RenderObjectNode(this),
+      m_AwakeCalled(false),
       m_StartCalled(false),
       m_UseGUILayout(true), m_IsDestroying(false)
 {
@@ -88,6 +89,7 @@ MonoBehaviour::~MonoBehaviour()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     if (m_GUIOwnerState != nullptr)
         ARDYN_DELETE(m_GUIOwnerState, kMemDefault);
     m_GUIOwnerState = nullptr;
@@ -510,7 +512,6 @@ void MonoBehaviour::RenderImage(Object* source, Object* destination)
 
 void MonoBehaviour::Enlist()
 {
-    ApplyAudioFilterBypass(false);
     if (GetInstance() == nullptr)
         return;
     if (HasStartMethod())
@@ -532,6 +533,9 @@ void MonoBehaviour::Enlist()
             gui->AddGUIScript(m_GUINode);
         }
     }
+    if (GetMethod(kScriptOnRenderObject) != nullptr)
+        if (CameraList* cameras = GetCameraListPtr())
+            cameras->AddRenderObjectCallback(m_RenderObjectNode);
 
     if (!m_AwakeCalled)
     {
@@ -556,15 +560,18 @@ void MonoBehaviour::Enlist()
             filter.afterOpaque = MethodHasAttribute(renderImage, kCommonImageEffectOpaque);
             camera->AddImageFilter(filter);
         }
+    // Last, so that a sequence stopped by Awake or OnEnable leaves the
+    // filter's unit as it was.
+    ApplyAudioFilterBypass(false);
 }
 
 void MonoBehaviour::Delist()
 {
-    ApplyAudioFilterBypass(true);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     if (GetInstance() == nullptr)
         return;
     if (GetMethod(kScriptOnRenderImage) != nullptr)
@@ -589,6 +596,8 @@ void MonoBehaviour::Delist()
     }
     if (IsBound() && HasStartMethod())
         GetDelayedCallManager().CancelDelayedCalls(PPtr<Object>(this), &MonoBehaviour::DelayedStartCall);
+    if (IsBound())
+        ApplyAudioFilterBypass(true);
 }
 
 void MonoBehaviour::WillDestroy()

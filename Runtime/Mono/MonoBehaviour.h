@@ -186,6 +186,8 @@ private:
     BehaviourListNode m_LateUpdateNode;
     GUIBehaviour m_GUITarget;
     GUIBehaviourListNode m_GUINode;
+    // Membership in the camera list's behaviours with OnRenderObject.
+    ListNode<Behaviour> m_RenderObjectNode;
     GUIOwnerState* m_GUIOwnerState = nullptr;
     bool m_AwakeCalled;
     bool m_StartCalled;

@@ -143,14 +143,49 @@ void MonoManager::ClearImages()
     std::fill(m_Images.begin(), m_Images.end(), nullptr);
 }
 
+std::vector<int> ReleaseScriptInstancesInExecutionOrder(const std::vector<int>& behaviourIDs)
+{
+    std::vector<std::pair<int, int>> ordered;
+    ordered.reserve(behaviourIDs.size());
+    for (int instanceID : behaviourIDs)
+    {
+        Object* object = FindObjectForInstanceID(instanceID);
+        MonoBehaviour* behaviour =
+            object != nullptr && object->GetClassID() == ClassID::MonoBehaviour ? static_cast<MonoBehaviour*>(object)
+                                                                                : nullptr;
+        MonoScript* script = behaviour != nullptr ? behaviour->GetScript() : nullptr;
+        ordered.emplace_back(script != nullptr ? script->GetExecutionOrder() : 0, instanceID);
+    }
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<int> released;
+    for (const std::pair<int, int>& entry : ordered)
+    {
+        // Found again: releasing one instance may have run code that
+        // destroyed another behaviour.
+        Object* object = FindObjectForInstanceID(entry.second);
+        if (object == nullptr || object->GetClassID() != ClassID::MonoBehaviour)
+            continue;
+        static_cast<MonoBehaviour*>(object)->ReleaseScriptInstance();
+        released.push_back(entry.second);
+    }
+    return released;
+}
+
 int MonoManager::ReloadAssembly(std::vector<int>& reloadedBehaviours, double& startTime)
 {
     PrintToConsole("Begin MonoManager ReloadAssembly\n");
     GetPreloadManager().WaitForAllOperations();
     startTime = SecondsNow();
+    // What this manager logged about the assemblies it is about to replace
+    // no longer holds.
+    RemoveLogMessagesForIdentifier(GetInstanceID());
 
     if (std::any_of(m_Images.begin(), m_Images.end(), [](MonoImage* image) { return image != nullptr; }))
         LogMessage("Reload Assembly may not be called multiple times in the player", 0, "", 0, kLogModeError);
+
+    std::vector<int> behaviours;
+    Object::FindAllDerivedObjects(ClassID::MonoBehaviour, &behaviours, false);
+    ReleaseScriptInstancesInExecutionOrder(behaviours);
 
     // The wrappers belong to the classes about to go: every engine object
     // loses its binding and gets a new wrapper on its next request.

@@ -79,6 +79,13 @@ private:
     int m_LoadResult;
 };
 
+// Lets go of the managed instances of the behaviours, in the execution order
+// of their scripts (0 without one), ties by ascending instance ID, so that no
+// managed object points back at its behaviour any more; the assembly reload
+// does so for every behaviour before the classes go. The IDs released, in
+// that order (those that no longer resolve are left out).
+std::vector<int> ReleaseScriptInstancesInExecutionOrder(const std::vector<int>& behaviourIDs);
+
 inline MonoManager& GetMonoManager()
 {
     return static_cast<MonoManager&>(GetManagerByIndex(kMonoManagerSlot));

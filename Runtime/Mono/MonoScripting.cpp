@@ -200,7 +200,7 @@ std::vector<MonoClass*> MonoScripting::GetRequiredComponentTypesOfClass(MonoClas
     ScriptingManager* manager = GetScriptingManagerPtr();
     for (int i = 0; i < GetScriptingArrayLength(types); ++i)
     {
-        MonoObject* type = GetScriptingArrayObject(types, i);
+        MonoObject* type = GetScriptingArrayElement(types, i);
         required.push_back(manager->GetTypeRegistry().GetType(reinterpret_cast<MonoReflectionType*>(type)));
     }
     return required;
@@ -250,7 +250,7 @@ MonoObject* MessageArgumentToScripting(const ScriptMessageArgument& argument, in
             return nullptr;
         MonoArray* array = mono_array_new(domain, mono_get_object_class(), argument.elements.size());
         for (size_t i = 0; i < argument.elements.size(); ++i)
-            SetScriptingArrayObject(array, int(i),
+            SetScriptingArrayElement(array, int(i),
                                     MessageArgumentToScripting(argument.elements[i], depth + 1));
         return reinterpret_cast<MonoObject*>(array);
     }

@@ -44,7 +44,7 @@ void CollectInstanceIDs(const ScriptArrayHolder& holder, dynamic_array<int>& ids
 {
     ids.resize(holder.count > 0 ? size_t(holder.count) : 0);
     for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = GetInstanceIDFromScriptingObject(GetScriptingArrayObject(holder.array, int(i)));
+        ids[i] = GetInstanceIDFromScriptingObject(GetScriptingArrayElement(holder.array, int(i)));
 }
 
 void ArrayFromInstanceIDs(ScriptArrayHolder& holder, const dynamic_array<int>& ids, MonoClass* elementClass,
@@ -52,7 +52,7 @@ void ArrayFromInstanceIDs(ScriptArrayHolder& holder, const dynamic_array<int>& i
 {
     ResizeScriptArray(holder, elementClass, int(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i)
-        SetScriptingArrayObject(holder.array, int(i),
+        SetScriptingArrayElement(holder.array, int(i),
                                 InstanceIDToScriptingObject(ids[i], loadingThread, elementClass, fieldName));
 }
 
@@ -93,7 +93,7 @@ void ReadElements(const ScriptFieldCommand& command, ScriptFieldRunContext& cont
         {
             TempString text;
             transfer.Transfer(text, "data");
-            SetScriptingArrayObject(
+            SetScriptingArrayElement(
                 holder.array, i,
                 reinterpret_cast<MonoObject*>(CreateScriptingStringWithLength(text.data(), text.size())));
         }
@@ -131,13 +131,13 @@ void WriteElements(const ScriptFieldCommand& command, ScriptFieldRunContext& con
         if (kind == kScriptValueString)
         {
             std::string text = ScriptingStringToStdString(
-                reinterpret_cast<MonoString*>(GetScriptingArrayObject(holder.array, i)));
+                reinterpret_cast<MonoString*>(GetScriptingArrayElement(holder.array, i)));
             transfer.Transfer(text, "data");
         }
         else if (kind == kScriptValueObjectReference)
         {
             uintptr_t word = PPtrWord::FromInstanceID(
-                GetInstanceIDFromScriptingObject(GetScriptingArrayObject(holder.array, i)));
+                GetInstanceIDFromScriptingObject(GetScriptingArrayElement(holder.array, i)));
             transfer.TransferPPtr(word);
         }
         else
@@ -362,7 +362,7 @@ ScriptFieldRunContext GetScriptArrayElementContext(ScriptArrayHolder& holder, Mo
     {
         element = mono_object_new(mono_domain_get(), elementClass);
         CallScriptingDefaultConstructor(element);
-        SetScriptingArrayObject(holder.array, index, element);
+        SetScriptingArrayElement(holder.array, index, element);
     }
     return ScriptFieldRunContext{1, element, nullptr, outer.cursor, outer.transfer};
 }

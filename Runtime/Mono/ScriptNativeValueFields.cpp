@@ -173,11 +173,11 @@ void ReadNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunCo
             holder.count = -1;
             return;
         }
-        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        MonoObject* element = GetScriptingArrayElement(holder.array, i);
         if (element == nullptr)
         {
             element = NewDefaultObject(command.valueClass);
-            SetScriptingArrayObject(holder.array, i, element);
+            SetScriptingArrayElement(holder.array, i, element);
         }
         if (Native* native = static_cast<Native*>(NativeValueOfObject(element)))
             *native = value;
@@ -194,7 +194,7 @@ void WriteNativeValueElements(const ScriptFieldCommand& command, ScriptFieldRunC
     transfer.GetWriter().Write32(&count);
     for (int i = 0; i < count; ++i)
     {
-        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        MonoObject* element = GetScriptingArrayElement(holder.array, i);
         if (element == nullptr)
             element = NewDefaultObject(command.valueClass);
         Native value;
@@ -225,11 +225,11 @@ void RemapStyleElements(const ScriptFieldCommand& command, ScriptFieldRunContext
     ReferenceRemapTransfer& transfer = TransferOf<ReferenceRemapTransfer>(context);
     for (int i = 0; holder.array != nullptr && i < holder.count; ++i)
     {
-        MonoObject* element = GetScriptingArrayObject(holder.array, i);
+        MonoObject* element = GetScriptingArrayElement(holder.array, i);
         const bool wasNull = element == nullptr;
         GUIStyle* style = StyleToRemap(element, command.valueClass, nullptr);
         if (wasNull && element != nullptr)
-            SetScriptingArrayObject(holder.array, i, element);
+            SetScriptingArrayElement(holder.array, i, element);
         if (style != nullptr)
             style->RemapReferences(transfer, command.metaFlags);
     }

@@ -300,7 +300,7 @@ void PostprocessScriptStackTrace(const char* text, std::string& processed)
     processed = ToUTF8(reinterpret_cast<MonoString*>(result));
 }
 
-bool ExtractScriptingExceptionInfo(MonoObject* exception, ScriptingExceptionInfo& info)
+bool ExtractExceptionInfo(MonoObject* exception, ScriptingExceptionInfo& info)
 {
     info = ScriptingExceptionInfo();
     ScriptingManager* manager = GetScriptingManagerPtr();
@@ -346,7 +346,7 @@ void LogScriptingException(MonoObject* exception, Object* context, const char* p
 void LogScriptingExceptionWithContextID(MonoObject* exception, int contextInstanceID, const char* prefix)
 {
     ScriptingExceptionInfo info;
-    if (!ExtractScriptingExceptionInfo(exception, info))
+    if (!ExtractExceptionInfo(exception, info))
         return;
     if (prefix != nullptr && prefix[0] != '\0')
         info.message = prefix + info.message;

@@ -132,7 +132,7 @@ struct ScriptingExceptionInfo
     int line = -1;
 };
 // False (after logging why) when reading the exception threw itself.
-bool ExtractScriptingExceptionInfo(MonoObject* exception, ScriptingExceptionInfo& info);
+bool ExtractExceptionInfo(MonoObject* exception, ScriptingExceptionInfo& info);
 // Logs the exception once, as an exception entry with its file and line.
 void LogScriptingException(MonoObject* exception, Object* context, const char* prefix = "");
 // The same with the context's instance ID taken before the call that threw:

@@ -116,7 +116,7 @@ MonoArray* NewObjectArray(MonoClass* elementClass, const dynamic_array<MonoObjec
 {
     MonoArray* array = mono_array_new(mono_domain_get(), elementClass, elements.size());
     for (size_t i = 0; i < elements.size(); ++i)
-        SetScriptingArrayObject(array, int(i), elements[i]);
+        SetScriptingArrayElement(array, int(i), elements[i]);
     return array;
 }
 

@@ -139,8 +139,12 @@ enum : int
     // IDs that engine code tests or stores but that have no registry entry at
     // all (no factory, no name lookup).
     Skybox = 45,
+    ParticleEmitter = 88,
     Light = 108,
     Texture3D = 117,
+    GUITexture = 131,
+    AssetBundle = 142,
+    NetworkView = 148,
     SubstanceArchive = 184,
     ProceduralMaterial = 185,
     ProceduralTexture = 186,

@@ -129,8 +129,9 @@ void PreloadGlobalManagers(std::string& error, const char* path)
         SetManagerByIndex(slot, manager);
         if (manager == nullptr)
         {
-            error = FormatString("Could not preload global game manager #%i (%s): %s lacks it", slot,
-                                 kManagerClassNames[slot], path);
+            // The slot and the position in the preload order, as the
+            // start-up failure has always been reported.
+            error = FormatString("Could..... not preload global game manager #%i   i=%i", slot, position);
             return;
         }
     }

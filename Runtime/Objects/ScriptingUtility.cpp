@@ -199,12 +199,12 @@ void* GetScriptingArrayElementAddress(MonoArray* array, int index, int elementSi
     return mono_array_addr_with_size(array, elementSize, uintptr_t(index));
 }
 
-MonoObject* GetScriptingArrayObject(MonoArray* array, int index)
+MonoObject* GetScriptingArrayElement(MonoArray* array, int index)
 {
     return *static_cast<MonoObject**>(GetScriptingArrayElementAddress(array, index, sizeof(MonoObject*)));
 }
 
-void SetScriptingArrayObject(MonoArray* array, int index, MonoObject* value)
+void SetScriptingArrayElement(MonoArray* array, int index, MonoObject* value)
 {
     mono_gc_wbarrier_set_arrayref(array, GetScriptingArrayElementAddress(array, index, sizeof(MonoObject*)),
                                   value);

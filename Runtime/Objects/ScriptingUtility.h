@@ -63,8 +63,8 @@ bool CopyAsciiUtf16(char* destination, const uint16_t* characters, size_t count)
 int GetScriptingArrayLength(MonoArray* array);
 int GetScriptingArrayLengthNoCheck(MonoArray* array);
 void* GetScriptingArrayElementAddress(MonoArray* array, int index, int elementSize);
-MonoObject* GetScriptingArrayObject(MonoArray* array, int index);
-void SetScriptingArrayObject(MonoArray* array, int index, MonoObject* value);
+MonoObject* GetScriptingArrayElement(MonoArray* array, int index);
+void SetScriptingArrayElement(MonoArray* array, int index, MonoObject* value);
 
 // The instance ID and cached native pointer of a managed engine object; 0
 // and null for null. Their offsets are measured from ArdynEngine.Object when

@@ -71,8 +71,10 @@ TextAsset::~TextAsset() = default;
 
 bool TextAsset::SetScriptText(const std::string& text, bool skipCheck)
 {
-    // One bad byte costs only itself: the rest of the text, accented letters
-    // included, stays as given.
+    // One bad byte costs only itself and is marked by U+FFFD: the rest of
+    // the text, accented letters included, stays as given. Keeping only the
+    // bytes below 127 of a text with one bad byte would silently lose every
+    // valid letter outside ASCII along with it.
     m_Script = skipCheck ? text : ReplaceInvalidUTF8(text);
     return true;
 }

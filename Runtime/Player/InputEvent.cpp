@@ -89,18 +89,28 @@ InputEventQueue* GetInputEventQueue()
     return gInputEventQueue;
 }
 
-void InputEventQueue::Add(const InputEvent& event)
+void QueueInputEvent(InputEventQueue& queue, const InputEvent& event)
 {
     if (event.type == InputEvent::kIgnore)
         return;
-    m_Events.push_back(event);
+    queue.m_Events.push_back(event);
 }
 
-bool InputEventQueue::Pop(InputEvent& out)
+bool PopInputEvent(InputEventQueue& queue, InputEvent& out)
 {
-    if (m_Events.empty())
+    if (queue.m_Events.empty())
         return false;
-    out = m_Events.front();
-    m_Events.pop_front();
+    out = queue.m_Events.front();
+    queue.m_Events.pop_front();
     return true;
+}
+
+void ClearInputEvents(InputEventQueue& queue)
+{
+    queue.m_Events.clear();
+}
+
+size_t CountInputEvents(const InputEventQueue& queue)
+{
+    return queue.m_Events.size();
 }

@@ -67,20 +67,26 @@ struct InputEvent
 class InputEventQueue
 {
 public:
-    // Appends a copy of the event unless its type is kIgnore.
-    void Add(const InputEvent& event);
-    // Assigns the oldest event to out and removes it; false (out unchanged)
-    // when empty.
-    bool Pop(InputEvent& out);
-    void Clear() { m_Events.clear(); }
-    size_t Size() const { return m_Events.size(); }
-    // index must be below Size().
+    // index must be below CountInputEvents.
     InputEvent& At(size_t index) { return m_Events[index]; }
     const InputEvent& At(size_t index) const { return m_Events[index]; }
 
 private:
+    friend void QueueInputEvent(InputEventQueue& queue, const InputEvent& event);
+    friend bool PopInputEvent(InputEventQueue& queue, InputEvent& out);
+    friend void ClearInputEvents(InputEventQueue& queue);
+    friend size_t CountInputEvents(const InputEventQueue& queue);
+
     std::deque<InputEvent, LabeledStlAllocator<InputEvent, kMemInputId>> m_Events;
 };
+
+// Appends a copy of the event unless its type is kIgnore.
+void QueueInputEvent(InputEventQueue& queue, const InputEvent& event);
+// Assigns the oldest event to out and removes it; false (out unchanged) when
+// empty.
+bool PopInputEvent(InputEventQueue& queue, InputEvent& out);
+void ClearInputEvents(InputEventQueue& queue);
+size_t CountInputEvents(const InputEventQueue& queue);
 
 // The global queue; null before the start-up callbacks ran and after clean-up.
 InputEventQueue* GetInputEventQueue();

@@ -205,15 +205,11 @@ bool ResolveLevelFiles(const std::string& name, int index, std::string& levelPat
         return true;
     }
 
-    if (level >= 0 && !fileName.empty())
-    {
-        ErrorStringMsg("Level '%s' (%d) couldn't be loaded because its file '%s' is missing from the data folder",
-                       name.c_str(), level, fileName.c_str());
-        return false;
-    }
+    // A listed level whose file is missing is refused with the same words as
+    // an unknown one: both mean the build does not hold that level.
     ErrorStringMsg("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\n"
                    "To add a level to the build settings use the menu File->Build Settings...",
-                   name.c_str(), index);
+                   name.c_str(), level);
     return false;
 }
 
@@ -246,7 +242,7 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
     }
 
     if (IAudio* audio = GetIAudio())
-        audio->PauseVideoTextures();
+        audio->OnLevelLoaded();
     UnloadLevelObjects();
 
     for (int instanceID : marked)

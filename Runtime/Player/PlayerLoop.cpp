@@ -298,7 +298,7 @@ bool PlayerLoop()
     if (input != nullptr)
         input->InputEndFrame();
     if (InputEventQueue* queue = GetInputEventQueue())
-        queue->Clear();
+        ClearInputEvents(*queue);
     ++gPlayerFrameCounter;
     GetIShaders().UnloadPendingShaders();
     // Keys typed into a text field that just took the keyboard do not reach

@@ -264,7 +264,7 @@ bool EncodePNG(const CapturedImage& image, dynamic_array<uint8_t>& out)
     return true;
 }
 
-bool SaveImageAsRGBPNG(const CapturedImage& image, const std::string& path)
+bool SaveImageAsPNG(const CapturedImage& image, const std::string& path)
 {
     dynamic_array<uint8_t> bytes(kMemDynamicArray);
     if (!EncodePNG(image, bytes))
@@ -355,7 +355,7 @@ void WaitForScreenshotWriter()
 int ScreenshotWriterThread(void* userData)
 {
     ScreenshotRequest* request = static_cast<ScreenshotRequest*>(userData);
-    if (!ReformatToRGB(request->image) || !SaveImageAsRGBPNG(request->image, request->path))
+    if (!ReformatToRGB(request->image) || !SaveImageAsPNG(request->image, request->path))
         LogMessage("Failed to store screen shot", 0, "", 238, kLogModeError);
     FreePixels(request->image);
     ARDYN_DELETE(request, kMemDefault);

@@ -34,9 +34,9 @@ public:
     void Lock() override { GetPersistentManager().Lock(); }
     void Unlock() override { GetPersistentManager().Unlock(); }
     bool IsStreamLoaded(const std::string& path) override { return GetPersistentManager().IsStreamLoaded(path); }
-    bool LoadFromMemory(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) override
+    bool LoadFileFromStream(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) override
     {
-        return GetPersistentManager().LoadFromMemory(path, blocks, baseOffset, length);
+        return GetPersistentManager().LoadFileFromStream(path, blocks, baseOffset, length);
     }
 };
 StreamRegistration gStreamRegistration;
@@ -386,7 +386,7 @@ void PersistentManager::InstanceIDToFileAndPathID(int instanceID, int& fileID, i
     pathID = identifier.pathID;
 }
 
-bool PersistentManager::LoadFromMemory(const std::string& path, uint8_t** blocks, size_t baseOffset, size_t length)
+bool PersistentManager::LoadFileFromStream(const std::string& path, uint8_t** blocks, size_t baseOffset, size_t length)
 {
     Mutex::AutoLock lock(m_Mutex);
     const int fileIndex = InsertPathName(path, true);

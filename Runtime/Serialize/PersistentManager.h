@@ -80,7 +80,7 @@ public:
 
     // Files held in memory (inside downloaded archives), in blocks of 102400
     // bytes that the caller keeps alive until the stream is unloaded.
-    bool LoadFromMemory(const std::string& path, uint8_t** blocks, size_t baseOffset, size_t length);
+    bool LoadFileFromStream(const std::string& path, uint8_t** blocks, size_t baseOffset, size_t length);
     bool IsStreamLoaded(const std::string& path);
     void UnloadStream(const std::string& path);
 

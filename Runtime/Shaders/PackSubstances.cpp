@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -353,7 +354,18 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
         return;
     }
 
-    LinkedSubstanceData* record = ARDYN_NEW(LinkedSubstanceData, kMemSubstance)();
+    // Packing runs while the game plays: running out of memory here breaks
+    // the materials instead of ending the player.
+    void* recordBlock = MallocWithLabel(sizeof(LinkedSubstanceData), 32, kMemSubstance,
+                                        kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+    if (recordBlock == nullptr)
+    {
+        ErrorString("Could not allocate memory for Substance data (PackSubstances)");
+        MarkBroken(packed);
+        endRun();
+        return;
+    }
+    LinkedSubstanceData* record = new (recordBlock) LinkedSubstanceData();
 
     ProceduralMaterial* first = packed.front();
     SubstanceArchive* firstPackage = first->GetSubstancePackage();

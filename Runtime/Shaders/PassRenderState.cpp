@@ -370,10 +370,14 @@ void PassRenderState::SelectSubPrograms(SubProgram* out[kPassProgramSlots], Shad
 void PassRenderState::SetGpuPrograms(GfxDevice& device, SubProgram* const subPrograms[kPassProgramSlots],
                                      const PropertySheet& sheet)
 {
-    // The null device runs no programs; the GLES devices take them by
-    // stage, the vertex stage first.
+    // A device that is not threadable (the null device) takes the
+    // sub-programs as they are; the GLES devices take them by stage, the
+    // vertex stage first.
     if (!device.IsThreadable())
+    {
+        device.SetShadersMainThread(subPrograms, &sheet);
         return;
+    }
     const int renderer = device.GetRenderer();
     int fogIndex = 0;
     if (renderer == 0 || renderer == 8 || renderer == 10 || renderer == 11)

@@ -126,6 +126,10 @@ bool Pass::IsSupported(const PropertySheet& sheet)
     }
     if (m_DeviceState != nullptr)
         return true;
+    // Only the stages: the sheet, the fixed-function vertex flag and the
+    // specular flag are not handed over, because the GLES devices read the
+    // sheet when the pass is applied and generate their programs per draw;
+    // flags given at creation would have no reader.
     m_DeviceState = GetGfxDevice().CreateCombinerSetup(int(m_Stages.size()), m_Stages.data());
     if (m_DeviceState == nullptr)
     {

@@ -39,6 +39,18 @@ protected:
     ~SubstanceArchive() override = default;
 
 private:
+    // A copy of linked bytes, allocated so that running out of memory is an
+    // answer (the package keeps no copy) rather than the end of the player.
+    struct LinkedBytes
+    {
+        LinkedBytes() = default;
+        LinkedBytes(LinkedBytes&& other) noexcept : bytes(other.bytes) { other.bytes = nullptr; }
+        LinkedBytes(const LinkedBytes&) = delete;
+        LinkedBytes& operator=(const LinkedBytes&) = delete;
+        ~LinkedBytes();
+        uint8_t* bytes = nullptr;
+    };
+
     dynamic_array<uint8_t> m_Assembly{kMemSubstance};
-    std::map<std::string, dynamic_array<uint8_t>> m_LinkedDataCache;
+    std::map<std::string, LinkedBytes> m_LinkedDataCache;
 };

@@ -164,7 +164,7 @@ TEST_F(VideoTextureTest, AudioModulePassesReachEveryVideoTexture)
 
     first->Play();
     second->Play();
-    GetIAudio()->PauseVideoTextures();
+    GetIAudio()->OnLevelLoaded();
     EXPECT_FALSE(first->IsPlaying());
     EXPECT_FALSE(second->IsPlaying());
     first->Play();

@@ -107,7 +107,7 @@ public:
     void Lock() override {}
     void Unlock() override {}
     bool IsStreamLoaded(const std::string& path) override { return loaded.count(path) != 0; }
-    bool LoadFromMemory(const std::string& path, uint8_t**, uint32_t, uint32_t) override
+    bool LoadFileFromStream(const std::string& path, uint8_t**, uint32_t, uint32_t) override
     {
         loaded.insert(path);
         return true;

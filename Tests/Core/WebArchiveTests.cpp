@@ -124,7 +124,7 @@ public:
                 return true;
         return false;
     }
-    bool LoadFromMemory(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) override
+    bool LoadFileFromStream(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) override
     {
         Loaded loaded;
         loaded.name = path;

@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CreatePersistentManager(2);
     PersistentManager& manager = GetPersistentManager();
     const std::string path = "fuzz.assets";
-    if (manager.LoadFromMemory(path, table.data(), 0, size))
+    if (manager.LoadFileFromStream(path, table.data(), 0, size))
     {
         std::vector<int> pathIDs;
         manager.Lock();

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Runtime/GfxDevice/NativePluginTable.h"
+#include "Runtime/Shaders/PassRenderState.h"
+#include "Tests/Support/CapturedLog.h"
 #include "Tests/Support/FreshProcess.h"
 
 // The ID counter is process-wide: a fresh process sees the first IDs.
@@ -91,4 +99,102 @@ TEST(GfxDeviceBase, BuiltinValuesStartZeroWithLightsAlongX)
     EXPECT_EQ(1.0f, values.GetTexEnvParam(13).matrix[15]);
     device.SetScaleParameter(2.5f);
     EXPECT_EQ(Vector4f(0, 0, 0, 2.5f), values.GetInstanceScale());
+}
+
+
+// No device records state blocks, and a threadable device takes its
+// programs by stage, never from the main-thread call; the null device runs
+// no programs and says nothing.
+TEST(GfxDeviceBase, RecordingAndMainThreadProgramsAreRefusedWithTheirMessages)
+{
+    GfxDevice nullDevice;
+    GfxThreadableDevice threadable;
+    const Quorvane::StateValue value;
+    const Quorvane::StateColor colour;
+    SubProgram* const subPrograms[kPassProgramSlots] = {};
+    const std::string recording = "GfxDevice does not support recording";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        std::string message;
+    } cases[] = {
+        {"blend state", [&] { nullDevice.RecordSetBlendState(nullptr, value, nullptr); }, recording},
+        {"material colours", [&] { nullDevice.RecordSetMaterialColors(colour, colour, colour, colour, value, nullptr); },
+         recording},
+        {"constant colour", [&] { nullDevice.RecordSetConstantColor(colour, nullptr); }, recording},
+        {"fog", [&] { nullDevice.RecordSetFog(1, colour, value, value, value, nullptr); }, recording},
+        {"recording on a threadable device", [&] { threadable.RecordSetFog(1, colour, value, value, value, nullptr); },
+         recording},
+        {"main-thread programs on a threadable device",
+         [&] { threadable.SetShadersMainThread(subPrograms, nullptr); },
+         "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead"},
+        {"main-thread programs on the null device", [&] { nullDevice.SetShadersMainThread(subPrograms, nullptr); }, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CapturedLog log;
+        c.call();
+        if (c.message.empty())
+        {
+            EXPECT_TRUE(log.GetLines().empty());
+            continue;
+        }
+        EXPECT_EQ(1, log.Count(c.message));
+        EXPECT_EQ(1, log.Count("(Filename: ")) << "logged as an error with its place";
+    }
+}
+
+namespace
+{
+std::vector<std::string> gPluginNotes;
+
+// Notes each time the device forgets its cached state.
+class NotingDevice : public GfxDevice
+{
+public:
+    void InvalidateState() override { gPluginNotes.push_back("invalidate"); }
+};
+
+void FirstPlugin(int eventID)
+{
+    gPluginNotes.push_back("first " + std::to_string(eventID));
+}
+
+void SecondPlugin(int eventID)
+{
+    gPluginNotes.push_back("second " + std::to_string(eventID));
+}
+} // namespace
+
+// Plug-ins hear the event in the table's order, each between two state
+// resets; a plug-in without a callback is passed over, and without a device
+// nothing is called.
+TEST(GfxDeviceBase, PluginEventsReachEachPluginsCallbackInOrder)
+{
+    NativePluginTable& table = GetNativePluginTable();
+    table.AddPlugin("first", &FirstPlugin);
+    table.AddPlugin("silent", nullptr);
+    table.AddPlugin("second", &SecondPlugin);
+    NotingDevice device;
+
+    gPluginNotes.clear();
+    device.IssuePluginEvent(7);
+    EXPECT_TRUE(gPluginNotes.empty()) << "no device is present";
+
+    SetGfxDevice(&device);
+    device.IssuePluginEvent(7);
+    EXPECT_EQ((std::vector<std::string>{"invalidate", "first 7", "invalidate", "invalidate", "second 7", "invalidate"}),
+              gPluginNotes);
+
+    gPluginNotes.clear();
+    table.RemovePlugin("first");
+    table.AddPlugin("second", &FirstPlugin);
+    device.IssuePluginEvent(-2);
+    EXPECT_EQ((std::vector<std::string>{"invalidate", "first -2", "invalidate"}), gPluginNotes)
+        << "a plug-in added again keeps its place with its new callback";
+    SetGfxDevice(nullptr);
+    table.RemovePlugin("silent");
+    table.RemovePlugin("second");
 }

@@ -24,10 +24,10 @@ protected:
         SetArdynView(&view);
         ResetTouchTable();
         Input().ResetInput();
-        GetInputEventQueue()->Clear();
+        ClearInputEvents(*GetInputEventQueue());
         // The emulation remembers the previous frame: start from no touches.
         AdvanceTouchPhases();
-        GetInputEventQueue()->Clear();
+        ClearInputEvents(*GetInputEventQueue());
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ protected:
     {
         std::vector<InputEvent> events;
         InputEvent event;
-        while (GetInputEventQueue()->Pop(event))
+        while (PopInputEvent(*GetInputEventQueue(), event))
             events.push_back(event);
         return events;
     }

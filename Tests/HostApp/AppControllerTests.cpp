@@ -49,15 +49,40 @@ bool IsEngineDown()
     return !IsEngineGraphicsInitialized() && GetInputManagerPtr() == nullptr;
 }
 
+// A render plug-in that writes down each orientation it hears.
+class OrientationNotes : public RenderPluginDelegate
+{
+public:
+    explicit OrientationNotes(std::vector<std::string>& record) : m_Record(record) {}
+    bool RespondsTo(RenderPluginSelector selector) const override
+    {
+        return selector == kRenderPluginOnOrientationChange || RenderPluginDelegate::RespondsTo(selector);
+    }
+    void onOrientationChange(int orientation) override
+    {
+        m_Record.push_back("plug-in orientation " + std::to_string(orientation) +
+                           (GetHostFlags().engineStarted ? " started" : " not started"));
+    }
+
+private:
+    std::vector<std::string>& m_Record;
+};
+
+// Whether the next run's controller has the orientation plug-in.
+bool gNoteOrientations = false;
+
 // Writes down the engine's pause state and the controller's pause flag
 // after every life-cycle call.
 class RecordingController : public ArdynAppController
 {
 public:
     std::vector<std::string> record;
+    OrientationNotes orientationNotes{record};
 
     bool applicationDidFinishLaunching(ShellApplication& application) override
     {
+        if (gNoteOrientations)
+            setRenderDelegate(&orientationNotes);
         const bool launched = ArdynAppController::applicationDidFinishLaunching(application);
         // A fresh process starts running; the previous run's shutdown left
         // the state at 2.
@@ -466,4 +491,20 @@ TEST(AppControllerTest, ARequestedOrientationIsForcedOnTheViewOnceAndTheScreenFo
         EXPECT_EQ(0, run.status) << c.what;
         EXPECT_EQ(c.expected, run.record) << c.what;
     }
+}
+
+// The render plug-in hears the window's own orientation (the 960x540 window
+// is landscape left) when the view is first laid out at launch, then twice
+// from the launch screen's controller as the engine starts (from the
+// controller and from the view it turns) and twice more from the root
+// controller when the game's view is shown, all before the first frame.
+TEST(AppControllerTest, RenderPlugInsHearTheOrientationOfBothControllersAtStart)
+{
+    const PlayerRun run = RunPlayer("8 quit\n", 0, nullptr, [] { gNoteOrientations = true; });
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ((Record{"plug-in orientation 3 not started", "active not started pause 0",
+                      "plug-in orientation 3 not started",
+                      "plug-in orientation 3 not started", "plug-in orientation 3 not started",
+                      "plug-in orientation 3 not started", "terminate engine down"}),
+              run.record);
 }

@@ -140,7 +140,7 @@ TEST(PlayerProcessTest, WithoutMainDataTheLaunchFailsWithStatusOne)
     ASSERT_GT(player.pid, 0);
     EXPECT_EQ(1, player.Wait());
     ExpectLinesInOrder(player.text, {"-> applicationDidFinishLaunching()\n",
-                                     "No mainData file was found, quitting player!\n", "   engine initialization failed\n"});
+                                     "No mainData file was found, quitting player!\n", "   engine intialization failed\n"});
     EXPECT_EQ(std::string::npos, player.text.find("applicationDidBecomeActive")) << player.text;
 }
 

@@ -27,11 +27,11 @@ protected:
         InitializeGUIState();
         if (GetInputEventQueue() == nullptr)
             CreateInputEventQueue();
-        GetInputEventQueue()->Clear();
+        ClearInputEvents(*GetInputEventQueue());
     }
     void TearDown() override
     {
-        GetInputEventQueue()->Clear();
+        ClearInputEvents(*GetInputEventQueue());
         SetAuthorizationDialogQuery(nullptr);
         targets.clear();
         CleanupGUIState();
@@ -245,7 +245,7 @@ TEST_F(GUIDispatch, QueuedEventsSkipMouseMovesAndTheRepaintCarriesTheNewest)
     InputEventQueue& queue = *GetInputEventQueue();
     InputEvent move = MakeEvent(InputEvent::kMouseMove);
     move.mousePosition[0] = 111;
-    queue.Add(move);
+    QueueInputEvent(queue, move);
     manager.SendQueuedEvents();
     EXPECT_TRUE(log.empty()) << "no behaviour is called for mouse moves";
     EXPECT_EQ(manager.m_LastEvent.mousePosition[0], 111);
@@ -266,6 +266,6 @@ TEST_F(GUIDispatch, QueuedEventsSkipMouseMovesAndTheRepaintCarriesTheNewest)
     manager.AddGUIScript(node);
     manager.Repaint();
     EXPECT_EQ(seen, 111);
-    EXPECT_EQ(queue.Size(), 1u) << "the queue is left for scripts and the player loop";
+    EXPECT_EQ(CountInputEvents(queue), 1u) << "the queue is left for scripts and the player loop";
 }
 } // namespace

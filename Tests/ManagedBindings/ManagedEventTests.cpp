@@ -22,12 +22,12 @@ protected:
     {
         if (GetInputEventQueue() == nullptr)
             CreateInputEventQueue();
-        GetInputEventQueue()->Clear();
+        ClearInputEvents(*GetInputEventQueue());
         ResetGUIState();
     }
     void TearDown() override
     {
-        GetInputEventQueue()->Clear();
+        ClearInputEvents(*GetInputEventQueue());
         ResetGUIState();
     }
 };
@@ -54,7 +54,7 @@ TEST_F(ManagedEvents, PopEventTakesTheQueuedEventsInOrder)
     event.type = InputEvent::kKeyDown;
     event.keyCode = 13;
     event.SetCommandName("Submit");
-    GetInputEventQueue()->Add(event);
+    QueueInputEvent(*GetInputEventQueue(), event);
     EXPECT_EQ(RunManaged("EventTests", "PopEventTakesTheOldestQueuedEvent"), "");
 }
 

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Tests/Support/CapturedLog.h"
@@ -12,6 +20,16 @@
 
 namespace
 {
+// The identifiers whose messages the log was asked to drop, from the start
+// of the suite's host on.
+std::vector<int> gRemovedIdentifiers;
+void NoteRemovedIdentifier(int identifier)
+{
+    gRemovedIdentifiers.push_back(identifier);
+}
+const bool gRemovalNoted = (ManagedTestHost::AddBeforeEngineStart([] { SetLogRemovalCallback(&NoteRemovedIdentifier); }),
+                            true);
+
 int CallProbe(const char* methodName)
 {
     MonoObject* result = CallScriptingMethodByName(ManagedTestHost::FindClass("MonoTestScripts", "Probe"),
@@ -96,3 +114,60 @@ TEST(MonoManager, PlatformAssembliesLieDirectlyInARuntimeFolder)
     EXPECT_EQ(2, log.Count("Non platform assembly: "));
 }
 } // namespace
+
+// The load drops what the manager logged before about its assemblies.
+TEST(MonoManager, LoadingTheAssembliesDropsTheManagersEarlierMessages)
+{
+    ASSERT_TRUE(gRemovalNoted);
+    const int manager = GetMonoManager().GetInstanceID();
+    EXPECT_NE(gRemovedIdentifiers.end(), std::find(gRemovedIdentifiers.begin(), gRemovedIdentifiers.end(), manager));
+}
+
+// Behaviours let go of their instances in their scripts' execution order,
+// ties by instance ID, and the old instances no longer point back at them.
+TEST(MonoManager, BehavioursLetGoOfTheirInstancesInExecutionOrder)
+{
+    MonoClass* klass = ManagedTestHost::FindClass("MonoTestScripts", "PlainStart");
+    ASSERT_NE(nullptr, klass);
+    const int orders[] = {5, -3, 5, 0};
+    std::vector<MonoScript*> scripts;
+    std::vector<MonoBehaviour*> behaviours;
+    std::vector<int> ids;
+    std::vector<MonoObject*> instances;
+    for (int order : orders)
+    {
+        MonoScript* script = CreateMonoScriptForClass(klass);
+        ASSERT_NE(nullptr, script);
+        script->SetExecutionOrder(order);
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+            Object::CreateObjectByClassID(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->Reset();
+        behaviour->SetScript(PPtr<MonoScript>(script), nullptr);
+        ASSERT_NE(nullptr, behaviour->GetInstance());
+        scripts.push_back(script);
+        behaviours.push_back(behaviour);
+        ids.push_back(behaviour->GetInstanceID());
+        instances.push_back(behaviour->GetInstance());
+    }
+    // A behaviour destroyed before is passed over.
+    DestroyObjectImmediate(behaviours.back());
+    const int goneID = ids.back();
+    behaviours.pop_back();
+    instances.pop_back();
+    ids.pop_back();
+
+    const std::vector<int> released = ReleaseScriptInstancesInExecutionOrder({ids[0], goneID, ids[1], ids[2]});
+    const int firstFive = std::min(ids[0], ids[2]);
+    const int secondFive = std::max(ids[0], ids[2]);
+    EXPECT_EQ((std::vector<int>{ids[1], firstFive, secondFive}), released);
+    for (size_t i = 0; i < behaviours.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nullptr, behaviours[i]->GetInstance());
+        EXPECT_EQ(nullptr, GetCachedPtrFromScriptingObject(instances[i]));
+        EXPECT_EQ(0, GetInstanceIDFromScriptingObject(instances[i]));
+        DestroyObjectImmediate(behaviours[i]);
+    }
+    for (MonoScript* script : scripts)
+        DestroyObjectImmediate(script);
+}

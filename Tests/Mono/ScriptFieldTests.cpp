@@ -554,7 +554,7 @@ TEST(ScriptFields, ReferencesTravelAsInstanceIDsAndRemap)
     MonoObject* object = New(FieldFixture("ArrayFields"));
     SetReference(object, "target", firstWrapper);
     MonoArray* targets = NewArray(gameObjectClass, 2);
-    SetScriptingArrayObject(targets, 0, firstWrapper);
+    SetScriptingArrayElement(targets, 0, firstWrapper);
     SetReference(object, "targets", targets);
 
     MonoObject* copy = New(FieldFixture("ArrayFields"));
@@ -562,8 +562,8 @@ TEST(ScriptFields, ReferencesTravelAsInstanceIDsAndRemap)
     EXPECT_EQ(firstWrapper, Get<MonoObject*>(copy, "target"));
     MonoArray* readTargets = Get<MonoArray*>(copy, "targets");
     ASSERT_EQ(2u, mono_array_length(readTargets));
-    EXPECT_EQ(firstWrapper, GetScriptingArrayObject(readTargets, 0));
-    EXPECT_EQ(nullptr, GetScriptingArrayObject(readTargets, 1));
+    EXPECT_EQ(firstWrapper, GetScriptingArrayElement(readTargets, 0));
+    EXPECT_EQ(nullptr, GetScriptingArrayElement(readTargets, 1));
 
     {
         MapFunctor functor(first->GetInstanceID(), second->GetInstanceID());
@@ -577,7 +577,7 @@ TEST(ScriptFields, ReferencesTravelAsInstanceIDsAndRemap)
         MapFunctor functor(first->GetInstanceID(), second->GetInstanceID());
         Remap(copy, functor, true);
         EXPECT_EQ(secondWrapper, Get<MonoObject*>(copy, "target"));
-        EXPECT_EQ(secondWrapper, GetScriptingArrayObject(Get<MonoArray*>(copy, "targets"), 0));
+        EXPECT_EQ(secondWrapper, GetScriptingArrayElement(Get<MonoArray*>(copy, "targets"), 0));
         // A null list field becomes an empty one after a pass with write-back.
         MonoObject* list = Get<MonoObject*>(copy, "targetList");
         ASSERT_NE(nullptr, list);
@@ -621,7 +621,7 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
         MonoObject* source = New(FieldFixture(test.written));
         SetReference(source, "one", test.value);
         MonoArray* many = NewArray(mono_object_get_class(test.value), 1);
-        SetScriptingArrayObject(many, 0, test.value);
+        SetScriptingArrayElement(many, 0, test.value);
         SetReference(source, "many", many);
         const Bytes bytes = Write(source);
 
@@ -632,7 +632,7 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
         MonoArray* readMany = Get<MonoArray*>(read, "many");
         ASSERT_NE(nullptr, readMany);
         ASSERT_EQ(1u, mono_array_length(readMany));
-        EXPECT_EQ(test.expected, GetScriptingArrayObject(readMany, 0));
+        EXPECT_EQ(test.expected, GetScriptingArrayElement(readMany, 0));
         if (test.fieldType == nullptr)
         {
             EXPECT_EQ(0, log.Count("reads as null"));
@@ -648,13 +648,13 @@ TEST(ScriptFields, AReferenceToAnObjectOfAnotherClassReadsAsNull)
     MonoObject* typed = New(FieldFixture("TransformReferences"));
     SetReference(typed, "one", transform);
     MonoArray* many = NewArray(mono_object_get_class(transform), 1);
-    SetScriptingArrayObject(many, 0, transform);
+    SetScriptingArrayElement(many, 0, transform);
     SetReference(typed, "many", many);
     CapturedLog log;
     MapFunctor functor(GetInstanceIDFromScriptingObject(transform), holder->GetInstanceID());
     Remap(typed, functor, true);
     EXPECT_EQ(nullptr, Get<MonoObject*>(typed, "one"));
-    EXPECT_EQ(nullptr, GetScriptingArrayObject(Get<MonoArray*>(typed, "many"), 0));
+    EXPECT_EQ(nullptr, GetScriptingArrayElement(Get<MonoArray*>(typed, "many"), 0));
     EXPECT_EQ(2, log.Count("a GameObject: it reads as null"));
     DestroyObjectImmediate(holder);
 }
@@ -669,7 +669,7 @@ TEST(ScriptFields, NestedValuesAndTheirRemapList)
     // A header gives a null nested field, and a null element, a constructed
     // value in every kind.
     EXPECT_NE(nullptr, Get<MonoObject*>(object, "inner"));
-    EXPECT_NE(nullptr, GetScriptingArrayObject(inners, 0));
+    EXPECT_NE(nullptr, GetScriptingArrayElement(inners, 0));
 
     TypeTree root;
     Describe(object, root);

@@ -35,6 +35,8 @@ TEST(TextAsset, BytesAndTextRoundTripThroughTheBinaryTransfer)
     DestroyObjectImmediate(copy);
 }
 
+// A text with a bad byte keeps all of its valid text, letters outside ASCII
+// included; only each bad byte becomes U+FFFD (none is dropped).
 TEST(TextAsset, SettingTextReplacesOnlyTheInvalidBytes)
 {
     struct Case
@@ -45,6 +47,7 @@ TEST(TextAsset, SettingTextReplacesOnlyTheInvalidBytes)
         {"plain", "plain"},
         {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
         {"caf\xC3\xA9 \xE9 ok", "caf\xC3\xA9 \xEF\xBF\xBD ok"},
+        {"\xE9", "\xEF\xBF\xBD"},
         {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
         {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
     };

@@ -111,7 +111,7 @@ TEST_F(ManagerContextTest, PreloadingFromAFileWithoutManagersFailsAtTheFirstSlot
 {
     std::string error;
     PreloadGlobalManagers(error, "mainData");
-    EXPECT_EQ(error, "Could not preload global game manager #0 (PlayerSettings): mainData lacks it");
+    EXPECT_EQ(error, "Could..... not preload global game manager #0   i=0");
 
     GlobalManagerList list;
     ReadGlobalManagerList("mainData", list);

@@ -80,7 +80,7 @@ public:
     void Update() override {}
     void StopVideoTextures() override { Calls().push_back("stopVideo"); }
     void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
+    void OnLevelLoaded() override {}
 };
 
 class EngineStartupTest : public EngineTests::EngineTest

@@ -22,9 +22,9 @@ protected:
     {
         queue = GetInputEventQueue();
         ASSERT_NE(nullptr, queue);
-        queue->Clear();
+        ClearInputEvents(*queue);
     }
-    void TearDown() override { queue->Clear(); }
+    void TearDown() override { ClearInputEvents(*queue); }
 
     InputEventQueue* queue = nullptr;
 };
@@ -92,48 +92,48 @@ TEST(InputEvent, SelfAssignmentKeepsTheName)
 
 TEST_F(InputEventQueueTest, NewEventsAreNeverQueued)
 {
-    queue->Add(InputEvent());
-    EXPECT_EQ(0u, queue->Size());
-    queue->Add(MakeEvent(InputEvent::kIgnore, 32, "Named"));
-    EXPECT_EQ(0u, queue->Size());
+    QueueInputEvent(*queue, InputEvent());
+    EXPECT_EQ(0u, CountInputEvents(*queue));
+    QueueInputEvent(*queue, MakeEvent(InputEvent::kIgnore, 32, "Named"));
+    EXPECT_EQ(0u, CountInputEvents(*queue));
 }
 
 TEST_F(InputEventQueueTest, EventsComeOutInTheOrderTheyWereQueued)
 {
     for (int16_t key = 1; key <= 3; ++key)
-        queue->Add(MakeEvent(InputEvent::kKeyDown, key));
-    ASSERT_EQ(3u, queue->Size());
+        QueueInputEvent(*queue, MakeEvent(InputEvent::kKeyDown, key));
+    ASSERT_EQ(3u, CountInputEvents(*queue));
 
     // Reading by index leaves the events queued.
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(int16_t(i + 1), queue->At(i).keyCode);
-    EXPECT_EQ(3u, queue->Size());
+    EXPECT_EQ(3u, CountInputEvents(*queue));
 
     InputEvent popped;
     for (int16_t key = 1; key <= 3; ++key)
     {
-        ASSERT_TRUE(queue->Pop(popped));
+        ASSERT_TRUE(PopInputEvent(*queue, popped));
         EXPECT_EQ(key, popped.keyCode);
     }
-    EXPECT_EQ(0u, queue->Size());
+    EXPECT_EQ(0u, CountInputEvents(*queue));
 }
 
 TEST_F(InputEventQueueTest, QueuedEventKeepsItsOwnCopyOfTheCommandName)
 {
     {
         InputEvent event = MakeEvent(InputEvent::kUsed, 0, "SelectAll");
-        queue->Add(event);
+        QueueInputEvent(*queue, event);
         event.SetCommandName("Changed");
     }
     InputEvent popped;
-    ASSERT_TRUE(queue->Pop(popped));
+    ASSERT_TRUE(PopInputEvent(*queue, popped));
     EXPECT_STREQ("SelectAll", popped.commandName);
 }
 
 TEST_F(InputEventQueueTest, PopFromEmptyQueueLeavesTheTargetUnchanged)
 {
     InputEvent target = MakeEvent(InputEvent::kMouseDown, 7, "Keep");
-    EXPECT_FALSE(queue->Pop(target));
+    EXPECT_FALSE(PopInputEvent(*queue, target));
     EXPECT_EQ(0u, target.type);
     EXPECT_EQ(7, target.keyCode);
     EXPECT_STREQ("Keep", target.commandName);
@@ -141,11 +141,11 @@ TEST_F(InputEventQueueTest, PopFromEmptyQueueLeavesTheTargetUnchanged)
 
 TEST_F(InputEventQueueTest, ClearingEmptiesTheQueue)
 {
-    queue->Add(MakeEvent(InputEvent::kMouseDown, 0, "A"));
-    queue->Add(MakeEvent(InputEvent::kMouseUp, 0));
-    queue->Clear();
-    EXPECT_EQ(0u, queue->Size());
+    QueueInputEvent(*queue, MakeEvent(InputEvent::kMouseDown, 0, "A"));
+    QueueInputEvent(*queue, MakeEvent(InputEvent::kMouseUp, 0));
+    ClearInputEvents(*queue);
+    EXPECT_EQ(0u, CountInputEvents(*queue));
     InputEvent target;
-    EXPECT_FALSE(queue->Pop(target));
+    EXPECT_FALSE(PopInputEvent(*queue, target));
 }
 } // namespace

@@ -88,8 +88,9 @@ TEST_F(LevelStateTest, UnknownLevelsAndMissingFilesAreRefused)
     const std::string notInTheSettings =
         ") couldn't be loaded because it has not been added to the build settings.\n"
         "To add a level to the build settings use the menu File->Build Settings...";
-    // A level the settings list whose file is not in the data folder says so.
-    const std::string fileMissing = ") couldn't be loaded because its file 'level2' is missing from the data folder";
+    // A level the settings list whose file is not in the data folder is
+    // refused with the same message.
+    const std::string& fileMissing = notInTheSettings;
     const struct
     {
         const char* name;
@@ -344,7 +345,7 @@ TEST_F(LevelLoadingTest, ABundleSceneLoadsUnderItsOwnNameWithoutALevelIndex)
     ASSERT_TRUE(ReadFileToBuffer(file, m_Block.data(), length));
     uint8_t* blocks[] = {m_Block.data()};
     ASSERT_FALSE(IsBundleSceneAvailable("Arena"));
-    ASSERT_TRUE(GetPersistentManager().LoadFromMemory("BuildPlayer-Arena", blocks, 0, length));
+    ASSERT_TRUE(GetPersistentManager().LoadFileFromStream("BuildPlayer-Arena", blocks, 0, length));
     EXPECT_TRUE(IsBundleSceneAvailable("Arena"));
 
     std::string levelPath, assetPath;

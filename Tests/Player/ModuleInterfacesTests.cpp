@@ -23,7 +23,7 @@ public:
     void Update() override {}
     void StopVideoTextures() override {}
     void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
+    void OnLevelLoaded() override {}
 };
 
 class NullAnimation : public IAnimation

@@ -104,7 +104,7 @@ public:
     void Update() override { Record("audio.Update"); }
     void StopVideoTextures() override { Record("audio.StopVideoTextures"); }
     void UpdateVideoTextures() override { Record("audio.UpdateVideoTextures"); }
-    void PauseVideoTextures() override { Record("audio.PauseVideoTextures"); }
+    void OnLevelLoaded() override { Record("audio.OnLevelLoaded"); }
 };
 
 // The modules above the player, as the frame reaches them.

@@ -24,13 +24,13 @@ set(ENV{XDG_DATA_HOME} ${WORK}/data)
 # -datafolder: what the player takes from beside itself is damaged too.
 set(cases
     "MainDataIsAFolder|QUIT|folder mainData||1|^mainData is not a regular file, quitting player!$|No mainData file was found"
-    "EngineAssemblyTruncated|QUIT|truncate Managed/ArdynEngine.dll 4000||1|script assembly loading failed$|gfx initialization failed"
-    "EngineAssemblyTruncatedWithGraphics|QUIT|truncate Managed/ArdynEngine.dll 4000|--graphics|1|script assembly loading failed$|gfx initialization failed"
-    "EngineAssemblyIsAFolder|QUIT|folder Managed/ArdynEngine.dll||1|Failed loading assembly Managed/ArdynEngine.dll$|gfx initialization failed"
+    "EngineAssemblyTruncated|QUIT|truncate Managed/ArdynEngine.dll 4000||1|script assembly loading failed$|gfx intialization failed"
+    "EngineAssemblyTruncatedWithGraphics|QUIT|truncate Managed/ArdynEngine.dll 4000|--graphics|1|script assembly loading failed$|gfx intialization failed"
+    "EngineAssemblyIsAFolder|QUIT|folder Managed/ArdynEngine.dll||1|Failed loading assembly Managed/ArdynEngine.dll$|gfx intialization failed"
     "UndamagedWithoutGraphics|QUIT|||0|^-> applicationWillTerminate\\(\\)$|Has No SubShaders|Internal thread activation error"
     "SharedAssetsMissing|LEVELS|remove sharedassets0.assets||0|^The data file 'sharedassets0.assets' is missing: the objects it holds are not loaded$|Internal thread activation error|referenced script on this Behaviour is missing"
     "SharedAssetsDamaged|LEVELS|truncate sharedassets0.assets 10||0|^-> applicationWillTerminate\\(\\)$|Internal thread activation error|referenced script on this Behaviour is missing"
-    "LevelFileMissing|LEVELS|remove level0||0|^Level '' \\(1\\) couldn't be loaded because its file 'level0' is missing from the data folder$|has not been added to the build settings"
+    "LevelFileMissing|LEVELS|remove level0||0|^Level '' \\(1\\) couldn't be loaded because it has not been added to the build settings\\.$|is missing from the data folder"
     "ClassListLosesTimeManager|QUIT|replace classlist '5 TimeManager' '5 TimeMXnager'||1|^The build's class list does not keep the TimeManager class, quitting player!$|Assertion failed"
     "ClassListLineDamaged|QUIT|replace classlist '4 Transform' '4 Transfxrm'||1|^The build's class list is damaged, quitting player!$|Assertion failed"
     "SecondSharedAssetsMissing|LEVELS|remove sharedassets1.assets||0|^The data file 'sharedassets1.assets' is missing: the objects it holds are not loaded$|Internal thread activation error"

@@ -818,7 +818,7 @@ TEST_F(ScriptBehaviours, FindObjectsOfTypeByModeInInstanceIDOrder)
     auto ids = [](MonoArray* array) {
         std::vector<int> result;
         for (int i = 0; i < GetScriptingArrayLength(array); ++i)
-            result.push_back(GetInstanceIDFromScriptingObject(GetScriptingArrayObject(array, i)));
+            result.push_back(GetInstanceIDFromScriptingObject(GetScriptingArrayElement(array, i)));
         return result;
     };
     auto ascending = [](std::vector<MonoBehaviour*> behaviours) {
@@ -857,7 +857,7 @@ TEST_F(ScriptBehaviours, ComponentsByTypeAndByName)
     EXPECT_EQ(2, GetScriptingArrayLength(GetComponentsOfType(parent, TypeOf("Receiver"), true, true, false, false)));
     MonoArray* all = GetComponentsOfType(parent, TypeOf("Receiver"), true, true, true, false);
     ASSERT_EQ(3, GetScriptingArrayLength(all));
-    EXPECT_EQ(inChild->GetInstance(), GetScriptingArrayObject(all, 2));
+    EXPECT_EQ(inChild->GetInstance(), GetScriptingArrayElement(all, 2));
 
     EXPECT_EQ(first->GetInstance(), GetComponentByName(parent, "Receiver"));
     EXPECT_EQ(derived->GetInstance(), GetComponentByName(parent, "DerivedReceiver"));

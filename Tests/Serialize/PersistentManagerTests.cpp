@@ -371,7 +371,7 @@ TEST_F(PersistentManagerFiles, FilesHeldInMemoryAreReadFromTheirBlocksUntilUnloa
     IPersistentManager* streams = GetIPersistentManager();
     ASSERT_NE(nullptr, streams);
     streams->Lock();
-    ASSERT_TRUE(streams->LoadFromMemory("BuildPlayer-Memory", table.data(), 100, uint32_t(bytes.size())));
+    ASSERT_TRUE(streams->LoadFileFromStream("BuildPlayer-Memory", table.data(), 100, uint32_t(bytes.size())));
     streams->Unlock();
     EXPECT_TRUE(streams->IsStreamLoaded("BuildPlayer-Memory"));
     Texture2D* texture = static_cast<Texture2D*>(

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+
+#include "Runtime/Core/MemoryManager.h"
 
 #include "Runtime/Shaders/PackSubstances.h"
 #include "Runtime/Shaders/ProceduralGeneration.h"
@@ -320,3 +323,128 @@ TEST_F(PackingSubstances, RenamedOutputsFollowTheAuthoredHalf)
     EXPECT_EQ((std::vector<Pixel>{{255, 0, 0, 255}, {64, 128, 0, 255}}), Generate(again));
 }
 } // namespace
+
+namespace
+{
+// The stand-in kit, except that once a link has made its bytes the engine's
+// substance memory runs out: what packing allocates after the link fails.
+class MemoryRunsOutAfterLinking : public IProceduralTextureKit
+{
+public:
+    explicit MemoryRunsOutAfterLinking(IProceduralTextureKit& kit) : m_Kit(kit) {}
+    int CreateLinkerContext(SubstanceLinkerContext** context, uint32_t version, int option) override
+    {
+        return m_Kit.CreateLinkerContext(context, version, option);
+    }
+    int SetLinkerContextCallback(SubstanceLinkerContext* context, int slot,
+                                 SubstanceUIDChangedCallback callback) override
+    {
+        return m_Kit.SetLinkerContextCallback(context, slot, callback);
+    }
+    int CreateLinkerHandle(SubstanceLinkerHandle** handle, SubstanceLinkerContext* context) override
+    {
+        return m_Kit.CreateLinkerHandle(handle, context);
+    }
+    int substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, const uint8_t* bytes,
+                                                size_t count) override
+    {
+        return m_Kit.substanceLinkerHandlePushAssemblyMemory(handle, bytes, count);
+    }
+    int SetOutputFormat(SubstanceLinkerHandle* handle, uint32_t* newUID, int pixelFormat, int mipmaps, int mode,
+                        const SubstanceOutputFormat& format) override
+    {
+        return m_Kit.SetOutputFormat(handle, newUID, pixelFormat, mipmaps, mode, format);
+    }
+    int SetConstantInput(SubstanceLinkerHandle* handle, uint32_t inputUID, const int32_t values[4]) override
+    {
+        return m_Kit.SetConstantInput(handle, inputUID, values);
+    }
+    int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, int mode, uint32_t uid) override
+    {
+        return m_Kit.substanceLinkerHandleSelectOutputs(handle, mode, uid);
+    }
+    int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const uint8_t** bytes, size_t* count) override
+    {
+        const int result = m_Kit.substanceLinkerHandleLink(handle, bytes, count);
+        GetMemoryManager().SetFailAllocationsForTesting(kMemSubstance, true);
+        return result;
+    }
+    int ReleaseLinkerHandle(SubstanceLinkerHandle* handle) override { return m_Kit.ReleaseLinkerHandle(handle); }
+    int ReleaseLinkerContext(SubstanceLinkerContext* context) override { return m_Kit.ReleaseLinkerContext(context); }
+    int CreateContext(SubstanceContext** context) override { return m_Kit.CreateContext(context); }
+    int ReleaseContext(SubstanceContext* context) override { return m_Kit.ReleaseContext(context); }
+    int substanceHandleInit(SubstanceHandle** handle, SubstanceContext* context, const uint8_t* bytes, size_t count,
+                            void* options) override
+    {
+        return m_Kit.substanceHandleInit(handle, context, bytes, count, options);
+    }
+    int DescribeInput(SubstanceHandle* handle, uint32_t index, SubstanceInputDescription* description) override
+    {
+        return m_Kit.DescribeInput(handle, index, description);
+    }
+    int SetInputValue(SubstanceHandle* handle, uint32_t index, const float values[4]) override
+    {
+        return m_Kit.SetInputValue(handle, index, values);
+    }
+    int RenderOutput(SubstanceHandle* handle, uint32_t outputUID, int width, int height, int* mipCount,
+                     dynamic_array<uint8_t>& pixels) override
+    {
+        return m_Kit.RenderOutput(handle, outputUID, width, height, mipCount, pixels);
+    }
+    int ReleaseHandle(SubstanceHandle* handle) override { return m_Kit.ReleaseHandle(handle); }
+
+private:
+    IProceduralTextureKit& m_Kit;
+};
+} // namespace
+
+// Packing that runs out of memory breaks every material it packs with the
+// message of the step that failed, and the player carries on.
+TEST_F(PackingSubstances, RunningOutOfMemoryBreaksThePackedMaterials)
+{
+    MemoryRunsOutAfterLinking afterLinking(GetStandInKit());
+    struct Case
+    {
+        const char* what;
+        bool cachedLinkedData;
+        // Runs out from the start (the record) or after the link.
+        bool fromTheStart;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"the record", false, true, {"Could not allocate memory for Substance data (PackSubstances)"}},
+        {"the copy of the linked bytes", false, false, {"Could not allocate memory for Substance linked data"}},
+        {"the package's copy, then the material's own",
+         true,
+         false,
+         {"Could not allocate memory for a Substance package linked data", "Failed to save SBSBIN data for material",
+          "Could not allocate memory for Substance linked data"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProceduralScene& scene = Scene();
+        ProceduralMaterial* first = scene.MakeMaterial("Tiles");
+        std::vector<ProceduralMaterial*> materials{first};
+        if (c.cachedLinkedData)
+            first->SetFlag(kProceduralCachedLinkedData, true);
+        else
+            materials.push_back(scene.MakeMaterial("Stones"));
+        if (c.fromTheStart)
+            GetMemoryManager().SetFailAllocationsForTesting(kMemSubstance, true);
+        else
+            SetProceduralTextureKit(&afterLinking);
+        EngineLogCapture log;
+        ProceduralScene::Link(materials);
+        GetMemoryManager().SetFailAllocationsForTesting(kMemSubstance, false);
+        SetProceduralTextureKit(&GetStandInKit());
+        for (const std::string& message : c.messages)
+            EXPECT_EQ(1, log.Count(message)) << message;
+        EXPECT_EQ(int(c.messages.size()), log.EntryCount());
+        for (ProceduralMaterial* material : materials)
+        {
+            EXPECT_TRUE(material->IsBroken()) << material->GetName();
+            EXPECT_EQ(nullptr, material->GetLinkedData()) << material->GetName();
+        }
+        EXPECT_FALSE(scene.GetPackage()->HasLinkedData("Tiles"));
+    }
+}

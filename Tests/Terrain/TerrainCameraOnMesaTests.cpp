@@ -5,6 +5,7 @@
 // and its mesh trees the culling's terrain group. The clear is magenta.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraList.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/Rotations.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -109,6 +113,13 @@ protected:
     }
     void TearDown() override
     {
+        if (m_LightmapSettings != nullptr)
+        {
+            m_LightmapSettings->SetLightmaps(m_SavedLightmaps);
+            m_LightmapSettings->SetLightmapsMode(m_SavedLightmapsMode);
+            if (m_MadeLightmapSettings)
+                SetManagerByIndex(kLightmapSettingsSlot, nullptr);
+        }
         // The terrain's renderers (and their materials) go before the
         // shaders do.
         if (m_Placed.terrainData.GetInstanceID() != 0)
@@ -313,7 +324,34 @@ protected:
         return counts;
     }
 
+    // The level's one lightmap is a uniform RGBM orange: (255, 128, 64)
+    // with alpha 32, which reads as (1.0, 0.5, 0.25) times 32 * 8 / 255; the
+    // light it gives per channel.
+    std::array<float, 3> UseOrangeLightmap()
+    {
+        m_LightmapSettings = GetLightmapSettingsPtr();
+        m_MadeLightmapSettings = m_LightmapSettings == nullptr;
+        if (m_MadeLightmapSettings)
+        {
+            m_LightmapSettings = &MakeObject<LightmapSettings>();
+            SetManagerByIndex(kLightmapSettingsSlot, m_LightmapSettings);
+        }
+        m_SavedLightmaps = m_LightmapSettings->GetLightmaps();
+        m_SavedLightmapsMode = m_LightmapSettings->GetLightmapsMode();
+        Texture2D& baked = Texture(2, 2, [](int, int) { return ColorRGBA32(255, 128, 64, 32); });
+        LightmapSettings::Lightmaps lightmaps(1);
+        lightmaps[0].lightmap = PPtr<Texture2D>::FromInstanceID(baked.GetInstanceID());
+        m_LightmapSettings->SetLightmapsMode(LightmapSettings::kSingleLightmapsMode);
+        m_LightmapSettings->SetLightmaps(lightmaps);
+        const float scale = 32 * 8 / 255.0f;
+        return {255 / 255.0f * scale, 128 / 255.0f * scale, 64 / 255.0f * scale};
+    }
+
     HeadlessGL m_GL{GetParam(), kSize, kSize};
+    LightmapSettings* m_LightmapSettings = nullptr;
+    bool m_MadeLightmapSettings = false;
+    LightmapSettings::Lightmaps m_SavedLightmaps;
+    int m_SavedLightmapsMode = 0;
     std::list<RegisteredShader> m_Shaders;
     PlacedTerrain m_Placed;
 };
@@ -416,6 +454,68 @@ TEST_P(TerrainCameraOnMesa, TheSplatGroundIsLitByTheSunsFacingAndColourOverTheAm
     if (settings != nullptr)
         settings->SetAmbientLight(savedAmbient);
     ClearCameraIntermediateRenderers(camera);
+}
+
+// A lightmapped terrain takes its light from the lightmap, not from the sun
+// (which alone would light it white): the splat ground reads its grey
+// times the lightmap's orange, and the grass on a lightmapped terrain its
+// green times the lightmap's green.
+TEST_P(TerrainCameraOnMesa, TheSplatGroundTakesItsLightFromTheLightmap)
+{
+    const std::array<float, 3> lightmap = UseOrangeLightmap();
+    TerrainData& data = Place(3, Vector3f(4, 1, 4), PlacedTerrain::kDrawHeightmap);
+    m_Placed.SetLightmapIndex(0);
+    Texture2D& grey = Texture(2, 2, [](int, int) { return ColorRGBA32(200, 200, 200, 255); });
+    OneSplat(data, grey);
+    m_Placed.baseMapDistance = 10000;
+    m_Placed.pixelError = 1;
+    Camera& camera = Viewer(Vector3f(256, 30, 10), 20);
+    Sun(0.5f);
+    const std::vector<uint8_t> picture = DrawFrame();
+    for (int x : {10, kSize / 2, kSize - 10})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(float(picture[(size_t(4) * kSize + size_t(x)) * 4 + size_t(c)]), 200.0f * lightmap[c], 4.0f)
+                << "column " << x << " channel " << c;
+    ClearCameraIntermediateRenderers(camera);
+}
+
+TEST_P(TerrainCameraOnMesa, GrassTakesItsLightFromTheLightmap)
+{
+    const std::array<float, 3> lightmap = UseOrangeLightmap();
+    for (int mode : {DetailPrototype::kWavingGrass, DetailPrototype::kBillboardGrass})
+    {
+        SCOPED_TRACE(mode);
+        TerrainData& data = Place(0, Vector3f(4, 10, 4), PlacedTerrain::kDrawDetails);
+        m_Placed.SetLightmapIndex(0);
+        m_Placed.detailDistance = 40;
+        Texture2D& white = Texture(4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+        DetailDatabase& details = data.GetDetailDatabase();
+        AddGrass(details, 8, 4, 12, mode, white);
+        details.GetDetailPrototypes()[0].healthyColor = details.GetDetailPrototypes()[0].dryColor =
+            ColorRGBAf(0, 1, 0, 1);
+        Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
+        Light& sun = Sun(0.5f);
+        const std::vector<uint8_t> picture = DrawFrame();
+        // No blade is brighter than the lightmap's green (the sun would light
+        // them to 255); the grass's own shading darkens some a little.
+        const int baked = int(255 * lightmap[1] + 0.5f);
+        int blades = 0, lit = 0, brighter = 0;
+        for (size_t i = 0; i < picture.size(); i += 4)
+            if (picture[i] < 60 && picture[i + 2] < 60 && picture[i + 1] > 60)
+            {
+                ++blades;
+                brighter += picture[i + 1] > baked + 6 ? 1 : 0;
+                lit += picture[i + 1] >= baked * 3 / 4 ? 1 : 0;
+            }
+        EXPECT_GT(blades, kSize * kSize / 4);
+        EXPECT_EQ(0, brighter);
+        EXPECT_GE(lit, blades * 9 / 10);
+        ClearCameraIntermediateRenderers(camera);
+        GetITerrainManager()->RemovePlacedTerrain(m_Placed);
+        m_Placed.FlushRenderers();
+        DestroyObjectImmediate(camera.GetGameObject());
+        DestroyObjectImmediate(sun.GetGameObject());
+    }
 }
 
 // Grass meshes and grass billboards are lit by the terrain's normal under

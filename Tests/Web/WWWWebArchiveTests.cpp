@@ -28,7 +28,7 @@ public:
                 return true;
         return false;
     }
-    bool LoadFromMemory(const std::string& path, uint8_t**, uint32_t, uint32_t) override
+    bool LoadFileFromStream(const std::string& path, uint8_t**, uint32_t, uint32_t) override
     {
         files.push_back(path);
         return true;

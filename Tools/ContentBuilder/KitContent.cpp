@@ -413,7 +413,7 @@ bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, co
     const int count = definitions != nullptr ? GetScriptingArrayLength(definitions) : 0;
     for (int i = 0; i < count; ++i)
     {
-        MonoObject* definition = GetScriptingArrayObject(definitions, i);
+        MonoObject* definition = GetScriptingArrayElement(definitions, i);
         MonoString* name = definition != nullptr ? reinterpret_cast<MonoString*>(GetObjectField(definition, "name"))
                                                  : nullptr;
         built.spriteNames.push_back(ScriptingStringToStdString(name));

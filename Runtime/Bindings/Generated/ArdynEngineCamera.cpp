@@ -223,7 +223,7 @@ int Camera_GetAllCameras(MonoArray* cameras)
     for (const CameraList::Cameras* entries : {&list->GetOnScreenCameras(), &list->GetOffScreenCameras()})
     {
         for (PPtr<Camera> entry : *entries)
-            SetScriptingArrayObject(cameras, stored++, ObjectToScriptingObject(entry.Resolve()));
+            SetScriptingArrayElement(cameras, stored++, ObjectToScriptingObject(entry.Resolve()));
     }
     return stored;
 }

@@ -31,17 +31,50 @@ MonoObject* Component_InternalGetTransform(MonoObject* self)
     return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfExactClass(ClassID::Transform)) : nullptr;
 }
 
+namespace
+{
+// The owner's first component of the class or a derived one, or null.
+MonoObject* OwnersComponentOfClass(MonoObject* self, int classID)
+{
+    Ardyn::GameObject* owner = OwnerOrRaise(self);
+    return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfClass(classID)) : nullptr;
+}
+}
+
+MonoObject* Component_get_rigidbody(MonoObject* self)
+{
+    return OwnersComponentOfClass(self, ClassID::Rigidbody);
+}
+
+MonoObject* Component_get_rigidbody2D(MonoObject* self)
+{
+    return OwnersComponentOfClass(self, ClassID::Rigidbody2D);
+}
+
 MonoObject* Component_get_camera(MonoObject* self)
 {
     Ardyn::GameObject* owner = OwnerOrRaise(self);
     return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfExactClass(ClassID::Camera)) : nullptr;
 }
 
-// The owner's first body (class 54 or derived), or null.
-MonoObject* Component_get_rigidbody(MonoObject* self)
+MonoObject* Component_get_renderer(MonoObject* self)
 {
-    Ardyn::GameObject* owner = OwnerOrRaise(self);
-    return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfClass(ClassID::Rigidbody)) : nullptr;
+    return OwnersComponentOfClass(self, ClassID::Renderer);
+}
+
+MonoObject* Component_get_audio(MonoObject* self)
+{
+    return OwnersComponentOfClass(self, ClassID::AudioSource);
+}
+
+MonoObject* Component_get_collider(MonoObject* self)
+{
+    return OwnersComponentOfClass(self, ClassID::Collider);
+}
+
+MonoObject* Component_get_collider2D(MonoObject* self)
+{
+    return OwnersComponentOfClass(self, ClassID::Collider2D);
 }
 
 // Null, without raising, when there is no game object.
@@ -70,8 +103,13 @@ MonoString* Component_get_tag(MonoObject* self)
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetTransform, "ArdynEngine.Component::InternalGetTransform")
-ARDYN_REGISTER_INTERNAL_CALL(Component_get_camera, "ArdynEngine.Component::get_camera")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_rigidbody, "ArdynEngine.Component::get_rigidbody")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_rigidbody2D, "ArdynEngine.Component::get_rigidbody2D")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_camera, "ArdynEngine.Component::get_camera")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_renderer, "ArdynEngine.Component::get_renderer")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_audio, "ArdynEngine.Component::get_audio")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_collider, "ArdynEngine.Component::get_collider")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_collider2D, "ArdynEngine.Component::get_collider2D")
 ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetGameObject, "ArdynEngine.Component::InternalGetGameObject")
 ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponent, "ArdynEngine.Component::GetComponent")
 ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponentsWithCorrectReturnType, "ArdynEngine.Component::GetComponentsWithCorrectReturnType")

@@ -198,7 +198,7 @@ ScriptingBool Event_PopEvent(MonoObject* outEvent)
     if (record == nullptr)
         return 0;
     InputEventQueue* queue = GetInputEventQueue();
-    return BoolToScriptingBool(queue != nullptr && queue->Pop(*record));
+    return BoolToScriptingBool(queue != nullptr && PopInputEvent(*queue, *record));
 }
 
 ARDYN_REGISTER_INTERNAL_CALL(Event_Init, "ArdynEngine.Event::Init")

@@ -72,7 +72,7 @@ MonoArray* Font_get_fontNames(MonoObject* self)
     ARDYN_THIS_FONT(self, nullptr);
     MonoArray* names = mono_array_new(mono_domain_get(), mono_get_string_class(), uintptr_t(font->m_FontNames.size()));
     for (size_t i = 0; i < font->m_FontNames.size(); ++i)
-        SetScriptingArrayObject(names, int(i),
+        SetScriptingArrayElement(names, int(i),
                                 reinterpret_cast<MonoObject*>(StdStringToScriptingString(font->m_FontNames[i])));
     return names;
 }
@@ -83,7 +83,7 @@ void Font_set_fontNames(MonoObject* self, MonoArray* names)
     Font::FontNames list;
     const int count = names != nullptr ? GetScriptingArrayLength(names) : 0;
     for (int i = 0; i < count; ++i)
-        list.push_back(ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayObject(names, i))));
+        list.push_back(ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayElement(names, i))));
     font->SetFontNames(list);
 }
 

@@ -34,6 +34,12 @@ MonoObject* ComponentOfExactClass(MonoObject* self, int classID)
     return gameObject != nullptr ? ObjectToScriptingObject(gameObject->GetComponentOfExactClass(classID)) : nullptr;
 }
 
+MonoObject* ComponentOfClass(MonoObject* self, int classID)
+{
+    Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
+    return gameObject != nullptr ? ObjectToScriptingObject(gameObject->GetComponentOfClass(classID)) : nullptr;
+}
+
 }
 
 MonoObject* GameObject_CreatePrimitive(int type)
@@ -86,9 +92,89 @@ MonoObject* GameObject_get_transform(MonoObject* self)
     return ComponentOfExactClass(self, ClassID::Transform);
 }
 
+MonoObject* GameObject_get_rigidbody(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::Rigidbody);
+}
+
+MonoObject* GameObject_get_rigidbody2D(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::Rigidbody2D);
+}
+
 MonoObject* GameObject_get_camera(MonoObject* self)
 {
     return ComponentOfExactClass(self, ClassID::Camera);
+}
+
+MonoObject* GameObject_get_light(MonoObject* self)
+{
+    return ComponentOfExactClass(self, ClassID::Light);
+}
+
+MonoObject* GameObject_get_animation(MonoObject* self)
+{
+    return ComponentOfExactClass(self, ClassID::Animation);
+}
+
+MonoObject* GameObject_get_constantForce(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::ConstantForce);
+}
+
+MonoObject* GameObject_get_renderer(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::Renderer);
+}
+
+MonoObject* GameObject_get_audio(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::AudioSource);
+}
+
+MonoObject* GameObject_get_guiText(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::GUIText);
+}
+
+MonoObject* GameObject_get_networkView(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::NetworkView);
+}
+
+MonoObject* GameObject_get_guiElement(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::GUIElement);
+}
+
+MonoObject* GameObject_get_guiTexture(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::GUITexture);
+}
+
+MonoObject* GameObject_get_collider(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::Collider);
+}
+
+MonoObject* GameObject_get_collider2D(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::Collider2D);
+}
+
+MonoObject* GameObject_get_hingeJoint(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::HingeJoint);
+}
+
+MonoObject* GameObject_get_particleEmitter(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::ParticleEmitter);
+}
+
+MonoObject* GameObject_get_particleSystem(MonoObject* self)
+{
+    return ComponentOfClass(self, ClassID::ParticleSystem);
 }
 
 int GameObject_get_layer(MonoObject* self)
@@ -279,7 +365,23 @@ ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_isStaticBatchable, "ArdynEngine.Game
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_GetComponentsInternal, "ArdynEngine.GameObject::GetComponentsInternal")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_transform, "ArdynEngine.GameObject::get_transform")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_SampleAnimation, "ArdynEngine.GameObject::SampleAnimation")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_rigidbody, "ArdynEngine.GameObject::get_rigidbody")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_rigidbody2D, "ArdynEngine.GameObject::get_rigidbody2D")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_camera, "ArdynEngine.GameObject::get_camera")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_light, "ArdynEngine.GameObject::get_light")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_animation, "ArdynEngine.GameObject::get_animation")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_constantForce, "ArdynEngine.GameObject::get_constantForce")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_renderer, "ArdynEngine.GameObject::get_renderer")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_audio, "ArdynEngine.GameObject::get_audio")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_guiText, "ArdynEngine.GameObject::get_guiText")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_networkView, "ArdynEngine.GameObject::get_networkView")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_guiElement, "ArdynEngine.GameObject::get_guiElement")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_guiTexture, "ArdynEngine.GameObject::get_guiTexture")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_collider, "ArdynEngine.GameObject::get_collider")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_collider2D, "ArdynEngine.GameObject::get_collider2D")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_hingeJoint, "ArdynEngine.GameObject::get_hingeJoint")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_particleEmitter, "ArdynEngine.GameObject::get_particleEmitter")
+ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_particleSystem, "ArdynEngine.GameObject::get_particleSystem")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_layer, "ArdynEngine.GameObject::get_layer")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_set_layer, "ArdynEngine.GameObject::set_layer")
 ARDYN_REGISTER_INTERNAL_CALL(GameObject_get_active, "ArdynEngine.GameObject::get_active")

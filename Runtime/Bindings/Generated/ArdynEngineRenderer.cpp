@@ -30,7 +30,7 @@ void SetRendererMaterials(MonoObject* self, MonoArray* materials)
     const int count = GetScriptingArrayLength(materials);
     renderer->SetMaterialCount(count);
     for (int i = 0; i < count; ++i)
-        renderer->SetMaterial(i, RendererMaterialArgument(GetScriptingArrayObject(materials, i)));
+        renderer->SetMaterial(i, RendererMaterialArgument(GetScriptingArrayElement(materials, i)));
 }
 } // namespace
 

@@ -37,7 +37,7 @@ void SkinnedMeshRenderer_set_bones(MonoObject* self, MonoArray* bones)
     dynamic_array<PPtr<Transform>> references(kMemTempAlloc);
     const int count = bones != nullptr ? GetScriptingArrayLength(bones) : 0;
     for (int i = 0; i < count; ++i)
-        references.push_back(PPtr<Transform>::FromInstanceID(ScriptingObjectToPPtr(GetScriptingArrayObject(bones, i))));
+        references.push_back(PPtr<Transform>::FromInstanceID(ScriptingObjectToPPtr(GetScriptingArrayElement(bones, i))));
     renderer->SetBones(references);
 }
 

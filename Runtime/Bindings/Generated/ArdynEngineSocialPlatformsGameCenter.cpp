@@ -15,7 +15,7 @@ std::vector<std::string> ToStrings(MonoArray* array)
     std::vector<std::string> strings;
     for (int i = 0; i < GetScriptingArrayLength(array); ++i)
         strings.push_back(
-            ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayObject(array, i))));
+            ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayElement(array, i))));
     return strings;
 }
 

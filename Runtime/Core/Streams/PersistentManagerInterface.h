@@ -20,7 +20,7 @@ public:
     virtual bool IsStreamLoaded(const std::string& path) = 0;
     // Registers a serialized file whose bytes lie at [baseOffset, baseOffset + length)
     // of blocks of 102,400 bytes; false when it cannot be opened.
-    virtual bool LoadFromMemory(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) = 0;
+    virtual bool LoadFileFromStream(const std::string& path, uint8_t** blocks, uint32_t baseOffset, uint32_t length) = 0;
 };
 
 // Null removes it.

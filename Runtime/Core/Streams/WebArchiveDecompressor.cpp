@@ -414,7 +414,7 @@ void WebArchiveDecompressor::RegisterFiles()
         for (const FileStreamEntry& entry : m_Stream->GetFiles())
         {
             if (!manager->IsStreamLoaded(entry.name))
-                manager->LoadFromMemory(entry.name, entry.blocks, entry.start, entry.end - entry.start);
+                manager->LoadFileFromStream(entry.name, entry.blocks, entry.start, entry.end - entry.start);
         }
     }
     manager->Unlock();

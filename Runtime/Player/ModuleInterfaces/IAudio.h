@@ -37,7 +37,7 @@ public:
     // Once per frame while the graphics device is usable.
     virtual void UpdateVideoTextures() = 0;
     // A non-additive level load replaces the scene: every video texture pauses.
-    virtual void PauseVideoTextures() = 0;
+    virtual void OnLevelLoaded() = 0;
     // A clip that plays a download (while it arrives when stream is set);
     // null, with the reason logged, when the download's type is refused.
     virtual AudioClip* CreateClipFromDownload(WWW* download, bool is3D, bool stream, int type)
