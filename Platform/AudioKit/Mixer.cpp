@@ -659,6 +659,24 @@ void LimitMaster(SystemObject* s, float* master, unsigned frames)
     const unsigned L = kMasterLookAheadFrames;
     const int channels = s->outputChannels;
     MasterLimiter& m = s->limiter;
+    // At rest (no need within the look-ahead, the gain at unity) a block
+    // below the ceiling only passes through the delay.
+    float blockPeak = 0.0f;
+    for (size_t i = 0; i < size_t(frames) * unsigned(channels); ++i)
+        blockPeak = std::max(blockPeak, std::fabs(master[i]));
+    if (blockPeak <= kCeiling && m.held == 1.0f && m.target == 1.0f && m.unityRun >= L)
+    {
+        for (unsigned i = 0; i < frames; ++i)
+        {
+            float* frame = master + size_t(i) * unsigned(channels);
+            float* delayed = m.delay + size_t(m.position) * unsigned(channels);
+            for (int c = 0; c < channels; ++c)
+                std::swap(frame[c], delayed[c]);
+            m.position = (m.position + 1) % L;
+        }
+        m.heldAge = 0;
+        return;
+    }
     const float release = 1.0f - std::exp(-1.0f / (0.05f * float(std::max(1, s->rate))));
     for (unsigned i = 0; i < frames; ++i)
     {
