@@ -37,31 +37,52 @@ void SetTap(bool on)
     if (system == nullptr)
         return;
     if (on)
-    {
-        int rate = 0;
-        if (system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr) == AudioKit::kResultOK && rate > 0)
-            gTapRate = rate;
         system->setMasterTap(MasterTap, gRecorder.get());
-    }
     else
         system->setMasterTap(nullptr, nullptr);
 }
 
-// The service shows a clip by handing its video to the desktop's opener; a
-// batch run has no desktop and only says where the clip is.
-void OpenLastClip()
+// Replaying shows the clip itself: its file goes to the desktop's opener,
+// which plays it. Sharing opens the folder that holds it (the desktop's file
+// manager), from where the user sends or copies the file wherever they like.
+// A batch run has no desktop and only says what it would open.
+void OpenLastClip(bool toShare)
 {
     if (gRecorder == nullptr)
         return;
     const std::string path = gRecorder->GetLastClipVideo();
     if (path.empty())
         return;
+    const std::string opened = toShare ? path.substr(0, path.find_last_of('/')) : path;
     if (IsBatchMode())
     {
-        LogMessageFormat(__FILE__, __LINE__, kLogModeLog, "Recording: the last clip is in '%s'", path.c_str());
+        LogMessageFormat(__FILE__, __LINE__, kLogModeLog,
+                         toShare ? "Recording: the folder of the clip to share is '%s'"
+                                 : "Recording: the last clip is in '%s'",
+                         opened.c_str());
         return;
     }
-    OpenPathWithSystemOpener(path);
+    OpenPathWithSystemOpener(opened);
+}
+
+void StartClip()
+{
+    int rate = 44100, channels = 2;
+    AudioManager* audio = GetAudioManagerPtr();
+    AudioKit::System* system = audio != nullptr ? audio->GetSystem() : nullptr;
+    if (system != nullptr)
+    {
+        int mixRate = 0, mixChannels = 0;
+        if (system->getSoftwareFormat(&mixRate, nullptr, &mixChannels, nullptr, nullptr) == AudioKit::kResultOK &&
+            mixRate > 0 && mixChannels > 0)
+        {
+            rate = mixRate;
+            channels = mixChannels;
+        }
+    }
+    gTapRate = rate;
+    if (gRecorder->Start(Now(), rate, channels))
+        SetTap(true);
 }
 } // namespace
 
@@ -104,6 +125,8 @@ void ShutdownRecording()
     if (gRecorder != nullptr && gRecorder->IsRecording())
     {
         SetTap(false);
+        // The clock may be gone already: the clip ends with the last frame's
+        // time.
         gRecorder->Stop();
     }
     gRecorder.reset();
@@ -145,8 +168,7 @@ __attribute__((visibility("default"))) void ArdynRecordingStart()
 {
     if (gRecorder == nullptr || gRecorder->IsRecording())
         return;
-    if (gRecorder->Start(Now()))
-        SetTap(true);
+    StartClip();
 }
 
 __attribute__((visibility("default"))) void ArdynRecordingStop()
@@ -154,21 +176,21 @@ __attribute__((visibility("default"))) void ArdynRecordingStop()
     if (gRecorder == nullptr || !gRecorder->IsRecording())
         return;
     SetTap(false);
-    gRecorder->Stop();
+    gRecorder->Stop(Now());
 }
 
 __attribute__((visibility("default"))) void ArdynRecordingPlayLast()
 {
-    OpenLastClip();
+    OpenLastClip(false);
 }
 
-// Sharing hands the same file to the desktop, which offers what it can do
-// with a video; nothing is sent anywhere from here.
+// Nothing is sent anywhere from here: the user takes the file from its
+// folder.
 __attribute__((visibility("default"))) void ArdynRecordingShowSharing()
 {
     // What is shared is what the player just saw: a clip that still records
     // is finished first.
     ArdynRecordingStop();
-    OpenLastClip();
+    OpenLastClip(true);
 }
 }

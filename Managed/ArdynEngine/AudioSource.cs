@@ -14,6 +14,15 @@ namespace ArdynEngine
             set;
         }
 
+        // Left (-1) to right (1) of a sound played flat, kept within [-1, 1].
+        public extern float pan
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // Infinite and NaN values are ignored with a warning.
         public extern float pitch
         {

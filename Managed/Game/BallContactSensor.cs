@@ -14,7 +14,7 @@ public class BallContactSensor : MonoBehaviour
     void OnCollisionEnter2D(Collision2D collision)
     {
         if (Time.timeScale != 0.1f)
-            SoundManager.PlayBump(ball.ballRigidbody.velocity.SquaredLength());
+            SoundManager.PlayBump(ball.ballRigidbody.velocity.SquaredLength(), ball.transform.position);
         string partner = collision.transform.tag;
         Collider2D own = GetComponent<Collider2D>();
         if (partner == ball.sideATag)
@@ -53,6 +53,6 @@ public class BallContactSensor : MonoBehaviour
             StartCoroutine(ball.ReloadMatch(0.55f));
         else
             StartCoroutine(ball.ReloadMatchAsync(0.55f));
-        SoundManager.Play(5);
+        SoundManager.Play(5, ball.transform.position);
     }
 }

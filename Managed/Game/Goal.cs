@@ -42,9 +42,9 @@ public class Goal : MonoBehaviour
     public void Score()
     {
         if (Random.value < 0.15f && (GamePrefs.Get(GamePrefs.ScoreFirst) > 0 || GamePrefs.Get(GamePrefs.ScoreSecond) > 0))
-            SoundManager.Play(Random.Range(22, 26));
+            SoundManager.Play(Random.Range(22, 26), transform.position);
         else
-            SoundManager.Play(7);
+            SoundManager.Play(7, transform.position);
 
         if (creditsScoreFirst)
         {

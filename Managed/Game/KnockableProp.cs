@@ -28,7 +28,7 @@ public class KnockableProp : MonoBehaviour
             if (knockAnimator != null)
                 knockAnimator.enabled = false;
         }
-        SoundManager.PlayJump(true);
+        SoundManager.PlayJump(true, transform.position);
         float torque = Random.Range(-5.0f, 5.0f);
         Vector3 direction = (PropMotion.Up(ownTransform) + Vector3.AxisY * 1.5f) / 2.0f;
         PropMotion.Push(propRigidbody, direction * Random.Range(20.0f, 35.0f), torque);

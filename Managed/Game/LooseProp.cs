@@ -33,7 +33,7 @@ public class LooseProp : MonoBehaviour
             return;
         Vector3 force = PropMotion.Up(transform) * Random.Range(1.0f, 12.0f);
         PropMotion.Push(propRigidbody, force, Random.Range(-2.0f, 2.0f));
-        SoundManager.PlayJump(false);
+        SoundManager.PlayJump(false, transform.position);
         propRigidbody.centerOfMass = new Vector2(0.0f, -0.5f);
         propRigidbody.mass = 1.0f;
     }

@@ -183,15 +183,15 @@ public abstract class RagdollBody : MonoBehaviour
 
         if (!pressSoundDone && !IsSlowMotion())
         {
-            SoundManager.PlayGrunt(Draws);
-            SoundManager.PlayKick(Draws);
+            SoundManager.PlayGrunt(Draws, ownTransform.position);
+            SoundManager.PlayKick(Draws, ownTransform.position);
         }
         pressSoundDone = true;
 
         if (!jumped && grounded && canJump && JumpAllowed())
         {
             if (!IsSlowMotion())
-                SoundManager.PlayJump(isSecondPlayer, Draws);
+                SoundManager.PlayJump(isSecondPlayer, Draws, ownTransform.position);
             float torque = isSideA ? -5.0f : 5.0f;
             airTimer = airTimerStart;
             Jump(true);

@@ -111,7 +111,12 @@ public class SoundManager : MonoBehaviour
         return source != null && source.isPlaying;
     }
 
-    public static void Play(int slot)
+    public static void Play(int slot) { PlayPanned(slot, 0.0f); }
+
+    // The same, heard from where it happens on the field.
+    public static void Play(int slot, Vector3 where) { PlayPanned(slot, PanOf(where)); }
+
+    static void PlayPanned(int slot, float pan)
     {
         if (SoundOff())
             return;
@@ -119,7 +124,26 @@ public class SoundManager : MonoBehaviour
         if (source == null)
             return;
         source.pitch = 1.0f;
+        source.pan = pan;
         source.Play();
+    }
+
+    // How far a sound made at a place on the field is panned: by where the
+    // place is in the view, from its left edge (-FieldPanWidth) to its right
+    // (FieldPanWidth); the far side still hears it. Centred without an
+    // orthographic main camera.
+    public const float FieldPanWidth = 0.7f;
+
+    public static float PanOf(Vector3 where)
+    {
+        Camera view = Camera.main;
+        if (view == null || !view.orthographic)
+            return 0.0f;
+        float halfWidth = view.orthographicSize * view.aspect;
+        if (halfWidth <= 0.0f)
+            return 0.0f;
+        float offset = (where.x - view.transform.position.x) / halfWidth;
+        return Mathf.Clamp(offset, -1.0f, 1.0f) * FieldPanWidth;
     }
 
     public static void PlayDelayed(int slot, float seconds)
@@ -163,21 +187,26 @@ public class SoundManager : MonoBehaviour
         return first != null && first.clip != null ? first.clip.length : 0.0f;
     }
 
-    static void PlayWith(int slot, float volume, float pitch)
+    static void PlayWith(int slot, float volume, float pitch, float pan)
     {
         AudioSource source = GetSource(slot);
         if (source == null)
             return;
         source.volume = volume;
         source.pitch = pitch;
+        source.pan = pan;
         source.Play();
     }
 
-    public static void PlayJump(bool strong) { PlayJump(strong, RandomStream.Engine); }
+    public static void PlayJump(bool strong) { PlayJump(strong, RandomStream.Engine, 0.0f); }
+    public static void PlayJump(bool strong, Vector3 where) { PlayJump(strong, RandomStream.Engine, PanOf(where)); }
 
     // The same, drawing the volume and pitch from the caller's stream (the
     // menu's demo players draw from theirs).
-    public static void PlayJump(bool strong, RandomStream draws)
+    public static void PlayJump(bool strong, RandomStream draws) { PlayJump(strong, draws, 0.0f); }
+    public static void PlayJump(bool strong, RandomStream draws, Vector3 where) { PlayJump(strong, draws, PanOf(where)); }
+
+    static void PlayJump(bool strong, RandomStream draws, float pan)
     {
         if (SoundOff())
             return;
@@ -192,21 +221,26 @@ public class SoundManager : MonoBehaviour
             volume = draws.Range(0.4f, 0.5f);
             pitch = draws.Range(1.2f, 1.4f);
         }
-        PlayWith(0, volume, pitch);
+        PlayWith(0, volume, pitch, pan);
     }
 
-    public static void PlayGrunt() { PlayGrunt(RandomStream.Engine); }
+    public static void PlayGrunt() { PlayGrunt(RandomStream.Engine, 0.0f); }
+    public static void PlayGrunt(RandomStream draws) { PlayGrunt(draws, 0.0f); }
+    public static void PlayGrunt(RandomStream draws, Vector3 where) { PlayGrunt(draws, PanOf(where)); }
 
-    public static void PlayGrunt(RandomStream draws)
+    static void PlayGrunt(RandomStream draws, float pan)
     {
         if (SoundOff())
             return;
         float volume = draws.Range(0.3f, 0.4f);
         float pitch = draws.Range(0.9f, 1.1f);
-        PlayWith(4, volume, pitch);
+        PlayWith(4, volume, pitch, pan);
     }
 
-    public static void PlayBump(float strength)
+    public static void PlayBump(float strength) { PlayBump(strength, 0.0f); }
+    public static void PlayBump(float strength, Vector3 where) { PlayBump(strength, PanOf(where)); }
+
+    static void PlayBump(float strength, float pan)
     {
         if (SoundOff())
             return;
@@ -214,12 +248,14 @@ public class SoundManager : MonoBehaviour
             return;
         int slot = Random.Range(1, 4);
         float pitch = Random.Range(0.9f, 1.1f);
-        PlayWith(slot, strength / 50.0f, pitch);
+        PlayWith(slot, strength / 50.0f, pitch, pan);
     }
 
-    public static void PlayKick() { PlayKick(RandomStream.Engine); }
+    public static void PlayKick() { PlayKick(RandomStream.Engine, 0.0f); }
+    public static void PlayKick(RandomStream draws) { PlayKick(draws, 0.0f); }
+    public static void PlayKick(RandomStream draws, Vector3 where) { PlayKick(draws, PanOf(where)); }
 
-    public static void PlayKick(RandomStream draws)
+    static void PlayKick(RandomStream draws, float pan)
     {
         if (SoundOff())
             return;
@@ -232,7 +268,7 @@ public class SoundManager : MonoBehaviour
         }
         float volume = draws.Range(0.4f, 0.5f);
         float pitch = draws.Range(0.9f, 1.1f);
-        PlayWith(slot, volume, pitch);
+        PlayWith(slot, volume, pitch, pan);
     }
 
     // Ducks the music at once while a ducking slot plays, and brings it back

@@ -166,6 +166,36 @@ struct Voice
     bool draining = false;
     uint32_t streamSeek = 0;
     AntiImageFilter antiImage;
+    // Frames mixed since the voice started: the first kOnsetFadeFrames are
+    // faded in, so a sound that starts away from zero starts without a step.
+    unsigned onsetFrames = 0;
+};
+
+// The master limiter's state (see LimitMaster in the mixer).
+struct MasterLimiter
+{
+    static constexpr int kMaxChannels = 8;
+    // Per frame of the last look-ahead + 1: the gain that puts the frame's
+    // loudest channel at the ceiling.
+    float need[kMasterLookAheadFrames + 1];
+    // The gain targets of the last look-ahead, and their sum.
+    float targets[kMasterLookAheadFrames];
+    double sum = double(kMasterLookAheadFrames);
+    // The frames on their way out.
+    float delay[kMasterLookAheadFrames * kMaxChannels] = {};
+    float held = 1.0f;
+    unsigned heldAge = 0;
+    float target = 1.0f;
+    unsigned unityRun = kMasterLookAheadFrames;
+    unsigned needPosition = 0;
+    unsigned position = 0;
+    MasterLimiter()
+    {
+        for (float& v : need)
+            v = 1.0f;
+        for (float& v : targets)
+            v = 1.0f;
+    }
 };
 
 class Output
@@ -217,8 +247,7 @@ struct SystemObject : System
     void* tapUserData = nullptr;
 
     uint64_t dspClock = 0;
-    // The master limiter's gain (1 while the mix stays below its ceiling).
-    float limiterGain = 1.0f;
+    MasterLimiter limiter;
     double inStepSeconds = 0.0;
     uint64_t inStepFrames = 0;
     double lastUpdateTime = -1.0;

@@ -524,9 +524,14 @@ void MixVoice(SystemObject* s, int index, float* bus, unsigned frames, bool* end
     VoiceMix mix;
     ComputeMix(s, v, index, std::min(sourceChannels, 16), mix);
     const double step = double(v.frequency) * double(mix.doppler) / double(s->rate);
-    const size_t samples = size_t(frames) * unsigned(s->outputChannels);
+    const int channels = s->outputChannels;
+    const size_t samples = size_t(frames) * unsigned(channels);
+    // A sound's first frames fade in (a unit's output is the unit's own to
+    // shape); a voice with a reverb send or a fade is mixed into the scratch
+    // first.
+    const bool fading = v.unit == nullptr && v.onsetFrames < kOnsetFadeFrames;
     float* out = bus;
-    if (mix.send > 0.0f)
+    if (mix.send > 0.0f || fading)
     {
         out = s->voiceBuffer;
         std::memset(out, 0, sizeof(float) * samples);
@@ -535,16 +540,31 @@ void MixVoice(SystemObject* s, int index, float* bus, unsigned frames, bool* end
     if (v.unit != nullptr)
         alive = MixUnitVoice(s, v, out, begin, end, mix);
     else if (v.sound->stream != nullptr)
-        alive = MixStream(v, v.sound, out, begin, end, s->outputChannels, step, mix);
+        alive = MixStream(v, v.sound, out, begin, end, channels, step, mix);
     else
-        alive = MixSample(v, v.sound, out, begin, end, s->outputChannels, step, mix);
+        alive = MixSample(v, v.sound, out, begin, end, channels, step, mix);
     *ended = !alive || endsHere;
-    if (out != bus)
+    if (fading)
+    {
+        const unsigned count = std::min(end - begin, kOnsetFadeFrames - v.onsetFrames);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            const float fade = float(v.onsetFrames + i + 1) / float(kOnsetFadeFrames + 1);
+            float* frame = out + size_t(begin + i) * unsigned(channels);
+            for (int c = 0; c < channels; ++c)
+                frame[c] *= fade;
+        }
+        v.onsetFrames += count;
+    }
+    if (out != bus && mix.send > 0.0f)
         for (size_t i = 0; i < samples; ++i)
         {
             bus[i] += out[i];
             s->reverbSend[i] += out[i] * mix.send;
         }
+    else if (out != bus)
+        for (size_t i = 0; i < samples; ++i)
+            bus[i] += out[i];
 }
 
 // The group's voices, units and sounding child groups into its bus; false
@@ -624,30 +644,95 @@ bool BlendReverbs(SystemObject* s, float* parameters, float* scale)
     *scale = float(std::min(1.0, weightSum));
     return true;
 }
-// The master limiter: a mix that would pass its ceiling (1 dB below full
-// scale) is turned down at once, by the frame's loudest channel, so no
-// sample leaves at or above full scale however many loud sounds meet; the
-// gain then comes back within a tenth of a second. A mix below the ceiling
-// passes untouched.
+// The master limiter looks ahead: the mix leaves kMasterLookAheadFrames
+// late, so the gain can come down smoothly before a peak instead of at it.
+// Each frame's need is the gain that puts its loudest channel at the
+// ceiling (1 dB below full scale); the gain target is the least need within
+// the look-ahead, allowed to rise again only at the release rate, and the
+// gain applied is that target's mean over the look-ahead, so it reaches every
+// frame's need by the time the frame leaves. A peak is thereby turned down
+// to at most the ceiling without the flat tops an instant clamp makes; a mix
+// below the ceiling passes unchanged (only late).
 void LimitMaster(SystemObject* s, float* master, unsigned frames)
 {
     const float kCeiling = 0.891251f;
+    const unsigned L = kMasterLookAheadFrames;
     const int channels = s->outputChannels;
-    const float release = 1.0f - std::exp(-1.0f / (0.03f * float(std::max(1, s->rate))));
-    float gain = s->limiterGain;
+    MasterLimiter& m = s->limiter;
+    // At rest (no need within the look-ahead, the gain at unity) a block
+    // below the ceiling only passes through the delay.
+    float blockPeak = 0.0f;
+    for (size_t i = 0; i < size_t(frames) * unsigned(channels); ++i)
+        blockPeak = std::max(blockPeak, std::fabs(master[i]));
+    if (blockPeak <= kCeiling && m.held == 1.0f && m.target == 1.0f && m.unityRun >= L)
+    {
+        for (unsigned i = 0; i < frames; ++i)
+        {
+            float* frame = master + size_t(i) * unsigned(channels);
+            float* delayed = m.delay + size_t(m.position) * unsigned(channels);
+            for (int c = 0; c < channels; ++c)
+                std::swap(frame[c], delayed[c]);
+            m.position = (m.position + 1) % L;
+        }
+        m.heldAge = 0;
+        return;
+    }
+    const float release = 1.0f - std::exp(-1.0f / (0.05f * float(std::max(1, s->rate))));
     for (unsigned i = 0; i < frames; ++i)
     {
         float* frame = master + size_t(i) * unsigned(channels);
         float peak = 0.0f;
         for (int c = 0; c < channels; ++c)
             peak = std::max(peak, std::fabs(frame[c]));
-        const float allowed = peak > kCeiling ? kCeiling / peak : 1.0f;
-        gain = std::min(allowed, gain + (1.0f - gain) * release);
-        if (gain < 1.0f)
-            for (int c = 0; c < channels; ++c)
-                frame[c] *= gain;
+        const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+        const unsigned at = m.position;
+        const unsigned kNeeds = L + 1;
+        m.need[m.needPosition] = need;
+        // The least need of the frame on its way out and the L after it:
+        // held until it leaves that window, then found again among the
+        // frames still in it (the most recent of equals, held longest).
+        if (need <= m.held)
+        {
+            m.held = need;
+            m.heldAge = 0;
+        }
+        else if (++m.heldAge >= kNeeds)
+        {
+            m.held = 1.0f;
+            m.heldAge = 0;
+            for (unsigned k = 0; k < kNeeds; ++k)
+            {
+                const float back = m.need[(m.needPosition + kNeeds - k) % kNeeds];
+                if (back < m.held)
+                {
+                    m.held = back;
+                    m.heldAge = k;
+                }
+            }
+        }
+        m.needPosition = (m.needPosition + 1) % kNeeds;
+        m.target = std::min(m.held, m.target + (1.0f - m.target) * release);
+        m.sum += double(m.target) - double(m.targets[at]);
+        m.targets[at] = m.target;
+        // The running sum is exact again whenever the window is all unity,
+        // so rounding never builds up over a long mix.
+        if (m.target == 1.0f && ++m.unityRun >= L)
+        {
+            m.sum = double(L);
+            m.unityRun = L;
+        }
+        else if (m.target != 1.0f)
+            m.unityRun = 0;
+        const float gain = std::min(1.0f, float(m.sum / double(L)));
+        float* delayed = m.delay + size_t(at) * unsigned(channels);
+        for (int c = 0; c < channels; ++c)
+        {
+            const float out = delayed[c] * gain;
+            delayed[c] = frame[c];
+            frame[c] = std::clamp(out, -kCeiling, kCeiling);
+        }
+        m.position = (at + 1) % L;
     }
-    s->limiterGain = gain;
 }
 } // namespace
 

@@ -24,19 +24,27 @@ void PutTag(std::vector<uint8_t>& out, const char* tag)
     out.insert(out.end(), tag, tag + 4);
 }
 
-const uint32_t kHeaderListSize = 192;
+// The header list: "hdrl", the main header (8 + 56), the video stream's list
+// (12 + 8 + 56 + 8 + 40) and the sound's (12 + 8 + 56 + 8 + 18).
+const uint32_t kVideoListSize = 4 + 64 + 48;
+const uint32_t kAudioListSize = 4 + 64 + 26;
+const uint32_t kHeaderListSize = 4 + 64 + (8 + kVideoListSize) + (8 + kAudioListSize);
 const uint32_t kKeyFrame = 0x10;
+const uint32_t kHasIndex = 0x10;
+const uint32_t kIsInterleaved = 0x100;
 } // namespace
 
-bool AviWriter::Open(FILE* file, int w, int h, int framesPerSecond)
+bool AviWriter::Open(FILE* file, int framesPerSecond, int channels, int rate)
 {
     m_File = file;
-    width = w;
-    height = h;
-    m_Rate = framesPerSecond;
+    m_Rate = framesPerSecond > 0 ? framesPerSecond : 30;
+    audioChannels = channels > 0 ? channels : 2;
+    audioRate = rate > 0 ? rate : 44100;
     frames = 0;
+    audioFrames = 0;
     bytes = 0;
     m_Index.clear();
+    m_LastFrame.clear();
     return WriteHeader() && std::fflush(m_File) == 0;
 }
 
@@ -45,10 +53,12 @@ bool AviWriter::Open(FILE* file, int w, int h, int framesPerSecond)
 bool AviWriter::WriteHeader()
 {
     const uint32_t moviSize = 4 + uint32_t(bytes);
-    const uint32_t indexSize = uint32_t(m_Index.size() / 2 * 16);
+    const uint32_t indexSize = uint32_t(m_Index.size() * 16);
+    const uint32_t blockAlign = uint32_t(audioChannels) * 2;
+    const uint32_t audioBytesPerSecond = uint32_t(audioRate) * blockAlign;
     std::vector<uint8_t> h;
     PutTag(h, "RIFF");
-    Put32(h, 4 + (8 + kHeaderListSize) + (8 + moviSize) + (frames > 0 || indexSize > 0 ? 8 + indexSize : 0));
+    Put32(h, 4 + (8 + kHeaderListSize) + (8 + moviSize) + (m_Index.empty() ? 0 : 8 + indexSize));
     PutTag(h, "AVI ");
     PutTag(h, "LIST");
     Put32(h, kHeaderListSize);
@@ -56,19 +66,20 @@ bool AviWriter::WriteHeader()
     PutTag(h, "avih");
     Put32(h, 56);
     Put32(h, uint32_t(1000000 / m_Rate));
-    Put32(h, m_MaxFrameSize * uint32_t(m_Rate));
+    Put32(h, m_MaxFrameSize * uint32_t(m_Rate) + audioBytesPerSecond);
     Put32(h, 0);
-    Put32(h, 0x10); // has an index
+    Put32(h, kHasIndex | kIsInterleaved);
     Put32(h, frames);
     Put32(h, 0);
-    Put32(h, 1);
-    Put32(h, m_MaxFrameSize);
+    Put32(h, 2);
+    Put32(h, m_MaxFrameSize > m_MaxAudioSize ? m_MaxFrameSize : m_MaxAudioSize);
     Put32(h, uint32_t(width));
     Put32(h, uint32_t(height));
     for (int i = 0; i < 4; ++i)
         Put32(h, 0);
+
     PutTag(h, "LIST");
-    Put32(h, 4 + 64 + 48);
+    Put32(h, kVideoListSize);
     PutTag(h, "strl");
     PutTag(h, "strh");
     Put32(h, 56);
@@ -100,6 +111,39 @@ bool AviWriter::WriteHeader()
     Put32(h, uint32_t(width * height * 3));
     for (int i = 0; i < 4; ++i)
         Put32(h, 0);
+
+    // The sound counts in sample frames: scale / rate = the block's bytes
+    // over the bytes of a second.
+    PutTag(h, "LIST");
+    Put32(h, kAudioListSize);
+    PutTag(h, "strl");
+    PutTag(h, "strh");
+    Put32(h, 56);
+    PutTag(h, "auds");
+    Put32(h, 0);
+    Put32(h, 0);
+    Put16(h, 0);
+    Put16(h, 0);
+    Put32(h, 0);
+    Put32(h, blockAlign);
+    Put32(h, audioBytesPerSecond);
+    Put32(h, 0);
+    Put32(h, uint32_t(audioFrames));
+    Put32(h, m_MaxAudioSize);
+    Put32(h, 0xffffffffu);
+    Put32(h, blockAlign);
+    for (int i = 0; i < 4; ++i)
+        Put16(h, 0);
+    PutTag(h, "strf");
+    Put32(h, 18);
+    Put16(h, 1); // PCM
+    Put16(h, uint16_t(audioChannels));
+    Put32(h, uint32_t(audioRate));
+    Put32(h, audioBytesPerSecond);
+    Put16(h, uint16_t(blockAlign));
+    Put16(h, 16);
+    Put16(h, 0);
+
     PutTag(h, "LIST");
     Put32(h, moviSize);
     PutTag(h, "movi");
@@ -109,25 +153,52 @@ bool AviWriter::WriteHeader()
     return std::fwrite(h.data(), 1, h.size(), m_File) == h.size();
 }
 
+bool AviWriter::AddChunk(const char* tag, const uint8_t* data, size_t size, bool audio)
+{
+    if (m_File == nullptr || size > 0x7fffffffu)
+        return false;
+    uint8_t head[8];
+    std::memcpy(head, tag, 4);
+    for (int i = 0; i < 4; ++i)
+        head[4 + i] = uint8_t(uint32_t(size) >> (8 * i));
+    const uint8_t pad = 0;
+    if (std::fseek(m_File, m_MoviStart + 4 + long(bytes), SEEK_SET) != 0 || std::fwrite(head, 1, 8, m_File) != 8 ||
+        std::fwrite(data, 1, size, m_File) != size || (size % 2 != 0 && std::fwrite(&pad, 1, 1, m_File) != 1))
+        return false;
+    m_Index.push_back({audio, uint32_t(4 + bytes), uint32_t(size)});
+    bytes += 8 + size + size % 2;
+    return true;
+}
+
 bool AviWriter::AddFrame(const uint8_t* jpeg, size_t size)
 {
-    if (m_File == nullptr)
+    if (!AddChunk("00dc", jpeg, size, false))
         return false;
-    std::vector<uint8_t> chunk;
-    PutTag(chunk, "00dc");
-    Put32(chunk, uint32_t(size));
-    chunk.insert(chunk.end(), jpeg, jpeg + size);
-    if (size % 2 != 0)
-        chunk.push_back(0);
-    if (std::fseek(m_File, m_MoviStart + 4 + long(bytes), SEEK_SET) != 0 ||
-        std::fwrite(chunk.data(), 1, chunk.size(), m_File) != chunk.size())
-        return false;
-    m_Index.push_back(uint32_t(4 + bytes));
-    m_Index.push_back(uint32_t(size));
-    bytes += chunk.size();
+    m_LastFrame.assign(jpeg, jpeg + size);
     ++frames;
     if (size > m_MaxFrameSize)
         m_MaxFrameSize = uint32_t(size);
+    return true;
+}
+
+bool AviWriter::RepeatFrame()
+{
+    if (m_LastFrame.empty() || !AddChunk("00dc", m_LastFrame.data(), m_LastFrame.size(), false))
+        return false;
+    ++frames;
+    return true;
+}
+
+bool AviWriter::AddAudio(const int16_t* samples, size_t count)
+{
+    if (count == 0)
+        return true;
+    const size_t size = count * size_t(audioChannels) * sizeof(int16_t);
+    if (!AddChunk("01wb", reinterpret_cast<const uint8_t*>(samples), size, true))
+        return false;
+    audioFrames += count;
+    if (size > m_MaxAudioSize)
+        m_MaxAudioSize = uint32_t(size);
     return true;
 }
 
@@ -137,13 +208,13 @@ bool AviWriter::Finish()
         return false;
     std::vector<uint8_t> index;
     PutTag(index, "idx1");
-    Put32(index, uint32_t(m_Index.size() / 2 * 16));
-    for (size_t i = 0; i + 1 < m_Index.size(); i += 2)
+    Put32(index, uint32_t(m_Index.size() * 16));
+    for (const IndexEntry& entry : m_Index)
     {
-        PutTag(index, "00dc");
+        PutTag(index, entry.audio ? "01wb" : "00dc");
         Put32(index, kKeyFrame);
-        Put32(index, m_Index[i]);
-        Put32(index, m_Index[i + 1]);
+        Put32(index, entry.offset);
+        Put32(index, entry.size);
     }
     bool ok = std::fseek(m_File, m_MoviStart + 4 + long(bytes), SEEK_SET) == 0 &&
               std::fwrite(index.data(), 1, index.size(), m_File) == index.size();
@@ -154,7 +225,7 @@ bool AviWriter::Finish()
     return ok;
 }
 
-bool EncodeJPEG(const uint8_t* rgb, int width, int height, int quality, std::vector<uint8_t>& out)
+bool EncodeJPEG(const uint8_t* rgbx, int width, int height, int quality, std::vector<uint8_t>& out)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -167,14 +238,16 @@ bool EncodeJPEG(const uint8_t* rgb, int width, int height, int quality, std::vec
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    // The rows as read back: no conversion pass before the encoder.
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBX;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
+    const size_t stride = size_t(width) * 4;
     while (info.next_scanline < info.image_height)
     {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb + size_t(info.next_scanline) * size_t(width) * 3);
+        JSAMPROW row = const_cast<JSAMPROW>(rgbx + size_t(info.image_height - 1 - info.next_scanline) * stride);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <dirent.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -22,8 +25,6 @@ namespace
 const char kClipsFolder[] = "clips";
 const char kCurrentFolder[] = "current.tmp";
 const char kVideoFile[] = "video.avi";
-const char kAudioFile[] = "audio.wav";
-const int kFramesPerSecond = 30;
 const int kJpegQuality = 80;
 
 void LogError(const char* format, const std::string& path)
@@ -143,31 +144,6 @@ FILE* OpenPrivateFile(const std::string& path)
     return file;
 }
 
-void Put(uint8_t* p, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-void WriteWavHeader(int fd, int channels, int rate, uint64_t dataBytes)
-{
-    uint8_t h[44];
-    const uint32_t data = uint32_t(std::min<uint64_t>(dataBytes, 0xffffffffu - 36));
-    std::memcpy(h, "RIFF", 4);
-    Put(h + 4, 36 + data, 4);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    Put(h + 16, 16, 4);
-    Put(h + 20, 1, 2); // PCM
-    Put(h + 22, uint32_t(channels), 2);
-    Put(h + 24, uint32_t(rate), 4);
-    Put(h + 28, uint32_t(rate * channels * 2), 4);
-    Put(h + 32, uint32_t(channels * 2), 2);
-    Put(h + 34, 16, 2);
-    std::memcpy(h + 36, "data", 4);
-    Put(h + 40, data, 4);
-    if (pwrite(fd, h, sizeof(h), 0) != ssize_t(sizeof(h)))
-        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not write the sound file's header");
-}
 } // namespace
 
 ClipRecorder::ClipRecorder(const ClipRecorderSettings& settings) : m_Settings(settings)
@@ -240,7 +216,7 @@ void ClipRecorder::HoldWriter(bool hold)
     m_Room.notify_all();
 }
 
-bool ClipRecorder::Start(double now)
+bool ClipRecorder::Start(double now, int audioRate, int audioChannels)
 {
     if (m_Recording)
         return true;
@@ -256,7 +232,7 @@ bool ClipRecorder::Start(double now)
     // A clip left unfinished by an earlier run is not kept.
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
     RemoveTree(current);
-    if (!MakePrivateFolder(current) || !OpenFiles())
+    if (!MakePrivateFolder(current) || !OpenFiles(audioRate, audioChannels))
     {
         RemoveTree(current);
         return false;
@@ -265,8 +241,9 @@ bool ClipRecorder::Start(double now)
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Frames.clear();
         m_Audio.clear();
-        m_AudioChannels = 0;
-        m_AudioRate = 0;
+        m_AudioChannels = m_Video->audioChannels;
+        m_AudioRate = m_Video->audioRate;
+        m_AudioFormatLogged = false;
         m_StopWriter = false;
         m_CapReached = false;
         m_Dropped = 0;
@@ -274,14 +251,16 @@ bool ClipRecorder::Start(double now)
         m_Written = 0;
         m_AcceptAudio = true;
     }
+    m_PendingAudio.clear();
     m_StartTime = now;
-    m_HasFrame = false;
+    m_LastTime = now;
+    m_LastSlot = -1;
     m_Recording = true;
     m_Writer = std::thread(&ClipRecorder::WriterLoop, this);
     return true;
 }
 
-bool ClipRecorder::OpenFiles()
+bool ClipRecorder::OpenFiles(int audioRate, int audioChannels)
 {
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
     FILE* video = OpenPrivateFile(current + "/" + kVideoFile);
@@ -289,28 +268,27 @@ bool ClipRecorder::OpenFiles()
         return false;
     // The size of the frames is known with the first one.
     m_Video = new AviWriter();
-    m_Video->Open(video, 0, 0, kFramesPerSecond);
-    const std::string audioPath = current + "/" + kAudioFile;
-    m_WavFile = open(audioPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_WavFile < 0)
+    if (!m_Video->Open(video, std::max(1, m_Settings.framesPerSecond), audioChannels, audioRate))
     {
-        LogError("Recording: could not make the file '%s': %s", audioPath);
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not write the video file's header");
         m_Video->Finish();
         delete m_Video;
         m_Video = nullptr;
         return false;
     }
-    fchmod(m_WavFile, 0600);
-    m_WavBytes = 0;
-    m_Bytes = 0;
-    WriteWavHeader(m_WavFile, 2, 44100, 0);
     return true;
 }
 
 void ClipRecorder::Stop()
 {
+    Stop(m_LastTime);
+}
+
+void ClipRecorder::Stop(double now)
+{
     if (!m_Recording)
         return;
+    m_LastTime = std::max(m_LastTime, now);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_StopWriter = true;
@@ -322,7 +300,7 @@ void ClipRecorder::Stop()
     m_Recording = false;
     m_SpareFrames.clear();
     m_SpareFrames.shrink_to_fit();
-    FinishFiles();
+    FinishFiles(m_LastTime);
 
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
     // The finished clip takes the next number in one step; the oldest ones
@@ -340,29 +318,61 @@ void ClipRecorder::Stop()
                      last.c_str());
 }
 
-void ClipRecorder::FinishFiles()
+// The video runs to the clip's end (the last picture shown on), the sound
+// exactly as long: what the mixer gave past the end is cut, what it had not
+// given yet is silence. A clip stopped by its byte cap ends with its last
+// written frame instead.
+void ClipRecorder::FinishFiles(double end)
 {
-    if (m_Video != nullptr)
+    if (m_Video == nullptr)
+        return;
     {
-        if (!m_Video->Finish())
-            LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not finish the video file");
-        delete m_Video;
-        m_Video = nullptr;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_PendingAudio.insert(m_PendingAudio.end(), m_Audio.begin(), m_Audio.end());
+        m_Audio.clear();
     }
-    if (m_WavFile >= 0)
+    const int fps = std::max(1, m_Settings.framesPerSecond);
+    const int channels = m_Video->audioChannels;
+    const uint64_t rate = uint64_t(m_Video->audioRate);
+    if (m_Video->frames > 0 && !m_CapReached)
     {
-        WriteWavHeader(m_WavFile, m_AudioChannels > 0 ? m_AudioChannels : 2, m_AudioRate > 0 ? m_AudioRate : 44100,
-                       m_WavBytes);
-        fsync(m_WavFile);
-        close(m_WavFile);
-        m_WavFile = -1;
+        const int64_t slots = std::llround((end - m_StartTime) * fps);
+        while (int64_t(m_Video->frames) < slots && m_Video->RepeatFrame())
+            continue;
     }
+    const uint64_t audioEnd = uint64_t(m_Video->frames) * rate / uint64_t(fps);
+    WriteAudio(audioEnd);
+    if (m_Video->audioFrames < audioEnd)
+    {
+        std::vector<int16_t> silence(size_t(std::min<uint64_t>(audioEnd - m_Video->audioFrames, rate)) *
+                                         size_t(channels),
+                                     0);
+        while (m_Video->audioFrames < audioEnd)
+        {
+            const size_t count = size_t(std::min<uint64_t>(audioEnd - m_Video->audioFrames, rate));
+            if (!m_Video->AddAudio(silence.data(), count))
+                break;
+        }
+    }
+    m_PendingAudio.clear();
+    m_PendingAudio.shrink_to_fit();
+    if (!m_Video->Finish())
+        LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not finish the video file");
+    delete m_Video;
+    m_Video = nullptr;
+}
+
+int64_t ClipRecorder::SlotAt(double now) const
+{
+    // A small tolerance keeps a 60 Hz loop at exactly every second frame.
+    return int64_t(std::floor((now - m_StartTime) * std::max(1, m_Settings.framesPerSecond) + 1e-3));
 }
 
 bool ClipRecorder::WantsFrame(double now)
 {
     if (!m_Recording)
         return false;
+    m_LastTime = std::max(m_LastTime, now);
     bool capReached;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -370,11 +380,10 @@ bool ClipRecorder::WantsFrame(double now)
     }
     if (capReached || now - m_StartTime >= m_Settings.maxSeconds)
     {
-        Stop();
+        Stop(std::min(now, m_StartTime + m_Settings.maxSeconds));
         return false;
     }
-    // A small tolerance keeps a 60 Hz loop at exactly every second frame.
-    return !m_HasFrame || now - m_LastFrameTime >= m_Settings.frameInterval - 1e-4;
+    return SlotAt(now) > m_LastSlot;
 }
 
 void ClipRecorder::DropFrame()
@@ -386,6 +395,48 @@ void ClipRecorder::DropFrame()
         LogMessageFormat(__FILE__, __LINE__, kLogModeWarning,
                          "Recording: the disk is not keeping up; frames are being dropped from this clip");
     }
+}
+
+bool ClipRecorder::BeginFrame(double now, int width, int height, Frame& frame)
+{
+    if (!m_Recording || width <= 0 || height <= 0)
+        return false;
+    m_LastTime = std::max(m_LastTime, now);
+    const int64_t slot = SlotAt(now);
+    if (slot <= m_LastSlot)
+        return false;
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Settings.waitForWriter)
+            m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
+        if (m_Frames.size() >= m_Settings.queuedFrames)
+        {
+            // The frame time is taken: the writer shows the picture before.
+            m_LastSlot = slot;
+            DropFrame();
+            return false;
+        }
+        if (!m_SpareFrames.empty())
+        {
+            frame.rgba.swap(m_SpareFrames.back());
+            m_SpareFrames.pop_back();
+        }
+    }
+    frame.width = width;
+    frame.height = height;
+    frame.slot = slot;
+    frame.rgba.resize(size_t(width) * size_t(height) * 4);
+    return true;
+}
+
+void ClipRecorder::QueueFrame(Frame&& frame)
+{
+    m_LastSlot = frame.slot;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Frames.push_back(std::move(frame));
+    }
+    m_Wake.notify_all();
 }
 
 void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* rgba)
@@ -402,50 +453,20 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
 
 void ClipRecorder::PushFrame(double now, int width, int height, const RowReader& readRows)
 {
-    if (!m_Recording || width <= 0 || height <= 0 || !readRows)
-        return;
-    const bool hadFrame = m_HasFrame;
-    const double lastFrameTime = m_LastFrameTime;
-    m_HasFrame = true;
-    m_LastFrameTime = now;
     Frame frame;
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        if (m_Settings.waitForWriter)
-            m_Room.wait(lock, [this] { return m_Frames.size() < m_Settings.queuedFrames || m_Held; });
-        if (m_Frames.size() >= m_Settings.queuedFrames)
-        {
-            DropFrame();
-            return;
-        }
-        if (!m_SpareFrames.empty())
-        {
-            frame.rgb.swap(m_SpareFrames.back());
-            m_SpareFrames.pop_back();
-        }
-    }
-    // Halved at once, a band at a time: the queue holds a fifth of the
+    if (!readRows || !BeginFrame(now, std::max(1, width / 2), std::max(1, height / 2), frame))
+        return;
+    // Halved at once, a band at a time: the queue holds a quarter of the
     // read-back's bytes a frame, and no full-size frame is ever held.
-    frame.width = std::max(1, width / 2);
-    frame.height = std::max(1, height / 2);
-    frame.rgb.resize(size_t(frame.width) * size_t(frame.height) * 3);
     m_Band.resize(size_t(width) * size_t(std::min(height, kBandRows)) * 4);
     for (int first = 0; first < height; first += kBandRows)
     {
         const int count = std::min(kBandRows, height - first);
         if (!readRows(first, count, m_Band.data()))
-        {
-            m_HasFrame = hadFrame;
-            m_LastFrameTime = lastFrameTime;
             return;
-        }
-        HalveBandToRGB(m_Band.data(), first, count, width, height, frame.rgb.data(), frame.width, frame.height);
+        HalveBandToRGBA(m_Band.data(), first, count, width, height, frame.rgba.data(), frame.width, frame.height);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Frames.push_back(std::move(frame));
-    }
-    m_Wake.notify_all();
+    QueueFrame(std::move(frame));
 }
 
 void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int channels, int rate)
@@ -455,30 +476,39 @@ void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int chan
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (!m_AcceptAudio)
         return;
-    if (m_AudioChannels == 0)
+    if (channels != m_AudioChannels || rate != m_AudioRate)
     {
-        m_AudioChannels = channels;
-        m_AudioRate = rate;
-    }
-    if (channels != m_AudioChannels)
+        if (!m_AudioFormatLogged)
+        {
+            m_AudioFormatLogged = true;
+            LogMessageFormat(__FILE__, __LINE__, kLogModeWarning,
+                             "Recording: the mix's sound (%d channels at %d Hz) is not the clip's (%d at %d Hz); "
+                             "the clip goes on without it",
+                             channels, rate, m_AudioChannels, m_AudioRate);
+        }
         return;
+    }
     const size_t limit = size_t(m_Settings.queuedAudioSeconds * rate) * size_t(channels);
     const size_t count = std::min(size_t(frames) * size_t(channels), limit - std::min(limit, m_Audio.size()));
     for (size_t i = 0; i < count; ++i)
     {
         const float v = std::clamp(interleaved[i], -1.0f, 1.0f);
-        m_Audio.push_back(int16_t(v * 32767.0f));
+        m_Audio.push_back(int16_t(std::lrint(v * 32767.0f)));
     }
     m_Wake.notify_all();
 }
 
 void ClipRecorder::WriterLoop()
 {
+    // A recorder that drops rather than waits gives way to the frame loop:
+    // encoding a frame never delays the next one (it takes the time the
+    // loop leaves).
+    if (!m_Settings.waitForWriter)
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
     for (;;)
     {
         Frame frame;
         bool haveFrame = false;
-        std::vector<int16_t> audio;
         bool stopping;
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
@@ -490,11 +520,10 @@ void ClipRecorder::WriterLoop()
                 m_Frames.pop_front();
                 haveFrame = true;
             }
-            audio.swap(m_Audio);
+            m_PendingAudio.insert(m_PendingAudio.end(), m_Audio.begin(), m_Audio.end());
+            m_Audio.clear();
         }
         m_Room.notify_all();
-        if (!audio.empty())
-            WriteAudio(audio);
         if (haveFrame)
         {
             const bool written = WriteFrame(frame);
@@ -505,9 +534,11 @@ void ClipRecorder::WriterLoop()
             // length: a writer that fell behind does not leave more memory
             // held than its full queue did.
             if (m_Frames.size() + m_SpareFrames.size() < m_Settings.queuedFrames)
-                m_SpareFrames.push_back(std::move(frame.rgb));
+                m_SpareFrames.push_back(std::move(frame.rgba));
         }
-        if (m_Bytes >= m_Settings.maxBytes)
+        const int fps = std::max(1, m_Settings.framesPerSecond);
+        WriteAudio(uint64_t(m_Video->frames) * uint64_t(m_Video->audioRate) / uint64_t(fps));
+        if (m_Video->bytes >= m_Settings.maxBytes)
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_CapReached = true;
@@ -515,27 +546,33 @@ void ClipRecorder::WriterLoop()
         if (stopping)
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_Frames.empty() && m_Audio.empty())
+            if (m_Frames.empty())
                 return;
         }
     }
 }
 
-void ClipRecorder::WriteAudio(const std::vector<int16_t>& samples)
+void ClipRecorder::WriteAudio(uint64_t upTo)
 {
-    if (m_WavFile < 0 || m_Bytes >= m_Settings.maxBytes)
+    const size_t channels = size_t(m_Video->audioChannels);
+    // Sound waits for the video it goes with, so that the two streams stay
+    // interleaved and the clip's end can still cut it; sound past the
+    // queue's bound is written anyway.
+    const size_t bound = size_t(m_Settings.queuedAudioSeconds * m_Video->audioRate);
+    const size_t pending = m_PendingAudio.size() / channels;
+    size_t count = upTo > m_Video->audioFrames ? size_t(std::min<uint64_t>(upTo - m_Video->audioFrames, pending)) : 0;
+    if (pending - count > bound)
+        count = pending - bound;
+    if (count == 0)
         return;
-    const size_t bytes = samples.size() * sizeof(int16_t);
-    if (pwrite(m_WavFile, samples.data(), bytes, off_t(44 + m_WavBytes)) == ssize_t(bytes))
-    {
-        m_WavBytes += bytes;
-        m_Bytes += bytes;
-    }
+    if (m_Video->bytes < m_Settings.maxBytes)
+        m_Video->AddAudio(m_PendingAudio.data(), count);
+    m_PendingAudio.erase(m_PendingAudio.begin(), m_PendingAudio.begin() + ptrdiff_t(count * channels));
 }
 
 bool ClipRecorder::WriteFrame(const Frame& frame)
 {
-    if (m_Video == nullptr || m_Bytes >= m_Settings.maxBytes)
+    if (m_Video == nullptr || m_Video->bytes >= m_Settings.maxBytes)
         return false;
     const int width = frame.width, height = frame.height;
     if (m_Video->frames == 0 && m_Video->width == 0)
@@ -547,9 +584,30 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
     if (width != m_Video->width || height != m_Video->height)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!EncodeJPEG(frame.rgb.data(), width, height, kJpegQuality, jpeg) || !m_Video->AddFrame(jpeg.data(), jpeg.size()))
+    if (!EncodeJPEG(frame.rgba.data(), width, height, kJpegQuality, jpeg))
         return false;
-    m_Bytes += jpeg.size() + 8;
+    const int fps = std::max(1, m_Settings.framesPerSecond);
+    if (m_Video->frames == 0)
+    {
+        // The clip's first picture stands for the frame times before it too.
+        if (!m_Video->AddFrame(jpeg.data(), jpeg.size()))
+            return false;
+        while (int64_t(m_Video->frames) <= frame.slot && m_Video->RepeatFrame())
+            continue;
+    }
+    else
+    {
+        // Frame times since the last picture that got none of their own
+        // show the last one.
+        while (int64_t(m_Video->frames) < frame.slot)
+        {
+            if (!m_Video->RepeatFrame())
+                return false;
+            WriteAudio(uint64_t(m_Video->frames) * uint64_t(m_Video->audioRate) / uint64_t(fps));
+        }
+        if (!m_Video->AddFrame(jpeg.data(), jpeg.size()))
+            return false;
+    }
     std::lock_guard<std::mutex> lock(m_Mutex);
     ++m_Written;
     return true;

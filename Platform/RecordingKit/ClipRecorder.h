@@ -3,12 +3,17 @@
 // The local recorder behind the game's recording service: it writes one clip
 // of play at a time into a folder of this machine, never anywhere else. A
 // clip is "clips/current.tmp/" under the recording folder while it records,
-// with "video.avi" (Motion-JPEG frames at half the screen size, at most 30 a
-// second) and "audio.wav" (the master mix as 16-bit PCM, never a
-// microphone); finishing it renames it in one step to the next number
-// ("clips/000001/", "clips/000002/", ...), so a clip that never finishes
-// leaves the earlier ones whole, and then only the newest few finished clips
-// are kept. Folders are made 0700 and files 0600.
+// with "video.avi": Motion-JPEG frames at half the screen size, 30 a second,
+// and the master mix as 16-bit PCM (never a microphone) in the same file;
+// finishing it renames it in one step to the next number ("clips/000001/",
+// "clips/000002/", ...), so a clip that never finishes leaves the earlier
+// ones whole, and then only the newest few finished clips are kept. Folders
+// are made 0700 and files 0600.
+//
+// The clip's time is the caller's clock: frame n of the video shows what was
+// presented in the nth thirtieth of a second since the start (a thirtieth
+// that got no picture, because the loop was slower or the queue full, shows
+// the picture before it), and the sound lasts as long as the video.
 //
 // Frames and sound are queued to a writer thread; a full queue drops what
 // comes (counted, logged once per clip) instead of making the caller wait,
@@ -39,8 +44,8 @@ struct ClipRecorderSettings
     size_t queuedFrames = 8;
     // Seconds of sound waiting for the writer; more is dropped.
     double queuedAudioSeconds = 4.0;
-    // The shortest time between two kept frames.
-    double frameInterval = 1.0 / 30.0;
+    // Frames a second of the clip.
+    int framesPerSecond = 30;
     // A frame that finds the queue full waits for the writer instead of
     // being dropped.
     bool waitForWriter = false;
@@ -55,20 +60,24 @@ public:
     ClipRecorder(const ClipRecorder&) = delete;
     ClipRecorder& operator=(const ClipRecorder&) = delete;
 
-    // Begins a clip at time now (seconds, the caller's clock). Nothing when a
-    // clip records already; false (logged) when its folder or files cannot
-    // be made.
-    bool Start(double now);
-    // Finishes the clip and makes it the last one. Nothing when none records.
+    // Begins a clip at time now (seconds, the caller's clock), with sound of
+    // the master mix's rate and channels. Nothing when a clip records
+    // already; false (logged) when its folder or files cannot be made.
+    bool Start(double now, int audioRate = 44100, int audioChannels = 2);
+    // Finishes the clip at time now and makes it the last one: its video
+    // runs to now, its sound as long. Nothing when none records. Without a
+    // time, the clip ends with the last time it was given.
+    void Stop(double now);
     void Stop();
     bool IsRecording() const { return m_Recording; }
 
     // Main thread, after a frame was presented. Stops the clip once it has
     // run its time or reached its byte cap; then whether a frame of this time
-    // is wanted (the frame rate cap).
+    // is wanted: the first one presented in each frame time of the clip.
     bool WantsFrame(double now);
     // A frame of RGBA rows, bottom row first (as GL reads them), at full
-    // size; halved into the queue, so the caller keeps its buffer.
+    // size; halved into the queue, so the caller keeps its buffer. A frame
+    // of a frame time that has one already is not kept.
     void PushFrame(double now, int width, int height, const uint8_t* rgba);
     // The same frame read by the recorder a band of rows at a time:
     // readRows(first, count, rgba) fills rows first .. first + count - 1
@@ -89,7 +98,8 @@ public:
     // file (a regular file of this user in a numbered clip folder, not a
     // link); empty, logged, when there is none or it is not.
     std::string GetLastClipVideo() const;
-    // Frames of the current (or last) clip that were dropped.
+    // Frames of the current (or last) clip that were dropped, and pictures
+    // written (a frame time shown by the picture before it is neither).
     uint64_t GetDroppedFrames() const;
     uint64_t GetWrittenFrames() const;
 
@@ -97,27 +107,37 @@ public:
     void HoldWriter(bool hold);
 
 private:
-    // Half the pushed size, upright RGB.
+    // Half the pushed size, RGBA rows bottom first, and the frame time of the
+    // clip it shows.
     struct Frame
     {
         int width = 0;
         int height = 0;
-        std::vector<uint8_t> rgb;
+        int64_t slot = 0;
+        std::vector<uint8_t> rgba;
     };
 
+    // The frame time of the clip at time now.
+    int64_t SlotAt(double now) const;
+    // Takes the frame time (false: not wanted, or the queue is full) and
+    // readies a frame's memory.
+    bool BeginFrame(double now, int width, int height, Frame& frame);
+    void QueueFrame(Frame&& frame);
     void WriterLoop();
     bool WriteFrame(const Frame& frame);
-    void WriteAudio(const std::vector<int16_t>& samples);
-    bool OpenFiles();
-    void FinishFiles();
+    // Sound up to the video's end, and older sound past the queue's bound.
+    void WriteAudio(uint64_t upTo);
+    bool OpenFiles(int audioRate, int audioChannels);
+    void FinishFiles(double end);
     void DropFrame();
     void KeepNewestClips();
 
     ClipRecorderSettings m_Settings;
     bool m_Recording = false;
     double m_StartTime = 0.0;
-    double m_LastFrameTime = 0.0;
-    bool m_HasFrame = false;
+    // The latest time the caller gave.
+    double m_LastTime = 0.0;
+    int64_t m_LastSlot = -1;
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
@@ -131,8 +151,9 @@ private:
     // The band of full-size rows a push reads (main thread).
     std::vector<uint8_t> m_Band;
     std::vector<int16_t> m_Audio;
-    int m_AudioChannels = 0;
-    int m_AudioRate = 0;
+    int m_AudioChannels = 2;
+    int m_AudioRate = 44100;
+    bool m_AudioFormatLogged = false;
     bool m_StopWriter = false;
     bool m_AcceptAudio = false;
     bool m_Held = false;
@@ -143,8 +164,7 @@ private:
 
     // Writer-side state (the writer thread only, and Stop after the join).
     struct AviWriter* m_Video = nullptr;
-    int m_WavFile = -1;
-    uint64_t m_WavBytes = 0;
-    uint64_t m_Bytes = 0;
+    // Sound taken from the queue that the video has not reached yet.
+    std::vector<int16_t> m_PendingAudio;
     uint64_t m_Written = 0;
 };

@@ -14,7 +14,7 @@ namespace
 // rows) and whose right pixels are a + right and b + right.
 inline void HalvePixel(const uint8_t* a, const uint8_t* b, size_t right, uint8_t* out)
 {
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 4; ++c)
         out[c] = uint8_t((unsigned(a[c]) + a[right + c] + b[c] + b[right + c] + 2) / 4);
 }
 
@@ -45,8 +45,8 @@ inline __m128i HalveFour(const uint8_t* a, const uint8_t* b)
 #endif
 } // namespace
 
-void HalveBandToRGB(const uint8_t* band, int first, int count, int width, int height, uint8_t* rgb, int outWidth,
-                    int outHeight)
+void HalveBandToRGBA(const uint8_t* band, int first, int count, int width, int height, uint8_t* rgba, int outWidth,
+                     int outHeight)
 {
     const size_t stride = size_t(width) * 4;
     const int last = first + count - 1;
@@ -54,29 +54,16 @@ void HalveBandToRGB(const uint8_t* band, int first, int count, int width, int he
     {
         const uint8_t* row0 = band + size_t(std::min(height - 1, 2 * y) - first) * stride;
         const uint8_t* row1 = band + size_t(std::min({height - 1, 2 * y + 1, last}) - first) * stride;
-        uint8_t* out = rgb + size_t(outHeight - 1 - y) * size_t(outWidth) * 3;
+        uint8_t* out = rgba + size_t(y) * size_t(outWidth) * 4;
         const int whole = std::min(outWidth, width / 2);
         int x = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-        for (; x + 4 <= whole; x += 4, out += 12)
-        {
-            // The four RGBA pixels packed into twelve RGB bytes, two pixels
-            // a 64-bit word, written in exactly twelve bytes: the next row
-            // in memory is already made.
-            const __m128i four = HalveFour(row0 + size_t(x) * 8, row1 + size_t(x) * 8);
-            const uint64_t p01 = uint64_t(_mm_cvtsi128_si64(four));
-            const uint64_t p23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(four, four)));
-            const uint64_t rgb01 = (p01 & 0xffffffu) | ((p01 >> 8) & 0xffffff000000u);
-            const uint64_t rgb23 = (p23 & 0xffffffu) | ((p23 >> 8) & 0xffffff000000u);
-            const uint64_t low = rgb01 | (rgb23 << 48);
-            const uint32_t high = uint32_t(rgb23 >> 16);
-            std::memcpy(out, &low, 8);
-            std::memcpy(out + 8, &high, 4);
-        }
+        for (; x + 4 <= whole; x += 4, out += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), HalveFour(row0 + size_t(x) * 8, row1 + size_t(x) * 8));
 #endif
-        for (; x < whole; ++x, out += 3)
+        for (; x < whole; ++x, out += 4)
             HalvePixel(row0 + size_t(x) * 8, row1 + size_t(x) * 8, 4, out);
-        for (; x < outWidth; ++x, out += 3)
+        for (; x < outWidth; ++x, out += 4)
         {
             const size_t x0 = size_t(std::min(width - 1, 2 * x)) * 4;
             const size_t x1 = size_t(std::min(width - 1, 2 * x + 1)) * 4;

@@ -428,6 +428,14 @@ protected:
 // Receives every mixed block of the master output (mixer thread).
 typedef void (*MasterTapCallback)(const float* interleaved, unsigned frames, int channels, void* userData);
 
+// The master limiter looks this many frames ahead: what is mixed at DSP
+// clock t reaches the output and the tap at t + kMasterLookAheadFrames.
+constexpr unsigned kMasterLookAheadFrames = 64;
+// A channel's sound fades in over its first frames (about 1.5 ms at
+// 44.1 kHz): too short to blunt a hit, long enough that a sound starting
+// away from zero starts without a click. A unit's output is its own.
+constexpr unsigned kOnsetFadeFrames = 64;
+
 class System
 {
 public:

@@ -65,6 +65,7 @@ public:
     void SetVolume(float volume);
     float GetPitch() const { return m_Pitch; }
     void SetPitch(float pitch);
+    float GetPan() const { return m_Pan; }
     void SetPan(float pan);
     void SetPriority(int priority);
     void SetMinDistance(float distance);

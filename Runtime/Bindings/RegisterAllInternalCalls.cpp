@@ -163,6 +163,8 @@
     X(AudioListener_get_volume) \
     X(AudioSource_get_volume) \
     X(AudioSource_set_volume) \
+    X(AudioSource_get_pan) \
+    X(AudioSource_set_pan) \
     X(AudioSource_set_pitch) \
     X(AudioSource_get_clip) \
     X(AudioSource_set_clip) \

@@ -102,6 +102,7 @@ void AudioEngineTest::SetUp()
 void AudioEngineTest::Listen()
 {
     heard.clear();
+    lookAheadLeft = AudioKit::kMasterLookAheadFrames;
     ASSERT_NE(Manager().GetSystem(), nullptr);
     Manager().GetSystem()->setMasterTap(Tap, this);
 }
@@ -110,7 +111,12 @@ void AudioEngineTest::Tap(const float* frames, unsigned count, int channels, voi
 {
     AudioEngineTest* self = static_cast<AudioEngineTest*>(user);
     self->heardChannels = channels;
-    self->heard.insert(self->heard.end(), frames, frames + size_t(count) * size_t(channels));
+    // The limiter's look-ahead comes first: what is heard is what was mixed
+    // from the listening on.
+    const unsigned late = std::min(count, self->lookAheadLeft);
+    self->lookAheadLeft -= late;
+    self->heard.insert(self->heard.end(), frames + size_t(late) * size_t(channels),
+                       frames + size_t(count) * size_t(channels));
 }
 
 float AudioEngineTest::Peak(int channel, size_t from, size_t to) const

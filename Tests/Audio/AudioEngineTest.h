@@ -56,6 +56,7 @@ public:
     // Interleaved frames heard on the master mix since the last Listen.
     std::vector<float> heard;
     int heardChannels = 2;
+    unsigned lookAheadLeft = 0;
     // The largest magnitude of a channel over the heard frames [from, to).
     float Peak(int channel, size_t from = 0, size_t to = SIZE_MAX) const;
     size_t HeardFrames() const { return heard.size() / size_t(heardChannels); }

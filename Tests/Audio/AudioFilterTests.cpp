@@ -201,8 +201,9 @@ TEST_F(AudioFilterTest, AnEchoRepeatsAClickAtItsDelayAtTheWetLevelAndThenByItsDe
     echo->m_WetMix = 0.8f;
     ChannelGroup* group = GroupThrough(*echo);
     echo->Update();
+    // Past the fade a sound's start gets.
     std::vector<int32_t> click(44100, 0);
-    click[0] = 16384;
+    click[AudioKit::kOnsetFadeFrames + 36] = 16384;
     AudioClip* clip = ClipOf(MakeWav(16, 1, 44100, click));
     Play(*clip, group);
     Mix(0.75);

@@ -405,9 +405,10 @@ TEST_F(AudioSourceTest, InsideAReverbZoneAClickRingsOnUnlessTheSourceBypassesZon
     zone->m_ReverbPreset = 3;  // room: 0.4 s decay
     zone->OnLoaded(0);
     ASSERT_NE(zone->GetReverb(), nullptr);
+    // Past the fade a sound's start gets.
     std::vector<int32_t> click(4410, 0);
     for (int i = 0; i < 32; ++i)
-        click[size_t(i)] = 24000;
+        click[AudioKit::kOnsetFadeFrames + size_t(i)] = 24000;
     AudioClip* clip = ClipOf(MakeWav(16, 1, 44100, click));
     clip->Set3D(true);
     const struct

@@ -29,8 +29,9 @@ TEST_F(MixerTest, CentredMonoSoundPeaksAtItsVolumeTimesTheConstantPowerCentre)
     const float expected = sourcePeak * 0.5f * std::cos(3.14159265f / 4.0f);
     EXPECT_NEAR(heard.Peak(0), expected, 1e-5f);
     EXPECT_NEAR(heard.Peak(1), expected, 1e-5f);
-    // At the output rate every frame is the source frame times the gain.
-    for (size_t f = 0; f < 2000; ++f)
+    // At the output rate every frame after the onset's fade is the source
+    // frame times the gain.
+    for (size_t f = kOnsetFadeFrames; f < 2000; ++f)
         ASSERT_NEAR(heard.At(f, 0), source[f] * 0.5f * 0.70710678f, 1e-6f) << f;
 }
 
@@ -54,7 +55,7 @@ TEST_F(MixerTest, PanLawsForMonoAndStereoSources)
     };
     for (const Case& c : cases)
     {
-        heard.samples.clear();
+        Listen();
         Sound* sound = Load(c.file);
         std::vector<float> source = Samples(sound);
         const int channels = std::string(c.file) == "stereo.wav" ? 2 : 1;
@@ -78,7 +79,7 @@ TEST_F(MixerTest, StartAndEndDelaysCountOnTheMixClock)
     Sound* sine = Load("sine16.wav", kModeLoopNormal);
     std::vector<float> source = Samples(sine);
     MixSeconds(0.25);
-    heard.samples.clear();
+    Listen();
     const uint64_t now = Clock();
     ASSERT_EQ(now, 11025u);
     Channel channel;
@@ -91,7 +92,7 @@ TEST_F(MixerTest, StartAndEndDelaysCountOnTheMixClock)
     MixSeconds(1.0);
     for (size_t f = 0; f < 11025; ++f)
         ASSERT_EQ(heard.At(f, 0), 0.0f) << f;
-    for (size_t k = 0; k < 11025; ++k)
+    for (size_t k = kOnsetFadeFrames; k < 11025; ++k)
         ASSERT_FLOAT_EQ(heard.At(11025 + k, 0), source[k % source.size()]) << k;
     for (size_t f = 22050; f < heard.Frames(); ++f)
         ASSERT_EQ(heard.At(f, 0), 0.0f) << f;
@@ -105,7 +106,8 @@ TEST_F(MixerTest, SixtyUpdatesOfASixtiethMoveTheClockByOneSecond)
     for (int i = 0; i < 60; ++i)
         MixSeconds(1.0 / 60.0);
     EXPECT_EQ(Clock(), 44100u);
-    EXPECT_EQ(heard.Frames(), 44100u);
+    // All of it but the limiter's look-ahead has reached the output.
+    EXPECT_EQ(heard.Frames() + kMasterLookAheadFrames, 44100u);
 }
 
 TEST_F(MixerTest, EndedAndReusedChannelsAnswerInvalidHandle)
@@ -215,7 +217,7 @@ TEST_F(MixerTest, GroupsRunTheirUnitsInAddOrderThenTheirVolumeIntoTheParent)
     {
         doubler->setActive(step.doublerActive);
         adder->setBypass(step.adderBypassed);
-        heard.samples.clear();
+        Listen();
         MixSeconds(0.05);
         // The stereo source passes at unity balance.
         EXPECT_NEAR(heard.At(100, 0), step.expected, 1e-6f) << step.what;
@@ -225,7 +227,7 @@ TEST_F(MixerTest, GroupsRunTheirUnitsInAddOrderThenTheirVolumeIntoTheParent)
     doubler->setActive(true);
     adder->setBypass(false);
     ASSERT_EQ(inner->addDSP(doubler), kResultOK);
-    heard.samples.clear();
+    Listen();
     MixSeconds(0.05);
     EXPECT_NEAR(heard.At(100, 0), (0.25f + 0.1f) * 2.0f * 0.5f, 1e-6f);
 }
@@ -242,7 +244,7 @@ TEST_F(MixerTest, LowPassAt500HzTakesAFiveKilohertzSineDownByOver20dB)
 
     auto play = [&](bool bypass) {
         lowPass->setBypass(bypass);
-        heard.samples.clear();
+        Listen();
         Channel channel;
         EXPECT_EQ(system->playSound(-1, sine, false, &channel), kResultOK);
         channel.setChannelGroup(group);
@@ -256,7 +258,7 @@ TEST_F(MixerTest, LowPassAt500HzTakesAFiveKilohertzSineDownByOver20dB)
     EXPECT_GT(drop, 20.0);
     // Bypassed, the unit leaves the sound as it was.
     std::vector<float> source = Samples(sine);
-    for (size_t f = 0; f < 4000; ++f)
+    for (size_t f = kOnsetFadeFrames; f < 4000; ++f)
         ASSERT_FLOAT_EQ(bypassed.At(f, 0), source[f] * 0.70710678f) << f;
 }
 
@@ -308,14 +310,14 @@ TEST_F(MixerTest, PositionedChannelsTakeTheRolloffCallbacksGainAndAnAzimuthPanBl
     } cases[] = {{1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}};
     for (const Case& c : cases)
     {
-        heard.samples.clear();
+        Listen();
         Channel channel;
         ASSERT_EQ(system->playSound(-1, sine, false, &channel), kResultOK);
         channel.set3DAttributes(&right, &origin);
         channel.set3DPanLevel(c.panLevel);
         MixSeconds(0.05);
         const float angle = (c.pan + 1.0f) * 3.14159265f / 4.0f;
-        for (size_t f = 10; f < 100; ++f)
+        for (size_t f = kOnsetFadeFrames; f < 200; ++f)
         {
             ASSERT_NEAR(heard.At(f, 0), source[f] * 0.5f * std::cos(angle), 1e-5f) << c.panLevel;
             ASSERT_NEAR(heard.At(f, 1), source[f] * 0.5f * std::sin(angle), 1e-5f) << c.panLevel;
@@ -336,7 +338,7 @@ TEST_F(MixerTest, ResamplingKeepsThePitchOfASoundAtAnotherRate)
     EXPECT_NEAR(Frequency(heard.samples.data(), heard.Frames(), 2, 0, 44100), 1000.0, 10.0);
     // Twice the frequency is an octave up.
     channel.setFrequency(44100.0f);
-    heard.samples.clear();
+    Listen();
     MixSeconds(1.0);
     EXPECT_NEAR(Frequency(heard.samples.data(), heard.Frames(), 2, 0, 44100), 2000.0, 20.0);
 }
@@ -403,11 +405,114 @@ TEST_F(MixerTest, TheMasterLimiterKeepsLoudMixesBelowFullScaleAndLetsGo)
     ASSERT_EQ(system->playSound(-1, sine, true, &quiet), kResultOK);
     quiet.setVolume(0.25f);
     MixSeconds(0.3);
-    heard.samples.clear();
+    Listen();
     quiet.setPaused(false);
     MixSeconds(0.2);
     for (size_t f = 2205; f < 4410; ++f)
         ASSERT_NEAR(heard.At(f, 0), source[f] * 0.25f * 0.70710678f, 1e-4f) << f;
+}
+
+// A mono 44.1 kHz sample of the given frames, made by the kit from them.
+Sound* MakeSample(System* system, const std::vector<float>& frames)
+{
+    static const std::vector<float>* shape;
+    static size_t offset;
+    shape = &frames;
+    offset = 0;
+    CreateSoundInfo user;
+    user.length = unsigned(frames.size() * 4);
+    user.channels = 1;
+    user.defaultFrequency = 44100;
+    user.format = kFormatPCMFloat;
+    user.pcmRead = [](Sound*, void* data, unsigned bytes) -> Result {
+        const size_t count = std::min(size_t(bytes / 4), shape->size() - offset);
+        std::memcpy(data, shape->data() + offset, count * 4);
+        offset += count;
+        return kResultOK;
+    };
+    Sound* sound = nullptr;
+    EXPECT_EQ(system->createSound(nullptr, kModeOpenUser, &user, &sound), kResultOK);
+    return sound;
+}
+
+// The longest run of samples of one channel at the limiter's ceiling.
+size_t LongestRunAtCeiling(const Recording& heard, int channel)
+{
+    size_t longest = 0, run = 0;
+    for (size_t f = 0; f < heard.Frames(); ++f)
+    {
+        run = std::fabs(heard.At(f, channel)) >= 0.8912f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Hits far above full scale (a 1 kHz burst at four times the ceiling, over
+// the in-phase sines' sustained mix) are turned down before they arrive, by
+// a gain that moves smoothly: no sample leaves above the ceiling and none
+// sits on it for more than two samples in a row, as an instant clamp's flat
+// tops would.
+TEST_F(MixerTest, TheLimiterTurnsLoudHitsDownAheadWithoutFlatTops)
+{
+    std::vector<float> burst(8000, 0.0f);
+    for (size_t f = 2000; f < burst.size(); ++f)
+        burst[f] = 3.5f * std::exp(-float(f - 2000) / 1500.0f) * std::sin(2.0f * 3.14159265f * 1000.0f * f / 44100.0f);
+    Sound* hit = MakeSample(system, burst);
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, hit, false, &channel), kResultOK);
+    channel.setPan(-1.0f);
+    MixSeconds(0.25);
+    ASSERT_GT(heard.Frames(), burst.size());
+    EXPECT_LE(heard.Peak(0), 0.891251f);
+    EXPECT_GT(heard.Peak(0), 0.8f);
+    EXPECT_LE(LongestRunAtCeiling(heard, 0), 2u);
+    // The gain (what is heard over what was mixed) changes by less than
+    // 2 % from one loud sample to the next, also at the hit's first peak.
+    float previous = 0.0f;
+    for (size_t f = 2000; f < burst.size(); ++f)
+    {
+        if (std::fabs(burst[f]) < 0.2f)
+            continue;
+        const float gain = heard.At(f, 0) / burst[f];
+        ASSERT_GT(gain, 0.0f) << f;
+        ASSERT_LE(gain * std::fabs(burst[f]), 0.891251f) << f;
+        if (previous > 0.0f)
+            ASSERT_NEAR(gain, previous, 0.02f * previous) << f;
+        previous = gain;
+    }
+
+    Sound* sine = Load("sine16.wav", kModeLoopNormal);
+    Listen();
+    Channel loud[4];
+    for (Channel& c : loud)
+        ASSERT_EQ(system->playSound(-1, sine, false, &c), kResultOK);
+    MixSeconds(0.5);
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_LE(heard.Peak(c), 0.891251f);
+        EXPECT_LE(LongestRunAtCeiling(heard, c), 2u) << "channel " << c;
+    }
+}
+
+// A sound whose first sample is far from zero starts with a short ramp,
+// not a step, and then plays as it is.
+TEST_F(MixerTest, ASoundStartsWithAShortFadeInsteadOfAStep)
+{
+    const std::vector<float> level(2000, 0.5f);
+    Sound* held = MakeSample(system, level);
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, held, false, &channel), kResultOK);
+    channel.setPan(-1.0f);
+    MixSeconds(0.05);
+    float previous = 0.0f;
+    for (size_t f = 0; f < kOnsetFadeFrames; ++f)
+    {
+        const float v = heard.At(f, 0);
+        EXPECT_NEAR(v - previous, 0.5f / float(kOnsetFadeFrames + 1), 1e-5f) << f;
+        previous = v;
+    }
+    for (size_t f = kOnsetFadeFrames; f < 1000; ++f)
+        ASSERT_FLOAT_EQ(heard.At(f, 0), 0.5f) << f;
 }
 
 TEST_F(MixerTest, TheWavWriterWritesWhatWasMixedForSox)
@@ -577,7 +682,7 @@ TEST_F(MixerTest, ReverbsInReachOfTheListenerShareOneSendWeightedByDistance)
     for (int i = 0; i < 4; ++i)
     {
         const Case& c = cases[i];
-        heard.samples.clear();
+        Listen();
         clicked = false;
         Vector listener{c.listenerX, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
         system->set3DListenerAttributes(0, &listener, nullptr, &forward, &up);

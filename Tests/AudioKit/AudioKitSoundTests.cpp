@@ -177,7 +177,7 @@ TEST_F(SoundTest, AStreamReadThroughFileCallbacksPlaysTheFileAndLoops)
 {
     for (const char* name : {"sine.ogg", "sine16.wav", "sine.mp3"})
     {
-        heard.samples.clear();
+        Listen();
         MemoryFile file;
         file.bytes = ReadFile(Fixture(name));
         CreateSoundInfo info = CallbackInfo(&file);
@@ -219,7 +219,7 @@ TEST_F(SoundTest, AStreamWithoutLoopEndsItsChannelAtItsEnd)
     EXPECT_GT(heard.Rms(0, 1000, 43000), 0.3);
     EXPECT_EQ(heard.Peak(0, 45000), 0.0f);
     // Played again it starts from the beginning.
-    heard.samples.clear();
+    Listen();
     ASSERT_EQ(system->playSound(-1, stream, false, &channel), kResultOK);
     MixSeconds(0.5);
     EXPECT_GT(heard.Rms(0, 1000), 0.3);
@@ -381,7 +381,7 @@ TEST_F(SoundTest, RawAndUserCreatedSoundsTakeTheFormatTheyAreGiven)
     system->playSound(-1, sound, false, &channel);
     channel.setPan(-1.0f);
     MixSeconds(0.05);
-    EXPECT_FLOAT_EQ(heard.At(10, 0), 0.125f);
+    EXPECT_FLOAT_EQ(heard.At(100, 0), 0.125f);
     EXPECT_EQ(heard.At(450, 0), 0.0f);
 }
 
@@ -579,9 +579,13 @@ TEST(AudioKitRealTime, TheStreamThreadKeepsAStreamPlayingWhileItsBytesArrive)
         if (int16_t v = static_cast<const int16_t*>(p1)[i])
             expected.push_back(float(v) / 32768.0f);
     sample->unlock(p1, p2, l1, l2);
+    // The first frames fade in.
     ASSERT_EQ(sound.size(), expected.size());
     for (size_t i = 0; i < sound.size(); ++i)
-        ASSERT_EQ(sound[i], expected[i]) << i;
+        if (i < kOnsetFadeFrames)
+            ASSERT_LE(std::fabs(sound[i]), std::fabs(expected[i])) << i;
+        else
+            ASSERT_EQ(sound[i], expected[i]) << i;
     EXPECT_EQ(system->release(), kResultOK);
 }
 } // namespace

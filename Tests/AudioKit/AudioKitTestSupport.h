@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -94,14 +95,27 @@ protected:
         ASSERT_EQ(AudioKit::CreateSystem(&system), AudioKit::kResultOK);
         ASSERT_EQ(system->setOutput(output), AudioKit::kResultOK);
         ASSERT_EQ(system->init(maxChannels, 0, nullptr), AudioKit::kResultOK);
+        lookAheadLeft = AudioKit::kMasterLookAheadFrames;
         ASSERT_EQ(system->setMasterTap(Tap, this), AudioKit::kResultOK);
     }
 
+    // What is heard from DSP clock 0 on: the limiter's look-ahead frames,
+    // which come first, are left out.
     static void Tap(const float* frames, unsigned count, int channels, void* user)
     {
         KitTest* self = static_cast<KitTest*>(user);
         self->heard.channels = channels;
-        self->heard.samples.insert(self->heard.samples.end(), frames, frames + size_t(count) * unsigned(channels));
+        const unsigned late = std::min(count, self->lookAheadLeft);
+        self->lookAheadLeft -= late;
+        self->heard.samples.insert(self->heard.samples.end(), frames + size_t(late) * unsigned(channels),
+                                   frames + size_t(count) * unsigned(channels));
+    }
+    unsigned lookAheadLeft = AudioKit::kMasterLookAheadFrames;
+    // Forgets what was heard: what is heard next is mixed from now on.
+    void Listen()
+    {
+        heard.samples.clear();
+        lookAheadLeft = AudioKit::kMasterLookAheadFrames;
     }
 
     AudioKit::Sound* Load(const char* name, unsigned mode = AudioKit::kModeLoopOff)

@@ -1,5 +1,6 @@
-// The local clip recorder on a scratch folder: its files, its queue that
-// drops instead of waiting, its caps and the replacement of the last clip.
+// The local clip recorder on a scratch folder: its file, its clock, its queue
+// that drops instead of waiting, its caps and the replacement of the last
+// clip.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -55,60 +56,207 @@ protected:
     ClipRecorderSettings m_Settings;
 };
 
-TEST_F(ClipRecorderTest, AClipIsAnMjpegAviAndAWavBesideItAtHalfSize)
+// The chunks of a clip's "movi" list, in their order, and the stream
+// headers' lengths.
+struct Chunk
+{
+    std::string tag;
+    size_t at;
+    uint32_t size;
+};
+
+std::vector<Chunk> MoviChunks(const std::string& avi)
+{
+    std::vector<Chunk> chunks;
+    const size_t movi = avi.find("movi");
+    if (movi == std::string::npos)
+        return chunks;
+    uint32_t listSize;
+    std::memcpy(&listSize, avi.data() + movi - 4, 4);
+    const size_t end = movi + listSize;
+    for (size_t at = movi + 4; at + 8 <= end && at + 8 <= avi.size();)
+    {
+        uint32_t size;
+        std::memcpy(&size, avi.data() + at + 4, 4);
+        chunks.push_back({avi.substr(at, 4), at + 8, size});
+        at += 8 + size + size % 2;
+    }
+    return chunks;
+}
+
+// The "strh" length of the stream of the given type ("vids", "auds").
+uint32_t StreamLength(const std::string& avi, const char* type)
+{
+    for (size_t at = avi.find("strh"); at != std::string::npos; at = avi.find("strh", at + 4))
+        if (avi.compare(at + 8, 4, type) == 0)
+        {
+            uint32_t length;
+            std::memcpy(&length, avi.data() + at + 8 + 32, 4);
+            return length;
+        }
+    return 0;
+}
+
+// Frame `index` of a clip's video, decoded to RGB rows, top row first.
+std::vector<uint8_t> VideoFrame(const std::string& video, size_t index, int& width, int& height);
+
+TEST_F(ClipRecorderTest, AClipIsOneAviOfMjpegVideoAndPcmSoundAtHalfSize)
 {
     m_Settings.queuedFrames = 16;
     ClipRecorder recorder(m_Settings);
-    ASSERT_TRUE(recorder.Start(0.0));
+    ASSERT_TRUE(recorder.Start(0.0, 44100, 2));
     std::vector<uint8_t> frame = Frame(64, 48, 200);
+    std::vector<float> sound(2 * 1470, 0.25f);
     for (int i = 0; i < 10; ++i)
     {
         const double now = i / 30.0;
         ASSERT_TRUE(recorder.WantsFrame(now));
         recorder.PushFrame(now, 64, 48, frame.data());
+        // A thirtieth of a second of sound, but for the last three frames.
+        if (i < 7)
+            recorder.PushAudio(sound.data(), 1470, 2, 44100);
     }
-    std::vector<float> sound(2 * 4410, 0.25f);
-    recorder.PushAudio(sound.data(), 4410, 2, 44100);
-    recorder.Stop();
+    recorder.Stop(10 / 30.0);
 
-    const std::string video = Read(recorder.GetLastClipFolder() + "/video.avi");
-    ASSERT_GT(video.size(), 224u);
+    const fs::path folder = recorder.GetLastClipFolder();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"video.avi"});
+    const std::string video = Read(folder / "video.avi");
+    ASSERT_GT(video.size(), 326u);
     EXPECT_EQ(video.substr(0, 4), "RIFF");
     EXPECT_EQ(video.substr(8, 4), "AVI ");
     EXPECT_EQ(U32(video, 4), video.size() - 8);
-    EXPECT_EQ(U32(video, 48), 10u);  // frames
-    EXPECT_EQ(U32(video, 64), 32u);  // width
-    EXPECT_EQ(U32(video, 68), 24u);  // height
-    EXPECT_NE(video.find("00dc"), std::string::npos);
+    EXPECT_EQ(U32(video, 48), 10u); // frames
+    EXPECT_EQ(U32(video, 56), 2u);  // streams
+    EXPECT_EQ(U32(video, 64), 32u); // width
+    EXPECT_EQ(U32(video, 68), 24u); // height
+    EXPECT_NE(video.find("MJPG"), std::string::npos);
     EXPECT_NE(video.find("idx1"), std::string::npos);
-    // Every frame is a JPEG.
-    EXPECT_EQ(uint8_t(video[224 + 8]), 0xff);
-    EXPECT_EQ(uint8_t(video[224 + 9]), 0xd8);
+    // The sound's format: PCM, two channels of 16 bits at 44100 Hz.
+    const size_t auds = video.find("auds");
+    ASSERT_NE(auds, std::string::npos);
+    const size_t format = video.find("strf", auds) + 8;
+    EXPECT_EQ(U32(video, format) & 0xffff, 1u);
+    EXPECT_EQ(U32(video, format) >> 16, 2u);
+    EXPECT_EQ(U32(video, format + 4), 44100u);
+    EXPECT_EQ(StreamLength(video, "vids"), 10u);
+    // The sound lasts as long as the video: what the mixer had not given by
+    // the end is silence.
+    EXPECT_EQ(StreamLength(video, "auds"), 14700u);
 
-    const std::string wav = Read(recorder.GetLastClipFolder() + "/audio.wav");
-    ASSERT_EQ(wav.size(), 44u + 4410u * 2u * 2u);
-    EXPECT_EQ(wav.substr(0, 4), "RIFF");
-    EXPECT_EQ(U32(wav, 24), 44100u);
-    EXPECT_EQ(U32(wav, 40), 4410u * 4u);
+    size_t pictures = 0, soundFrames = 0, loud = 0;
+    for (const Chunk& chunk : MoviChunks(video))
+    {
+        if (chunk.tag == "00dc")
+        {
+            ++pictures;
+            EXPECT_EQ(uint8_t(video[chunk.at]), 0xff);
+            EXPECT_EQ(uint8_t(video[chunk.at + 1]), 0xd8);
+        }
+        else if (chunk.tag == "01wb")
+        {
+            for (size_t i = 0; i < chunk.size / 2; ++i)
+            {
+                int16_t v;
+                std::memcpy(&v, video.data() + chunk.at + 2 * i, 2);
+                loud += v == 8192 ? 1 : 0;
+            }
+            soundFrames += chunk.size / 4;
+        }
+        else
+            ADD_FAILURE() << "chunk " << chunk.tag;
+    }
+    EXPECT_EQ(pictures, 10u);
+    EXPECT_EQ(soundFrames, 14700u);
+    EXPECT_EQ(loud, 7u * 1470u * 2u);
     EXPECT_EQ(recorder.GetWrittenFrames(), 10u);
     EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
+}
+
+// However fast the loop presents frames, and when it stalls, the video has
+// a frame for each thirtieth of a second of the clip, showing the picture
+// presented last by then, and the sound runs exactly as long.
+TEST_F(ClipRecorderTest, TheVideoAndItsSoundRunAsLongAsTheClipAtAnyFrameRate)
+{
+    struct Case
+    {
+        const char* name;
+        double interval;
+        double stallAt, stall;
+    } cases[] = {{"60 a second", 1 / 60.0, 0, 0},
+                 {"58 a second", 1 / 58.0, 0, 0},
+                 {"24 a second", 1 / 24.0, 0, 0},
+                 {"60 a second with a stall of 0.3 s", 1 / 60.0, 0.5, 0.3}};
+    const double kLength = 1.5;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Settings.waitForWriter = true;
+        ClipRecorder recorder(m_Settings);
+        ASSERT_TRUE(recorder.Start(0.0, 48000, 2));
+        // Each picture's shade tells the time it was presented (in steps of
+        // a tenth of a second).
+        std::vector<double> presented;
+        double now = 0.0;
+        uint64_t soundGiven = 0;
+        std::vector<float> block(2 * 4800, 0.1f);
+        while (now < kLength - 1e-9)
+        {
+            if (recorder.WantsFrame(now))
+            {
+                const std::vector<uint8_t> frame = Frame(16, 16, uint8_t(20 + 10 * int(now * 10 + 1e-6)));
+                recorder.PushFrame(now, 16, 16, frame.data());
+                presented.push_back(now);
+            }
+            // The mixer's sound keeps up with the clock, a block at a time.
+            while (soundGiven + 1024 <= uint64_t(now * 48000))
+            {
+                recorder.PushAudio(block.data(), 1024, 2, 48000);
+                soundGiven += 1024;
+            }
+            now += c.interval;
+            if (c.stall > 0 && now >= c.stallAt && now < c.stallAt + c.interval)
+                now += c.stall;
+        }
+        recorder.Stop(kLength);
+        const std::string video = Read(recorder.GetLastClipFolder() + "/video.avi");
+        EXPECT_EQ(StreamLength(video, "vids"), 45u);
+        EXPECT_EQ(StreamLength(video, "auds"), 45u * 48000u / 30u);
+        EXPECT_EQ(recorder.GetWrittenFrames(), presented.size());
+        // Frame k shows the picture taken in the kth thirtieth, or the last
+        // one taken before it.
+        for (size_t k = 0; k < 45; k += 4)
+        {
+            double shownAt = 0.0;
+            for (double t : presented)
+                if (t < (k + 1) / 30.0 - 1e-6)
+                    shownAt = t;
+            int width = 0, height = 0;
+            const std::vector<uint8_t> shown = VideoFrame(video, k, width, height);
+            ASSERT_EQ(shown.size(), size_t(8 * 8 * 3)) << "frame " << k;
+            EXPECT_NEAR(int(shown[(4 * 8 + 4) * 3]), 20 + 10 * int(shownAt * 10 + 1e-6), 3) << "frame " << k;
+        }
+    }
 }
 
 // Frame `index` of a clip's video, decoded to RGB rows, top row first. The
 // frame chunks follow each other, each padded to an even size.
 std::vector<uint8_t> VideoFrame(const std::string& video, size_t index, int& width, int& height)
 {
-    size_t chunk = video.find("00dc");
+    size_t chunk = std::string::npos;
     uint32_t size = 0;
-    for (size_t i = 0;; ++i)
-    {
-        if (chunk == std::string::npos || chunk + 8 > video.size() || video.compare(chunk, 4, "00dc") != 0)
-            return {};
-        std::memcpy(&size, video.data() + chunk + 4, 4);
-        if (i == index)
+    size_t seen = 0;
+    for (const Chunk& c : MoviChunks(video))
+        if (c.tag == "00dc" && seen++ == index)
+        {
+            chunk = c.at - 8;
+            size = c.size;
             break;
-        chunk += 8 + size + size % 2;
-    }
+        }
+    if (chunk == std::string::npos)
+        return {};
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -160,9 +308,10 @@ TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTw
                 if (q.top == (row >= kHeight / 2) && q.right == (x >= kWidth / 2))
                     std::memcpy(&frame[(size_t(row) * kWidth + size_t(x)) * 4], x % 2 == 0 ? q.even : q.odd,
                                 3);
-    for (const bool inBands : {false, true})
+    for (const char* way : {"pushed whole", "read in bands"})
     {
-        SCOPED_TRACE(inBands ? "read in bands" : "pushed whole");
+        SCOPED_TRACE(way);
+        const bool inBands = std::string(way) == "read in bands";
         ClipRecorder recorder(m_Settings);
         ASSERT_TRUE(recorder.Start(0.0));
         ASSERT_TRUE(recorder.WantsFrame(0.0));
@@ -247,6 +396,9 @@ TEST_F(ClipRecorderTest, AHeldWriterDropsFramesInsteadOfMakingTheCallerWait)
     recorder.HoldWriter(false);
     recorder.Stop();
     EXPECT_EQ(recorder.GetWrittenFrames(), 4u);
+    // The dropped frames' times show the last picture kept: the clip still
+    // runs to its end.
+    EXPECT_EQ(U32(Read(recorder.GetLastClipFolder() + "/video.avi"), 48), 99u);
 }
 
 // Each frame shows its own picture, also when its memory is that of a frame
@@ -290,7 +442,6 @@ TEST_F(ClipRecorderTest, FoldersArePrivateAndFilesReadableOnlyByTheUser)
         {recorder.GetClipsFolder(), 0700},
         {recorder.GetLastClipFolder(), 0700},
         {recorder.GetLastClipFolder() + "/video.avi", 0600},
-        {recorder.GetLastClipFolder() + "/audio.wav", 0600},
     };
     for (const Case& c : cases)
     {
@@ -329,7 +480,8 @@ TEST_F(ClipRecorderTest, AFinishedClipTakesTheNextNumberAndOnlyTheNewestFewAreKe
     recorder.PushFrame(1.1, 8, 8, frame.data());
     recorder.Stop();
     EXPECT_EQ(recorder.GetLastClipFolder(), clips + "/000002");
-    EXPECT_EQ(U32(Read(clips + "/000002/video.avi"), 48), 2u);
+    // Frames 0 and 3 of the clip's time, the two between showing the first.
+    EXPECT_EQ(U32(Read(clips + "/000002/video.avi"), 48), 4u);
     EXPECT_EQ(Read(clips + "/000001/video.avi"), kept);
     EXPECT_FALSE(fs::exists(clips + "/current.tmp"));
 

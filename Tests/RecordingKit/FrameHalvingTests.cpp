@@ -34,19 +34,19 @@ TEST(FrameHalving, EachClipPixelIsTheRoundedMeanOfItsBoxAtEverySizeAndBand)
         // The extremes, where a sum in too few bits would wrap.
         std::fill(frame.begin(), frame.begin() + std::min<size_t>(frame.size(), 64), uint8_t(255));
         const int outWidth = std::max(1, c.width / 2), outHeight = std::max(1, c.height / 2);
-        std::vector<uint8_t> rgb(size_t(outWidth) * size_t(outHeight) * 3, 0);
+        std::vector<uint8_t> rgba(size_t(outWidth) * size_t(outHeight) * 4, 0);
         for (int first = 0; first < c.height; first += c.bandRows)
         {
             const int count = std::min(c.bandRows, c.height - first);
             // Only the band is readable: the halving must not look outside it.
             const std::vector<uint8_t> band(frame.begin() + ptrdiff_t(first) * c.width * 4,
                                             frame.begin() + ptrdiff_t(first + count) * c.width * 4);
-            HalveBandToRGB(band.data(), first, count, c.width, c.height, rgb.data(), outWidth, outHeight);
+            HalveBandToRGBA(band.data(), first, count, c.width, c.height, rgba.data(), outWidth, outHeight);
         }
         int wrong = 0;
         for (int y = 0; y < outHeight; ++y)
             for (int x = 0; x < outWidth; ++x)
-                for (int ch = 0; ch < 3; ++ch)
+                for (int ch = 0; ch < 4; ++ch)
                 {
                     unsigned sum = 0;
                     for (int dy = 0; dy < 2; ++dy)
@@ -56,8 +56,8 @@ TEST(FrameHalving, EachClipPixelIsTheRoundedMeanOfItsBoxAtEverySizeAndBand)
                             const int sy = std::min(c.height - 1, 2 * y + dy);
                             sum += frame[(size_t(sy) * c.width + sx) * 4 + ch];
                         }
-                    // The clip is upright: its first row is the frame's last.
-                    const uint8_t got = rgb[(size_t(outHeight - 1 - y) * outWidth + x) * 3 + ch];
+                    // Rows stay bottom first, as the encoder takes them.
+                    const uint8_t got = rgba[(size_t(y) * outWidth + x) * 4 + ch];
                     if (got != uint8_t((sum + 2) / 4) && ++wrong <= 5)
                         ADD_FAILURE() << "pixel " << x << "," << y << " channel " << ch << ": " << int(got)
                                       << " instead of " << (sum + 2) / 4;

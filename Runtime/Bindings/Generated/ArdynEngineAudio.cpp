@@ -143,6 +143,18 @@ void AudioSource_set_volume(MonoObject* self, float value)
     source->SetVolume(value);
 }
 
+float AudioSource_get_pan(MonoObject* self)
+{
+    AudioSource* source = ScriptingObjectToObjectOrRaise<AudioSource>(self);
+    return source != nullptr ? source->GetPan() : 0.0f;
+}
+
+void AudioSource_set_pan(MonoObject* self, float value)
+{
+    ARDYN_THIS_AUDIO(AudioSource, source, self);
+    source->SetPan(value);
+}
+
 void AudioSource_set_pitch(MonoObject* self, float value)
 {
     if (std::isinf(value))
@@ -234,6 +246,8 @@ ARDYN_REGISTER_INTERNAL_CALL(AudioClip_Init_Internal, "ArdynEngine.AudioClip::In
 ARDYN_REGISTER_INTERNAL_CALL(AudioListener_get_volume, "ArdynEngine.AudioListener::get_volume")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_get_volume, "ArdynEngine.AudioSource::get_volume")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_set_volume, "ArdynEngine.AudioSource::set_volume")
+ARDYN_REGISTER_INTERNAL_CALL(AudioSource_get_pan, "ArdynEngine.AudioSource::get_pan")
+ARDYN_REGISTER_INTERNAL_CALL(AudioSource_set_pan, "ArdynEngine.AudioSource::set_pan")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_set_pitch, "ArdynEngine.AudioSource::set_pitch")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_get_clip, "ArdynEngine.AudioSource::get_clip")
 ARDYN_REGISTER_INTERNAL_CALL(AudioSource_set_clip, "ArdynEngine.AudioSource::set_clip")

@@ -32,7 +32,7 @@ namespace Scenarios
         static int s_Frames;
         static int s_Kickoffs;
         static int s_ScoreFirst = -1, s_ScoreSecond = -1;
-        static bool s_ReadyA, s_ReadyB, s_Over, s_ResultShown, s_KickoffSound, s_Listening;
+        static bool s_ReadyA, s_ReadyB, s_Over, s_ResultShown, s_KickoffSound, s_Listening, s_Recording;
         // The run ends a second after the result shows: nothing is left to see.
         const int kFramesAfterResult = 60;
         static int s_ResultFrame = -1;
@@ -208,6 +208,14 @@ namespace Scenarios
                 Say("pictures buttons " + ButtonPictures() + " end of match given " + given + " matchover " +
                     Pref(GamePrefs.MatchOver));
             }
+            // The recording's start and end by the clock the recorder takes
+            // (in batch mode the frames' virtual time), so that a clip's
+            // length can be checked against the round it shows.
+            bool recording = RecordingService.IsRecording();
+            if (recording != s_Recording)
+                Say("recording " + (recording ? "on" : "off") + " at real ms " +
+                    (int)(Time.realtimeSinceStartup * 1000f + 0.5f) + " frame " + s_Frames);
+            s_Recording = recording;
             bool readyA = Pref(GamePrefs.ReadyA) == 1, readyB = Pref(GamePrefs.ReadyB) == 1;
             if (readyA && !s_ReadyA)
                 Say("ready A at " + Now() + " frame " + s_Frames);
