@@ -594,6 +594,19 @@ void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
 
+    // A stored layer outside the 32 layers would be reported by every layer
+    // test of every frame; it is the default layer instead, said once.
+    if (m_Layer > 31u)
+    {
+        ErrorStringWithContext(
+            FormatString("The game object '%s' is stored in layer %u; the layer needs to be in the "
+                         "range [0...31]: it is in layer 0",
+                         GetName(), m_Layer)
+                .c_str(),
+            GetInstanceID());
+        m_Layer = 0;
+    }
+
     // References whose object can be neither found nor loaded.
     for (size_t i = 0; i < m_Component.size();)
     {
