@@ -47,6 +47,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/EngineStartup.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 
 namespace
 {
@@ -501,6 +502,8 @@ void StartPlayerGraphics()
         if (!CreateGfxDevice())
             StartFailedAfterEngineStart("gfx device intialization failed");
     }
+    else
+        Quorvane::SetShaderPassesCheckedAgainstDevice(false);
     NotifyGfxInitedToHost();
     // Refused script assemblies end the start here too; the message says which
     // step failed, not the graphics.

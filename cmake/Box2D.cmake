@@ -9,7 +9,11 @@
 #     its inputs itself and tolerates what the assertions would abort on);
 #   - it is optimised with -O2 in every build type, as Debian builds libbox2d;
 #   - the library's allocations go through the engine's labelled memory
-#     (label Physics) and its log lines to the engine console.
+#     (label Physics) and its log lines to the engine console;
+#   - a body's fixture list is linked both ways, so destroying a fixture no
+#     longer searches the list: static colliders all share one ground body,
+#     and an edge collider's thousands of segment fixtures destroyed one by
+#     one took time quadratic in the fixtures that body holds.
 # The player links this library, never the distribution's libbox2d.
 
 set(BOX2D_VERSION_FOLDER box2d-2.4.1)
@@ -70,6 +74,7 @@ foreach(header ${BOX2D_HEADERS})
         string(APPEND definitions "float b2_velocityThreshold = 1.0f;\n")
     elseif(name STREQUAL "b2_fixture.h")
         set(before "${text}")
+        string(REPLACE "\tb2Fixture* m_next;" "\tb2Fixture* m_next;\n\tb2Fixture* m_prev = nullptr;" text "${text}")
         string(REPLACE "restitutionThreshold = 1.0f * b2_lengthUnitsPerMeter;"
             "restitutionThreshold = b2_velocityThreshold;" text "${text}")
         string(REPLACE "#include \"b2_api.h\"" "#include \"b2_api.h\"\n#include \"b2_common.h\"" text "${text}")
@@ -93,9 +98,28 @@ if(text STREQUAL before)
 endif()
 ardyn_write_if_changed(${BOX2D_TUNED_DIR}/b2_settings.cpp "${text}")
 
+# The fixture list's back links (six uses, beside the body list's own one):
+# kept by the one place that adds a fixture and used by the one that removes
+# one.
+file(READ ${BOX2D_SOURCE_DIR}/src/dynamics/b2_body.cpp text)
+set(before "${text}")
+string(REPLACE "\tfixture->m_next = m_fixtureList;\n\tm_fixtureList = fixture;"
+    "\tfixture->m_next = m_fixtureList;\n\tfixture->m_prev = nullptr;\n\tif (m_fixtureList != nullptr)\n\t\tm_fixtureList->m_prev = fixture;\n\tm_fixtureList = fixture;"
+    text "${text}")
+string(REPLACE "\tb2Fixture** node = &m_fixtureList;\n\tbool found = false;\n\twhile (*node != nullptr)\n\t{\n\t\tif (*node == fixture)\n\t\t{\n\t\t\t*node = fixture->m_next;\n\t\t\tfound = true;\n\t\t\tbreak;\n\t\t}\n\n\t\tnode = &(*node)->m_next;\n\t}"
+    "\tb2Fixture** node = fixture->m_prev != nullptr ? &fixture->m_prev->m_next : &m_fixtureList;\n\tbool found = *node == fixture;\n\tif (found)\n\t{\n\t\t*node = fixture->m_next;\n\t\tif (fixture->m_next != nullptr)\n\t\t\tfixture->m_next->m_prev = fixture->m_prev;\n\t}"
+    text "${text}")
+string(REGEX MATCHALL "m_prev" links "${text}")
+list(LENGTH links link_count)
+if(NOT link_count EQUAL 7)
+    message(FATAL_ERROR "Box2D build step: b2_body.cpp's fixture list did not match (${link_count} back links)")
+endif()
+ardyn_write_if_changed(${BOX2D_TUNED_DIR}/b2_body.cpp "${text}")
+
 file(GLOB_RECURSE BOX2D_SOURCES ${BOX2D_SOURCE_DIR}/src/*.cpp)
-list(FILTER BOX2D_SOURCES EXCLUDE REGEX "/b2_settings\\.cpp$")
-add_library(ardyn_box2d STATIC ${BOX2D_SOURCES} ${BOX2D_TUNED_DIR}/b2_tuning.cpp ${BOX2D_TUNED_DIR}/b2_settings.cpp)
+list(FILTER BOX2D_SOURCES EXCLUDE REGEX "/b2_settings\\.cpp$|/b2_body\\.cpp$")
+add_library(ardyn_box2d STATIC ${BOX2D_SOURCES} ${BOX2D_TUNED_DIR}/b2_tuning.cpp ${BOX2D_TUNED_DIR}/b2_settings.cpp
+    ${BOX2D_TUNED_DIR}/b2_body.cpp)
 target_link_libraries(ardyn_box2d PUBLIC ardyn_core)
 target_include_directories(ardyn_box2d SYSTEM PUBLIC ${BOX2D_TUNED_DIR}/include)
 target_include_directories(ardyn_box2d PRIVATE ${BOX2D_SOURCE_DIR}/src)

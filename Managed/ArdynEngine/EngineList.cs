@@ -44,17 +44,23 @@ namespace ArdynEngine
 
         public void Reserve(int needed, bool keepContents)
         {
+            if (needed < 0)
+                throw new ArgumentOutOfRangeException("needed", "EngineList capacity cannot be negative");
             if (needed < m_Buffer.Length)
                 return;
             // Doubling from an empty buffer would never grow: start from 1.
-            int capacity = Math.Max(m_Buffer.Length, 1);
+            // Past half the largest count, doubling would overflow: the
+            // capacity is then just what is needed.
+            long capacity = Math.Max(m_Buffer.Length, 1);
             while (capacity < needed)
                 capacity *= 2;
-            SetCapacity(capacity, keepContents);
+            SetCapacity(capacity > int.MaxValue ? needed : (int)capacity, keepContents);
         }
 
         public void Resize(int size, bool keepContents)
         {
+            if (size < 0)
+                throw new ArgumentOutOfRangeException("size", "EngineList size cannot be negative");
             Reserve(size, keepContents);
             m_Count = size;
         }

@@ -49,9 +49,21 @@ public class lumoTileMapColorGrid
     {
         this.blockSizeX = blockSizeX;
         this.blockSizeY = blockSizeY;
-        blockColumns = blockSizeX > 0 ? (width + blockSizeX - 1) / blockSizeX : 0;
-        blockRows = blockSizeY > 0 ? (height + blockSizeY - 1) / blockSizeY : 0;
+        bool fit = lumoTileMapStatics.SizesFit(width, height, blockSizeX, blockSizeY);
+        blockColumns = fit ? (int)lumoTileMapStatics.ChunksAcross(width, blockSizeX) : 0;
+        blockRows = fit ? (int)lumoTileMapStatics.ChunksAcross(height, blockSizeY) : 0;
         blocks = new lumoTileMapColorBlock[0];
+    }
+
+    // Whether the stored grid is what Setup makes of these sizes (its blocks,
+    // made or not yet).
+    public bool Fits(int width, int height, int blockSizeX, int blockSizeY)
+    {
+        if (!lumoTileMapStatics.SizesFit(width, height, blockSizeX, blockSizeY) || this.blockSizeX != blockSizeX ||
+            this.blockSizeY != blockSizeY || blockColumns != lumoTileMapStatics.ChunksAcross(width, blockSizeX) ||
+            blockRows != lumoTileMapStatics.ChunksAcross(height, blockSizeY))
+            return false;
+        return blocks != null && (blocks.Length == 0 || blocks.Length == blockColumns * blockRows);
     }
 
     public void CreateBlocks()

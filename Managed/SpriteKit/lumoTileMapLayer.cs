@@ -32,12 +32,34 @@ namespace lumoRuntime.TileMap
             this.height = height;
             this.chunkSizeX = chunkSizeX;
             this.chunkSizeY = chunkSizeY;
-            chunkColumns = chunkSizeX > 0 ? (width + chunkSizeX - 1) / chunkSizeX : 0;
-            chunkRows = chunkSizeY > 0 ? (height + chunkSizeY - 1) / chunkSizeY : 0;
-            int count = Math.Max(chunkColumns, 0) * Math.Max(chunkRows, 0);
+            // Sizes beyond the limits make no chunks (the tile map checks them
+            // first and says so).
+            bool fit = lumoTileMapStatics.SizesFit(width, height, chunkSizeX, chunkSizeY);
+            chunkColumns = fit ? (int)lumoTileMapStatics.ChunksAcross(width, chunkSizeX) : 0;
+            chunkRows = fit ? (int)lumoTileMapStatics.ChunksAcross(height, chunkSizeY) : 0;
+            int count = chunkColumns * chunkRows;
             chunkGrid.chunks = new lumoTileMapSpriteChunk[count];
             for (int i = 0; i < count; ++i)
                 chunkGrid.chunks[i] = new lumoTileMapSpriteChunk();
+        }
+
+        // Whether the stored layer is what Setup makes of these sizes: its
+        // chunk grid and every chunk's tiles are as large as they say.
+        public bool Fits(int width, int height, int chunkSizeX, int chunkSizeY)
+        {
+            if (this.width != width || this.height != height || this.chunkSizeX != chunkSizeX ||
+                this.chunkSizeY != chunkSizeY || !lumoTileMapStatics.SizesFit(width, height, chunkSizeX, chunkSizeY))
+                return false;
+            if (chunkColumns != lumoTileMapStatics.ChunksAcross(width, chunkSizeX) ||
+                chunkRows != lumoTileMapStatics.ChunksAcross(height, chunkSizeY))
+                return false;
+            lumoTileMapSpriteChunk[] chunks = chunkGrid != null ? chunkGrid.chunks : null;
+            if (chunks == null || chunks.Length != chunkColumns * chunkRows)
+                return false;
+            foreach (lumoTileMapSpriteChunk chunk in chunks)
+                if (chunk == null || (!chunk.HasNoTiles() && chunk.tileValues.Length != chunkSizeX * chunkSizeY))
+                    return false;
+            return true;
         }
 
         public bool HasNoChunks()

@@ -63,8 +63,30 @@ public static partial class lumoTileMapStatics
         return new Vector2(cx + dx, cy + dy);
     }
 
+    // The most chunks and tiles a map may have, and the most tiles of one
+    // chunk: the sizes come from the scene, and a damaged one would ask for
+    // billions of chunk objects or overflow their count.
+    public const long MaxChunks = 1L << 16;
+    public const long MaxTiles = 1L << 24;
+
+    // Chunks (or colour blocks) across a length: none for an empty length or
+    // block.
+    public static long ChunksAcross(int length, int chunkSize)
+    {
+        return length > 0 && chunkSize > 0 ? ((long)length + chunkSize - 1) / chunkSize : 0;
+    }
+
+    public static bool SizesFit(int width, int height, int chunkSizeX, int chunkSizeY)
+    {
+        return width >= 0 && height >= 0 && chunkSizeX >= 0 && chunkSizeY >= 0 &&
+               (long)width * height <= MaxTiles && (long)chunkSizeX * chunkSizeY <= MaxTiles &&
+               ChunksAcross(width, chunkSizeX) * ChunksAcross(height, chunkSizeY) <= MaxChunks;
+    }
+
     // One layer per layer setting, in the settings' order: each keeps the
-    // tiles of the existing layer with its hash, or starts empty.
+    // tiles of the existing layer with its hash, or starts empty. A map whose
+    // stored sizes are beyond the limits gets empty layers, and a stored
+    // layer or colour grid that does not agree with the map is made again.
     public static void MatchLayersToSettings(lumoTileMap tileMap)
     {
         lumoTileMapAsset asset = tileMap.mapAsset;
@@ -72,22 +94,36 @@ public static partial class lumoTileMapStatics
         lumoTileMapLayerSettings[] settings = asset.LayerSettingsArray();
         lumoRuntime.TileMap.Layer[] existing = tileMap.Layers;
         lumoRuntime.TileMap.Layer[] matched = new lumoRuntime.TileMap.Layer[count];
+        int width = tileMap.width, height = tileMap.height;
+        if (!SizesFit(width, height, tileMap.chunkSizeX, tileMap.chunkSizeY))
+        {
+            Debug.LogError("TileMap " + tileMap.name + " of " + width + " x " + height + " tiles in chunks of " +
+                           tileMap.chunkSizeX + " x " + tileMap.chunkSizeY + " is larger than a tile map may be (" +
+                           MaxTiles + " tiles, " + MaxChunks + " chunks): its layers are empty");
+            width = height = 0;
+        }
+        bool remade = false;
         for (int i = 0; i < count; ++i)
         {
             if (existing != null)
                 foreach (lumoRuntime.TileMap.Layer layer in existing)
                     if (layer != null && layer.hash == settings[i].hash)
                     {
-                        matched[i] = layer;
+                        if (layer.Fits(width, height, tileMap.chunkSizeX, tileMap.chunkSizeY))
+                            matched[i] = layer;
+                        else
+                            remade = true;
                         break;
                     }
             if (matched[i] == null)
-                matched[i] = new lumoRuntime.TileMap.Layer(settings[i].hash, tileMap.width, tileMap.height,
-                                                         tileMap.chunkSizeX, tileMap.chunkSizeY);
-        }
-        tileMap.Layers = matched;
-        if (tileMap.ColorGrid == null)
-            tileMap.ColorGrid = new lumoTileMapColorGrid(tileMap.width, tileMap.height, tileMap.chunkSizeX,
+                matched[i] = new lumoRuntime.TileMap.Layer(settings[i].hash, width, height, tileMap.chunkSizeX,
                                                          tileMap.chunkSizeY);
+        }
+        if (remade)
+            Debug.LogError("TileMap " + tileMap.name + " has stored layers whose sizes do not agree with the map: " +
+                           "they are made again, empty");
+        tileMap.Layers = matched;
+        if (tileMap.ColorGrid == null || !tileMap.ColorGrid.Fits(width, height, tileMap.chunkSizeX, tileMap.chunkSizeY))
+            tileMap.ColorGrid = new lumoTileMapColorGrid(width, height, tileMap.chunkSizeX, tileMap.chunkSizeY);
     }
 }

@@ -56,6 +56,13 @@ void* KitAlloc(size_t size, unsigned type)
     return memory;
 }
 
+void* KitTryAlloc(size_t size, unsigned type)
+{
+    if (size == 0)
+        size = 1;
+    return UsesCallbacks(type) ? g_Alloc(unsigned(size), type) : std::malloc(size);
+}
+
 void* KitRealloc(void* ptr, size_t size, unsigned type)
 {
     if (ptr == nullptr)

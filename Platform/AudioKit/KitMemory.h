@@ -10,6 +10,10 @@
 namespace AudioKit
 {
 void* KitAlloc(size_t size, unsigned type);
+// For a sound's samples, whose size comes from data or scripts: null when
+// the memory is not there, where KitAlloc ends the process (the engine's
+// allocator fails only this memory type).
+void* KitTryAlloc(size_t size, unsigned type);
 void* KitRealloc(void* ptr, size_t size, unsigned type);
 void KitFree(void* ptr, unsigned type);
 

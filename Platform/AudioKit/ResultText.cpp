@@ -29,7 +29,7 @@ const char* ResultText(Result result)
     case kResultInvalidParameter:
         return "A parameter is out of range or not valid for this call.";
     case kResultMemory:
-        return "Not enough memory.";
+        return "Not enough memory, or the decoded sound would be larger than a sound may be.";
     case kResultNotReady:
         return "The data is not ready yet.";
     case kResultOutputInit:

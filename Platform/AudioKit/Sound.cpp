@@ -148,10 +148,11 @@ Result System::createSound(const char* nameOrData, unsigned mode, const CreateSo
         else
         {
             so->dataBytes = size_t(uint64_t(format.frames) * frameBytes);
-            so->data = static_cast<uint8_t*>(KitAlloc(so->dataBytes, kMemorySampleData));
-            int64_t got = decoder->ReadFormat(so->data, format.frames, format.format);
+            so->data = static_cast<uint8_t*>(KitTryAlloc(so->dataBytes, kMemorySampleData));
+            if (so->data == nullptr)
+                result = kResultMemory;
             // A file that ends before its header says is truncated.
-            if (got < format.frames)
+            else if (decoder->ReadFormat(so->data, format.frames, format.format) < format.frames)
                 result = kResultFormat;
         }
         DestroyDecoder(decoder);

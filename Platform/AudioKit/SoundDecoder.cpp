@@ -19,6 +19,12 @@ namespace
 {
 // Trackers are read whole; a bound keeps a bad size from taking the machine.
 const int64_t kMaxTrackerBytes = 64 * 1024 * 1024;
+// What a module decoded whole may expand to: a few kilobytes of patterns can
+// play for hours, and rendering them all at load takes seconds per hundred
+// megabytes. The bound grows with the module's size (real songs expand to a
+// few thousand times their bytes); a longer one can still be streamed.
+const int64_t kTrackerExpansion = 8192;
+const int64_t kMinTrackerSampleBytes = 16 * 1024 * 1024;
 // How long a read waits for bytes that have not arrived before it gives up
 // for this fill.
 const int kStarvedWaitMilliseconds = 20;
@@ -529,8 +535,12 @@ bool ModuleIsWhole(const uint8_t* bytes, int64_t size)
 class TrackerDecoder : public Decoder
 {
 public:
-    static TrackerDecoder* Open(ByteSource* source, int mixRate, unsigned memoryType)
+    // Null when the data is no module, or (with tooLong set) when a module
+    // to be decoded whole would expand past its bound.
+    static TrackerDecoder* Open(ByteSource* source, int mixRate, bool whole, unsigned memoryType,
+                                bool* tooLong)
     {
+        *tooLong = false;
         int64_t size = source->Size();
         if (size <= 0 || size > kMaxTrackerBytes)
             return nullptr;
@@ -557,10 +567,18 @@ public:
             tracker.module_destroy(module);
             return nullptr;
         }
+        const int64_t frames = int64_t(std::llround(seconds * mixRate));
+        // Stereo 16-bit frames.
+        if (whole && frames * 4 > std::max(kMinTrackerSampleBytes, size * kTrackerExpansion))
+        {
+            tracker.module_destroy(module);
+            *tooLong = true;
+            return nullptr;
+        }
         TrackerDecoder* decoder = KitNew<TrackerDecoder>(memoryType, module, source, mixRate);
         decoder->m_MemoryType = memoryType;
         decoder->m_Format.type = type;
-        decoder->m_Format.frames = int64_t(std::llround(seconds * mixRate));
+        decoder->m_Format.frames = frames;
         return decoder;
     }
 
@@ -883,24 +901,27 @@ Decoder* OpenDecoder(ByteSource* source, int suggestedType, unsigned mode, const
     *result = kResultOK;
     Decoder* decoder = nullptr;
     const bool raw = (mode & kModeOpenRaw) != 0 || suggestedType == kSoundTypeRaw;
+    bool tooLong = false;
     if (raw)
         decoder = SndfileDecoder::Open(source, true, info, whole, memoryType);
     else if (IsTrackerType(suggestedType))
     {
-        decoder = TrackerDecoder::Open(source, mixRate, memoryType);
-        if (decoder == nullptr && source->Seek(0))
+        decoder = TrackerDecoder::Open(source, mixRate, whole, memoryType, &tooLong);
+        if (decoder == nullptr && !tooLong && source->Seek(0))
             decoder = SndfileDecoder::Open(source, false, info, whole, memoryType);
     }
     else
     {
         decoder = SndfileDecoder::Open(source, false, info, whole, memoryType);
         if (decoder == nullptr && source->Seek(0))
-            decoder = TrackerDecoder::Open(source, mixRate, memoryType);
+            decoder = TrackerDecoder::Open(source, mixRate, whole, memoryType, &tooLong);
     }
     if (decoder == nullptr)
     {
         DestroySource(source);
-        *result = kResultFormat;
+        // A module too long to decode whole is refused as a sample that
+        // would be too large.
+        *result = tooLong ? kResultMemory : kResultFormat;
     }
     return decoder;
 }

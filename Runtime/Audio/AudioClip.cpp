@@ -76,9 +76,10 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_Format(0), m_Type(0), m_3D(true), m_UseHardware(false), m_Stream(0),
       m_AudioData(kMemAudioDataId), m_ResourceOffset(0), m_ResourceSize(0), m_Sound(nullptr),
       m_LoadState(kUnloaded), m_Channels(0), m_Frequency(0), m_BitsPerSample(0), m_Download(nullptr),
-      m_DownloadBacked(false), m_StreamsFromDownload(false), m_QueueFed(false), m_SampleQueue(kMemAudioDataId),
-      m_ScriptMade(false), m_ScriptStream(false), m_ScriptLength(0), m_ScriptDomain(nullptr),
-      m_ScriptReadMethod(nullptr), m_ScriptPositionMethod(nullptr), m_ReaderArrayHandle(0), m_ReaderArrayLength(0)
+      m_DownloadBacked(false), m_StreamsFromDownload(false), m_QueueFed(false),
+      m_SampleQueue(kMemAudioDataId), m_ScriptMade(false), m_ScriptStream(false), m_ScriptLength(0),
+      m_ScriptDomain(nullptr), m_ScriptReadMethod(nullptr), m_ScriptPositionMethod(nullptr),
+      m_ReaderArrayHandle(0), m_ReaderArrayLength(0), m_ScriptReaderFailed(false), m_SamplesRefused(false)
 {
 }
 
@@ -177,12 +178,19 @@ Sound* AudioClip::MakeSound(const char* nameOrData, unsigned mode, CreateSoundIn
             info.suggestedType = kTypeAudioQueue;
     }
     Sound* sound = nullptr;
+    m_SamplesRefused = false;
     Result result = manager->GetSystem()->createSound(nameOrData, mode, &info, &sound);
     if (result == kResultFormat)
     {
         // Some files only say what they are when read as MPEG.
         info.suggestedType = kTypeMPEG;
         result = manager->GetSystem()->createSound(nameOrData, mode, &info, &sound);
+    }
+    if (result == kResultMemory && m_ScriptMade)
+    {
+        // The script that asked for the clip is told by an exception.
+        m_SamplesRefused = true;
+        return nullptr;
     }
     if (result != kResultOK)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -88,6 +89,9 @@ public:
     // 32-bit bytes.
     static bool ScriptClipFits(int lengthSamples, int channels, bool stream);
     bool IsScriptMade() const { return m_ScriptMade; }
+    // Whether the last making of the clip's sound failed for want of memory
+    // for its samples (a script's clip then raises instead of logging).
+    bool SamplesRefused() const { return m_SamplesRefused; }
 
     // Bytes for a queue-fed clip's reader (16-bit samples).
     void QueueSamples(const uint8_t* bytes, size_t size);
@@ -166,4 +170,8 @@ private:
     // clip's thread never shares it with a clip being read on the main one.
     uint32_t m_ReaderArrayHandle;
     size_t m_ReaderArrayLength;
+    // Set once the reader has thrown: it is not called again for this clip,
+    // whose remaining samples are silence.
+    std::atomic<bool> m_ScriptReaderFailed;
+    bool m_SamplesRefused;
 };

@@ -64,6 +64,7 @@ bool AudioClip::InitScriptClip(const std::string& name, int lengthSamples, int c
 {
     ReleaseSounds();
     m_ScriptMade = true;
+    m_ScriptReaderFailed = false;
     m_ScriptLength = lengthSamples;
     m_ScriptStream = stream;
     m_Channels = channels;
@@ -120,6 +121,14 @@ Result AudioClip::ScriptRead(Sound* sound, void* data, unsigned bytes)
     if (clip == nullptr)
         return kResultInvalidParameter;
     const size_t count = bytes / sizeof(float);
+    // A reader that threw once is not asked again: a whole clip would call
+    // it for every chunk, a streamed one for every buffer, each call logging
+    // the same exception.
+    if (clip->m_ScriptReaderFailed.load())
+    {
+        std::memset(data, 0, bytes);
+        return kResultOK;
+    }
     if (count == 0 || clip->GetCachedScriptingObject() == nullptr || clip->m_ScriptReadMethod == nullptr)
         return kResultOK;
     ScriptingThreadAttachScope attach(static_cast<MonoDomain*>(clip->m_ScriptDomain));
@@ -139,6 +148,11 @@ Result AudioClip::ScriptRead(Sound* sound, void* data, unsigned bytes)
     std::memset(samples, 0, count * sizeof(float));
     if (InvokeOnClip(*clip, clip->m_ScriptDomain, clip->m_ScriptReadMethod, array))
         std::memcpy(data, samples, count * sizeof(float));
+    else
+    {
+        clip->m_ScriptReaderFailed = true;
+        std::memset(data, 0, bytes);
+    }
     return kResultOK;
 }
 

@@ -36,9 +36,14 @@ KitChoices& Choices()
     return choices;
 }
 
+// A sound's samples are sized by its data or by a script, and the kit asks
+// for them where it can refuse the sound: that request may fail; every
+// other one of the kit's must not.
 void* KitAllocate(unsigned size, unsigned type)
 {
-    return MallocWithLabel(size, 16, AudioManager::LabelOfKitMemory(type), kAllocateOptionNone, __FILE__, __LINE__);
+    const int options =
+        type == kMemorySampleData ? kAllocateOptionReturnNullIfOutOfMemory : kAllocateOptionNone;
+    return MallocWithLabel(size, 16, AudioManager::LabelOfKitMemory(type), options, __FILE__, __LINE__);
 }
 
 void* KitReallocate(void* ptr, unsigned size, unsigned type)

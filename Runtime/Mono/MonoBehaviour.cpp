@@ -263,6 +263,11 @@ void MonoBehaviour::WarnMissingScript()
                    __LINE__, kLogModeWarning, GetInstanceID(), 0);
 }
 
+bool MonoBehaviour::LayoutIsInUnreadableFile() const
+{
+    return GetScriptClass() == nullptr && ScriptFileWasReported(m_ScriptInstanceID);
+}
+
 void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instance)
 {
     const int instanceID = script.GetInstanceID();

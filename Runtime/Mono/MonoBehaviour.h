@@ -176,6 +176,7 @@ private:
     // code is never reached again.
     GUIBehaviour MakeGUIBehaviour() const;
     void WarnMissingScript();
+    bool LayoutIsInUnreadableFile() const override;
 
     int m_ScriptInstanceID;
     std::string m_Name;

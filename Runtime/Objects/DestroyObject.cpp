@@ -29,32 +29,46 @@ typedef dynamic_array<GameObject*> GameObjectList;
 // activation walk is kept with its subtree; so is one whose destruction is
 // already under way further up the stack (its OnDestroy destroyed an
 // ancestor), which that destruction finishes.
-void AnnounceDestruction(GameObject& gameObject, int& count, GameObjectList& kept)
+void AnnounceDestruction(GameObject& root, int& count, GameObjectList& kept)
 {
-    if (gameObject.IsActivating())
+    // Depth first with a stack of its own: a deep hierarchy must not run the
+    // thread's stack out.
+    struct Visit
     {
-        ErrorStringWithContext(kGameObjectActivating, gameObject.GetInstanceID());
-        kept.push_back(&gameObject);
-        return;
-    }
-    if (gameObject.IsDestroying())
+        GameObject* gameObject;
+        int nextChild;
+    };
+    dynamic_array<Visit> stack(kMemTempAllocId);
+    auto enter = [&](GameObject& gameObject) {
+        if (gameObject.IsActivating())
+        {
+            ErrorStringWithContext(kGameObjectActivating, gameObject.GetInstanceID());
+            kept.push_back(&gameObject);
+            return;
+        }
+        if (gameObject.IsDestroying())
+        {
+            kept.push_back(&gameObject);
+            return;
+        }
+        gameObject.WillDestroyGameObject();
+        count += gameObject.GetComponentCount() + 1;
+        stack.push_back(Visit{&gameObject, 0});
+    };
+    enter(root);
+    while (!stack.empty())
     {
-        kept.push_back(&gameObject);
-        return;
-    }
-    gameObject.WillDestroyGameObject();
-    count += gameObject.GetComponentCount() + 1;
-
-    Transform* transform = gameObject.GetTransform();
-    if (transform == nullptr)
-        return;
-    // OnDestroy code may destroy children itself; the count is read again.
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-    {
-        Transform* child = transform->GetChild(i);
-        GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr;
-        if (childObject != nullptr)
-            AnnounceDestruction(*childObject, count, kept);
+        Visit& visit = stack.back();
+        // OnDestroy code may destroy children itself; the count is read again.
+        Transform* transform = visit.gameObject->GetTransform();
+        if (transform == nullptr || visit.nextChild >= transform->GetChildrenCount())
+        {
+            stack.pop_back();
+            continue;
+        }
+        Transform* child = transform->GetChild(visit.nextChild++);
+        if (GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr)
+            enter(*childObject);
     }
 }
 
@@ -75,14 +89,23 @@ void AppendToDestroyList(DestroyList& list, Object* object)
 }
 
 // Children's subtrees first, then the components, then the game object.
-void CollectHierarchy(GameObject& gameObject, const GameObjectList& kept, DestroyList& list)
+void CollectHierarchy(GameObject& root, const GameObjectList& kept, DestroyList& list)
 {
-    Transform* transform = gameObject.GetTransform();
-    if (transform != nullptr)
+    struct Visit
     {
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        GameObject* gameObject;
+        int nextChild;
+    };
+    dynamic_array<Visit> stack(kMemTempAllocId);
+    stack.push_back(Visit{&root, 0});
+    while (!stack.empty())
+    {
+        Visit& visit = stack.back();
+        GameObject& gameObject = *visit.gameObject;
+        Transform* transform = gameObject.GetTransform();
+        if (transform != nullptr && visit.nextChild < transform->GetChildrenCount())
         {
-            Transform* child = transform->GetChild(i);
+            Transform* child = transform->GetChild(visit.nextChild++);
             GameObject* childObject = child != nullptr ? child->GetGameObject() : nullptr;
             if (childObject == nullptr)
                 continue;
@@ -93,13 +116,15 @@ void CollectHierarchy(GameObject& gameObject, const GameObjectList& kept, Destro
                 child->GetParentPtrInternal() = PPtr<Transform>();
                 continue;
             }
-            CollectHierarchy(*childObject, kept, list);
+            stack.push_back(Visit{childObject, 0});
+            continue;
         }
+        stack.pop_back();
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (Component* component = gameObject.GetComponentAtIndex(i))
+                AppendToDestroyList(list, component);
+        AppendToDestroyList(list, &gameObject);
     }
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Component* component = gameObject.GetComponentAtIndex(i))
-            AppendToDestroyList(list, component);
-    AppendToDestroyList(list, &gameObject);
 }
 
 void DestroyComponent(Component& component, bool skipRemovalCheck)

@@ -19,7 +19,7 @@ namespace
 {
 // Components join and leave game objects on the loading thread too.
 std::atomic<uint32_t> gComponentsGeneration{1};
-}
+} // namespace
 
 namespace Ardyn
 {
@@ -103,16 +103,39 @@ bool GameObject::IsActive() const
     if (m_ActiveCache != kActiveNotComputed)
         return m_ActiveCache != 0;
 
+    // Up the ancestors whose answer is not known yet, then their answers
+    // from the top down: a deep hierarchy must not recurse once per level.
     // A game object that belongs to an asset file is never active.
-    const bool own = m_IsActive && !IsPersistent();
-    m_ActiveCache = own ? 1 : 0;
-    Transform* transform = const_cast<GameObject*>(this)->GetTransform();
-    Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-    if (parent != nullptr && own)
+    dynamic_array<const GameObject*> chain(kMemTempAllocId);
+    bool active = false;
+    for (const GameObject* g = this;;)
     {
-        GameObject* parentGameObject = parent->GetGameObject();
-        m_ActiveCache = parentGameObject != nullptr && parentGameObject->IsActive() ? 1 : 0;
+        if (g->m_ActiveCache != kActiveNotComputed)
+        {
+            active = g->m_ActiveCache != 0;
+            break;
+        }
+        const bool own = g->m_IsActive && !g->IsPersistent();
+        Transform* transform = const_cast<GameObject*>(g)->GetTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        if (!own || parent == nullptr)
+        {
+            g->m_ActiveCache = own ? 1 : 0;
+            active = own;
+            break;
+        }
+        chain.push_back(g);
+        g = parent->GetGameObject();
+        if (g == nullptr)
+        {
+            active = false;
+            break;
+        }
     }
+    // Each game object of the chain is active by its own flag: it takes its
+    // parent's answer.
+    for (size_t i = chain.size(); i-- > 0;)
+        chain[i]->m_ActiveCache = active ? 1 : 0;
     return m_ActiveCache != 0;
 }
 
@@ -183,64 +206,82 @@ void GameObject::ActivateAwakeRecursively(int reason)
 
 void GameObject::ActivateAwakeRecursivelyInternal(int reason, AwakeQueue& queue)
 {
-    if (m_IsActivating)
+    // Depth first with a stack of its own, so a deep hierarchy cannot run the
+    // thread's stack out: each game object's children are walked before any
+    // of its components, in child order.
+    struct Visit
     {
-        ErrorStringWithContext("GameObject is already being activated or deactivated.", GetInstanceID());
-        return;
-    }
-    m_IsActivating = true;
-
-    bool changed;
-    if (m_ActiveCache == kActiveNotComputed)
-    {
-        changed = true;
-    }
-    else
-    {
-        const bool old = m_ActiveCache != 0;
-        m_ActiveCache = kActiveNotComputed;
-        changed = old != IsActive();
-    }
-    const bool active = IsActive();
-
-    // Children first, before any component of this game object.
-    if (Transform* transform = GetTransform())
-    {
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        GameObject* gameObject;
+        int nextChild;
+        bool changed;
+        bool active;
+    };
+    dynamic_array<Visit> stack(kMemTempAllocId);
+    auto enter = [&stack](GameObject& gameObject) {
+        if (gameObject.m_IsActivating)
         {
-            Transform* child = transform->GetChild(i);
+            ErrorStringWithContext("GameObject is already being activated or deactivated.",
+                                   gameObject.GetInstanceID());
+            return;
+        }
+        gameObject.m_IsActivating = true;
+        bool changed;
+        if (gameObject.m_ActiveCache == kActiveNotComputed)
+        {
+            changed = true;
+        }
+        else
+        {
+            const bool old = gameObject.m_ActiveCache != 0;
+            gameObject.m_ActiveCache = kActiveNotComputed;
+            changed = old != gameObject.IsActive();
+        }
+        stack.push_back(Visit{&gameObject, 0, changed, gameObject.IsActive()});
+    };
+
+    enter(*this);
+    while (!stack.empty())
+    {
+        Visit& visit = stack.back();
+        GameObject& gameObject = *visit.gameObject;
+        Transform* transform = gameObject.GetTransform();
+        if (transform != nullptr && visit.nextChild < transform->GetChildrenCount())
+        {
+            Transform* child = transform->GetChild(visit.nextChild++);
             GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr;
             if (childGameObject != nullptr)
-                childGameObject->ActivateAwakeRecursivelyInternal(reason, queue);
+                enter(*childGameObject);
+            continue;
         }
-    }
-
-    if (changed)
-    {
-        // The bounds are read again after every entry: a deactivated
-        // component may change the list.
-        for (size_t i = 0; i < m_Component.size(); ++i)
+        const bool changed = visit.changed;
+        const bool active = visit.active;
+        stack.pop_back();
+        if (changed)
         {
-            Component* component = m_Component[i].component.Resolve();
-            if (component == nullptr)
-                continue;
+            // The bounds are read again after every entry: a deactivated
+            // component may change the list.
+            for (size_t i = 0; i < gameObject.m_Component.size(); ++i)
+            {
+                Component* component = gameObject.m_Component[i].component.Resolve();
+                if (component == nullptr)
+                    continue;
+                if (active)
+                {
+                    component->SetGameObjectInternal(&gameObject);
+                    queue.Add(*component);
+                }
+                else
+                {
+                    component->Deactivate(reason);
+                }
+            }
             if (active)
-            {
-                component->SetGameObjectInternal(this);
-                queue.Add(*component);
-            }
+                gameObject.UpdateActiveList();
             else
-            {
-                component->Deactivate(reason);
-            }
+                gameObject.m_ActiveListNode.RemoveFromList();
         }
-        if (active)
-            UpdateActiveList();
-        else
-            m_ActiveListNode.RemoveFromList();
+        gameObject.m_IsActivating = false;
     }
-
-    m_IsActivating = false;
 }
 
 Component* GameObject::GetComponentOfExactClass(int classID)
@@ -388,7 +429,7 @@ namespace
 // Objects are loaded on the loading thread but their masks change on the
 // main thread; the counts are atomic all the same.
 std::atomic<int> gObjectsWithEvent[32];
-}
+} // namespace
 
 int GameObject::CountObjectsWithEvent(EventMask bit)
 {
@@ -552,6 +593,19 @@ void GameObject::RepairTransforms()
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
+
+    // A stored layer outside the 32 layers would be reported by every layer
+    // test of every frame; it is the default layer instead, said once.
+    if (m_Layer > 31u)
+    {
+        ErrorStringWithContext(
+            FormatString("The game object '%s' is stored in layer %u; the layer needs to be in the "
+                         "range [0...31]: it is in layer 0",
+                         GetName(), m_Layer)
+                .c_str(),
+            GetInstanceID());
+        m_Layer = 0;
+    }
 
     // References whose object can be neither found nor loaded.
     for (size_t i = 0; i < m_Component.size();)

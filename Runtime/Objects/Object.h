@@ -151,6 +151,10 @@ public:
     virtual void TransferRead(BinaryReadTransfer& transfer) {}
     virtual void TransferRemapPPtrs(ReferenceRemapTransfer& transfer) {}
     virtual void TransferTypeTree(TypeTreeTransfer& transfer) {}
+    // Whether what gives this object's stored layout lies in a data file
+    // that could not be read (named once when it failed): a read that took
+    // fewer bytes than the record holds is then expected, not reported.
+    virtual bool LayoutIsInUnreadableFile() const { return false; }
 
     // Object stores no fields.
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {}

@@ -195,11 +195,21 @@ Matrix3x3f Transform::GetWorldRotationAndScale() const
         for (int row = 0; row < 3; ++row)
             local.Get(row, column) *= m_LocalScale[column];
     }
-    const Transform* parent = GetParent();
-    if (parent == nullptr)
-        return local;
-    Matrix3x3f world = parent->GetWorldRotationAndScale();
-    world *= local;
+    // Up the ancestors without recursion: a deep hierarchy must not run the
+    // stack out.
+    Matrix3x3f world = local;
+    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
+    {
+        Matrix3x3f above;
+        QuaternionToMatrix3x3(a->m_LocalRotation, above);
+        for (int column = 0; column < 3; ++column)
+        {
+            for (int row = 0; row < 3; ++row)
+                above.Get(row, column) *= a->m_LocalScale[column];
+        }
+        above *= world;
+        world = above;
+    }
     return world;
 }
 
@@ -354,11 +364,18 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    const Transform* parent = GetParent();
-    Vector3f v = parent != nullptr ? parent->InverseTransformPoint(point) : point;
-    v = RotateVector(Conjugate(m_LocalRotation), v - m_LocalPosition);
-    if (m_ScaleType != kNoScale)
-        v = ScaleVector(InverseScale(m_LocalScale), v);
+    // From the root down to this transform, without recursion.
+    dynamic_array<const Transform*> chain(kMemTempAllocId);
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        chain.push_back(t);
+    Vector3f v = point;
+    for (size_t i = chain.size(); i-- > 0;)
+    {
+        const Transform& t = *chain[i];
+        v = RotateVector(Conjugate(t.m_LocalRotation), v - t.m_LocalPosition);
+        if (t.m_ScaleType != kNoScale)
+            v = ScaleVector(InverseScale(t.m_LocalScale), v);
+    }
     return v;
 }
 
@@ -588,33 +605,53 @@ void Transform::SendTransformChanged(int flags)
 
 void Transform::SendTransformChangedInWalk(int flags, uint32_t walk)
 {
-    if (m_LastWalk == walk)
-        return;
-    m_LastWalk = walk;
-    m_CachedMatrixValid = false;
-    m_HasChanged = true;
-    if (m_SendsTransformChanged || (flags & kParentChanged))
+    // Depth first with a stack of its own, so a deep hierarchy cannot run the
+    // thread's stack out: each transform's receivers run before its
+    // descendants are told, children in order.
+    struct Visit
     {
-        Ardyn::GameObject* gameObject = GetGameObject();
-        // Every receiver runs before the descendants are told.
-        if (m_SendsTransformChanged && gameObject != nullptr)
+        Transform* transform;
+        size_t nextChild;
+        size_t childCount;
+    };
+    dynamic_array<Visit> stack(kMemTempAllocId);
+    auto enter = [&stack, walk](Transform& transform, int transformFlags, bool walkRoot) {
+        if (transform.m_LastWalk == walk)
+            return;
+        transform.m_LastWalk = walk;
+        transform.m_CachedMatrixValid = false;
+        transform.m_HasChanged = true;
+        if (transform.m_SendsTransformChanged || (transformFlags & kParentChanged))
         {
-            MessageData data;
-            data.SetInt(flags);
-            gameObject->SendMessage(kTransformChanged, data);
+            Ardyn::GameObject* gameObject = transform.GetGameObject();
+            if (transform.m_SendsTransformChanged && gameObject != nullptr)
+            {
+                MessageData data;
+                data.SetInt(transformFlags);
+                gameObject->SendMessage(kTransformChanged, data);
+            }
+            // The new parent may change whether the game objects are active;
+            // the walk's root answers that for its whole subtree at once.
+            if (walkRoot && (transformFlags & kParentChanged) && gameObject != nullptr)
+                gameObject->UpdateActiveAfterParentChange();
         }
-        // The new parent may change whether the game object is active.
-        if ((flags & kParentChanged) && gameObject != nullptr)
-            gameObject->UpdateActiveAfterParentChange();
-    }
+        // The count is taken once; a receiver that shrinks the array ends
+        // the walk early instead of reading past it.
+        stack.push_back(Visit{&transform, 0, transform.m_Children.size()});
+    };
 
-    // The count is taken once; a receiver that shrinks the array ends the
-    // walk early instead of reading past it.
-    const size_t count = m_Children.size();
-    for (size_t i = 0; i < count && i < m_Children.size(); ++i)
+    enter(*this, flags, true);
+    while (!stack.empty())
     {
-        if (Transform* child = m_Children[i].Resolve())
-            child->SendTransformChangedInWalk(flags | kPositionChanged, walk);
+        Visit& visit = stack.back();
+        if (visit.nextChild < visit.childCount && visit.nextChild < visit.transform->m_Children.size())
+        {
+            Transform* child = visit.transform->m_Children[visit.nextChild++].Resolve();
+            if (child != nullptr)
+                enter(*child, flags | kPositionChanged, false);
+            continue;
+        }
+        stack.pop_back();
     }
 }
 

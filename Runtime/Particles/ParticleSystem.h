@@ -171,8 +171,16 @@ private:
         // The most steps one update takes: a huge simulation speed would
         // otherwise keep a frame stepping for ever (and, far enough, the
         // accumulated time no longer shrinks by a step).
-        kMaxStepsPerUpdate = 65536
+        kMaxStepsPerUpdate = 65536,
+        // The most particle steps (steps times live particles) one update
+        // takes: each limit alone still lets their product stall a frame.
+        kMaxParticleStepsPerUpdate = 1 << 23
     };
+    // An update that was cut says so once per system and limit, not every
+    // frame.
+    bool m_StepsCutReported = false;
+    bool m_WorkCutReported = false;
+    void ReportUpdateCut(bool& reported, const char* message);
     static uintptr_t UpdateJob(void* system);
     static dynamic_array<ParticleSystem*>& ActiveListStorage() { return GetActiveList(); }
     float MaxSubEmitterLifetime(float base, const ParticleSystem** chain, int depth) const;

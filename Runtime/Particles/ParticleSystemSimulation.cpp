@@ -100,13 +100,14 @@ void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool f
         }
         if (state.accumulatedTime > step * float(kMaxStepsPerUpdate))
         {
-            LogMessage("Particle system update cut to 65536 steps - 'Simulation Speed' is likely a too large value.", 0,
-                       __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
+            ReportUpdateCut(m_StepsCutReported, "Particle system update cut to 65536 steps - 'Simulation "
+                                                "Speed' is likely a too large value.");
             state.accumulatedTime = step * float(kMaxStepsPerUpdate);
         }
         if (state.accumulatedTime >= step)
         {
             const int n = int(state.accumulatedTime / step) - 1;
+            uint64_t work = 0;
             for (int i = 0; state.accumulatedTime >= step; ++i)
             {
                 const float t0 = state.time;
@@ -138,6 +139,16 @@ void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool f
                 }
                 state.accumulatedTime -= step;
                 MergeNewParticles();
+                work += std::max<uint64_t>(particles.GetParticleCount(), 1);
+                if (work >= kMaxParticleStepsPerUpdate && state.accumulatedTime >= step)
+                {
+                    ReportUpdateCut(
+                        m_WorkCutReported,
+                        "Particle system update cut short: its steps times its live particles are more "
+                        "work than one update may take - 'Simulation Speed' and 'Max Particles' are "
+                        "likely too large values.");
+                    state.accumulatedTime = std::fmod(state.accumulatedTime, step);
+                }
                 if (!procedural && state.accumulatedTime >= step && m_ExternalForcesModule->enabled)
                     UpdateBounds(particles);
             }
@@ -146,6 +157,14 @@ void ParticleSystem::Update(ParticleSystemParticles& particles, float dt, bool f
             RegenerateProcedural();
     }
     UpdateBounds(particles);
+}
+
+void ParticleSystem::ReportUpdateCut(bool& reported, const char* message)
+{
+    if (reported)
+        return;
+    reported = true;
+    LogMessage(message, 0, __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
 }
 
 void ParticleSystem::UpdateModules(ParticleSystemParticles& particles, size_t from, size_t to, float dt)

@@ -4,9 +4,11 @@
 #include <box2d/b2_fixture.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "Runtime/Camera/LocalBounds.h"
+#include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
@@ -66,6 +68,16 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
         return;
     if (m_Points.size() <= 1)
     {
+        SetShapeInvalid();
+        return;
+    }
+    if (m_Points.size() > size_t(kMaxPoints))
+    {
+        char message[160];
+        snprintf(message, sizeof(message),
+                 "EdgeCollider2D: the line has %zu points, more than %d; the collider has no shape",
+                 m_Points.size(), kMaxPoints);
+        LogMessage(message, 0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID());
         SetShapeInvalid();
         return;
     }

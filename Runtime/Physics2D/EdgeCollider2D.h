@@ -9,6 +9,10 @@ class EdgeCollider2D : public Collider2D
 {
     DECLARE_OBJECT_CLASS(EdgeCollider2D, Collider2D)
 public:
+    // A line of more points gets no shape (one fixture per segment: the
+    // world's broad phase and every rebuild grow with the count).
+    static const int kMaxPoints = 65536;
+
     EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode);
 
     void Reset() override;

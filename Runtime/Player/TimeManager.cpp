@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtilities.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 
@@ -14,6 +15,7 @@ const float kNominalStep = 0.02f;
 const float kMinimumFrameAdvance = 0.00001f;
 const float kMinimumFixedTimestep = 0.0001f;
 const float kMaximumFixedTimestep = 10.0f;
+const float kDefaultMaximumTimestep = 1.0f / 3.0f;
 const float kSmoothingFactor = 0.2f;
 const float kSmoothingWeightDecay = 0.8f;
 const float kScaleIsOneTolerance = 0.000001f;
@@ -72,7 +74,7 @@ TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode) : Super(lab
     m_FixedTime.m_DeltaTime = kNominalStep;
     m_FixedTime.m_SmoothDeltaTime = kNominalStep;
     m_TimeScale = 1.0f;
-    m_MaximumTimestep = 1.0f / 3.0f;
+    m_MaximumTimestep = kDefaultMaximumTimestep;
     m_IsInFixedStep = false;
     ResetTime();
 }
@@ -239,7 +241,28 @@ void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     m_FixedTime.m_DeltaTime = ClampFixedTimestep(m_FixedTime.m_DeltaTime);
-    if (m_MaximumTimestep < m_FixedTime.m_DeltaTime)
+    // Stored settings are held to what a script may set: a huge or infinite
+    // scale or maximum step makes the first frame's fixed steps endless, and
+    // not-a-number stops every clock. Both tests are written so that
+    // not-a-number fails them.
+    if (!(m_TimeScale >= 0.0f && m_TimeScale <= kMaximumTimeScale))
+    {
+        ErrorString(FormatString("The stored time scale %g is out of range (0 to 100): the time scale is 1",
+                                 m_TimeScale)
+                        .c_str());
+        m_TimeScale = 1.0f;
+    }
+    if (!(m_MaximumTimestep <= kMaximumFixedTimestep))
+    {
+        const float replacement =
+            std::isnan(m_MaximumTimestep) ? kDefaultMaximumTimestep : kMaximumFixedTimestep;
+        ErrorString(
+            FormatString("The stored maximum allowed timestep %g is out of range (at most %g s): it is %g s",
+                         m_MaximumTimestep, kMaximumFixedTimestep, replacement)
+                .c_str());
+        m_MaximumTimestep = replacement;
+    }
+    if (!(m_MaximumTimestep >= m_FixedTime.m_DeltaTime))
         m_MaximumTimestep = m_FixedTime.m_DeltaTime;
 }
 

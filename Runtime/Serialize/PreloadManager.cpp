@@ -386,8 +386,21 @@ void PreloadManager::FinishOperations(bool untilHeldActivation)
         // Progress signalled before this step is seen by the step itself.
         GetPersistentManager().GetLoadingProgress().DropSignals();
         IntegrationStep(false);
-        if (untilHeldActivation && IsActivationHeld())
-            return;
+        if (IsActivationHeld())
+        {
+            if (untilHeldActivation)
+                return;
+            // No script runs while this wait lasts, so none could allow the
+            // held activation: the wait would never end.
+            if (PreloadManagerOperation* held = m_AwaitingIntegration.load())
+            {
+                WarningString(
+                    "A level load that must finish now waits for an asynchronous level load whose scene "
+                    "activation is held (allowSceneActivation is false): the held level is activated first");
+                held->SetAllowCompletion(true);
+            }
+            continue;
+        }
         // The 20 ms pause between steps ends early when the loading thread
         // waits for integration, hands over a level or finishes an operation.
         if (!GetPersistentManager().HasObjectsToIntegrate() && IsBusy())

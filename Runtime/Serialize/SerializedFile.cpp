@@ -463,7 +463,7 @@ void SerializedAssetFile::ReadObject(int pathID, int instanceID, ObjectCreationM
     target.TransferRead(transfer);
     const size_t end = transfer.End();
     const size_t bytesRead = end - start;
-    if (bytesRead != size_t(entry->byteSize))
+    if (bytesRead != size_t(entry->byteSize) && !target.LayoutIsInUnreadableFile())
     {
         if (entry->classID == ClassID::MonoBehaviour)
         {

@@ -568,6 +568,16 @@ void RuntimeShader::AddFallbackSubShaders(const ShaderLookup& lookup)
         m_SubShaders.push_back(SubShader::Clone(*subShader));
 }
 
+namespace
+{
+bool gPassesCheckedAgainstDevice = true;
+}
+
+void SetShaderPassesCheckedAgainstDevice(bool checked)
+{
+    gPassesCheckedAgainstDevice = checked;
+}
+
 void RuntimeShader::CheckDependenciesAndPrune(const ShaderLookup& lookup)
 {
     for (const auto& dependency : m_Dependencies)
@@ -575,7 +585,7 @@ void RuntimeShader::CheckDependenciesAndPrune(const ShaderLookup& lookup)
             PrintToConsole("Shader '%s': dependency '%s' shader '%s' not found\n",
                            GetCurrentShaderName().c_str(), dependency.first.c_str(),
                            dependency.second.c_str());
-    for (size_t i = m_SubShaders.size(); i-- > 0;)
+    for (size_t i = m_SubShaders.size(); gPassesCheckedAgainstDevice && i-- > 0;)
         if (!m_SubShaders[i]->CheckSupported(*m_DefaultSheet))
         {
             ARDYN_DELETE(m_SubShaders[i], kMemShader);

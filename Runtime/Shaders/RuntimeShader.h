@@ -192,6 +192,11 @@ private:
 typedef std::function<RuntimeShader*(const std::string& name)> ShaderLookup;
 
 // The runtime form of one shader asset's text.
+// A run without graphics has no device to check passes against: its shaders
+// then keep every pass and report none unsupported. The host clears this for
+// such runs before any shader loads.
+void SetShaderPassesCheckedAgainstDevice(bool checked);
+
 class RuntimeShader
 {
 public:

@@ -1,6 +1,8 @@
 // Writes a small four-channel tracker module: one looped 32-step sine
 // sample, played once at C-3 on the first row, and a pattern break on row 16,
-// so the song lasts 16 rows of 6 ticks at 125 BPM (1.92 seconds).
+// so the song lasts 16 rows of 6 ticks at 125 BPM (1.92 seconds). With
+// "long", the song plays its one whole pattern 128 times without the break:
+// 8,192 rows, 983 seconds from about two kilobytes.
 
 #include <cmath>
 #include <cstdint>
@@ -10,9 +12,10 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool longSong = argc == 3 && std::strcmp(argv[2], "long") == 0;
+    if (argc != 2 && !longSong)
     {
-        std::fprintf(stderr, "usage: MakeModule output.mod\n");
+        std::fprintf(stderr, "usage: MakeModule output.mod [long]\n");
         return 2;
     }
     std::vector<uint8_t> file;
@@ -39,7 +42,7 @@ int main(int argc, char** argv)
         put16(0);                              // loop start
         put16(i == 0 ? sampleLength / 2 : 1);  // loop length in words
     }
-    file.push_back(1);   // song length
+    file.push_back(longSong ? 128 : 1); // song length
     file.push_back(127); // restart
     uint8_t order[128] = {};
     put(order, sizeof(order));
@@ -50,7 +53,8 @@ int main(int argc, char** argv)
     pattern[0][0][1] = uint8_t(period & 0xFF);
     pattern[0][0][2] = uint8_t((1 & 0x0F) << 4);
     // Pattern break (D00) on row 16: the song ends there.
-    pattern[15][1][2] = 0x0D;
+    if (!longSong)
+        pattern[15][1][2] = 0x0D;
     put(pattern, sizeof(pattern));
     for (unsigned i = 0; i < sampleLength; ++i)
         file.push_back(uint8_t(int8_t(std::lround(100.0 * std::sin(2.0 * M_PI * i / sampleLength)))));

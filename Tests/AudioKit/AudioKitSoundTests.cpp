@@ -77,6 +77,24 @@ TEST_F(SoundTest, FixturesDecodeToTheirFormatLengthAndPitch)
     }
 }
 
+TEST_F(SoundTest, AModuleThatWouldExpandFarPastItsSizeIsRefusedAsASampleAndStreams)
+{
+    // About two kilobytes that play for 983 seconds: 173 MB of samples whole.
+    Sound* sound = nullptr;
+    EXPECT_EQ(system->createSound(Fixture("long.mod").c_str(), kModeLoopOff, nullptr, &sound), kResultMemory);
+    EXPECT_EQ(sound, nullptr);
+    sound = Load("long.mod", kModeLoopOff | kModeCreateStream);
+    ASSERT_NE(sound, nullptr);
+    unsigned ms = 0;
+    sound->getLength(&ms, kTimeUnitMS);
+    EXPECT_EQ(ms, 983040u);
+    sound->release();
+    // The short module of the same size is a sample as before.
+    sound = Load("tone.mod");
+    ASSERT_NE(sound, nullptr);
+    sound->release();
+}
+
 TEST_F(SoundTest, LockGivesTheSamplesByteRangeAndNothingOutsideIt)
 {
     Sound* sine = Load("sine16.wav");

@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int raw = int(data[0] | data[1] << 8);
     const int pixelSize = raw > kMaxBakedFontSize ? raw : raw % 65;
     const std::string font(reinterpret_cast<const char*>(data + 2), size - 2);
-    std::vector<int> codes;
-    for (int code = 32; code < 127; ++code)
-        codes.push_back(code);
-    codes.push_back(0x2014);
-    codes.push_back(0xFFFF);
+    // A few characters of each kind (space, ascender, descender, digit, a
+    // letter outside ASCII, a code the subsets lack), all below 0x200: the
+    // kit font's records run densely up to the highest code, and 0xFFFF made
+    // 65,536 of them, a second an input.
+    const std::vector<int> codes = {' ', 'A', 'g', 'j', '0', '~', 0xE9, 0x1FF};
 
     Texture2D* texture =
         static_cast<Texture2D*>(Object::CreateObjectByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

@@ -1,7 +1,7 @@
 // Fuzzes a dynamic font: a Font's stored fields read from the first part of
 // the input (a 4-byte little-endian length, then that many bytes), the rest
-// loaded as its font file through FreeType, and characters rendered from it
-// in every rendering mode and style, at sizes up to past the clamp. Every
+// loaded as its font file through FreeType, and a character rendered from
+// it in every rendering mode and style, at a size up to past the clamp. Every
 // input must be refused with an error or render glyphs whose bitmaps stay
 // inside their buffers: never a crash, a read outside a buffer or a hang.
 // The corpus is DejaVu subsets (fontTools) behind an empty field part.
@@ -54,28 +54,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Loading twice closes the first faces.
     font->LoadFontFromMemory();
 
+    // Every mode and style renders one character at one size, which the
+    // input's last byte shifts through the tables, so each input costs 16
+    // renders (not all 480 combinations) and the corpus still reaches them
+    // all.
     const int codes[] = {'A', 'g', ' ', 0x2014, 0x4E00, 0x1F600};
     const int sizes[] = {0, 1, 16, 100000, -5};
+    const int shift = size > 0 ? data[size - 1] : 0;
     for (int mode = 0; mode < 4; ++mode)
     {
         font->m_FontRenderingMode = mode;
         for (int style = 0; style < 4; ++style)
-            for (int code : codes)
-                for (int glyphSize : sizes)
-                {
-                    uint32_t width = 0, rows = 0, pitch = 0;
-                    Rectf vert(0, 0, 0, 0);
-                    float advance = 0;
-                    const uint8_t* pixels =
-                        font->RenderGlyph(width, rows, pitch, vert, advance, code, glyphSize, style);
-                    // Touch every byte the caller would copy.
-                    unsigned sum = 0;
-                    if (pixels != nullptr)
-                        for (uint32_t j = 0; j < rows; ++j)
-                            for (uint32_t i = 0; i < width; ++i)
-                                sum += pixels[size_t(j) * pitch + i];
-                    (void)sum;
-                }
+        {
+            const int pick = shift + mode * 4 + style;
+            const int code = codes[pick % 6];
+            const int glyphSize = sizes[(pick / 6 + shift) % 5];
+            uint32_t width = 0, rows = 0, pitch = 0;
+            Rectf vert(0, 0, 0, 0);
+            float advance = 0;
+            const uint8_t* pixels = font->RenderGlyph(width, rows, pitch, vert, advance, code, glyphSize, style);
+            // Touch every byte the caller would copy.
+            unsigned sum = 0;
+            if (pixels != nullptr)
+                for (uint32_t j = 0; j < rows; ++j)
+                    for (uint32_t i = 0; i < width; ++i)
+                        sum += pixels[size_t(j) * pitch + i];
+            (void)sum;
+        }
     }
     DeleteObject(font);
     return 0;

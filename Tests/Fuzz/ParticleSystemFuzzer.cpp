@@ -176,14 +176,15 @@ void Draw(ParticleSystem& system, ParticleSystemRenderer& renderer)
 }
 
 // Plays a loaded system for one simulated second in free steps, then in
-// fixed steps and on the analytic path, then prewarmed. The particle cap is
-// the one the load check left (at most its limit, so a run's memory stays
-// bounded); the speed is lowered to keep its time bounded, and a prewarm of
-// a lifetime beyond 100 s (whose emission bookkeeping walks the whole
-// lifetime) is left out.
+// fixed steps and on the analytic path, then prewarmed. The load check has
+// seen the stored particle cap; playing keeps at most 1,000 particles and
+// the speed is lowered, so that an input costs milliseconds, not seconds,
+// and a prewarm of a lifetime beyond 100 s (whose emission bookkeeping walks
+// the whole lifetime) is left out.
 void Play(ParticleSystem& system)
 {
     InitialModule& initial = system.GetInitialModule();
+    initial.maxNumParticles = std::min(initial.maxNumParticles, 1000);
     system.GetReadOnlyState().speed = std::min(system.GetReadOnlyState().speed, 10.0f);
     ParticleSystemState& state = system.GetState();
     state.playing = true;

@@ -373,12 +373,14 @@ TEST_F(ManagedAudio, AStreamedScriptClipIsHeardAndAThrowingReaderIsLoggedAsSilen
     EXPECT_EQ(RunCase("ThePositionCallbackSaw0", "ScriptClipCases"), "");
     source->Stop(true);
 
-    EXPECT_EQ(RunCase("MakeAThrowingStream", "ScriptClipCases"), "");
+    // The reader throws at the stream's first fill: it is logged once and
+    // not called again, however long the stream plays.
     EngineLogCapture log;
+    EXPECT_EQ(RunCase("MakeAThrowingStream", "ScriptClipCases"), "");
     heard.clear();
     source->Play();
     Mix(0.2);
-    EXPECT_GE(log.Count("the reader failed on purpose"), 1);
+    EXPECT_EQ(log.Count("the reader failed on purpose"), 1);
     EXPECT_EQ(PeakOfSecondHalf(), 0.0f);
     source->Stop(true);
 }

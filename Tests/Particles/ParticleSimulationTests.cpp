@@ -118,7 +118,8 @@ TEST_F(ParticleSimulation, AHugeSpeedCutsTheUpdateShortAndLogs)
     // Fixed steps of 0.02 s and free steps of at most 0.03 s.
     for (bool fixedStep : {true, false})
         system.Update(system.GetParticles(), 0.1f, fixedStep, false, 0);
-    EXPECT_EQ(2, log.Count("Particle system update cut to 65536 steps - 'Simulation Speed' is likely a too large "
+    // Said once for the system, not by every update it cuts.
+    EXPECT_EQ(1, log.Count("Particle system update cut to 65536 steps - 'Simulation Speed' is likely a too large "
                            "value."));
     EXPECT_LT(system.GetState().accumulatedTime, 0.03f);
 }

@@ -36,16 +36,18 @@ macro(find_windowed_programs missing)
 endmacro()
 
 # run_player(<output variable> FRAMES <n> [INPUT <file in the scenario folder>] [WINDOWED] [VALGRIND]
-#            [TIMEOUT <seconds>] [DATAFOLDER <another data folder>] [ARGS <further switches>...])
+#            [TIMEOUT <seconds>] [DATAFOLDER <another data folder>] [ARGS <further switches>...]
+#            [LAUNCHER <program and arguments that run the player>...])
 # Runs the player headless for n frames, or WINDOWED in an SDL window on a
 # private X server (the variable stays empty when xvfb-run, Xvfb or xauth is
 # missing: the test is skipped), or headless under valgrind's leak check; a
 # status other than 0, or a run longer than the time-out, fails the scenario.
 # A check of the game's state that checks no picture sets NOTHING_DRAWN: its
 # headless runs then draw nothing (-nographics).
-# The variable receives standard output and error.
+# A LAUNCHER (a headless run's only) runs the player under limits of its
+# own, as prlimit does. The variable receives standard output and error.
 function(run_player out)
-    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT;DATAFOLDER" "ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWED;VALGRIND" "FRAMES;INPUT;TIMEOUT;DATAFOLDER" "ARGS;LAUNCHER" ${ARGN})
     set(data ${DATA})
     if(ARG_DATAFOLDER)
         set(data ${ARG_DATAFOLDER})
@@ -77,6 +79,9 @@ function(run_player out)
         list(APPEND command -input ${SCENARIO}/${ARG_INPUT})
     endif()
     list(APPEND command ${ARG_ARGS})
+    if(ARG_LAUNCHER AND NOT ARG_WINDOWED)
+        list(PREPEND command ${ARG_LAUNCHER})
+    endif()
     list(FIND command -nographics without_graphics)
     if(NOTHING_DRAWN AND NOT ARG_WINDOWED AND NOT ARG_VALGRIND AND without_graphics LESS 0)
         list(APPEND command -nographics)
@@ -118,6 +123,24 @@ function(expect_no_line output pattern)
     foreach(line ${lines})
         if(line MATCHES "${pattern}")
             message(FATAL_ERROR "the player printed '${line}'")
+        endif()
+    endforeach()
+endfunction()
+
+# expect_no_line_repeated(<output> <most>)
+# No line of the output appears more than <most> times: a fault that is
+# reported once per frame or per call floods the log.
+function(expect_no_line_repeated output most)
+    string(REPLACE ";" "," output "${output}")
+    string(REPLACE "\n" ";" lines "${output}")
+    foreach(line ${lines})
+        string(MD5 key "${line}")
+        if(NOT DEFINED seen_${key})
+            set(seen_${key} 0)
+        endif()
+        math(EXPR seen_${key} "${seen_${key}} + 1")
+        if(seen_${key} GREATER most)
+            message(FATAL_ERROR "the player printed '${line}' more than ${most} times")
         endif()
     endforeach()
 endfunction()

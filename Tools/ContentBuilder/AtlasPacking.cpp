@@ -37,37 +37,80 @@ bool AtlasMayBeNonPowerOfTwo(bool mipMaps, int wrapMode)
     return GetGpuCaps().npotSupport == 2 || wrapMode == kTexWrapClamp;
 }
 
-// The atlas sizes that could hold the images, in the order they are tried:
-// the smallest area first, of equal areas the squarer, then the wider.
-std::vector<Size> CandidateSizes(int maximum, int64_t area, const Size& largest, bool anySide)
+// Whether the atlas size a is tried before b: the smaller area first, of
+// equal areas the squarer, then the wider.
+bool TriedBefore(const Size& a, const Size& b)
 {
-    std::vector<int> sides;
-    for (int side = 1; side <= maximum; side *= 2)
-        sides.push_back(side);
-    if (anySide)
-        for (int side = kSideStep; side <= maximum; side += kSideStep)
-            if ((side & (side - 1)) != 0)
-                sides.push_back(side);
-    std::vector<Size> sizes;
-    for (int width : sides)
-        for (int height : sides)
-            if (int64_t(width) * height >= area && width >= largest.width && height >= largest.height)
-                sizes.push_back({width, height});
-    std::sort(sizes.begin(), sizes.end(),
-              [](const Size& a, const Size& b)
-              {
-                  const int64_t areaA = int64_t(a.width) * a.height, areaB = int64_t(b.width) * b.height;
-                  if (areaA != areaB)
-                      return areaA < areaB;
-                  // Long over short side, compared without division.
-                  const int64_t skewA = int64_t(std::max(a.width, a.height)) * std::min(b.width, b.height);
-                  const int64_t skewB = int64_t(std::max(b.width, b.height)) * std::min(a.width, a.height);
-                  if (skewA != skewB)
-                      return skewA < skewB;
-                  return a.width > b.width;
-              });
-    return sizes;
+    const int64_t areaA = int64_t(a.width) * a.height, areaB = int64_t(b.width) * b.height;
+    if (areaA != areaB)
+        return areaA < areaB;
+    // Long over short side, compared without division.
+    const int64_t skewA = int64_t(std::max(a.width, a.height)) * std::min(b.width, b.height);
+    const int64_t skewB = int64_t(std::max(b.width, b.height)) * std::min(a.width, a.height);
+    if (skewA != skewB)
+        return skewA < skewB;
+    return a.width > b.width;
 }
+
+// The atlas sizes that could hold the images, in the order TriedBefore
+// gives, one at a time: with sides of any length there are a million, and
+// the first few usually hold the images. Each width's heights come in
+// ascending order, so merging those lists keeps the whole order.
+class CandidateSizes
+{
+public:
+    CandidateSizes(int maximum, int64_t area, const Size& largest, bool anySide)
+    {
+        for (int side = 1; side <= maximum; side *= 2)
+            m_Sides.push_back(side);
+        if (anySide)
+            for (int side = kSideStep; side <= maximum; side += kSideStep)
+                if ((side & (side - 1)) != 0)
+                    m_Sides.push_back(side);
+        std::sort(m_Sides.begin(), m_Sides.end());
+        for (int width : m_Sides)
+        {
+            if (width < largest.width)
+                continue;
+            for (size_t h = 0; h < m_Sides.size(); ++h)
+                if (m_Sides[h] >= largest.height && int64_t(width) * m_Sides[h] >= area)
+                {
+                    m_Heads.push_back({{width, m_Sides[h]}, h});
+                    break;
+                }
+        }
+        std::make_heap(m_Heads.begin(), m_Heads.end(), Later);
+    }
+
+    bool Next(Size& size)
+    {
+        if (m_Heads.empty())
+            return false;
+        std::pop_heap(m_Heads.begin(), m_Heads.end(), Later);
+        Head& head = m_Heads.back();
+        size = head.size;
+        if (++head.height < m_Sides.size())
+        {
+            head.size.height = m_Sides[head.height];
+            std::push_heap(m_Heads.begin(), m_Heads.end(), Later);
+        }
+        else
+            m_Heads.pop_back();
+        return true;
+    }
+
+private:
+    // A width's next size and the index of its height among the sides.
+    struct Head
+    {
+        Size size;
+        size_t height;
+    };
+    // The heap's order: its top is the size tried first.
+    static bool Later(const Head& a, const Head& b) { return TriedBefore(b.size, a.size); }
+    std::vector<int> m_Sides;
+    std::vector<Head> m_Heads;
+};
 
 // The leaf each image takes in the tree's atlas when placed in the given
 // order; false when one does not fit.
@@ -129,7 +172,8 @@ bool PackIntoSmallestAtlas(Texture2D& atlas, int maximumSize, int count, Texture
         placements.push_back(order);
     }
 
-    for (const Size& candidate : CandidateSizes(maximum, area, largest, anySide))
+    CandidateSizes candidates(maximum, area, largest, anySide);
+    for (Size candidate; candidates.Next(candidate);)
         for (const std::vector<int>& order : placements)
         {
             AtlasNode tree(0.0f, 0.0f, float(candidate.width), float(candidate.height));

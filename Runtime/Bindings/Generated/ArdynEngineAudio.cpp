@@ -9,6 +9,7 @@
 #include "Runtime/Bindings/ScriptingMarshalling.h"
 #include "Runtime/Bindings/ScriptingObjectUnwrap.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 
 namespace
@@ -118,7 +119,19 @@ void AudioClip_Init_Internal(MonoObject* self, MonoString* name, int lengthSampl
                                stream ? " streamed" : "", lengthSamples, channels);
         return;
     }
-    clip->InitScriptClip(ScriptingStringToStdString(name), lengthSamples, channels, frequency, is3D, stream);
+    if (clip->InitScriptClip(ScriptingStringToStdString(name), lengthSamples, channels, frequency, is3D,
+                             stream) ||
+        !clip->SamplesRefused())
+        return;
+    // The memory for its samples is not there: the script is told, and the
+    // clip it never receives goes at once.
+    const std::string clipName = clip->GetName();
+    DestroyObjectImmediate(clip);
+    RaiseArdynException(
+        "The audio clip '%s' of %d frames of %d channels was not made: its samples (%llu bytes) "
+        "could not be allocated",
+        clipName.c_str(), lengthSamples, channels,
+        static_cast<unsigned long long>(lengthSamples) * unsigned(channels) * sizeof(float));
 }
 
 // AudioListener

@@ -17,6 +17,11 @@ namespace Scenarios
 
         void Start()
         {
+            if (Environment.GetEnvironmentVariable("TILEMAP_DAMAGED_SIZES") != null)
+            {
+                DamagedSizes();
+                return;
+            }
             // A one-unit tile centred on the sprite's origin, boxed in the 2D world.
             lumoSpriteDefinition tile = lumoRuntimeSpriteCollection.CreateDefinition(
                 "tile", new Vector2(8f, 8f), 1f, new Rect(0f, 0f, 1f, 1f), new Rect(0f, 0f, 1f, 1f), new Vector2(0.5f, 0.5f), false);
@@ -60,8 +65,58 @@ namespace Scenarios
             }
         }
 
+        static lumoSpriteCollectionData Collection()
+        {
+            lumoSpriteDefinition tile = lumoRuntimeSpriteCollection.CreateDefinition(
+                "tile", new Vector2(8f, 8f), 1f, new Rect(0f, 0f, 1f, 1f), new Rect(0f, 0f, 1f, 1f), new Vector2(0.5f, 0.5f), false);
+            lumoSpriteCollectionData collection = new GameObject("collection").AddComponent<lumoSpriteCollectionData>();
+            collection.collectionName = "tiles";
+            collection.definitions = new lumoSpriteDefinition[] { tile };
+            return collection;
+        }
+
+        static lumoTileMap Map(string name, lumoSpriteCollectionData collection, int width, int height, int chunkSizeX,
+                               int chunkSizeY)
+        {
+            lumoTileMap map = new GameObject(name).AddComponent<lumoTileMap>();
+            map.width = width;
+            map.height = height;
+            map.chunkSizeX = chunkSizeX;
+            map.chunkSizeY = chunkSizeY;
+            map.collection = collection;
+            map.mapAsset = ScriptableObject.CreateInstance<lumoTileMapAsset>();
+            return map;
+        }
+
+        // Sizes a damaged scene could hold: built, each map says so once and
+        // keeps to what it may hold.
+        void DamagedSizes()
+        {
+            lumoSpriteCollectionData collection = Collection();
+            foreach (int[] sizes in new int[][] { new int[] { 46340, 46340, 1, 1 },
+                                                  new int[] { int.MaxValue, 4, 2, 2 },
+                                                  new int[] { 8, 8, 1 << 16, 1 << 16 } })
+            {
+                lumoTileMap map = Map("Damaged", collection, sizes[0], sizes[1], sizes[2], sizes[3]);
+                map.Build();
+                Console.WriteLine("kittilemap damaged " + sizes[0] + "x" + sizes[1] + " in " + sizes[2] + "x" + sizes[3] +
+                                  ": chunks " + map.Layers[0].chunkGrid.chunks.Length + ", write " + map.WriteTile(1, 1, 0, 0));
+            }
+            // A stored layer whose chunk grid is not what its sizes say is made
+            // again for the map.
+            lumoTileMap stored = Map("Stored", collection, 8, 4, 4, 4);
+            stored.Build();
+            lumoRuntime.TileMap.Layer layer = stored.Layers[0];
+            layer.chunkColumns = 1 << 20;
+            stored.Build();
+            Console.WriteLine("kittilemap stored layer remade: chunks " + stored.Layers[0].chunkGrid.chunks.Length +
+                              " columns " + stored.Layers[0].chunkColumns + ", write " + stored.WriteTile(7, 3, 0, 0));
+        }
+
         void Update()
         {
+            if (crates == null)
+                return;
             if (++frame != ReportFrame)
                 return;
             foreach (Transform crate in crates)
