@@ -8,6 +8,8 @@
 # in the sky above the score board where nothing else moves. Skipped with a
 # message when Xvfb is missing.
 include(${SCENARIO}/Inputs.cmake)
+# Recording is off: these pictures are not about it, and on a loaded machine
+# the recorder may fall behind and say so.
 set(step -fixed-frame-delta 0.016666667)
 set(lines "20 keydown 273\n26 keyup 273\n")
 foreach(frame RANGE 140 480 120)
@@ -15,7 +17,7 @@ foreach(frame RANGE 140 480 120)
     string(APPEND lines "${frame} keydown 273\n${release} keyup 273\n")
 endforeach()
 file(WRITE ${WORK}/tablet.input "${lines}")
-file(WRITE ${WORK}/tablet.prefs "ArdynPrefs 1\ni MusicOff=1\ni NewMatch=1\ni VersusComputer=1\ni TwoPerSide=0\n")
+file(WRITE ${WORK}/tablet.prefs "ArdynPrefs 1\ni MusicOff=1\ni RecordingOff=1\ni NewMatch=1\ni VersusComputer=1\ni TwoPerSide=0\n")
 set(ENV{MATCH_AT_ONCE} 1)
 set(ENV{MATCH_SHOTS} "15=hint.png;200=play200.png;240=play240.png;480=play480.png")
 run_player(tablet FRAMES 482 WINDOWED ARGS -seed 5 ${step} -screen 1024x768 -input ${WORK}/tablet.input
@@ -65,7 +67,7 @@ expect_no_error_logged("${tablet}")
 # Snow: nobody presses, so nothing but the snow moves in the sky's top band
 # once the camera has eased in.
 file(REMOVE_RECURSE ${WORK}/data)
-file(WRITE ${WORK}/snow.prefs "ArdynPrefs 1\ni MusicOff=1\ni NewMatch=1\ni VersusComputer=0\ni TwoPerSide=0\n")
+file(WRITE ${WORK}/snow.prefs "ArdynPrefs 1\ni MusicOff=1\ni RecordingOff=1\ni NewMatch=1\ni VersusComputer=0\ni TwoPerSide=0\n")
 set(ENV{MATCH_AT_ONCE} 1)
 set(ENV{MATCH_SNOW} 1)
 set(ENV{MATCH_SHOTS} "300=snow1.png;360=snow2.png")
