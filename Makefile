@@ -47,7 +47,7 @@ bench: build
 ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
 SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests
 SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data \
-	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data
+	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data ardyn_scenario_ScriptFaults_data
 SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented

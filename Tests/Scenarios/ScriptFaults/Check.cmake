@@ -1,0 +1,38 @@
+# Scripts that misbehave: each case runs the player for a few frames, and the
+# player ends cleanly, with the case's one message and no line printed over
+# and over.
+function(run_case out)
+    cmake_parse_arguments(ARG "" "CASE;FRAMES" "ARGS" ${ARGN})
+    if(NOT ARG_FRAMES)
+        set(ARG_FRAMES 3)
+    endif()
+    set(ENV{FAULT_CASE} "${ARG_CASE}")
+    message("== case '${ARG_CASE}' ${ARG_ARGS}")
+    run_player(output FRAMES ${ARG_FRAMES} TIMEOUT 60 ARGS ${ARG_ARGS})
+    expect_no_repeated_lines("${output}" 10)
+    set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# A camera destroys itself, its game object or the game object above it in
+# its own OnPreCull, OnPreRender or OnPostRender, drawing or not: the
+# destruction waits for the end of the frame, with a warning, and the next
+# frame finds it done.
+foreach(row "camera;-nographics;gone, its game object still there, the rig still there"
+        "camera;drawn;gone, its game object still there, the rig still there"
+        "object;-nographics;gone, its game object gone, the rig still there"
+        "object;drawn;gone, its game object gone, the rig still there"
+        "parent;drawn;gone, its game object gone, the rig gone")
+    list(GET row 0 what)
+    list(GET row 1 graphics)
+    if(graphics STREQUAL "drawn")
+        set(graphics)
+    endif()
+    list(GET row 2 after)
+    foreach(when OnPreCull OnPreRender OnPostRender)
+        run_case(output CASE "camera ${when} ${what}" ARGS ${graphics})
+        expect_line("${output}" "^${when} destroyed the ${what}$")
+        expect_line("${output}" "^DestroyImmediate of '(Eye|Rig)' is put off to the end of the frame: the engine is still using it")
+        expect_line("${output}" "^frame 2: camera ${after}$")
+    endforeach()
+endforeach()
+
