@@ -1,6 +1,7 @@
 #include "Runtime/Core/Log.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "Runtime/Core/MemoryManager.h"
@@ -87,6 +88,36 @@ private:
 
 const size_t kScratchSize = 2048;
 
+// A script that recursed until its stack ran out has thousands of frames, all
+// alike: the console shows the first of them and how many more there were.
+const int kMaxConsoleStackTraceLines = 32;
+
+template <size_t N>
+void AppendBoundedStackTrace(ScratchText<N>& text, const char* trace)
+{
+    const char* end = trace;
+    int lines = 0;
+    while (*end != 0 && lines < kMaxConsoleStackTraceLines)
+    {
+        const char* newline = strchr(end, '\n');
+        end = newline != nullptr ? newline + 1 : end + strlen(end);
+        ++lines;
+    }
+    text.Append(trace, size_t(end - trace));
+    if (*end == 0)
+        return;
+    long more = 0;
+    for (const char* at = end; at != nullptr && *at != 0; ++more)
+    {
+        at = strchr(at, '\n');
+        if (at != nullptr)
+            ++at;
+    }
+    char note[64];
+    snprintf(note, sizeof(note), "  (and %ld frames more)\n", more);
+    text.Append(note);
+}
+
 LogType LogTypeForMode(unsigned mode)
 {
     if (mode & 0x20000)
@@ -168,7 +199,7 @@ void LogMessageCore(const char* message, const char* stackTraceForCallbacks, con
     if (stackTraceForConsole != nullptr)
     {
         consoleText.Append("\n");
-        consoleText.Append(stackTraceForConsole);
+        AppendBoundedStackTrace(consoleText, stackTraceForConsole);
     }
 
     for (std::atomic<LogListener>& slot : gLogListeners)

@@ -107,6 +107,39 @@ TEST_F(LogTest, ConsoleFormatsDependOnErrorNumberAndLineBreak)
     }
 }
 
+TEST_F(LogTest, ConsoleShowsTheFirst32FramesOfALongStackTrace)
+{
+    auto frames = [](int count) {
+        std::string trace;
+        for (int i = 0; i < count; ++i)
+            trace += "at Deeper(" + std::to_string(i) + ")\n";
+        return trace;
+    };
+    struct Case
+    {
+        int frames;
+        std::string expectedTrace;
+    };
+    const Case cases[] = {
+        {32, frames(32)},
+        {33, frames(32) + "  (and 1 frames more)\n"},
+        {9349, frames(32) + "  (and 9317 frames more)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        gConsole.clear();
+        gCallbacks.clear();
+        SetManagedLogCallback(RecordingCallback);
+        const std::string trace = frames(c.frames);
+        LogMessageCore("overflow", trace.c_str(), trace.c_str(), 0, "File.cpp", 12, 1, 0, 0);
+        ASSERT_EQ(gConsole.size(), 1u);
+        EXPECT_EQ(gConsole[0].text, "overflow\n" + c.expectedTrace + " \n(Filename: File.cpp Line: 12)\n\n");
+        // The scripts' own log callback still gets every frame.
+        ASSERT_EQ(gCallbacks.size(), 1u);
+        EXPECT_EQ(gCallbacks[0].stackTrace, trace);
+    }
+}
+
 TEST_F(LogTest, LogMessageWithoutStackTracesPrintsMultiLineForm)
 {
     LogMessage("Something failed", 0, "Runtime/Foo.cpp", 42, 1);

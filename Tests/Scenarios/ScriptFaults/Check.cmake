@@ -36,3 +36,15 @@ foreach(row "camera;-nographics;gone, its game object still there, the rig still
     endforeach()
 endforeach()
 
+# Awake adding another of its own behaviour, and a message handler sending its
+# message upwards again: each is refused at the engine's depth limit with one
+# error naming the call, and the frame goes on at once.
+foreach(row "add itself;^AddComponent in Awake made 6[0-9] behaviours$;AddComponent on 'AddsItself'"
+        "message upwards;^SendMessageUpwards recursion ended at depth 6[0-9]$;SendMessageUpwards 'Again' on 'MessagesUpwards'")
+    list(GET row 0 case)
+    list(GET row 1 result)
+    list(GET row 2 call)
+    run_case(output CASE "${case}" ARGS -nographics)
+    expect_line("${output}" "${result}")
+    expect_line("${output}" "^${call} is refused: calls from scripts into the engine nest 64 deep")
+endforeach()
