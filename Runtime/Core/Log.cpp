@@ -89,32 +89,56 @@ private:
 const size_t kScratchSize = 2048;
 
 // A script that recursed until its stack ran out has thousands of frames, all
-// alike: the console shows the first of them and how many more there were.
+// alike: the console shows a run of equal lines as one with its count, and
+// no more than the first 32 lines, with the count of the frames left out.
 const int kMaxConsoleStackTraceLines = 32;
+
+template <size_t N>
+void AppendRepeatNote(ScratchText<N>& text, long repeats)
+{
+    if (repeats == 0)
+        return;
+    char note[64];
+    snprintf(note, sizeof(note), "  (and the frame above %ld times more)\n", repeats);
+    text.Append(note);
+}
 
 template <size_t N>
 void AppendBoundedStackTrace(ScratchText<N>& text, const char* trace)
 {
-    const char* end = trace;
-    int lines = 0;
-    while (*end != 0 && lines < kMaxConsoleStackTraceLines)
+    const char* previous = nullptr;
+    size_t previousLength = 0;
+    long repeats = 0;
+    int shown = 0;
+    long left = 0;
+    for (const char* at = trace; *at != 0;)
     {
-        const char* newline = strchr(end, '\n');
-        end = newline != nullptr ? newline + 1 : end + strlen(end);
-        ++lines;
+        const char* newline = strchr(at, '\n');
+        const size_t length = newline != nullptr ? size_t(newline - at) : strlen(at);
+        const char* next = at + length + (newline != nullptr ? 1 : 0);
+        if (previous != nullptr && length == previousLength && memcmp(at, previous, length) == 0)
+            ++repeats;
+        else if (shown == kMaxConsoleStackTraceLines)
+        {
+            ++left;
+            previous = nullptr;
+        }
+        else
+        {
+            AppendRepeatNote(text, repeats);
+            repeats = 0;
+            text.Append(at, size_t(next - at));
+            previous = at;
+            previousLength = length;
+            ++shown;
+        }
+        at = next;
     }
-    text.Append(trace, size_t(end - trace));
-    if (*end == 0)
+    AppendRepeatNote(text, repeats);
+    if (left == 0)
         return;
-    long more = 0;
-    for (const char* at = end; at != nullptr && *at != 0; ++more)
-    {
-        at = strchr(at, '\n');
-        if (at != nullptr)
-            ++at;
-    }
     char note[64];
-    snprintf(note, sizeof(note), "  (and %ld frames more)\n", more);
+    snprintf(note, sizeof(note), "  (and %ld frames more)\n", left);
     text.Append(note);
 }
 

@@ -81,13 +81,17 @@ void PrepareScriptingRuntimeEnvironment()
     if (prepared)
         return;
     prepared = true;
-    // The collector marks on a thread per processor of the machine less one,
-    // whatever the process may run on: sized instead by the processors the
-    // process has, and at most four, which a game's small heap never
-    // outgrows (one means the main thread marks alone). A value the
-    // environment already gives is kept. Set before
-    // the first call into the runtime, which may start the collector.
-    setenv("GC_MARKERS", std::to_string(CollectorMarkerCount(GetAvailableProcessorCount())).c_str(), 0);
+    // The thread that collects marks alone. With helper threads it marks
+    // from a 64 KB table on its own stack, and a collection that starts while
+    // the runtime handles a script's stack overflow (the overflow's stack
+    // trace is a large allocation) runs a few KB above the guard pages: the
+    // table reaches past them and the runtime ends the process ("Stack
+    // overflow: IP ..."), at the second or third overflow of a run. Marking
+    // alone uses the collector's heap, and a game's small heap marks fast
+    // enough on one thread. A value the environment already gives is kept.
+    // Set before the first call into the runtime, which may start the
+    // collector.
+    setenv("GC_MARKERS", "1", 0);
     // The engine calls the runtime from native frames that the runtime's
     // cooperative thread states do not track (a collection requested from
     // native code would abort): threads are suspended with signals.

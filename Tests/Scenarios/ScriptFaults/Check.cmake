@@ -48,3 +48,21 @@ foreach(row "add itself;^AddComponent in Awake made 6[0-9] behaviours$;AddCompon
     expect_line("${output}" "${result}")
     expect_line("${output}" "^${call} is refused: calls from scripts into the engine nest 64 deep")
 endforeach()
+
+# Recursion in managed code alone overflows the stack in each of three frames:
+# caught by the script each time, or thrown out of Update and reported with
+# its stack trace shortened, and the script runs on.
+run_case(output CASE "overflow caught" FRAMES 5 ARGS -nographics)
+foreach(frame 1 2 3)
+    expect_line("${output}" "^stack overflow ${frame} caught by the script$")
+endforeach()
+expect_line("${output}" "^the script runs on after 3 stack overflows$")
+run_case(output CASE "overflow thrown" FRAMES 5 ARGS -nographics)
+string(REGEX MATCHALL "StackOverflowException: [^\n]*\n  at Scenarios.Overflows.Deeper [^\n]*\n  \\(and the frame above [0-9]+ times more\\)\n"
+    reports "${output}")
+list(LENGTH reports count)
+if(NOT count EQUAL 3)
+    message(FATAL_ERROR "${count} stack overflows were reported, with their stack traces shortened, not 3")
+endif()
+expect_line("${output}" "^the script runs on after 3 stack overflows$")
+expect_no_line("${output}" "^Stack overflow")

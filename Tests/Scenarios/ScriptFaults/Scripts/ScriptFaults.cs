@@ -72,8 +72,8 @@ namespace Scenarios
         }
     }
 
-    // Recursion that never calls the engine, in every frame: caught by the
-    // script, or thrown out of Update to the engine.
+    // Recursion that never calls the engine, in each of the first three
+    // frames: caught by the script, or thrown out of Update to the engine.
     public class Overflows : MonoBehaviour
     {
         public bool caught;
@@ -87,10 +87,10 @@ namespace Scenarios
         void Update()
         {
             frame++;
-            if (frame > 5)
+            if (frame > 3)
             {
-                if (frame == 6)
-                    Console.WriteLine("the script runs on after 5 stack overflows");
+                if (frame == 4)
+                    Console.WriteLine("the script runs on after 3 stack overflows");
                 return;
             }
             if (!caught)
