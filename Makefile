@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data clean
+.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data damaged-assemblies clean
 
 all: build
 
@@ -116,6 +116,15 @@ damaged-data: build
 		-DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data -DWORK=$(CURDIR)/$(BUILD)/damaged-data \
 		-DFIRST=1000 -DCOUNT=$(if $(DAMAGED_ASAN),$(DAMAGED_ASAN_COPIES),$(DAMAGED_COPIES)) \
 		-P Tests/Player/RunPlayerOnFlippedData.cmake
+
+# The game on ASSEMBLY_COPIES seeded copies of its data folder, each with one
+# byte of its assembly or the sprite kit's changed (test
+# PlayerEndsCleanlyOnChangedGameAssemblies runs a few).
+ASSEMBLY_COPIES ?= 1500
+damaged-assemblies: build
+	@cmake -DPLAYER=$(CURDIR)/$(BUILD)/ardyn-player -DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data \
+		-DWORK=$(CURDIR)/$(BUILD)/damaged-assemblies -DFIRST=1000 -DCOUNT=$(ASSEMBLY_COPIES) -DFLIPS=1 -DBYTES=ON \
+		"-DFILES=Game.dll;SpriteKit.dll" -DFRAMES=60 -P Tests/Player/RunPlayerOnFlippedData.cmake
 
 clean:
 	@rm -rf build build-tsan build-asan build-fuzz

@@ -21,6 +21,9 @@
 // Exported by the runtime without a public declaration.
 extern "C" uint32_t mono_parse_default_optimizations(const char* text);
 extern "C" void mono_set_defaults(int verbosity, uint32_t optimizations);
+// Not exported: defined in the runtime's static archive, which the player
+// links, and missing from its shared library, which test programs link.
+extern "C" __attribute__((weak)) void mono_verifier_set_mode(int mode);
 
 namespace
 {
@@ -137,6 +140,15 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     mono_set_defaults(0, mono_parse_default_optimizations("-inline"));
     // Managed stack traces carry file names and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    // The JIT trusts the code it compiles: a damaged method body whose
+    // instructions do not fit together fails one of its assertions or runs
+    // as machine code that crashes. The script assemblies' methods are
+    // checked before they are compiled instead (the class libraries are
+    // trusted), and a method that fails the check throws
+    // InvalidProgramException to its caller, a script error like any other.
+    constexpr int kVerifierModeValid = 1;
+    if (mono_verifier_set_mode != nullptr)
+        mono_verifier_set_mode(kVerifierModeValid);
 
     // This build of the runtime cannot run compiled images (its collector
     // has no card table, which checking an image asks for), and a shared

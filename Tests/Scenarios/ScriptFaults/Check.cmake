@@ -66,3 +66,28 @@ if(NOT count EQUAL 3)
 endif()
 expect_line("${output}" "^the script runs on after 3 stack overflows$")
 expect_no_line("${output}" "^Stack overflow")
+
+# One byte of the scripts' assembly makes one of its classes a COM import,
+# which the runtime would make through a proxy that throws where nothing
+# catches it (on the loading thread, as the scene loads): the behaviour is
+# refused, the stored class is not read, the script's own "new" throws to the
+# script, and the player runs on.
+foreach(row "Bystander;^The class named 'Scenarios.Bystander' is a COM import or a context-bound class, which a script can't be!$"
+        "BystanderSettings;^the bystander starts with no settings$"
+        "Helper;^DllNotFoundException: ole32.dll")
+    list(GET row 0 class)
+    list(GET row 1 result)
+    set(damaged ${WORK}/Damaged${class})
+    file(REMOVE_RECURSE ${damaged})
+    file(COPY ${DATA}/ DESTINATION ${damaged})
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/../Player/DamageDataFolder.py ${damaged}
+        typeflags Managed/ScenarioScripts.dll ${class} 1000 RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the class ${class} could not be made a COM import")
+    endif()
+    set(ENV{FAULT_CASE} bystander)
+    message("== ${class} made a COM import")
+    run_player(output FRAMES 3 TIMEOUT 60 DATAFOLDER ${damaged} ARGS -nographics)
+    expect_no_repeated_lines("${output}" 10)
+    expect_line("${output}" "${result}")
+endforeach()

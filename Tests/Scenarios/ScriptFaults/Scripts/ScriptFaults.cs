@@ -145,4 +145,41 @@ namespace Scenarios
             gameObject.SendMessageUpwards("Again");
         }
     }
+
+    // Stored with the bystander: its settings, read as the scene loads.
+    [Serializable]
+    public class BystanderSettings
+    {
+        public int value;
+    }
+
+    // A class the bystander makes in its first frame.
+    public class Helper
+    {
+        public int Twice(int value) { return 2 * value; }
+    }
+
+    // A behaviour of the scene with stored settings, which makes a helper in
+    // its first frame ("bystander" case; the cases that damage its
+    // assembly make one of its classes a COM import).
+    public class Bystander : MonoBehaviour
+    {
+        public BystanderSettings settings;
+        bool quiet;
+
+        void Start()
+        {
+            quiet = Environment.GetEnvironmentVariable("FAULT_CASE") != "bystander";
+            if (!quiet)
+                Console.WriteLine("the bystander starts with " + (settings == null ? "no settings" : "settings " + settings.value));
+        }
+
+        void Update()
+        {
+            if (quiet)
+                return;
+            quiet = true;
+            Console.WriteLine("the helper doubles 4 to " + new Helper().Twice(4));
+        }
+    }
 }
