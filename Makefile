@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data clean
+.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data damaged-assemblies clean
 
 all: build
 
@@ -48,7 +48,7 @@ ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests Particles
 SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests \
 	CameraTests AnimationTests TerrainTests
 SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data \
-	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data
+	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data ardyn_scenario_ScriptFaults_data
 SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented
@@ -117,6 +117,15 @@ damaged-data: build
 		-DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data -DWORK=$(CURDIR)/$(BUILD)/damaged-data \
 		-DFIRST=1000 -DCOUNT=$(if $(DAMAGED_ASAN),$(DAMAGED_ASAN_COPIES),$(DAMAGED_COPIES)) \
 		-P Tests/Player/RunPlayerOnFlippedData.cmake
+
+# The game on ASSEMBLY_COPIES seeded copies of its data folder, each with one
+# byte of its assembly or the sprite kit's changed (test
+# PlayerEndsCleanlyOnChangedGameAssemblies runs a few).
+ASSEMBLY_COPIES ?= 1500
+damaged-assemblies: build
+	@cmake -DPLAYER=$(CURDIR)/$(BUILD)/ardyn-player -DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data \
+		-DWORK=$(CURDIR)/$(BUILD)/damaged-assemblies -DFIRST=1000 -DCOUNT=$(ASSEMBLY_COPIES) -DFLIPS=1 -DBYTES=ON \
+		"-DFILES=Game.dll;SpriteKit.dll" -DFRAMES=60 -P Tests/Player/RunPlayerOnFlippedData.cmake
 
 clean:
 	@rm -rf build build-tsan build-asan build-fuzz

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/ObjectInUse.h"
 #include "Runtime/Player/ModuleInterfaces/ITerrainManager.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -44,6 +45,8 @@ void CameraCull(Camera& camera, int options, CullOutput& results)
     }
     if (!camera.CanRender())
         return;
+    // OnPreCull and OnWillRenderObject may destroy the camera or its game object.
+    ObjectInUseScope inUse(camera);
     // The renderers changed since the last camera take their places first.
     Renderer::UpdateAllPendingRenderers();
     const int cameraID = camera.GetInstanceID();

@@ -26,6 +26,7 @@
 #include "Runtime/Objects/IShaders.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/ObjectInUse.h"
 #include "Runtime/Player/ModuleInterfaces/IGUIManager.h"
 #include "Runtime/Player/ModuleInterfaces/ParticleSystems.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -89,6 +90,9 @@ void CameraRender(Camera& camera, CullOutput& results, int flags)
                    0, __FILE__, __LINE__, kLogModeWarning, camera.GetInstanceID(), 0);
         return;
     }
+    // The camera's script callbacks (OnPreRender, OnPostRender, image filters,
+    // render-object callbacks) may destroy it or its game object.
+    ObjectInUseScope inUse(camera);
     camera.SetRendering(true);
     camera.UpdateVelocity();
     if (CameraList* cameras = GetCameraListPtr())

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Log.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "Runtime/Core/MemoryManager.h"
@@ -87,6 +88,60 @@ private:
 
 const size_t kScratchSize = 2048;
 
+// A script that recursed until its stack ran out has thousands of frames, all
+// alike: the console shows a run of equal lines as one with its count, and
+// no more than the first 32 lines, with the count of the frames left out.
+const int kMaxConsoleStackTraceLines = 32;
+
+template <size_t N>
+void AppendRepeatNote(ScratchText<N>& text, long repeats)
+{
+    if (repeats == 0)
+        return;
+    char note[64];
+    snprintf(note, sizeof(note), "  (and the frame above %ld times more)\n", repeats);
+    text.Append(note);
+}
+
+template <size_t N>
+void AppendBoundedStackTrace(ScratchText<N>& text, const char* trace)
+{
+    const char* previous = nullptr;
+    size_t previousLength = 0;
+    long repeats = 0;
+    int shown = 0;
+    long left = 0;
+    for (const char* at = trace; *at != 0;)
+    {
+        const char* newline = strchr(at, '\n');
+        const size_t length = newline != nullptr ? size_t(newline - at) : strlen(at);
+        const char* next = at + length + (newline != nullptr ? 1 : 0);
+        if (previous != nullptr && length == previousLength && memcmp(at, previous, length) == 0)
+            ++repeats;
+        else if (shown == kMaxConsoleStackTraceLines)
+        {
+            ++left;
+            previous = nullptr;
+        }
+        else
+        {
+            AppendRepeatNote(text, repeats);
+            repeats = 0;
+            text.Append(at, size_t(next - at));
+            previous = at;
+            previousLength = length;
+            ++shown;
+        }
+        at = next;
+    }
+    AppendRepeatNote(text, repeats);
+    if (left == 0)
+        return;
+    char note[64];
+    snprintf(note, sizeof(note), "  (and %ld frames more)\n", left);
+    text.Append(note);
+}
+
 LogType LogTypeForMode(unsigned mode)
 {
     if (mode & 0x20000)
@@ -168,7 +223,7 @@ void LogMessageCore(const char* message, const char* stackTraceForCallbacks, con
     if (stackTraceForConsole != nullptr)
     {
         consoleText.Append("\n");
-        consoleText.Append(stackTraceForConsole);
+        AppendBoundedStackTrace(consoleText, stackTraceForConsole);
     }
 
     for (std::atomic<LogListener>& slot : gLogListeners)

@@ -355,7 +355,9 @@ void MonoManager::RebuildClassIDToScriptingClass()
     m_ClassVTables.assign(m_ClassOfClassID.size(), nullptr);
     for (size_t classID = 0; classID < m_ClassOfClassID.size(); ++classID)
     {
-        if (m_ClassOfClassID[classID] != nullptr)
+        // A wrapper class made through a proxy gets no table, so no wrapper is made of it.
+        if (m_ClassOfClassID[classID] != nullptr &&
+            !IsScriptingClassCreatedThroughProxy(m_ClassOfClassID[classID]))
             m_ClassVTables[classID] = mono_class_vtable(mono_domain_get(), m_ClassOfClassID[classID]);
     }
 }

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 
 namespace
 {
@@ -221,6 +222,9 @@ std::string GetScriptTypeWarning(int type, const char* className)
     case kScriptTypeNotDerived:
         return FormatString("The class named '%s' is not derived from MonoBehaviour or ScriptableObject!",
                             name);
+    case kScriptTypeCreatedThroughProxy:
+        return FormatString(
+            "The class named '%s' is a COM import or a context-bound class, which a script can't be!", name);
     case kScriptTypeNotInitialized:
         return FormatString("The class named '%s' is not yet initialized!", name);
     default:
@@ -302,6 +306,11 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, bool isEditorScript, Object*
     if (!isBehaviour && !isScriptable)
     {
         cache->scriptType = kScriptTypeNotDerived;
+        return cache;
+    }
+    if (IsScriptingClassCreatedThroughProxy(klass))
+    {
+        cache->scriptType = kScriptTypeCreatedThroughProxy;
         return cache;
     }
     cache->scriptType = isBehaviour ? kScriptTypeMonoBehaviour : kScriptTypeScriptableObject;

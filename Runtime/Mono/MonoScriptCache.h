@@ -53,7 +53,9 @@ enum ScriptType
     kScriptTypeAbstract = -4,
     kScriptTypeInterface = -5,
     kScriptTypeGeneric = -6,
-    kScriptTypeMissing = -7
+    kScriptTypeMissing = -7,
+    // A COM import or context-bound class, which the engine cannot create.
+    kScriptTypeCreatedThroughProxy = -8
 };
 bool IsValidScriptType(int type);
 // The user-facing text of a negative script type ("" otherwise).

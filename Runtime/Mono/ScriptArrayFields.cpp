@@ -360,7 +360,9 @@ ScriptFieldRunContext GetScriptArrayElementContext(ScriptArrayHolder& holder, Mo
     MonoObject* element = ReadReference(address);
     if (element == nullptr)
     {
-        element = mono_object_new(mono_domain_get(), elementClass);
+        element = NewScriptingObject(elementClass);
+        if (element == nullptr)
+            return ScriptFieldRunContext{1, nullptr, nullptr, outer.cursor, outer.transfer};
         CallScriptingDefaultConstructor(element);
         SetScriptingArrayElement(holder.array, index, element);
     }

@@ -366,7 +366,7 @@ ScriptFieldRunContext ResolveNestedScriptValue(const ScriptFieldCommand& command
     }
     else if (command.typeCode == MONO_TYPE_CLASS)
     {
-        nested.base = mono_object_new(mono_domain_get(), command.klass);
+        nested.base = NewScriptingObject(command.klass);
     }
     return nested;
 }

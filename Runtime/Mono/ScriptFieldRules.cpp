@@ -123,7 +123,8 @@ bool IsSerializableScriptClass(MonoClass* klass)
     if (typeCode == MONO_TYPE_VAR || typeCode == MONO_TYPE_MVAR)
         return false;
     MonoImage* image = mono_class_get_image(klass);
-    return image != mono_get_corlib() && IsScriptAssemblyImage(image);
+    return image != mono_get_corlib() && IsScriptAssemblyImage(image) &&
+           !IsScriptingClassCreatedThroughProxy(klass);
 }
 
 ScriptValueKind GetScriptValueKind(int typeCode, MonoClass* klass, const CommonScriptingClasses& common,
@@ -213,7 +214,7 @@ void AddSerializationCallbackCommand(MonoClass* klass, const CommonScriptingClas
         return;
     // The class's own implementation is found through an object of it; no
     // constructor runs for that.
-    MonoObject* probe = mono_object_new(mono_domain_get(), klass);
+    MonoObject* probe = NewScriptingObject(klass);
     MonoMethod* method =
         probe != nullptr ? mono_object_get_virtual_method(probe, interfaceMethod->method) : nullptr;
     if (method == nullptr)

@@ -64,7 +64,7 @@ void* NativeValueOfObject(MonoObject* object)
 // parameterless constructor.
 MonoObject* NewDefaultObject(MonoClass* klass)
 {
-    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    MonoObject* object = NewScriptingObject(klass);
     if (object != nullptr)
         CallScriptingDefaultConstructor(object);
     return object;

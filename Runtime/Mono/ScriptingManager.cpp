@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 
 namespace
 {
@@ -108,7 +109,5 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
 
 MonoObject* ScriptingManager::NewObjectOfClass(MonoClass* klass)
 {
-    if (klass == nullptr)
-        return nullptr;
-    return mono_object_new(mono_domain_get(), klass);
+    return NewScriptingObject(klass);
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Instantiate.h"
+#include "Runtime/Objects/ObjectInUse.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -396,6 +397,15 @@ void DestroyObjectImmediateFromScripting(Object* object, bool allowDestroyingAss
         LogMessage("Destroying assets is not permitted: pass true as allowDestroyingAssets to DestroyImmediate to "
                    "destroy an asset.",
                    0, __FILE__, __LINE__, kLogModeError, object->GetInstanceID(), 0);
+        return;
+    }
+    if (IsObjectInUse(*object))
+    {
+        LogMessageFormat(__FILE__, __LINE__, kLogModeWarning,
+                         "DestroyImmediate of '%s' is put off to the end of the frame: the engine is still using it "
+                         "(a camera destroyed from its own rendering callbacks?)",
+                         object->GetName());
+        DestroyObjectFromScripting(object, 0.0f);
         return;
     }
     DestroyObjectImmediate(object, false);

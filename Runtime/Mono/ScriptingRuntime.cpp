@@ -21,6 +21,9 @@
 // Exported by the runtime without a public declaration.
 extern "C" uint32_t mono_parse_default_optimizations(const char* text);
 extern "C" void mono_set_defaults(int verbosity, uint32_t optimizations);
+// Not exported: defined in the runtime's static archive, which the player
+// links, and missing from its shared library, which test programs link.
+extern "C" __attribute__((weak)) void mono_verifier_set_mode(int mode);
 
 namespace
 {
@@ -81,13 +84,17 @@ void PrepareScriptingRuntimeEnvironment()
     if (prepared)
         return;
     prepared = true;
-    // The collector marks on a thread per processor of the machine less one,
-    // whatever the process may run on: sized instead by the processors the
-    // process has, and at most four, which a game's small heap never
-    // outgrows (one means the main thread marks alone). A value the
-    // environment already gives is kept. Set before
-    // the first call into the runtime, which may start the collector.
-    setenv("GC_MARKERS", std::to_string(CollectorMarkerCount(GetAvailableProcessorCount())).c_str(), 0);
+    // The thread that collects marks alone. With helper threads it marks
+    // from a 64 KB table on its own stack, and a collection that starts while
+    // the runtime handles a script's stack overflow (the overflow's stack
+    // trace is a large allocation) runs a few KB above the guard pages: the
+    // table reaches past them and the runtime ends the process ("Stack
+    // overflow: IP ..."), at the second or third overflow of a run. Marking
+    // alone uses the collector's heap, and a game's small heap marks fast
+    // enough on one thread. A value the environment already gives is kept.
+    // Set before the first call into the runtime, which may start the
+    // collector.
+    setenv("GC_MARKERS", "1", 0);
     // The engine calls the runtime from native frames that the runtime's
     // cooperative thread states do not track (a collection requested from
     // native code would abort): threads are suspended with signals.
@@ -133,6 +140,15 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     mono_set_defaults(0, mono_parse_default_optimizations("-inline"));
     // Managed stack traces carry file names and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    // The JIT trusts the code it compiles: a damaged method body whose
+    // instructions do not fit together fails one of its assertions or runs
+    // as machine code that crashes. The script assemblies' methods are
+    // checked before they are compiled instead (the class libraries are
+    // trusted), and a method that fails the check throws
+    // InvalidProgramException to its caller, a script error like any other.
+    constexpr int kVerifierModeValid = 1;
+    if (mono_verifier_set_mode != nullptr)
+        mono_verifier_set_mode(kVerifierModeValid);
 
     // This build of the runtime cannot run compiled images (its collector
     // has no card table, which checking an image asks for), and a shared

@@ -33,12 +33,6 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
 void PrepareScriptingRuntimeEnvironment();
 // Tears the runtime down; nothing managed may run afterwards.
 void ShutdownScriptingRuntime();
-// The collector's marker threads for a process of that many processors: one
-// per processor, at most four.
-inline int CollectorMarkerCount(int processors)
-{
-    return processors < 1 ? 1 : processors > 4 ? 4 : processors;
-}
 bool IsScriptingRuntimeStarted();
 bool IsScriptingRuntimeShutDown();
 

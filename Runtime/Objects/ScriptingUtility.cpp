@@ -244,9 +244,25 @@ void SetCachedPtrOnScriptingObject(MonoObject* object, void* pointer)
     std::memcpy(reinterpret_cast<char*>(object) + gCachedPtrOffset, &pointer, sizeof(pointer));
 }
 
+bool IsScriptingClassCreatedThroughProxy(MonoClass* klass)
+{
+    // The import flag of the type attributes.
+    constexpr uint32_t kTypeAttributeImport = 0x1000;
+    static MonoClass* const contextBound =
+        mono_class_from_name(mono_get_corlib(), "System", "ContextBoundObject");
+    for (MonoClass* at = klass; at != nullptr; at = mono_class_get_parent(at))
+    {
+        if ((mono_class_get_flags(at) & kTypeAttributeImport) != 0 || at == contextBound)
+            return true;
+    }
+    return false;
+}
+
 MonoObject* NewScriptingObject(MonoClass* klass)
 {
-    return klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
+    if (klass == nullptr || IsScriptingClassCreatedThroughProxy(klass))
+        return nullptr;
+    return mono_object_new(mono_domain_get(), klass);
 }
 
 void RunScriptingDefaultConstructor(MonoObject* object, MonoException** exception)
@@ -318,7 +334,9 @@ MonoObject* GetOrCreateScriptingFieldObject(MonoClassField* field, void* holder,
     if (*slot != nullptr)
         return *slot;
     MonoClass* klass = mono_class_from_mono_type(mono_field_get_type(field));
-    MonoObject* created = mono_object_new(mono_domain_get(), klass);
+    MonoObject* created = NewScriptingObject(klass);
+    if (created == nullptr)
+        return nullptr;
     CallScriptingDefaultConstructor(created);
     if (store)
     {

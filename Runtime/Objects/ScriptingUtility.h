@@ -76,6 +76,13 @@ void SetInstanceIDOnScriptingObject(MonoObject* object, int instanceID);
 void SetCachedPtrOnScriptingObject(MonoObject* object, void* pointer);
 
 // Objects.
+// True for a class whose objects the runtime makes through a proxy, running
+// managed code of its own that may throw where nothing can catch it: a COM
+// import (or a class below one) and a context-bound class. No such class
+// exists on the device, so the engine never creates one.
+bool IsScriptingClassCreatedThroughProxy(MonoClass* klass);
+// A new object of the class, no constructor run; null for null and for a
+// class created through a proxy.
 MonoObject* NewScriptingObject(MonoClass* klass);
 // Runs the class's own parameterless constructor when it has one; the
 // exception it throws comes back through exception.

@@ -107,6 +107,52 @@ TEST_F(LogTest, ConsoleFormatsDependOnErrorNumberAndLineBreak)
     }
 }
 
+TEST_F(LogTest, ConsoleShortensLongStackTraces)
+{
+    auto frames = [](int first, int count)
+    {
+        std::string trace;
+        for (int i = first; i < first + count; ++i)
+            trace += "at Frame" + std::to_string(i) + "()\n";
+        return trace;
+    };
+    auto repeated = [](int count)
+    {
+        std::string trace;
+        for (int i = 0; i < count; ++i)
+            trace += "at Deeper()\n";
+        return trace;
+    };
+    struct Case
+    {
+        std::string trace;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {frames(0, 32), frames(0, 32)},
+        {frames(0, 33), frames(0, 32) + "  (and 1 frames more)\n"},
+        {frames(0, 40) + "no newline at the end", frames(0, 32) + "  (and 9 frames more)\n"},
+        // A recursion's alike frames are one line with their count.
+        {repeated(9347) + "at Update()\n" + "at Invoke()\n",
+         "at Deeper()\n  (and the frame above 9346 times more)\nat Update()\nat Invoke()\n"},
+        {"at Start()\n" + repeated(2), "at Start()\nat Deeper()\n  (and the frame above 1 times more)\n"},
+        {frames(0, 31) + repeated(50) + frames(31, 5),
+         frames(0, 31) + "at Deeper()\n  (and the frame above 49 times more)\n  (and 5 frames more)\n"},
+    };
+    SetManagedLogCallback(RecordingCallback);
+    for (const Case& c : cases)
+    {
+        gConsole.clear();
+        gCallbacks.clear();
+        LogMessageCore("overflow", c.trace.c_str(), c.trace.c_str(), 0, "File.cpp", 12, 1, 0, 0);
+        ASSERT_EQ(gConsole.size(), 1u);
+        EXPECT_EQ(gConsole[0].text, "overflow\n" + c.expected + " \n(Filename: File.cpp Line: 12)\n\n");
+        // The scripts' own log callback still gets every frame.
+        ASSERT_EQ(gCallbacks.size(), 1u);
+        EXPECT_EQ(gCallbacks[0].stackTrace, c.trace);
+    }
+}
+
 TEST_F(LogTest, LogMessageWithoutStackTracesPrintsMultiLineForm)
 {
     LogMessage("Something failed", 0, "Runtime/Foo.cpp", 42, 1);

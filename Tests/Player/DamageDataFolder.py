@@ -27,6 +27,9 @@ flip SEED COUNT [PATTERN ...]    COUNT bytes of the folder's data files (or
 scramble SEED COUNT LENGTH [PATTERN ...]
                                  like flip, but COUNT runs of LENGTH bytes
                                  become seeded random bytes
+typeflags FILE CLASS HEX         the type attributes of the class named CLASS
+                                 in the managed assembly FILE get the bits of
+                                 HEX set (0x1000 makes it a COM import)
 Offsets may be negative (from the end). Every operation fails loudly when
 its file or object is missing, so a test never runs on an undamaged copy.
 A changed file is written beside and renamed over the old one, so a copy
@@ -73,6 +76,63 @@ def patch(path, offset, data):
         raise SystemExit("%s: %d bytes at %d lie outside its %d bytes" % (path, len(data), offset, len(blob)))
     blob[offset:offset + len(data)] = data
     replace(path, blob)
+
+
+def assembly_type_rows(blob):
+    """(offset of the flags, flags, name) of each row of the type definition
+    table of a managed assembly."""
+    pe = struct.unpack_from("<I", blob, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H", blob, pe + 6)[0], struct.unpack_from("<H", blob, pe + 20)[0]
+    optional = pe + 24
+    directories = optional + (96 if struct.unpack_from("<H", blob, optional)[0] == 0x10B else 112)
+    table = []
+    for i in range(sections):
+        size, address, _, raw = struct.unpack_from("<IIII", blob, optional + optional_size + 40 * i + 8)
+        table.append((address, size, raw))
+
+    def file_offset(address):
+        for start, size, raw in table:
+            if start <= address < start + size:
+                return address - start + raw
+        raise SystemExit("address 0x%x lies in no section" % address)
+
+    cli = file_offset(struct.unpack_from("<I", blob, directories + 14 * 8)[0])
+    metadata = file_offset(struct.unpack_from("<I", blob, cli + 8)[0])
+    at = metadata + 16 + struct.unpack_from("<I", blob, metadata + 12)[0]
+    streams = {}
+    for _ in range(struct.unpack_from("<H", blob, at + 2)[0]):
+        offset = struct.unpack_from("<I", blob, at + 4)[0]
+        end = blob.index(b"\0", at + 12)
+        streams[blob[at + 12:end].decode()] = metadata + offset
+        at += 4 + (end - at - 8 + 4) // 4 * 4
+    tables = streams["#~"]
+    heaps = blob[tables + 6]
+    valid = struct.unpack_from("<Q", blob, tables + 8)[0]
+    rows, at = {}, tables + 24
+    for number in range(64):
+        if valid >> number & 1:
+            rows[number] = struct.unpack_from("<I", blob, at)[0]
+            at += 4
+    string_size, guid_size = (4 if heaps & 1 else 2), (4 if heaps & 2 else 2)
+
+    def index_size(number):
+        return 4 if rows.get(number, 0) > 0xFFFF else 2
+
+    def coded_size(numbers, bits):
+        return 4 if max(rows.get(n, 0) for n in numbers) >= 1 << (16 - bits) else 2
+
+    module_row = 2 + string_size + 3 * guid_size
+    type_reference_row = coded_size([0, 26, 35, 1], 2) + 2 * string_size
+    type_row = 4 + 2 * string_size + coded_size([2, 1, 27], 2) + index_size(4) + index_size(6)
+    at += rows.get(0, 0) * module_row + rows.get(1, 0) * type_reference_row
+    strings = streams["#Strings"]
+    found = []
+    for _ in range(rows.get(2, 0)):
+        flags = struct.unpack_from("<I", blob, at)[0]
+        name = struct.unpack_from("<I" if string_size == 4 else "<H", blob, at + 4)[0]
+        found.append((at, flags, blob[strings + name:blob.index(b"\0", strings + name)].decode()))
+        at += type_row
+    return found
 
 
 def data_files(folder, patterns):
@@ -136,6 +196,13 @@ def run(folder, operation, args):
         if at < 0 or len(old) != len(new):
             raise SystemExit("%s: no '%s' to replace by text of its length" % (path, args[1]))
         patch(path, at, new)
+    elif operation == "typeflags":
+        blob = open(path, "rb").read()
+        rows = [r for r in assembly_type_rows(blob) if r[2] == args[1]]
+        if not rows:
+            raise SystemExit("%s declares no class %s" % (path, args[1]))
+        offset, flags, _ = rows[0]
+        patch(path, offset, struct.pack("<I", flags | int(args[2], 16)))
     elif operation == "object" or operation == "leaveout":
         class_id, index = int(args[1]), int(args[2])
         records = [r for r in objects_of(open(path, "rb").read()) if r[1] == class_id]

@@ -1,13 +1,16 @@
 # The game on seeded byte-flipped copies of its data folder: each copy gets
 # FLIPS bits flipped at places a seeded generator picks over every data
-# file (file, then offset), and the player plays it headless without
-# graphics for FRAMES frames. Every run must end by itself with status 0
+# file (file, then offset), or with FILES (a list of file name patterns) over
+# those files, and the player plays it headless without graphics for FRAMES
+# frames. With BYTES=ON each place gets a seeded byte of any value instead of
+# one flipped bit. Every run must end by itself with status 0
 # (ran on) or 1 (refused to start, with its message): never by a signal, an
 # abort or the time-out. Prints the tally, and for a failure its seed, what
 # was flipped and the player's output.
 #   cmake -DPLAYER=<ardyn-player> -DPYTHON3=<python> -DDATA=<the game's data folder> -DWORK=<scratch folder>
 #         [-DFIRST=<first seed, 1>] [-DCOUNT=<copies, 8>] [-DFLIPS=<bits per copy, 8>] [-DFRAMES=<60>]
-#         [-DTIMEOUT=<seconds per run, 120>] -P RunPlayerOnFlippedData.cmake
+#         [-DTIMEOUT=<seconds per run, 120>] [-DFILES=<patterns>] [-DBYTES=ON]
+#         -P RunPlayerOnFlippedData.cmake
 set(tool ${CMAKE_CURRENT_LIST_DIR}/DamageDataFolder.py)
 foreach(setting FIRST:1 COUNT:8 FLIPS:8 FRAMES:60 TIMEOUT:120)
     string(REPLACE ":" ";" setting "${setting}")
@@ -33,7 +36,12 @@ foreach(seed RANGE ${FIRST} ${last})
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "the data folder could not be copied to ${copy}")
     endif()
-    execute_process(COMMAND ${PYTHON3} ${tool} ${copy} flip ${seed} ${FLIPS}
+    if(BYTES)
+        set(damage scramble ${seed} ${FLIPS} 1 ${FILES})
+    else()
+        set(damage flip ${seed} ${FLIPS} ${FILES})
+    endif()
+    execute_process(COMMAND ${PYTHON3} ${tool} ${copy} ${damage}
         RESULT_VARIABLE status OUTPUT_VARIABLE flipped ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "seed ${seed}: the copy could not be damaged: ${errors}")
@@ -56,5 +64,14 @@ foreach(seed RANGE ${FIRST} ${last})
     endif()
     file(REMOVE_RECURSE ${copy})
 endforeach()
-message("${COUNT} flipped copies (seeds ${FIRST} to ${last}, ${FLIPS} bits each): ${ran} ran on, ${refused} refused to start")
+if(BYTES)
+    set(what "${FLIPS} bytes each")
+else()
+    set(what "${FLIPS} bits each")
+endif()
+if(FILES)
+    list(JOIN FILES ", " files)
+    string(APPEND what " of ${files}")
+endif()
+message("${COUNT} flipped copies (seeds ${FIRST} to ${last}, ${what}): ${ran} ran on, ${refused} refused to start")
 file(REMOVE_RECURSE ${WORK})

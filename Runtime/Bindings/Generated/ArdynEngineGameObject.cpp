@@ -273,7 +273,10 @@ MonoArray* GameObject_FindGameObjectsWithTag(MonoString* name)
 void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     ARDYN_THIS_GAMEOBJECT(self);
-    ScriptingSendMessageUpwards(*gameObject, ScriptingStringToStdString(methodName).c_str(), value);
+    const std::string name = ScriptingStringToStdString(methodName);
+    NestedEngineCall call(("SendMessageUpwards '" + name + "'").c_str(), gameObject);
+    if (!call.IsRefused())
+        ScriptingSendMessageUpwards(*gameObject, name.c_str(), value);
 }
 
 void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
@@ -299,6 +302,10 @@ MonoObject* GameObject_AddComponent(MonoObject* self, MonoString* className)
     Ardyn::GameObject* gameObject = ScriptingObjectToObjectOrRaise<Ardyn::GameObject>(self);
     if (gameObject == nullptr)
         return nullptr;
+    // The new behaviour's Awake runs inside this call.
+    NestedEngineCall call("AddComponent", gameObject);
+    if (call.IsRefused())
+        return nullptr;
     return ObjectToScriptingObject(AddComponentFromScript(*gameObject, ScriptingStringToStdString(className).c_str()));
 }
 
@@ -309,6 +316,9 @@ MonoObject* GameObject_Internal_AddComponentWithType(MonoObject* self, MonoObjec
         return nullptr;
     MonoClass* klass = GetScriptingTypeForObject(type);
     if (klass == nullptr)
+        return nullptr;
+    NestedEngineCall call("AddComponent", gameObject);
+    if (call.IsRefused())
         return nullptr;
     Ardyn::Component* component = AddComponentWithTypeFromScript(*gameObject, klass);
     if (component == nullptr)

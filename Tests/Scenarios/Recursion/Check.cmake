@@ -11,8 +11,10 @@ expect_line("${output}" "^message recursion ended at depth 6[0-9]$")
 expect_line("${output}" "^coroutine recursion ended at depth 6[0-9]$")
 expect_line("${output}" "^instantiate recursion made 6[0-9] copies$")
 expect_line("${output}" "^destroy recursion ended at depth 6[0-9]$")
+# The destroy recursion's OnDestroy adds a behaviour before it destroys:
+# whichever of the two calls comes at the limit is refused.
 foreach(call "SendMessage 'Again' on 'MessagesItself'" "StartCoroutine on 'CoroutineStartsItself'"
-        "Instantiate on 'InstantiatesItselfInAwake" "DestroyImmediate on 'Again'")
+        "Instantiate on 'InstantiatesItselfInAwake" "(DestroyImmediate|AddComponent) on 'Again'")
     expect_line("${output}" "^${call}.* is refused: calls from scripts into the engine nest 64 deep")
 endforeach()
 foreach(frame 1 2 3)
