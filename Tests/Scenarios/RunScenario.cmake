@@ -232,22 +232,5 @@ function(ms_to_seconds ms out)
     set(${out} "${whole}.${part}" PARENT_SCOPE)
 endfunction()
 
-# expect_no_repeated_lines(<output> <most>)
-# No line of the output appears more than <most> times: a fault is reported,
-# not repeated into a flood.
-function(expect_no_repeated_lines output most)
-    string(REPLACE "\n" ";" lines "${output}")
-    foreach(line ${lines})
-        string(MD5 key "${line}")
-        if(NOT DEFINED count_${key})
-            set(count_${key} 0)
-        endif()
-        math(EXPR count_${key} "${count_${key}} + 1")
-        if(count_${key} GREATER most)
-            message(FATAL_ERROR "the player printed this line more than ${most} times: ${line}")
-        endif()
-    endforeach()
-endfunction()
-
 include(${CHECK})
 
