@@ -12,13 +12,18 @@
 # second of the long run, at its largest): anonymous, and file-backed pages (the libraries' code and
 # data: Mesa's LLVM, the runtime, the engine).
 #
+# The player's frame clock counts the slots (1/60 s) in which it presented no
+# new picture (the long run's; LOVE runs unpaced, as fast as it can).
+#
 # usage: Benchmarks/windowed-match-frame.sh [BUILD_DIR]
 #   env: CPU (default: the last one), LONG (3320 frames), SHORT (320 frames),
 #        PLAYER (default BUILD_DIR/ardyn-player), DATA (default BUILD_DIR/Data),
 #        PLAYER_PREFS: preference lines added to the run's own ("i RecordingOff=1"
 #        measures the match without its clip recording),
 #        PEER: a LOVE scene folder (love-match) measured the same way on the
-#        same CPU in the same run, when `love` is installed.
+#        same CPU in the same run, when `love` is installed, the two taking
+#        turns, PAIRS (5) pairs of runs, each row's ratios against its own
+#        pair's LOVE figures.
 # Skipped, with a message, when Xvfb is missing.
 set -u
 BUILD=${1:-build}
@@ -102,28 +107,65 @@ player_run() {
 }
 
 # Per-frame figures of a long and a short run: ms of process CPU, of X
-# server CPU, and the long run's wall frames per second and peak RSS.
-report() {
-    local name=$1 long=$2 short=$3
-    awk -v n="$name" -v L="$LONG" -v S="$SHORT" -v a="$long" -v b="$short" 'BEGIN {
+# server CPU, the long run's wall frames per second, its missed slots and its
+# peak RSS and resident split. Prints: cpu_ms x_ms fps rss_kb anon_mb file_mb
+figures() {
+    awk -v L="$1" -v S="$2" -v a="$3" -v b="$4" 'BEGIN {
         split(a, l, " "); split(b, s, " ");
         frames = L - S;
-        cpu = ((l[2] + l[3]) - (s[2] + s[3])) * 1000 / frames;
-        x = (l[4] - s[4]) * 1000 / frames;
-        fps = frames / (l[1] - s[1]);
-        printf "| %s | %.2f ms | %.2f ms | %.1f | %d KB | %.0f MB | %.0f MB |\n", n, cpu, x, fps, l[5],
-               l[6] / 1024, l[7] / 1024;
+        printf "%.2f %.2f %.1f %d %.0f %.0f\n", ((l[2] + l[3]) - (s[2] + s[3])) * 1000 / frames,
+               (l[4] - s[4]) * 1000 / frames, frames / (l[1] - s[1]), l[5], l[6] / 1024, l[7] / 1024;
     }'
 }
 
-echo "CPU $CPU, frames $LONG and $SHORT"
-echo "| program | process CPU per frame | X server CPU per frame | frames per second (wall) | peak RSS | anonymous | file-backed |"
-echo "|---|---|---|---|---|---|---|"
-long=$(player_run "$LONG") || exit 1
-short=$(player_run "$SHORT") || exit 1
-report player "$long" "$short"
-if [ -n "${PEER:-}" ] && command -v love >/dev/null 2>&1; then
-    long=$(run_pinned love "$PEER" --frames $((LONG - 120)) --warmup 120) || exit 1
-    short=$(run_pinned love "$PEER" --frames $((SHORT - 120)) --warmup 120) || exit 1
-    report "LOVE 11.4 ($(basename "$PEER"))" "$long" "$short"
+# The slots the player's frame clock missed in its long run (its last line
+# says how many, and after which refreshes they came).
+missed_slots() {
+    sed -n 's/^The frame clock missed \([0-9]*\) slots in [0-9]* refreshes\(; late refreshes: \(.*\)\)\{0,1\}$/\1 (\3)/p' "$1" |
+        sed 's/ ()$//' | tail -1
+}
+
+PAIRS=${PAIRS:-5}
+peer=""
+if [ -n "${PEER:-}" ]; then
+    if command -v love >/dev/null 2>&1; then
+        peer=$PEER
+    else
+        echo "LOVE is not installed (tools/install-deps installs Debian's love): the player alone" >&2
+    fi
 fi
+
+echo "CPU $CPU, frames $LONG and $SHORT, $PAIRS pairs; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "| pair | program | process CPU per frame | ratio | X server CPU per frame | ratio | missed slots (late refreshes) | frames per second (wall) | peak RSS | ratio | anonymous | file-backed |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+for ((pair = 1; pair <= PAIRS; ++pair)); do
+    # The two programs take turns at going first, so neither always runs on
+    # the CPU the other has just warmed.
+    order="player peer"
+    [ $((pair % 2)) -eq 0 ] && order="peer player"
+    for who in $order; do
+        if [ "$who" = player ]; then
+            long=$(player_run "$LONG") || exit 1
+            missed=$(missed_slots "$WORK/out")
+            short=$(player_run "$SHORT") || exit 1
+            game=$(figures "$LONG" "$SHORT" "$long" "$short")
+        elif [ -n "$peer" ]; then
+            long=$(run_pinned love "$peer" --frames $((LONG - 120)) --warmup 120) || exit 1
+            short=$(run_pinned love "$peer" --frames $((SHORT - 120)) --warmup 120) || exit 1
+            lovefig=$(figures "$LONG" "$SHORT" "$long" "$short")
+        fi
+    done
+    awk -v p="$pair" -v g="$game" -v l="${lovefig:-}" -v m="${missed:-?}" -v n="LOVE 11.4 ($(basename "${peer:-none}"))" 'BEGIN {
+        split(g, a, " "); k = split(l, b, " ");
+        if (k == 0) {
+            printf "| %d | player | %.2f ms | | %.2f ms | | %s | %.1f | %d KB | | %d MB | %d MB |\n",
+                   p, a[1], a[2], m, a[3], a[4], a[5], a[6];
+            exit;
+        }
+        printf "| %d | player | %.2f ms | %.2f× | %.2f ms | %.2f× | %s | %.1f | %d KB | %.2f× | %d MB | %d MB |\n",
+               p, a[1], a[1] / b[1], a[2], (b[2] > 0 ? a[2] / b[2] : 0), m, a[3], a[4], a[4] / b[4], a[5], a[6];
+        printf "| %d | %s | %.2f ms | | %.2f ms | | unpaced | %.1f | %d KB | | %d MB | %d MB |\n",
+               p, n, b[1], b[2], b[3], b[4], b[5], b[6];
+    }'
+done
+echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -65,6 +65,20 @@ uint64_t PlayerFramesRun()
     return GetPlayerFrameCounter();
 }
 
+// A windowed run on the real clock ends with how well it kept to the
+// screen's slots: the slots in which no new picture was presented, and the
+// frames after which the first of them came.
+void ReportFrameClock(const ShellRunLoop& runLoop)
+{
+    std::string frames;
+    for (uint64_t refresh : runLoop.GetLateRefreshes())
+        frames += (frames.empty() ? "" : " ") + std::to_string(refresh);
+    PrintToConsole("The frame clock missed %llu slots in %llu refreshes%s%s\n",
+                   static_cast<unsigned long long>(runLoop.GetMissedRefreshCount()),
+                   static_cast<unsigned long long>(runLoop.GetRefreshCount()),
+                   frames.empty() ? "" : "; late refreshes: ", frames.c_str());
+}
+
 double ShellClock()
 {
     ShellApplication* application = ShellApplication::Shared();
@@ -185,6 +199,8 @@ int main(int argc, char** argv)
     const int status = application.Run(controller);
     SetElapsedTimeSource(nullptr);
     ShutdownRecording();
+    if (!application.GetRunLoop().UsesVirtualTime() && status == 0)
+        ReportFrameClock(application.GetRunLoop());
     if (application.IsHeadless() && status == 0)
     {
         PrintToConsole("The player ran %llu frames headless (%.2f s of game time) and ended normally.\n",

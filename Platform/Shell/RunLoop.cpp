@@ -1,7 +1,9 @@
 #include "Platform/Shell/RunLoop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 
 #include "Platform/Shell/DisplayLink.h"
 
@@ -77,15 +79,35 @@ double ShellRunLoop::SecondsUntilNextRefresh() const
     return wait > 0 ? double(wait) * 1e-9 : 0.0;
 }
 
+void ShellRunLoop::SleepUntilNextRefresh() const
+{
+    if (m_VirtualTime)
+        return;
+    // The steady clock is CLOCK_MONOTONIC: an absolute wake-up on it wakes
+    // at the due time, not at a relative time measured after a delay.
+    timespec due;
+    due.tv_sec = time_t(m_NextRefreshNanoseconds / 1000000000ll);
+    due.tv_nsec = long(m_NextRefreshNanoseconds % 1000000000ll);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR)
+    {
+    }
+}
+
 void ShellRunLoop::Refresh()
 {
     ++m_Refreshes;
     if (!m_VirtualTime)
     {
+        // The slots are a fixed grid from the first refresh on, as a
+        // screen's refreshes are: a refresh that ran past its slot is
+        // followed by the next slot of the grid, not by one a slot after it.
         const int64_t now = MonotonicNanoseconds();
+        if (m_Refreshes == 1)
+            m_GridOriginNanoseconds = m_NextRefreshNanoseconds = now;
         m_NextRefreshNanoseconds += kRefreshNanoseconds;
         if (m_NextRefreshNanoseconds <= now)
-            m_NextRefreshNanoseconds = now + kRefreshNanoseconds;
+            m_NextRefreshNanoseconds +=
+                ((now - m_NextRefreshNanoseconds) / kRefreshNanoseconds + 1) * kRefreshNanoseconds;
     }
     // A link's target may add or remove links: tick a copy.
     const std::vector<ShellDisplayLink*> links = m_Links;
@@ -97,4 +119,21 @@ void ShellRunLoop::Refresh()
                 ++m_Ticks;
         }
     }
+    if (!m_VirtualTime)
+        NoteFrameEnd(MonotonicNanoseconds());
+}
+
+void ShellRunLoop::NoteFrameEnd(int64_t now)
+{
+    // A frame's picture is presented by the end of its refresh: the slots
+    // between two frames' ends in which no frame ended showed no new
+    // picture.
+    const int64_t slot = (now - m_GridOriginNanoseconds) / kRefreshNanoseconds;
+    if (m_LastFrameEndSlot >= 0 && slot > m_LastFrameEndSlot + 1)
+    {
+        m_MissedRefreshes += uint64_t(slot - m_LastFrameEndSlot - 1);
+        if (m_LateRefreshes.size() < kMissRecordLength)
+            m_LateRefreshes.push_back(m_Refreshes);
+    }
+    m_LastFrameEndSlot = slot;
 }

@@ -8,6 +8,7 @@
 // same on every run. A window may keep a fixed step too: its refreshes are
 // still paced by the real clock, but its time is the steps taken.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -45,21 +46,38 @@ public:
     // Seconds until the next refresh is due on the real clock (0 when it is
     // due already; always 0 in virtual time).
     double SecondsUntilNextRefresh() const;
+    // Sleeps until the next refresh is due, to the clock's own precision
+    // (returns at once in virtual time or when it is due already).
+    void SleepUntilNextRefresh() const;
     // One screen refresh: advances virtual time and gives every display link
     // its refresh. On the real clock, refreshes missed while a frame ran long
     // are dropped, not queued.
     void Refresh();
     uint64_t GetRefreshCount() const { return m_Refreshes; }
+    // On the real clock: the refresh slots (a fixed grid of 1/60 s from the
+    // first refresh) in which no refresh ended, so no new picture was shown
+    // (always 0 in virtual time).
+    uint64_t GetMissedRefreshCount() const { return m_MissedRefreshes; }
+    // The refreshes (counted from 1) that ended a slot or more after the
+    // one before them, the first kMissRecordLength of them.
+    static constexpr size_t kMissRecordLength = 32;
+    const std::vector<uint64_t>& GetLateRefreshes() const { return m_LateRefreshes; }
     // Display-link targets called so far, of every link.
     uint64_t GetTickCount() const { return m_Ticks; }
 
 private:
+    void NoteFrameEnd(int64_t nowNanoseconds);
+
     bool m_VirtualTime;
     double m_FixedStep;
     int64_t m_StartNanoseconds;
     int64_t m_NextRefreshNanoseconds;
     uint64_t m_Refreshes = 0;
     uint64_t m_Ticks = 0;
+    int64_t m_GridOriginNanoseconds = 0;
+    int64_t m_LastFrameEndSlot = -1;
+    uint64_t m_MissedRefreshes = 0;
+    std::vector<uint64_t> m_LateRefreshes;
     std::vector<std::function<void()>> m_Pending;
     std::vector<ShellDisplayLink*> m_Links;
 };

@@ -287,6 +287,10 @@ void ShellApplication::RunOnePass()
         PumpWindowEvents(m_RunLoop->SecondsUntilNextRefresh());
     if (IsEnding())
         return;
+    // The event wait ends before the refresh is due; the rest is slept on
+    // the run loop's clock, so the refresh starts at its slot.
+    if (!m_Headless)
+        m_RunLoop->SleepUntilNextRefresh();
     if (!m_Headless && WindowLossWatch::WindowLost())
     {
         // As closing the window: the run's clean-up still runs.
@@ -386,7 +390,12 @@ void ShellApplication::Apply(const ScriptedEvent& event)
 
 void ShellApplication::PumpWindowEvents(double waitSeconds)
 {
-    const uint64_t deadline = SDL_GetTicks64() + uint64_t(waitSeconds * 1000.0);
+    // Events are waited for in whole milliseconds, on a tick count that is
+    // itself truncated to the millisecond, and the wait may wake late: it
+    // ends a millisecond or more before the refresh is due, and the run loop
+    // sleeps the rest on its own clock.
+    const uint64_t wholeMilliseconds = uint64_t(waitSeconds * 1000.0);
+    const uint64_t deadline = SDL_GetTicks64() + (wholeMilliseconds > 0 ? wholeMilliseconds - 1 : 0);
     for (;;)
     {
         SDL_Event event;

@@ -11,14 +11,20 @@ std::atomic<unsigned long> gWatchedWindow{0};
 Display* gDisplay = nullptr;
 XErrorHandler gPreviousHandler = nullptr;
 bool gInstalled = false;
+// The GLX extension's BadDrawable (its second error), or 0 without GLX.
+std::atomic<int> gGLXBadDrawable{0};
 
 int OnXError(Display* display, XErrorEvent* error)
 {
     // A window or drawable that does not exist: the watched window has been
     // destroyed. The handler may make no X request, so it only notes it.
     const unsigned long watched = gWatchedWindow.load();
+    // A frame's swap may be the first request to meet the destroyed window:
+    // GLX reports it as its own BadDrawable.
+    const int glxBadDrawable = gGLXBadDrawable.load();
     if (watched != 0 && error->resourceid == watched &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable))
+        (error->error_code == BadWindow || error->error_code == BadDrawable ||
+         (glxBadDrawable != 0 && error->error_code == glxBadDrawable)))
     {
         gWindowLost = true;
         return 0;
@@ -44,6 +50,8 @@ void WindowLossWatch::Watch(void* display, unsigned long window)
     if (display == nullptr || window == 0)
         return;
     gDisplay = static_cast<Display*>(display);
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    gGLXBadDrawable = XQueryExtension(gDisplay, "GLX", &opcode, &firstEvent, &firstError) ? firstError + 2 : 0;
     gWatchedWindow = window;
     gWindowLost = false;
     // Installed before the window system started, its handler chains to

@@ -188,7 +188,8 @@ public:
     // without a chunk), then the counts they wrote; returns the mesh count.
     bool GetDynamicBatchWrite(uint8_t*& vertices, uint16_t*& indices, uint32_t& verticesWritten,
                               uint32_t& indicesWritten) const;
-    int CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount);
+    // colorsWhite: every vertex written has the colour white.
+    int CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount, bool colorsWhite = false);
     void EndDynamicBatching(unsigned transformFlags);
     void AddBatchingStats(int triangles, int vertices, int calls);
     static int GetStaticBatchIndexCapacity() { return kStaticBatchIndexCapacity; }
@@ -399,6 +400,9 @@ protected:
 
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
+    // While a dynamic batch whose vertex colours are all white is drawn: a
+    // program may leave out the multiply by them.
+    bool m_DrawingWhiteVertexColors = false;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
@@ -458,6 +462,8 @@ private:
         GfxPrimitiveType topology = kPrimitiveTriangles;
         int64_t startTicks = 0;
         bool chunkObtained = false;
+        // Every vertex colour written so far is white.
+        bool colorsWhite = true;
     };
     int AppendBatchIndices(uint16_t* out, int written, const uint16_t* source, int count, int rebase,
                            GfxPrimitiveType topology);

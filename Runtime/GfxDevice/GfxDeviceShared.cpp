@@ -339,6 +339,8 @@ int GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData
     }
     if (batch.vertexWrite != nullptr)
     {
+        if (batch.colorsWhite && (batch.channelMask & (1u << kShaderChannelColor)))
+            batch.colorsWhite = VertexColorsAreWhite(vertices, firstVertex, vertexCount);
         TransformVertices(batch.vertexWrite, batch.channelMask, matrix, vertices, firstVertex, vertexCount);
         batch.vertexWrite += size_t(vertexCount) * batch.stride;
     }
@@ -358,9 +360,10 @@ bool GfxDevice::GetDynamicBatchWrite(uint8_t*& vertices, uint16_t*& indices, uin
     return batch.chunkObtained && batch.vertexWrite != nullptr && batch.indexWrite != nullptr;
 }
 
-int GfxDevice::CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount)
+int GfxDevice::CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount, bool colorsWhite)
 {
     DynamicBatch& batch = m_DynamicBatch;
+    batch.colorsWhite = batch.colorsWhite && colorsWhite;
     if (batch.vertexWrite != nullptr)
         batch.vertexWrite += size_t(vertexCount) * batch.stride;
     if (batch.indexWrite != nullptr)
@@ -375,6 +378,7 @@ int GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex* 
                                   uint32_t color)
 {
     DynamicBatch& batch = m_DynamicBatch;
+    batch.colorsWhite = batch.colorsWhite && color == 0xFFFFFFFFu;
     if (batch.vertexWrite != nullptr)
     {
         uint8_t* out = batch.vertexWrite;
@@ -426,8 +430,11 @@ void GfxDevice::EndDynamicBatching(unsigned transformFlags)
     Matrix4x4f identity;
     identity.SetIdentity();
     SetWorldMatrixAndFlags(identity, transformFlags);
+    m_DrawingWhiteVertexColors =
+        batch.colorsWhite && batch.vertices > 0 && (batch.channelMask & (1u << kShaderChannelColor)) != 0;
     if (batch.chunkObtained)
         vbo.DrawChunk(batch.channels);
+    m_DrawingWhiteVertexColors = false;
     m_Stats.AddBatch(GetPrimitiveCount(int(batch.indices), batch.topology == kPrimitiveQuads
                                                                ? kPrimitiveTriangles
                                                                : batch.topology),

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/VertexLayout.h"
 
+#include <cstring>
+
 namespace
 {
 const int kByteSizes[kShaderChannelCount] = {12, 12, 4, 8, 8, 16};
@@ -9,6 +11,23 @@ const int kDimensions[kShaderChannelCount] = {3, 3, 1, 2, 2, 4};
 int GetDefaultChannelByteSize(int channel)
 {
     return kByteSizes[channel];
+}
+
+bool VertexColorsAreWhite(const VertexBufferData& data, uint32_t first, uint32_t count)
+{
+    const ChannelInfo& info = data.channels[kShaderChannelColor];
+    if (!info.IsValid() || data.buffer == nullptr)
+        return false;
+    const StreamInfo& stream = data.streams[info.stream];
+    const uint8_t* source = data.buffer + stream.offset + size_t(first) * stream.stride + info.offset;
+    for (uint32_t v = 0; v < count; ++v, source += stream.stride)
+    {
+        uint32_t color;
+        std::memcpy(&color, source, 4);
+        if (color != 0xFFFFFFFFu)
+            return false;
+    }
+    return true;
 }
 
 int GetDefaultChannelFormat(int channel)

@@ -61,6 +61,9 @@ struct VertexBufferData
 };
 
 int GetDefaultChannelByteSize(int channel);
+// True when every vertex of the range has the colour (255, 255, 255, 255);
+// false without a colour channel.
+bool VertexColorsAreWhite(const VertexBufferData& data, uint32_t first, uint32_t count);
 int GetDefaultChannelFormat(int channel);
 int GetDefaultChannelDimension(int channel);
 // The packed stride of the channels in the mask, laid out in channel order.

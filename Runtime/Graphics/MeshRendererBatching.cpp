@@ -251,7 +251,10 @@ void MeshRenderer::RenderMultiple(const BatchInstance* entries, int count, const
                         entries[i].worldMatrix, vertices, range.firstVertex, range.vertexCount, source,
                         range.indexCount, int(verticesWritten) - int(range.firstVertex), IsStrip(range),
                         vboChannels, vertexOut, indexOut - indicesWritten, int(indicesWritten));
-                    device.CommitDynamicBatchMesh(range.vertexCount, uint32_t(written));
+                    device.CommitDynamicBatchMesh(
+                        range.vertexCount, uint32_t(written),
+                        (vboChannels & (1u << kShaderChannelColor)) != 0 &&
+                            VertexColorsAreWhite(vertices, range.firstVertex, range.vertexCount));
                 }
                 else
                     device.DynamicBatchMesh(entries[i].worldMatrix, vertices, range.firstVertex, range.vertexCount,

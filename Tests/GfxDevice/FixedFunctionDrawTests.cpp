@@ -175,6 +175,75 @@ TEST_P(FixedFunctionDraw, TextureModulatedByVertexColour)
                 });
 }
 
+TEST_P(FixedFunctionDraw, ABatchOfWhiteVertexColoursDrawsTheTextureWithoutTheMultiply)
+{
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 200, 255, 255};
+    UseTexture(texels);
+    // Two meshes of one dynamic batch, each half of the screen, in the
+    // vertex layout of the fixture's own draws.
+    auto drawBatch = [&](const uint8_t leftColor[4], const uint8_t rightColor[4])
+    {
+        std::vector<FixedVertex> left = FullScreenQuad(leftColor), right = FullScreenQuad(rightColor);
+        for (FixedVertex& v : left)
+            v.position[0] = v.position[0] < 0 ? -1.f : 0.f, v.uv[0] = (v.position[0] + 1.f) / 2.f;
+        for (FixedVertex& v : right)
+            v.position[0] = v.position[0] < 0 ? 0.f : 1.f, v.uv[0] = (v.position[0] + 1.f) / 2.f;
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        ChannelBindings channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelColor, kVertexCompColor);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        ASSERT_TRUE(Device().BeginDynamicBatching(channels, kVertexMask, 8, 12, kPrimitiveTriangles));
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        for (std::vector<FixedVertex>* mesh : {&left, &right})
+        {
+            VertexBufferData data;
+            data.buffer = reinterpret_cast<uint8_t*>(mesh->data());
+            data.bufferSize = int(mesh->size() * sizeof(FixedVertex));
+            data.vertexCount = int(mesh->size());
+            data.streams[0].channelMask = kVertexMask;
+            data.streams[0].stride = uint8_t(sizeof(FixedVertex));
+            data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
+            data.channels[kShaderChannelColor] = {0, 12, 2, 4};
+            data.channels[kShaderChannelTexCoord0] = {0, 16, 0, 2};
+            Device().DynamicBatchMesh(identity, data, 0, 4, indices, 0, 6);
+        }
+        Device().EndDynamicBatching(0);
+        ASSERT_EQ(GLenum(GL_NO_ERROR), gGL.GetError());
+    };
+    auto expectTextureTimes = [&](int leftGreen, int rightGreen)
+    {
+        ExpectImage(Read(),
+                    [&](int x, int y) -> std::vector<int>
+                    {
+                        const uint8_t* texel = texels + ((y < 8 ? 0 : 2) + (x < 8 ? 0 : 1)) * 4;
+                        const int green = x < 8 ? leftGreen : rightGreen;
+                        return {texel[0], (texel[1] * green + 127) / 255, texel[2], texel[3]};
+                    });
+    };
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const uint8_t tint[4] = {255, 128, 255, 255};
+
+    drawBatch(white, white);
+    expectTextureTimes(255, 255);
+    FixedFunctionProgramGLES* untinted = Device().GetLastFixedFunctionProgram();
+
+    // One tinted mesh in the batch: every mesh of it is multiplied, by the
+    // program that multiplies.
+    drawBatch(white, tint);
+    expectTextureTimes(255, 128);
+    FixedFunctionProgramGLES* tinted = Device().GetLastFixedFunctionProgram();
+    EXPECT_NE(untinted, tinted);
+
+    // Outside a batch the vertex colours are not looked at: white ones are
+    // multiplied as well.
+    Draw(FullScreenQuad(white), {0, 1, 2, 0, 2, 3});
+    EXPECT_EQ(tinted, Device().GetLastFixedFunctionProgram());
+    drawBatch(white, white);
+    EXPECT_EQ(untinted, Device().GetLastFixedFunctionProgram());
+}
+
 TEST_P(FixedFunctionDraw, AlphaTestDiscardsFragmentsAtOrBelowTheReference)
 {
     // Left column transparent, right column opaque.

@@ -251,11 +251,53 @@ std::vector<KeyCase> KeyCases()
         {"alpha never", With(FixedFunctionKey::Empty(), 0, kFuncNever), 300},
         {"alpha less-equal with a texture and no vertex colours",
          With(Units({modulate}), 0, kFuncLEqual, FixedFunctionKey::kFlagNoVertexColor), 300},
+        {"one texture written as it is", Units({replace}), 200},
+        {"one texture written as it is", Units({replace}), 300},
         {"points", With(FixedFunctionKey::Empty(), 0, 0, FixedFunctionKey::kFlagPoints), 200},
         {"everything", With(Lit(2, 0xFFFFFF02u, 2 | 32), 1, kFuncGEqual), 300},
     };
 }
 
+} // namespace
+
+TEST(FixedFunctionGLSL, ATextureWrittenAsItIsIsSampledInFullPrecisionAndNothingElse)
+{
+    const uint32_t replace = MakeCombinerCode(0, 1, 0, 0, 0, 1);
+    EXPECT_EQ("precision highp float;\n"
+              "varying mediump vec2 v_texCoord0;\n"
+              "uniform highp sampler2D u_sampler0;\n"
+              "\nvoid main()\n{\n    gl_FragColor = texture2D(u_sampler0, v_texCoord0);\n}\n",
+              GenerateFixedFunctionFragmentShader(Units({replace}), 200));
+    EXPECT_EQ("#version 300 es\n"
+              "precision highp float;\n"
+              "in mediump vec2 v_texCoord0;\n"
+              "uniform highp sampler2D u_sampler0;\n"
+              "out highp vec4 _glesFragColor;\n"
+              "\nvoid main()\n{\n    _glesFragColor = texture(u_sampler0, v_texCoord0);\n}\n",
+              GenerateFixedFunctionFragmentShader(Units({replace}), 300));
+    // Anything more than the texel keeps the general program, whose combiner
+    // statements say what it does.
+    const struct
+    {
+        const char* what;
+        FixedFunctionKey key;
+    } general[] = {
+        {"times the vertex colour", Units({kModulateTextureVertexColor})},
+        {"two units", Units({replace, replace})},
+        {"fog", With(Units({replace}), 1, 0)},
+        {"alpha test", With(Units({replace}), 0, kFuncGreater)},
+        {"a cube map", Units({replace}, {0}, 1)},
+        {"generated coordinates", Units({replace}, {2})},
+        {"its alpha", Units({replace}, {}, 0, 0, MakeCombinerCode(0, 1, 1, 0, 0, 1))},
+        {"doubled", Units({MakeCombinerCode(0, 1, 0, 0, 0, 2)})},
+    };
+    for (const auto& c : general)
+        EXPECT_NE(std::string::npos, GenerateFixedFunctionFragmentShader(c.key, 200).find("/* Combiner 0 */"))
+            << c.what;
+}
+
+namespace
+{
 class FixedFunctionPrograms : public testing::TestWithParam<int>
 {
 };

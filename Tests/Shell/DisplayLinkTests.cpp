@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -133,4 +136,38 @@ TEST(RunLoopTest, VirtualTimeAdvancesOneStepPerRefresh)
     for (int i = 0; i < 60; ++i)
         loop.Refresh();
     EXPECT_EQ(1.0, loop.GetTime());
+}
+
+TEST(RunLoopTest, ARefreshThatRunsPastItsSlotMissesSlotsAndTheNextKeepsTheGrid)
+{
+    // On the real clock: the second refresh runs 60 ms, through the two
+    // slots after the one the first refresh ended in.
+    ShellRunLoop loop(false);
+    int ticks = 0;
+    ShellDisplayLink link(
+        [&]
+        {
+            if (++ticks == 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        });
+    link.AddToRunLoop(loop);
+    const double origin = loop.GetTime();
+    loop.Refresh();
+    loop.Refresh();
+    EXPECT_GE(loop.GetMissedRefreshCount(), 2u);
+    EXPECT_EQ((std::vector<uint64_t>{2}), loop.GetLateRefreshes());
+    // The refresh after it is due on the grid of the first one's slots,
+    // not a slot after the late one's end.
+    loop.Refresh();
+    const double slots = (loop.GetTime() + loop.SecondsUntilNextRefresh() - origin) * ShellRunLoop::kRefreshesPerSecond;
+    EXPECT_NEAR(std::round(slots), slots, 0.12) << slots;
+
+    // Virtual time never misses a slot, however long a refresh takes.
+    ShellRunLoop virtualLoop(true);
+    ShellDisplayLink slow([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    slow.AddToRunLoop(virtualLoop);
+    virtualLoop.Refresh();
+    virtualLoop.Refresh();
+    EXPECT_EQ(0u, virtualLoop.GetMissedRefreshCount());
+    EXPECT_TRUE(virtualLoop.GetLateRefreshes().empty());
 }

@@ -623,7 +623,13 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
         if (!ApplyContentFields(m_Objects[index], {{"m_SavedProperties", {{"m_TexEnvs", texEnvs}}}}))
             return false;
     }
-    if (!StoreInDeviceFormat(*texture))
+    // A point-filtered atlas is stored BGRA: the software rasteriser copies
+    // rows of its sprites drawn without tint straight from that format.
+    const json textureOwn = description.value("texture", json::object());
+    const bool pointFiltered = textureOwn.is_object() && textureOwn.contains("m_TextureSettings") &&
+                               textureOwn["m_TextureSettings"].is_object() &&
+                               textureOwn["m_TextureSettings"].value("m_FilterMode", 1) == 0;
+    if (!StoreInDeviceFormat(*texture, pointFiltered ? kTexFormatBGRA32 : kTexFormatRGBA32))
         return Fail(where + ": its atlas has no pixels");
     // The texture's and the material's own stored fields (a point filter for
     // pixel art, say) are the content's to set, as for any object.

@@ -108,7 +108,7 @@ Texture2D* NewTexture()
     return static_cast<Texture2D*>(object);
 }
 
-bool StoreInDeviceFormat(Texture2D& texture)
+bool StoreInDeviceFormat(Texture2D& texture, int format)
 {
     if (texture.GetTextureFormat() != kTexFormatARGB32)
         return true;
@@ -120,7 +120,7 @@ bool StoreInDeviceFormat(Texture2D& texture)
     // The ARGB pixels are copied out: the old buffer goes (an atlas packed
     // without applying keeps its previous one, which would be lost here).
     const int flags = texture.GetInitFlags() & ~int(Texture2D::kInitKeepPrevious);
-    if (!texture.InitTexture(width, height, kTexFormatRGBA32, flags, 1) ||
+    if (!texture.InitTexture(width, height, TextureFormat(format), flags, 1) ||
         !texture.GetImageView(rgba, 0, 0))
         return false;
     rgba.BlitFrom(ImageView(width, height, width * 4, kTexFormatARGB32, argb.data()), 0);

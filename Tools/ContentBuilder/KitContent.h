@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/Core/Image/TextureFormat.h"
+
 namespace Ardyn
 {
 class GameObject;
@@ -46,10 +48,10 @@ Texture2D* NewTexture();
 // a build never stands the placeholder in for an image.
 bool DecodeImageAsARGB32(Texture2D& texture, const std::string& bytes);
 
-// The texture's pixels in the device's own RGBA32 (so loading converts
-// nothing) when they are ARGB32, with its mipmaps made again. False when the
-// texture has no pixels to convert.
-bool StoreInDeviceFormat(Texture2D& texture);
+// The texture's pixels in a format the device samples as it is (RGBA32, or
+// BGRA32 where asked; loading converts nothing) when they are ARGB32, with
+// its mipmaps made again. False when the texture has no pixels to convert.
+bool StoreInDeviceFormat(Texture2D& texture, int format = kTexFormatRGBA32);
 // The texture is written not readable, so that the player keeps no copy of
 // its pixels once they are uploaded, unless the content's fields for it say
 // otherwise ("m_IsReadable"). The last step of a texture's build: a texture

@@ -417,6 +417,21 @@ void WriteCombinerStatement(std::string& out, int unit, uint32_t code, int targe
     out += ";\n";
 }
 
+namespace
+{
+// One 2D texture written as it is: no vertex colour, fog or alpha test.
+bool IsTextureOnly(const FixedFunctionKey& key)
+{
+    if (key.unitCount != 1 || key.IsCubeMap(0) || key.texGen[0] != 0 || key.fogMode > 0 ||
+        (key.alphaTest != 0 && key.alphaTest != 8) || key.colorCombiners[0] != key.alphaCombiners[0])
+        return false;
+    const uint32_t code = key.colorCombiners[0];
+    const int operation = (code & 0x8000) ? -1 : int((code >> 8) & 0xFF);
+    const int source0 = (code >> 16) & 3, modifier0 = (code >> 18) & 63, scale = int(code >> 24);
+    return operation == 0 && source0 == 1 && modifier0 == 0 && scale == 1;
+}
+} // namespace
+
 std::string GenerateFixedFunctionFragmentShader(const FixedFunctionKey& key, int version)
 {
     const bool v300 = version >= 300;
@@ -425,6 +440,20 @@ std::string GenerateFixedFunctionFragmentShader(const FixedFunctionKey& key, int
     std::string s;
     if (v300)
         s += "#version " + Num(version) + " es\n";
+    if (IsTextureOnly(key))
+    {
+        // In full precision, the texel goes to the target as it is: the
+        // software rasteriser then copies the texture's rows (its own
+        // format) instead of running the compiled program per block.
+        s += "precision highp float;\n";
+        s += V + TexCoordVarying(key, 0);
+        s += "uniform highp sampler2D u_sampler0;\n";
+        if (v300)
+            s += "out highp vec4 _glesFragColor;\n";
+        s += std::string("\nvoid main()\n{\n    ") + (v300 ? "_glesFragColor = texture" : "gl_FragColor = texture2D") +
+             "(u_sampler0, v_texCoord0);\n}\n";
+        return s;
+    }
     s += V + "lowp vec4 v_color;\n";
     if (alphaTest)
         s += "uniform lowp float _glesAlphaTestReference;\n";

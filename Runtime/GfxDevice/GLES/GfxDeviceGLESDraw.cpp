@@ -394,6 +394,18 @@ FixedFunctionKey GfxDeviceGLES::BuildFixedFunctionKey() const
         if (unit.projected)
             key.texCoordBits |= 2u << (2 * j);
     }
+    // A texture times white vertex colours is the texture: the program
+    // leaves out the multiply (the sprite kit's untinted sprites).
+    if (m_DrawingWhiteVertexColors && m_VertexColors && !ff.lighting)
+    {
+        static const uint32_t kTextureTimesPrimary = MakeCombinerCode(1, 1, 0, 3, 0, 1);
+        static const uint32_t kTexture = MakeCombinerCode(0, 1, 0, 0, 0, 1);
+        for (int j = 0; j < key.unitCount; ++j)
+        {
+            if (key.colorCombiners[j] == kTextureTimesPrimary && key.alphaCombiners[j] == kTextureTimesPrimary)
+                key.colorCombiners[j] = key.alphaCombiners[j] = kTexture;
+        }
+    }
     key.fogMode = uint8_t(m_FogParams.mode < 0 ? 0 : m_FogParams.mode);
     const int alpha = m_State.alphaFunc;
     key.alphaTest =
