@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Bindings/Generated/ArdynEngineMath.h"
+#include "Runtime/Bindings/InternalCalls/ArdynEngineMath.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "Runtime/Bindings/Generated/ArdynEngineRandom.h"
+#include "Runtime/Bindings/InternalCalls/ArdynEngineRandom.h"
 #include "Runtime/Bindings/ScriptingRandom.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Bindings/Generated/ArdynEngineRandom.h"
+#include "Runtime/Bindings/InternalCalls/ArdynEngineRandom.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Runtime/Bindings/Generated/ArdynEngineMath.h"
+#include "Runtime/Bindings/InternalCalls/ArdynEngineMath.h"
 
 #include <cmath>
 #include <cstdint>

@@ -44,6 +44,8 @@ bool GetScriptStackTrace(std::string& trace)
 // read without a liveness test, so a destroyed context is still named. The
 // message carries the script's stack trace, so the log shows where in the
 // script it was written.
+// The log names the call's source as "Generated/ArdynEngineDebug", line 49,
+// whatever folder this file lives in: log readers and tests match that name.
 void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
 {
     unsigned mode = level == 0 ? kScriptLogMode : level == 1 ? kScriptWarningMode : kScriptErrorMode;
