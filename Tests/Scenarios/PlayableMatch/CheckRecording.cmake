@@ -3,13 +3,13 @@
 # scratch XDG_DATA_HOME): folders 0700 and files 0600, every clip within its
 # minute and its byte cap, numbered on, and only the three newest kept. A
 # second run on the same preferences touches the menu's share button, which
-# in batch mode only logs the newest clip's video. Seed 3 reloads the match
+# in batch mode only logs the newest clip's video. Seed 7 reloads the match
 # scene five times within its first 3000 frames (goals and outs), so six
 # clips are made (the last one at the quit).
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(ENV{MATCH_QUIT_AFTER_LOAD} 7)
-run_player(out FRAMES 7200 ARGS -seed 3 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
+run_player(out FRAMES 7200 ARGS -seed 7 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
 unset(ENV{MATCH_QUIT_AFTER_LOAD})
 expect_line("${out}" "^match quit at frame ")
 expect_no_error_logged("${out}")
@@ -65,7 +65,7 @@ endforeach()
 # Share on the menu: the point the probe reports for the button is the one
 # touched.
 file(WRITE ${WORK}/share.input "40 down 0 698 420\n44 up 0 698 420\n")
-run_player(share FRAMES 100 ARGS -seed 3 -input ${WORK}/share.input -prefs ${WORK}/match.prefs)
+run_player(share FRAMES 100 ARGS -seed 7 -input ${WORK}/share.input -prefs ${WORK}/match.prefs)
 expect_line("${share}" "^match button Share at 698 420$")
 expect_line("${share}" "^Recording: the last clip is in '${clips}/000006/video.avi'$")
 expect_no_error_logged("${share}")
