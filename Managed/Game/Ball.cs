@@ -3,7 +3,11 @@ using ArdynEngine;
 
 // The match ball: one of three variants, held still until the kickoff, kept
 // from coming to rest while no player touches it, its picture spun with its
-// speed; a ball leaving the field reloads the round.
+// speed; a ball leaving the field reloads the round, and a ball that no
+// player has touched for a while (stuck behind the players or rolling to and
+// fro) or that stays in one place for a while (held between players, or
+// against players who no longer play) is dropped again between the two
+// sides, so every round goes on to a goal.
 public class Ball : MonoBehaviour
 {
     public Transform ownTransform;
@@ -29,6 +33,17 @@ public class Ball : MonoBehaviour
     public bool noSpin;
     public float minSquaredSpeed = 0.5f;
     public float pushSpeed = 0.1f;
+    // Game seconds without a new player contact after which the ball is
+    // dropped again, and when the last contact (or the release) was.
+    public static float untouchedSeconds = 6.0f;
+    public float lastTouchAt;
+    // Game seconds the ball may stay within heldDistance of one place, that
+    // place and since when the ball has been near it.
+    public static float heldSeconds = 8.0f;
+    public static float heldDistance = 0.75f;
+    public Vector2 heldAt;
+    public float heldSince;
+    public bool dropping;
 
     public Ball()
     {
@@ -98,10 +113,43 @@ public class Ball : MonoBehaviour
         }
     }
 
+    // A player's part began to touch the ball.
+    public void Touched() { lastTouchAt = Time.time; }
+
+    void InPlayFrom(Vector2 place)
+    {
+        lastTouchAt = heldSince = Time.time;
+        heldAt = place;
+    }
+
+    bool StalledTooLong()
+    {
+        if (dropping)
+            return false;
+        Vector3 p = variantTransform.position;
+        Vector2 place = new Vector2(p.x, p.y);
+        if ((place - heldAt).SquaredLength() > heldDistance * heldDistance)
+        {
+            heldAt = place;
+            heldSince = Time.time;
+        }
+        if (Time.time - lastTouchAt < untouchedSeconds && Time.time - heldSince < heldSeconds)
+            return false;
+        // Not while a goal's slow motion, an out or the match's end decides
+        // the round.
+        return Time.timeScale != 0.1f && GamePrefs.Get(GamePrefs.BallOut) != 1 &&
+               GamePrefs.Get(GamePrefs.MatchOver) != 1 && !Goal.MatchDecided;
+    }
+
     void FixedUpdate()
     {
         if (!ballRigidbody.isKinematic)
         {
+            if (StalledTooLong())
+            {
+                StartCoroutine(DropRoutine());
+                return;
+            }
             Vector2 velocity = ballRigidbody.velocity;
             // A ball at rest stays at rest: its direction is zero.
             if (velocity.SquaredLength() < minSquaredSpeed && !touchingSideA && !touchingSideB)
@@ -130,6 +178,48 @@ public class Ball : MonoBehaviour
     }
 
     public IEnumerator Kickoff() { return KickoffRoutine(); }
+
+    // The x of a player's body, or the fallback when it is missing.
+    static float PlayerX(string name, float fallback)
+    {
+        GameObject player = GameObject.Find(name);
+        RagdollBody body = player != null ? player.GetComponent<PlayerBody>() : null;
+        return body != null && body.bodyTransform != null ? body.bodyTransform.position.x : fallback;
+    }
+
+    // Where a stalled ball comes down: midway between the rearmost player of
+    // each side (side A faces right, side B left), so that it lies ahead of
+    // a player of either side, at the kickoff spots' height.
+    Vector3 DropPlace()
+    {
+        Vector3 a = kickoffSpotA != null ? kickoffSpotA.position : ownTransform.position;
+        Vector3 b = kickoffSpotB != null ? kickoffSpotB.position : ownTransform.position;
+        float rearA = Mathf.Min(PlayerX(Roles.sideAFirstPlayerName, a.x), PlayerX(Roles.sideASecondPlayerName, a.x));
+        float rearB = Mathf.Max(PlayerX(Roles.sideBFirstPlayerName, b.x), PlayerX(Roles.sideBSecondPlayerName, b.x));
+        return new Vector3((rearA + rearB) / 2.0f, (a.y + b.y) / 2.0f, a.z);
+    }
+
+    // The ball is hung at its drop place, blinks as at a kickoff and falls
+    // again.
+    IEnumerator DropRoutine()
+    {
+        dropping = true;
+        ballRigidbody.isKinematic = true;
+        ballRigidbody.velocity = new Vector2(0.0f, 0.0f);
+        variantTransform.position = DropPlace();
+        for (int i = 0; i < 3; ++i)
+        {
+            Roles.SetActive(visualObject, false);
+            yield return new WaitForSeconds(0.1f);
+            Roles.SetActive(visualObject, true);
+            if (i == 0)
+                SoundManager.Play(14);
+            yield return new WaitForSeconds(0.1f);
+        }
+        ballRigidbody.isKinematic = false;
+        InPlayFrom(new Vector2(variantTransform.position.x, variantTransform.position.y));
+        dropping = false;
+    }
 
     IEnumerator KickoffRoutine()
     {
@@ -172,6 +262,7 @@ public class Ball : MonoBehaviour
             yield return new WaitForSeconds(0.1f);
         }
         ballRigidbody.isKinematic = false;
+        InPlayFrom(new Vector2(variantTransform.position.x, variantTransform.position.y));
     }
 
     public IEnumerator ReloadMatch(float delay) { return ReloadMatchRoutine(delay); }

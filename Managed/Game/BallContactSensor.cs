@@ -21,12 +21,14 @@ public class BallContactSensor : MonoBehaviour
         {
             GamePrefs.Set(GamePrefs.LastTouchSide, 1);
             ball.touchingSideA = true;
+            ball.Touched();
             own.sharedMaterial = ball.playerContactMaterial;
         }
         else if (partner == ball.sideBTag)
         {
             GamePrefs.Set(GamePrefs.LastTouchSide, 0);
             ball.touchingSideB = true;
+            ball.Touched();
             own.sharedMaterial = ball.playerContactMaterial;
         }
         else

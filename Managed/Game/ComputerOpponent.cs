@@ -12,14 +12,18 @@ public struct ComputerOdds
     public float release;
     // One-button mode's release in every call: a draw below it.
     public float extraRelease;
+    // The chance draw while the ball lies ahead of a player, out of its
+    // reach: the computer hops towards the ball instead of waiting for it.
+    public float chase;
 
-    public ComputerOdds(float chance, float press, bool pressAbove, float release, float extraRelease)
+    public ComputerOdds(float chance, float press, bool pressAbove, float release, float extraRelease, float chase)
     {
         this.chance = chance;
         this.press = press;
         this.pressAbove = pressAbove;
         this.release = release;
         this.extraRelease = extraRelease;
+        this.chase = chase;
     }
 }
 
@@ -32,12 +36,16 @@ public struct ComputerDecision
 }
 
 // The random rule by which the computer presses and releases like a player
-// would, more eagerly while the ball is within reach. Every value is a fresh
-// draw of the side's random stream, taken only when the rule reaches it.
+// would, more eagerly while the ball is within reach, and in the match also
+// while the ball lies ahead of it: a ball that rolls to a stop in front of
+// the computer, or against a side that no longer plays, is fetched. Every
+// value is a fresh draw of the side's random stream, taken only when the
+// rule reaches it.
 public static class ComputerOpponent
 {
-    public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f);
-    public static readonly ComputerOdds Demo = new ComputerOdds(0.01f, 0.3f, true, 0.05f, 0.01f);
+    public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f, 0.1f);
+    // The menu's demo match has no reach: it only plays at random.
+    public static readonly ComputerOdds Demo = new ComputerOdds(0.01f, 0.3f, true, 0.05f, 0.01f, 0.01f);
 
     static bool PressDraw(ComputerOdds odds, RandomStream draws)
     {
@@ -45,11 +53,21 @@ public static class ComputerOpponent
         return odds.pressAbove ? value > odds.press : value < odds.press;
     }
 
-    // One player (two-per-side mode): no extra release.
     public static ComputerDecision DecideOne(ComputerOdds odds, bool ballInReach, RandomStream draws)
     {
+        return DecideOne(odds, ballInReach, false, draws);
+    }
+
+    public static ComputerDecision DecideBoth(ComputerOdds odds, bool ballInReach, RandomStream draws)
+    {
+        return DecideBoth(odds, ballInReach, false, draws);
+    }
+
+    // One player (two-per-side mode): no extra release.
+    public static ComputerDecision DecideOne(ComputerOdds odds, bool ballInReach, bool ballAhead, RandomStream draws)
+    {
         ComputerDecision decision = new ComputerDecision();
-        if ((ballInReach || draws.Value() < odds.chance) && PressDraw(odds, draws))
+        if ((ballInReach || draws.Value() < (ballAhead ? odds.chase : odds.chance)) && PressDraw(odds, draws))
             decision.press = true;
         else if (draws.Value() < odds.release)
             decision.release = true;
@@ -58,9 +76,9 @@ public static class ComputerOpponent
 
     // Both players on one button: the same, then the extra release in every
     // call, even after a press.
-    public static ComputerDecision DecideBoth(ComputerOdds odds, bool ballInReach, RandomStream draws)
+    public static ComputerDecision DecideBoth(ComputerOdds odds, bool ballInReach, bool ballAhead, RandomStream draws)
     {
-        ComputerDecision decision = DecideOne(odds, ballInReach, draws);
+        ComputerDecision decision = DecideOne(odds, ballInReach, ballAhead, draws);
         decision.extraRelease = draws.Value() < odds.extraRelease;
         return decision;
     }

@@ -6,10 +6,14 @@ public class TeamInput : TeamInputBase
 {
     public PlayerBody firstPlayer;
     public PlayerBody secondPlayer;
+    Transform ball;
+    Rigidbody2D ballBody;
 
     protected override RagdollBody First { get { return firstPlayer; } }
     protected override RagdollBody Second { get { return secondPlayer; } }
     protected override ComputerOdds Odds { get { return ComputerOpponent.Match; } }
+    // About a tenth of a second of fixed steps.
+    protected override int MaxHoldCalls { get { return 6; } }
 
     void Start()
     {
@@ -37,6 +41,19 @@ public class TeamInput : TeamInputBase
     }
 
     protected override bool BallInReach(RagdollBody player) { return ((PlayerBody)player).ballInReach; }
+
+    // The ball in play lies on the side the player faces, beyond its body.
+    protected override bool BallAhead(RagdollBody player)
+    {
+        if (ball == null)
+        {
+            ball = BallFinder.Find();
+            ballBody = ball != null ? ball.GetComponent<Rigidbody2D>() : null;
+        }
+        if (ballBody == null || ballBody.isKinematic || player.bodyTransform == null)
+            return false;
+        return (ball.position.x - player.bodyTransform.position.x) * player.direction > 0.0f;
+    }
 
     public void UpdateComputer()
     {

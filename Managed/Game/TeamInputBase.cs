@@ -62,6 +62,23 @@ public abstract class TeamInputBase : MonoBehaviour
     }
 
     protected virtual bool BallInReach(RagdollBody player) { return false; }
+    protected virtual bool BallAhead(RagdollBody player) { return false; }
+    // The longest the computer holds a press, in calls of its rule (0: as
+    // long as its draws say): a player taps, and a player held pressed lands
+    // on its airborne balance and topples.
+    protected virtual int MaxHoldCalls { get { return 0; } }
+    int firstHeld, secondHeld;
+
+    // Counts the calls a player has been held pressed; at the limit the
+    // press ends.
+    int LetGoWhenHeldLong(RagdollBody player, int held)
+    {
+        held = player.canJump ? 0 : held + 1;
+        if (MaxHoldCalls <= 0 || held < MaxHoldCalls)
+            return held;
+        player.Release();
+        return 0;
+    }
 
     // One call of the computer's rule for a side it plays.
     protected void DecideForComputer()
@@ -69,24 +86,29 @@ public abstract class TeamInputBase : MonoBehaviour
         RagdollBody first = First, second = Second;
         if (GamePrefs.Get(GamePrefs.TwoPerSide) == 0)
         {
-            ComputerDecision both = ComputerOpponent.DecideBoth(Odds, BallInReach(first) || BallInReach(second), Draws);
+            ComputerDecision both = ComputerOpponent.DecideBoth(Odds, BallInReach(first) || BallInReach(second),
+                                                                 BallAhead(first) || BallAhead(second), Draws);
             if (both.press)
                 PressBoth();
             if (both.release)
                 ReleaseBoth();
             if (both.extraRelease)
                 ReleaseBoth();
+            firstHeld = LetGoWhenHeldLong(first, firstHeld);
+            secondHeld = LetGoWhenHeldLong(second, secondHeld);
             return;
         }
-        ComputerDecision one = ComputerOpponent.DecideOne(Odds, BallInReach(first), Draws);
+        ComputerDecision one = ComputerOpponent.DecideOne(Odds, BallInReach(first), BallAhead(first), Draws);
         if (one.press)
             first.Press();
         if (one.release)
             first.Release();
-        ComputerDecision other = ComputerOpponent.DecideOne(Odds, BallInReach(second), Draws);
+        ComputerDecision other = ComputerOpponent.DecideOne(Odds, BallInReach(second), BallAhead(second), Draws);
         if (other.press)
             second.Press();
         if (other.release)
             second.Release();
+        firstHeld = LetGoWhenHeldLong(first, firstHeld);
+        secondHeld = LetGoWhenHeldLong(second, secondHeld);
     }
 }

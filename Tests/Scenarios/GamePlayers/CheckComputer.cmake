@@ -10,8 +10,9 @@ expect_line("${out}" " extra ([0-9.]+) " extra)
 expect_line("${out}" " demo ([0-9.]+) " demo)
 expect_line("${out}" " demo-extra ([0-9.]+)$" demo_extra)
 expect_line("${out}" " one-extra 0 ")
+expect_line("${out}" "^computer ahead ([0-9.]+)$" ahead)
 # Rates and their tolerances, in ten-thousandths.
-foreach(case "reach;4000;200" "free;80;30" "extra;100;30" "demo;70;30" "demo_extra;100;30")
+foreach(case "reach;4000;200" "free;80;30" "extra;100;30" "demo;70;30" "demo_extra;100;30" "ahead;400;60")
     list(GET case 0 name)
     list(GET case 1 want)
     list(GET case 2 tolerance)
@@ -25,6 +26,9 @@ foreach(case "reach;4000;200" "free;80;30" "extra;100;30" "demo;70;30" "demo_ext
 endforeach()
 expect_line("${out}" "^computer before ready False False 0$")
 expect_line("${out}" "^computer after ready True True -800$")
+# Even with the ball in reach it lets go in the sixth call of a press, as a
+# player taps: held pressed after at most five.
+expect_line("${out}" "^computer longest press 5$")
 
 # Two per side: left and right drive side A's players, D and A side B's.
 set(ENV{GAME_CASE} keys-pairs)

@@ -6,13 +6,13 @@
 # the round it shows, within a frame of the clip (ffprobe; skipped with a
 # message without it). A second run on the same preferences touches the
 # menu's share button, which in batch mode only logs the folder of the
-# newest clip. Seed 3 reloads the match scene five times within its first
+# newest clip. Seed 7 reloads the match scene five times within its first
 # 3000 frames (goals and outs), so six clips are made (the last one at the
 # quit).
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(ENV{MATCH_QUIT_AFTER_LOAD} 7)
-run_player(out FRAMES 7200 ARGS -seed 3 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
+run_player(out FRAMES 7200 ARGS -seed 7 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
 unset(ENV{MATCH_QUIT_AFTER_LOAD})
 expect_line("${out}" "^match quit at frame ")
 expect_no_error_logged("${out}")
@@ -126,7 +126,7 @@ endif()
 # Share on the menu: the point the probe reports for the button is the one
 # touched.
 file(WRITE ${WORK}/share.input "40 down 0 698 420\n44 up 0 698 420\n")
-run_player(share FRAMES 100 ARGS -seed 3 -input ${WORK}/share.input -prefs ${WORK}/match.prefs)
+run_player(share FRAMES 100 ARGS -seed 7 -input ${WORK}/share.input -prefs ${WORK}/match.prefs)
 expect_line("${share}" "^match button Share at 698 420$")
 expect_line("${share}" "^Recording: the folder of the clip to share is '${clips}/000006'$")
 expect_no_error_logged("${share}")

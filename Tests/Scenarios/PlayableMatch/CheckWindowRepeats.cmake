@@ -22,15 +22,15 @@ function(match_course output variable)
     set(${variable} "${course}" PARENT_SCOPE)
 endfunction()
 
-# The first goal (seed 1) falls at frame 344 and the next round kicks off at
-# frame 493.
-set(frames 560)
-run_player(window FRAMES ${frames} WINDOWED ARGS -seed 1 -input ${WORK}/match.input -prefs ${WORK}/window.prefs
+# The first goal (seed 7) falls at frame 478 and the next round kicks off at
+# frame 631.
+set(frames 700)
+run_player(window FRAMES ${frames} WINDOWED ARGS -seed 7 -input ${WORK}/match.input -prefs ${WORK}/window.prefs
     -fixed-frame-delta 0.016666667 -audio-output nrt-null)
 if(NOT window)
     return()
 endif()
-run_player(headless FRAMES ${frames} ARGS -seed 1 -input ${WORK}/match.input -prefs ${WORK}/headless.prefs)
+run_player(headless FRAMES ${frames} ARGS -seed 7 -input ${WORK}/match.input -prefs ${WORK}/headless.prefs)
 match_course("${headless}" expected)
 match_course("${window}" seen)
 expect_line("${headless}" "^match kickoff 2 at ")

@@ -67,6 +67,8 @@ namespace Scenarios
                 break;
             case "contacts":
             case "contacts-slowmo":
+            case "stall":
+            case "stall-held":
                 Set(GamePrefs.KickoffSide, 0);
                 break;
             case "out":
@@ -197,6 +199,41 @@ namespace Scenarios
                 Push(body);
             if (s_Case == "variant")
                 Variant(body);
+            if (s_Case.StartsWith("stall"))
+                Stall(body);
+        }
+
+        // The released ball is laid at rest on the floor, clear of the
+        // stand-ins; "stall-held" touches it in every step, so that only its
+        // staying in one place brings it back into play.
+        bool m_Laid, m_Dropped;
+        float m_LaidAt, m_DroppedAt;
+
+        void Stall(Rigidbody2D body)
+        {
+            if (!m_Laid && !body.isKinematic)
+            {
+                m_Laid = true;
+                m_Ball.variantTransform.position = new Vector3(0.5f, -2.0f, 0f);
+                body.velocity = new Vector2(0, 0);
+                m_LaidAt = Time.time;
+                Say("stall laid");
+            }
+            if (m_Laid && s_Case == "stall-held" && !body.isKinematic)
+                m_Ball.Touched();
+            if (m_Laid && !m_Dropped && body.isKinematic)
+            {
+                m_Dropped = true;
+                Vector3 p = m_Ball.variantTransform.position;
+                m_DroppedAt = Time.time;
+                Say("stall dropped after " + (m_DroppedAt - m_LaidAt).ToString("F1") + " s to " + p.x.ToString("F2") +
+                    " " + p.y.ToString("F2"));
+            }
+            if (m_Dropped && !body.isKinematic)
+            {
+                m_Dropped = false;
+                Say("stall in play again after " + (Time.time - m_DroppedAt).ToString("F1") + " s");
+            }
         }
 
         void Push(Rigidbody2D body)

@@ -532,6 +532,11 @@ namespace Scenarios
             }
             Say("computer reach " + Rate(counts[0]) + " free " + Rate(counts[1]) + " extra " + Rate(counts[2]) +
                 " one-extra " + counts[3] + " demo " + Rate(counts[4]) + " demo-extra " + Rate(counts[5]));
+            // A ball ahead of the computer, out of its reach.
+            int ahead = 0;
+            for (int i = 0; i < calls; ++i)
+                ahead += ComputerOpponent.DecideBoth(ComputerOpponent.Match, false, true, RandomStream.Engine).press ? 1 : 0;
+            Say("computer ahead " + Rate(ahead));
             // The computer does nothing before side A has pressed.
             TeamInput team = GameObject.Find("TeamB").GetComponent<TeamInput>();
             for (int i = 0; i < calls; ++i)
@@ -547,6 +552,17 @@ namespace Scenarios
             }
             Say("computer after ready " + b1.pressSoundDone + " " + b2.pressSoundDone + " " +
                 b1.frontLegJoint.motor.motorSpeed);
+            // The computer taps: the longest press it holds, in calls.
+            b1.ballInReach = true;
+            int held = 0, longest = 0;
+            for (int i = 0; i < calls; ++i)
+            {
+                team.UpdateComputer();
+                held = b1.canJump ? 0 : held + 1;
+                longest = Math.Max(longest, held);
+            }
+            b1.ballInReach = false;
+            Say("computer longest press " + longest);
         }
 
         static string Rate(int count) { return (count / 10000.0f).ToString("F4"); }

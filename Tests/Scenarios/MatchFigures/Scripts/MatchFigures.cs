@@ -10,8 +10,10 @@ namespace Scenarios
     // load that ends it; every hop of a player (a jump from the ground) with
     // whether it came down on its feet; every fall (a player's body tilted
     // past lying) with the time it took to stand again, or "down" when the
-    // round ended first; where the ball came to lie still; and the match's
-    // end. It quits a second after the
+    // round ended first; each player's idle time in a round (its input up,
+    // after a settling time) and how much of it the player stood on its
+    // legs; where the ball came to lie still; and the match's end. It quits
+    // a second after the
     // match is over. Its statics outlive the scene loads.
     public class MatchFigures : MonoBehaviour
     {
@@ -21,6 +23,13 @@ namespace Scenarios
         const float kStandingAngle = 30f;
         // On its feet: upright within this angle when the feet touch down.
         const float kLandedAngle = 45f;
+        // Standing on its legs: the hips above the lower foot by this share
+        // of the leg's length (a split or a sit is well below it).
+        const float kStandingShare = 0.75f;
+        // A player is idle from this long after its input went up (a hop has
+        // landed by then) or after the round's scene loaded (the drop from
+        // the player's lift).
+        const float kSettleSeconds = 1f;
 
         // A ball slower than this for this long lies still; where it lies is
         // where rounds stall.
@@ -43,6 +52,8 @@ namespace Scenarios
         bool m_StillReported;
         float m_NextLongReport;
         float[] m_FellAt;
+        Transform[][] m_Thighs, m_Shins;
+        float[] m_IdleFrom, m_IdleTime, m_StandingTime;
 
         static void Say(string text) { Console.WriteLine("figures " + text); }
         static string Seconds(float t) { return t.ToString("F2"); }
@@ -65,12 +76,43 @@ namespace Scenarios
             m_Players = new PlayerBody[names.Length];
             m_WasAirborne = new bool[names.Length];
             m_FellAt = new float[names.Length];
+            m_Thighs = new Transform[names.Length][];
+            m_Shins = new Transform[names.Length][];
+            m_IdleFrom = new float[names.Length];
+            m_IdleTime = new float[names.Length];
+            m_StandingTime = new float[names.Length];
             for (int i = 0; i < names.Length; ++i)
             {
                 GameObject player = GameObject.Find(names[i]);
                 m_Players[i] = player != null ? player.GetComponent<PlayerBody>() : null;
                 m_FellAt[i] = -1f;
+                m_IdleFrom[i] = Time.time + kSettleSeconds;
+                if (player == null)
+                    continue;
+                Transform root = player.transform;
+                m_Thighs[i] = new Transform[] { root.Find(Roles.frontLegPartName), root.Find(Roles.backLegPartName) };
+                m_Shins[i] = new Transform[] { root.Find(Roles.lowerLegPartNameA), root.Find(Roles.lowerLegPartNameB) };
             }
+        }
+
+        // A leg part's end along its box: the top (+1) or the bottom (-1).
+        static Vector3 End(Transform part, float side)
+        {
+            BoxCollider2D box = part.GetComponent<BoxCollider2D>();
+            return part.TransformPoint(0f, side * box.size.y / 2f, 0f);
+        }
+
+        // Whether the player stands on its legs: its hips (the thighs' tops)
+        // above its lower foot by most of a leg's length.
+        bool StandsOnLegs(int i)
+        {
+            Transform[] thighs = m_Thighs[i], shins = m_Shins[i];
+            if (thighs == null || thighs[0] == null || thighs[1] == null || shins[0] == null || shins[1] == null)
+                return false;
+            float hip = (End(thighs[0], 1f).y + End(thighs[1], 1f).y) / 2f;
+            float foot = Math.Min(End(shins[0], -1f).y, End(shins[1], -1f).y);
+            float leg = thighs[0].GetComponent<BoxCollider2D>().size.y + shins[0].GetComponent<BoxCollider2D>().size.y;
+            return hip - foot >= kStandingShare * leg;
         }
 
         // The body's tilt from upright in degrees, 0 to 180.
@@ -136,6 +178,15 @@ namespace Scenarios
                 if (player == null || player.bodyTransform == null)
                     continue;
                 float tilt = Tilt(player);
+                // canJump is down from a press to its release.
+                if (!player.canJump)
+                    m_IdleFrom[i] = Time.time + kSettleSeconds;
+                else if (Time.time >= m_IdleFrom[i])
+                {
+                    m_IdleTime[i] += Time.fixedDeltaTime;
+                    if (StandsOnLegs(i))
+                        m_StandingTime[i] += Time.fixedDeltaTime;
+                }
                 bool airborne = player.jumped && !player.grounded;
                 if (m_WasAirborne[i] && player.grounded)
                     Say("hop " + player.name + " feet " + (tilt <= kLandedAngle) + " tilt " + tilt.ToString("F0"));
@@ -160,9 +211,17 @@ namespace Scenarios
                 s_OverAt = Time.time;
                 Say("over " + GamePrefs.Get(GamePrefs.ScoreFirst) + ":" + GamePrefs.Get(GamePrefs.ScoreSecond) +
                     " after " + Seconds(Time.time - s_MatchStart));
+                ReportIdle();
             }
             if (s_Over && Time.time > s_OverAt + 1f)
                 Application.Quit();
+        }
+
+        void OnApplicationQuit()
+        {
+            // A run that ends before the match does: its round's idle time.
+            if (m_Players != null)
+                ReportIdle();
         }
 
         void OnDisable()
@@ -175,8 +234,25 @@ namespace Scenarios
                 Say("round " + s_Rounds + " lasted " + Seconds(Time.time - m_KickoffAt) + " at " +
                     GamePrefs.Get(GamePrefs.ScoreFirst) + ":" + GamePrefs.Get(GamePrefs.ScoreSecond));
             for (int i = 0; i < m_Players.Length; ++i)
-                if (m_FellAt[i] >= 0f && m_Players[i] != null)
+            {
+                if (m_Players[i] == null)
+                    continue;
+                if (m_FellAt[i] >= 0f)
                     Say("fall " + m_Players[i].name + " down for " + Seconds(Time.time - m_FellAt[i]));
+            }
+            ReportIdle();
+        }
+
+        // The idle time so far and its standing share, once.
+        void ReportIdle()
+        {
+            for (int i = 0; i < m_Players.Length; ++i)
+            {
+                if (m_Players[i] != null && m_IdleTime[i] > 0f)
+                    Say("idle " + m_Players[i].name + " " + Seconds(m_IdleTime[i]) + " standing " +
+                        Seconds(m_StandingTime[i]));
+                m_IdleTime[i] = m_StandingTime[i] = 0f;
+            }
         }
     }
 }
