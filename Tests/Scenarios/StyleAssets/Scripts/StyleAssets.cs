@@ -45,7 +45,7 @@ namespace Scenarios
                     rows[at + 2] = 255;
                     rows[at + 3] = 255;
                 }
-            skinTexture.LoadImage(Png(3, 5, rows));
+            skinTexture.LoadImage(PngBytes.Encode(3, 5, rows));
             Held.skin = skin;
             Held.skinTexture = new WeakReference(skinTexture);
             Held.fieldTexture = new WeakReference(fieldTexture);
@@ -59,56 +59,6 @@ namespace Scenarios
         {
             if (++m_Frames == 3)
                 Application.LoadLevel(1);
-        }
-
-        static byte[] Png(int width, int height, byte[] rows)
-        {
-            List<byte> png = new List<byte>(new byte[] { 137, 80, 78, 71, 13, 10, 26, 10 });
-            List<byte> header = new List<byte>();
-            Word(header, (uint)width);
-            Word(header, (uint)height);
-            header.AddRange(new byte[] { 8, 6, 0, 0, 0 });
-            Chunk(png, "IHDR", header);
-            // zlib with one stored block: no encoder needed.
-            List<byte> z = new List<byte>(new byte[] { 0x78, 0x01, 1, (byte)rows.Length, (byte)(rows.Length >> 8),
-                                                       (byte)~rows.Length, (byte)(~rows.Length >> 8) });
-            z.AddRange(rows);
-            uint a = 1, b = 0;
-            foreach (byte value in rows)
-            {
-                a = (a + value) % 65521;
-                b = (b + a) % 65521;
-            }
-            Word(z, (b << 16) | a);
-            Chunk(png, "IDAT", z);
-            Chunk(png, "IEND", new List<byte>());
-            return png.ToArray();
-        }
-
-        static void Word(List<byte> bytes, uint value)
-        {
-            bytes.Add((byte)(value >> 24));
-            bytes.Add((byte)(value >> 16));
-            bytes.Add((byte)(value >> 8));
-            bytes.Add((byte)value);
-        }
-
-        static void Chunk(List<byte> png, string type, List<byte> data)
-        {
-            List<byte> body = new List<byte>();
-            foreach (char c in type)
-                body.Add((byte)c);
-            body.AddRange(data);
-            Word(png, (uint)data.Count);
-            png.AddRange(body);
-            uint crc = 0xffffffff;
-            foreach (byte value in body)
-            {
-                crc ^= value;
-                for (int k = 0; k < 8; ++k)
-                    crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xedb88320 : crc >> 1;
-            }
-            Word(png, ~crc);
         }
     }
 
