@@ -1,9 +1,9 @@
-# The two commands of the README, plus the benchmarks and the sanitizer runs.
+# The two commands of the README, plus the benchmarks, the aims and the sanitizer runs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data damaged-assemblies clean
+.PHONY: all deps configure build run test bench aims tsan tsan-core asan fuzz damaged-data damaged-assemblies clean
 
 all: build
 
@@ -35,8 +35,18 @@ TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
+# Every benchmark program, then the aims table. `make aims` builds and runs
+# only what the table needs (Benchmarks/aims; AIMS_ARGS="--only memory,start-up"
+# narrows it) and prints it as Benchmarks/README.md shows it.
+AIMS_TARGETS = ardyn-player ardyn_data ardyn_scenario_MatchFigures_data MatchFrameBenchmark \
+	PlayerProcessBenchmark Physics2DRagdollBenchmark MemoryBenchmark JobSchedulerBenchmark PlayerLoopBenchmark
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] || continue; echo "== $$b"; $$b; done
+	@Benchmarks/aims --build $(BUILD) $(AIMS_ARGS)
+
+aims: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(AIMS_TARGETS)
+	@Benchmarks/aims --build $(BUILD) $(AIMS_ARGS)
 
 # The sanitizer runs cover suites that do not start the managed runtime (a
 # runtime that cannot restart in a process and is kept out of instrumented

@@ -1,8 +1,6 @@
 // The allocators behind the labels against the system heap, for the two
 // patterns the engine lives on: churn of small objects, and the per-frame
 // temporary scratch memory that is freed before the frame ends.
-//
-// Results of a run: Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,7 @@
 // clips with EvaluateClip and sets the same transforms directly. And one
 // frame's writes of 100 animators with 30 bound transforms and 10 bound
 // floats (rigid bodies' gravity scales) through the binding sets, against a
-// plain loop setting the same members. Results of a run are in
-// Benchmarks/README.md.
+// plain loop setting the same members.
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,8 @@
 // device dynamic batch of the same quads' vertices and matrices, as in the
 // dynamic-batching benchmark, with the same clear. The quads are test
 // renderers (Tests/Support/TestQuadRenderer.h) whose batch routine hands
-// their four vertices to the device, as the mesh renderer's will. Results
-// of a run are in Benchmarks/README.md. The material is a material asset
-// of a parsed shader asset, as the game's are.
+// their four vertices to the device, as the mesh renderer's will. The
+// material is a material asset of a parsed shader asset, as the game's are.
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,7 @@
 // Building the batches of one canvas: 500 UI renderer entries of one quad
 // each, of 4 materials and 2 textures, laid out on a grid where every
 // fourth quad overlaps its neighbour; against a plain stable sort of the
-// same entries by material and texture (no overlap test, no mesh). Results
-// of a run are in Benchmarks/README.md.
+// same entries by material and texture (no overlap test, no mesh).
 
 #include <benchmark/benchmark.h>
 

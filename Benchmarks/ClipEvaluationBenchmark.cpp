@@ -2,7 +2,7 @@
 // keys each over 2 s) played forward at 60 frames per second, and of the
 // same curves sampled as a dense clip at 30 frames per second, against
 // AnimationCurve::Evaluate of the same 100 curves at the same times, same
-// run. Results of a run are in Benchmarks/README.md.
+// run.
 
 #include <benchmark/benchmark.h>
 

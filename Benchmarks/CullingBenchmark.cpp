@@ -2,7 +2,7 @@
 // scattered around it: the engine's renderer-group culling (frustum planes,
 // then layer mask and layer distance per visible node, then the visible-node
 // records) against a bare IntersectAABBPlanes loop over the same boxes that
-// only collects the indices. Results of a run are in Benchmarks/README.md.
+// only collects the indices.
 
 #include <benchmark/benchmark.h>
 

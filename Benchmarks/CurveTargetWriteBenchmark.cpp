@@ -2,7 +2,7 @@
 // bound targets of mixed kinds (120 float fields of cameras and transforms,
 // 60 bool fields of renderers, 20 material floats), against storing the same
 // values into the same members directly (and Material::SetFloat for the
-// materials), same run. Results of a run are in Benchmarks/README.md.
+// materials), same run.
 
 #include <benchmark/benchmark.h>
 

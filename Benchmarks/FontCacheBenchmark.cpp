@@ -1,7 +1,6 @@
 // A dynamic font asked to cache a text whose characters are all in its
 // texture already (what text layout does for every string it draws), against
-// a bare lookup of the same characters' render rectangles. Results of a run
-// are in Benchmarks/README.md.
+// a bare lookup of the same characters' render rectangles.
 
 #include <benchmark/benchmark.h>
 

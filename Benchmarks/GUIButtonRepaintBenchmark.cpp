@@ -4,7 +4,7 @@
 // ES 2.0 device of a headless Mesa context with the data folder's built-in
 // GUI shaders, against drawing the same backgrounds with DrawGUITexture and
 // the same labels' text meshes with RenderRaw directly through the clip-text
-// material. Results of a run are in Benchmarks/README.md.
+// material.
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // GUILayer::HitTest over 1,000 registered GUI elements of a stand-in kind
 // (each a fixed screen rectangle), against a plain loop over the same
-// rectangles and depths. Results of a run are in Benchmarks/README.md.
+// rectangles and depths.
 
 #include <benchmark/benchmark.h>
 

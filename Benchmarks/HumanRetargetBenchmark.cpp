@@ -3,7 +3,7 @@
 // hands) from a pose of changing muscles, body and goals, against setting
 // the same skeleton's local rotations from stored quaternions and
 // `SkeletonLocalToGlobal`, which is what playing a generic clip on it
-// costs at least. Results of a run are in Benchmarks/README.md.
+// costs at least.
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // with no job workers and with 4: evaluation, retargeting, feet placement,
 // goal IK, twist and the writes into the transforms. Against the same
 // frame of the same hierarchies played as a generic clip of a rotation
-// curve per bone. Results of a run are in Benchmarks/README.md.
+// curve per bone.
 
 #include <benchmark/benchmark.h>
 

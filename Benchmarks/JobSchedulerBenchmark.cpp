@@ -5,7 +5,6 @@
 // 100 us of arithmetic each, submitted by one caller that then waits.
 // A fourth benchmark runs one small batch a millisecond and counts the
 // workers' CPU per batch, their looking for jobs included.
-// Results of a run: Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 // own (KitFrame/Individual), no texts in either.
 // Baselines in the same run: the empty frame
 // (the camera's clear only) and the bare device dynamic batch of the same
-// quads, with the same clear. Results of a run: Benchmarks/README.md.
+// quads, with the same clear.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -4,8 +4,7 @@
 // which compares squared distances with each group's precomputed switch
 // distances, against a naive loop over the same groups that works out each
 // group's world size and position from its transform and its screen-relative
-// height from the distance, then picks the level. Results of a run are in
-// Benchmarks/README.md.
+// height from the distance, then picks the level.
 
 #include <benchmark/benchmark.h>
 

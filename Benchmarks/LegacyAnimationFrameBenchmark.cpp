@@ -2,7 +2,7 @@
 // playing looping clips over 20 child bones (a position curve per axis and
 // bone in each clip), against evaluating the same curves with
 // AnimationCurve::Evaluate, blending them 50/50 and writing the bones'
-// positions directly, same run. Results of a run are in Benchmarks/README.md.
+// positions directly, same run.
 
 #include <benchmark/benchmark.h>
 

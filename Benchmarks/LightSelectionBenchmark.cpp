@@ -3,7 +3,7 @@
 // sphere tests in each object's space) and forward light selection
 // (importance sort, main, additive and vertex lights, the SH) against a
 // bare sphere-against-bounds loop over the same lights that only collects
-// the indices. Results of a run are in Benchmarks/README.md.
+// the indices.
 
 #include <benchmark/benchmark.h>
 

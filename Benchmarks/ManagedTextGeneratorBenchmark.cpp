@@ -3,7 +3,7 @@
 // and settings unchanged and generates nothing. The baseline in the same run
 // is the native generation of the same label in the same dynamic DejaVu Sans
 // font (size 16, characters packed). Both run a hundred requests per
-// iteration. Results of a run are in Benchmarks/README.md.
+// iteration.
 #include <benchmark/benchmark.h>
 
 #include <string>

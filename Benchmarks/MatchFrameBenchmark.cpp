@@ -12,8 +12,7 @@
 // deactivated (its clear only). The loading step's 1 ms integration sleep is
 // switched off for both, as in PlayerLoopBenchmark, so the Time column is the
 // frame's own. A first measurement reads the process's anonymous and resident
-// memory (/proc/self/smaps_rollup) at the player's 500th frame. Results of a
-// run: Benchmarks/README.md.
+// memory (/proc/self/smaps_rollup) at the player's 500th frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -2,8 +2,7 @@
 // shader (fixed-function, each with its own texture) taken in turns, on the
 // ES 2.0 device of a headless Mesa context, against the same device states
 // (blend, depth, raster, fog, lighting) and the pass's texture combiner with
-// the material's values set directly on the device in the same run. Results
-// of a run are in Benchmarks/README.md.
+// the material's values set directly on the device in the same run.
 
 #include <benchmark/benchmark.h>
 

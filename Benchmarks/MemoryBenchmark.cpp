@@ -2,7 +2,7 @@
 // (glibc malloc and free) in the same binary: one allocate-and-free of a
 // fixed size, and churn that keeps 1,024 blocks of 16 to 256 bytes live
 // while replacing them at random, on 1, 4 and 8 threads at once (aggregate
-// operations per second). Results of a run: Benchmarks/README.md.
+// operations per second).
 
 #include <benchmark/benchmark.h>
 

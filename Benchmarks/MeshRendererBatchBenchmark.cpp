@@ -3,7 +3,7 @@
 // batch, on the ES 2.0 device of a headless Mesa context, against the
 // device's own DynamicBatchMesh calls for the same quads' vertices, indices
 // and matrices in the same run. The pass is the kit's blended sprite shader,
-// set once. Results of a run are in Benchmarks/README.md.
+// set once.
 
 #include <benchmark/benchmark.h>
 

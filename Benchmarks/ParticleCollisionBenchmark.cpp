@@ -6,7 +6,7 @@
 // the bare IRaycast::RaycastSegments of exactly the segments that step
 // casts, recorded once before the timing, in the same run. Between
 // iterations the particles are put back (outside the timing), so every step
-// sees the same fall. Results of a run are in Benchmarks/README.md.
+// sees the same fall.
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // the same run. Then camera-facing billboards with the colour, size and
 // texture-sheet modules on, against the plain loop also evaluating the same
 // curves through MinMaxCurve::Evaluate and the gradient through
-// MinMaxGradient::Evaluate. Results of a run are in Benchmarks/README.md.
+// MinMaxGradient::Evaluate.
 
 #include <benchmark/benchmark.h>
 

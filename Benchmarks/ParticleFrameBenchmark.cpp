@@ -4,7 +4,7 @@
 // aging, position += dt × velocity) on plain arrays. Then the same frame with
 // the velocity, force, speed limit and rotation modules on, against a plain
 // loop that evaluates the same curves through MinMaxCurve::Evaluate for every
-// particle. Results of a run are in Benchmarks/README.md.
+// particle.
 
 #include <benchmark/benchmark.h>
 

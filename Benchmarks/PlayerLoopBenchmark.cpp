@@ -6,7 +6,7 @@
 // manager's 1 ms integration sleep is switched off for these (a benchmark-only
 // switch) and timed apart in Frame/EmptyWithIntegrationSleep. The baseline in
 // the same binary calls the same 10,000 behaviours' three operations from an
-// array: the floor for visiting them. Results of a run: Benchmarks/README.md.
+// array: the floor for visiting them.
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/BenchmarkRatios.h"

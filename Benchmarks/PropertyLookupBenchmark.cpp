@@ -3,7 +3,6 @@
 // texture, written into the program's value buffer through the lookup order
 // of built-ins, the draw's sheet, the global sheet and defaults; against
 // copying the same bytes from flat arrays into the same layout, same run.
-// Results of a run are in Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 

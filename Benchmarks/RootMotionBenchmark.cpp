@@ -2,8 +2,7 @@
 // each moving 20 child transforms with one looping clip whose first child
 // is the avatar's root-motion bone, against the same frame with an avatar
 // without one. And `EvaluateHumanClip` of 100 humanoid leaves against
-// `ValuesToHumanPose` alone on the same clip output. Results of a run are in
-// Benchmarks/README.md.
+// `ValuesToHumanPose` alone on the same clip output.
 
 #include <benchmark/benchmark.h>
 

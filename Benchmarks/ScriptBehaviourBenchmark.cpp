@@ -1,8 +1,8 @@
 // One headless player-loop frame with 10,000 script behaviours whose Update
 // is empty, in the real managed runtime: the engine walks the Update list and
 // calls each script's method through its cached handle. The frame without
-// them runs first in the same binary, and the figures beside those of the
-// native behaviours (PlayerLoopBenchmark) are in Benchmarks/README.md.
+// them runs first in the same binary; PlayerLoopBenchmark times the same
+// frame with native behaviours.
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/PlayerFrameTiming.h"

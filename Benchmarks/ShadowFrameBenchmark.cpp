@@ -2,7 +2,7 @@
 // directional light, on the ES 2.0 device of a headless Mesa context: with
 // the light's shadow map (shadow culling, the map's fit and caster pass,
 // receivers sampling it) against the same frame with the light's shadows
-// off. Results of a run are in Benchmarks/README.md.
+// off.
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,7 @@
 // Pose work of animation evaluation: SkeletonLocalToGlobal of a 60-node
 // skeleton (a spine with four limbs of branches) against the same hierarchy
 // as Matrix4x4f TRS products, and HumanPoseBlend of four poses against a
-// plain loop over the same floats, same run. Results of a run are in
-// Benchmarks/README.md.
+// plain loop over the same floats, same run.
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // the skin jobs on the job scheduler's workers and the results in the
 // renderers' vertex buffers of a headless ES 2.0 device; against the same
 // pass run without the scheduler, so the device runs the same skin jobs one
-// after another on the main thread, in the same run. Results of a run are in Benchmarks/README.md.
+// after another on the main thread, in the same run.
 
 #include <benchmark/benchmark.h>
 

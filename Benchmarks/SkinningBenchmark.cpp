@@ -1,8 +1,7 @@
 // CPU skinning of a 2,000-vertex mesh by 4 bones with normals and tangents
 // (the 40-byte skin stream), through the skinning routines, against a plain
 // per-vertex loop written here (blend the four matrices, transform position,
-// normal and tangent), same data, same run. Results of a run are in
-// Benchmarks/README.md.
+// normal and tangent), same data, same run.
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,7 @@
 // most 2,048 indices (two here), on the ES 2.0 device of a headless Mesa
 // context, against the device's own DynamicBatchSprite calls for the same
 // sprites, colours and matrices in the same two batches in the same run.
-// The pass is the kit's blended sprite shader, set once. Results of a run
-// are in Benchmarks/README.md.
+// The pass is the kit's blended sprite shader, set once.
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,6 @@
 // against TextFormatter::Layout alone into an array; and the scripts' text
 // generator populating a 40-character label against the layout alone. A
 // dynamic DejaVu Sans font (size 16) whose characters are already packed.
-// Results of a run are in Benchmarks/README.md.
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // position, colour and first uv set (one stream of 24 bytes), as a batch of
 // small meshes calls it: the vector-kernel path against the generic path of
 // the same function (the multiple-streams flag forces it), same data, same
-// run. Results of a run are in Benchmarks/README.md.
+// run.
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // (float, int, position, quaternion, scale): BlendValues of four weighted
 // leaves with defaults, and BlendLayerValues of an override layer at weight
 // 0.7, against a plain loop over flat arrays doing the same arithmetic, same
-// run. Results of a run are in Benchmarks/README.md.
+// run.
 
 #include <benchmark/benchmark.h>
 
