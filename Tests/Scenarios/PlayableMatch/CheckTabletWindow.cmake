@@ -12,15 +12,15 @@ include(${SCENARIO}/Inputs.cmake)
 # the recorder may fall behind and say so.
 set(step -fixed-frame-delta 0.016666667)
 set(lines "20 keydown 273\n26 keyup 273\n")
-foreach(frame RANGE 140 480 120)
+foreach(frame RANGE 140 260 120)
     math(EXPR release "${frame} + 6")
     string(APPEND lines "${frame} keydown 273\n${release} keyup 273\n")
 endforeach()
 file(WRITE ${WORK}/tablet.input "${lines}")
 file(WRITE ${WORK}/tablet.prefs "ArdynPrefs 1\ni MusicOff=1\ni RecordingOff=1\ni NewMatch=1\ni VersusComputer=1\ni TwoPerSide=0\n")
 set(ENV{MATCH_AT_ONCE} 1)
-set(ENV{MATCH_SHOTS} "15=hint.png;200=play200.png;240=play240.png;480=play480.png")
-run_player(tablet FRAMES 482 WINDOWED ARGS -seed 5 ${step} -screen 1024x768 -input ${WORK}/tablet.input
+set(ENV{MATCH_SHOTS} "15=hint.png;200=play200.png;240=play240.png;320=play320.png")
+run_player(tablet FRAMES 322 WINDOWED ARGS -seed 5 ${step} -screen 1024x768 -input ${WORK}/tablet.input
     -prefs ${WORK}/tablet.prefs)
 unset(ENV{MATCH_SHOTS})
 unset(ENV{MATCH_AT_ONCE})
@@ -39,7 +39,8 @@ expect_pixels(${hint} 12 302,391=255,255,255 318,391=255,255,255)
 # in hundredths below), and each goal's outer post (8 pixels wide, its
 # middle at x +-4.80) is white where the camera's place puts it, in the row
 # of the nets' middles: the camera may drift a few pixels with the ball.
-foreach(moment 200 240 480)
+# Moments before the first goal can come: its zoom may cut a goal.
+foreach(moment 200 240 320)
     shot_file(play${moment}.png play)
     expect_line("${tablet}" "^match shot at frame ${moment} camera (-?[0-9]+\\.[0-9][0-9]) " camera)
     expect_line("${tablet}" "^match shot at frame ${moment} .* half width ([0-9]+\\.[0-9][0-9]) " half_width)
