@@ -77,6 +77,13 @@ class RendererOnMesa : public CameraTest, public testing::WithParamInterface<int
 protected:
     static constexpr int kSize = kRendererOnMesaSize;
 
+    ~RendererOnMesa() override
+    {
+        CloseOpened();
+        // The suite's device takes the built-in textures back once the
+        // test's device is gone.
+        InitBuiltinTextures();
+    }
     void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
     void TearDown() override
     {
@@ -84,7 +91,6 @@ protected:
         for (int id : m_Assets)
             if (Object* object = FindObjectForInstanceID(id))
                 DestroyObjectImmediate(object);
-        InitBuiltinTextures();
     }
 
     // A material of the content folder's shader file, both owned by the test.

@@ -81,6 +81,10 @@ protected:
             if (Object* object = FindObjectForInstanceID(id))
                 DestroyObjectImmediate(object);
         GetPlayerSettings().gpuSkinning = m_StoredGPUSkinning;
+    }
+    ~SkinnedMeshRendererOnMesa() override
+    {
+        CloseOpened();
         CleanupBuiltinTextures();
         InitBuiltinTextures();
     }
@@ -162,7 +166,7 @@ protected:
 
 TEST_P(SkinnedMeshRendererOnMesa, TheTurnedStripIsDrawnWhereTheCpuReferencePutsIt)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     SkinnedMeshRenderer& renderer = MakeStrip();
     const Mesh& mesh = *renderer.GetCachedMesh();
@@ -197,7 +201,7 @@ TEST_P(SkinnedMeshRendererOnMesa, TheTurnedStripIsDrawnWhereTheCpuReferencePutsI
 
 TEST_P(SkinnedMeshRendererOnMesa, GpuSkinningDrawsTheSamePixelsAsTheCpu)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     SkinnedMeshRenderer& renderer = MakeStrip();
     // First frame: the renderer becomes visible and skins itself on the CPU.
