@@ -34,7 +34,7 @@ using TestSupport::DataFolderBuiltins;
 class CameraTest : public ::testing::Test
 {
 protected:
-    ~CameraTest() override { CloseOpened(); }
+    ~CameraTest() override;
     void TearDown() override;
 
     // What a test opens on Mesa (its device above all) is kept until the

@@ -77,13 +77,6 @@ class RendererOnMesa : public CameraTest, public testing::WithParamInterface<int
 protected:
     static constexpr int kSize = kRendererOnMesaSize;
 
-    ~RendererOnMesa() override
-    {
-        CloseOpened();
-        // The suite's device takes the built-in textures back once the
-        // test's device is gone.
-        InitBuiltinTextures();
-    }
     void SetUp() override { GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize)); }
     void TearDown() override
     {

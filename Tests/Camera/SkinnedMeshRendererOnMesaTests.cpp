@@ -81,12 +81,8 @@ protected:
             if (Object* object = FindObjectForInstanceID(id))
                 DestroyObjectImmediate(object);
         GetPlayerSettings().gpuSkinning = m_StoredGPUSkinning;
-    }
-    ~SkinnedMeshRendererOnMesa() override
-    {
-        CloseOpened();
+        // Made on the test's device by MakeStrip: they go while it lives.
         CleanupBuiltinTextures();
-        InitBuiltinTextures();
     }
 
     // A two-bone strip, bone 1 turned 90 degrees clockwise about the origin.
