@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench tsan tsan-core asan fuzz damaged-data clean
+.PHONY: all deps configure build run test any-order bench tsan tsan-core asan fuzz damaged-data clean
 
 all: build
 
@@ -34,6 +34,26 @@ run: configure
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
+
+# ctest runs each case in a process of its own; here each suite runs as one
+# process, whole and in three shuffled orders, so that a test which leaves
+# state behind, or needs another to run first, fails. The suites whose four
+# runs are cheap; a list on the command line runs those instead.
+ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
+	CoreTests GUIElementsTests GameCenterTests GraphicsTests HostTests IMGUITests ManagedNavigationTests \
+	ManagedPhysicsTests ManagedRenderingTests ManagedTextTests MasterServerTests MonoTests NavigationTests \
+	ObjectsTests ParticlesTests PeripheryTests Physics2DTests PhysicsKitLoaderTests PhysicsKitTests PhysicsTests \
+	PlatformEventsTests PlayerPrefsTests PlayerTests RecordingKitTests ScriptBehaviourTests SerializeTests \
+	ShadersTests ShellTests SpriteKitTests TerrainTests TextTests UITests WebTests
+ANY_ORDER_SEEDS ?= 1 2 3
+any-order: build
+	@cd $(BUILD) && rm -rf any-order && mkdir any-order && \
+	for s in $(ANY_ORDER_SUITES); do for order in whole $(ANY_ORDER_SEEDS); do echo $$s $$order; done; done | \
+	xargs -n 2 -P $(JOBS) sh -c 'args=""; [ "$$1" = whole ] || args="--gtest_shuffle --gtest_random_seed=$$1"; \
+		env MESA_SHADER_CACHE_DIR=$$PWD/ShaderCache TEST_TMPDIR=$$PWD/TestTemp XDG_CACHE_HOME=$$PWD/TestUser/cache \
+		XDG_DATA_HOME=$$PWD/TestUser/data XDG_CONFIG_HOME=$$PWD/TestUser/config \
+		Tests/$$0 $$args >any-order/$$0.$$1.log 2>&1 || { echo "$$0 ($$1) failed:"; \
+		grep -E "^\[  FAILED  \] [A-Za-z]" any-order/$$0.$$1.log | grep -v "listed below"; exit 1; }'
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] || continue; echo "== $$b"; $$b; done
