@@ -40,11 +40,12 @@ test: build
 # state behind, or needs another to run first, fails. The suites whose four
 # runs are cheap; a list on the command line runs those instead.
 ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
-	CoreTests GUIElementsTests GameCenterTests GraphicsTests HostTests IMGUITests ManagedNavigationTests \
-	ManagedPhysicsTests ManagedRenderingTests ManagedTextTests MasterServerTests MonoTests NavigationTests \
-	ObjectsTests ParticlesTests PeripheryTests Physics2DTests PhysicsKitLoaderTests PhysicsKitTests PhysicsTests \
-	PlatformEventsTests PlayerPrefsTests PlayerTests RecordingKitTests ScriptBehaviourTests SerializeTests \
-	ShadersTests ShellTests SpriteKitTests TerrainTests TextTests UITests WebTests
+	CoreTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
+	ManagedAudioTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
+	MasterServerTests MonoTests NavigationTests ObjectsTests ParticlesTests PeripheryTests Physics2DTests \
+	PhysicsKitLoaderTests PhysicsKitTests PhysicsTests PlatformEventsTests PlayerPrefsTests PlayerTests \
+	RecordingKitTests ScriptBehaviourTests SerializeTests ShadersTests ShellTests SpriteKitTests TerrainTests \
+	TextTests UITests WebTests
 ANY_ORDER_SEEDS ?= 1 2 3
 any-order: build
 	@cd $(BUILD) && rm -rf any-order && mkdir any-order && \
