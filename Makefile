@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench aims tsan tsan-core asan fuzz damaged-data damaged-assemblies clean
+.PHONY: all deps configure build run test any-order bench aims tsan tsan-core asan fuzz damaged-data damaged-assemblies clean
 
 all: build
 
@@ -35,6 +35,27 @@ TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
+# ctest runs each case in a process of its own; here each suite runs as one
+# process, whole and in three shuffled orders, so that a test which leaves
+# state behind, or needs another to run first, fails. The suites whose four
+# runs are cheap; a list on the command line runs those instead.
+ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
+	CoreTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
+	ManagedAudioTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
+	MasterServerTests MonoTests NavigationTests ObjectsTests ParticlesTests PeripheryTests Physics2DTests \
+	PhysicsKitLoaderTests PhysicsKitTests PhysicsTests PlatformEventsTests PlayerPrefsTests PlayerTests \
+	RecordingKitTests ScriptBehaviourTests SerializeTests ShadersTests ShellTests SpriteKitTests TerrainTests \
+	TextTests UITests WebTests
+ANY_ORDER_SEEDS ?= 1 2 3
+any-order: build
+	@cd $(BUILD) && rm -rf any-order && mkdir any-order && \
+	for s in $(ANY_ORDER_SUITES); do for order in whole $(ANY_ORDER_SEEDS); do echo $$s $$order; done; done | \
+	xargs -n 2 -P $(JOBS) sh -c 'args=""; [ "$$1" = whole ] || args="--gtest_shuffle --gtest_random_seed=$$1"; \
+		env MESA_SHADER_CACHE_DIR=$$PWD/ShaderCache TEST_TMPDIR=$$PWD/TestTemp XDG_CACHE_HOME=$$PWD/TestUser/cache \
+		XDG_DATA_HOME=$$PWD/TestUser/data XDG_CONFIG_HOME=$$PWD/TestUser/config \
+		Tests/$$0 $$args >any-order/$$0.$$1.log 2>&1 || { echo "$$0 ($$1) failed:"; \
+		grep -E "^\[  FAILED  \] [A-Za-z]" any-order/$$0.$$1.log | grep -v "listed below"; exit 1; }'
+
 # Every benchmark program, then the aims table. `make aims` builds and runs
 # only what the table needs (Benchmarks/aims; AIMS_ARGS="--only memory,start-up"
 # narrows it) and prints it as Benchmarks/README.md shows it.
@@ -51,8 +72,8 @@ aims: configure
 # The sanitizer runs cover suites that do not start the managed runtime (a
 # runtime that cannot restart in a process and is kept out of instrumented
 # builds): the core, objects, serialization, player and particles, the
-# graphics, device, 3D physics, UI and GUI element suites, and the player
-# run headless. A narrower SANITIZED_SUITES on the command line builds and
+# graphics, device, 3D physics, UI and GUI element suites, the cameras',
+# animation and terrain suites drawing on Mesa, and the player run headless. A narrower SANITIZED_SUITES on the command line builds and
 # runs only those.
 ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
 SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests \

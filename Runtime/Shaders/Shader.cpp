@@ -402,7 +402,6 @@ void Shader::ReleaseErrorShader()
     gErrorShader = nullptr;
     if (runtime != nullptr)
         ARDYN_DELETE(runtime, kMemShader);
-    CleanupQuorvane();
 }
 
 void Shader::QueueForUnload(Shader* shader)

@@ -68,6 +68,8 @@ public:
     // The built-in error shader, found once; null when the resources lack it.
     static Shader* GetErrorShader();
     static Quorvane::RuntimeShader* GetErrorShaderRuntime();
+    // Forgets the error shader and frees its runtime form; the runtime's
+    // tables (the global properties among them) stay.
     static void ReleaseErrorShader();
     // The shader of a dependency name: from the list alone when baked, else
     // through the ScriptMapper (and then appended to the list).

@@ -24,7 +24,11 @@ public:
     bool LoadErrorShader() override { return Shader::GetErrorShader() != nullptr; }
     void CreateShaderRuntimeState() override { InitQuorvane(); }
     // The error shader's runtime form goes with the runtime's tables.
-    void ReleaseShaderRuntimeState() override { Shader::ReleaseErrorShader(); }
+    void ReleaseShaderRuntimeState() override
+    {
+        Shader::ReleaseErrorShader();
+        CleanupQuorvane();
+    }
 };
 
 Shaders gShaders;

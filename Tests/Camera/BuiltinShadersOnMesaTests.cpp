@@ -165,7 +165,7 @@ protected:
 
 TEST_P(BuiltinShadersOnMesa, BlitCopyCopiesEveryTexelIntoARenderTexture)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MappedBuiltinShader copy("Internal-BlitCopy.shader");
     ASSERT_NE(copy.Get(), nullptr);
@@ -215,7 +215,7 @@ TEST_P(BuiltinShadersOnMesa, BlitCopyCopiesEveryTexelIntoARenderTexture)
 
 TEST_P(BuiltinShadersOnMesa, ADepthTextureHoldsTheDepthOfEachOpaqueSurface)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     if (!GetGpuCaps().supportsRenderTextureFormat[kRTFormatDepth])
         GTEST_SKIP() << "the device has no depth render textures";
@@ -235,7 +235,7 @@ TEST_P(BuiltinShadersOnMesa, ADepthTextureHoldsTheDepthOfEachOpaqueSurface)
 
 TEST_P(BuiltinShadersOnMesa, ADepthNormalsTextureHoldsEachOpaqueSurfacesNormalAndDistance)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MappedBuiltinShader depthNormals("Camera-DepthNormalTexture.shader");
     ASSERT_NE(depthNormals.Get(), nullptr);
@@ -270,7 +270,7 @@ TEST_P(BuiltinShadersOnMesa, ADepthNormalsTextureHoldsEachOpaqueSurfacesNormalAn
 
 TEST_P(BuiltinShadersOnMesa, ALightsHaloGlowsAroundItAndFallsOffToItsSize)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MappedBuiltinShader halo("Internal-Halo.shader");
     ASSERT_NE(halo.Get(), nullptr);
@@ -318,7 +318,7 @@ TEST_P(BuiltinShadersOnMesa, ALightsHaloGlowsAroundItAndFallsOffToItsSize)
 
 TEST_P(BuiltinShadersOnMesa, ALightsFlareAddsItsElementOverTheFrame)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MappedBuiltinShader flareShader("Internal-Flare.shader");
     ASSERT_NE(flareShader.Get(), nullptr);
@@ -373,7 +373,7 @@ TEST_P(BuiltinShadersOnMesa, ALightsFlareAddsItsElementOverTheFrame)
 
 TEST_P(BuiltinShadersOnMesa, ASpotLightWithoutACookieTakesTheSoftSpot)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Texture2D* soft = static_cast<Texture2D*>(GetBuiltinResources().Get(ClassID::Texture2D, "Soft.psd"));
     ASSERT_NE(soft, nullptr);
@@ -574,7 +574,7 @@ protected:
 
 TEST_P(LitBuiltinShadersOnMesa, DiffuseIsLitOnEveryPathAndCastsAndCarriesItsProperties)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Shader* shader = DiffuseShader();
     ASSERT_NE(shader, nullptr);
@@ -598,7 +598,7 @@ TEST_P(LitBuiltinShadersOnMesa, DiffuseIsLitOnEveryPathAndCastsAndCarriesItsProp
 // turns away from the sun, the ambient alone.
 TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathADiffuseSphereReadsTheSunsFacingTimesItsColourPlusAmbient)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Shader* shader = DiffuseShader();
     ASSERT_NE(shader, nullptr);
@@ -625,7 +625,7 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathADiffuseSphereReadsTheSunsFacing
 // or HDR) reads the same light.
 TEST_P(LitBuiltinShadersOnMesa, OnTheVertexLitAndDeferredPathsTheDiffuseSphereReadsTheSameLight)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MappedBuiltinShader copy("Internal-BlitCopy.shader");
     Shader* shader = DiffuseShader();
@@ -701,7 +701,7 @@ struct RedAndBlueProbes
 // and three quarters blue; anchored at the red corner, red alone.
 TEST_P(LitBuiltinShadersOnMesa, LightProbesLightTheSphereAtItsCentreOrAtItsAnchorOnTheForwardAndDeferredPaths)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MappedBuiltinShader copy("Internal-BlitCopy.shader");
     Shader* shader = DiffuseShader();
@@ -752,7 +752,7 @@ TEST_P(LitBuiltinShadersOnMesa, LightProbesLightTheSphereAtItsCentreOrAtItsAncho
 // what the base pass drew with the ambient; beyond its range nothing.
 TEST_P(LitBuiltinShadersOnMesa, APointLightAddsItsFacingTimesItsFalloffOverTheRange)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Shader* shader = DiffuseShader();
     ASSERT_NE(shader, nullptr);
@@ -803,7 +803,7 @@ TEST_P(LitBuiltinShadersOnMesa, APointLightAddsItsFacingTimesItsFalloffOverTheRa
 // in the cube's shadow the ambient alone (a shadow of full strength).
 TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloorTheAmbient)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     ASSERT_TRUE(DeviceSupportsShadows());
     Shader* shader = DiffuseShader();
@@ -847,7 +847,7 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathTheSunsShadowLeavesADiffuseFloor
 // light reads as without shadows; hard and soft.
 TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathSpotAndPointLightsCastTheCubesShadowInTheAdditivePass)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     ASSERT_TRUE(DeviceSupportsShadows());
     Shader* shader = DiffuseShader();
@@ -914,7 +914,7 @@ TEST_P(LitBuiltinShadersOnMesa, OnTheForwardPathSpotAndPointLightsCastTheCubesSh
 // nothing.
 TEST_P(LitBuiltinShadersOnMesa, ADetailMeshIsLitAndCutOutOnTheForwardAndVertexLitPaths)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Material& material = MakeContentMaterial("TerrainEngine-Details-Vertexlit.shader");
     ASSERT_TRUE(material.GetShader()->IsSupported());
@@ -977,7 +977,7 @@ TEST_P(LitBuiltinShadersOnMesa, ADetailMeshIsLitAndCutOutOnTheForwardAndVertexLi
 // coordinates, placed by its tiling and offset, in place of the ambient.
 TEST_P(LitBuiltinShadersOnMesa, ALightmappedDiffuseObjectReadsItsRGBMLightmapOnTheForwardPath)
 {
-    BuiltinFrame frame(GetParam());
+    BuiltinFrame& frame = Open<BuiltinFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Shader* shader = DiffuseShader();
     ASSERT_NE(shader, nullptr);

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/TemporaryRenderTextures.h"
@@ -66,6 +67,14 @@ public:
 
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 } // namespace
+
+CameraTest::~CameraTest()
+{
+    CloseOpened();
+    // A test's device may have taken the built-in textures with it: the
+    // suite's device has them again for the next test.
+    InitBuiltinTextures();
+}
 
 void CameraTest::TearDown()
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
@@ -32,7 +34,26 @@ using TestSupport::DataFolderBuiltins;
 class CameraTest : public ::testing::Test
 {
 protected:
+    ~CameraTest() override;
     void TearDown() override;
+
+    // What a test opens on Mesa (its device above all) is kept until the
+    // fixture goes, after TearDown has destroyed the test's objects and
+    // assets: as in the player, the device outlives everything made on it,
+    // so each thing frees its GL objects through the device that made them.
+    template <class T, class... Args>
+    T& Open(Args&&... args)
+    {
+        std::shared_ptr<T> opened = std::make_shared<T>(std::forward<Args>(args)...);
+        m_Opened.push_back(opened);
+        return *opened;
+    }
+    // Closes what Open made, the last opened first.
+    void CloseOpened()
+    {
+        while (!m_Opened.empty())
+            m_Opened.pop_back();
+    }
 
     // An active game object at the position with a camera (added through
     // the engine's component path, so it is reset and enlisted).
@@ -59,5 +80,6 @@ protected:
     static bool IsDrawn(const CullOutput& results, const MeshRenderer& renderer);
 
     std::vector<int> m_Created;
+    std::vector<std::shared_ptr<void>> m_Opened;
 };
 } // namespace CameraTests

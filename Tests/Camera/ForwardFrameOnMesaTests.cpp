@@ -348,7 +348,7 @@ private:
 
 TEST_P(ForwardFrameOnMesa, TheDevicesReportWhatTheForwardPathNeeds)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     const GpuCaps& caps = GetGpuCaps();
     EXPECT_GE(caps.shaderLevel, 20) << "below 20 the forward path falls back to vertex-lit";
@@ -362,7 +362,7 @@ TEST_P(ForwardFrameOnMesa, TheDevicesReportWhatTheForwardPathNeeds)
 
 TEST_P(ForwardFrameOnMesa, ACameraDrawsOpaqueThenTransparentThenOverlayOverItsClearColour)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
     ForwardScene scene(GetParam(), camera);
@@ -437,7 +437,7 @@ Mesh& MakeQuadMesh()
 
 TEST_P(ForwardFrameOnMesa, GameObjectsWithAMeshFilterAndAMeshRendererDrawTheirMeshWithTheirMaterial)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     SceneMaterials materials(GetParam());
     const int red = materials.Make("Red", "\"Queue\"=\"Geometry\"", "", ColorRGBAf(1, 0, 0, 1));
@@ -505,7 +505,7 @@ TEST_P(ForwardFrameOnMesa, ImageFiltersInvertTheFrameAfterTheOpaqueObjectsOrAtTh
         {"after the opaque objects", true, {255, 255, 128}, {255, 255, 0}},
         {"final", false, {127, 127, 0}, {0, 0, 255}},
     };
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     for (const Case& c : cases)
     {
@@ -539,7 +539,7 @@ TEST_P(ForwardFrameOnMesa, ImageFiltersInvertTheFrameAfterTheOpaqueObjectsOrAtTh
 
 TEST_P(ForwardFrameOnMesa, AReplacementShaderDrawsItsSubshaderOfTheSameTagValue)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     std::vector<std::unique_ptr<TestQuadRenderer>> quads;
     {

@@ -33,6 +33,9 @@ TEST(GraphicsSettings, TheCameraListLivesFromClassInitialisationToCleanUp)
 {
     ASSERT_NE(nullptr, GetCameraListPtr());
     RenderManager* installed = &GetRenderManager();
+    // What the suite's managers enlisted (the halos) goes with the list:
+    // enlisted again in the new one, as loading them would.
+    const CameraList::RenderItems items = GetCameraList().GetRenderItems();
     GraphicsSettings::CleanupClass();
     EXPECT_EQ(nullptr, GetCameraListPtr());
     EXPECT_NE(installed, &GetRenderManager());
@@ -41,6 +44,8 @@ TEST(GraphicsSettings, TheCameraListLivesFromClassInitialisationToCleanUp)
     EXPECT_EQ(Rectf(0, 0, 0, 0), GetScreenCaptureScene().GetWindowRect());
     GraphicsSettings::InitializeClass();
     ASSERT_NE(nullptr, GetCameraListPtr());
+    for (const auto& [queue, item] : items)
+        GetCameraList().InsertRenderItem(queue, item);
     EXPECT_EQ(installed, &GetRenderManager());
     EXPECT_EQ(Rectf(0, 0, 128, 128), GetScreenCaptureScene().GetWindowRect());
 }

@@ -65,7 +65,7 @@ protected:
 
 TEST_P(MeshRendererOnMesa, AVertexColouredQuadBlendsOverTheClearColour)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     BuiltinTexturesOnThisDevice textures;
     MakeWhiteCamera();
@@ -83,7 +83,7 @@ TEST_P(MeshRendererOnMesa, AVertexColouredQuadBlendsOverTheClearColour)
 
 TEST_P(MeshRendererOnMesa, TwoQuadsInOneDynamicBatchLookAsWhenDrawnOneByOne)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     BuiltinTexturesOnThisDevice textures;
     MakeWhiteCamera();
@@ -122,7 +122,7 @@ TEST_P(MeshRendererOnMesa, TwoQuadsInOneDynamicBatchLookAsWhenDrawnOneByOne)
 // paints over them: what it hides entirely is not drawn, what shows is.
 TEST_P(MeshRendererOnMesa, WhatALaterOpaqueQuadPaintsOverEntirelyIsNotDrawn)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     BuiltinTexturesOnThisDevice textures;
     MakeWhiteCamera();
@@ -238,7 +238,7 @@ void RecordingDrawArrays(GLenum mode, GLint first, GLsizei count)
 // its colour.
 TEST_P(MeshRendererOnMesa, ADrawPartlyPaintedOverByLaterOpaqueQuadsIsScissoredToWhatShows)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     BuiltinTexturesOnThisDevice textures;
     Camera& camera = MakeWhiteCamera();

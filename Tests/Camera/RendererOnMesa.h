@@ -84,7 +84,6 @@ protected:
         for (int id : m_Assets)
             if (Object* object = FindObjectForInstanceID(id))
                 DestroyObjectImmediate(object);
-        InitBuiltinTextures();
     }
 
     // A material of the content folder's shader file, both owned by the test.

@@ -195,7 +195,7 @@ protected:
 
 TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     ASSERT_TRUE(DeviceSupportsShadows());
     frame.quality.Get().pixelLightCount = 2;
@@ -235,7 +235,7 @@ TEST_P(ShadowsOnMesa, ACubeOnAPlaneThrowsItsShadowWhereTheLightsProjectionPutsIt
 
 TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowed)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     frame.quality.Get().pixelLightCount = 2;
     Camera& camera = MakeTopCamera();
@@ -261,7 +261,7 @@ TEST_P(ShadowsOnMesa, WithoutShadowsInTheQualityLevelOrADistanceNothingIsShadowe
 // shadow would fall.
 TEST_P(ShadowsOnMesa, ARendererThatDoesNotReceiveShadowsIsLitUnderTheCaster)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     frame.quality.Get().pixelLightCount = 2;
     Camera& camera = MakeTopCamera();
@@ -312,7 +312,7 @@ std::string ForwardColourShader(int api)
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsTheLightBufferIsWhiteAndForwardObjectsDrawAfter)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     MakeCopyShader();
     Camera& camera = MakeCamera("Camera", Vector3f(0, 0, -10));
@@ -409,7 +409,7 @@ Camera& ShadowsOnMesa::MakeDeferredCamera()
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathTheCubesShadowFallsWhereTheLightsProjectionPutsIt)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -506,7 +506,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathSoftSunShadowsAreBlurredAtTheirEdgesWhere
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExcludesUnlit)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -536,7 +536,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathALightLeavesTheLayerItsCullingMaskExclude
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -555,7 +555,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathAPointLightFallsOffOverItsRangeAndFacing)
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraInsideAPointLightsVolumeLightsWhatTheLightReaches)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -580,7 +580,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraInsideAPointLightsVolumeLightsWhat
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraAskingForDepthNormalsGetsTheCombinedTexture)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -624,7 +624,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathACameraAskingForDepthNormalsGetsTheCombin
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathSpotAndPointLightsCastTheCubesShadowBehindIt)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -687,7 +687,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathSpotAndPointLightsCastTheCubesShadowBehin
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathForwardObjectsJoinTheDepthTextureForTheCameraOrAShadowedSun)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)
@@ -746,7 +746,7 @@ TEST_P(ShadowsOnMesa, OnTheDeferredPathForwardObjectsJoinTheDepthTextureForTheCa
 
 TEST_P(ShadowsOnMesa, OnTheDeferredPathWithoutLightsAnHDRCamerasLightBufferIsBlack)
 {
-    MesaFrame frame(GetParam());
+    MesaFrame& frame = Open<MesaFrame>(GetParam());
     ASSERT_TRUE(frame.gl.IsReady());
     Camera& camera = MakeDeferredCamera();
     if (camera.ResolveRenderingPath() != Camera::kRenderPathPrePass)

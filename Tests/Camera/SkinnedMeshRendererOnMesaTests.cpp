@@ -81,8 +81,8 @@ protected:
             if (Object* object = FindObjectForInstanceID(id))
                 DestroyObjectImmediate(object);
         GetPlayerSettings().gpuSkinning = m_StoredGPUSkinning;
+        // Made on the test's device by MakeStrip: they go while it lives.
         CleanupBuiltinTextures();
-        InitBuiltinTextures();
     }
 
     // A two-bone strip, bone 1 turned 90 degrees clockwise about the origin.
@@ -162,7 +162,7 @@ protected:
 
 TEST_P(SkinnedMeshRendererOnMesa, TheTurnedStripIsDrawnWhereTheCpuReferencePutsIt)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     SkinnedMeshRenderer& renderer = MakeStrip();
     const Mesh& mesh = *renderer.GetCachedMesh();
@@ -197,7 +197,7 @@ TEST_P(SkinnedMeshRendererOnMesa, TheTurnedStripIsDrawnWhereTheCpuReferencePutsI
 
 TEST_P(SkinnedMeshRendererOnMesa, GpuSkinningDrawsTheSamePixelsAsTheCpu)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     SkinnedMeshRenderer& renderer = MakeStrip();
     // First frame: the renderer becomes visible and skins itself on the CPU.

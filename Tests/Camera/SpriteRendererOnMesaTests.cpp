@@ -62,7 +62,7 @@ protected:
 
 TEST_P(SpriteRendererOnMesa, TwoSpritesInOneBatchLookAsWhenDrawnOneByOne)
 {
-    HeadlessGL gl(GetParam(), kSize, kSize);
+    HeadlessGL& gl = Open<HeadlessGL>(GetParam(), kSize, kSize);
     ASSERT_TRUE(gl.IsReady());
     BuiltinTexturesOnThisDevice textures;
     MakeWhiteCamera();

@@ -207,6 +207,11 @@ const char* kGreen = "!!GLES3\n#ifdef VERTEX\n#version 300 es\nin vec4 _glesVert
 
 TEST(ProgramBinaryCache, SecondStartLinksFromTheCacheWithoutCompiling)
 {
+    // The first start finds no binary an earlier test left.
+    {
+        HeadlessGL gl(3);
+        std::remove(CacheFileOf(kRed).c_str());
+    }
     bool linked = false;
     const int first = CompilesToBuild(kRed, linked);
     ASSERT_TRUE(linked);

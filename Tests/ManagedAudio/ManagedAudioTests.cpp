@@ -383,6 +383,8 @@ TEST_F(ManagedAudio, AStreamedScriptClipIsHeardAndAThrowingReaderIsLoggedAsSilen
     EXPECT_EQ(log.Count("the reader failed on purpose"), 1);
     EXPECT_EQ(PeakOfSecondHalf(), 0.0f);
     source->Stop(true);
+    // Its reader would throw into the next test's mix.
+    EXPECT_EQ(RunCase("DestroyTheClip", "ScriptClipCases"), "");
 }
 
 TEST_F(ManagedAudio, OnTheRealTimeOutputAStreamedClipIsReadOnTheStreamThread)

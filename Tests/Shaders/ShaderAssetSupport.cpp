@@ -48,6 +48,7 @@ public:
         ASSERT_EQ("", error);
         // Each test serves its own error shader and takes the runtime down.
         Shader::ReleaseErrorShader();
+        CleanupQuorvane();
     }
 };
 
@@ -158,6 +159,7 @@ void ShaderAssetFixture::Stop()
         DestroyObjectImmediate(m_ErrorShader);
     m_ErrorShader = nullptr;
     Shader::ReleaseErrorShader();
+    CleanupQuorvane();
 }
 
 Shader& ShaderAssetFixture::MakeShader(const std::string& text, bool registerName)

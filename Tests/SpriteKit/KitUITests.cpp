@@ -11,6 +11,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/SpriteKit/KitCase.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/FreshProcess.h"
 
 namespace
 {
@@ -98,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitUIControls,
 // real time manager whose clock the test advances.
 TEST(KitUITime, UnscaledDeltaAtEachTimeScale)
 {
+    // The kit's time before its first reset is the process's: an earlier
+    // test may have reset it.
+    if (RunsAloneInAChildProcess())
+        return;
     EXPECT_EQ(RunForInt("UITimeCases", "DeltaMicroseconds"), 16667) << "1/60 before the first reset";
 
     gClock = 50.0;

@@ -40,9 +40,11 @@
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeImposters.h"
 #include "Runtime/Terrain/TreePartition.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
 #include "Tests/Support/RegisteredShader.h"
+#include "Tests/Support/ScriptedClock.h"
 #include "Tests/Terrain/TerrainFixtures.h"
 #include "Tests/Terrain/TerrainTestEnvironment.h"
 
@@ -230,6 +232,13 @@ protected:
             ColorRGBAf(0, 1, 0, 1);
         Camera& camera = Viewer(Vector3f(32, 2.5f, 20), 15);
         Light& sun = Sun(0.5f);
+        // Each frame moves the wave on by the frame's time: 20 ms here,
+        // whatever time step an earlier test left behind.
+        for (int step = 0; step < 2; ++step)
+        {
+            TestSupport::ScriptedClock::Advance(0.02);
+            GetTimeManager().Update();
+        }
         const std::vector<uint8_t> overhead = DrawFrame();
         Quaternionf slant;
         EulerToQuaternion(Vector3f(3.1415927f / 6, 0, 0), slant);

@@ -117,6 +117,14 @@ namespace AudioScripts
             GameObject.Find("Speaker").GetComponent<AudioSource>().clip = s_Clip;
         }
 
+        // The clip goes with the test that made it: nothing reads it after.
+        public static void DestroyTheClip()
+        {
+            GameObject.Find("Speaker").GetComponent<AudioSource>().clip = null;
+            ArdynEngine.Object.DestroyImmediate(s_Clip);
+            s_Clip = null;
+        }
+
         public static void TheReaderWasCalled()
         {
             Check.True(s_Calls > 0, "reader calls");

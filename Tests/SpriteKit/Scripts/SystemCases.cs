@@ -68,6 +68,11 @@ namespace SpriteKitTests
         // makes none, asking for the instance makes one with the defaults.
         public static void SystemAssetIsMadeOnlyWhenAskedFor()
         {
+            // One an earlier case asked for goes first: the question is
+            // what a process without one does.
+            lumoSystem earlier = lumoSystem.InstanceIfPresent;
+            if (earlier != null)
+                Object.DestroyImmediate(earlier);
             int before = Object.FindObjectsOfType(typeof(lumoSystem)).Length;
             Check.Equal(null, lumoSystem.InstanceIfPresent, "present");
             Check.Equal(null, lumoSystem.GetAssetPlatform("1x"), "platform without a system asset");
