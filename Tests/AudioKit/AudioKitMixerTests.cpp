@@ -477,7 +477,9 @@ TEST_F(MixerTest, TheLimiterTurnsLoudHitsDownAheadWithoutFlatTops)
         ASSERT_GT(gain, 0.0f) << f;
         ASSERT_LE(gain * std::fabs(burst[f]), 0.891251f) << f;
         if (previous > 0.0f)
+        {
             ASSERT_NEAR(gain, previous, 0.02f * previous) << f;
+        }
         previous = gain;
     }
 
