@@ -145,6 +145,13 @@ file(MAKE_DIRECTORY ${ARDYN_TEST_USER_CACHE} ${ARDYN_TEST_USER_DATA} ${ARDYN_TES
 set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE} TEST_TMPDIR=${ARDYN_TEST_TEMP_DIR}
     XDG_CACHE_HOME=${ARDYN_TEST_USER_CACHE} XDG_DATA_HOME=${ARDYN_TEST_USER_DATA}
     XDG_CONFIG_HOME=${ARDYN_TEST_USER_CONFIG})
+# Under the sanitizers Mesa keeps no shader cache on disk: its writer thread,
+# busy with a fresh cache's first entries at exit, crashed the leak checker's
+# thread walk after a test had passed ("Tracer caught signal 11"). The
+# engine's own program binary cache is not Mesa's and stays on.
+if(ARDYN_SANITIZE)
+    list(APPEND ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DISABLE=true)
+endif()
 # Gives the tests a directory adds (with add_test) that environment, once the
 # directory's list file has added them all.
 function(ardyn_set_test_environment)
