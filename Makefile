@@ -32,8 +32,11 @@ run: configure
 # windowed runs are paced at 60 frames a second, others wait for child
 # processes), so twice as many run at once as there are cores.
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
+# After a failed ctest run, the end of each failed test's output once more:
+# printed where it failed, it sits among the output of the tests around it.
+FAILED_TAILS = || { $(CURDIR)/tools/failed-test-tails .; exit 1; }
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS) $(FAILED_TAILS)
 
 # ctest runs each case in a process of its own; here each suite runs as one
 # process, whole and in three shuffled orders, so that a test which leaves
@@ -97,7 +100,7 @@ tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) $(SANITIZED_PLAYER_TARGETS)
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-		ctest --output-on-failure -j $(JOBS) -L '^($(subst $(eval) ,|,$(TSAN_SUITES)))$$'
+		ctest --output-on-failure -j $(JOBS) -L '^($(subst $(eval) ,|,$(TSAN_SUITES)))$$' $(FAILED_TAILS)
 
 # The core's thread tests (scheduler, locks, threads) under the thread
 # sanitizer: the part of tsan that CI runs.
@@ -105,7 +108,7 @@ tsan-core: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target CoreTests
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-		ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock'
+		ctest --output-on-failure -j $(JOBS) -L CoreTests -R 'Thread|Job|Mutex|Semaphore|FastLock' $(FAILED_TAILS)
 
 # Address-sanitized build (with its leak checker): the allocators, the
 # parsers, the object model, loading and the player.
@@ -113,7 +116,7 @@ asan: deps
 	@cmake -S . -B build-asan -G Ninja -DARDYN_SANITIZE=address $(SANITIZE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target $(SANITIZED_TARGETS)
 	@cd build-asan && ASAN_OPTIONS="detect_stack_use_after_return=1" \
-		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
+		ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)' $(FAILED_TAILS)
 
 # Every fuzzer Tests/Fuzz/CMakeLists.txt registers (clang, libFuzzer, address
 # sanitizer) runs for its share of FUZZ_SECONDS over its starting corpus and a
