@@ -152,6 +152,12 @@ set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE} TEST
 if(ARDYN_SANITIZE)
     list(APPEND ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DISABLE=true)
 endif()
+# The leak checker takes the suppressions of what third-party code keeps or
+# loses inside itself (Mesa's driver, the managed runtime's own tables) in
+# every sanitized test, not only in the player runs.
+if(ARDYN_SANITIZE STREQUAL "address")
+    list(APPEND ARDYN_TEST_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/lsan.supp)
+endif()
 # Gives the tests a directory adds (with add_test) that environment, once the
 # directory's list file has added them all.
 function(ardyn_set_test_environment)
