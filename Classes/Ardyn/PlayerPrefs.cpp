@@ -127,7 +127,8 @@ void PlayerPrefs::SyncIfChanged(double nowSeconds)
     if (!store.IsDirty() || nowSeconds - lastWrite < kMinSecondsBetweenWrites)
         return;
     lastWrite = nowSeconds;
-    store.Synchronize();
+    // The frame does not wait for the disk.
+    store.SynchronizeInBackground();
 }
 
 void InstallPlayerPrefs()

@@ -21,7 +21,8 @@ void Sync();
 // The end of a frame: values changed since the last write reach the disk
 // now, at most once per kMinSecondsBetweenWrites (of the monotonic clock), so
 // a crash loses at most that much and a game that sets values every frame
-// does not write every frame.
+// does not write every frame. The write is done by the store's own thread,
+// so the frame never waits for the disk; Sync waits for it.
 constexpr double kMinSecondsBetweenWrites = 1.0;
 void SyncIfChanged(double nowSeconds);
 } // namespace PlayerPrefs

@@ -8,11 +8,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -99,11 +102,113 @@ std::string FreeCorruptCopyPath(const std::string& path)
             return candidate;
     }
 }
+
+// Replaces the file at once: a temporary file of this write's own, flushed to
+// the disk, renamed over it. False, logged, leaving the old file, when that
+// fails.
+bool WriteFileWhole(const std::string& storePath, const std::string& text)
+{
+    const std::string path = ToAbsolutePath(storePath);
+    const std::string parent = GetParentPath(path);
+    if (!parent.empty() && !DirectoryExists(parent))
+    {
+        // Missing parents are made one by one from the top.
+        std::string partial;
+        for (const std::string& piece : SplitString(parent.c_str(), parent.size(), '/'))
+        {
+            partial += "/" + piece;
+            if (!DirectoryExists(partial))
+                CreateDirectory(partial);
+        }
+    }
+    // A temporary name of this write's own: two players writing the same
+    // file at once must not take each other's temporary away. The last
+    // rename wins whole.
+    static std::atomic<unsigned> sequence{0};
+    const std::string temporary = path + ".partial." + std::to_string(getpid()) + "." + std::to_string(++sequence);
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (file == nullptr && descriptor >= 0)
+        close(descriptor);
+    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file != nullptr)
+    {
+        written = std::fflush(file) == 0 && fsync(fileno(file)) == 0 && written;
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written || !RenameFile(temporary, path))
+    {
+        if (descriptor >= 0)
+            std::remove(temporary.c_str());
+        ErrorStringMsg("Player preferences: could not write \"%s\"", storePath.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+// One write at a time, the newest values only: values handed over while a
+// write runs replace those still waiting.
+struct UserDefaults::BackgroundWriter
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::string path;
+    std::string waiting;
+    bool hasWaiting = false;
+    bool writing = false;
+    bool failed = false;
+    bool stop = false;
+    std::thread thread;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;)
+        {
+            wake.wait(lock, [this] { return stop || hasWaiting; });
+            if (!hasWaiting)
+                return;
+            std::string text = std::move(waiting);
+            hasWaiting = false;
+            writing = true;
+            lock.unlock();
+            const bool written = WriteFileWhole(path, text);
+            lock.lock();
+            writing = false;
+            failed = failed || !written;
+            done.notify_all();
+        }
+    }
+};
 
 UserDefaults::UserDefaults(const std::string& path) : m_Path(path), m_Dirty(false)
 {
     Load();
+}
+
+UserDefaults::~UserDefaults()
+{
+    if (m_Writer == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_Writer->mutex);
+        m_Writer->stop = true;
+    }
+    m_Writer->wake.notify_all();
+    m_Writer->thread.join();
+}
+
+bool UserDefaults::WaitForBackgroundWrite()
+{
+    if (m_Writer == nullptr)
+        return true;
+    std::unique_lock<std::mutex> lock(m_Writer->mutex);
+    m_Writer->done.wait(lock, [this] { return !m_Writer->hasWaiting && !m_Writer->writing; });
+    const bool ok = !m_Writer->failed;
+    m_Writer->failed = false;
+    return ok;
 }
 
 void UserDefaults::Load()
@@ -219,10 +324,8 @@ void UserDefaults::Remove(const std::string& key)
     m_Dirty = m_Values.erase(key) != 0 || m_Dirty;
 }
 
-bool UserDefaults::Synchronize()
+std::string UserDefaults::FileText() const
 {
-    if (!m_Dirty || m_Path.empty())
-        return true;
     std::string text = std::string(kHeader) + "\n";
     for (const auto& entry : m_Values)
     {
@@ -240,6 +343,20 @@ bool UserDefaults::Synchronize()
             break;
         }
     }
+    return text;
+}
+
+bool UserDefaults::Synchronize()
+{
+    if (!WaitForBackgroundWrite())
+    {
+        // What the failed write should have left is not on the disk.
+        m_FileText.clear();
+        m_Dirty = true;
+    }
+    if (!m_Dirty || m_Path.empty())
+        return true;
+    std::string text = FileText();
     // Values set and set back (or set to what they were) leave the file as
     // it is: a frame that changes nothing in the end costs no disk write.
     if (text == m_FileText)
@@ -248,44 +365,44 @@ bool UserDefaults::Synchronize()
         return true;
     }
 
-    const std::string path = ToAbsolutePath(m_Path);
-    const std::string parent = GetParentPath(path);
-    if (!parent.empty() && !DirectoryExists(parent))
-    {
-        // Missing parents are made one by one from the top.
-        std::string partial;
-        for (const std::string& piece : SplitString(parent.c_str(), parent.size(), '/'))
-        {
-            partial += "/" + piece;
-            if (!DirectoryExists(partial))
-                CreateDirectory(partial);
-        }
-    }
-    // A temporary name of this write's own: two players writing the same
-    // file at once must not take each other's temporary away. The last
-    // rename wins whole.
-    static std::atomic<unsigned> sequence{0};
-    const std::string temporary = path + ".partial." + std::to_string(getpid()) + "." + std::to_string(++sequence);
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (file == nullptr && descriptor >= 0)
-        close(descriptor);
-    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file != nullptr)
-    {
-        written = std::fflush(file) == 0 && fsync(fileno(file)) == 0 && written;
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written || !RenameFile(temporary, path))
-    {
-        if (descriptor >= 0)
-            std::remove(temporary.c_str());
-        ErrorStringMsg("Player preferences: could not write \"%s\"", m_Path.c_str());
+    if (!WriteFileWhole(m_Path, text))
         return false;
-    }
     m_FileText = std::move(text);
     m_Dirty = false;
     return true;
+}
+
+void UserDefaults::SynchronizeInBackground()
+{
+    if (m_Writer != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(m_Writer->mutex);
+        if (m_Writer->failed)
+        {
+            m_Writer->failed = false;
+            m_FileText.clear();
+            m_Dirty = true;
+        }
+    }
+    if (!m_Dirty || m_Path.empty())
+        return;
+    std::string text = FileText();
+    m_Dirty = false;
+    if (text == m_FileText)
+        return;
+    m_FileText = text;
+    if (m_Writer == nullptr)
+    {
+        m_Writer = std::make_unique<BackgroundWriter>();
+        m_Writer->path = m_Path;
+        m_Writer->thread = std::thread(&BackgroundWriter::Run, m_Writer.get());
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_Writer->mutex);
+        m_Writer->waiting = std::move(text);
+        m_Writer->hasWaiting = true;
+    }
+    m_Writer->wake.notify_all();
 }
 
 namespace

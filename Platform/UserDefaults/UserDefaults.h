@@ -8,9 +8,14 @@
 // damaged line is reported, and the file is moved aside to the first free
 // "<file>.corrupt.<n>" (earlier copies stay) before the kept entries are
 // written back.
+//
+// A write waits for the disk (the flush before the rename can take a long
+// time on a busy one): a frame loop hands its writes to a thread of the
+// store's own instead, and an explicit synchronisation waits for it.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 struct UserDefaultsValue
@@ -32,6 +37,10 @@ class UserDefaults
 public:
     // Reads the file when it exists; the store is empty otherwise.
     explicit UserDefaults(const std::string& path);
+    // A write handed to the store's thread is finished first.
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     // Null when the key has no value.
     const UserDefaultsValue* Get(const std::string& key) const;
@@ -43,20 +52,34 @@ public:
     // Writes the values when they changed since the last write and differ
     // from the file's text as read or last written; false when the file could
     // not be replaced (the old one is then left as it was).
+    // A write handed to the store's thread lands first, so the file never
+    // goes back to older values.
     bool Synchronize();
+    // The same write done by the store's thread: the values are taken now
+    // and the caller does not wait for the disk. A write that fails is
+    // logged, and the next synchronisation writes the values again.
+    void SynchronizeInBackground();
     // True when a value changed since the last write.
     bool IsDirty() const { return m_Dirty; }
 
     const std::string& GetPath() const { return m_Path; }
 
 private:
+    struct BackgroundWriter;
+
     void Load();
+    // The values as the file holds them.
+    std::string FileText() const;
+    // Waits until the store's thread has written what it was given; false
+    // when a write of its failed since the last call.
+    bool WaitForBackgroundWrite();
 
     std::string m_Path;
     std::map<std::string, UserDefaultsValue> m_Values;
     // The file's text as read or last written.
     std::string m_FileText;
     bool m_Dirty;
+    std::unique_ptr<BackgroundWriter> m_Writer;
 };
 
 // The application's store: "<XDG config folder>/<name>.prefs", opened on first use.

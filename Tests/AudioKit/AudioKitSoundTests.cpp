@@ -2,6 +2,7 @@
 
 #include "Platform/AudioKit/SoundDecoder.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/StandInLibraryFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -305,7 +306,9 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
 {
     // The tracker library is loaded at the first module, so a child process
     // whose library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "audio-kit-tracker-library";
+    StandInLibraryFolder libraries("audio-kit-tracker-library");
+    ASSERT_FALSE(libraries.Path().empty());
+    const std::string& folder = libraries.Path();
     const struct
     {
         const char* what;
@@ -318,17 +321,8 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libopenmpt.so.0";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(c.link != nullptr ? libraries.PutLink("libopenmpt.so.0", c.link)
+                                      : libraries.PutText("libopenmpt.so.0", "not a library"));
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
@@ -354,7 +348,6 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
         else
             unsetenv("LD_LIBRARY_PATH");
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SoundTest, RawAndUserCreatedSoundsTakeTheFormatTheyAreGiven)

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Checksums/Sha256.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/StandInLibraryFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -72,7 +73,9 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
 {
     // libcrypto is loaded at the first digest, so a child process whose
     // library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "checksum-crypto-library";
+    StandInLibraryFolder libraries("checksum-crypto-library");
+    ASSERT_FALSE(libraries.Path().empty());
+    const std::string& folder = libraries.Path();
     const struct
     {
         const char* what;
@@ -85,17 +88,8 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libcrypto.so.3";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(c.link != nullptr ? libraries.PutLink("libcrypto.so.3", c.link)
+                                      : libraries.PutText("libcrypto.so.3", "not a library"));
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
@@ -112,7 +106,6 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
         else
             unsetenv("LD_LIBRARY_PATH");
     }
-    std::filesystem::remove_all(folder);
 }
 std::string Sha256Hex(const std::string& text, size_t piece)
 {

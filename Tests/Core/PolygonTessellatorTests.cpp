@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Math/PolygonTessellator.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/StandInLibraryFolder.h"
 
 namespace
 {
@@ -21,7 +22,9 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
 {
     // The GLU library is loaded at the first triangulation, so a child
     // process whose library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "polygon-tessellator-library";
+    StandInLibraryFolder libraries("polygon-tessellator-library");
+    ASSERT_FALSE(libraries.Path().empty());
+    const std::string& folder = libraries.Path();
     const struct
     {
         const char* what;
@@ -34,17 +37,8 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libGLU.so.1";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(c.link != nullptr ? libraries.PutLink("libGLU.so.1", c.link)
+                                      : libraries.PutText("libGLU.so.1", "not a library"));
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
@@ -64,7 +58,6 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
         else
             unsetenv("LD_LIBRARY_PATH");
     }
-    std::filesystem::remove_all(folder);
 
     // The library found on the system's path triangulates.
     PolygonTessellator tessellator;

@@ -228,6 +228,43 @@ TEST_F(PlayerPrefsTest, AnInterruptedSyncLeavesTheOldFileIntact)
     EXPECT_EQ(names.size(), 2u) << "the preferences and the earlier run's temporary file";
 }
 
+// The end of a frame hands its write to the store's thread; a sync waits for
+// it, and a write of that thread that failed is written again.
+TEST_F(PlayerPrefsTest, AFramesWriteLandsFromTheStoresThreadAndAFailedOneIsWrittenAgain)
+{
+    // Far from the throttle's earlier writes, a write apart each.
+    static double now = 1e9;
+    PlayerPrefs::TrySetInt("level", 3);
+    PlayerPrefs::SyncIfChanged(now += 10);
+    PlayerPrefs::Sync();
+    EXPECT_NE(Read(path).find("i level=3\n"), std::string::npos) << Read(path);
+
+    rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    PlayerPrefs::TrySetInt("level", 4);
+    PlayerPrefs::SyncIfChanged(now += 10);
+    EXPECT_FALSE(GetStandardUserDefaults().IsDirty()) << "the values were handed over";
+    // Waits for the thread's write, which fails, and tries again.
+    const bool synced = GetStandardUserDefaults().Synchronize();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(synced);
+    ASSERT_FALSE(gConsole.empty());
+    EXPECT_NE(gConsole[0].find("could not write"), std::string::npos) << gConsole[0];
+    EXPECT_NE(Read(path).find("i level=3\n"), std::string::npos) << "the old file stays";
+
+    EXPECT_TRUE(GetStandardUserDefaults().Synchronize());
+    EXPECT_NE(Read(path).find("i level=4\n"), std::string::npos) << Read(path);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("level", 0), 4);
+}
+
 // Two players writing one file at once: each write lands whole.
 TEST_F(PlayerPrefsTest, WritersOfOneFileAtOnceEachLandWhole)
 {
