@@ -41,7 +41,7 @@ test: build
 # runs are cheap; a list on the command line runs those instead.
 ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
 	CoreTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
-	ManagedAudioTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
+	ManagedAudioTests ManagedBindingsTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
 	MasterServerTests MonoTests NavigationTests ObjectsTests ParticlesTests PeripheryTests Physics2DTests \
 	PhysicsKitLoaderTests PhysicsKitTests PhysicsTests PlatformEventsTests PlayerPrefsTests PlayerTests \
 	RecordingKitTests ScriptBehaviourTests SerializeTests ShadersTests ShellTests SpriteKitTests TerrainTests \
