@@ -40,7 +40,7 @@ test: build
 # state behind, or needs another to run first, fails. The suites whose four
 # runs are cheap; a list on the command line runs those instead.
 ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
-	CoreTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
+	CoreTests GUIDrawingTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
 	ManagedAudioTests ManagedBindingsTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
 	MasterServerTests MonoTests NavigationTests ObjectsTests ParticlesTests PeripheryTests Physics2DTests \
 	PhysicsKitLoaderTests PhysicsKitTests PhysicsTests PlatformEventsTests PlayerPrefsTests PlayerTests \
