@@ -1,8 +1,10 @@
 #include "Tests/AudioKit/AudioKitTestSupport.h"
 
 #include "Platform/AudioKit/SoundDecoder.h"
+#include "Tests/Support/BrokenLibraryOnPath.h"
 #include "Tests/Support/CapturedLog.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -273,7 +275,7 @@ TEST_F(SoundTest, TruncatedOrCorruptDataIsAFormatErrorAndNoSound)
         {"text", std::vector<char>(std::begin("not a sound at all, only some words"),
                                    std::end("not a sound at all, only some words"))},
     };
-    const std::string path = ::testing::TempDir() + "audio-kit-bad-input";
+    const std::string path = ::testing::TempDir() + "audio-kit-bad-input-" + std::to_string(getpid());
     for (const Case& c : cases)
     {
         // From memory.
@@ -305,7 +307,6 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
 {
     // The tracker library is loaded at the first module, so a child process
     // whose library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "audio-kit-tracker-library";
     const struct
     {
         const char* what;
@@ -318,20 +319,7 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libopenmpt.so.0";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
-        const char* previous = std::getenv("LD_LIBRARY_PATH");
-        const std::string kept = previous != nullptr ? previous : "";
-        setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+        BrokenLibraryOnPath broken("libopenmpt.so.0", c.link);
         EXPECT_EXIT(
             {
                 CapturedLog log;
@@ -349,12 +337,7 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
             },
             ::testing::ExitedWithCode(0), "")
             << c.what;
-        if (previous != nullptr)
-            setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
-        else
-            unsetenv("LD_LIBRARY_PATH");
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SoundTest, RawAndUserCreatedSoundsTakeTheFormatTheyAreGiven)
