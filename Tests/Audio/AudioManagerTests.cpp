@@ -153,10 +153,6 @@ TEST_F(AudioManagerTest, DecodedClipsMadeByCodeSoundTheSameWhenTheSystemIsMadeAg
 
 TEST_F(AudioManagerTest, ASetUpAfterAFailedStartSucceedsOnACleanSystem)
 {
-    // What a clean start leaves the kit holding.
-    Manager().ReinitializeKit();
-    ASSERT_NE(Manager().GetMasterGroup(), nullptr);
-    const size_t cleanStart = TestSeam::CountLiveAllocations();
     struct Case
     {
         const char* what;
@@ -171,6 +167,11 @@ TEST_F(AudioManagerTest, ASetUpAfterAFailedStartSucceedsOnACleanSystem)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        // What a clean start leaves the kit holding (the first clip leaves
+        // state of the kit's own behind, so each case measures afresh).
+        Manager().ReinitializeKit();
+        ASSERT_NE(Manager().GetMasterGroup(), nullptr);
+        const size_t cleanStart = TestSeam::CountLiveAllocations();
         {
             EngineLogCapture log;
             if (c.outputFails)
