@@ -43,8 +43,8 @@ test: build
 # state behind, or needs another to run first, fails. The suites whose four
 # runs are cheap; a list on the command line runs those instead.
 ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
-	CoreTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
-	ManagedAudioTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
+	CoreTests GUIDrawingTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
+	ManagedAudioTests ManagedBindingsTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
 	MasterServerTests MonoTests NavigationTests ObjectsTests ParticlesTests PeripheryTests Physics2DTests \
 	PhysicsKitLoaderTests PhysicsKitTests PhysicsTests PlatformEventsTests PlayerPrefsTests PlayerTests \
 	RecordingKitTests ScriptBehaviourTests SerializeTests ShadersTests ShellTests SpriteKitTests TerrainTests \
@@ -76,13 +76,15 @@ aims: configure
 # runtime that cannot restart in a process and is kept out of instrumented
 # builds): the core, objects, serialization, player and particles, the
 # graphics, device, 3D physics, UI and GUI element suites, the cameras',
-# animation and terrain suites drawing on Mesa, and the player run headless. A narrower SANITIZED_SUITES on the command line builds and
-# runs only those.
+# animation and terrain suites drawing on Mesa, and the player run headless
+# (among its scenarios a script's OnGUI, whose styles the runtime's exit
+# leaves to the engine to free). A narrower SANITIZED_SUITES on the command
+# line builds and runs only those.
 ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
 SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests \
 	CameraTests AnimationTests TerrainTests
 SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data \
-	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data ardyn_scenario_ScriptFaults_data
+	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data ardyn_scenario_ScriptFaults_data ardyn_scenario_GUIEvents_data
 SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)
 SANITIZED_LABELS = ^($(subst $(eval) ,|,$(SANITIZED_SUITES)))$$
 # Optimised lightly and with line tables only, so that the instrumented

@@ -1,4 +1,5 @@
 #include "Platform/AudioKit/KitMemory.h"
+#include "Platform/AudioKit/KitTestSeam.h"
 
 #include "Runtime/Audio/AudioKit.h"
 
@@ -17,6 +18,7 @@ unsigned g_TypeMask = 0;
 // Systems alive: the allocator may change only while none is, since all kit
 // memory belongs to a system.
 std::atomic<int> g_SystemsAlive{0};
+std::atomic<size_t> g_LiveAllocations{0};
 
 bool UsesCallbacks(unsigned type) { return g_Alloc != nullptr && (type & g_TypeMask) != 0; }
 
@@ -53,6 +55,7 @@ void* KitAlloc(size_t size, unsigned type)
     void* memory = UsesCallbacks(type) ? g_Alloc(unsigned(size), type) : std::malloc(size);
     if (memory == nullptr)
         OutOfMemory(size);
+    g_LiveAllocations.fetch_add(1, std::memory_order_relaxed);
     return memory;
 }
 
@@ -60,7 +63,10 @@ void* KitTryAlloc(size_t size, unsigned type)
 {
     if (size == 0)
         size = 1;
-    return UsesCallbacks(type) ? g_Alloc(unsigned(size), type) : std::malloc(size);
+    void* memory = UsesCallbacks(type) ? g_Alloc(unsigned(size), type) : std::malloc(size);
+    if (memory != nullptr)
+        g_LiveAllocations.fetch_add(1, std::memory_order_relaxed);
+    return memory;
 }
 
 void* KitRealloc(void* ptr, size_t size, unsigned type)
@@ -79,9 +85,15 @@ void KitFree(void* ptr, unsigned type)
 {
     if (ptr == nullptr)
         return;
+    g_LiveAllocations.fetch_sub(1, std::memory_order_relaxed);
     if (UsesCallbacks(type))
         g_Free(ptr, type);
     else
         std::free(ptr);
+}
+
+size_t TestSeam::CountLiveAllocations()
+{
+    return g_LiveAllocations.load();
 }
 } // namespace AudioKit

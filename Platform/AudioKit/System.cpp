@@ -1,6 +1,8 @@
 #include "Platform/AudioKit/KitObjects.h"
+#include "Platform/AudioKit/KitTestSeam.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -493,10 +495,22 @@ Result System::getMasterChannelGroup(ChannelGroup** group)
     return kResultOK;
 }
 
+namespace
+{
+std::atomic<bool> g_FailNextChannelGroup{false};
+}
+
+void TestSeam::FailNextChannelGroupCreation()
+{
+    g_FailNextChannelGroup.store(true);
+}
+
 Result System::createChannelGroup(const char* name, ChannelGroup** group)
 {
     if (group == nullptr)
         return kResultInvalidParameter;
+    if (g_FailNextChannelGroup.exchange(false))
+        return kResultMemory;
     SystemObject* s = Impl(this);
     Guard guard(s->lock);
     GroupObject* g = KitNew<GroupObject>(kMemoryNormal);

@@ -14,6 +14,12 @@ namespace
 // threads that start earlier (tests, library threads) read it race-free.
 std::atomic<pthread_t> s_MainThreadID{pthread_t()};
 std::atomic<bool> s_MainThreadRecorded{false};
+std::atomic<const ScriptThreadFunctions*> s_ScriptThreadFunctions{nullptr};
+}
+
+void SetScriptThreadFunctions(const ScriptThreadFunctions* functions)
+{
+    s_ScriptThreadFunctions.store(functions);
 }
 
 Thread::Thread()
@@ -27,6 +33,8 @@ Thread::Thread()
     , m_QuitRequested(false)
     , m_Priority(kNormalPriority)
     , m_Name(nullptr)
+    , m_RunsScripts(false)
+    , m_Join(pthread_join)
 {
 }
 
@@ -59,7 +67,9 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int pr
     pthread_attr_init(&attributes);
     if (stackSize != 0)
         pthread_attr_setstacksize(&attributes, stackSize);
-    int error = pthread_create(&m_Thread, &attributes, RunThreadWrapper, this);
+    const ScriptThreadFunctions* script = m_RunsScripts ? s_ScriptThreadFunctions.load() : nullptr;
+    m_Join = script != nullptr ? script->join : pthread_join;
+    int error = (script != nullptr ? script->create : pthread_create)(&m_Thread, &attributes, RunThreadWrapper, this);
     pthread_attr_destroy(&attributes);
     if (error != 0)
     {
@@ -92,7 +102,7 @@ void Thread::WaitForExit(bool signalQuit)
         return;
     // Joining itself would deadlock; report it as the join's own error and
     // detach, since nobody can join a thread that forgot its own handle.
-    int error = joiningItself ? EDEADLK : pthread_join(m_Thread, nullptr);
+    int error = joiningItself ? EDEADLK : m_Join(m_Thread, nullptr);
     if (error != 0)
         LogMessageFormat("", 110, kLogModeError, "Error joining threads: %d", error);
     if (joiningItself)

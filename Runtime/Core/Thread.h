@@ -15,6 +15,22 @@ enum ThreadPriority
     kHighPriority = 4
 };
 
+// How a thread that runs managed code is started and joined. The scripting
+// runtime's collector keeps a record of every thread it started until that
+// thread is joined through it, and the runtime joins its own threads past
+// it: the records of ended script threads stay behind, and a new thread
+// that the system gives the same ID is taken for the dead one when it
+// attaches, without the collector's per-thread set-up (its first managed
+// allocation crashes). A thread started by the collector gets a fresh
+// record first. The scripting runtime installs its functions while it runs.
+struct ScriptThreadFunctions
+{
+    int (*create)(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*), void* argument);
+    int (*join)(pthread_t thread, void** result);
+};
+// Null goes back to pthread's own.
+void SetScriptThreadFunctions(const ScriptThreadFunctions* functions);
+
 // An engine thread over POSIX threads. Every engine thread sets up its
 // per-thread memory before its entry function runs and tears it down after,
 // so engine code may allocate temporary memory on any of them.
@@ -34,6 +50,10 @@ public:
     // Starts the thread. stackSize 0 uses the system's default; the processor
     // number is kept for callers but no affinity is set (-1 = any).
     void Run(EntryFunction entry, void* userData, uint32_t stackSize = 0, int processor = -1);
+    // A thread that attaches to the scripting runtime starts through the
+    // runtime's functions (see ScriptThreadFunctions), when it runs. Set
+    // before Run.
+    void SetRunsScripts(bool runsScripts) { m_RunsScripts = runsScripts; }
     // Optionally asks the thread to quit, then joins it. A thread that was
     // never started (or failed to start) is ignored.
     void WaitForExit(bool signalQuit);
@@ -80,6 +100,9 @@ private:
     std::atomic<bool> m_QuitRequested;
     ThreadPriority m_Priority;
     const char* m_Name;
+    bool m_RunsScripts;
+    // The join that matches how the running thread was started.
+    int (*m_Join)(pthread_t thread, void** result);
 };
 
 // The processors the calling thread may run on (its affinity mask, which a

@@ -1,9 +1,34 @@
 #include "Runtime/Graphics/ContextResourcesReload.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+std::vector<ContextResourcesRebuild*>& GetRebuilds()
+{
+    static std::vector<ContextResourcesRebuild*> rebuilds;
+    return rebuilds;
+}
+} // namespace
+
+void AddContextResourcesRebuild(ContextResourcesRebuild* rebuild)
+{
+    std::vector<ContextResourcesRebuild*>& rebuilds = GetRebuilds();
+    if (std::find(rebuilds.begin(), rebuilds.end(), rebuild) == rebuilds.end())
+        rebuilds.push_back(rebuild);
+}
+
+void RemoveContextResourcesRebuild(ContextResourcesRebuild* rebuild)
+{
+    std::vector<ContextResourcesRebuild*>& rebuilds = GetRebuilds();
+    rebuilds.erase(std::remove(rebuilds.begin(), rebuilds.end(), rebuild), rebuilds.end());
+}
 
 void ReloadResourcesForNewContext()
 {
@@ -18,4 +43,6 @@ void ReloadResourcesForNewContext()
     Texture::ReloadAll(false, true, false);
     ReloadBuiltinVolumeTextures(false, true);
     Shader::ReloadAllShaders();
+    for (ContextResourcesRebuild* rebuild : GetRebuilds())
+        rebuild();
 }

@@ -24,6 +24,12 @@ extern "C" void mono_set_defaults(int verbosity, uint32_t optimizations);
 // Not exported: defined in the runtime's static archive, which the player
 // links, and missing from its shared library, which test programs link.
 extern "C" __attribute__((weak)) void mono_verifier_set_mode(int mode);
+// The collector's thread start and join, exported by the runtime in both
+// builds; engine threads that run managed code start and end through them
+// (see ScriptThreadFunctions).
+extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
+                                 void* argument);
+extern "C" int GC_pthread_join(pthread_t thread, void** result);
 
 namespace
 {
@@ -160,6 +166,8 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
         return false;
     state.rootDomain = domain;
     state.started = true;
+    static const ScriptThreadFunctions collectorThreads = {GC_pthread_create, GC_pthread_join};
+    SetScriptThreadFunctions(&collectorThreads);
 
     mono_thread_set_main(mono_thread_current());
 
@@ -186,6 +194,7 @@ void ShutdownScriptingRuntime()
     state.paths.clear();
     state.rootDomain = nullptr;
     state.shutDown = true;
+    SetScriptThreadFunctions(nullptr);
 }
 
 bool IsScriptingRuntimeStarted()

@@ -155,6 +155,7 @@ PreloadManager::PreloadManager()
     , m_Stopping(false)
 {
     m_Thread.SetName("ArdynPreload");
+    m_Thread.SetRunsScripts(true);
     if (sem_init(&m_WorkAvailable, 0, 0) != 0)
         LogSemaphoreFailure("open", errno);
     if (sem_init(&m_IntegrationDone, 0, 0) != 0)

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Graphics/ContextResourcesReload.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
@@ -131,14 +134,30 @@ template <class TransferFunction> void Font::Transfer(TransferFunction& transfer
 
 namespace
 {
+// A new GL context: a dynamic font's glyph texture keeps no pixels to upload
+// again, so every dynamic font starts its cache afresh (its characters are
+// rendered again as texts ask for them) and no text mesh keeps the old
+// texture coordinates.
+void ResetDynamicFontTextures()
+{
+    std::vector<int> fonts;
+    Object::FindAllDerivedObjects(ClassID::Font, &fonts, true);
+    for (int id : fonts)
+        if (Font* font = static_cast<Font*>(FindObjectForInstanceID(id)))
+            font->ResetCachedTexture();
+    ClearTextMeshGenerators();
+}
+
 void InitializeFontClass()
 {
     InitializeFreeType();
     InstallTextMeshCache();
+    AddContextResourcesRebuild(&ResetDynamicFontTextures);
 }
 
 void CleanupFontClass()
 {
+    RemoveContextResourcesRebuild(&ResetDynamicFontTextures);
     UninstallTextMeshCache();
     CleanupFreeType();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -36,7 +37,7 @@ T* Loaded(const std::string& path, int pathID)
 TEST(AnimatorFile, AssetsAndTheirReferencesRoundTripThroughASerializedFile)
 {
     CreatePersistentManager(2);
-    const std::string path = ::testing::TempDir() + "animator.assets";
+    const std::string path = ::testing::TempDir() + "animator-" + std::to_string(getpid()) + ".assets";
     {
         AnimationClip* a = NewAsset<AnimationClip>("A");
         AnimationClip* b = NewAsset<AnimationClip>("B");

@@ -11,6 +11,8 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Platform/AudioKit/KitTestSeam.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Tests/Audio/AudioEngineTest.h"
 #include "Tests/Support/EngineLogCapture.h"
 
@@ -151,26 +153,50 @@ TEST_F(AudioManagerTest, DecodedClipsMadeByCodeSoundTheSameWhenTheSystemIsMadeAg
 
 TEST_F(AudioManagerTest, ASetUpAfterAFailedStartSucceedsOnACleanSystem)
 {
-    // The WAV writer cannot open a file in a folder that does not exist.
-    AudioManager::SetKitOutput(kOutputWavWriter, "/nonexistent-folder/out.wav");
+    struct Case
     {
-        EngineLogCapture log;
+        const char* what;
+        bool outputFails;
+        const char* message;
+    };
+    // The WAV writer cannot open a file in a folder that does not exist, a
+    // failure inside the system's start, which undoes itself; a group the
+    // kit cannot make comes after the system has started.
+    const Case cases[] = {{"the output fails to open", true, "FMOD failed to initialize ... "},
+                          {"a group cannot be made", false, "FMOD failed to setup channel groups ... "}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // What a clean start leaves the kit holding (the first clip leaves
+        // state of the kit's own behind, so each case measures afresh).
         Manager().ReinitializeKit();
-        EXPECT_EQ(Manager().GetMasterGroup(), nullptr);
-        EXPECT_EQ(1, log.Count("FMOD failed to initialize ... "));
+        ASSERT_NE(Manager().GetMasterGroup(), nullptr);
+        const size_t cleanStart = TestSeam::CountLiveAllocations();
+        {
+            EngineLogCapture log;
+            if (c.outputFails)
+                AudioManager::SetKitOutput(kOutputWavWriter, "/nonexistent-folder/out.wav");
+            else
+                TestSeam::FailNextChannelGroupCreation();
+            Manager().ReinitializeKit();
+            EXPECT_EQ(Manager().GetMasterGroup(), nullptr);
+            EXPECT_EQ(1, log.Count(c.message));
+        }
+        AudioManager::SetKitOutput(kOutputNoSoundInStep, "");
+        EngineLogCapture log;
+        Manager().OnLoaded(0);
+        EXPECT_EQ(0, log.EntryCount());
+        ASSERT_NE(Manager().GetMasterGroup(), nullptr);
+        EXPECT_NE(Manager().GetNoFXUseVolumeGroup(), nullptr);
+        EXPECT_EQ(cleanStart, TestSeam::CountLiveAllocations()) << "blocks the kit holds against a clean start";
+        AudioClip* clip = ClipOf(Level(16384));
+        Listen();
+        Channel channel = Play(*clip);
+        Mix(0.2);
+        EXPECT_NEAR(Peak(0, HeardFrames() / 2), 0.5f * std::sqrt(0.5f), 0.01f);
+        channel.stop();
+        DestroyObjectImmediate(clip);
     }
-    AudioManager::SetKitOutput(kOutputNoSoundInStep, "");
-    EngineLogCapture log;
-    Manager().OnLoaded(0);
-    EXPECT_EQ(0, log.EntryCount());
-    ASSERT_NE(Manager().GetMasterGroup(), nullptr);
-    EXPECT_NE(Manager().GetNoFXUseVolumeGroup(), nullptr);
-    AudioClip* clip = ClipOf(Level(16384));
-    Listen();
-    Channel channel = Play(*clip);
-    Mix(0.2);
-    EXPECT_NEAR(Peak(0, HeardFrames() / 2), 0.5f * std::sqrt(0.5f), 0.01f);
-    channel.stop();
 }
 
 TEST_F(AudioManagerTest, ARefusedSpeakerModeLogsTheFallbackAndRunsInStereo)

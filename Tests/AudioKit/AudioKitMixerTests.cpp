@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 using namespace AudioKit;
 using namespace AudioKitTest;
@@ -520,7 +521,7 @@ TEST_F(MixerTest, ASoundStartsWithAShortFadeInsteadOfAStep)
 TEST_F(MixerTest, TheWavWriterWritesWhatWasMixedForSox)
 {
     TearDown();
-    const std::string path = ::testing::TempDir() + "audio-kit-mix.wav";
+    const std::string path = ::testing::TempDir() + "audio-kit-mix-" + std::to_string(getpid()) + ".wav";
     ASSERT_EQ(CreateSystem(&system), kResultOK);
     ASSERT_EQ(system->setOutput(kOutputWavWriter), kResultOK);
     ASSERT_EQ(system->setOutputFile(path.c_str()), kResultOK);

@@ -1,9 +1,10 @@
 #include "Tests/AudioKit/AudioKitTestSupport.h"
 
 #include "Platform/AudioKit/SoundDecoder.h"
+#include "Tests/Support/BrokenLibraryOnPath.h"
 #include "Tests/Support/CapturedLog.h"
-#include "Tests/Support/StandInLibraryFolder.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -274,7 +275,7 @@ TEST_F(SoundTest, TruncatedOrCorruptDataIsAFormatErrorAndNoSound)
         {"text", std::vector<char>(std::begin("not a sound at all, only some words"),
                                    std::end("not a sound at all, only some words"))},
     };
-    const std::string path = ::testing::TempDir() + "audio-kit-bad-input";
+    const std::string path = ::testing::TempDir() + "audio-kit-bad-input-" + std::to_string(getpid());
     for (const Case& c : cases)
     {
         // From memory.
@@ -306,9 +307,6 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
 {
     // The tracker library is loaded at the first module, so a child process
     // whose library path names a broken one finds that one first.
-    StandInLibraryFolder libraries("audio-kit-tracker-library");
-    ASSERT_FALSE(libraries.Path().empty());
-    const std::string& folder = libraries.Path();
     const struct
     {
         const char* what;
@@ -321,11 +319,7 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        ASSERT_TRUE(c.link != nullptr ? libraries.PutLink("libopenmpt.so.0", c.link)
-                                      : libraries.PutText("libopenmpt.so.0", "not a library"));
-        const char* previous = std::getenv("LD_LIBRARY_PATH");
-        const std::string kept = previous != nullptr ? previous : "";
-        setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+        BrokenLibraryOnPath broken("libopenmpt.so.0", c.link);
         EXPECT_EXIT(
             {
                 CapturedLog log;
@@ -343,10 +337,6 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
             },
             ::testing::ExitedWithCode(0), "")
             << c.what;
-        if (previous != nullptr)
-            setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
-        else
-            unsetenv("LD_LIBRARY_PATH");
     }
 }
 

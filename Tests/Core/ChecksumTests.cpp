@@ -2,8 +2,8 @@
 #include "Runtime/Core/Checksums/Sha1.h"
 #include "Runtime/Core/Checksums/Sha256.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Tests/Support/BrokenLibraryOnPath.h"
 #include "Tests/Support/CapturedLog.h"
-#include "Tests/Support/StandInLibraryFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -73,9 +73,6 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
 {
     // libcrypto is loaded at the first digest, so a child process whose
     // library path names a broken one finds that one first.
-    StandInLibraryFolder libraries("checksum-crypto-library");
-    ASSERT_FALSE(libraries.Path().empty());
-    const std::string& folder = libraries.Path();
     const struct
     {
         const char* what;
@@ -88,11 +85,7 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        ASSERT_TRUE(c.link != nullptr ? libraries.PutLink("libcrypto.so.3", c.link)
-                                      : libraries.PutText("libcrypto.so.3", "not a library"));
-        const char* previous = std::getenv("LD_LIBRARY_PATH");
-        const std::string kept = previous != nullptr ? previous : "";
-        setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+        BrokenLibraryOnPath broken("libcrypto.so.3", c.link);
         EXPECT_EXIT(
             {
                 CapturedLog log;
@@ -101,10 +94,6 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
             },
             ::testing::ExitedWithCode(0), "")
             << c.what;
-        if (previous != nullptr)
-            setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
-        else
-            unsetenv("LD_LIBRARY_PATH");
     }
 }
 std::string Sha256Hex(const std::string& text, size_t piece)

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Runtime/Core/Math/PolygonTessellator.h"
+#include "Tests/Support/BrokenLibraryOnPath.h"
 #include "Tests/Support/CapturedLog.h"
-#include "Tests/Support/StandInLibraryFolder.h"
 
 namespace
 {
@@ -22,9 +22,6 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
 {
     // The GLU library is loaded at the first triangulation, so a child
     // process whose library path names a broken one finds that one first.
-    StandInLibraryFolder libraries("polygon-tessellator-library");
-    ASSERT_FALSE(libraries.Path().empty());
-    const std::string& folder = libraries.Path();
     const struct
     {
         const char* what;
@@ -37,11 +34,7 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        ASSERT_TRUE(c.link != nullptr ? libraries.PutLink("libGLU.so.1", c.link)
-                                      : libraries.PutText("libGLU.so.1", "not a library"));
-        const char* previous = std::getenv("LD_LIBRARY_PATH");
-        const std::string kept = previous != nullptr ? previous : "";
-        setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+        BrokenLibraryOnPath broken("libGLU.so.1", c.link);
         EXPECT_EXIT(
             {
                 CapturedLog log;
@@ -53,10 +46,6 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
             },
             ::testing::ExitedWithCode(0), "")
             << c.what;
-        if (previous != nullptr)
-            setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
-        else
-            unsetenv("LD_LIBRARY_PATH");
     }
 
     // The library found on the system's path triangulates.

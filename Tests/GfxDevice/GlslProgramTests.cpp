@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -292,7 +293,7 @@ TEST(ProgramBinaryCache, ProcessesOnDifferentCpuSetsKeepTheirOwnBinaries)
         if (!GetGpuCaps().hasBinaryShader)
             GTEST_SKIP() << "this driver hands out no program binaries";
     }
-    const std::string folder = ::testing::TempDir() + "program-binaries-by-cpu-set";
+    const std::string folder = ::testing::TempDir() + "program-binaries-by-cpu-set-" + std::to_string(getpid());
     if (parent)
     {
         std::filesystem::remove_all(folder);

@@ -191,24 +191,43 @@ TEST(ManagedGUIUtility, StateObjectsPassEndsAndTheGUIMatrix)
 namespace
 {
 // One GUI pass of the event around a managed control case, as the host runs
-// a script's GUI callback; the owner keeps its control IDs from pass to pass.
-std::string RunInPass(const char* methodName, uint32_t type = InputEvent::kLayout, float x = 0, float y = 0)
+// a script's GUI callback. The owner keeps its control IDs from pass to pass
+// within a test; each test has its own, so no test sees another's IDs.
+class ManagedGUIPass : public ::testing::Test
 {
-    static GUIOwnerState owner;
-    EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
-    GUIState& state = GetCurrentGUIState();
-    InputEvent event;
-    event.type = type;
-    event.mousePosition[0] = x;
-    event.mousePosition[1] = y;
-    state.SetEvent(event);
-    state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
-    state.BeginOnGUI(owner);
-    const std::string result = RunManaged("GUIControlTests", methodName);
-    state.EndOnGUI();
-    state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
-    return result;
-}
+protected:
+    std::string RunInPass(const char* methodName, uint32_t type = InputEvent::kLayout, float x = 0, float y = 0)
+    {
+        EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
+        GUIState& state = GetCurrentGUIState();
+        InputEvent event;
+        event.type = type;
+        event.mousePosition[0] = x;
+        event.mousePosition[1] = y;
+        state.SetEvent(event);
+        state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
+        state.BeginOnGUI(m_Owner);
+        const std::string result = RunManaged("GUIControlTests", methodName);
+        state.EndOnGUI();
+        state.m_ClipState.EndOnGUI(state.GetCurrentEvent());
+        return result;
+    }
+
+    GUIOwnerState m_Owner;
+};
+
+class ManagedGUIControls : public ManagedGUIPass
+{
+};
+class ManagedGUIWindows : public ManagedGUIPass
+{
+};
+class ManagedGUIScrolling : public ManagedGUIPass
+{
+};
+class ManagedGUITextFields : public ManagedGUIPass
+{
+};
 
 struct DrawnTexture
 {
@@ -230,7 +249,7 @@ public:
 };
 } // namespace
 
-TEST(ManagedGUIControls, ARepeatButtonRepeatsWhileHeldOverItself)
+TEST_F(ManagedGUIControls, ARepeatButtonRepeatsWhileHeldOverItself)
 {
     struct Step
     {
@@ -251,7 +270,7 @@ TEST(ManagedGUIControls, ARepeatButtonRepeatsWhileHeldOverItself)
         EXPECT_EQ(RunInPass(step.method, step.type, step.x, step.y), "") << step.method;
 }
 
-TEST(ManagedGUIControls, GridsAndToolbars)
+TEST_F(ManagedGUIControls, GridsAndToolbars)
 {
     EXPECT_EQ(RunManaged("GUIControlTests", "CellsAndTheirStyles"), "");
     EXPECT_EQ(RunInPass("GridPressOnACell", InputEvent::kMouseDown, 150, 10), "");
@@ -260,7 +279,7 @@ TEST(ManagedGUIControls, GridsAndToolbars)
     EXPECT_EQ(RunInPass("GridRepaintShowsTheHoveredTooltip", InputEvent::kRepaint, 150, 10), "");
 }
 
-TEST(ManagedGUIControls, SkinsTooltipsAndThePassCheck)
+TEST_F(ManagedGUIControls, SkinsTooltipsAndThePassCheck)
 {
     EXPECT_EQ(RunInPass("TooltipIsNeverNull"), "");
     EXPECT_EQ(RunInPass("ASkinSetInOnePass"), "");
@@ -268,7 +287,7 @@ TEST(ManagedGUIControls, SkinsTooltipsAndThePassCheck)
     EXPECT_EQ(RunManaged("GUIControlTests", "OutsideAPassControlsRefuse"), "");
 }
 
-TEST(ManagedGUIControls, TexturesFitOrCropOnlyWhenRepainting)
+TEST_F(ManagedGUIControls, TexturesFitOrCropOnlyWhenRepainting)
 {
     EXPECT_EQ(RunManaged("GUIControlTests", "ScaledTextureRectangles"), "");
     TextureRecorder recorder;
@@ -295,13 +314,13 @@ TEST(ManagedGUILayout, GroupsMeasureAndPlaceTheirEntries)
     EXPECT_EQ(RunManaged("GUILayoutTests", "AScrollGroupScrollsWhatDoesNotFit"), "");
 }
 
-TEST(ManagedGUIWindows, WindowFunctionsAndTheWindowPass)
+TEST_F(ManagedGUIWindows, WindowFunctionsAndTheWindowPass)
 {
     EXPECT_EQ(RunInPass("AWindowFunctionRunsWithItsSkinAndSize", InputEvent::kLayout), "");
     EXPECT_EQ(RunInPass("TheWindowPassLeavesTheCallersLayout", InputEvent::kRepaint), "");
 }
 
-TEST(ManagedGUIScrolling, ScrollbarStepButtonsRepeatByTheClockWithinTheRange)
+TEST_F(ManagedGUIScrolling, ScrollbarStepButtonsRepeatByTheClockWithinTheRange)
 {
     struct Step
     {
@@ -324,12 +343,12 @@ TEST(ManagedGUIScrolling, ScrollbarStepButtonsRepeatByTheClockWithinTheRange)
         EXPECT_EQ(RunInPass(step.method, step.type, step.x, 10), "") << step.method;
 }
 
-TEST(ManagedGUIScrolling, GroupsOffsetTheirContents)
+TEST_F(ManagedGUIScrolling, GroupsOffsetTheirContents)
 {
     EXPECT_EQ(RunInPass("AGroupOffsetsItsContents", InputEvent::kRepaint), "");
 }
 
-TEST(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
+TEST_F(ManagedGUIScrolling, ScrollViewsClipScrollAndTakeTheirIDs)
 {
     for (uint32_t type : {InputEvent::kLayout, InputEvent::kRepaint, InputEvent::kMouseDown})
         EXPECT_EQ(RunInPass("AViewTakesItsIDsInEveryEvent", type, 500, 500), "") << type;
@@ -351,7 +370,7 @@ TEST(ManagedTextEditor, WordsEditsSelectionsKeysAndDrawing)
     // Drawing a text with its selection runs inside a pass.
     EXPECT_EQ(RunManaged("GUIControlTests", "UseTheMasterEvent"), "");
     GUIState& state = GetCurrentGUIState();
-    static GUIOwnerState owner;
+    GUIOwnerState owner;
     state.m_ClipState.BeginOnGUI(state.GetCurrentEvent());
     state.BeginOnGUI(owner);
     EXPECT_EQ(RunManaged("TextEditorTests", "DrawingLeavesTheEditorAsItWas"), "");
@@ -403,7 +422,7 @@ public:
 };
 } // namespace
 
-TEST(ManagedGUITextFields, MaximumLengthsAndPasswords)
+TEST_F(ManagedGUITextFields, MaximumLengthsAndPasswords)
 {
     EXPECT_EQ(RunInPass("TextsLongerThanTheMaximumComeBackCut", InputEvent::kLayout), "");
     EXPECT_EQ(RunInPass("TextsLongerThanTheMaximumComeBackCut", InputEvent::kRepaint), "");
@@ -411,7 +430,7 @@ TEST(ManagedGUITextFields, MaximumLengthsAndPasswords)
     EXPECT_EQ(RunInPass("APasswordFieldReturnsTheGivenPasswordUnlessItChanged", InputEvent::kRepaint), "");
 }
 
-TEST(ManagedGUITextFields, TheKeyboardBelongsToTheFieldThatOpenedItUntilDone)
+TEST_F(ManagedGUITextFields, TheKeyboardBelongsToTheFieldThatOpenedItUntilDone)
 {
     FakeKeyboardInstalled installed;
     FakeKeyboard& keyboard = FakeKeyboard::Get();

@@ -495,17 +495,23 @@ std::vector<char> RunMatchInOwnProcess(const std::string& output)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
-    std::ifstream file(output, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::vector<char> poses;
+    {
+        std::ifstream file(output, std::ios::binary);
+        poses.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::remove(output.c_str());
+    return poses;
 }
 
 TEST_F(ManagedRagdoll, RunsFromScriptsAreBitIdentical)
 {
     if (std::getenv(kRagdollOutputVariable) != nullptr)
         GTEST_SKIP();
-    const std::string folder = testing::TempDir();
-    const std::vector<char> first = RunMatchInOwnProcess(folder + "/ragdoll-first.poses");
-    const std::vector<char> second = RunMatchInOwnProcess(folder + "/ragdoll-second.poses");
+    // Names of this process: copies of the suite run at once.
+    const std::string prefix = testing::TempDir() + "ragdoll-" + std::to_string(getpid());
+    const std::vector<char> first = RunMatchInOwnProcess(prefix + "-first.poses");
+    const std::vector<char> second = RunMatchInOwnProcess(prefix + "-second.poses");
     ASSERT_EQ(first.size(), 7 * 7 * sizeof(float));
     EXPECT_EQ(first, second);
     // The script's motors did move the ragdoll off its start.

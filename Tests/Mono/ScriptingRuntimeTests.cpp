@@ -13,6 +13,7 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Tests/Support/CapturedLog.h"
@@ -129,6 +130,39 @@ TEST(ScriptingRuntime, FourForeignThreadsAttachNestedAndTheFifthIsRefused)
     later.join();
     EXPECT_EQ(5, laterCall);
     EXPECT_EQ(0, GetAttachedScriptingThreadCount());
+}
+
+// The system hands an ended thread's ID (and stack) to the next thread of the
+// same stack size; the runtime's collector still has a record of its own
+// script threads that ended. An engine thread that runs scripts and gets
+// such an ID attaches and calls into the runtime all the same.
+TEST(ScriptingRuntime, AnEngineThreadThatReusesAnEndedScriptThreadsIDRunsScripts)
+{
+    gProbe = ManagedTestHost::FindClass("MonoTestScripts", "Probe");
+    ASSERT_NE(nullptr, gProbe);
+    const int stackSize = 1 << 20;
+    for (int round = 0; round < 10; ++round)
+    {
+        void* arguments[1] = {const_cast<int*>(&stackSize)};
+        CallScriptingMethodByName(gProbe, "RunAThreadToItsEnd", arguments);
+        // The runtime joins its thread on its finalizer thread, after which
+        // the stack is free for the next thread.
+        usleep(20000);
+        static int answer;
+        answer = 0;
+        Thread engineThread;
+        engineThread.SetRunsScripts(true);
+        engineThread.Run(
+            [](void*)
+            {
+                ScriptingThreadAttachScope scope(GetScriptingRootDomain());
+                answer = CallAdd(20, 22);
+                return 0;
+            },
+            nullptr, uint32_t(stackSize));
+        engineThread.WaitForExit(false);
+        ASSERT_EQ(42, answer) << "round " << round;
+    }
 }
 
 TEST(ScriptingRuntime, DetachingAThreadWithoutASlotDoesNothing)

@@ -1,3 +1,4 @@
+#include "Runtime/Bindings/FinalizedRecords.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/NativeRecordWrapper.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
@@ -79,17 +80,14 @@ void GUIStyle_Init(MonoObject* self)
         RaiseNullReferenceException("GetRef");
         return;
     }
-    *GetNativeRecordField<GUIStyle>(self) = ARDYN_NEW(GUIStyle, kMemDefault)();
+    CreateFinalizedRecord(GetNativeRecordField<GUIStyle>(self));
 }
 
 void GUIStyle_Cleanup(MonoObject* self)
 {
     if (self == nullptr)
         return;
-    GUIStyle** field = GetNativeRecordField<GUIStyle>(self);
-    if (*field != nullptr)
-        ARDYN_DELETE(*field, kMemDefault);
-    *field = nullptr;
+    FreeFinalizedRecord(GetNativeRecordField<GUIStyle>(self));
 }
 
 MonoString* GUIStyle_get_name(MonoObject* self)

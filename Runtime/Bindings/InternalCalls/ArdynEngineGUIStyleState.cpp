@@ -1,3 +1,4 @@
+#include "Runtime/Bindings/FinalizedRecords.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/NativeRecordWrapper.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
@@ -15,7 +16,7 @@ void GUIStyleState_Init(MonoObject* self)
         RaiseNullReferenceException("GetRef");
         return;
     }
-    *GetNativeRecordField<GUIStyleState>(self) = ARDYN_NEW(GUIStyleState, kMemDefault)();
+    CreateFinalizedRecord(GetNativeRecordField<GUIStyleState>(self));
 }
 
 // Only states that own their record call this (from the finalizer).
@@ -23,10 +24,7 @@ void GUIStyleState_Cleanup(MonoObject* self)
 {
     if (self == nullptr)
         return;
-    GUIStyleState** field = GetNativeRecordField<GUIStyleState>(self);
-    if (*field != nullptr)
-        ARDYN_DELETE(*field, kMemDefault);
-    *field = nullptr;
+    FreeFinalizedRecord(GetNativeRecordField<GUIStyleState>(self));
 }
 
 void GUIStyleState_INTERNAL_set_textColor(MonoObject* self, const ColorRGBAf* color)

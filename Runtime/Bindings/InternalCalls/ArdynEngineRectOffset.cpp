@@ -1,3 +1,4 @@
+#include "Runtime/Bindings/FinalizedRecords.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/NativeRecordWrapper.h"
 #include "Runtime/Bindings/ScriptingExceptions.h"
@@ -23,7 +24,7 @@ void RectOffset_Init(MonoObject* self)
         RaiseNullReferenceException("GetRef");
         return;
     }
-    *GetNativeRecordField<RectOffset>(self) = ARDYN_NEW(RectOffset, kMemDefault)();
+    CreateFinalizedRecord(GetNativeRecordField<RectOffset>(self));
 }
 
 // Only offsets that own their record call this (from the finalizer).
@@ -31,10 +32,7 @@ void RectOffset_Cleanup(MonoObject* self)
 {
     if (self == nullptr)
         return;
-    RectOffset** field = GetNativeRecordField<RectOffset>(self);
-    if (*field != nullptr)
-        ARDYN_DELETE(*field, kMemDefault);
-    *field = nullptr;
+    FreeFinalizedRecord(GetNativeRecordField<RectOffset>(self));
 }
 
 #define ARDYN_RECT_OFFSET_FIELD(name, member)                                                                   \

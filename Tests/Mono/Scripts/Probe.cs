@@ -1,5 +1,6 @@
 using System;
 using System.Reflection;
+using System.Threading;
 
 namespace MonoTestScripts
 {
@@ -17,6 +18,14 @@ public static class Probe
             return handlers == null ? 0 : handlers.GetInvocationList().Length;
         }
         return -1;
+    }
+
+    // A script thread of the stack size that starts, ends and is joined.
+    public static void RunAThreadToItsEnd(int stackSize)
+    {
+        Thread thread = new Thread(() => { }, stackSize);
+        thread.Start();
+        thread.Join();
     }
 
     public static int Add(int a, int b)
