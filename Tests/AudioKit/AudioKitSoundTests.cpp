@@ -1,6 +1,7 @@
 #include "Tests/AudioKit/AudioKitTestSupport.h"
 
 #include "Platform/AudioKit/SoundDecoder.h"
+#include "Tests/Support/BrokenLibraryFolder.h"
 #include "Tests/Support/CapturedLog.h"
 
 #include <cstdio>
@@ -305,7 +306,7 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
 {
     // The tracker library is loaded at the first module, so a child process
     // whose library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "audio-kit-tracker-library";
+    const std::string folder = BrokenLibraryFolder("audio-kit-tracker-library");
     const struct
     {
         const char* what;
@@ -318,17 +319,7 @@ TEST_F(SoundTest, WithoutAUsableTrackerLibraryAModuleIsAFormatErrorWithOneMessag
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libopenmpt.so.0";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(PlaceBrokenLibrary(folder, "libopenmpt.so.0", c.link)) << c.what;
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);

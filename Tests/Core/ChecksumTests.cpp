@@ -2,6 +2,7 @@
 #include "Runtime/Core/Checksums/Sha1.h"
 #include "Runtime/Core/Checksums/Sha256.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Tests/Support/BrokenLibraryFolder.h"
 #include "Tests/Support/CapturedLog.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
 {
     // libcrypto is loaded at the first digest, so a child process whose
     // library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "checksum-crypto-library";
+    const std::string folder = BrokenLibraryFolder("checksum-crypto-library");
     const struct
     {
         const char* what;
@@ -85,17 +86,7 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libcrypto.so.3";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(PlaceBrokenLibrary(folder, "libcrypto.so.3", c.link)) << c.what;
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);

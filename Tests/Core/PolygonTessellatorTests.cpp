@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Core/Math/PolygonTessellator.h"
+#include "Tests/Support/BrokenLibraryFolder.h"
 #include "Tests/Support/CapturedLog.h"
 
 namespace
@@ -21,7 +22,7 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
 {
     // The GLU library is loaded at the first triangulation, so a child
     // process whose library path names a broken one finds that one first.
-    const std::string folder = ::testing::TempDir() + "polygon-tessellator-library";
+    const std::string folder = BrokenLibraryFolder("polygon-tessellator-library");
     const struct
     {
         const char* what;
@@ -34,17 +35,7 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libGLU.so.1";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(PlaceBrokenLibrary(folder, "libGLU.so.1", c.link)) << c.what;
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
