@@ -180,9 +180,16 @@ function(ardyn_test_suite name dir)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     ardyn_test_compile_settings(${name})
-    # The same environment, given by the command that runs the cases: the
-    # discovery flattens list-valued test properties.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARDYN_TEST_ENVIRONMENT}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${name} TIMEOUT 300)
+    # The same environment, set on the cases the discovery found by a file
+    # ctest reads after the discovery's own: the discovery flattens
+    # list-valued properties given to it, and a command that sets the
+    # environment before each case (cmake -E env) cost every case a process
+    # start of 21 ms of CPU, more than most cases take.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file} "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARDYN_TEST_ENVIRONMENT}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()

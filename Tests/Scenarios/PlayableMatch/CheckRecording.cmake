@@ -1,32 +1,37 @@
-# Recording by default: a match from the menu, without -recording-dir,
-# records each round from its kickoff into the user's data folder (the
-# scratch XDG_DATA_HOME): folders 0700 and files 0600, every clip one file of
-# picture and sound within its minute and its byte cap, numbered on, and only
-# the three newest kept. A clip's video and its sound each last as long as
-# the round it shows, within a frame of the clip (ffprobe; skipped with a
-# message without it). A second run on the same preferences touches the
+# Recording by default: without -recording-dir, the game records each round
+# from its kickoff into the user's data folder (the scratch XDG_DATA_HOME):
+# folders 0700 and files 0600, every clip one file of picture and sound
+# within its minute and its byte cap, numbered on, and only the three newest
+# kept. A clip's video and its sound each last as long as the round it
+# shows, within a frame of the clip (ffprobe; skipped with a message without
+# it). The rounds are the goal fixture's (see MakeGoalFixture.py), from 0:0
+# of a running match: each kickoff drops the ball into a goal, so a round
+# lasts a few seconds and four rounds make four clips, one more than are
+# kept (the last one ends at the quit, a second after the fourth load). A
+# second run, of the game itself on the same preferences, touches the
 # menu's share button, which in batch mode only logs the folder of the
-# newest clip. Seed 7 reloads the match scene five times within its first
-# 3000 frames (goals and outs), so six clips are made (the last one at the
-# quit).
+# newest clip.
 include(${SCENARIO}/Inputs.cmake)
-write_match_input(${WORK}/match.input)
-set(ENV{MATCH_QUIT_AFTER_LOAD} 7)
-run_player(out FRAMES 7200 ARGS -seed 7 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
+set(fixture ${WORK}/fixture)
+make_goal_fixture(${fixture})
+file(WRITE ${WORK}/match.prefs "ArdynPrefs 1\ni NewMatch=0\ni ScoreFirst=0\ni ScoreSecond=0\ni VersusComputer=0\n")
+set(ENV{MATCH_QUIT_AFTER_LOAD} 4)
+run_player(out FRAMES 3000 DATAFOLDER ${fixture}/Data ARGS -seed 3 -prefs ${WORK}/match.prefs)
 unset(ENV{MATCH_QUIT_AFTER_LOAD})
+expect_line("${out}" "^match load 4 Match at 3:0 newmatch 0 versus 0 matchover 0 ")
 expect_line("${out}" "^match quit at frame ")
 expect_no_error_logged("${out}")
 set(folder ${WORK}/data/ardyn/Recordings)
 set(clips ${folder}/clips)
 string(REGEX MATCHALL "Recording: clip of [0-9]+ frames \\(0 dropped\\) kept in '${clips}/[0-9]+'" kept "${out}")
 list(LENGTH kept made)
-if(NOT made EQUAL 6)
-    message(FATAL_ERROR "the run finished ${made} clips, not one for each of the six kickoffs")
+if(NOT made EQUAL 4)
+    message(FATAL_ERROR "the run finished ${made} clips, not one for each of the four kickoffs")
 endif()
 
 file(GLOB names RELATIVE ${clips} ${clips}/*)
 list(SORT names)
-if(NOT names STREQUAL "000004;000005;000006")
+if(NOT names STREQUAL "000002;000003;000004")
     message(FATAL_ERROR "the clips folder holds '${names}', not the three newest clips")
 endif()
 
@@ -76,8 +81,8 @@ foreach(edge ${edges})
 endforeach()
 list(LENGTH starts started)
 list(LENGTH ends ended)
-if(NOT started EQUAL 6 OR NOT ended EQUAL 5)
-    message(FATAL_ERROR "the probe saw ${started} recordings start and ${ended} end, not 6 and 5")
+if(NOT started EQUAL 4 OR NOT ended EQUAL 3)
+    message(FATAL_ERROR "the probe saw ${started} recordings start and ${ended} end, not 4 and 3")
 endif()
 
 find_program(FFPROBE ffprobe)
@@ -128,5 +133,5 @@ endif()
 file(WRITE ${WORK}/share.input "40 down 0 698 420\n44 up 0 698 420\n")
 run_player(share FRAMES 100 ARGS -seed 7 -input ${WORK}/share.input -prefs ${WORK}/match.prefs)
 expect_line("${share}" "^match button Share at 698 420$")
-expect_line("${share}" "^Recording: the folder of the clip to share is '${clips}/000006'$")
+expect_line("${share}" "^Recording: the folder of the clip to share is '${clips}/000004'$")
 expect_no_error_logged("${share}")

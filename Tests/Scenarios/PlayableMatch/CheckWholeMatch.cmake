@@ -2,9 +2,10 @@
 # of game time: the result display shows with MatchOver 1. Two runs of the
 # same input and seed log the same text, leave the same preference file and
 # mix the same sound byte for byte; another seed plays another match from its
-# first rounds on (the other run ends a second after its fourth scene load,
-# and its log to that load differs from the first run's to the same load: a
-# seed shows its own match long before the end). Nothing is drawn
+# first round on (the other run ends a second after its third scene load, the
+# one that ends the first round, and its log to that load differs from the
+# first run's to the same load: a seed shows its own match long before the
+# end). Nothing is drawn
 # (-nographics): the drawn game has its own picture checks (CheckWindow.cmake).
 # Matches of this input take about one to three minutes of game time, and
 # which seeds end within the run changes with any change to the engine or the
@@ -62,8 +63,8 @@ if(different)
 endif()
 file(REMOVE ${WORK}/second.wav)
 
-# The log of a run to the end of the line of its fourth scene load.
-set(compared_load 4)
+# The log of a run to the end of the line of its third scene load.
+set(compared_load 3)
 function(log_to_load log name)
     string(FIND "${log}" "match load ${compared_load} " at)
     if(at LESS 0)

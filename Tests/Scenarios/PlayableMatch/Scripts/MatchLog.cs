@@ -21,8 +21,8 @@ namespace Scenarios
     // MATCH_REMATCH set the probe clicks the rematch button half a second
     // after the result shows. For the window's pictures: MATCH_SHOTS
     // ("frame=file;...", plain names of files in the documents folder) takes
-    // a picture at the end of each frame named and logs where the camera and
-    // the ball are; MATCH_PUSH_BALL (a speed) throws the ball from above the
+    // a picture at the end of each frame named and logs where the camera, the
+    // ball and the players' bodies are; MATCH_PUSH_BALL (a speed) throws the ball from above the
     // middle the frame after the result shows, and the run then lasts as long
     // as its frame count; MATCH_SNOW shows the snowy sky whatever the round
     // drew.
@@ -273,6 +273,7 @@ namespace Scenarios
                     (view.orthographicSize * view.aspect).ToString("F2") + " ball " +
                     (ball != null ? ball.position.x.ToString("F2") + " " + ball.position.y.ToString("F2") : "none") +
                     " furthest " + s_Furthest.ToString("F2"));
+                Say("bodies at frame " + s_Frames + " " + BodyPlaces());
             }
             // Thrown from above the middle, over the players and past a goal.
             if (s_PushSpeed != 0 && s_ResultFrame >= 0 && s_Frames == s_ResultFrame + 1 && m_Ball != null)
@@ -326,6 +327,21 @@ namespace Scenarios
             float x = (placed.x - eye.x) / (size * aspect) * 0.5f + 0.5f, y = (placed.y - eye.y) / size * 0.5f + 0.5f;
             Say("button " + name + " at " + Mathf.RoundToInt(x * Screen.width) + " " +
                 Mathf.RoundToInt((1f - y) * Screen.height));
+        }
+
+        // Where each active player's body is and how it leans: what the
+        // round's random drop and every step of the physics move.
+        static string BodyPlaces()
+        {
+            string places = "";
+            foreach (string name in new string[] { "PlayerA1", "PlayerA2", "PlayerB1", "PlayerB2" })
+            {
+                GameObject player = GameObject.Find(name);
+                Transform body = player != null ? player.transform.Find(Roles.bodyPartName) : null;
+                places += " " + name + " " + (body != null ? body.position.x.ToString("F3") + " " +
+                    body.position.y.ToString("F3") + " " + body.eulerAngles.z.ToString("F1") : "none");
+            }
+            return places.Trim();
         }
 
         static bool Active(string name)
