@@ -3,6 +3,7 @@
 #include "Runtime/Core/Checksums/Sha256.h"
 #include "Runtime/Core/StringUtilities.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/StandInLibrary.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -85,17 +86,7 @@ TEST(Sha1, WithoutAUsableLibcryptoTheDigestIsEmptyWithOneMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libcrypto.so.3";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(MakeStandInLibrary(folder, "libcrypto.so.3", c.link)) << c.what;
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);

@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Math/PolygonTessellator.h"
 #include "Tests/Support/CapturedLog.h"
+#include "Tests/Support/StandInLibrary.h"
 
 namespace
 {
@@ -34,17 +35,7 @@ TEST(PolygonTessellator, WithoutAUsableGluLibraryTriangulationFailsEmptyWithOneM
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string library = folder + "/libGLU.so.1";
-        if (c.link != nullptr)
-            std::filesystem::create_symlink(c.link, library);
-        else
-        {
-            FILE* out = std::fopen(library.c_str(), "w");
-            std::fputs("not a library", out);
-            std::fclose(out);
-        }
+        ASSERT_TRUE(MakeStandInLibrary(folder, "libGLU.so.1", c.link)) << c.what;
         const char* previous = std::getenv("LD_LIBRARY_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
