@@ -32,7 +32,10 @@ set(ARDYN_TEST_DATA_FOLDER ${PROJECT_BINARY_DIR}/TestData)
 # without list edits) into the output assembly, with debug information beside
 # it so managed stack traces carry file names and lines. REFERENCES name other
 # assembly targets made by this function; SOURCES adds files kept elsewhere
-# (support code shared by several assemblies).
+# (support code shared by several assemblies). Compiled without -unsafe: with
+# it the compiler asks the runtime to skip verification of the whole
+# assembly, and the player's runtime then trusts a damaged method body it
+# would otherwise refuse.
 function(ardyn_managed_assembly target source_dir output)
     cmake_parse_arguments(ARG "" "" "REFERENCES;SOURCES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${source_dir}/*.cs)
@@ -58,7 +61,7 @@ function(ardyn_managed_assembly target source_dir output)
     add_custom_command(
         OUTPUT ${output} ${symbols}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-        COMMAND ${ARDYN_MCS} -nologo -target:library -debug -unsafe -warnaserror+ -nowarn:414,169,649
+        COMMAND ${ARDYN_MCS} -nologo -target:library -debug -warnaserror+ -nowarn:414,169,649
                 -out:${output} ${references} @${response}
         DEPENDS ${sources} ${dependencies} ${response}
         COMMENT "Compiling ${output_name}.dll"

@@ -151,10 +151,16 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     // as machine code that crashes. The script assemblies' methods are
     // checked before they are compiled instead (the class libraries are
     // trusted), and a method that fails the check throws
-    // InvalidProgramException to its caller, a script error like any other.
-    constexpr int kVerifierModeValid = 1;
+    // InvalidProgramException or VerificationException to its caller, a
+    // script error like any other. The check is the full one: the runtime's
+    // lighter mode takes every assembly outside its global cache as trusted
+    // and lets through what is only unverifiable, among it a float on a
+    // boolean branch, on which the JIT's register allocator asserts. An
+    // assembly that asks to skip verification (compiled with -unsafe) still
+    // gets the lighter check only.
+    constexpr int kVerifierModeVerifiable = 2;
     if (mono_verifier_set_mode != nullptr)
-        mono_verifier_set_mode(kVerifierModeValid);
+        mono_verifier_set_mode(kVerifierModeVerifiable);
 
     // This build of the runtime cannot run compiled images (its collector
     // has no card table, which checking an image asks for), and a shared

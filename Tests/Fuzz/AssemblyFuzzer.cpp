@@ -4,9 +4,10 @@
 // manager loads it (an image from the bytes, then the assembly), in a domain
 // of its own that is unloaded afterwards. Every type of the assembly is then
 // set up the way scripts use them: the class, its field layout, its method
-// signatures and its static storage. An assembly the check lets through must
-// never end the process in the runtime (an assertion, a crash): the check
-// has to refuse what the runtime cannot take.
+// signatures and its static storage, and an object of it made as the
+// engine makes a behaviour's or a stored field's. An assembly the check lets
+// through must never end the process in the runtime (an assertion, a
+// crash): the check has to refuse what the runtime cannot take.
 //
 // The starting corpus is the engine's, the sprite kit's and the game's
 // assemblies, built from their sources for this configuration.
@@ -30,6 +31,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/AssemblyMetadataCheck.h"
+#include "Runtime/Objects/ScriptingUtility.h"
 #include "Tests/Fuzz/ManagedFuzzHost.h"
 
 // Exported by the runtime without a public declaration: the class lookup
@@ -45,11 +47,28 @@ int DiscardConsole(int, const char*, va_list)
 
 unsigned gInputs = 0;
 
+// Any method named Finalize below System.Object counts. The methods are
+// walked as the host walks them: the runtime's lookup by name reads the
+// method list of a class that failed to load without looking.
+bool HasFinalizer(MonoClass* klass)
+{
+    for (MonoClass* at = klass; at != nullptr && at != mono_get_object_class(); at = mono_class_get_parent(at))
+    {
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(at, &iterator))
+        {
+            if (std::strcmp(mono_method_get_name(method), "Finalize") == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // What the scripting host does with a script class: its layout, the
 // signatures of the methods it finds by name and calls, and its statics.
 void SetUpClass(MonoDomain* domain, MonoClass* klass)
 {
-    mono_class_init(klass);
+    const bool initialized = mono_class_init(klass);
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
     {
@@ -70,6 +89,13 @@ void SetUpClass(MonoDomain* domain, MonoClass* klass)
             return;
     }
     mono_class_vtable(domain, klass);
+    // The runtime of this program checks no method before it compiles one
+    // (the player's does), so no code of the assembly runs: no constructor,
+    // and no class whose finalizer would run as the domain unloads.
+    const uint32_t kNotCreatable = MONO_TYPE_ATTR_ABSTRACT | MONO_TYPE_ATTR_INTERFACE;
+    if (initialized && (mono_class_get_flags(klass) & kNotCreatable) == 0 && !mono_class_is_valuetype(klass) &&
+        !HasFinalizer(klass))
+        NewScriptingObject(klass);
 }
 
 void LoadAndSetUp(const uint8_t* data, size_t size)

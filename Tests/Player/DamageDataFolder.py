@@ -9,6 +9,8 @@ truncate FILE SIZE               the file keeps its first SIZE bytes
 write FILE OFFSET HEX            the bytes at OFFSET become HEX
 replace FILE OLD NEW             the first OLD in the file becomes NEW (text
                                  of the same length)
+bytes FILE OLD NEW               the only run of bytes OLD (hex) in the file
+                                 becomes NEW (hex, of the same length)
 object FILE CLASSID N OFFSET HEX the bytes at OFFSET of the N-th object (from
                                  0) of class CLASSID in the serialized file
                                  become HEX (the file is version 9, as the
@@ -195,6 +197,13 @@ def run(folder, operation, args):
         at = open(path, "rb").read().find(old)
         if at < 0 or len(old) != len(new):
             raise SystemExit("%s: no '%s' to replace by text of its length" % (path, args[1]))
+        patch(path, at, new)
+    elif operation == "bytes":
+        old, new = bytes.fromhex(args[1]), bytes.fromhex(args[2])
+        blob = open(path, "rb").read()
+        at = blob.find(old)
+        if at < 0 or blob.find(old, at + 1) >= 0 or len(old) != len(new):
+            raise SystemExit("%s: no single %s to replace by bytes of its length" % (path, args[1]))
         patch(path, at, new)
     elif operation == "typeflags":
         blob = open(path, "rb").read()

@@ -67,26 +67,32 @@ endif()
 expect_line("${output}" "^the script runs on after 3 stack overflows$")
 expect_no_line("${output}" "^Stack overflow")
 
-# One byte of the scripts' assembly makes one of its classes a COM import,
-# which the runtime would make through a proxy that throws where nothing
-# catches it (on the loading thread, as the scene loads): the behaviour is
-# refused, the stored class is not read, the script's own "new" throws to the
-# script, and the player runs on.
-foreach(row "Bystander;^The class named 'Scenarios.Bystander' is a COM import or a context-bound class, which a script can't be!$"
-        "BystanderSettings;^the bystander starts with no settings$"
-        "Helper;^DllNotFoundException: ole32.dll")
-    list(GET row 0 class)
-    list(GET row 1 result)
-    set(damaged ${WORK}/Damaged${class})
+# One byte of the scripts' assembly changed, and the player runs on. A class
+# made a COM import, which the runtime would make through a proxy that throws
+# where nothing catches it (on the loading thread, as the scene loads): the
+# behaviour is refused, the stored class is not read, the script's own "new"
+# throws to the script. An instruction changed to load a float local where the
+# method tested its flag, a method the runtime's compiler would abort on: the
+# runtime's check refuses the method, and its caller gets the exception.
+foreach(row "Bystander|typeflags Managed/ScenarioScripts.dll Bystander 1000|^The class named 'Scenarios.Bystander' is a COM import or a context-bound class, which a script can't be!$"
+        "BystanderSettings|typeflags Managed/ScenarioScripts.dll BystanderSettings 1000|^the bystander starts with no settings$"
+        "Helper|typeflags Managed/ScenarioScripts.dll Helper 1000|^DllNotFoundException: ole32.dll"
+        "FloatOnTheBranch|bytes Managed/ScenarioScripts.dll 0a0316023907 0a0316083907|^VerificationException: Error verifying Scenarios.Helper:Pick \\(bool,Scenarios.Helper\\): Argument type Float[0-9]+ not valid for brtrue/brfalse")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 name)
+    list(GET row 1 damage)
+    list(GET row 2 result)
+    message("== ${name}: ${damage}")
+    separate_arguments(damage)
+    set(damaged ${WORK}/Damaged${name})
     file(REMOVE_RECURSE ${damaged})
     file(COPY ${DATA}/ DESTINATION ${damaged})
-    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/../Player/DamageDataFolder.py ${damaged}
-        typeflags Managed/ScenarioScripts.dll ${class} 1000 RESULT_VARIABLE status)
+    execute_process(COMMAND ${PYTHON3} ${SCENARIO_TOOLS}/../Player/DamageDataFolder.py ${damaged} ${damage}
+        RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
-        message(FATAL_ERROR "the class ${class} could not be made a COM import")
+        message(FATAL_ERROR "the scripts' assembly could not be changed for the case ${name}")
     endif()
     set(ENV{FAULT_CASE} bystander)
-    message("== ${class} made a COM import")
     run_player(output FRAMES 3 TIMEOUT 60 DATAFOLDER ${damaged} ARGS -nographics)
     expect_no_line_repeated("${output}" 10)
     expect_line("${output}" "${result}")

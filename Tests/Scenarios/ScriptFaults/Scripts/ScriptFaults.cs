@@ -157,6 +157,23 @@ namespace Scenarios
     public class Helper
     {
         public int Twice(int value) { return 2 * value; }
+
+        // Its third local is a float, set after the flag's test: a one-byte
+        // change that loads it in place of the flag puts a float on the
+        // flag's branch, with the call's object and first argument on the
+        // stack across it (a damaged assembly's case).
+        public static int Pick(bool wide, Helper helper)
+        {
+            int low = helper.Sum(1, 2);
+            int high = helper.Sum(0, wide ? 17 : 6);
+            float middle = helper.Half(low);
+            float rest = helper.Half(high);
+            return high + (int)(middle + rest);
+        }
+
+        int Sum(int a, int b) { return a + b; }
+
+        float Half(int value) { return value * 0.5f; }
     }
 
     // A behaviour of the scene with stored settings, which makes a helper in
@@ -180,6 +197,7 @@ namespace Scenarios
                 return;
             quiet = true;
             Console.WriteLine("the helper doubles 4 to " + new Helper().Twice(4));
+            Console.WriteLine("the helper picks " + Helper.Pick(true, new Helper()));
         }
     }
 }
