@@ -190,6 +190,11 @@ public:
                               uint32_t& indicesWritten) const;
     // colorsWhite: every vertex written has the colour white.
     int CommitDynamicBatchMesh(uint32_t vertexCount, uint32_t indexCount, bool colorsWhite = false);
+    // While set, every vertex colour of the draws that follow is white (a
+    // caller that looked at them says so): a program may leave out the
+    // multiply by them. Batches set it themselves.
+    void SetDrawingWhiteVertexColors(bool white) { m_DrawingWhiteVertexColors = white; }
+    bool IsDrawingWhiteVertexColors() const { return m_DrawingWhiteVertexColors; }
     void EndDynamicBatching(unsigned transformFlags);
     void AddBatchingStats(int triangles, int vertices, int calls);
     static int GetStaticBatchIndexCapacity() { return kStaticBatchIndexCapacity; }
@@ -400,8 +405,8 @@ protected:
 
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
-    // While a dynamic batch whose vertex colours are all white is drawn: a
-    // program may leave out the multiply by them.
+    // While a dynamic batch or a draw whose vertex colours are all white is
+    // drawn: a program may leave out the multiply by them.
     bool m_DrawingWhiteVertexColors = false;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;

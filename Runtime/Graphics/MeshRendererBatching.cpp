@@ -78,7 +78,18 @@ void DrawOneByOne(const BatchInstance* entries, int begin, int end, const Channe
             SetRendererProperties(device, *state.properties);
         device.SetScaleParameter(state.inverseScale);
         device.SetWorldMatrixAndFlags(entries[i].worldMatrix, unsigned(entries[i].matrixFlags));
+        // A mesh whose drawn vertices are all white (an untinted kit sprite)
+        // lets the device leave out the multiply by them, as a batch does.
+        bool white = false;
+        if ((drawn.mesh->GetChannelsInVBO() & channelMask & (1u << kShaderChannelColor)) != 0)
+        {
+            VertexBufferData vertices;
+            drawn.mesh->GetVertexBufferData(vertices, channelMask);
+            white = VertexColorsAreWhite(vertices, drawn.submesh->firstVertex, drawn.submesh->vertexCount);
+        }
+        device.SetDrawingWhiteVertexColors(white);
         DrawMeshSubsetRange(*drawn.vbo, *drawn.mesh, channels, entries[i].subsetIndex);
+        device.SetDrawingWhiteVertexColors(false);
     }
 }
 

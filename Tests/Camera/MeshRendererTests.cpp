@@ -479,6 +479,39 @@ TEST_F(MeshRendererTest, TransformTypesSplitBatchesAndAUniformScaleDrawsAsNonUni
     EXPECT_EQ(0.0f, m_Device.GetWorldMatrix()[12]);
 }
 
+TEST_F(MeshRendererTest, AMeshDrawnAloneTellsTheDeviceWhetherItsVertexColoursAreAllWhite)
+{
+    // White colours let the device leave out the multiply by them; one
+    // coloured vertex, or colours the shader does not take, do not.
+    const MeshShape shape{4, 6, false, false, true};
+    Mesh& red = MakeMesh(shape);
+    Mesh& white = MakeMesh(shape);
+    std::vector<ColorRGBAf> colors(4, ColorRGBAf(1, 1, 1, 1));
+    white.SetColors(colors.data(), 4);
+    Mesh& oneTinted = MakeMesh(shape);
+    colors[2] = ColorRGBAf(1, 1, 1, 0.5f);
+    oneTinted.SetColors(colors.data(), 4);
+    struct Case
+    {
+        Mesh* mesh;
+        bool colorChannel;
+        bool white;
+    };
+    const Case cases[] = {
+        {&white, true, true}, {&red, true, false}, {&oneTinted, true, false}, {&white, false, false}};
+    for (const Case& c : cases)
+    {
+        const ChannelBindings channels = Channels(false, false, c.colorChannel);
+        MeshRenderer& renderer = MakeMeshObject("Alone", c.mesh);
+        ASSERT_EQ(1, Render({Entry(renderer)}, channels).alone);
+        RecordingVBO* vbo = static_cast<RecordingVBO*>(c.mesh->GetSharedVBO(channels.GetSourceMap()));
+        ASSERT_EQ(1u, vbo->draws.size());
+        EXPECT_EQ(c.white, vbo->draws[0].whiteVertexColors) << (c.mesh == &white ? "white" : "coloured");
+        // The flag holds for that draw only.
+        EXPECT_FALSE(m_Device.IsDrawingWhiteVertexColors());
+    }
+}
+
 TEST_F(MeshRendererTest, CompressedStreamsAndTheSwitchedOffSettingDrawAlone)
 {
     const MeshShape shape{4, 6};

@@ -26,7 +26,8 @@ void RecordingVBO::UpdateIndexData(const uint16_t* source, int indexCount)
 void RecordingVBO::DrawVBO(const ChannelBindings& channels, uint32_t firstIndexByte, uint32_t indexCount,
                            GfxPrimitiveType topology, uint32_t firstVertex, uint32_t vertexCount)
 {
-    draws.push_back({firstIndexByte, indexCount, firstVertex, vertexCount, topology, {}});
+    draws.push_back({firstIndexByte, indexCount, firstVertex, vertexCount, topology, {},
+                     GetGfxDevice().IsDrawingWhiteVertexColors()});
 }
 
 void RecordingVBO::DrawCustomIndexed(const ChannelBindings& channels, const uint16_t* source,

@@ -90,6 +90,8 @@ struct RecordedDraw
     uint32_t firstIndexByte, indexCount, firstVertex, vertexCount;
     GfxPrimitiveType topology;
     std::vector<uint16_t> customIndices;
+    // The device was told the draw's vertex colours are all white.
+    bool whiteVertexColors = false;
 };
 
 // A vertex buffer that keeps what it was given and what it drew.
