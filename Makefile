@@ -40,11 +40,13 @@ test: build
 
 # ctest runs each case in a process of its own; here each suite runs as one
 # process, whole and in three shuffled orders, so that a test which leaves
-# state behind, or needs another to run first, fails. The suites whose four
-# runs are cheap; a list on the command line runs those instead.
-ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioTests BindingsTests CameraTests \
+# state behind, or needs another to run first, fails. The runs of a suite go
+# at once, each with user folders of its own (the preferences, the player's
+# documents), as two users' would be. The suites whose four runs are cheap;
+# a list on the command line runs those instead.
+ANY_ORDER_SUITES ?= AnimationEventTests AnimationTests AnimatorTests AudioKitTests AudioTests BindingsTests CameraTests \
 	CoreTests GUIDrawingTests GUIElementsTests GameCenterTests GfxDeviceTests GraphicsTests HostTests IMGUITests \
-	ManagedAudioTests ManagedBindingsTests ManagedNavigationTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
+	ManagedAudioTests ManagedBindingsTests ManagedNavigationTests ManagedPhysics2DTests ManagedPhysicsTests ManagedRenderingTests ManagedTextTests \
 	MasterServerTests MonoTests NavigationTests ObjectsTests ParticlesTests PeripheryTests Physics2DTests \
 	PhysicsKitLoaderTests PhysicsKitTests PhysicsTests PlatformEventsTests PlayerPrefsTests PlayerTests \
 	RecordingKitTests ScriptBehaviourTests SerializeTests ShadersTests ShellTests SpriteKitTests TerrainTests \
@@ -54,8 +56,9 @@ any-order: build
 	@cd $(BUILD) && rm -rf any-order && mkdir any-order && \
 	for s in $(ANY_ORDER_SUITES); do for order in whole $(ANY_ORDER_SEEDS); do echo $$s $$order; done; done | \
 	xargs -n 2 -P $(JOBS) sh -c 'args=""; [ "$$1" = whole ] || args="--gtest_shuffle --gtest_random_seed=$$1"; \
-		env MESA_SHADER_CACHE_DIR=$$PWD/ShaderCache TEST_TMPDIR=$$PWD/TestTemp XDG_CACHE_HOME=$$PWD/TestUser/cache \
-		XDG_DATA_HOME=$$PWD/TestUser/data XDG_CONFIG_HOME=$$PWD/TestUser/config \
+		user=$$PWD/any-order/$$0.$$1.user; mkdir -p $$user/cache $$user/data $$user/config; \
+		env MESA_SHADER_CACHE_DIR=$$PWD/ShaderCache TEST_TMPDIR=$$PWD/TestTemp XDG_CACHE_HOME=$$user/cache \
+		XDG_DATA_HOME=$$user/data XDG_CONFIG_HOME=$$user/config \
 		Tests/$$0 $$args >any-order/$$0.$$1.log 2>&1 || { echo "$$0 ($$1) failed:"; \
 		grep -E "^\[  FAILED  \] [A-Za-z]" any-order/$$0.$$1.log | grep -v "listed below"; exit 1; }'
 
