@@ -47,6 +47,9 @@ namespace Scenarios
         Ball m_Ball;
         float m_KickoffAt = -1f;
         PlayerBody[] m_Players;
+        // The players' names, for the reports at the round's end: the
+        // unloading scene may have destroyed a player before this probe.
+        string[] m_Names;
         bool[] m_WasAirborne;
         float m_StillSince = -1f;
         bool m_StillReported;
@@ -73,6 +76,7 @@ namespace Scenarios
                 s_MatchStart = Time.time;
             string[] names = { Roles.sideAFirstPlayerName, Roles.sideASecondPlayerName,
                                Roles.sideBFirstPlayerName, Roles.sideBSecondPlayerName };
+            m_Names = names;
             m_Players = new PlayerBody[names.Length];
             m_WasAirborne = new bool[names.Length];
             m_FellAt = new float[names.Length];
@@ -235,10 +239,8 @@ namespace Scenarios
                     GamePrefs.Get(GamePrefs.ScoreFirst) + ":" + GamePrefs.Get(GamePrefs.ScoreSecond));
             for (int i = 0; i < m_Players.Length; ++i)
             {
-                if (m_Players[i] == null)
-                    continue;
                 if (m_FellAt[i] >= 0f)
-                    Say("fall " + m_Players[i].name + " down for " + Seconds(Time.time - m_FellAt[i]));
+                    Say("fall " + m_Names[i] + " down for " + Seconds(Time.time - m_FellAt[i]));
             }
             ReportIdle();
         }
@@ -248,8 +250,8 @@ namespace Scenarios
         {
             for (int i = 0; i < m_Players.Length; ++i)
             {
-                if (m_Players[i] != null && m_IdleTime[i] > 0f)
-                    Say("idle " + m_Players[i].name + " " + Seconds(m_IdleTime[i]) + " standing " +
+                if (m_IdleTime[i] > 0f)
+                    Say("idle " + m_Names[i] + " " + Seconds(m_IdleTime[i]) + " standing " +
                         Seconds(m_StandingTime[i]));
                 m_IdleTime[i] = m_StandingTime[i] = 0f;
             }
