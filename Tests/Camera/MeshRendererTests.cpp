@@ -170,10 +170,16 @@ protected:
         drawn.batches = m_Device.GetFrameStats().GetDrawStats().batches;
         drawn.batchedCalls = m_Device.GetFrameStats().GetDrawStats().batchedCalls;
         for (size_t i = 0; i < m_Meshes.size(); ++i)
-            if (FindObjectForInstanceID(m_MeshIDs[i]) != nullptr)
-                for (RecordingVBO* vbo : m_Device.liveVBOs)
-                    if (vbo == m_Meshes[i]->GetSharedVBO(channels.GetSourceMap()))
-                        drawn.alone += int(vbo->draws.size());
+        {
+            if (FindObjectForInstanceID(m_MeshIDs[i]) == nullptr)
+                continue;
+            // Asked for before the walk: a mesh without a buffer for these
+            // channels gets one now, which grows the device's list.
+            const VBO* mine = m_Meshes[i]->GetSharedVBO(channels.GetSourceMap());
+            for (RecordingVBO* vbo : m_Device.liveVBOs)
+                if (vbo == mine)
+                    drawn.alone += int(vbo->draws.size());
+        }
         return drawn;
     }
 
