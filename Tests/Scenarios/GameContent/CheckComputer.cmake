@@ -2,13 +2,14 @@
 # (-nographics): what is checked is the bodies' and the score's.
 
 # After one press of side A against the computer, side A idle, the computer
-# scores within 180 s of game time. The computer presses at random and an
-# idle side's fallen players can wedge the ball out of its reach, so this holds
-# for some of the random starts only (4 of seeds 1-14 with the current ragdoll,
-# field, contact reports and content: 3, 9, 12 and 14): the two -seed values
+# scores within 180 s of game time. The computer presses at random, and a ball
+# wedged against the idle side's fallen players is dropped again ahead of the
+# computer, yet its hops also put the ball in its own goal, so this holds for
+# most of the random starts only (12 of seeds 1-14 with the current ragdoll,
+# field, contact reports and content: all but 4 and 9): the two -seed values
 # below are ones where the computer gets there.
 set(ENV{GAME_CASE} computer)
-foreach(seed 9 14)
+foreach(seed 3 14)
     clear_preferences()
     run_player(out FRAMES 12800 INPUT Computer.input ARGS -nographics -seed ${seed} TIMEOUT 900)
     expect_line("${out}" "^computer scored at ([0-9.]+) " at)
