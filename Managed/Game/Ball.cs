@@ -5,9 +5,9 @@ using ArdynEngine;
 // from coming to rest while no player touches it, its picture spun with its
 // speed; a ball leaving the field reloads the round, and a ball that no
 // player has touched for a while (stuck behind the players or rolling to and
-// fro) or that stays in one place for a while (held between players, or
-// against players who no longer play) is dropped again between the two
-// sides, so every round goes on to a goal.
+// fro) or that makes no way for a while (held between players, or shuffled
+// against players who no longer play) is dropped again ahead of the side
+// that plays, so every round goes on to a goal.
 public class Ball : MonoBehaviour
 {
     public Transform ownTransform;
@@ -38,9 +38,13 @@ public class Ball : MonoBehaviour
     public static float untouchedSeconds = 6.0f;
     public float lastTouchAt;
     // Game seconds the ball may stay within heldDistance of one place, that
-    // place and since when the ball has been near it.
+    // place and since when the ball has been near it. The distance spans a
+    // ball shuffled to and fro against a lying player's legs.
     public static float heldSeconds = 8.0f;
-    public static float heldDistance = 0.75f;
+    public static float heldDistance = 1.5f;
+    // How far ahead of a player's body a dropped ball comes down: within
+    // its reach.
+    public static float dropAhead = 0.8f;
     public Vector2 heldAt;
     public float heldSince;
     public bool dropping;
@@ -179,24 +183,48 @@ public class Ball : MonoBehaviour
 
     public IEnumerator Kickoff() { return KickoffRoutine(); }
 
-    // The x of a player's body, or the fallback when it is missing.
-    static float PlayerX(string name, float fallback)
+    static RagdollBody FindPlayer(string name)
     {
         GameObject player = GameObject.Find(name);
         RagdollBody body = player != null ? player.GetComponent<PlayerBody>() : null;
-        return body != null && body.bodyTransform != null ? body.bodyTransform.position.x : fallback;
+        return body != null && body.bodyTransform != null ? body : null;
     }
 
-    // Where a stalled ball comes down: midway between the rearmost player of
-    // each side (side A faces right, side B left), so that it lies ahead of
-    // a player of either side, at the kickoff spots' height.
+    // The x of a player's body, or the fallback when it is missing.
+    static float PlayerX(RagdollBody player, float fallback)
+    {
+        return player != null ? player.bodyTransform.position.x : fallback;
+    }
+
+    static float SideLastPressAt(RagdollBody first, RagdollBody second)
+    {
+        float a = first != null ? first.LastPressAt : -1.0f;
+        float b = second != null ? second.LastPressAt : -1.0f;
+        return Mathf.Max(a, b);
+    }
+
+    // Where a stalled ball comes down, at the kickoff spots' height: in reach
+    // ahead of the rearmost player of the side that pressed last, so that the
+    // side that plays meets it with the field before it, and not back into
+    // the crowd where it stalled (a side that put its phone down would hold
+    // it there for good). Before any press, midway between the rearmost
+    // player of each side (side A faces right, side B left), ahead of a
+    // player of either side.
     Vector3 DropPlace()
     {
         Vector3 a = kickoffSpotA != null ? kickoffSpotA.position : ownTransform.position;
         Vector3 b = kickoffSpotB != null ? kickoffSpotB.position : ownTransform.position;
-        float rearA = Mathf.Min(PlayerX(Roles.sideAFirstPlayerName, a.x), PlayerX(Roles.sideASecondPlayerName, a.x));
-        float rearB = Mathf.Max(PlayerX(Roles.sideBFirstPlayerName, b.x), PlayerX(Roles.sideBSecondPlayerName, b.x));
-        return new Vector3((rearA + rearB) / 2.0f, (a.y + b.y) / 2.0f, a.z);
+        RagdollBody a1 = FindPlayer(Roles.sideAFirstPlayerName), a2 = FindPlayer(Roles.sideASecondPlayerName);
+        RagdollBody b1 = FindPlayer(Roles.sideBFirstPlayerName), b2 = FindPlayer(Roles.sideBSecondPlayerName);
+        float rearA = Mathf.Min(PlayerX(a1, a.x), PlayerX(a2, a.x));
+        float rearB = Mathf.Max(PlayerX(b1, b.x), PlayerX(b2, b.x));
+        float pressedA = SideLastPressAt(a1, a2), pressedB = SideLastPressAt(b1, b2);
+        float x = (rearA + rearB) / 2.0f;
+        if (pressedA > pressedB)
+            x = rearA + dropAhead;
+        else if (pressedB > pressedA)
+            x = rearB - dropAhead;
+        return new Vector3(x, (a.y + b.y) / 2.0f, a.z);
     }
 
     // The ball is hung at its drop place, blinks as at a kickoff and falls

@@ -33,6 +33,10 @@ public abstract class RagdollBody : MonoBehaviour
     public bool jumped;
     public bool weakJumpDone;
     public bool pressSoundDone;
+    // Game time of the last press (negative: none yet): a side whose
+    // players press is one that plays. Not a field of the scenes' data.
+    float pressedAt = -1.0f;
+    public float LastPressAt { get { return pressedAt; } }
     public bool canJump = true;
     public JointMotor2D frontLegMotor;
     public JointMotor2D backLegMotor;
@@ -167,6 +171,7 @@ public abstract class RagdollBody : MonoBehaviour
 
     public void Press()
     {
+        pressedAt = Time.time;
         PressReadiness();
         ShowPressed(true);
 

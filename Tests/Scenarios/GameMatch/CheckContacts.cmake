@@ -30,11 +30,12 @@ run_player(over FRAMES 60 ARGS -seed 3)
 expect_line("${over}" "^out marker False ballout 0 sound False$")
 expect_no_line("${over}" "^loaded Match #2")
 
-# A ball that no player touches for 6 s, or that stays in one place for 8 s
-# while touched, is hung midway between the sides (here the kickoff spots,
-# since no player stands in this scene: x -6 and 3, height 1), blinks and
-# falls again 0.6 s later.
-foreach(case "stall;6.0" "stall-held;8.0")
+# A ball that no player touches for 6 s, or that stays within 1.5 of one
+# place for 8 s while touched (held still, or shuffled to and fro), is hung
+# midway between the sides (here the kickoff spots, since no player stands
+# in this scene and none has pressed: x -6 and 3, height 1), blinks and falls
+# again 0.6 s later.
+foreach(case "stall;6.0" "stall-held;8.0" "stall-shuffled;8.0")
     list(GET case 0 name)
     list(GET case 1 seconds)
     set(ENV{GAME_CASE} ${name})

@@ -69,6 +69,7 @@ namespace Scenarios
             case "contacts-slowmo":
             case "stall":
             case "stall-held":
+            case "stall-shuffled":
                 Set(GamePrefs.KickoffSide, 0);
                 break;
             case "out":
@@ -205,7 +206,9 @@ namespace Scenarios
 
         // The released ball is laid at rest on the floor, clear of the
         // stand-ins; "stall-held" touches it in every step, so that only its
-        // staying in one place brings it back into play.
+        // staying in one place brings it back into play, and "stall-shuffled"
+        // also moves it 1.2 to and fro every half second, as against a lying
+        // player's legs.
         bool m_Laid, m_Dropped;
         float m_LaidAt, m_DroppedAt;
 
@@ -219,8 +222,13 @@ namespace Scenarios
                 m_LaidAt = Time.time;
                 Say("stall laid");
             }
-            if (m_Laid && s_Case == "stall-held" && !body.isKinematic)
+            if (m_Laid && s_Case != "stall" && !body.isKinematic)
                 m_Ball.Touched();
+            if (m_Laid && s_Case == "stall-shuffled" && !body.isKinematic && m_Step % 30 == 0)
+            {
+                Vector3 at = m_Ball.variantTransform.position;
+                m_Ball.variantTransform.position = new Vector3(at.x > 0f ? -0.7f : 0.5f, at.y, at.z);
+            }
             if (m_Laid && !m_Dropped && body.isKinematic)
             {
                 m_Dropped = true;
