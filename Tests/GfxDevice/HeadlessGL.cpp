@@ -85,13 +85,19 @@ std::string TestCacheFolder()
         // A child process of a test may be handed its parent's folder.
         if (const char* given = std::getenv(kTestCacheFolderVariable))
             return std::string(given);
+        const std::string mine = "/tmp/ardyn-gfx-tests-" + std::to_string(getpid());
+        // A folder of this name is an earlier process's that had this number
+        // and ended without its exit handlers (killed, crashed, a death
+        // test's child): its binaries are not this process's to start from.
+        std::error_code ignored;
+        std::filesystem::remove_all(mine, ignored);
         std::atexit(
             []
             {
                 std::error_code ignored;
                 std::filesystem::remove_all("/tmp/ardyn-gfx-tests-" + std::to_string(getpid()), ignored);
             });
-        return "/tmp/ardyn-gfx-tests-" + std::to_string(getpid());
+        return mine;
     }();
     return folder;
 }
