@@ -29,6 +29,35 @@ int CaptureConsole(int, const char* format, va_list args)
     return 0;
 }
 
+// A file size limit of a few bytes for as long as it lives, with the signal
+// the limit raises ignored, so a write past it fails instead of ending the
+// test process.
+class SmallFileSizeLimit
+{
+public:
+    explicit SmallFileSizeLimit(rlim_t bytes)
+    {
+        m_Set = getrlimit(RLIMIT_FSIZE, &m_Saved) == 0;
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &m_Previous);
+        rlimit small = m_Saved;
+        small.rlim_cur = bytes;
+        m_Set = m_Set && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~SmallFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        sigaction(SIGXFSZ, &m_Previous, nullptr);
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Saved = {};
+    struct sigaction m_Previous = {};
+    bool m_Set = false;
+};
+
 class PlayerPrefsTest : public ::testing::Test
 {
 protected:
@@ -207,18 +236,13 @@ TEST_F(PlayerPrefsTest, AnInterruptedSyncLeavesTheOldFileIntact)
 
     // A write that cannot finish (the file size limit stops it here)
     // reports itself, keeps the old file and leaves no temporary file.
-    rlimit saved;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit small = saved;
-    small.rlim_cur = 8;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-    PlayerPrefs::TrySetInt("level", 4);
-    const bool synced = GetStandardUserDefaults().Synchronize();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    bool synced = true;
+    {
+        SmallFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        PlayerPrefs::TrySetInt("level", 4);
+        synced = GetStandardUserDefaults().Synchronize();
+    }
     EXPECT_FALSE(synced);
     EXPECT_EQ(Read(path), before);
     ASSERT_FALSE(gConsole.empty());
@@ -239,21 +263,16 @@ TEST_F(PlayerPrefsTest, AFramesWriteLandsFromTheStoresThreadAndAFailedOneIsWritt
     PlayerPrefs::Sync();
     EXPECT_NE(Read(path).find("i level=3\n"), std::string::npos) << Read(path);
 
-    rlimit saved;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit small = saved;
-    small.rlim_cur = 8;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-    PlayerPrefs::TrySetInt("level", 4);
-    PlayerPrefs::SyncIfChanged(now += 10);
-    EXPECT_FALSE(GetStandardUserDefaults().IsDirty()) << "the values were handed over";
-    // Waits for the thread's write, which fails, and tries again.
-    const bool synced = GetStandardUserDefaults().Synchronize();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    bool synced = true;
+    {
+        SmallFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        PlayerPrefs::TrySetInt("level", 4);
+        PlayerPrefs::SyncIfChanged(now += 10);
+        EXPECT_FALSE(GetStandardUserDefaults().IsDirty()) << "the values were handed over";
+        // Waits for the thread's write, which fails, and tries again.
+        synced = GetStandardUserDefaults().Synchronize();
+    }
     EXPECT_FALSE(synced);
     ASSERT_FALSE(gConsole.empty());
     EXPECT_NE(gConsole[0].find("could not write"), std::string::npos) << gConsole[0];
