@@ -38,31 +38,28 @@ endforeach()
 
 # The clip's sound, taken out of it by ffmpeg, as sox reads it: as long as
 # the clip ran, from the start to the stop call, and not silent.
-find_program(FFMPEG ffmpeg)
-if(NOT FFMPEG)
-    message("ffmpeg is not installed: the clip's sound is not checked")
-else()
-    find_program(SOX sox REQUIRED)
-    execute_process(COMMAND ${FFMPEG} -v error -y -i ${last}/video.avi -vn -c:a pcm_s16le ${WORK}/sound.wav
-                    RESULT_VARIABLE status ERROR_VARIABLE problems)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "ffmpeg cannot take the sound out of the clip: ${problems}")
-    endif()
-    execute_process(COMMAND ${SOX} --i -D ${WORK}/sound.wav OUTPUT_VARIABLE seconds RESULT_VARIABLE status
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "sox cannot read the clip's sound")
-    endif()
-    execute_process(COMMAND awk "BEGIN { d = ${seconds} - (${stopped} - ${started}); if (d < 0) d = -d; print (d < 0.05) ? 1 : 0 }"
-                    OUTPUT_VARIABLE close OUTPUT_STRIP_TRAILING_WHITESPACE)
-    message("sound ${seconds} s, clip ${started} to ${stopped}")
-    if(NOT close STREQUAL "1")
-        message(FATAL_ERROR "the sound lasts ${seconds} s, the clip ran from ${started} to ${stopped}")
-    endif()
-    execute_process(COMMAND ${SOX} ${WORK}/sound.wav -n stat ERROR_VARIABLE statistics)
-    if(NOT statistics MATCHES "Maximum amplitude: +0\\.[1-9]")
-        message(FATAL_ERROR "the clip's sound is silent:\n${statistics}")
-    endif()
+# tools/install-deps installs both (Debian's ffmpeg and sox).
+find_program(FFMPEG ffmpeg REQUIRED)
+find_program(SOX sox REQUIRED)
+execute_process(COMMAND ${FFMPEG} -v error -y -i ${last}/video.avi -vn -c:a pcm_s16le ${WORK}/sound.wav
+                RESULT_VARIABLE status ERROR_VARIABLE problems)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ffmpeg cannot take the sound out of the clip: ${problems}")
+endif()
+execute_process(COMMAND ${SOX} --i -D ${WORK}/sound.wav OUTPUT_VARIABLE seconds RESULT_VARIABLE status
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "sox cannot read the clip's sound")
+endif()
+execute_process(COMMAND awk "BEGIN { d = ${seconds} - (${stopped} - ${started}); if (d < 0) d = -d; print (d < 0.05) ? 1 : 0 }"
+                OUTPUT_VARIABLE close OUTPUT_STRIP_TRAILING_WHITESPACE)
+message("sound ${seconds} s, clip ${started} to ${stopped}")
+if(NOT close STREQUAL "1")
+    message(FATAL_ERROR "the sound lasts ${seconds} s, the clip ran from ${started} to ${stopped}")
+endif()
+execute_process(COMMAND ${SOX} ${WORK}/sound.wav -n stat ERROR_VARIABLE statistics)
+if(NOT statistics MATCHES "Maximum amplitude: +0\\.[1-9]")
+    message(FATAL_ERROR "the clip's sound is silent:\n${statistics}")
 endif()
 
 # A second run's clip takes the next number beside the first.
