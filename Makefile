@@ -79,13 +79,14 @@ aims: configure
 # runtime that cannot restart in a process and is kept out of instrumented
 # builds): the core, objects, serialization, player and particles, the
 # graphics, device, 3D physics, UI and GUI element suites, the cameras',
-# animation and terrain suites drawing on Mesa, and the player run headless
+# animation and terrain suites drawing on Mesa, the leak checker over a
+# loaded library's thread-local block, and the player run headless
 # (among its scenarios a script's OnGUI, whose styles the runtime's exit
 # leaves to the engine to free). A narrower SANITIZED_SUITES on the command
 # line builds and runs only those.
 ENGINE_CORE_SUITES = CoreTests ObjectsTests SerializeTests PlayerTests ParticlesTests
 SANITIZED_SUITES = $(ENGINE_CORE_SUITES) GraphicsTests GfxDeviceTests PhysicsTests UITests GUIElementsTests \
-	CameraTests AnimationTests TerrainTests
+	CameraTests AnimationTests TerrainTests LeakCheckerTests
 SANITIZED_PLAYER_TARGETS = ardyn-player ardyn_data ExitWithoutCleanup ardyn_scenario_SelfDestroy_data \
 	ardyn_scenario_Quit_data ardyn_scenario_LevelChange_data ardyn_scenario_ScriptFaults_data ardyn_scenario_GUIEvents_data
 SANITIZED_TARGETS = $(SANITIZED_SUITES) $(SANITIZED_PLAYER_TARGETS)
@@ -152,7 +153,7 @@ DAMAGED_COPIES ?= 400
 DAMAGED_ASAN_COPIES ?= 60
 damaged-data: build
 	@$(if $(DAMAGED_ASAN),test -x build-asan/ardyn-player || { echo "run make asan first"; exit 1; };) \
-	$(if $(DAMAGED_ASAN),LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/lsan.supp) cmake -DPLAYER=$(if $(DAMAGED_ASAN),$(CURDIR)/build-asan/ardyn-player,$(CURDIR)/$(BUILD)/ardyn-player) \
+	$(if $(DAMAGED_ASAN),LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/lsan.supp:intercept_tls_get_addr=0) cmake -DPLAYER=$(if $(DAMAGED_ASAN),$(CURDIR)/build-asan/ardyn-player,$(CURDIR)/$(BUILD)/ardyn-player) \
 		-DPYTHON3=python3 -DDATA=$(CURDIR)/$(BUILD)/Data -DWORK=$(CURDIR)/$(BUILD)/damaged-data \
 		-DFIRST=1000 -DCOUNT=$(if $(DAMAGED_ASAN),$(DAMAGED_ASAN_COPIES),$(DAMAGED_COPIES)) \
 		-P Tests/Player/RunPlayerOnFlippedData.cmake

@@ -145,18 +145,27 @@ file(MAKE_DIRECTORY ${ARDYN_TEST_USER_CACHE} ${ARDYN_TEST_USER_DATA} ${ARDYN_TES
 set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE} TEST_TMPDIR=${ARDYN_TEST_TEMP_DIR}
     XDG_CACHE_HOME=${ARDYN_TEST_USER_CACHE} XDG_DATA_HOME=${ARDYN_TEST_USER_DATA}
     XDG_CONFIG_HOME=${ARDYN_TEST_USER_CONFIG})
-# Under the sanitizers Mesa keeps no shader cache on disk: its writer thread,
-# busy with a fresh cache's first entries at exit, crashed the leak checker's
-# thread walk after a test had passed ("Tracer caught signal 11"). The
-# engine's own program binary cache is not Mesa's and stays on.
+# Under the sanitizers Mesa keeps no shader cache on disk, so no writer
+# thread of Mesa's is busy at a test's exit. The engine's own program binary
+# cache is not Mesa's and stays on.
 if(ARDYN_SANITIZE)
     list(APPEND ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DISABLE=true)
 endif()
-# The leak checker takes the suppressions of what third-party code keeps or
-# loses inside itself (Mesa's driver, the managed runtime's own tables) in
-# every sanitized test, not only in the player runs.
+# The leak checker's settings for every address-sanitized process a test or
+# a build step starts. It takes the suppressions of what third-party code
+# keeps or loses inside itself (Mesa's driver, the managed runtime's own
+# tables). And it does not follow __tls_get_addr: this toolchain's runtime
+# then guesses the bounds of a loaded library's thread-local block from a
+# header that the C library stopped writing long ago, and when the block
+# happens to start 16 bytes into a page (Mesa's and LLVM's blocks do, now
+# and then, depending on what was allocated before) it reads a garbage
+# start and size, and the tracer dies scanning them after the test passed
+# ("Tracer caught signal 11" in ScanRangeForPointers). Those blocks are
+# still scanned: the thread's vector of them is reachable from its own
+# thread-local area, which the checker does scan.
+set(ARDYN_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/Tests/lsan.supp:intercept_tls_get_addr=0)
 if(ARDYN_SANITIZE STREQUAL "address")
-    list(APPEND ARDYN_TEST_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/lsan.supp)
+    list(APPEND ARDYN_TEST_ENVIRONMENT LSAN_OPTIONS=${ARDYN_LSAN_OPTIONS})
 endif()
 # Gives the tests a directory adds (with add_test) that environment, once the
 # directory's list file has added them all.
