@@ -145,12 +145,6 @@ file(MAKE_DIRECTORY ${ARDYN_TEST_USER_CACHE} ${ARDYN_TEST_USER_DATA} ${ARDYN_TES
 set(ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DIR=${ARDYN_TEST_SHADER_CACHE} TEST_TMPDIR=${ARDYN_TEST_TEMP_DIR}
     XDG_CACHE_HOME=${ARDYN_TEST_USER_CACHE} XDG_DATA_HOME=${ARDYN_TEST_USER_DATA}
     XDG_CONFIG_HOME=${ARDYN_TEST_USER_CONFIG})
-# Under the sanitizers Mesa keeps no shader cache on disk, so no writer
-# thread of Mesa's is busy at a test's exit. The engine's own program binary
-# cache is not Mesa's and stays on.
-if(ARDYN_SANITIZE)
-    list(APPEND ARDYN_TEST_ENVIRONMENT MESA_SHADER_CACHE_DISABLE=true)
-endif()
 # The leak checker's settings for every address-sanitized process a test or
 # a build step starts. It takes the suppressions of what third-party code
 # keeps or loses inside itself (Mesa's driver, the managed runtime's own
@@ -160,7 +154,8 @@ endif()
 # happens to start 16 bytes into a page (Mesa's and LLVM's blocks do, now
 # and then, depending on what was allocated before) it reads a garbage
 # start and size, and the tracer dies scanning them after the test passed
-# ("Tracer caught signal 11" in ScanRangeForPointers). Those blocks are
+# ("Tracer caught signal 11" in ScanRangeForPointers; every time, for a GL
+# test whose Mesa shader cache starts empty). Those blocks are
 # still scanned: the thread's vector of them is reachable from its own
 # thread-local area, which the checker does scan.
 set(ARDYN_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/Tests/lsan.supp:intercept_tls_get_addr=0)
