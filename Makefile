@@ -100,8 +100,9 @@ SANITIZE_FLAGS = -DARDYN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 # Thread-sanitized build: the job scheduler, the loading thread and every
 # other thread of the core, objects, serialization, player and particle
 # suites run under it, and the audio suite too: the mixer and the capture
-# threads feed the main thread every frame.
-TSAN_SUITES = $(ENGINE_CORE_SUITES) AudioTests
+# threads feed the main thread every frame; and the clip recorder's, whose
+# writer thread finishes a clip the main thread stopped.
+TSAN_SUITES = $(ENGINE_CORE_SUITES) AudioTests RecordingKitTests
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DARDYN_SANITIZE=thread $(SANITIZE_FLAGS) "-DCMAKE_CXX_FLAGS=-Wno-tsan" >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) $(SANITIZED_PLAYER_TARGETS)

@@ -13,7 +13,8 @@
 # data: Mesa's LLVM, the runtime, the engine).
 #
 # The player's frame clock counts the slots (1/60 s) in which it presented no
-# new picture (the long run's; LOVE runs unpaced, as fast as it can).
+# new picture (the long run's; LOVE runs unpaced, as fast as it can), those
+# of frames that changed the level (and the new level's first frame) apart.
 #
 # usage: Benchmarks/windowed-match-frame.sh [BUILD_DIR]
 #   env: CPU (default: the last one), LONG (3320 frames), SHORT (320 frames),
@@ -118,11 +119,13 @@ figures() {
     }'
 }
 
-# The slots the player's frame clock missed in its long run (its last line
-# says how many, and after which refreshes they came).
+# The slots the player's frame clock missed in its long run in play, then
+# those of level changes (its last line says how many of each, and after
+# which refreshes they came): "P (+L at level changes; late refreshes)".
 missed_slots() {
-    sed -n 's/^The frame clock missed \([0-9]*\) slots in [0-9]* refreshes\(; late refreshes: \(.*\)\)\{0,1\}$/\1 (\3)/p' "$1" |
-        sed 's/ ()$//' | tail -1
+    sed -n 's/^The frame clock missed \([0-9]*\) slots in [0-9]* refreshes, \([0-9]*\) of them at level changes\(; late refreshes: \(.*\)\)\{0,1\}$/\1 \2 \4/p' "$1" |
+        tail -1 | awk '{ late = ""; for (i = 3; i <= NF; ++i) late = late (i == 3 ? "; " : " ") $i;
+                         printf "%d (+%d at level changes%s)\n", $1 - $2, $2, late }'
 }
 
 PAIRS=${PAIRS:-5}
@@ -136,7 +139,7 @@ if [ -n "${PEER:-}" ]; then
 fi
 
 echo "CPU $CPU, frames $LONG and $SHORT, $PAIRS pairs; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "| pair | program | process CPU per frame | ratio | X server CPU per frame | ratio | missed slots (late refreshes) | frames per second (wall) | peak RSS | ratio | anonymous | file-backed |"
+echo "| pair | program | process CPU per frame | ratio | X server CPU per frame | ratio | missed slots in play (+ at level changes; late refreshes) | frames per second (wall) | peak RSS | ratio | anonymous | file-backed |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for ((pair = 1; pair <= PAIRS; ++pair)); do
     # The two programs take turns at going first, so neither always runs on

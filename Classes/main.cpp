@@ -38,6 +38,7 @@
 #include "Runtime/Core/Files/CommandLine.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Player/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -73,10 +74,19 @@ void ReportFrameClock(const ShellRunLoop& runLoop)
     std::string frames;
     for (uint64_t refresh : runLoop.GetLateRefreshes())
         frames += (frames.empty() ? "" : " ") + std::to_string(refresh);
-    PrintToConsole("The frame clock missed %llu slots in %llu refreshes%s%s\n",
+    PrintToConsole("The frame clock missed %llu slots in %llu refreshes, %llu of them at level changes%s%s\n",
                    static_cast<unsigned long long>(runLoop.GetMissedRefreshCount()),
                    static_cast<unsigned long long>(runLoop.GetRefreshCount()),
+                   static_cast<unsigned long long>(runLoop.GetMissedRefreshCountAtLevelChanges()),
                    frames.empty() ? "" : "; late refreshes: ", frames.c_str());
+}
+
+// Every level loaded marks the refresh that loads it, so that the frame
+// clock counts the slots of level changes apart from those of play.
+void NoteLevelChangeOnFrameClock()
+{
+    if (ShellApplication* application = ShellApplication::Shared())
+        application->GetRunLoop().NoteLevelChange();
 }
 
 double ShellClock()
@@ -195,8 +205,10 @@ int main(int argc, char** argv)
     }
     if (audioOutput >= 0)
         AudioManager::SetKitOutput(audioOutput, audioFile);
+    GetGlobalCallbacks().arrays[kAfterLevelLoadedCallbacks].Register(&NoteLevelChangeOnFrameClock);
     ArdynAppController controller;
     const int status = application.Run(controller);
+    GetGlobalCallbacks().arrays[kAfterLevelLoadedCallbacks].Unregister(&NoteLevelChangeOnFrameClock);
     SetElapsedTimeSource(nullptr);
     ShutdownRecording();
     if (!application.GetRunLoop().UsesVirtualTime() && status == 0)

@@ -153,6 +153,15 @@ ClipRecorder::ClipRecorder(const ClipRecorderSettings& settings) : m_Settings(se
 ClipRecorder::~ClipRecorder()
 {
     Stop();
+    HoldWriter(false);
+    if (m_Writer.joinable())
+        m_Writer.join();
+}
+
+void ClipRecorder::WaitWhileFinishing() const
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Finished.wait(lock, [this] { return !m_Finishing; });
 }
 
 std::string ClipRecorder::GetClipsFolder() const
@@ -162,6 +171,7 @@ std::string ClipRecorder::GetClipsFolder() const
 
 std::string ClipRecorder::GetLastClipFolder() const
 {
+    WaitWhileFinishing();
     const std::vector<unsigned long long> numbers = ListClipNumbers(GetClipsFolder());
     return numbers.empty() ? std::string() : GetClipsFolder() + "/" + ClipName(numbers.back());
 }
@@ -196,12 +206,14 @@ void ClipRecorder::KeepNewestClips()
 
 uint64_t ClipRecorder::GetDroppedFrames() const
 {
+    WaitWhileFinishing();
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Dropped;
 }
 
 uint64_t ClipRecorder::GetWrittenFrames() const
 {
+    WaitWhileFinishing();
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Written;
 }
@@ -220,6 +232,10 @@ bool ClipRecorder::Start(double now, int audioRate, int audioChannels)
 {
     if (m_Recording)
         return true;
+    // The clip before is numbered and whole before this one takes the
+    // recording's folder.
+    if (m_Writer.joinable())
+        m_Writer.join();
     if (m_Settings.folder.empty() || m_Settings.folder[0] != '/')
     {
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: the folder '%s' is not an absolute path",
@@ -292,15 +308,23 @@ void ClipRecorder::Stop(double now)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_StopWriter = true;
+        m_EndTime = m_LastTime;
         m_AcceptAudio = false;
-        m_Held = false;
+        m_Finishing = true;
     }
     m_Wake.notify_all();
-    m_Writer.join();
+    m_Room.notify_all();
     m_Recording = false;
-    m_SpareFrames.clear();
-    m_SpareFrames.shrink_to_fit();
-    FinishFiles(m_LastTime);
+}
+
+void ClipRecorder::FinishClip(double end)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_SpareFrames.clear();
+        m_SpareFrames.shrink_to_fit();
+    }
+    FinishFiles(end);
 
     const std::string current = GetClipsFolder() + "/" + kCurrentFolder;
     // The finished clip takes the next number in one step; the oldest ones
@@ -308,14 +332,26 @@ void ClipRecorder::Stop(double now)
     const std::vector<unsigned long long> numbers = ListClipNumbers(GetClipsFolder());
     const std::string last = GetClipsFolder() + "/" + ClipName(numbers.empty() ? 1 : numbers.back() + 1);
     if (rename(current.c_str(), last.c_str()) != 0)
-    {
         LogError("Recording: could not keep the clip as '%s': %s", last);
-        return;
+    else
+    {
+        KeepNewestClips();
+        uint64_t written, dropped;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            written = m_Written;
+            dropped = m_Dropped;
+        }
+        LogMessageFormat(__FILE__, __LINE__, kLogModeLog,
+                         "Recording: clip of %llu frames (%llu dropped) kept in '%s'",
+                         static_cast<unsigned long long>(written), static_cast<unsigned long long>(dropped),
+                         last.c_str());
     }
-    KeepNewestClips();
-    LogMessageFormat(__FILE__, __LINE__, kLogModeLog, "Recording: clip of %llu frames (%llu dropped) kept in '%s'",
-                     static_cast<unsigned long long>(m_Written), static_cast<unsigned long long>(m_Dropped),
-                     last.c_str());
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Finishing = false;
+    }
+    m_Finished.notify_all();
 }
 
 // The video runs to the clip's end (the last picture shown on), the sound
@@ -372,17 +408,18 @@ bool ClipRecorder::WantsFrame(double now)
 {
     if (!m_Recording)
         return false;
-    m_LastTime = std::max(m_LastTime, now);
     bool capReached;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         capReached = m_CapReached;
     }
+    // A clip that ran its time ends at its cap, not at this later time.
     if (capReached || now - m_StartTime >= m_Settings.maxSeconds)
     {
         Stop(std::min(now, m_StartTime + m_Settings.maxSeconds));
         return false;
     }
+    m_LastTime = std::max(m_LastTime, now);
     return SlotAt(now) > m_LastSlot;
 }
 
@@ -501,54 +538,68 @@ void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int chan
 void ClipRecorder::WriterLoop()
 {
     // A recorder that drops rather than waits gives way to the frame loop:
-    // encoding a frame never delays the next one (it takes the time the
-    // loop leaves).
+    // encoding a frame, and finishing a stopped clip, never delays the next
+    // one (it takes the time the loop leaves).
     if (!m_Settings.waitForWriter)
         setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
     for (;;)
     {
         Frame frame;
         bool haveFrame = false;
-        bool stopping;
+        double end = 0.0;
+        bool finish = false;
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Wake.wait(lock, [this] { return m_StopWriter || (!m_Held && (!m_Frames.empty() || !m_Audio.empty())); });
-            stopping = m_StopWriter;
+            m_Wake.wait(lock, [this] { return !m_Held && (m_StopWriter || !m_Frames.empty() || !m_Audio.empty()); });
             if (!m_Frames.empty())
             {
                 frame = std::move(m_Frames.front());
                 m_Frames.pop_front();
                 haveFrame = true;
             }
+            else if (m_StopWriter)
+            {
+                finish = true;
+                end = m_EndTime;
+            }
             m_PendingAudio.insert(m_PendingAudio.end(), m_Audio.begin(), m_Audio.end());
             m_Audio.clear();
         }
+        if (finish)
+        {
+            FinishClip(end);
+            return;
+        }
         m_Room.notify_all();
         if (haveFrame)
-        {
-            const bool written = WriteFrame(frame);
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            if (!written)
-                ++m_Dropped;
-            // Queued and spare frames together stay within the queue's
-            // length: a writer that fell behind does not leave more memory
-            // held than its full queue did.
-            if (m_Frames.size() + m_SpareFrames.size() < m_Settings.queuedFrames)
-                m_SpareFrames.push_back(std::move(frame.rgba));
-        }
-        const int fps = std::max(1, m_Settings.framesPerSecond);
-        WriteAudio(uint64_t(m_Video->frames) * uint64_t(m_Video->audioRate) / uint64_t(fps));
-        if (m_Video->bytes >= m_Settings.maxBytes)
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_CapReached = true;
-        }
-        if (stopping)
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_Frames.empty())
-                return;
-        }
+            WriteTakenFrame(frame);
+        WriteAudioWithTheVideo();
+    }
+}
+
+void ClipRecorder::WriteTakenFrame(Frame& frame)
+{
+    const bool written = WriteFrame(frame);
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!written)
+            ++m_Dropped;
+        // Queued and spare frames together stay within the queue's length:
+        // a writer that fell behind does not leave more memory held than its
+        // full queue did.
+        if (m_Frames.size() + m_SpareFrames.size() < m_Settings.queuedFrames)
+            m_SpareFrames.push_back(std::move(frame.rgba));
+    }
+}
+
+void ClipRecorder::WriteAudioWithTheVideo()
+{
+    const int fps = std::max(1, m_Settings.framesPerSecond);
+    WriteAudio(uint64_t(m_Video->frames) * uint64_t(m_Video->audioRate) / uint64_t(fps));
+    if (m_Video->bytes >= m_Settings.maxBytes)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_CapReached = true;
     }
 }
 

@@ -10,6 +10,13 @@
 // ones whole, and then only the newest few finished clips are kept. Folders
 // are made 0700 and files 0600.
 //
+// A clip is finished by its writer thread (the frames still queued
+// written, the file's index, the rename, the oldest clips removed), so a
+// stop never holds the caller's frame. Whatever looks at finished clips
+// waits for it: the next start, the last clip's folder and counts, and the
+// recorder's end, so a clip is whole on disk before the next one begins and
+// when the program quits.
+//
 // The clip's time is the caller's clock: frame n of the video shows what was
 // presented in the nth thirtieth of a second since the start (a thirtieth
 // that got no picture, because the loop was slower or the queue full, shows
@@ -55,18 +62,20 @@ class ClipRecorder
 {
 public:
     explicit ClipRecorder(const ClipRecorderSettings& settings);
-    // Stops and finishes a clip that still records.
+    // Stops a clip that still records and waits until it is finished.
     ~ClipRecorder();
     ClipRecorder(const ClipRecorder&) = delete;
     ClipRecorder& operator=(const ClipRecorder&) = delete;
 
     // Begins a clip at time now (seconds, the caller's clock), with sound of
     // the master mix's rate and channels. Nothing when a clip records
-    // already; false (logged) when its folder or files cannot be made.
+    // already; false (logged) when its folder or files cannot be made. A
+    // clip still being finished is waited for first.
     bool Start(double now, int audioRate = 44100, int audioChannels = 2);
-    // Finishes the clip at time now and makes it the last one: its video
-    // runs to now, its sound as long. Nothing when none records. Without a
-    // time, the clip ends with the last time it was given.
+    // Ends the clip at time now and hands it to be finished as the last
+    // one: its video runs to now, its sound as long. Returns at once; nothing
+    // when none records. Without a time, the clip ends with the last time it
+    // was given.
     void Stop(double now);
     void Stop();
     bool IsRecording() const { return m_Recording; }
@@ -92,7 +101,8 @@ public:
 
     const std::string& GetFolder() const { return m_Settings.folder; }
     std::string GetClipsFolder() const;
-    // The newest finished clip's folder; empty when there is none.
+    // The newest finished clip's folder; empty when there is none. These
+    // four wait for a clip being finished.
     std::string GetLastClipFolder() const;
     // The newest finished clip's video, checked to be the recorder's own
     // file (a regular file of this user in a numbered clip folder, not a
@@ -103,7 +113,8 @@ public:
     uint64_t GetDroppedFrames() const;
     uint64_t GetWrittenFrames() const;
 
-    // Tests: while held, the writer takes nothing from the queues.
+    // Tests: while held, the writer takes nothing from the queues, nor does
+    // the finishing of a stopped clip; the recorder's end lets go.
     void HoldWriter(bool hold);
 
 private:
@@ -124,6 +135,14 @@ private:
     bool BeginFrame(double now, int width, int height, Frame& frame);
     void QueueFrame(Frame&& frame);
     void WriterLoop();
+    // The writer's last work once the stopped clip's queue is written: the
+    // file finished, renamed, and the oldest clips removed.
+    void FinishClip(double end);
+    void WaitWhileFinishing() const;
+    // The writer's work for a frame taken from the queue; then the sound
+    // the video has reached, and the byte cap's check.
+    void WriteTakenFrame(Frame& frame);
+    void WriteAudioWithTheVideo();
     bool WriteFrame(const Frame& frame);
     // Sound up to the video's end, and older sound past the queue's bound.
     void WriteAudio(uint64_t upTo);
@@ -142,6 +161,9 @@ private:
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::condition_variable m_Room;
+    // Signalled when a stopped clip is finished.
+    mutable std::condition_variable m_Finished;
+    bool m_Finishing = false;
     std::deque<Frame> m_Frames;
     // Pixel buffers of written frames, for the next pushes: a recorded
     // frame reuses memory instead of taking (and faulting in) a fresh half
@@ -160,9 +182,12 @@ private:
     bool m_CapReached = false;
     uint64_t m_Dropped = 0;
     bool m_DropLogged = false;
+    // The stopped clip's end, for the writer.
+    double m_EndTime = 0.0;
+    // Runs from a clip's start until it is finished, after its stop.
     std::thread m_Writer;
 
-    // Writer-side state (the writer thread only, and Stop after the join).
+    // Writer-side state (the writer thread only).
     struct AviWriter* m_Video = nullptr;
     // Sound taken from the queue that the video has not reached yet.
     std::vector<int16_t> m_PendingAudio;

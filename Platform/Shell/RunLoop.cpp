@@ -131,7 +131,10 @@ void ShellRunLoop::NoteFrameEnd(int64_t now)
     const int64_t slot = (now - m_GridOriginNanoseconds) / kRefreshNanoseconds;
     if (m_LastFrameEndSlot >= 0 && slot > m_LastFrameEndSlot + 1)
     {
-        m_MissedRefreshes += uint64_t(slot - m_LastFrameEndSlot - 1);
+        const uint64_t missed = uint64_t(slot - m_LastFrameEndSlot - 1);
+        m_MissedRefreshes += missed;
+        if (m_LevelChangeRefresh != 0 && m_Refreshes - m_LevelChangeRefresh <= 1)
+            m_MissedAtLevelChanges += missed;
         if (m_LateRefreshes.size() < kMissRecordLength)
             m_LateRefreshes.push_back(m_Refreshes);
     }

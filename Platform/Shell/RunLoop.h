@@ -62,6 +62,13 @@ public:
     // one before them, the first kMissRecordLength of them.
     static constexpr size_t kMissRecordLength = 32;
     const std::vector<uint64_t>& GetLateRefreshes() const { return m_LateRefreshes; }
+    // The refresh that runs now changes the level. Its slots missed, and the
+    // next refresh's (the new level's first frame, which starts its
+    // scripts), are counted apart too: a level change may take longer than a
+    // slot, a frame of play may not.
+    void NoteLevelChange() { m_LevelChangeRefresh = m_Refreshes; }
+    // Of the missed slots, those of level changes.
+    uint64_t GetMissedRefreshCountAtLevelChanges() const { return m_MissedAtLevelChanges; }
     // Display-link targets called so far, of every link.
     uint64_t GetTickCount() const { return m_Ticks; }
 
@@ -77,6 +84,9 @@ private:
     int64_t m_GridOriginNanoseconds = 0;
     int64_t m_LastFrameEndSlot = -1;
     uint64_t m_MissedRefreshes = 0;
+    // The refresh (counted from 1) that changed the level last; 0: none.
+    uint64_t m_LevelChangeRefresh = 0;
+    uint64_t m_MissedAtLevelChanges = 0;
     std::vector<uint64_t> m_LateRefreshes;
     std::vector<std::function<void()>> m_Pending;
     std::vector<ShellDisplayLink*> m_Links;

@@ -157,10 +157,11 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     // and lets through what is only unverifiable, among it a float on a
     // boolean branch, on which the JIT's register allocator asserts. An
     // assembly that asks to skip verification (compiled with -unsafe) still
-    // gets the lighter check only.
+    // gets the lighter check only. The check starts once the runtime has
+    // loaded its corlib: the runtime checks the metadata tables of every
+    // image it opens while the check is on, and corlib's, a trusted system
+    // file, are a sixth of the start's work.
     constexpr int kVerifierModeVerifiable = 2;
-    if (mono_verifier_set_mode != nullptr)
-        mono_verifier_set_mode(kVerifierModeVerifiable);
 
     // This build of the runtime cannot run compiled images (its collector
     // has no card table, which checking an image asks for), and a shared
@@ -170,6 +171,8 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
     if (domain == nullptr)
         return false;
+    if (mono_verifier_set_mode != nullptr)
+        mono_verifier_set_mode(kVerifierModeVerifiable);
     state.rootDomain = domain;
     state.started = true;
     static const ScriptThreadFunctions collectorThreads = {GC_pthread_create, GC_pthread_join};

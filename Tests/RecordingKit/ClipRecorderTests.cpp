@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/RecordingKit/ClipRecorder.h"
@@ -490,12 +491,12 @@ TEST_F(ClipRecorderTest, AFinishedClipTakesTheNextNumberAndOnlyTheNewestFewAreKe
         ASSERT_TRUE(recorder.Start(2.0 + i));
         recorder.Stop();
     }
+    EXPECT_EQ(recorder.GetLastClipFolder(), clips + "/000005");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(clips))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"000003", "000004", "000005", "notes.txt"}));
-    EXPECT_EQ(recorder.GetLastClipFolder(), clips + "/000005");
 }
 
 TEST_F(ClipRecorderTest, TheVideoHandedOnIsTheNewestClipsOwnFile)
@@ -538,6 +539,52 @@ TEST_F(ClipRecorderTest, AClipStopsItselfAfterItsTimeOrAtItsByteCap)
         recorder.WantsFrame(i / 30.0);
     }
     EXPECT_FALSE(recorder.IsRecording());
+}
+
+// A stop, also the one of a clip reaching its time cap in the middle of play,
+// hands the clip to be finished and returns: with the writer held, its queued
+// frames are not written and its folder is not numbered yet when the caller
+// goes on. The next start waits until it is whole, and so does the
+// recorder's end (the program quitting).
+TEST_F(ClipRecorderTest, AStopReturnsAtOnceAndTheClipIsWholeBeforeTheNextStartsAndAtTheEnd)
+{
+    m_Settings.maxSeconds = 1.0;
+    const std::string clips = m_Settings.folder + "/clips";
+    std::vector<uint8_t> frame = Frame(16, 16, 90);
+    {
+        ClipRecorder recorder(m_Settings);
+        ASSERT_TRUE(recorder.Start(0.0));
+        recorder.HoldWriter(true);
+        for (int i = 0; i < 3; ++i)
+            recorder.PushFrame(i / 30.0, 16, 16, frame.data());
+        // Past the cap: the clip ends at the cap.
+        EXPECT_FALSE(recorder.WantsFrame(1.2));
+        EXPECT_FALSE(recorder.IsRecording());
+        EXPECT_TRUE(fs::exists(clips + "/current.tmp/video.avi"));
+        EXPECT_FALSE(fs::exists(clips + "/000001"));
+
+        std::thread release(
+            [&recorder]
+            {
+                usleep(50 * 1000);
+                recorder.HoldWriter(false);
+            });
+        ASSERT_TRUE(recorder.Start(2.0));
+        release.join();
+        const std::string first = Read(clips + "/000001/video.avi");
+        // The cap's second at 30 frames a second, three of them pictures.
+        EXPECT_EQ(U32(first, 48), 30u);
+        EXPECT_NE(first.find("idx1"), std::string::npos);
+
+        recorder.PushFrame(2.0, 16, 16, frame.data());
+        recorder.HoldWriter(true);
+        recorder.Stop(2.5);
+        EXPECT_FALSE(fs::exists(clips + "/000002"));
+    }
+    const std::string second = Read(clips + "/000002/video.avi");
+    EXPECT_EQ(U32(second, 48), 15u);
+    EXPECT_NE(second.find("idx1"), std::string::npos);
+    EXPECT_FALSE(fs::exists(clips + "/current.tmp"));
 }
 
 TEST_F(ClipRecorderTest, MissingFoldersAboveTheRecordingFolderAreMadePrivate)

@@ -171,3 +171,29 @@ TEST(RunLoopTest, ARefreshThatRunsPastItsSlotMissesSlotsAndTheNextKeepsTheGrid)
     EXPECT_EQ(0u, virtualLoop.GetMissedRefreshCount());
     EXPECT_TRUE(virtualLoop.GetLateRefreshes().empty());
 }
+
+// A refresh that changes the level, and the new level's first one, may take
+// several slots: their misses are counted apart from those of play.
+TEST(RunLoopTest, SlotsMissedAtALevelChangeAndInTheNewLevelsFirstFrameAreCountedApart)
+{
+    ShellRunLoop loop(false);
+    int ticks = 0;
+    ShellDisplayLink link(
+        [&]
+        {
+            ++ticks;
+            if (ticks == 2)
+                loop.NoteLevelChange();
+            // Long frames: the level change, the new level's first frame,
+            // and a frame of play after a short one.
+            if (ticks == 2 || ticks == 3 || ticks == 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        });
+    link.AddToRunLoop(loop);
+    for (int i = 0; i < 5; ++i)
+        loop.Refresh();
+    const uint64_t atLevelChanges = loop.GetMissedRefreshCountAtLevelChanges();
+    EXPECT_GE(atLevelChanges, 2u);
+    EXPECT_GE(loop.GetMissedRefreshCount() - atLevelChanges, 1u);
+    EXPECT_EQ((std::vector<uint64_t>{2, 3, 5}), loop.GetLateRefreshes());
+}
