@@ -146,6 +146,14 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     mono_set_defaults(0, mono_parse_default_optimizations("-inline"));
     // Managed stack traces carry file names and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    // This build of the runtime cannot run compiled images (its collector
+    // has no card table, which checking an image asks for), and a shared
+    // object found beside an assembly under an image's name crashes it:
+    // scripts run on the JIT, and no image is ever looked for.
+    mono_jit_set_aot_mode(MONO_AOT_MODE_NONE);
+    MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
+    if (domain == nullptr)
+        return false;
     // The JIT trusts the code it compiles: a damaged method body whose
     // instructions do not fit together fails one of its assertions or runs
     // as machine code that crashes. The script assemblies' methods are
@@ -157,19 +165,13 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     // and lets through what is only unverifiable, among it a float on a
     // boolean branch, on which the JIT's register allocator asserts. An
     // assembly that asks to skip verification (compiled with -unsafe) still
-    // gets the lighter check only.
+    // gets the lighter check only. The mode is set once the runtime has
+    // loaded its own class library, which it takes as trusted only from then
+    // on: set before, it checked that library's tables at every start, a
+    // third of the work of a small scene's start.
     constexpr int kVerifierModeVerifiable = 2;
     if (mono_verifier_set_mode != nullptr)
         mono_verifier_set_mode(kVerifierModeVerifiable);
-
-    // This build of the runtime cannot run compiled images (its collector
-    // has no card table, which checking an image asks for), and a shared
-    // object found beside an assembly under an image's name crashes it:
-    // scripts run on the JIT, and no image is ever looked for.
-    mono_jit_set_aot_mode(MONO_AOT_MODE_NONE);
-    MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
-    if (domain == nullptr)
-        return false;
     state.rootDomain = domain;
     state.started = true;
     static const ScriptThreadFunctions collectorThreads = {GC_pthread_create, GC_pthread_join};
