@@ -35,6 +35,7 @@
 #include "Platform/Shell/TextInput.h"
 #include "Runtime/GfxDevice/GfxHostServices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuCaps.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Bindings/ManagedValueLayouts.h"
 #include "Runtime/Core/Files/ApplicationPaths.h"
@@ -503,7 +504,10 @@ void StartPlayerGraphics()
             StartFailedAfterEngineStart("gfx device intialization failed");
     }
     else
+    {
+        InitGpuCapsNullDevice(GetGpuCaps());
         Quorvane::SetShaderPassesCheckedAgainstDevice(false);
+    }
     NotifyGfxInitedToHost();
     // Refused script assemblies end the start here too; the message says which
     // step failed, not the graphics.

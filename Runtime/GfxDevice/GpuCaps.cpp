@@ -193,6 +193,11 @@ void InitTextureLimitCaps(GpuCaps& caps)
     gGL.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &caps.maxRenderTextureSize);
 }
 
+void InitGpuCapsNullDevice(GpuCaps& caps)
+{
+    caps.npotSupport = caps.npotRenderTextureSupport = 2;
+}
+
 void InitCompressedFormatCaps(GpuCaps& caps)
 {
     const bool s3tc = QueryExtension("GL_EXT_texture_compression_s3tc");

@@ -150,6 +150,12 @@ void InitCompressedFormatCaps(GpuCaps& caps);
 // the loading of the optional GL entry points.
 void InitGpuCapsGLES20(GpuCaps& caps);
 void InitGpuCapsGLES30(GpuCaps& caps);
+// The record of a run on the null device ("-nographics"): textures of any
+// size are taken at their own size, as both OpenGL ES devices of this
+// platform take them. The null device keeps no pixels, so claiming less
+// would only make the start scale every other texture on the CPU for
+// nothing, and give its scripts other texture sizes than a drawing run.
+void InitGpuCapsNullDevice(GpuCaps& caps);
 
 // True when the current context's extension text lists the name.
 bool QueryExtension(const char* name);

@@ -41,7 +41,7 @@ foreach(seed RANGE ${FIRST} ${last})
     else()
         set(damage flip ${seed} ${FLIPS} ${FILES})
     endif()
-    execute_process(COMMAND ${PYTHON3} ${tool} ${copy} ${damage}
+    execute_process(COMMAND ${PYTHON3} -S ${tool} ${copy} ${damage}
         RESULT_VARIABLE status OUTPUT_VARIABLE flipped ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "seed ${seed}: the copy could not be damaged: ${errors}")

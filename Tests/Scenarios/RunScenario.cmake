@@ -7,6 +7,10 @@
 #         -DPYTHON3=<the build's Python interpreter, for the picture checks>
 #         -DHOOKS=<the folder of the libraries a scenario loads into the player> -P RunScenario.cmake
 set(SCENARIO_TOOLS ${CMAKE_CURRENT_LIST_DIR})
+# The checkers beside this file and the scenarios' own scripts use Python's
+# standard library only: the interpreter starts without the site's packages
+# (-S), whose start-up hooks can cost more than a small check.
+set(PYTHON3 ${PYTHON3} -S)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/cache ${WORK}/data ${WORK}/runtime)
 # Preferences, caches and documents stay in the scratch folder, and so do the

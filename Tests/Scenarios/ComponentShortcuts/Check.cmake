@@ -2,15 +2,18 @@
 # through its game object, on an object with one component of each kind
 # (3D physics), on one with the 2D physics pair and on a bare one: each
 # answer is the component GetComponent finds for that type, or null.
-foreach(device gles3 gles2)
+foreach(device gles3 gles2 none)
+    set(args)
     if(device STREQUAL "gles2")
         # A system older than 7.0 gets the ES 2.0 device.
         set(ENV{ARDYN_SYSTEM_VERSION} 6.0)
+    elseif(device STREQUAL "none")
+        set(args ARGS -nographics)
     endif()
-    run_player(out FRAMES 3)
+    run_player(out FRAMES 3 ${args})
     unset(ENV{ARDYN_SYSTEM_VERSION})
     # Both devices support textures of any size fully (Mesa lists
-    # GL_OES_texture_npot on ES 2.0).
+    # GL_OES_texture_npot on ES 2.0), and so does a run without graphics.
     expect_line("${out}" "^npot support 2$")
     expect_line("${out}" "^bundle request assetBundle NullReferenceException$")
     expect_line("${out}" "^bundle request DisableCompatibilityChecks NullReferenceException$")

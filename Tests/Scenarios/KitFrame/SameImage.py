@@ -15,6 +15,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from ReadPng import read_png_pixels  # noqa: E402
 
 CLEAR = (32, 64, 96)
+# The colours within one of it in every channel.
+NEAR_CLEAR = [(r, g, b) for r in range(31, 34) for g in range(63, 66) for b in range(95, 98)]
 # The opaque texture's texels, left to right.
 PICTURE = [(255, 255, 255), (255, 0, 0), (0, 0, 255), (255, 255, 255)]
 
@@ -38,6 +40,11 @@ def main():
         check_picture(path, image, height, int(sys.argv[4]), int(sys.argv[5]))
     drawn = 0
     for row in range(height):
+        if singles[row] == batch[row]:
+            # A row the same in both differs nowhere: only its drawn pixels
+            # count, those not within one of the clear colour.
+            drawn += width - sum(map(singles[row].count, NEAR_CLEAR))
+            continue
         for x in range(width):
             a, b = singles[row][x][:3], batch[row][x][:3]
             if max(abs(a[c] - b[c]) for c in range(3)) > 1:

@@ -5,8 +5,7 @@
 # run. The run's sound, mixed into a WAV file, is silent until the kickoff
 # whistle and heard after it.
 include(${SCENARIO}/Inputs.cmake)
-set(fixture ${WORK}/fixture)
-make_goal_fixture(${fixture})
+goal_fixture(fixture)
 
 set(start "ArdynPrefs 1\ni MusicOff=1\ni NewMatch=0\ni ScoreFirst=4\ni ScoreSecond=2\ni VersusComputer=0\n")
 foreach(run 1 2)

@@ -12,8 +12,7 @@
 # menu's share button, which in batch mode only logs the folder of the
 # newest clip.
 include(${SCENARIO}/Inputs.cmake)
-set(fixture ${WORK}/fixture)
-make_goal_fixture(${fixture})
+goal_fixture(fixture)
 file(WRITE ${WORK}/match.prefs "ArdynPrefs 1\ni NewMatch=0\ni ScoreFirst=0\ni ScoreSecond=0\ni VersusComputer=0\n")
 set(ENV{MATCH_QUIT_AFTER_LOAD} 4)
 run_player(out FRAMES 3000 DATAFOLDER ${fixture}/Data ARGS -seed 3 -prefs ${WORK}/match.prefs)

@@ -8,8 +8,7 @@
 include(${SCENARIO}/Inputs.cmake)
 # Recording is off: these pictures are not about it, and on a loaded machine
 # the recorder may fall behind and say so.
-set(fixture ${WORK}/fixture)
-make_goal_fixture(${fixture})
+goal_fixture(fixture)
 set(start "ArdynPrefs 1\ni MusicOff=1\ni RecordingOff=1\ni NewMatch=0\ni ScoreFirst=4\ni ScoreSecond=2\ni VersusComputer=0\n")
 file(WRITE ${WORK}/headless.prefs "${start}")
 run_player(headless FRAMES 300 DATAFOLDER ${fixture}/Data ARGS -nographics -seed 3 -prefs ${WORK}/headless.prefs)

@@ -9,7 +9,9 @@ if(missing)
 endif()
 # The player in the background, then the helper that destroys its window
 # once it has shown for two seconds, then the player's own status.
-set(script "\"$1\" -frames 0 -datafolder \"$2\" -prefs \"$3\" & player=$!; \"$4\" \"$5\" 30 2; helper=$?; wait $player; status=$?; echo \"helper $helper player $status\"")
+# The helper's command line (the interpreter with its switches, the script)
+# is what follows the player's three arguments.
+set(script "\"$1\" -frames 0 -datafolder \"$2\" -prefs \"$3\" & player=$!; shift 3; \"$@\" 30 2; helper=$?; wait $player; status=$?; echo \"helper $helper player $status\"")
 execute_process(COMMAND ${found_xvfb-run} -a -s "-screen 0 1280x720x24" sh -c "${script}" destroy
     ${PLAYER} ${DATA} ${WORK}/destroyed.prefs ${PYTHON3} ${SCENARIO_TOOLS}/DestroyWindow.py
     WORKING_DIRECTORY ${WORK} TIMEOUT 90 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)

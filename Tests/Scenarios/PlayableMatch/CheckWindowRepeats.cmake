@@ -14,8 +14,7 @@
 # step of the physics, each round's random drop and the input.
 # Skipped with a message when Xvfb is missing.
 include(${SCENARIO}/Inputs.cmake)
-set(fixture ${WORK}/fixture)
-make_goal_fixture(${fixture})
+goal_fixture(fixture)
 set(lines)
 foreach(frame RANGE 20 300 60)
     math(EXPR release "${frame} + 6")

@@ -18,20 +18,15 @@ function(expect_no_error_logged output)
     expect_no_line("${output}" "^match log ")
 endfunction()
 
-# make_goal_fixture(<folder>): the goal fixture's data folder (see
-# MakeGoalFixture.py) in <folder>/Data.
-function(make_goal_fixture fixture)
-    execute_process(COMMAND ${PYTHON3} ${SCENARIO}/MakeGoalFixture.py ${DATA}/../Content ${fixture}/Content
-        RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "the goal fixture's content could not be written")
+# goal_fixture(<variable>): the folder of the goal fixture (see
+# MakeGoalFixture.py), which the build writes beside the scenario's data
+# folder: its data folder is <folder>/Data.
+function(goal_fixture out)
+    get_filename_component(fixture ${DATA}/../GoalFixture ABSOLUTE)
+    if(NOT EXISTS ${fixture}/Data/mainData)
+        message(FATAL_ERROR "the goal fixture's data folder ${fixture}/Data was not built")
     endif()
-    file(COPY ${DATA}/Managed DESTINATION ${fixture}/Data)
-    execute_process(COMMAND ${BUILDER} ${fixture}/Content ${fixture}/Data ${GENERATED}
-        RESULT_VARIABLE status OUTPUT_VARIABLE built ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "the goal fixture's data folder could not be built: ${built}${errors}")
-    endif()
+    set(${out} ${fixture} PARENT_SCOPE)
 endfunction()
 
 # shot_file(<name> <variable>): the path of a picture the probe took
