@@ -315,6 +315,10 @@ void ClipRecorder::Stop(double now)
     m_Wake.notify_all();
     m_Room.notify_all();
     m_Recording = false;
+    // A run in virtual time waits: its log, and the clip's place in it, are
+    // the same on every run of the same input.
+    if (m_Settings.waitForWriter)
+        WaitWhileFinishing();
 }
 
 void ClipRecorder::FinishClip(double end)

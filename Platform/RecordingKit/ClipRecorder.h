@@ -12,7 +12,7 @@
 //
 // A clip is finished by its writer thread (the frames still queued
 // written, the file's index, the rename, the oldest clips removed), so a
-// stop never holds the caller's frame. Whatever looks at finished clips
+// stop never holds the caller's frame (a run in virtual time waits for it). Whatever looks at finished clips
 // waits for it: the next start, the last clip's folder and counts, and the
 // recorder's end, so a clip is whole on disk before the next one begins and
 // when the program quits.
@@ -54,7 +54,7 @@ struct ClipRecorderSettings
     // Frames a second of the clip.
     int framesPerSecond = 30;
     // A frame that finds the queue full waits for the writer instead of
-    // being dropped.
+    // being dropped, and a stop waits until the clip is finished.
     bool waitForWriter = false;
 };
 
@@ -73,9 +73,9 @@ public:
     // clip still being finished is waited for first.
     bool Start(double now, int audioRate = 44100, int audioChannels = 2);
     // Ends the clip at time now and hands it to be finished as the last
-    // one: its video runs to now, its sound as long. Returns at once; nothing
-    // when none records. Without a time, the clip ends with the last time it
-    // was given.
+    // one: its video runs to now, its sound as long. Returns at once (unless
+    // the settings wait for the writer); nothing when none records. Without
+    // a time, the clip ends with the last time it was given.
     void Stop(double now);
     void Stop();
     bool IsRecording() const { return m_Recording; }

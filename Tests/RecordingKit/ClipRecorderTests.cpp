@@ -417,6 +417,9 @@ TEST_F(ClipRecorderTest, ARecorderToldToWaitKeepsEveryFrame)
         recorder.PushFrame(i / 30.0, 64, 64, frame.data());
     }
     recorder.Stop();
+    // The stop waited: the clip is numbered and whole already.
+    EXPECT_TRUE(fs::exists(recorder.GetClipsFolder() + "/000001/video.avi"));
+    EXPECT_FALSE(fs::exists(recorder.GetClipsFolder() + "/current.tmp"));
     EXPECT_EQ(recorder.GetWrittenFrames(), 40u);
     EXPECT_EQ(recorder.GetDroppedFrames(), 0u);
     const std::string video = Read(recorder.GetLastClipFolder() + "/video.avi");
