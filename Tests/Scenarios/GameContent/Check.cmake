@@ -14,3 +14,17 @@ foreach(seed 1 2)
         endif()
     endforeach()
 endforeach()
+
+# A jump that never lifted the feet (a force as large as the jump's held
+# the player down) leaves the player ungrounded with its feet on the ground,
+# where no new touch of the ground begins; a while later it stands grounded
+# again, and its next press hops.
+set(ENV{GAME_CASE} held)
+clear_preferences()
+run_player(out FRAMES 420 ARGS -nographics -seed 1)
+expect_line("${out}" "^held grounded after the press no$")
+expect_line("${out}" "^held grounded 0.8 s later yes$")
+expect_line("${out}" "^held next hop rise ([0-9.]+)$" rise)
+if(rise LESS 0.3)
+    message(FATAL_ERROR "after the held press the next one rose only ${rise}")
+endif()

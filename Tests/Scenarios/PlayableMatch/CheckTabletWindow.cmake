@@ -20,7 +20,7 @@ file(WRITE ${WORK}/tablet.input "${lines}")
 file(WRITE ${WORK}/tablet.prefs "ArdynPrefs 1\ni MusicOff=1\ni RecordingOff=1\ni NewMatch=1\ni VersusComputer=1\ni TwoPerSide=0\n")
 set(ENV{MATCH_AT_ONCE} 1)
 set(ENV{MATCH_SHOTS} "15=hint.png;200=play200.png;240=play240.png;320=play320.png")
-run_player(tablet FRAMES 322 WINDOWED ARGS -seed 5 ${step} -screen 1024x768 -input ${WORK}/tablet.input
+run_player(tablet FRAMES 322 WINDOWED ARGS -seed 1 ${step} -screen 1024x768 -input ${WORK}/tablet.input
     -prefs ${WORK}/tablet.prefs)
 unset(ENV{MATCH_SHOTS})
 unset(ENV{MATCH_AT_ONCE})
@@ -30,6 +30,13 @@ endif()
 expect_line("${tablet}" "^match kickoff 1 at [0-9.]+ frame ([0-9]+) " kickoff)
 if(NOT kickoff LESS 200)
     message(FATAL_ERROR "the first kickoff came at frame ${kickoff}, after the first picture of play")
+endif()
+# The three moments of play come before the first goal, whose zoom may cut a
+# goal: a seed whose play scores sooner does not show what is checked here.
+if(tablet MATCHES "\nmatch goal [0-9]+:[0-9]+ at [0-9.]+ frame ([0-9]+) ")
+    if(CMAKE_MATCH_1 LESS 321)
+        message(FATAL_ERROR "the first goal came at frame ${CMAKE_MATCH_1}, before the last picture of play")
+    endif()
 endif()
 # The hint's white letters over their shadow (the "P" of "Press"), and
 # after the kickoff the sky there.

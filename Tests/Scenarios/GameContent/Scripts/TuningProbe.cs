@@ -20,6 +20,10 @@ namespace Scenarios
     //             the landing and the end is told too.
     //   computer  one press of side A against the computer: when side B
     //             scores
+    //   held      PlayerA1, standing, pressed for two steps while a force
+    //             against its jump keeps its feet on the ground: whether it
+    //             is grounded just after that press and 0.8 s later, and the
+    //             rise of its next, free hop
     public class TuningProbe : MonoBehaviour
     {
         static readonly string[] s_Players = { "PlayerA1", "PlayerA2", "PlayerB1", "PlayerB2" };
@@ -58,6 +62,12 @@ namespace Scenarios
         float m_LandingTilt = -1.0f;
         bool m_HeadDownAfter;
         float m_EndTilt;
+
+        // The held case's steps: the held press, the free one, the end.
+        const int HeldPressStep = 150;
+        const int FreePressStep = 210;
+        const int HeldEndStep = 290;
+        float m_HeldRestY, m_HeldTop;
 
         static void Say(string text) { Console.WriteLine(text); }
 
@@ -98,6 +108,42 @@ namespace Scenarios
         }
 
         static string YesNo(bool value) { return value ? "yes" : "no"; }
+
+        // A press whose jump is cancelled by an equal force the other way in
+        // the same step: the feet never leave the ground, as under a player
+        // lying on top.
+        void WatchHeld()
+        {
+            PlayerBody player = m_Bodies[0].parent.GetComponent<PlayerBody>();
+            float y = m_Bodies[0].position.y;
+            if (m_Frame == HeldPressStep)
+            {
+                player.Press();
+                Vector3 d = (m_Bodies[0].GetWorldUp() * 1.3f + Vector3.AxisY * 1.2f) / 2.0f;
+                Vector3 against = d * (-0.75f * player.normalJumpForce / Time.fixedDeltaTime);
+                player.bodyRigidbody.AddForce(new Vector2(against.x, against.y), ForceMode2D.Force);
+            }
+            else if (m_Frame == HeldPressStep + 1)
+                Say("held grounded after the press " + YesNo(player.grounded));
+            else if (m_Frame == HeldPressStep + 2)
+                player.Release();
+            else if (m_Frame == HeldPressStep + 40)
+                Say("held grounded 0.8 s later " + YesNo(player.grounded));
+            else if (m_Frame == FreePressStep)
+            {
+                m_HeldRestY = m_HeldTop = y;
+                player.Press();
+            }
+            else if (m_Frame == FreePressStep + 15)
+                player.Release();
+            else if (m_Frame == HeldEndStep)
+            {
+                Say("held next hop rise " + (m_HeldTop - m_HeldRestY).ToString("F2"));
+                s_Reported = true;
+            }
+            if (m_Frame > FreePressStep)
+                m_HeldTop = Mathf.Max(m_HeldTop, y);
+        }
 
         void StartHopWatch()
         {
@@ -217,6 +263,8 @@ namespace Scenarios
                         Time.time.ToString("F1") + " s");
                 s_Reported = true;
             }
+            if (s_Case == "held")
+                WatchHeld();
             if (m_Touches != null && Time.time >= HopEndTime)
             {
                 Say("hop " + s_Players[m_Hopper] + " stood at press " + YesNo(m_StoodAtPress) + " rise " +
