@@ -7,6 +7,9 @@
 
 #include "Runtime/Camera/MeshDrawing.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexLayout.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Objects/DataOnlyComponents.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -233,9 +236,17 @@ void MeshRenderer::RecomputeLocalBounds()
 void MeshRenderer::Render(int subsetIndex, const ChannelBindings& channels)
 {
     Mesh* mesh = GetMeshUsedForRendering();
-    if (mesh == nullptr)
+    VBO* buffer = mesh != nullptr ? mesh->GetSharedVBO(channels.GetSourceMap()) : nullptr;
+    if (buffer == nullptr)
         return;
-    DrawMeshSubMesh(channels, *mesh, subsetIndex);
+    // Drawn alone (a run of one in the camera's batcher): an untinted kit
+    // sprite's white vertices let the device leave out the multiply by them,
+    // as a batch does.
+    GfxDevice& device = GetGfxDevice();
+    device.SetDrawingWhiteVertexColors(
+        DrawnVertexColorsAreWhite(*mesh, GetSubMeshClamped(*mesh, subsetIndex), channels.GetSourceMap()));
+    DrawMeshSubsetRange(*buffer, *mesh, channels, subsetIndex);
+    device.SetDrawingWhiteVertexColors(false);
 }
 
 int MeshRenderer::GetStaticBatchIndex() const
@@ -252,6 +263,15 @@ const SubMesh& GetSubMeshClamped(const Mesh& mesh, int index)
 {
     const int last = mesh.GetSubMeshCount() - 1;
     return mesh.GetSubMesh(index < 0 ? 0 : (index > last ? last : index));
+}
+
+bool DrawnVertexColorsAreWhite(Mesh& mesh, const SubMesh& submesh, uint32_t channelMask)
+{
+    if ((mesh.GetChannelsInVBO() & channelMask & (1u << kShaderChannelColor)) == 0)
+        return false;
+    VertexBufferData vertices;
+    mesh.GetVertexBufferData(vertices, channelMask);
+    return VertexColorsAreWhite(vertices, submesh.firstVertex, submesh.vertexCount);
 }
 
 bool CanDynamicBatchMesh(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount)

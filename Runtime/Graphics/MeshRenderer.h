@@ -85,6 +85,9 @@ private:
 
 // The submesh of the index, clamped to the last one.
 const SubMesh& GetSubMeshClamped(const Mesh& mesh, int index);
+// Whether the submesh's draw reads vertex colours (the mesh has them and the
+// channels take them) and every one of its vertices is white.
+bool DrawnVertexColorsAreWhite(Mesh& mesh, const SubMesh& submesh, uint32_t channelMask);
 // Small, uncompressed meshes with CPU indices join dynamic batches.
 bool CanDynamicBatchMesh(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount);
 

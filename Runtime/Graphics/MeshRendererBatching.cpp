@@ -80,14 +80,7 @@ void DrawOneByOne(const BatchInstance* entries, int begin, int end, const Channe
         device.SetWorldMatrixAndFlags(entries[i].worldMatrix, unsigned(entries[i].matrixFlags));
         // A mesh whose drawn vertices are all white (an untinted kit sprite)
         // lets the device leave out the multiply by them, as a batch does.
-        bool white = false;
-        if ((drawn.mesh->GetChannelsInVBO() & channelMask & (1u << kShaderChannelColor)) != 0)
-        {
-            VertexBufferData vertices;
-            drawn.mesh->GetVertexBufferData(vertices, channelMask);
-            white = VertexColorsAreWhite(vertices, drawn.submesh->firstVertex, drawn.submesh->vertexCount);
-        }
-        device.SetDrawingWhiteVertexColors(white);
+        device.SetDrawingWhiteVertexColors(DrawnVertexColorsAreWhite(*drawn.mesh, *drawn.submesh, channelMask));
         DrawMeshSubsetRange(*drawn.vbo, *drawn.mesh, channels, entries[i].subsetIndex);
         device.SetDrawingWhiteVertexColors(false);
     }

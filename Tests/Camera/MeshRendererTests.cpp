@@ -515,6 +515,12 @@ TEST_F(MeshRendererTest, AMeshDrawnAloneTellsTheDeviceWhetherItsVertexColoursAre
         EXPECT_EQ(c.white, vbo->draws[0].whiteVertexColors) << (c.mesh == &white ? "white" : "coloured");
         // The flag holds for that draw only.
         EXPECT_FALSE(m_Device.IsDrawingWhiteVertexColors());
+        // The camera's batcher draws a run of one through the renderer's own
+        // Render, which looks at the colours the same way.
+        renderer.Render(0, channels);
+        ASSERT_EQ(2u, vbo->draws.size());
+        EXPECT_EQ(c.white, vbo->draws[1].whiteVertexColors) << (c.mesh == &white ? "white" : "coloured") << " by Render";
+        EXPECT_FALSE(m_Device.IsDrawingWhiteVertexColors());
     }
 }
 

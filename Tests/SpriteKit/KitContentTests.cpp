@@ -1,5 +1,6 @@
 // Kit data made by the content builder: loose images packed into one atlas
-// keep their texels and a pixel of space, atlas regions that touch are
+// keep their texels and a pixel of space (without their clear margins where
+// the collection asks), atlas regions that touch are
 // refused by name, kit version fields are written current, and fonts baked
 // with FreeType keep its metrics, as fonts drawn as a glyph table keep theirs.
 #include <gtest/gtest.h>
@@ -39,8 +40,14 @@ uint32_t TexelOf(int image, int x, int y)
     return 0xFF000000u | uint32_t(image * 40 + 1) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5);
 }
 
-// A PNG of the given size whose texels tell the image and the place apart.
-std::string MakePng(int image, int width, int height)
+struct DrawnBox
+{
+    int left, top, right, bottom; // inclusive, y from the top; right < left: nothing drawn
+};
+
+// A PNG of the given size whose texels tell the image and the place apart;
+// with a box, the texels outside it are fully transparent (all bytes 0).
+std::string MakePng(int image, int width, int height, DrawnBox drawn = {0, 0, 1 << 20, 1 << 20})
 {
     Texture2D* texture = NewTexture();
     EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatARGB32, 0, 1));
@@ -49,7 +56,8 @@ std::string MakePng(int image, int width, int height)
         for (int x = 0; x < width; ++x)
         {
             // Row 0 of the pixels is the image's lowest line.
-            const uint32_t texel = TexelOf(image, x, y);
+            const bool inside = x >= drawn.left && x <= drawn.right && y >= drawn.top && y <= drawn.bottom;
+            const uint32_t texel = inside ? TexelOf(image, x, y) : 0u;
             uint8_t* at = pixels + (size_t(height - 1 - y) * width + x) * 4;
             at[0] = uint8_t(texel >> 24), at[1] = uint8_t(texel >> 16), at[2] = uint8_t(texel >> 8),
             at[3] = uint8_t(texel);
@@ -145,6 +153,66 @@ TEST(KitContent, LooseImagesPackWithTheirOwnTexelsAPixelApartUnderTheirNames)
               "2046x2",
               error);
     DeleteObject(tooWide);
+}
+
+// A collection that cuts the clear margins packs each image's drawn part with
+// one clear texel around it, and its block's trim rectangle ("o") places the
+// part in the whole image; an image drawn to its edges, or not at all, packs
+// whole. Without the cut every image packs whole.
+TEST(KitContent, LooseImagesPackedWithoutTheirClearMarginsKeepOneClearTexelAndTheirPlace)
+{
+    CombiningGfxDevice device;
+    const struct
+    {
+        const char* name;
+        int width, height;
+        DrawnBox drawn;
+        int x, y, keptWidth, keptHeight; // the packed part in the whole image
+    } cases[] = {
+        {"hair", 12, 10, {3, 2, 7, 5}, 2, 1, 7, 6},
+        // Drawn a texel from the left and top edges: the kept clear texel is the edge's.
+        {"arm", 8, 9, {1, 1, 2, 8}, 0, 0, 4, 9},
+        {"ball", 6, 6, {0, 0, 5, 5}, 0, 0, 6, 6},
+        {"blank", 5, 3, {1, 1, 0, 0}, 0, 0, 5, 3},
+    };
+    std::vector<LooseImage> images;
+    for (int i = 0; i < 4; ++i)
+        images.push_back(LooseImage{cases[i].name, MakePng(i, cases[i].width, cases[i].height, cases[i].drawn)});
+    for (const bool cut : {true, false})
+    {
+        Texture2D* atlas = NewTexture();
+        std::string text, error;
+        ASSERT_TRUE(PackLooseImages(images, *atlas, text, error, cut)) << error;
+        int width = 0, height = 0;
+        std::vector<AtlasEntry> entries;
+        ReadAtlasText(text, width, height, entries);
+        ASSERT_EQ(4u, entries.size());
+        EXPECT_TRUE(CheckAtlasSpacing(width, height, entries, error)) << error;
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto& c = cases[i];
+            const bool trimmed = cut && (c.keptWidth != c.width || c.keptHeight != c.height);
+            const int x0 = trimmed ? c.x : 0, y0 = trimmed ? c.y : 0;
+            ASSERT_EQ(trimmed ? c.keptWidth : c.width, entries[i].width) << c.name << (cut ? " cut" : "");
+            ASSERT_EQ(trimmed ? c.keptHeight : c.height, entries[i].height) << c.name << (cut ? " cut" : "");
+            const std::string trim = "o " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
+                                     std::to_string(c.width) + " " + std::to_string(c.height) + "\n";
+            const size_t block = text.find("n " + std::string(c.name) + "\n");
+            ASSERT_NE(std::string::npos, block);
+            EXPECT_EQ(trimmed, text.substr(block, text.find('~', block) - block).find(trim) != std::string::npos)
+                << c.name << (cut ? " cut" : "") << ":\n" << text;
+            for (int y = 0; y < entries[i].height; ++y)
+                for (int x = 0; x < entries[i].width; ++x)
+                {
+                    const DrawnBox& d = c.drawn;
+                    const bool inside = x0 + x >= d.left && x0 + x <= d.right && y0 + y >= d.top && y0 + y <= d.bottom;
+                    ASSERT_EQ(inside ? TexelOf(i, x0 + x, y0 + y) : 0u,
+                              AtlasTexel(*atlas, entries[i].x + x, entries[i].y + y))
+                        << c.name << " at " << x << ", " << y;
+                }
+        }
+        DeleteObject(atlas);
+    }
 }
 
 // The atlas is the smallest power-of-two size that holds the framed images

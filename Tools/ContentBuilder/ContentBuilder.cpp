@@ -426,6 +426,8 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
 //     { "id": "sprites", "spriteCollection": {
 //         "image": "Art/atlas.png", "atlas": "Art/atlas.txt",    (or)
 //         "images": ["Art/ball.png", "Art/boot.png"],
+//         "cutClearMargins": true,    (the images packed without their clear margins; no sliced,
+//                                      clipped or tiled sprite may show them, as those cut the whole image)
 //         "size": { "kind": 1, "pixelsPerUnit": 100 },
 //         "script": "<the MonoScript of lumoSpriteCollectionData>",
 //         "name": "Sprites", "fields": { "collectionName": "Sprites" },
@@ -450,8 +452,8 @@ bool Builder::AddSpriteCollection(const json& entry, const std::string& file, co
         return Fail(source + ": " + id + ": \"spriteCollection\" must be an object");
     for (auto it = description.begin(); it != description.end(); ++it)
     {
-        static const char* const kKeys[] = {"image", "atlas",  "images",  "size",    "script",
-                                            "name",  "fields", "texture", "material"};
+        static const char* const kKeys[] = {"image", "atlas",   "images",  "size",     "script",
+                                            "name",  "fields",  "texture", "material", "cutClearMargins"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": " + id + ": unknown entry '" + it.key() + "' of a sprite collection");
     }
@@ -463,6 +465,8 @@ bool Builder::AddSpriteCollection(const json& entry, const std::string& file, co
         return Fail(source + ": " + id + ": \"images\" lists the sprites' image files");
     if (!description.value("script", json()).is_string())
         return Fail(source + ": " + id + ": a sprite collection names the \"script\" of its collection class");
+    if (!description.value("cutClearMargins", json(false)).is_boolean() || (atlas && description.contains("cutClearMargins")))
+        return Fail(source + ": " + id + ": \"cutClearMargins\" is true or false, for a collection of \"images\"");
     for (const std::string& part :
          {id, id + "/object", id + "/transform", id + "/material", id + "/opaque material", id + "/texture"})
         if (m_ByID.count(part) != 0)
@@ -556,7 +560,7 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
                 return false;
             images.push_back(std::move(image));
         }
-        if (!PackLooseImages(images, *texture, atlasText, error))
+        if (!PackLooseImages(images, *texture, atlasText, error, description.value("cutClearMargins", false)))
             return Fail(where + ": " + error);
     }
     int width = 0, height = 0;

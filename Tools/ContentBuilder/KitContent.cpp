@@ -284,8 +284,64 @@ bool PackImages(const std::vector<Texture2D*>& images, const std::vector<std::st
     return good;
 }
 
+namespace
+{
+// Where an image's texels that are not fully transparent lie, with one clear
+// texel kept around them (a filtered sample beyond that texel reads only clear
+// texels, so the cut-off margin never drew anything): x and y from the top
+// left, the kept width and height. The whole image when nothing is clear or
+// nothing is drawn.
+AtlasEntry DrawnPart(const Texture2D& image)
+{
+    const int width = image.GetDataWidth(), height = image.GetDataHeight();
+    const uint8_t* pixels = image.GetRawImageData();
+    int left = width, right = -1, top = height, bottom = -1;
+    // The pixels' first row is the lowest; alpha is each ARGB texel's first byte.
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+            if (pixels[(size_t(row) * width + x) * 4] != 0)
+            {
+                const int fromTop = height - 1 - row;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, fromTop);
+                bottom = std::max(bottom, fromTop);
+            }
+    AtlasEntry part;
+    part.width = width;
+    part.height = height;
+    if (right < 0)
+        return part;
+    part.x = std::max(0, left - 1);
+    part.y = std::max(0, top - 1);
+    part.width = std::min(width - 1, right + 1) - part.x + 1;
+    part.height = std::min(height - 1, bottom + 1) - part.y + 1;
+    return part;
+}
+
+// The part of the image as an image of its own (null when out of memory).
+Texture2D* CroppedCopy(const Texture2D& image, const AtlasEntry& part)
+{
+    const int width = image.GetDataWidth(), height = image.GetDataHeight();
+    Texture2D* cropped = NewTexture();
+    if (cropped == nullptr || !cropped->InitTexture(part.width, part.height, kTexFormatARGB32, 0, 1))
+    {
+        if (cropped != nullptr)
+            DeleteObject(cropped);
+        return nullptr;
+    }
+    // Rows bottom first in both: the part's lowest row is the image's row
+    // height - (y + part height).
+    const int firstRow = height - (part.y + part.height);
+    for (int row = 0; row < part.height; ++row)
+        std::memcpy(cropped->GetRawImageData() + size_t(row) * part.width * 4,
+                    image.GetRawImageData() + (size_t(firstRow + row) * width + part.x) * 4, size_t(part.width) * 4);
+    return cropped;
+}
+} // namespace
+
 bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
-                     std::string& error)
+                     std::string& error, bool cutClearMargins)
 {
     std::vector<Texture2D*> decoded;
     std::vector<std::string> names;
@@ -304,6 +360,30 @@ bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, st
             break;
         }
     }
+    // Each image packed as its drawn part: the sprite's quad then covers only
+    // that part (its trim rectangle places the part in the whole image), and
+    // the rasteriser blends no pixels that take nothing from the sprite.
+    std::vector<AtlasEntry> parts(decoded.size()), wholes(decoded.size());
+    for (size_t i = 0; good && i < decoded.size(); ++i)
+    {
+        wholes[i].width = parts[i].width = decoded[i]->GetDataWidth();
+        wholes[i].height = parts[i].height = decoded[i]->GetDataHeight();
+        if (!cutClearMargins)
+            continue;
+        const AtlasEntry part = DrawnPart(*decoded[i]);
+        if (part.width == wholes[i].width && part.height == wholes[i].height)
+            continue;
+        Texture2D* cropped = CroppedCopy(*decoded[i], part);
+        if (cropped == nullptr)
+        {
+            error = names[i] + " does not fit the atlas";
+            good = false;
+            break;
+        }
+        DeleteObject(decoded[i]);
+        decoded[i] = cropped;
+        parts[i] = part;
+    }
     std::vector<AtlasEntry> regions;
     good = good && PackImages(decoded, names, atlas, regions, error);
     for (Texture2D* texture : decoded)
@@ -312,8 +392,13 @@ bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, st
         return false;
     atlasText = FormatString("w %d\nh %d\n~\n", atlas.GetDataWidth(), atlas.GetDataHeight());
     for (size_t i = 0; i < regions.size(); ++i)
-        atlasText += FormatString("n %s\ns %d %d %d %d\n~\n", images[i].name.c_str(), regions[i].x, regions[i].y,
+    {
+        atlasText += FormatString("n %s\ns %d %d %d %d\n", images[i].name.c_str(), regions[i].x, regions[i].y,
                                   regions[i].width, regions[i].height);
+        if (parts[i].width != wholes[i].width || parts[i].height != wholes[i].height)
+            atlasText += FormatString("o %d %d %d %d\n", parts[i].x, parts[i].y, wholes[i].width, wholes[i].height);
+        atlasText += "~\n";
+    }
     return true;
 }
 

@@ -73,10 +73,12 @@ struct LooseImage
 };
 
 // Decodes the images, packs them (PackImages) into atlas and describes the
-// packing as an atlas text. False with the reason when an image does not
-// decode or does not pack.
+// packing as an atlas text. With cutClearMargins, each image is packed without
+// its fully transparent margins (one clear texel kept around what it draws)
+// and its block gives the trim rectangle that places the part in the whole
+// image. False with the reason when an image does not decode or does not pack.
 bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, std::string& atlasText,
-                     std::string& error);
+                     std::string& error, bool cutClearMargins = false);
 
 // Which regions of an ARGB32 atlas are drawn without blending: those whose
 // texels are all opaque and whose one-pixel ring is free to take their edge
