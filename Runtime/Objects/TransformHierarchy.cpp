@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
@@ -421,8 +422,14 @@ void Transform::CheckConsistency()
         if (IsNotFinite(*value))
             *value = 0.0f;
     }
-    m_LocalRotation =
-        Magnitude(m_LocalRotation) < 1e-5f ? Quaternionf::identity() : Normalize(m_LocalRotation);
+    // A rotation that is of unit length to float precision stays as it was
+    // stored: normalizing it again can change its last bits, and a file read
+    // and written back must keep its bytes.
+    const float rotationLength = Magnitude(m_LocalRotation);
+    if (rotationLength < 1e-5f)
+        m_LocalRotation = Quaternionf::identity();
+    else if (std::fabs(rotationLength - 1.0f) > 1e-6f)
+        m_LocalRotation = Normalize(m_LocalRotation);
     // A repaired scale must not keep the classification of the bad one.
     UpdateScaleType();
 

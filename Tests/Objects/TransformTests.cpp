@@ -318,6 +318,37 @@ TEST_F(TransformTest, InfinitePoseValuesAreZeroAfterTheRepairOfALoadedTransform)
     EXPECT_EQ(loaded->GetScaleType(), 2);
 }
 
+TEST_F(TransformTest, TheRepairOfALoadedTransformKeepsAUnitRotationAsStoredAndNormalizesAnotherOne)
+{
+    // Rotations about z as the content builder makes them from an angle: unit
+    // length to float precision, though normalizing some changes their last
+    // bits, and a load followed by a save must write the bytes it read.
+    struct Case
+    {
+        float degrees;
+        float length;
+    };
+    const Case cases[] = {{20.0f, 1.0f}, {21.0f, 1.0f}, {22.0f, 1.0f}, {-37.5f, 1.0f}, {20.0f, 2.0f}, {90.0f, 0.5f}};
+    for (const Case& c : cases)
+    {
+        const float half = c.degrees * 3.14159265358979f / 360.0f;
+        const Quaternionf stored(0.0f, 0.0f, std::sin(half) * c.length, std::cos(half) * c.length);
+        Transform& transform = TransformOf(MakeGameObject("Rotated"));
+        transform.GetLocalRotationInternal() = stored;
+        transform.CheckConsistency();
+        const Quaternionf repaired = transform.GetLocalRotation();
+        if (c.length == 1.0f)
+        {
+            EXPECT_EQ(std::memcmp(&repaired, &stored, sizeof stored), 0) << c.degrees;
+        }
+        else
+        {
+            EXPECT_NEAR(repaired.z, std::sin(half), 1e-6f) << c.degrees << " x" << c.length;
+            EXPECT_NEAR(repaired.w, std::cos(half), 1e-6f) << c.degrees << " x" << c.length;
+        }
+    }
+}
+
 TEST_F(TransformTest, ALoadedHierarchyWithBrokenLinksIsRepaired)
 {
     GameObject& parent = MakeGameObject("Parent");
