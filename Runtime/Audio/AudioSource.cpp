@@ -11,6 +11,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -22,6 +23,15 @@ using namespace AudioKit;
 
 namespace
 {
+// The component as T, or null: a test of the registered class IDs. These
+// walks look at every component of the object each time one is added, and a
+// dynamic_cast across the component classes costs hundreds of instructions.
+template <class T>
+T* ComponentAs(Component* component)
+{
+    return IsDerivedFrom<T>(component) ? static_cast<T*>(component) : nullptr;
+}
+
 // The manager's lists; each appends at the end and is walked oldest first.
 struct SourceLists
 {
@@ -240,9 +250,9 @@ std::vector<DSP*> UnitsOfGameObject(Ardyn::GameObject* gameObject, bool make)
     {
         Component* component = gameObject->GetComponentAtIndex(i);
         DSP* unit = nullptr;
-        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+        if (AudioFilter* filter = ComponentAs<AudioFilter>(component))
             unit = make ? filter->GetUnit() : filter->GetUnitIfAny();
-        else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+        else if (MonoBehaviour* behaviour = ComponentAs<MonoBehaviour>(component))
         {
             if (make)
                 unit = ScriptAudioFilter::UnitOfBehaviour(*behaviour);
@@ -289,7 +299,7 @@ void AudioSource::ApplyRouting()
         LogKitError("AudioSource: the source could not be routed", result);
     if (Ardyn::GameObject* gameObject = GetGameObject())
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-            if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i)))
+            if (AudioFilter* filter = ComponentAs<AudioFilter>(gameObject->GetComponentAtIndex(i)))
                 if (DSP* unit = filter->GetUnitIfAny())
                     unit->setActive(!m_BypassEffects);
     ChannelReverbProperties send;
@@ -863,9 +873,9 @@ void AudioSource::ShutdownAll()
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
             {
                 Component* component = gameObject->GetComponentAtIndex(i);
-                if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+                if (AudioFilter* filter = ComponentAs<AudioFilter>(component))
                     filter->ReleaseUnit();
-                else if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+                else if (MonoBehaviour* behaviour = ComponentAs<MonoBehaviour>(component))
                     if (ScriptAudioFilter* script = static_cast<ScriptAudioFilter*>(behaviour->GetAudioCustomFilter()))
                         script->ReleaseUnit();
             }
@@ -1040,7 +1050,7 @@ void AudioListener::ReleaseFilters()
 {
     if (Ardyn::GameObject* gameObject = GetGameObject())
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-            if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i)))
+            if (AudioFilter* filter = ComponentAs<AudioFilter>(gameObject->GetComponentAtIndex(i)))
                 filter->ReleaseUnit();
 }
 

@@ -236,8 +236,13 @@ public:
         if (n > m_Size)
         {
             Reserve(n);
-            for (size_t i = m_Size; i < n; ++i)
-                new (m_Data + i) T();
+            // Numbers and pointers are zero bits here: one fill instead of a
+            // store per element (a loaded clip's bytes, a mesh's floats).
+            if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>)
+                std::memset(static_cast<void*>(m_Data + m_Size), 0, (n - m_Size) * sizeof(T));
+            else
+                for (size_t i = m_Size; i < n; ++i)
+                    new (m_Data + i) T();
         }
         else
             DestroyRange(m_Data + n, m_Data + m_Size);
