@@ -9,6 +9,7 @@
 #include <mono/metadata/tokentype.h>
 #include <mono/utils/mono-error.h>
 
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -34,6 +35,7 @@ extern "C" MonoClass* mono_class_get_checked(MonoImage* image, uint32_t typeToke
 // The runtime's collector: its allocation lock (a try-lock first, its own
 // slow path when that fails) and the suspension of every other thread
 // registered with it, exported as the collector's own collections use them.
+// The lock is reached through CollectorAllocationLock() only.
 extern "C" pthread_mutex_t GC_allocate_ml;
 extern "C" void GC_lock(void);
 extern "C" void GC_stop_world(void);
@@ -143,10 +145,29 @@ struct LivenessState
 
 LivenessState gState;
 
+// The allocation lock the collector's own code takes. The runtime's shared
+// library is linked to use its own variables (-Bsymbolic), while a program
+// that names one of them gets a copy of it (a copy relocation) which the
+// collector never sees: holding the program's copy excludes nothing, so a
+// managed thread in a blocking wait (the finalizer between finalizers),
+// which the stop passes over, could leave its wait while the world stood,
+// was then sent a restart it had no stop to answer, and the restart waited
+// for it for ever. The definition past the program's own is the library's;
+// a program that links the runtime's static archive has only its own.
+pthread_mutex_t* CollectorAllocationLock()
+{
+    static pthread_mutex_t* const lock = []
+    {
+        void* library = dlsym(RTLD_NEXT, "GC_allocate_ml");
+        return library != nullptr ? static_cast<pthread_mutex_t*>(library) : &GC_allocate_ml;
+    }();
+    return lock;
+}
+
 void StopWorld()
 {
     gState.unsafeCookie = mono_threads_enter_gc_unsafe_region(&gState.stackData);
-    if (pthread_mutex_trylock(&GC_allocate_ml) != 0)
+    if (pthread_mutex_trylock(CollectorAllocationLock()) != 0)
         GC_lock();
     GC_stop_world();
     gState.stopped = true;
@@ -156,7 +177,7 @@ void RestartWorld()
 {
     gState.stopped = false;
     GC_start_world();
-    pthread_mutex_unlock(&GC_allocate_ml);
+    pthread_mutex_unlock(CollectorAllocationLock());
     mono_threads_exit_gc_unsafe_region(gState.unsafeCookie, &gState.stackData);
 }
 

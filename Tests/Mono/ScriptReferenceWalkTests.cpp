@@ -7,6 +7,9 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -30,6 +33,14 @@
 #include "Tests/Support/CapturedLog.h"
 
 extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
+// The runtime's collector: a thread it starts is registered with it, and one
+// in a blocking wait tells it so (the runtime's finalizer does, between
+// finalizers); both ends of such a wait take the collector's allocation lock.
+extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
+                                 void* argument);
+extern "C" int GC_pthread_join(pthread_t thread, void** result);
+extern "C" void GC_start_blocking(void);
+extern "C" void GC_end_blocking(void);
 
 namespace
 {
@@ -305,5 +316,65 @@ TEST(ScriptReferenceWalk, NoOtherManagedThreadRunsDuringAPass)
     CallScriptingMethodByName(counterClass, "Stop", nullptr);
     ClearStatics();
     DestroyObjectImmediate(kept);
+}
+
+// A registered thread in a blocking wait is passed over when a pass stops the
+// others, so it must not leave the wait before the pass ends: it would be
+// sent the pass's restart, which it has no stop to answer, and the end of the
+// pass would wait for it for ever. Leaving the wait takes the collector's
+// allocation lock, which the pass holds.
+TEST(ScriptReferenceWalk, AThreadThatLeavesABlockingWaitDuringAPassWaitsForItsEnd)
+{
+    enum Stage
+    {
+        kStarted,
+        kBlocking,
+        kLeave,
+        kLeft,
+        kBlockingAgain,
+        kFinish
+    };
+    std::atomic<int> stage{kStarted};
+    auto waitFor = [&stage](int wanted, std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (stage.load() < wanted && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return stage.load() >= wanted;
+    };
+    auto body = [](void* argument) -> void*
+    {
+        std::atomic<int>& at = *static_cast<std::atomic<int>*>(argument);
+        GC_start_blocking();
+        at.store(kBlocking);
+        while (at.load() < kLeave)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GC_end_blocking();
+        at.store(kLeft);
+        // Back into a blocking wait at once, so that a pass that let this
+        // thread out fails here instead of hanging at its end.
+        GC_start_blocking();
+        at.store(kBlockingAgain);
+        while (at.load() < kFinish)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GC_end_blocking();
+        return nullptr;
+    };
+    pthread_t thread;
+    ASSERT_EQ(0, GC_pthread_create(&thread, nullptr, body, &stage));
+    ASSERT_TRUE(waitFor(kBlocking, std::chrono::seconds(10)));
+
+    Reports reports;
+    ASSERT_TRUE(BeginScriptReferenceWalk(0, &Reports::Report, &reports));
+    stage.store(kLeave);
+    const bool leftDuringThePass = waitFor(kLeft, std::chrono::milliseconds(100));
+    if (leftDuringThePass)
+        waitFor(kBlockingAgain, std::chrono::seconds(10));
+    EndScriptReferenceWalk();
+    EXPECT_FALSE(leftDuringThePass) << "the thread left its blocking wait while the pass held the others";
+    EXPECT_TRUE(waitFor(kBlockingAgain, std::chrono::seconds(10))) << "the thread runs again after the pass";
+
+    stage.store(kFinish);
+    EXPECT_EQ(0, GC_pthread_join(thread, nullptr));
 }
 } // namespace
