@@ -28,6 +28,11 @@ inline uint32_t HashIntKey(uint32_t a)
 // swapped in. With SetKeepReplacedStorage(true) the storage a rehash replaces
 // stays allocated until FreeReplacedStorage, which the owner calls at a point
 // where no unlocked reader can be inside the map.
+//
+// The buckets are set up in blocks of 64 as keys first land in them: a block
+// whose ready bit is clear reads as empty and is never touched, so a large,
+// sparsely used table costs neither the filling of all its buckets nor their
+// pages, and iteration skips the blocks that never held a key.
 template <class V>
 class IntHashMap
 {
@@ -72,6 +77,8 @@ public:
         uint32_t pos = HashIntKey(uint32_t(key)) & mask;
         for (uint32_t step = 1;; ++step)
         {
+            if (!IsBlockReady(table, pos))
+                return V();
             const Bucket& bucket = table->buckets[pos];
             const int k = LoadKey(bucket);
             if (k == key)
@@ -126,6 +133,7 @@ public:
         if (rehashed)
             pos = FindPosition(table, key, found);
 
+        MakeBlockReady(table, pos);
         if (table->buckets[pos].key == kDeletedKey)
             --m_Tombstones;
         else
@@ -155,13 +163,14 @@ public:
     void ForEach(F&& visit) const
     {
         const Table* table = m_Table.load(std::memory_order_acquire);
-        for (uint32_t i = 0; i < table->bucketCount; ++i)
-        {
-            const Bucket& bucket = table->buckets[i];
-            const int k = LoadKey(bucket);
-            if (k != kEmptyKey && k != kDeletedKey)
-                visit(k, std::atomic_ref<V>(const_cast<V&>(bucket.value)).load(std::memory_order_relaxed));
-        }
+        ForEachReadyBucket(table,
+                           [&](const Bucket& bucket)
+                           {
+                               const int k = LoadKey(bucket);
+                               if (k != kEmptyKey && k != kDeletedKey)
+                                   visit(k, std::atomic_ref<V>(const_cast<V&>(bucket.value))
+                                                .load(std::memory_order_relaxed));
+                           });
     }
 
     size_t size() const { return m_Size; }
@@ -183,12 +192,70 @@ public:
     }
 
 private:
+    enum : uint32_t
+    {
+        kBlockShift = 6,
+        kBlockBuckets = 1u << kBlockShift
+    };
+
     struct Table
     {
         uint32_t bucketCount;
         Table* nextReplaced;
+        // One bit a block of buckets, after the buckets in the same
+        // allocation; set (with release) once the block's buckets are empty.
+        uint64_t* readyBlocks;
         Bucket buckets[1];
     };
+
+    static uint32_t BlockCount(uint32_t bucketCount) { return (bucketCount + kBlockBuckets - 1) >> kBlockShift; }
+    static uint32_t BlockWordCount(uint32_t bucketCount) { return (BlockCount(bucketCount) + 63) / 64; }
+
+    static uint64_t LoadReadyWord(const Table* table, uint32_t word)
+    {
+        return std::atomic_ref<uint64_t>(table->readyBlocks[word]).load(std::memory_order_acquire);
+    }
+
+    static bool IsBlockReady(const Table* table, uint32_t pos)
+    {
+        const uint32_t block = pos >> kBlockShift;
+        return (LoadReadyWord(table, block / 64) >> (block % 64)) & 1u;
+    }
+
+    // Only the writer, which holds the owner's lock, sets blocks up: the
+    // buckets are emptied before the bit that lets readers in is published.
+    static void MakeBlockReady(Table* table, uint32_t pos)
+    {
+        if (IsBlockReady(table, pos))
+            return;
+        const uint32_t block = pos >> kBlockShift;
+        const uint32_t first = block << kBlockShift;
+        const uint32_t end = first + kBlockBuckets < table->bucketCount ? first + kBlockBuckets : table->bucketCount;
+        for (uint32_t i = first; i < end; ++i)
+        {
+            table->buckets[i].key = kEmptyKey;
+            table->buckets[i].value = V();
+        }
+        std::atomic_ref<uint64_t>(table->readyBlocks[block / 64])
+            .fetch_or(uint64_t(1) << (block % 64), std::memory_order_release);
+    }
+
+    // Visits the buckets of every ready block in bucket order.
+    template <class F> static void ForEachReadyBucket(const Table* table, F&& visit)
+    {
+        const uint32_t words = BlockWordCount(table->bucketCount);
+        for (uint32_t word = 0; word < words; ++word)
+        {
+            for (uint64_t bits = LoadReadyWord(table, word); bits != 0; bits &= bits - 1)
+            {
+                const uint32_t first = (word * 64 + uint32_t(__builtin_ctzll(bits))) << kBlockShift;
+                const uint32_t end =
+                    first + kBlockBuckets < table->bucketCount ? first + kBlockBuckets : table->bucketCount;
+                for (uint32_t i = first; i < end; ++i)
+                    visit(table->buckets[i]);
+            }
+        }
+    }
 
     static int LoadKey(const Bucket& bucket)
     {
@@ -221,16 +288,16 @@ private:
 
     Table* CreateTable(uint32_t bucketCount)
     {
-        const size_t bytes = offsetof(Table, buckets) + size_t(bucketCount) * sizeof(Bucket);
+        const size_t bucketBytes = offsetof(Table, buckets) + size_t(bucketCount) * sizeof(Bucket);
+        const size_t readyOffset = (bucketBytes + alignof(uint64_t) - 1) / alignof(uint64_t) * alignof(uint64_t);
+        const size_t bytes = readyOffset + size_t(BlockWordCount(bucketCount)) * sizeof(uint64_t);
         Table* table = static_cast<Table*>(MallocWithLabel(bytes, alignof(Table), m_Label, kAllocateOptionNone,
                                                            __FILE__, __LINE__));
         table->bucketCount = bucketCount;
         table->nextReplaced = nullptr;
-        for (uint32_t i = 0; i < bucketCount; ++i)
-        {
-            table->buckets[i].key = kEmptyKey;
-            table->buckets[i].value = V();
-        }
+        table->readyBlocks = reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(table) + readyOffset);
+        for (uint32_t word = 0; word < BlockWordCount(bucketCount); ++word)
+            table->readyBlocks[word] = 0;
         return table;
     }
 
@@ -243,7 +310,7 @@ private:
         uint32_t firstTombstone = UINT32_MAX;
         for (uint32_t step = 1;; ++step)
         {
-            const int k = LoadKey(table->buckets[pos]);
+            const int k = IsBlockReady(table, pos) ? LoadKey(table->buckets[pos]) : int(kEmptyKey);
             if (k == key)
             {
                 found = true;
@@ -276,15 +343,16 @@ private:
     {
         Table* oldTable = m_Table.load(std::memory_order_relaxed);
         Table* newTable = CreateTable(bucketCount);
-        for (uint32_t i = 0; i < oldTable->bucketCount; ++i)
-        {
-            const Bucket& bucket = oldTable->buckets[i];
-            if (bucket.key == kEmptyKey || bucket.key == kDeletedKey)
-                continue;
-            bool found;
-            const uint32_t pos = FindPosition(newTable, bucket.key, found);
-            newTable->buckets[pos] = bucket;
-        }
+        ForEachReadyBucket(oldTable,
+                           [&](const Bucket& bucket)
+                           {
+                               if (bucket.key == kEmptyKey || bucket.key == kDeletedKey)
+                                   return;
+                               bool found;
+                               const uint32_t pos = FindPosition(newTable, bucket.key, found);
+                               MakeBlockReady(newTable, pos);
+                               newTable->buckets[pos] = bucket;
+                           });
         m_Table.store(newTable, std::memory_order_release);
         if (m_KeepReplaced)
         {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Objects/IntHashMap.h"
@@ -126,6 +128,47 @@ TEST(IntHashMap, IterationVisitsLiveEntriesOnly)
     });
     EXPECT_EQ(count, 8);
     EXPECT_EQ(sum, 110 - 16);
+}
+
+// The instance-ID map's size: its blocks of buckets are set up only where keys
+// land, and a scan still visits the entries in bucket order.
+TEST(IntHashMap, ALargeSparseTableFindsItsKeysAndVisitsThemInBucketOrder)
+{
+    const uint32_t buckets = 131072;
+    Map map(buckets);
+    std::map<uint32_t, int> byHome;
+    for (int key = 2; byHome.size() < 60; key += 2)
+    {
+        if (byHome.emplace(HashIntKey(uint32_t(key)) & (buckets - 1), key).second)
+            map.Insert(key, ValueFor(key));
+    }
+    // Absent keys whose probes run into blocks that never held a key.
+    for (int key = 1; key < 400; key += 2)
+    {
+        EXPECT_EQ(map.Lookup(key), nullptr) << key;
+        EXPECT_FALSE(map.Contains(key)) << key;
+    }
+    std::vector<int> expected;
+    for (const auto& entry : byHome)
+        expected.push_back(entry.second);
+    std::vector<int> visited;
+    map.ForEach([&](int key, void* value) {
+        EXPECT_EQ(value, ValueFor(key));
+        visited.push_back(key);
+    });
+    EXPECT_EQ(visited, expected);
+
+    // Erasing every other key, then an insert: the table shrinks as before
+    // and keeps what is left.
+    for (size_t i = 0; i < expected.size(); i += 2)
+        EXPECT_TRUE(map.Erase(expected[i]));
+    map.Insert(1, ValueFor(1));
+    EXPECT_EQ(map.GetBucketCount(), 128u);
+    EXPECT_EQ(map.GetTombstoneCount(), 0u);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(map.Lookup(expected[i]), i % 2 == 0 ? nullptr : ValueFor(expected[i])) << expected[i];
+    EXPECT_EQ(map.Lookup(1), ValueFor(1));
+    EXPECT_EQ(map.size(), expected.size() / 2 + 1);
 }
 
 namespace
