@@ -237,7 +237,7 @@ BENCHMARK(BM_EmptyScene)->Name("MatchFrame/EmptyScene")->Unit(benchmark::kMicros
 int main(int argc, char** argv)
 {
     // As the player does first thing.
-    ReturnLargeBlocksToSystem();
+    SetSystemAllocatorPolicy();
     const char* playerArguments[] = {"ardyn-player", "-batchmode", "-seed", "1", "-datafolder", ARDYN_DATA_FOLDER};
     InitializeEngineAndCommandLine(6, const_cast<char**>(playerArguments));
     UsePlayerPrefsFile(ARDYN_BENCHMARK_PREFS);

@@ -98,7 +98,7 @@ double ShellClock()
 
 int main(int argc, char** argv)
 {
-    ReturnLargeBlocksToSystem();
+    SetSystemAllocatorPolicy();
     PrepareHostEnvironment();
     if (InitializeEngineAndCommandLine(argc, argv) != 1)
         return -1;

@@ -202,10 +202,11 @@ void ReleaseFreedMemoryToSystem()
 #endif
 }
 
-void ReturnLargeBlocksToSystem()
+void SetSystemAllocatorPolicy()
 {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

@@ -47,16 +47,24 @@ void CleanupThreadMemory();
 // of them in the loading thread's arena, where they would otherwise stay
 // resident until reused.
 void ReleaseFreedMemoryToSystem();
-// Blocks of 256 KiB and more (a texture's pixels while it loads, an atlas's
-// copy in the graphics driver, a decoded sound) are mapped on their own and
-// go back to the system as soon as they are freed. The C library otherwise
-// raises that limit to the largest block freed so far, after which such
-// blocks come from the heap and stay resident until the next trim: a level
-// change would then hold the previous level's and the next one's textures,
-// and the new ones' CPU copies, all at once. The player sets it first thing.
-// A block that large made and freed every frame would take fresh pages each
-// time: per-frame buffers are kept and reused (the clip recorder's frames).
-void ReturnLargeBlocksToSystem();
+// The C library's allocator as the player wants it; the player sets it first
+// thing.
+// - Blocks of 256 KiB and more (a texture's pixels while it loads, an atlas's
+//   copy in the graphics driver, a decoded sound) are mapped on their own and
+//   go back to the system as soon as they are freed. The C library otherwise
+//   raises that limit to the largest block freed so far, after which such
+//   blocks come from the heap and stay resident until the next trim: a level
+//   change would then hold the previous level's and the next one's textures,
+//   and the new ones' CPU copies, all at once. A block that large made and
+//   freed every frame would take fresh pages each time: per-frame buffers
+//   are kept and reused (the clip recorder's frames).
+// - Up to 4 MiB freed at the top of a heap stay for the next blocks instead
+//   of going back at every free (the library's own limit is 128 KiB): the
+//   graphics driver makes and frees its drawing memory every frame in blocks
+//   below the mapped size, and each frame took those pages afresh (about 30
+//   page faults a match frame). A level's end gives everything back
+//   (ReleaseFreedMemoryToSystem).
+void SetSystemAllocatorPolicy();
 
 class MemoryManager;
 MemoryManager& GetMemoryManager();

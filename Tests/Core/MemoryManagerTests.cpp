@@ -1,6 +1,7 @@
 #include "Runtime/Core/MemoryManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -464,7 +465,7 @@ TEST(MemoryManager, LargeBlocksGoBackToTheSystemWhenFreed)
     GTEST_SKIP() << "malloc is the sanitizer's here";
 #endif
     ExpectInAFreshProcess([] {
-        ReturnLargeBlocksToSystem();
+        SetSystemAllocatorPolicy();
         const size_t kLarger = 8 * 1024 * 1024, kBlock = 1024 * 1024;
         void* larger = std::malloc(kLarger);
         std::memset(larger, 1, kLarger);
@@ -482,6 +483,51 @@ TEST(MemoryManager, LargeBlocksGoBackToTheSystemWhenFreed)
             return std::string("no resident size");
         if (before - freed < long(kBlock / 1024) / 2)
             return std::to_string(before) + " KB before, " + std::to_string(freed) + " after";
+        return std::string();
+    });
+}
+
+// What a frame frees at the heap's top (blocks below the mapped size) stays
+// for the next frame's blocks: taking them again faults no fresh pages, where
+// the library's own limit gave them back at every free. A level's end still
+// gives them back.
+TEST(MemoryManager, BlocksFreedAtTheHeapsTopAreTakenAgainWithoutFreshPages)
+{
+#ifdef ARDYN_MEMORY_TEST_SANITIZER_MALLOC
+    GTEST_SKIP() << "malloc is the sanitizer's here";
+#endif
+    ExpectInAFreshProcess([] {
+        SetSystemAllocatorPolicy();
+        const size_t kBlocks = 8, kBlockSize = 192 * 1024; // each below the mapped size, 1.5 MiB in all
+        const auto frame = [&]
+        {
+            std::vector<void*> blocks;
+            for (size_t i = 0; i < kBlocks; ++i)
+            {
+                blocks.push_back(std::malloc(kBlockSize));
+                std::memset(blocks.back(), 1, kBlockSize);
+            }
+            for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+                std::free(*it);
+        };
+        const auto minorFaults = []
+        {
+            rusage usage;
+            getrusage(RUSAGE_SELF, &usage);
+            return long(usage.ru_minflt);
+        };
+        frame();
+        const long before = minorFaults();
+        frame();
+        const long faults = minorFaults() - before;
+        const long resident = ResidentKilobytes();
+        ReleaseFreedMemoryToSystem();
+        const long released = ResidentKilobytes();
+        // The 384 pages of a frame would each fault again.
+        if (faults > 40)
+            return std::to_string(faults) + " page faults in the second frame";
+        if (resident - released < long(kBlocks * kBlockSize / 1024) / 2)
+            return std::to_string(resident) + " KB before the release, " + std::to_string(released) + " after";
         return std::string();
     });
 }
