@@ -11,6 +11,7 @@
 #include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/TextInput.h"
+#include "Platform/Shell/ThreadTimeSlice.h"
 #include "Platform/Shell/WindowLossWatch.h"
 #include "Runtime/Core/Log.h"
 
@@ -26,6 +27,11 @@ ShellApplication* gShared = nullptr;
 volatile std::sig_atomic_t gQuitSignal = 0;
 volatile std::sig_atomic_t gQuitSignalsReceived = 0;
 constexpr unsigned kQuitGraceSeconds = 5;
+
+// The main thread's slice in a window: the kernel's shortest, so that woken
+// for a refresh it runs at once rather than behind what holds its processor
+// (up to the default 3 ms). Threads made after it inherit it.
+constexpr int64_t kFrameThreadSliceNanoseconds = 100000;
 
 // Only async-signal-safe calls from here on.
 void WriteToStandardError(const char* text)
@@ -246,6 +252,9 @@ int ShellApplication::Run(ShellApplicationDelegate& delegate)
     delegate.applicationDidFinishLaunching(*this);
     Notify(kShellDidFinishLaunchingNotification);
     SetActive(true);
+    // After the launch, whose threads keep the default.
+    if (!m_Headless)
+        RequestThreadTimeSlice(kFrameThreadSliceNanoseconds);
     while (!m_Exiting)
     {
         RunOnePass();
