@@ -13,16 +13,19 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/PageMappedArray.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
@@ -69,26 +72,40 @@ struct StaticSlot
     MonoClass* structClass;
 };
 
+// The walk's own tables grow while the other threads are suspended: one of
+// them may hold an allocator's lock, so they take their pages from the
+// kernel. Letting the others run while a table grew would let a collection
+// free what only these tables name (the collector does not scan them).
+typedef PageMappedArray<MonoObject*> ObjectArray;
+
 // Visited objects as an open-addressing set of pointers, so that the walk
 // never writes into the objects themselves.
 class VisitedSet
 {
 public:
-    void Reset(size_t capacity)
+    bool Reset(size_t capacity)
     {
-        m_Slots.assign(RoundUp(capacity * 2), nullptr);
+        m_Slots.Release();
         m_Count = 0;
+        return m_Slots.Resize(RoundUp(capacity * 2));
     }
-    bool NeedsGrowth() const { return (m_Count + 1) * 2 > m_Slots.size(); }
-    void Grow()
+    bool NeedsGrowth() const { return (m_Count + 1) * 2 > m_Slots.Size(); }
+    size_t GrownBytes() const { return m_Slots.Size() * 2 * sizeof(MonoObject*); }
+    // False, with the set unchanged, when the kernel refuses the pages.
+    bool Grow()
     {
-        std::vector<MonoObject*> old;
-        old.swap(m_Slots);
-        m_Slots.assign(old.size() * 2, nullptr);
+        ObjectArray old;
+        old.Swap(m_Slots);
+        if (!m_Slots.Resize(old.Size() * 2))
+        {
+            m_Slots.Swap(old);
+            return false;
+        }
         m_Count = 0;
-        for (MonoObject* object : old)
-            if (object != nullptr)
-                Insert(object);
+        for (size_t i = 0; i < old.Size(); ++i)
+            if (old[i] != nullptr)
+                Insert(old[i]);
+        return true;
     }
     bool Contains(MonoObject* object) const { return m_Slots[Find(object)] == object; }
     void Insert(MonoObject* object)
@@ -102,7 +119,7 @@ public:
     }
     void Free()
     {
-        std::vector<MonoObject*>().swap(m_Slots);
+        m_Slots.Release();
         m_Count = 0;
     }
 
@@ -116,13 +133,13 @@ private:
     }
     size_t Find(MonoObject* object) const
     {
-        const size_t mask = m_Slots.size() - 1;
+        const size_t mask = m_Slots.Size() - 1;
         size_t slot = (uintptr_t(object) >> 4) * 0x9E3779B97F4A7C15ull >> 16 & mask;
         while (m_Slots[slot] != nullptr && m_Slots[slot] != object)
             slot = (slot + 1) & mask;
         return slot;
     }
-    std::vector<MonoObject*> m_Slots;
+    ObjectArray m_Slots;
     size_t m_Count = 0;
 };
 
@@ -134,8 +151,8 @@ struct LivenessState
     IScripting::ScriptReferenceReport report = nullptr;
     void* user = nullptr;
     VisitedSet visitedSet;
-    std::vector<MonoObject*> visited;
-    std::vector<MonoObject*> queue;
+    ObjectArray visited;
+    ObjectArray queue;
     size_t firstUnreported = 0;
     std::vector<StaticSlot> statics;
     void* unsafeCookie = nullptr;
@@ -181,30 +198,32 @@ void RestartWorld()
     mono_threads_exit_gc_unsafe_region(gState.unsafeCookie, &gState.stackData);
 }
 
-// Growing allocates: the others run meanwhile, since a suspended thread may
-// hold the allocator's lock.
-void EnsureRoom(std::vector<MonoObject*>& array)
+// The kernel refused a table's pages: reported as any failed allocation is,
+// once the others run again (the report allocates), and the process stops.
+[[noreturn]] void StopWithoutRoom(size_t bytes)
 {
-    if (array.size() < array.capacity())
-        return;
-    const bool stopped = gState.stopped;
-    if (stopped)
+    if (gState.stopped)
         RestartWorld();
-    array.reserve(array.capacity() * 2 + 16);
-    if (stopped)
-        StopWorld();
+    GetMemoryManager().OutOfMemoryError(bytes, 16, kMemGarbageCollector, __LINE__, __FILE__);
+    abort();
+}
+
+void EnsureRoom(ObjectArray& array, size_t count)
+{
+    if (!array.Reserve(count))
+        StopWithoutRoom(count * sizeof(MonoObject*));
+}
+
+void EnsureRoom(ObjectArray& array)
+{
+    if (array.Size() == array.Capacity())
+        EnsureRoom(array, array.Capacity() * 2 + 16);
 }
 
 void EnsureVisitedRoom()
 {
-    if (!gState.visitedSet.NeedsGrowth())
-        return;
-    const bool stopped = gState.stopped;
-    if (stopped)
-        RestartWorld();
-    gState.visitedSet.Grow();
-    if (stopped)
-        StopWorld();
+    if (gState.visitedSet.NeedsGrowth() && !gState.visitedSet.Grow())
+        StopWithoutRoom(gState.visitedSet.GrownBytes());
 }
 
 bool IsFlagged(MonoClass* klass)
@@ -306,11 +325,11 @@ void MarkObject(MonoObject* object)
     EnsureVisitedRoom();
     EnsureRoom(gState.visited);
     gState.visitedSet.Insert(object);
-    gState.visited.push_back(object);
+    gState.visited.PushBack(object);
     if (holdsReferences)
     {
         EnsureRoom(gState.queue);
-        gState.queue.push_back(object);
+        gState.queue.PushBack(object);
     }
 }
 
@@ -360,10 +379,10 @@ void WalkArray(MonoArray* array, MonoClass* arrayClass)
 
 void Drain()
 {
-    while (!gState.queue.empty())
+    while (!gState.queue.Empty())
     {
-        MonoObject* object = gState.queue.back();
-        gState.queue.pop_back();
+        MonoObject* object = gState.queue.Back();
+        gState.queue.PopBack();
         MonoClass* klass = mono_object_get_class(object);
         if (mono_class_get_rank(klass) > 0)
             WalkArray(reinterpret_cast<MonoArray*>(object), klass);
@@ -377,7 +396,7 @@ void Report()
 {
     uintptr_t batch[kReportBatch];
     int count = 0;
-    for (size_t i = gState.firstUnreported; i < gState.visited.size(); ++i)
+    for (size_t i = gState.firstUnreported; i < gState.visited.Size(); ++i)
     {
         MonoObject* object = gState.visited[i];
         const int filter = FilterObject(mono_object_get_class(object));
@@ -392,13 +411,13 @@ void Report()
     }
     if (count > 0)
         gState.report(batch, count, gState.user);
-    gState.firstUnreported = gState.visited.size();
+    gState.firstUnreported = gState.visited.Size();
 }
 
 void StartWalk()
 {
-    gState.firstUnreported = gState.visited.size();
-    gState.queue.clear();
+    gState.firstUnreported = gState.visited.Size();
+    gState.queue.Clear();
 }
 
 // A generic definition, or a class nested in one (generic too, though its
@@ -535,11 +554,12 @@ bool BeginScriptReferenceWalk(int initialCount, IScripting::ScriptReferenceRepor
     gState.report = report;
     gState.user = user;
     gState.headerSize = GetScriptingObjectHeaderSize();
-    gState.visitedSet.Reset(capacity * 4);
-    gState.visited.clear();
-    gState.visited.reserve(capacity * 4);
-    gState.queue.clear();
-    gState.queue.reserve(capacity);
+    if (!gState.visitedSet.Reset(capacity * 4))
+        StopWithoutRoom(capacity * 8 * sizeof(MonoObject*));
+    gState.visited.Clear();
+    EnsureRoom(gState.visited, capacity * 4);
+    gState.queue.Clear();
+    EnsureRoom(gState.queue, capacity);
     gState.firstUnreported = 0;
     gState.statics.clear();
     CollectStaticSlots(mono_domain_get(), gState.statics);
@@ -573,7 +593,7 @@ bool ReportScriptReferencesFromRoot(MonoObject* root)
         return true;
     StartWalk();
     EnsureRoom(gState.queue);
-    gState.queue.push_back(root);
+    gState.queue.PushBack(root);
     Drain();
     Report();
     return true;
@@ -602,8 +622,8 @@ void EndScriptReferenceWalk()
         RestartWorld();
     gState.active = false;
     gState.visitedSet.Free();
-    std::vector<MonoObject*>().swap(gState.visited);
-    std::vector<MonoObject*>().swap(gState.queue);
+    gState.visited.Release();
+    gState.queue.Release();
     std::vector<StaticSlot>().swap(gState.statics);
     gState.report = nullptr;
     gState.user = nullptr;

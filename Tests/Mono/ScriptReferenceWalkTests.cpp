@@ -263,14 +263,13 @@ TEST(ScriptReferenceWalk, ContainersNullablesAndClosuresAreWalkedInto)
         DestroyObjectImmediate(gameObject);
 }
 
-// A pass that visits more objects than its first tables hold grows them
-// (letting the other threads run meanwhile) and still reports each engine
-// object once.
+// A pass that visits more objects than its first tables hold grows them and
+// still reports each engine object once.
 TEST(ScriptReferenceWalk, APassLargerThanItsFirstTablesReportsEverythingOnce)
 {
     Ardyn::GameObject* target = NewGameObject("Target");
     Ardyn::GameObject* end = NewGameObject("End");
-    int count = 20000;
+    int count = 100000;
     void* arguments[3] = {&count, ObjectToScriptingObject(target), ObjectToScriptingObject(end)};
     CallScriptingMethodByName(WalkFixture("LivenessStatics"), "MakeMany", arguments);
 
@@ -281,6 +280,45 @@ TEST(ScriptReferenceWalk, APassLargerThanItsFirstTablesReportsEverythingOnce)
     ClearStatics();
     DestroyObjectImmediate(target);
     DestroyObjectImmediate(end);
+}
+
+// A collection while a pass runs could free an object that only the pass's
+// own lists still name (the collector does not scan them), and the walk would
+// then read it. Here the root's walk queues first, then grows its tables
+// several times over the array, while a managed thread told to do so drops
+// the root's reference to first and collects: it must not get to collect
+// before the pass ends.
+TEST(ScriptReferenceWalk, NoCollectionRunsWhileAPassGrowsItsTables)
+{
+    MonoClass* rootClass = WalkFixture("LivenessWideRoot");
+    ASSERT_NE(nullptr, rootClass);
+    Ardyn::GameObject* first = NewGameObject("First");
+    Ardyn::GameObject* inMany = NewGameObject("InMany");
+    int count = 100000;
+    void* arguments[3] = {&count, ObjectToScriptingObject(first), ObjectToScriptingObject(inMany)};
+    CallScriptingMethodByName(rootClass, "Make", arguments);
+    char* data = static_cast<char*>(mono_vtable_get_static_field_data(mono_class_vtable(mono_domain_get(), rootClass)));
+    auto staticField = [&](const char* name)
+    { return data + mono_field_get_offset(mono_class_get_field_from_name(rootClass, name)); };
+    volatile bool* drop = reinterpret_cast<volatile bool*>(staticField("drop"));
+    volatile bool* passRunning = reinterpret_cast<volatile bool*>(staticField("passRunning"));
+    MonoObject* root = *reinterpret_cast<MonoObject**>(staticField("root"));
+
+    Reports reports;
+    EXPECT_TRUE(BeginScriptReferenceWalk(0, &Reports::Report, &reports));
+    *passRunning = true;
+    *drop = true;
+    EXPECT_TRUE(ReportScriptReferencesFromRoot(root));
+    *passRunning = false;
+    EndScriptReferenceWalk();
+    MonoObject* outcome = CallScriptingMethodByName(rootClass, "Finish", nullptr);
+    ASSERT_NE(nullptr, outcome);
+    EXPECT_EQ(0, *static_cast<int*>(mono_object_unbox(outcome)))
+        << "1: another thread collected during the pass; 2: and freed what only the walk's queue named";
+    EXPECT_EQ(1, reports.counts[first->GetInstanceID()]);
+    EXPECT_EQ(1, reports.counts[inMany->GetInstanceID()]);
+    DestroyObjectImmediate(first);
+    DestroyObjectImmediate(inMany);
 }
 
 // The other managed threads stand still from the start of a pass to its end,

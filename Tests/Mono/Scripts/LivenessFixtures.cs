@@ -118,6 +118,64 @@ public static class LivenessCounter
     }
 }
 
+// A root whose walk outgrows the walk's first tables several times, and a
+// managed thread that, once told, drops the root's only reference to first
+// and collects.
+public class LivenessWideRoot
+{
+    public LivenessNode first;
+    public object[] many;
+
+    public static LivenessWideRoot root;
+    // Written by the test straight into the static data while a pass holds
+    // this class's thread.
+    public static volatile bool drop;
+    public static volatile bool passRunning;
+    static volatile int s_Outcome;
+    static WeakReference s_First;
+    static Thread s_Thread;
+
+    public static void Make(int count, ArdynEngine.Object first, ArdynEngine.Object inMany)
+    {
+        drop = false;
+        passRunning = false;
+        s_Outcome = 0;
+        root = new LivenessWideRoot();
+        root.first = new LivenessNode();
+        root.first.target = first;
+        s_First = new WeakReference(root.first);
+        root.many = new object[count];
+        for (int i = 0; i < count; ++i)
+        {
+            LivenessNode node = new LivenessNode();
+            node.target = inMany;
+            root.many[i] = node;
+        }
+        s_Thread = new Thread(DropAndCollect);
+        s_Thread.Start();
+    }
+
+    static void DropAndCollect()
+    {
+        while (!drop)
+        {
+        }
+        root.first = null;
+        GC.Collect();
+        if (passRunning)
+            s_Outcome = s_First.IsAlive ? 1 : 2;
+    }
+
+    // Waits for the thread. 0: it collected after the pass; 1: during it;
+    // 2: during it, and freed first.
+    public static int Finish()
+    {
+        s_Thread.Join();
+        root = null;
+        return s_Outcome;
+    }
+}
+
 public class LivenessHolder : MonoBehaviour
 {
     public ArdynEngine.Object held;
