@@ -147,8 +147,17 @@ void CaptureRecordingFrame(int width, int height)
 {
     if (gRecorder == nullptr || width <= 0 || height <= 0)
         return;
-    gRecorder->PushFrame(Now(), width, height, [width](int first, int count, uint8_t* rgba)
-                         { return GetGfxDevice().ReadPixelsRGBA(0, first, width, count, rgba); });
+    // A target stored as BGRA is read as it is (converting it to RGBA would
+    // cost a software rasteriser a pass over every pixel); the clip's encoder
+    // takes either order.
+    GfxDevice& device = GetGfxDevice();
+    if (device.ReadsPixelsAsBGRA())
+        gRecorder->PushFrame(
+            Now(), width, height, [&device, width](int first, int count, uint8_t* pixels)
+            { return device.ReadPixelsBGRA(0, first, width, count, pixels); }, ClipRecorder::PixelOrder::kBGRA);
+    else
+        gRecorder->PushFrame(Now(), width, height, [&device, width](int first, int count, uint8_t* pixels)
+                             { return device.ReadPixelsRGBA(0, first, width, count, pixels); });
 }
 
 // The functions the game's scripts call (platform invoke into the

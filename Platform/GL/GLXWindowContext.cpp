@@ -75,7 +75,9 @@ int ConfigValue(Display* display, GLXFBConfig config, int attribute)
 
 // The window's visual is fixed when it is made: the context draws through a
 // configuration of that visual, preferring one without depth and stencil
-// buffers (the engine adds a target with them when a frame needs them).
+// buffers (the engine adds a target with them when a frame needs them), and
+// then one whose buffer keeps 8 bits of alpha: a software rasteriser then
+// stores BGRA, which reads back without a conversion.
 GLXFBConfig ConfigOfWindow(Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -96,7 +98,8 @@ GLXFBConfig ConfigOfWindow(Display* display, Window window)
             continue;
         const int depth = ConfigValue(display, config, GLX_DEPTH_SIZE);
         const int stencil = ConfigValue(display, config, GLX_STENCIL_SIZE);
-        const int score = (depth == 0 && stencil == 0) ? 1 : 0;
+        const int alpha = ConfigValue(display, config, GLX_ALPHA_SIZE);
+        const int score = ((depth == 0 && stencil == 0) ? 2 : 0) + (alpha == 8 ? 1 : 0);
         if (score > bestScore)
         {
             best = config;

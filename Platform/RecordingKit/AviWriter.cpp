@@ -225,7 +225,7 @@ bool AviWriter::Finish()
     return ok;
 }
 
-bool EncodeJPEG(const uint8_t* rgbx, int width, int height, int quality, std::vector<uint8_t>& out)
+bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality, std::vector<uint8_t>& out)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -240,14 +240,14 @@ bool EncodeJPEG(const uint8_t* rgbx, int width, int height, int quality, std::ve
     info.image_height = JDIMENSION(height);
     // The rows as read back: no conversion pass before the encoder.
     info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBX;
+    info.in_color_space = bgrx ? JCS_EXT_BGRX : JCS_EXT_RGBX;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     const size_t stride = size_t(width) * 4;
     while (info.next_scanline < info.image_height)
     {
-        JSAMPROW row = const_cast<JSAMPROW>(rgbx + size_t(info.image_height - 1 - info.next_scanline) * stride);
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + size_t(info.image_height - 1 - info.next_scanline) * stride);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

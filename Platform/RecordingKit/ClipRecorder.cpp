@@ -459,14 +459,14 @@ bool ClipRecorder::BeginFrame(double now, int width, int height, Frame& frame)
         }
         if (!m_SpareFrames.empty())
         {
-            frame.rgba.swap(m_SpareFrames.back());
+            frame.pixels.swap(m_SpareFrames.back());
             m_SpareFrames.pop_back();
         }
     }
     frame.width = width;
     frame.height = height;
     frame.slot = slot;
-    frame.rgba.resize(size_t(width) * size_t(height) * 4);
+    frame.pixels.resize(size_t(width) * size_t(height) * 4);
     return true;
 }
 
@@ -492,11 +492,12 @@ void ClipRecorder::PushFrame(double now, int width, int height, const uint8_t* r
               });
 }
 
-void ClipRecorder::PushFrame(double now, int width, int height, const RowReader& readRows)
+void ClipRecorder::PushFrame(double now, int width, int height, const RowReader& readRows, PixelOrder order)
 {
     Frame frame;
     if (!readRows || !BeginFrame(now, std::max(1, width / 2), std::max(1, height / 2), frame))
         return;
+    frame.order = order;
     // Halved at once, a band at a time: the queue holds a quarter of the
     // read-back's bytes a frame, and no full-size frame is ever held.
     m_Band.resize(size_t(width) * size_t(std::min(height, kBandRows)) * 4);
@@ -505,7 +506,7 @@ void ClipRecorder::PushFrame(double now, int width, int height, const RowReader&
         const int count = std::min(kBandRows, height - first);
         if (!readRows(first, count, m_Band.data()))
             return;
-        HalveBandToRGBA(m_Band.data(), first, count, width, height, frame.rgba.data(), frame.width, frame.height);
+        HalveBand(m_Band.data(), first, count, width, height, frame.pixels.data(), frame.width, frame.height);
     }
     QueueFrame(std::move(frame));
 }
@@ -592,7 +593,7 @@ void ClipRecorder::WriteTakenFrame(Frame& frame)
         // a writer that fell behind does not leave more memory held than its
         // full queue did.
         if (m_Frames.size() + m_SpareFrames.size() < m_Settings.queuedFrames)
-            m_SpareFrames.push_back(std::move(frame.rgba));
+            m_SpareFrames.push_back(std::move(frame.pixels));
     }
 }
 
@@ -639,7 +640,7 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
     if (width != m_Video->width || height != m_Video->height)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!EncodeJPEG(frame.rgba.data(), width, height, kJpegQuality, jpeg))
+    if (!EncodeJPEG(frame.pixels.data(), width, height, frame.order == PixelOrder::kBGRA, kJpegQuality, jpeg))
         return false;
     const int fps = std::max(1, m_Settings.framesPerSecond);
     if (m_Video->frames == 0)

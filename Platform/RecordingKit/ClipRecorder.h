@@ -88,12 +88,22 @@ public:
     // size; halved into the queue, so the caller keeps its buffer. A frame
     // of a frame time that has one already is not kept.
     void PushFrame(double now, int width, int height, const uint8_t* rgba);
+    // The order of a pixel's four bytes as the caller reads them; the
+    // fourth is not used.
+    enum class PixelOrder
+    {
+        kRGBA,
+        kBGRA
+    };
     // The same frame read by the recorder a band of rows at a time:
-    // readRows(first, count, rgba) fills rows first .. first + count - 1
-    // (bottom first, width x count RGBA), false when it cannot. No buffer of
-    // the full size is needed; a failed read keeps nothing of the frame.
-    using RowReader = std::function<bool(int first, int count, uint8_t* rgba)>;
-    void PushFrame(double now, int width, int height, const RowReader& readRows);
+    // readRows(first, count, pixels) fills rows first .. first + count - 1
+    // (bottom first, width x count pixels of four bytes in the given order),
+    // false when it cannot. No buffer of the full size is needed; a failed
+    // read keeps nothing of the frame. The bytes stay in the order they are
+    // read in up to the clip's encoder, which takes either.
+    using RowReader = std::function<bool(int first, int count, uint8_t* pixels)>;
+    void PushFrame(double now, int width, int height, const RowReader& readRows,
+                   PixelOrder order = PixelOrder::kRGBA);
     // Rows in a band: a band is width x kBandRows x 4 bytes.
     static constexpr int kBandRows = 32;
     // Any thread: a block of the master mix.
@@ -118,14 +128,15 @@ public:
     void HoldWriter(bool hold);
 
 private:
-    // Half the pushed size, RGBA rows bottom first, and the frame time of the
-    // clip it shows.
+    // Half the pushed size, rows bottom first in the pushed byte order, and
+    // the frame time of the clip it shows.
     struct Frame
     {
         int width = 0;
         int height = 0;
         int64_t slot = 0;
-        std::vector<uint8_t> rgba;
+        PixelOrder order = PixelOrder::kRGBA;
+        std::vector<uint8_t> pixels;
     };
 
     // The frame time of the clip at time now.

@@ -45,8 +45,8 @@ inline __m128i HalveFour(const uint8_t* a, const uint8_t* b)
 #endif
 } // namespace
 
-void HalveBandToRGBA(const uint8_t* band, int first, int count, int width, int height, uint8_t* rgba, int outWidth,
-                     int outHeight)
+void HalveBand(const uint8_t* band, int first, int count, int width, int height, uint8_t* half, int outWidth,
+               int outHeight)
 {
     const size_t stride = size_t(width) * 4;
     const int last = first + count - 1;
@@ -54,7 +54,7 @@ void HalveBandToRGBA(const uint8_t* band, int first, int count, int width, int h
     {
         const uint8_t* row0 = band + size_t(std::min(height - 1, 2 * y) - first) * stride;
         const uint8_t* row1 = band + size_t(std::min({height - 1, 2 * y + 1, last}) - first) * stride;
-        uint8_t* out = rgba + size_t(y) * size_t(outWidth) * 4;
+        uint8_t* out = half + size_t(y) * size_t(outWidth) * 4;
         const int whole = std::min(outWidth, width / 2);
         int x = 0;
 #if defined(__SSE2__) && defined(__x86_64__)

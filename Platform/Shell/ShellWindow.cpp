@@ -28,10 +28,15 @@ std::unique_ptr<ShellWindow> ShellWindow::CreateSDL(const std::string& title, in
 {
     // The window's visual: 8-bit colour and no depth or stencil buffer, which
     // a software rasteriser draws much faster; the engine draws through a
-    // target with depth once a frame needs it.
+    // target with depth once a frame needs it. Its buffer keeps 8 bits of
+    // alpha beside the colour, so that a software rasteriser stores BGRA,
+    // which the clip recorder reads back as it is (a buffer without alpha
+    // is converted on every read); the window stays opaque (a visual of
+    // depth 24 shows no alpha).
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window =

@@ -348,6 +348,14 @@ public:
     // B, A), rows from the lowest row upward, into width * height * 4 bytes.
     // False when nothing could be read.
     virtual bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
+    // Whether the current target stores its pixels as 8-bit BGRA (bytes B,
+    // G, R and a fourth), the order ReadPixelsBGRA copies them in without a
+    // conversion; a target of another layout is read as RGBA instead.
+    virtual bool ReadsPixelsAsBGRA() { return false; }
+    // Reads the rectangle of such a target as its bytes B, G, R, A, rows
+    // from the lowest upward; false when the target is not stored so or
+    // nothing was read.
+    virtual bool ReadPixelsBGRA(int x, int y, int width, int height, uint8_t* buffer) { return false; }
     // Reads the rectangle into the image at (destX, destY), converting to
     // the image's format; the rectangle is clipped to the image. False when
     // the format cannot be read or nothing was read.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +118,92 @@ TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
         for (int y = 0; y < height; y += 7)
             for (int x = 0; x < width; x += 7)
                 EXPECT_EQ(expected, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
+        XDestroyImage(image);
+
+        GfxDevice* created = &device;
+        SetGfxDevice(nullptr);
+        ARDYN_DELETE(created, kMemGfxDevice);
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+// The window the player makes: opaque (a visual of depth 24), drawn through a
+// buffer that keeps a fourth byte, which llvmpipe stores as BGRA. The device
+// reads it in that order as it is, an RGBA read says what the window shows
+// (alpha 255, whatever blending left in the fourth byte), and the X server
+// shows the colour.
+TEST(WindowedGL, AWindowWhoseBufferKeepsAlphaReadsAsStoredAndShowsOpaque)
+{
+    if (!HaveXvfb())
+        GTEST_SKIP()
+            << "Xvfb is not installed (tools/install-deps installs it); the windowed context is not tested";
+    VirtualDisplay server;
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(nullptr, display);
+    const int attributes[] = {GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
+                              GLX_DOUBLEBUFFER, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+    XVisualInfo* visual = nullptr;
+    for (int i = 0; i < count && visual == nullptr; ++i)
+    {
+        visual = glXGetVisualFromFBConfig(display, configs[i]);
+        if (visual != nullptr && visual->depth != 24)
+        {
+            XFree(visual);
+            visual = nullptr;
+        }
+    }
+    if (configs != nullptr)
+        XFree(configs);
+    ASSERT_NE(nullptr, visual) << "no opaque visual with an alpha buffer";
+    const int width = 40, height = 24;
+    XSetWindowAttributes set = {};
+    set.colormap = XCreateColormap(display, DefaultRootWindow(display), visual->visual, AllocNone);
+    Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, visual->depth,
+                                  InputOutput, visual->visual, CWColormap | CWBorderPixel, &set);
+    XFree(visual);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    for (int api : {3, 2})
+    {
+        SCOPED_TRACE(api);
+        GetGpuCaps() = GpuCaps();
+        GLContextEGL context;
+        ASSERT_TRUE(context.CreateForX11Window(api, display, window));
+        InstallGLHost(context);
+        ASSERT_TRUE(CreateGfxDevice());
+        GfxDevice& device = GetGfxDevice();
+
+        device.BeginFrame();
+        // An alpha of 0 in the buffer: the window still shows the colour.
+        const float color[4] = {0.2f, 0.4f, 0.6f, 0.0f};
+        device.Clear(kGfxClearAll, color, 1.0f, 0);
+        device.EndFrame();
+
+        EXPECT_TRUE(device.ReadsPixelsAsBGRA());
+        std::vector<uint8_t> bgra(size_t(width) * height * 4, 1), rgba(bgra.size(), 1);
+        ASSERT_TRUE(device.ReadPixelsBGRA(0, 0, width, height, bgra.data()));
+        ASSERT_TRUE(device.ReadPixelsRGBA(0, 0, width, height, rgba.data()));
+        for (size_t i = 0; i < bgra.size(); i += 4 * 37)
+        {
+            EXPECT_EQ((std::vector<int>{153, 102, 51, 0}),
+                      (std::vector<int>{bgra[i], bgra[i + 1], bgra[i + 2], bgra[i + 3]}));
+            EXPECT_EQ((std::vector<int>{51, 102, 153, 255}),
+                      (std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]}));
+        }
+
+        device.PresentFrame();
+        gGL.Finish();
+        XSync(display, False);
+        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        ASSERT_NE(nullptr, image);
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7)
+                EXPECT_EQ(0x336699ul, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
         XDestroyImage(image);
 
         GfxDevice* created = &device;

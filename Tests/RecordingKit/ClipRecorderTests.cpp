@@ -285,7 +285,8 @@ std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& 
 }
 
 // Pushed whole, or read by the recorder in bands of rows (a frame taller than
-// two bands, its last band short), the clip shows the same picture.
+// two bands, its last band short), as RGBA or as a target stored BGRA gives
+// its bytes, the clip shows the same picture.
 TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTwoBox)
 {
     // GL's rows, bottom first: the picture's top half is rows 40 to 79.
@@ -309,23 +310,30 @@ TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTw
                 if (q.top == (row >= kHeight / 2) && q.right == (x >= kWidth / 2))
                     std::memcpy(&frame[(size_t(row) * kWidth + size_t(x)) * 4], x % 2 == 0 ? q.even : q.odd,
                                 3);
-    for (const char* way : {"pushed whole", "read in bands"})
+    std::vector<uint8_t> bgra = frame;
+    for (size_t i = 0; i < bgra.size(); i += 4)
+        std::swap(bgra[i], bgra[i + 2]);
+    std::vector<uint8_t> firstShown;
+    for (const char* way : {"pushed whole", "read in bands", "read in bands as BGRA"})
     {
         SCOPED_TRACE(way);
-        const bool inBands = std::string(way) == "read in bands";
+        const bool asBGRA = std::string(way) == "read in bands as BGRA";
+        const bool inBands = asBGRA || std::string(way) == "read in bands";
+        const std::vector<uint8_t>& read = asBGRA ? bgra : frame;
         ClipRecorder recorder(m_Settings);
         ASSERT_TRUE(recorder.Start(0.0));
         ASSERT_TRUE(recorder.WantsFrame(0.0));
         std::vector<int> bands;
         if (inBands)
-            recorder.PushFrame(0.0, kWidth, kHeight,
-                               [&](int first, int count, uint8_t* rgba)
-                               {
-                                   bands.push_back(first);
-                                   std::memcpy(rgba, &frame[size_t(first) * kWidth * 4],
-                                               size_t(count) * kWidth * 4);
-                                   return true;
-                               });
+            recorder.PushFrame(
+                0.0, kWidth, kHeight,
+                [&](int first, int count, uint8_t* pixels)
+                {
+                    bands.push_back(first);
+                    std::memcpy(pixels, &read[size_t(first) * kWidth * 4], size_t(count) * kWidth * 4);
+                    return true;
+                },
+                asBGRA ? ClipRecorder::PixelOrder::kBGRA : ClipRecorder::PixelOrder::kRGBA);
         else
             recorder.PushFrame(0.0, kWidth, kHeight, frame.data());
         recorder.Stop();
@@ -347,6 +355,10 @@ TEST_F(ClipRecorderTest, AFrameIsRecordedUprightWithEachPixelTheMeanOfItsTwoByTw
                 EXPECT_NEAR(int(q.mean[c]), int(shown[(size_t(y) * width + size_t(x)) * 3 + c]), 12)
                     << "quadrant top " << q.top << " right " << q.right << " channel " << c;
         }
+        // The encoder takes either order to the same picture.
+        if (firstShown.empty())
+            firstShown = shown;
+        EXPECT_TRUE(shown == firstShown);
     }
 }
 

@@ -41,7 +41,7 @@ TEST(FrameHalving, EachClipPixelIsTheRoundedMeanOfItsBoxAtEverySizeAndBand)
             // Only the band is readable: the halving must not look outside it.
             const std::vector<uint8_t> band(frame.begin() + ptrdiff_t(first) * c.width * 4,
                                             frame.begin() + ptrdiff_t(first + count) * c.width * 4);
-            HalveBandToRGBA(band.data(), first, count, c.width, c.height, rgba.data(), outWidth, outHeight);
+            HalveBand(band.data(), first, count, c.width, c.height, rgba.data(), outWidth, outHeight);
         }
         int wrong = 0;
         for (int y = 0; y < outHeight; ++y)

@@ -597,7 +597,49 @@ bool GfxDeviceGLES::ReadPixelsRGBA(int x, int y, int width, int height, uint8_t*
     ApplyPendingRenderTargets();
     gGL.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gGL.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+    ReadOfTheWindowIsOpaque(buffer, size_t(width) * size_t(height));
     return true;
+}
+
+void GfxDeviceGLES::ReadOfTheWindowIsOpaque(uint8_t* rgba, size_t pixels)
+{
+    // The window is opaque. Its buffer may keep a fourth byte beside the
+    // colour (a software rasteriser's BGRA layout, which reads back without
+    // a conversion), where blending leaves values the window never shows:
+    // a read of the window says what it shows.
+    GLint read = 0, alphaBits = 0;
+    gGL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &read);
+    if (read != 0)
+        return;
+    gGL.GetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    if (alphaBits == 0)
+        return;
+    for (size_t i = 0; i < pixels; ++i)
+        rgba[i * 4 + 3] = 255;
+}
+
+bool GfxDeviceGLES::ReadsPixelsAsBGRA()
+{
+    ApplyPendingRenderTargets();
+    // The layout the driver reads without converting: a software rasteriser
+    // stores BGRA, and converting to RGBA costs it a pass over every pixel.
+    GLint format = 0, type = 0, samples = 0;
+    gGL.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+    gGL.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+    gGL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    // An incomplete target answers with an error instead of a format.
+    while (gGL.GetError() != GL_NO_ERROR)
+        format = 0;
+    return format == GL_BGRA_EXT && type == GL_UNSIGNED_BYTE && samples == 0;
+}
+
+bool GfxDeviceGLES::ReadPixelsBGRA(int x, int y, int width, int height, uint8_t* buffer)
+{
+    if (width <= 0 || height <= 0 || buffer == nullptr || !ReadsPixelsAsBGRA())
+        return false;
+    gGL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gGL.ReadPixels(x, y, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, buffer);
+    return gGL.GetError() == GL_NO_ERROR;
 }
 
 unsigned GfxDeviceGLES::GetNativeTextureName(TextureID textureID) const

@@ -154,6 +154,8 @@ public:
     void PresentFrame() override;
     void FinishRendering() override;
     bool ReadPixelsRGBA(int x, int y, int width, int height, uint8_t* buffer) override;
+    bool ReadsPixelsAsBGRA() override;
+    bool ReadPixelsBGRA(int x, int y, int width, int height, uint8_t* buffer) override;
     unsigned GetNativeTextureName(TextureID textureID) const override;
 
     const DeviceBlendState* GetCurrentBlendState() const { return m_CurrentBlendState; }
@@ -172,6 +174,10 @@ protected:
     // Binds the render targets set last when they are not bound yet; runs
     // before every clear, draw and readback.
     virtual void ApplyPendingRenderTargets() {}
+    // After an RGBA read of the bound framebuffer: when that is the window,
+    // whose buffer may keep an alpha it does not show, the pixels' alpha is
+    // made 255.
+    static void ReadOfTheWindowIsOpaque(uint8_t* rgba, size_t pixels);
     // Whether the draws go into the back buffer now.
     virtual bool DrawsIntoBackBuffer() const { return GetActiveColorSurface(0) == GetBackBufferColorSurface(); }
     // A value of a program's uniform block goes into the device's copy of

@@ -669,6 +669,7 @@ bool GfxDeviceGLES30::ReadPixelsRGBA(int x, int y, int width, int height, uint8_
     if (!DefaultIsMultisampled())
     {
         gGL.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+        ReadOfTheWindowIsOpaque(buffer, size_t(width) * size_t(height));
         return true;
     }
     FramebufferGLES30* resolve = ResolveFramebuffer(DefaultColorFormat(), 0, x + width, y + height);
