@@ -153,10 +153,13 @@ void CaptureRecordingFrame(int width, int height)
     GfxDevice& device = GetGfxDevice();
     if (device.ReadsPixelsAsBGRA())
         gRecorder->PushFrame(
-            Now(), width, height, [&device, width](int first, int count, uint8_t* pixels)
-            { return device.ReadPixelsBGRA(0, first, width, count, pixels); }, ClipRecorder::PixelOrder::kBGRA);
+            Now(), width, height,
+            [&device, width](int first, int count, uint8_t* pixels)
+            { return device.ReadPixelsBGRA(0, first, width, count, pixels); },
+            ClipRecorder::PixelOrder::kBGRA);
     else
-        gRecorder->PushFrame(Now(), width, height, [&device, width](int first, int count, uint8_t* pixels)
+        gRecorder->PushFrame(Now(), width, height,
+                             [&device, width](int first, int count, uint8_t* pixels)
                              { return device.ReadPixelsRGBA(0, first, width, count, pixels); });
 }
 

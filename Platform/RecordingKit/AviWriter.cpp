@@ -225,7 +225,8 @@ bool AviWriter::Finish()
     return ok;
 }
 
-bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality, std::vector<uint8_t>& out)
+bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality,
+                std::vector<uint8_t>& out)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -247,7 +248,8 @@ bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int qua
     const size_t stride = size_t(width) * 4;
     while (info.next_scanline < info.image_height)
     {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels + size_t(info.image_height - 1 - info.next_scanline) * stride);
+        const size_t upright = size_t(info.image_height - 1 - info.next_scanline);
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + upright * stride);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -57,4 +57,5 @@ private:
 // Encodes rows of four-byte pixels, RGBX or (bgrx) BGRX, the fourth byte
 // ignored, bottom row first as GL reads them, as an upright baseline JPEG;
 // false on failure.
-bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality, std::vector<uint8_t>& out);
+bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality,
+                std::vector<uint8_t>& out);

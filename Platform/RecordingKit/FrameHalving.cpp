@@ -6,6 +6,7 @@
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -42,6 +43,54 @@ inline __m128i HalveFour(const uint8_t* a, const uint8_t* b)
     o23 = _mm_srli_epi16(_mm_add_epi16(o23, two), 2);
     return _mm_packus_epi16(o01, o23);
 }
+
+// The sums of the same channel of neighbouring pixels of eight screen
+// pixels: each 16-bit lane quartet one clip pixel's four channels.
+__attribute__((target("avx2"))) inline __m256i PairSums(const uint8_t* at, __m256i neighbours, __m256i ones)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_maddubs_epi16(_mm256_shuffle_epi8(a, neighbours), ones);
+}
+
+// Eight clip pixels at a time from sixteen screen pixels of each row, on a
+// processor with AVX2 (the players' machines, and llvmpipe's): the same
+// channels of two neighbouring pixels are put side by side and summed by one
+// multiply-add by ones, exact in 16 bits, so the rounding is the scalar one.
+// Returns how many clip pixels it made (a multiple of eight).
+__attribute__((target("avx2"))) int HalveRowEights(const uint8_t* row0, const uint8_t* row1, uint8_t* out,
+                                                   int count)
+{
+    const __m256i neighbours = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                                0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i two = _mm256_set1_epi16(2);
+    int x = 0;
+    for (; x + 8 <= count; x += 8, row0 += 64, row1 += 64, out += 32)
+    {
+        const __m256i lo =
+            _mm256_add_epi16(PairSums(row0, neighbours, ones), PairSums(row1, neighbours, ones));
+        const __m256i hi =
+            _mm256_add_epi16(PairSums(row0 + 32, neighbours, ones), PairSums(row1 + 32, neighbours, ones));
+        // The pack interleaves the two halves; the permute puts the clip
+        // pixels back in their order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, two), 2),
+                                                   _mm256_srli_epi16(_mm256_add_epi16(hi, two), 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    return x;
+}
+
+bool HaveAVX2()
+{
+    // Asked once; the processor's features are read before the first ask
+    // even from a static initialiser.
+    static const bool have = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
 #endif
 } // namespace
 
@@ -50,6 +99,9 @@ void HalveBand(const uint8_t* band, int first, int count, int width, int height,
 {
     const size_t stride = size_t(width) * 4;
     const int last = first + count - 1;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const bool avx2 = HaveAVX2();
+#endif
     for (int y = first / 2; y < outHeight && 2 * y <= last; ++y)
     {
         const uint8_t* row0 = band + size_t(std::min(height - 1, 2 * y) - first) * stride;
@@ -58,6 +110,11 @@ void HalveBand(const uint8_t* band, int first, int count, int width, int height,
         const int whole = std::min(outWidth, width / 2);
         int x = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
+        if (avx2)
+        {
+            x = HalveRowEights(row0, row1, out, whole);
+            out += size_t(x) * 4;
+        }
         for (; x + 4 <= whole; x += 4, out += 16)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), HalveFour(row0 + size_t(x) * 8, row1 + size_t(x) * 8));
 #endif

@@ -19,11 +19,11 @@ struct HalvingCase
 
 TEST(FrameHalving, EachClipPixelIsTheRoundedMeanOfItsBoxAtEverySizeAndBand)
 {
-    // Widths around the four-pixel groups the halving takes at once, odd
-    // sides (the last column or row taken twice), bands of two rows and of
-    // more rows than the frame has, and the game's own window.
-    const HalvingCase cases[] = {{1, 1, 32}, {2, 2, 2},  {3, 5, 2},   {7, 3, 32},     {8, 2, 2},
-                                 {9, 9, 4},  {15, 6, 6}, {17, 33, 8}, {33, 17, 32},   {1136, 640, 32}};
+    // Widths around the four- and eight-pixel groups the halving takes at
+    // once, odd sides (the last column or row taken twice), bands of two rows
+    // and of more rows than the frame has, and the game's own window.
+    const HalvingCase cases[] = {{1, 1, 32}, {2, 2, 2},  {3, 5, 2},   {7, 3, 32},   {8, 2, 2},      {9, 9, 4},
+                                 {15, 6, 6}, {17, 33, 8}, {33, 17, 32}, {41, 7, 4}, {1136, 640, 32}};
     std::mt19937 random(7);
     for (const HalvingCase& c : cases)
     {
