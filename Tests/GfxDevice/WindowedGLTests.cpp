@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -69,63 +70,112 @@ bool HaveXvfb()
 {
     return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
 }
+
+// Each test on a display of its own.
+class WindowedGL : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveXvfb())
+            GTEST_SKIP()
+                << "Xvfb is not installed (tools/install-deps installs it); the windowed context is not tested";
+        m_Server = std::make_unique<VirtualDisplay>();
+        ASSERT_FALSE(m_Server->Name().empty()) << "Xvfb did not start";
+        m_Display = XOpenDisplay(m_Server->Name().c_str());
+        ASSERT_NE(nullptr, m_Display);
+    }
+    void TearDown() override
+    {
+        if (m_Display != nullptr)
+            XCloseDisplay(m_Display);
+    }
+
+    // Every seventh pixel of what the window shows, read from the X server.
+    void ExpectWindowShows(Window window, int width, int height, unsigned long rgb)
+    {
+        XImage* image = XGetImage(m_Display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        ASSERT_NE(nullptr, image);
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7)
+                EXPECT_EQ(rgb, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
+        XDestroyImage(image);
+    }
+
+    // The window mapped, once the X server has it.
+    Window Shown(Window window)
+    {
+        XMapWindow(m_Display, window);
+        XSync(m_Display, False);
+        return window;
+    }
+
+    // An ES context of the API through GLX on the window, and the device on
+    // it.
+    static ::testing::AssertionResult StartDevice(GLContextEGL& context, int api, Display* display, Window window)
+    {
+        GetGpuCaps() = GpuCaps();
+        if (!context.CreateForX11Window(api, display, window))
+            return ::testing::AssertionFailure() << "no context on the window";
+        InstallGLHost(context);
+        if (!CreateGfxDevice())
+            return ::testing::AssertionFailure() << "no device";
+        return ::testing::AssertionSuccess();
+    }
+
+    // A frame that only clears to the colour.
+    static void ClearFrame(const float color[4])
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        device.Clear(kGfxClearAll, color, 1.0f, 0);
+        device.EndFrame();
+    }
+
+    static void DestroyDevice()
+    {
+        GfxDevice* created = &GetGfxDevice();
+        SetGfxDevice(nullptr);
+        ARDYN_DELETE(created, kMemGfxDevice);
+    }
+
+    std::unique_ptr<VirtualDisplay> m_Server;
+    Display* m_Display = nullptr;
+};
 } // namespace
 
-TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
+TEST_F(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
 {
-    if (!HaveXvfb())
-        GTEST_SKIP()
-            << "Xvfb is not installed (tools/install-deps installs it); the windowed context is not tested";
-    VirtualDisplay server;
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
-    Display* display = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(nullptr, display);
+    Display* display = m_Display;
     const int width = 48, height = 32;
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
+    const Window window =
+        Shown(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0));
 
     // Either API: an ES context through GLX on the window, which presents
     // through shared memory.
     for (int api : {3, 2})
     {
         SCOPED_TRACE(api);
-        GetGpuCaps() = GpuCaps();
         GLContextEGL context;
-        ASSERT_TRUE(context.CreateForX11Window(api, display, window));
+        ASSERT_TRUE(StartDevice(context, api, display, window));
         EXPECT_TRUE(context.IsGLX());
         EXPECT_FALSE(context.IsHeadless());
         EXPECT_EQ(api, context.GetRequestedAPI());
         EXPECT_EQ(0u, context.GetSystemFramebuffer());
         EXPECT_EQ(width, context.GetWidth());
         EXPECT_EQ(height, context.GetHeight());
-        InstallGLHost(context);
-        ASSERT_TRUE(CreateGfxDevice());
         GfxDevice& device = GetGfxDevice();
 
-        device.BeginFrame();
         const float color[4] = {0.0f, api == 3 ? 1.0f : 0.0f, 1.0f, 1.0f};
-        device.Clear(kGfxClearAll, color, 1.0f, 0);
-        device.EndFrame();
+        ClearFrame(color);
         device.PresentFrame();
         gGL.Finish();
         XSync(display, False);
 
-        // What the window shows, read from the X server.
-        const unsigned long expected = api == 3 ? 0x00FFFFul : 0x0000FFul;
-        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-        ASSERT_NE(nullptr, image);
-        for (int y = 0; y < height; y += 7)
-            for (int x = 0; x < width; x += 7)
-                EXPECT_EQ(expected, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
-        XDestroyImage(image);
-
-        GfxDevice* created = &device;
-        SetGfxDevice(nullptr);
-        ARDYN_DELETE(created, kMemGfxDevice);
+        ExpectWindowShows(window, width, height, api == 3 ? 0x00FFFFul : 0x0000FFul);
+        DestroyDevice();
     }
     XDestroyWindow(display, window);
-    XCloseDisplay(display);
 }
 
 // The window the player makes: opaque (a visual of depth 24), drawn through a
@@ -133,15 +183,9 @@ TEST(WindowedGL, WindowIsClearedThroughTheDevicePresentedAndReadBack)
 // reads it in that order as it is, an RGBA read says what the window shows
 // (alpha 255, whatever blending left in the fourth byte), and the X server
 // shows the colour.
-TEST(WindowedGL, AWindowWhoseBufferKeepsAlphaReadsAsStoredAndShowsOpaque)
+TEST_F(WindowedGL, AWindowWhoseBufferKeepsAlphaReadsAsStoredAndShowsOpaque)
 {
-    if (!HaveXvfb())
-        GTEST_SKIP()
-            << "Xvfb is not installed (tools/install-deps installs it); the windowed context is not tested";
-    VirtualDisplay server;
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
-    Display* display = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(nullptr, display);
+    Display* display = m_Display;
     const int attributes[] = {GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
                               GLX_DOUBLEBUFFER, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, None};
     int count = 0;
@@ -162,27 +206,21 @@ TEST(WindowedGL, AWindowWhoseBufferKeepsAlphaReadsAsStoredAndShowsOpaque)
     const int width = 40, height = 24;
     XSetWindowAttributes set = {};
     set.colormap = XCreateColormap(display, DefaultRootWindow(display), visual->visual, AllocNone);
-    Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, visual->depth,
-                                  InputOutput, visual->visual, CWColormap | CWBorderPixel, &set);
+    const Window window = Shown(XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0,
+                                              visual->depth, InputOutput, visual->visual,
+                                              CWColormap | CWBorderPixel, &set));
     XFree(visual);
-    XMapWindow(display, window);
-    XSync(display, False);
 
     for (int api : {3, 2})
     {
         SCOPED_TRACE(api);
-        GetGpuCaps() = GpuCaps();
         GLContextEGL context;
-        ASSERT_TRUE(context.CreateForX11Window(api, display, window));
-        InstallGLHost(context);
-        ASSERT_TRUE(CreateGfxDevice());
+        ASSERT_TRUE(StartDevice(context, api, display, window));
         GfxDevice& device = GetGfxDevice();
 
-        device.BeginFrame();
         // An alpha of 0 in the buffer: the window still shows the colour.
         const float color[4] = {0.2f, 0.4f, 0.6f, 0.0f};
-        device.Clear(kGfxClearAll, color, 1.0f, 0);
-        device.EndFrame();
+        ClearFrame(color);
 
         EXPECT_TRUE(device.ReadsPixelsAsBGRA());
         std::vector<uint8_t> bgra(size_t(width) * height * 4, 1), rgba(bgra.size(), 1);
@@ -199,17 +237,8 @@ TEST(WindowedGL, AWindowWhoseBufferKeepsAlphaReadsAsStoredAndShowsOpaque)
         device.PresentFrame();
         gGL.Finish();
         XSync(display, False);
-        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-        ASSERT_NE(nullptr, image);
-        for (int y = 0; y < height; y += 7)
-            for (int x = 0; x < width; x += 7)
-                EXPECT_EQ(0x336699ul, XGetPixel(image, x, y) & 0xFFFFFF) << x << "," << y;
-        XDestroyImage(image);
-
-        GfxDevice* created = &device;
-        SetGfxDevice(nullptr);
-        ARDYN_DELETE(created, kMemGfxDevice);
+        ExpectWindowShows(window, width, height, 0x336699ul);
+        DestroyDevice();
     }
     XDestroyWindow(display, window);
-    XCloseDisplay(display);
 }
