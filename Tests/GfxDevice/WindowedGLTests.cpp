@@ -233,6 +233,22 @@ TEST_F(WindowedGL, AWindowWhoseBufferKeepsAlphaReadsAsStoredAndShowsOpaque)
             EXPECT_EQ((std::vector<int>{51, 102, 153, 255}),
                       (std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]}));
         }
+        // So does a read into an image, RGBA and ARGB (formats 4 and 5).
+        for (int format : {4, 5})
+        {
+            std::vector<uint8_t> pixels(size_t(width) * height * 4, 1);
+            ImageReference image;
+            image.width = width;
+            image.height = height;
+            image.rowBytes = width * 4;
+            image.format = format;
+            image.data = pixels.data();
+            ASSERT_TRUE(device.ReadbackToImage(image, 0, 0, width, height, 0, 0)) << format;
+            const size_t alpha = format == 4 ? 3 : 0, red = format == 4 ? 0 : 1;
+            EXPECT_EQ(255, pixels[alpha]) << format;
+            EXPECT_EQ(255, pixels[pixels.size() - 4 + alpha]) << format;
+            EXPECT_EQ(51, pixels[red]) << format;
+        }
 
         device.PresentFrame();
         gGL.Finish();

@@ -536,11 +536,17 @@ bool GfxDeviceGLES20::ReadbackToImage(ImageReference& image, int x, int y, int w
     gGL.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
     if (glFormat != 0 && GLenum(readFormat) == glFormat && GLenum(readType) == glType && width == image.width &&
         image.rowBytes == width * bytesPerPixel)
+    {
         gGL.ReadPixels(x, y, width, height, glFormat, glType, destination);
+        // Both keep alpha in the fourth byte.
+        if (glType == GL_UNSIGNED_BYTE && (glFormat == GL_RGBA || glFormat == GL_BGRA_EXT))
+            ReadOfTheWindowIsOpaque(destination, size_t(width) * size_t(height));
+    }
     else
     {
         std::vector<uint8_t> rgba(size_t(width) * height * 4);
         gGL.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        ReadOfTheWindowIsOpaque(rgba.data(), size_t(width) * size_t(height));
         const BlitImage source(width, height, width * 4, GetPixelFormatDesc(4), rgba.data());
         const BlitImage target(width, height, image.rowBytes, GetPixelFormatDesc(image.format), destination);
         Blit(target, source, 0);
