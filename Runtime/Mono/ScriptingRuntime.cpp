@@ -30,6 +30,14 @@ extern "C" __attribute__((weak)) void mono_verifier_set_mode(int mode);
 extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
                                  void* argument);
 extern "C" int GC_pthread_join(pthread_t thread, void** result);
+// The collector's thread records, exported by the runtime in both builds:
+// the lock its record table is guarded by, the newest record under an ID,
+// the removal of that record, and the record the collector set up on the
+// calling thread (null on a thread it never set up).
+extern "C" void* GC_call_with_alloc_lock(void* (*function)(void*), void* argument);
+extern "C" void* GC_lookup_thread(pthread_t thread);
+extern "C" void GC_delete_thread(pthread_t thread);
+extern "C" __thread void* GC_thread_tls;
 
 namespace
 {
@@ -72,6 +80,24 @@ Mutex& GetAttachTableMutex()
 bool IsMainThread()
 {
     return Thread::EqualsCurrentThreadID(Thread::GetMainThreadID());
+}
+
+// The runtime joins the threads it started past its collector, so the
+// collector keeps the record of each of them that ended, under its thread
+// ID. A thread the system later gives that ID, and that the collector did
+// not start (a sound kit's, a library's), is taken for the dead one when it
+// attaches: the collector skips its per-thread set-up, and its first managed
+// allocation crashes. A record under this thread's ID that comes before the
+// one the collector set up on this thread (or any, where it set up none) is
+// a dead thread's: it goes, as the collector's own join would have removed
+// it.
+void* ForgetEndedThreadsUnderThisID(void*)
+{
+    const pthread_t self = pthread_self();
+    for (void* record = GC_lookup_thread(self); record != nullptr && record != GC_thread_tls;
+         record = GC_lookup_thread(self))
+        GC_delete_thread(self);
+    return nullptr;
 }
 } // namespace
 
@@ -258,6 +284,7 @@ unsigned long AttachCurrentThreadToScripting(MonoDomain* domain)
         if (slot.threadID == 0)
         {
             slot.threadID = self;
+            GC_call_with_alloc_lock(ForgetEndedThreadsUnderThisID, nullptr);
             slot.thread = mono_thread_attach(domain);
             slot.count = 1;
             return (unsigned long)self;

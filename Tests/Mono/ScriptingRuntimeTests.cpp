@@ -134,34 +134,67 @@ TEST(ScriptingRuntime, FourForeignThreadsAttachNestedAndTheFifthIsRefused)
 
 // The system hands an ended thread's ID (and stack) to the next thread of the
 // same stack size; the runtime's collector still has a record of its own
-// script threads that ended. An engine thread that runs scripts and gets
-// such an ID attaches and calls into the runtime all the same.
-TEST(ScriptingRuntime, AnEngineThreadThatReusesAnEndedScriptThreadsIDRunsScripts)
+// script threads that ended. A thread that gets such an ID attaches and calls
+// into the runtime all the same: an engine thread that runs scripts (started
+// through the collector) and a thread of a library the engine never started
+// (a sound kit's mixer), which attaches on its own.
+int gAnswer = 0;
+
+void* AttachAndAdd(void*)
+{
+    ScriptingThreadAttachScope scope(GetScriptingRootDomain());
+    gAnswer = CallAdd(20, 22);
+    return nullptr;
+}
+
+void RunAnEngineThread(int stackSize)
+{
+    Thread engineThread;
+    engineThread.SetRunsScripts(true);
+    engineThread.Run(
+        [](void*)
+        {
+            AttachAndAdd(nullptr);
+            return 0;
+        },
+        nullptr, uint32_t(stackSize));
+    engineThread.WaitForExit(false);
+}
+
+void RunALibrarysThread(int stackSize)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, size_t(stackSize));
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, AttachAndAdd, nullptr));
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+}
+
+TEST(ScriptingRuntime, AThreadThatReusesAnEndedScriptThreadsIDRunsScripts)
 {
     gProbe = ManagedTestHost::FindClass("MonoTestScripts", "Probe");
     ASSERT_NE(nullptr, gProbe);
-    const int stackSize = 1 << 20;
-    for (int round = 0; round < 10; ++round)
+    const struct
     {
-        void* arguments[1] = {const_cast<int*>(&stackSize)};
-        CallScriptingMethodByName(gProbe, "RunAThreadToItsEnd", arguments);
-        // The runtime joins its thread on its finalizer thread, after which
-        // the stack is free for the next thread.
-        usleep(20000);
-        static int answer;
-        answer = 0;
-        Thread engineThread;
-        engineThread.SetRunsScripts(true);
-        engineThread.Run(
-            [](void*)
-            {
-                ScriptingThreadAttachScope scope(GetScriptingRootDomain());
-                answer = CallAdd(20, 22);
-                return 0;
-            },
-            nullptr, uint32_t(stackSize));
-        engineThread.WaitForExit(false);
-        ASSERT_EQ(42, answer) << "round " << round;
+        const char* name;
+        void (*run)(int stackSize);
+    } kinds[] = {{"an engine thread", RunAnEngineThread}, {"a library's thread", RunALibrarysThread}};
+    const int stackSize = 1 << 20;
+    for (const auto& kind : kinds)
+    {
+        for (int round = 0; round < 10; ++round)
+        {
+            void* arguments[1] = {const_cast<int*>(&stackSize)};
+            CallScriptingMethodByName(gProbe, "RunAThreadToItsEnd", arguments);
+            // The runtime joins its thread on its finalizer thread, after
+            // which the stack is free for the next thread.
+            usleep(20000);
+            gAnswer = 0;
+            kind.run(stackSize);
+            ASSERT_EQ(42, gAnswer) << kind.name << ", round " << round;
+        }
     }
 }
 
