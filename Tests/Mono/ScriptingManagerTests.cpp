@@ -162,7 +162,11 @@ TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheFirstCallAndRunsTheMeth
     ScriptingManager& manager = GetScriptingManager();
     MonoClass* shapes = TestClass("MethodShapes");
     MonoObject* object = manager.NewObjectOfClass(shapes);
-    ScriptingMethod* count = manager.GetMethodRegistry().GetMethod(shapes, "Count");
+    // A registry of its own: the manager's keeps the handle an earlier run
+    // of this test in the process already called.
+    ScriptingMethodFactory_Mono factory;
+    ScriptingMethodRegistry methods(factory, manager.GetTypeRegistry());
+    ScriptingMethod* count = methods.GetMethod(shapes, "Count");
     ASSERT_TRUE(count->takesDirectEntry);
     EXPECT_EQ(nullptr, count->directEntry);
     ScriptingInvocationNoArgs invocation(count);
