@@ -1,5 +1,8 @@
 # Two figures, a ball, ground and walls for 600 frames: the same recorded
 # input gives the same bits of every body's position, another input others.
+# The bodies and the input are checked, not the pictures: nothing is drawn
+# (the view keeps its size, so the figures still read their halves of it).
+set(NOTHING_DRAWN ON)
 run_player(first FRAMES 610 INPUT Match.input)
 run_player(second FRAMES 610 INPUT Match.input)
 run_player(other FRAMES 610 INPUT Other.input)
