@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +189,13 @@ TEST(PlayerProcessTest, AScriptThatNeverReturnsIsEndedByASecondSignalOrTheGraceP
     {
         Player& player = *players[c];
         ASSERT_TRUE(player.ReadUntil("looping forever")) << player.text;
+        // The script's loop spins on the main thread until the player ends:
+        // at the lowest priority it takes only the time the other tests
+        // running beside leave (two of the four spin for the whole grace
+        // period). The signals and the grace period's alarm still reach it
+        // when it next runs; what is checked is what it prints and its
+        // status, not how soon.
+        setpriority(PRIO_PROCESS, player.pid, 19);
         for (size_t i = 0; i < cases[c].signals.size(); ++i)
         {
             // A second signal is sent once the player heard the first.
