@@ -49,8 +49,10 @@ if(NOT window)
     unset(ENV{MATCH_SHOTS})
     return()
 endif()
+# The headless course draws nothing (-nographics): it is the same course,
+# the places at the pictures included, and only the window's is drawn.
 run_player(headless FRAMES ${frames} DATAFOLDER ${fixture}/Data ARGS -seed 7 -input ${WORK}/match.input
-    -prefs ${WORK}/headless.prefs)
+    -prefs ${WORK}/headless.prefs -nographics)
 unset(ENV{MATCH_SHOTS})
 match_course("${headless}" expected)
 match_course("${window}" seen)
