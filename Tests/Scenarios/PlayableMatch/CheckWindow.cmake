@@ -22,9 +22,14 @@ function(expect_png_size file width height)
     endif()
 endfunction()
 
-# A fixed step of a 60th of a second, as headless runs have.
+# A fixed step of a 60th of a second, as headless runs have. With it a run
+# is the same frame for frame, so one run gives the pictures of two moments:
+# the host's own capture (-screenshot-at) of one, the probe's (MATCH_SHOTS,
+# the same pixels at the same frame) of the other.
 set(step -fixed-frame-delta 0.016666667)
-run_player(menu FRAMES 30 WINDOWED ARGS ${step} -prefs ${WORK}/menu.prefs -screenshot-at 20 ${WORK}/menu.png)
+set(ENV{MATCH_SHOTS} "110=later.png")
+run_player(menu FRAMES 120 WINDOWED ARGS ${step} -prefs ${WORK}/menu.prefs -screenshot-at 20 ${WORK}/menu.png)
+unset(ENV{MATCH_SHOTS})
 if(NOT menu)
     return()
 endif()
@@ -44,10 +49,10 @@ expect_pixels(${WORK}/menu.png 12
 # The menu is alive: a second and a half later its demo match has moved
 # (the players hop, the loose ball falls in, the clouds drift), while the
 # controls in front of it stay where they were.
-run_player(later FRAMES 120 WINDOWED ARGS ${step} -prefs ${WORK}/later.prefs -screenshot-at 110 ${WORK}/later.png)
-expect_pixels(${WORK}/later.png 12 300,290=${yellow} 800,290=${yellow} 207,418=29,112,184 697,430=255,93,143
+shot_file(later.png later)
+expect_pixels(${later} 12 300,290=${yellow} 800,290=${yellow} 207,418=29,112,184 697,430=255,93,143
     568,630=101,190,74)
-expect_different_pictures(${WORK}/menu.png ${WORK}/later.png 3000)
+expect_different_pictures(${WORK}/menu.png ${later} 3000)
 
 # On a tablet's 1024 x 768 the menu's sky and grass reach the top and
 # bottom rows: no band of the clear colour (dark green) at either edge.
@@ -57,8 +62,12 @@ expect_png_size(${WORK}/tablet-menu.png 1024 768)
 expect_pixels(${WORK}/tablet-menu.png 12 5,0=94,185,245 512,1=94,185,245 1018,0=94,185,245
     5,767=95,184,69 512,766=101,190,74 1018,767=108,197,81)
 
-run_player(match FRAMES 48 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input -prefs ${WORK}/match.prefs
+# The match a few frames after its load and just after the kickoff, in one
+# run.
+set(ENV{MATCH_SHOTS} "246=kickoff.png")
+run_player(match FRAMES 248 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input -prefs ${WORK}/match.prefs
     -screenshot-at 45 ${WORK}/match.png)
+unset(ENV{MATCH_SHOTS})
 expect_line("${match}" "^match load 2 Match at 0:0 newmatch 1 versus 1 ")
 expect_png_size(${WORK}/match.png 1136 640)
 expect_pixels(${WORK}/match.png 12
@@ -67,8 +76,7 @@ expect_pixels(${WORK}/match.png 12
     # Side A's first player in orange, side B's in teal, side A's button.
     352,470=247,127,0 785,470=42,157,143 313,583=230,57,70)
 
-run_player(kickoff FRAMES 248 WINDOWED ARGS -seed 1 ${step} -input ${WORK}/match.input
-    -prefs ${WORK}/kickoff.prefs -screenshot-at 246 ${WORK}/kickoff.png)
-expect_line("${kickoff}" "^match kickoff 1 at [0-9.]+ frame 244 score 0:0 from 0.80$")
+expect_line("${match}" "^match kickoff 1 at [0-9.]+ frame 244 score 0:0 from 0.80$")
 # The ball's dark middle patch and its white around it.
-expect_pixels(${WORK}/kickoff.png 12 633,165=43,45,66 621,160=255,255,255 644,160=255,255,255)
+shot_file(kickoff.png kickoff)
+expect_pixels(${kickoff} 12 633,165=43,45,66 621,160=255,255,255 644,160=255,255,255)
