@@ -99,18 +99,39 @@ protected:
         ASSERT_NE(GetITerrainManager(), nullptr);
         GetScreenManager().SetScreenSize(kSize, kSize);
         GetCameraList().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        for (const char* file :
-             {"Normal-Diffuse.shader", "TerrainEngine-Splatmap-AddPass.shader",
-              "TerrainEngine-Splatmap-FirstPass.shader", "Nature-TreeImposter.shader", "Nature-TreeUnlit.shader",
-              "TerrainEngine-BillboardTree.shader", "TerrainEngine-Details-WavingDoublePass.shader",
-              "TerrainEngine-Details-BillboardWavingDoublePass.shader",
-              "TerrainEngine-Details-Vertexlit.shader"})
+    }
+    // The shaders of the parts a placed terrain draws, registered when it is
+    // placed, in an order that has each dependency before the shader naming
+    // it (the splat map's base map is drawn with "Diffuse", a tree's
+    // billboard with the tree imposter). A test compiles only what it
+    // draws: each shader's programs are compiled anew in every test
+    // process, and the nine together took most of a test's time.
+    void RegisterShaders(int drawParts)
+    {
+        struct PartShader
         {
-            const std::string text = ShaderFile(file);
-            ASSERT_FALSE(text.empty()) << file;
+            int parts;
+            const char* file;
+        };
+        static const PartShader kShaders[] = {
+            {PlacedTerrain::kDrawHeightmap, "Normal-Diffuse.shader"},
+            {PlacedTerrain::kDrawHeightmap, "TerrainEngine-Splatmap-AddPass.shader"},
+            {PlacedTerrain::kDrawHeightmap, "TerrainEngine-Splatmap-FirstPass.shader"},
+            {PlacedTerrain::kDrawTrees, "Nature-TreeImposter.shader"},
+            {PlacedTerrain::kDrawTrees, "Nature-TreeUnlit.shader"},
+            {PlacedTerrain::kDrawTrees, "TerrainEngine-BillboardTree.shader"},
+            {PlacedTerrain::kDrawDetails, "TerrainEngine-Details-WavingDoublePass.shader"},
+            {PlacedTerrain::kDrawDetails, "TerrainEngine-Details-BillboardWavingDoublePass.shader"},
+            {PlacedTerrain::kDrawDetails, "TerrainEngine-Details-Vertexlit.shader"}};
+        for (const PartShader& shader : kShaders)
+        {
+            if ((shader.parts & drawParts) == 0)
+                continue;
+            const std::string text = ShaderFile(shader.file);
+            ASSERT_FALSE(text.empty()) << shader.file;
             m_Shaders.emplace_back(text.c_str());
-            ASSERT_TRUE(m_Shaders.back().Parsed()) << file;
-            ASSERT_TRUE(m_Shaders.back().Get()->IsSupported()) << file;
+            ASSERT_TRUE(m_Shaders.back().Parsed()) << shader.file;
+            ASSERT_TRUE(m_Shaders.back().Get()->IsSupported()) << shader.file;
         }
     }
     void TearDown() override
@@ -169,6 +190,7 @@ protected:
     // A flat placed terrain of the heightmap drawing the parts.
     TerrainData& Place(int levels, const Vector3f& scale, int drawParts)
     {
+        RegisterShaders(drawParts);
         TerrainData& data = MakeTerrainData();
         FillHeightmap(data.GetHeightmap(), levels, scale, [](int, int) { return 0; });
         // Errors that grow with the level, so that the patches get coarser
