@@ -14,7 +14,9 @@ from ReadPng import read_png  # noqa: E402
 
 
 def main(argv):
-    width, height, channels, rows = read_png(argv[1])
+    # Only the rows down to the lowest point are decoded.
+    lowest = max([int(point.split("=")[0].split(",")[1]) for point in argv[3:]] + [0])
+    width, height, channels, rows = read_png(argv[1], lowest + 1)
     tolerance = int(argv[2])
     print("image %dx%d" % (width, height))
     failed = False

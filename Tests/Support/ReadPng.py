@@ -7,7 +7,10 @@ import zlib
 from itertools import accumulate
 
 
-def read_png(path):
+def read_png(path, row_count=None):
+    """row_count: decode only that many rows from the top (each row's
+    filters need the rows above it, none below), for a check of a few
+    pixels; all of them when None. The height returned is the picture's."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(path + " is not a PNG")
@@ -27,7 +30,7 @@ def read_png(path):
     raw = zlib.decompress(idat)
     stride = width * channels
     rows, previous = [], bytearray(stride)
-    for y in range(height):
+    for y in range(height if row_count is None else min(height, row_count)):
         kind = raw[y * (stride + 1)]
         row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         if kind == 1:
