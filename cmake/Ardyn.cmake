@@ -174,6 +174,21 @@ function(ardyn_apply_test_environment)
     endif()
 endfunction()
 
+# ardyn_set_test_costs(<test>:<seconds>...): the long tests start first in a
+# run with no times of an earlier run (ctest then orders by COST, in seconds
+# on two cores): a long one started last would leave the other core idle at
+# the end. Names of tests this configuration does not add are passed over.
+function(ardyn_set_test_costs)
+    foreach(long ${ARGN})
+        string(REPLACE ":" ";" long ${long})
+        list(GET long 0 name)
+        list(GET long 1 seconds)
+        if(TEST ${name})
+            set_tests_properties(${name} PROPERTIES COST ${seconds})
+        endif()
+    endforeach()
+endfunction()
+
 # One GoogleTest executable per test area, registered with ctest test by test.
 function(ardyn_test_suite name dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
