@@ -3,7 +3,7 @@
 # runtime's own allocations and scans are suppressed, each with its reason).
 # Nothing is drawn (-nographics): what is sought is in the scripts, bodies
 # and hinges, and under valgrind the driver's start alone (loading Mesa and
-# LLVM, compiling its shaders) took half the run. The drawn frame's leaks are
+# LLVM, making the device and its programs) took half the run. The drawn frame's leaks are
 # PlayerRunsHeadlessWithoutLeaks's, under valgrind too.
 run_player(output FRAMES 60 INPUT Match.input VALGRIND ARGS -nographics)
 expect_line("${output}" "^figure Left pressed ")
