@@ -34,7 +34,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Camera/CameraTestEnvironment.h"
 #include "Tests/GfxDevice/HeadlessGL.h"
-#include "Tests/HostApp/XvfbServer.h"
+#include "Tests/Support/XvfbServer.h"
 #include "Tests/Support/EngineLogCapture.h"
 #include "Tests/Support/TestQuadRenderer.h"
 

@@ -4,13 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Platform/GL/GLContextEGL.h"
@@ -19,70 +16,21 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
+#include "Tests/Support/XvfbServer.h"
 
 namespace
 {
-// A private virtual X server for one test; it picks a free display number
-// itself and reports it through a pipe.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_Pid = fork();
-        if (m_Pid == 0)
-        {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        ssize_t length = 0, got;
-        while (length < ssize_t(sizeof(buffer) - 1) && (got = read(fds[0], buffer + length, 1)) == 1 &&
-               buffer[length] != '\n')
-            ++length;
-        close(fds[0]);
-        if (length > 0)
-            m_Name = std::string(":") + std::string(buffer, length);
-    }
-    ~VirtualDisplay()
-    {
-        if (m_Pid > 0)
-        {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return m_Name; }
-
-private:
-    pid_t m_Pid = -1;
-    std::string m_Name;
-};
-
-bool HaveXvfb()
-{
-    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
-}
-
 // Each test on a display of its own.
 class WindowedGL : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!HaveXvfb())
+        if (!XvfbServer::IsInstalled())
             GTEST_SKIP()
                 << "Xvfb is not installed (tools/install-deps installs it); the windowed context is not tested";
-        m_Server = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_Server->Name().empty()) << "Xvfb did not start";
-        m_Display = XOpenDisplay(m_Server->Name().c_str());
+        ASSERT_TRUE(m_Server.Start()) << "Xvfb did not start";
+        m_Display = XOpenDisplay(m_Server.GetDisplay().c_str());
         ASSERT_NE(nullptr, m_Display);
     }
     void TearDown() override
@@ -139,7 +87,7 @@ protected:
         ARDYN_DELETE(created, kMemGfxDevice);
     }
 
-    std::unique_ptr<VirtualDisplay> m_Server;
+    XvfbServer m_Server;
     Display* m_Display = nullptr;
 };
 } // namespace

@@ -9,7 +9,7 @@
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Player/EngineStartup.h"
 #include "Runtime/Player/ScreenManager.h"
-#include "Tests/HostApp/XvfbServer.h"
+#include "Tests/Support/XvfbServer.h"
 #include "Tests/Support/FreshProcess.h"
 
 #include <SDL.h>

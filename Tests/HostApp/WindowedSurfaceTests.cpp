@@ -26,7 +26,7 @@
 #include "Runtime/GfxDevice/GpuCaps.h"
 #include "Tests/GfxDevice/DrawState.h"
 #include "Tests/GfxDevice/GLCallRecorder.h"
-#include "Tests/HostApp/XvfbServer.h"
+#include "Tests/Support/XvfbServer.h"
 
 // Last: the X11 headers define names that clash with the others.
 #include <X11/Xlib.h>

@@ -58,15 +58,30 @@ public:
     {
         if (m_Pid <= 0)
             return;
-        kill(m_Pid, SIGTERM);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
+        Stop(m_Pid);
         unsetenv("DISPLAY");
     }
 
     const std::string& GetDisplay() const { return m_Display; }
 
 private:
+    // The server ends on SIGTERM, but once (under load, in a shuffled suite)
+    // one stayed in its wait with the signal taken and never left: after
+    // five seconds it is killed, so that a test never hangs on its display. A killed server's lock file names
+    // a process that is gone, which the next server on that number ignores.
+    static void Stop(pid_t pid)
+    {
+        kill(pid, SIGTERM);
+        for (int waited = 0; waited < 500; ++waited)
+        {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                return;
+            usleep(10000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
     pid_t m_Pid = -1;
     std::string m_Display;
 };
