@@ -15,8 +15,14 @@ public struct ComputerOdds
     // The chance draw while the ball lies ahead of a player, out of its
     // reach: the computer hops towards the ball instead of waiting for it.
     public float chase;
+    // A player tilted further than this from upright (degrees) is down, and
+    // while one of the players a press would hop is down, a press goes
+    // through at most once in downWaitCalls calls.
+    public float downTilt;
+    public int downWaitCalls;
 
-    public ComputerOdds(float chance, float press, bool pressAbove, float release, float extraRelease, float chase)
+    public ComputerOdds(float chance, float press, bool pressAbove, float release, float extraRelease, float chase,
+                        float downTilt, int downWaitCalls)
     {
         this.chance = chance;
         this.press = press;
@@ -24,6 +30,8 @@ public struct ComputerOdds
         this.release = release;
         this.extraRelease = extraRelease;
         this.chase = chase;
+        this.downTilt = downTilt;
+        this.downWaitCalls = downWaitCalls;
     }
 }
 
@@ -43,9 +51,14 @@ public struct ComputerDecision
 // rule reaches it.
 public static class ComputerOpponent
 {
-    public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f, 0.1f);
-    // The menu's demo match has no reach: it only plays at random.
-    public static readonly ComputerOdds Demo = new ComputerOdds(0.01f, 0.3f, true, 0.05f, 0.01f, 0.01f);
+    // A hop taken leaning 40 to 50 degrees lands on the feet about half the
+    // time, from 50 one in ten, from 60 almost never, and a player pressed
+    // again and again where it lies flails on the grass instead of coming to
+    // rest: in the match the computer waits about half a second (30 calls)
+    // between presses while one of its players leans past 45 degrees.
+    public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f, 0.1f, 45.0f, 30);
+    // The menu's demo match has no reach and no wait: it only plays at random.
+    public static readonly ComputerOdds Demo = new ComputerOdds(0.01f, 0.3f, true, 0.05f, 0.01f, 0.01f, 180.0f, 0);
 
     static bool PressDraw(ComputerOdds odds, RandomStream draws)
     {
@@ -81,5 +94,31 @@ public static class ComputerOpponent
         ComputerDecision decision = DecideOne(odds, ballInReach, ballAhead, draws);
         decision.extraRelease = draws.Value() < odds.extraRelease;
         return decision;
+    }
+
+    // A body's tilt from upright, 0 to 180 degrees.
+    public static float Tilt(Transform body)
+    {
+        float angle = body.eulerAngles.z % 360.0f;
+        if (angle < 0.0f)
+            angle += 360.0f;
+        return angle > 180.0f ? 360.0f - angle : angle;
+    }
+
+    // Holds a press back while a player it would hop is down: waited counts
+    // the calls since that player went down or since the last press let
+    // through, and is 0 while nobody is down.
+    public static int WaitWhileDown(ComputerOdds odds, bool down, ref ComputerDecision decision, int waited)
+    {
+        if (!down)
+            return 0;
+        if (!decision.press)
+            return waited + 1;
+        if (waited < odds.downWaitCalls)
+        {
+            decision.press = false;
+            return waited + 1;
+        }
+        return 0;
     }
 }

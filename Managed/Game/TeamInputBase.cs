@@ -68,6 +68,14 @@ public abstract class TeamInputBase : MonoBehaviour
     // on its airborne balance and topples.
     protected virtual int MaxHoldCalls { get { return 0; } }
     int firstHeld, secondHeld;
+    // Calls waited while a player was down: both players' (one button) or
+    // each one's own.
+    int firstWaited, secondWaited;
+
+    bool IsDown(RagdollBody player)
+    {
+        return player.bodyTransform != null && ComputerOpponent.Tilt(player.bodyTransform) > Odds.downTilt;
+    }
 
     // Counts the calls a player has been held pressed; at the limit the
     // press ends.
@@ -88,6 +96,8 @@ public abstract class TeamInputBase : MonoBehaviour
         {
             ComputerDecision both = ComputerOpponent.DecideBoth(Odds, BallInReach(first) || BallInReach(second),
                                                                  BallAhead(first) || BallAhead(second), Draws);
+            // One button hops both players: it waits while either is down.
+            firstWaited = ComputerOpponent.WaitWhileDown(Odds, IsDown(first) || IsDown(second), ref both, firstWaited);
             if (both.press)
                 PressBoth();
             if (both.release)
@@ -99,11 +109,13 @@ public abstract class TeamInputBase : MonoBehaviour
             return;
         }
         ComputerDecision one = ComputerOpponent.DecideOne(Odds, BallInReach(first), BallAhead(first), Draws);
+        firstWaited = ComputerOpponent.WaitWhileDown(Odds, IsDown(first), ref one, firstWaited);
         if (one.press)
             first.Press();
         if (one.release)
             first.Release();
         ComputerDecision other = ComputerOpponent.DecideOne(Odds, BallInReach(second), BallAhead(second), Draws);
+        secondWaited = ComputerOpponent.WaitWhileDown(Odds, IsDown(second), ref other, secondWaited);
         if (other.press)
             second.Press();
         if (other.release)

@@ -29,6 +29,16 @@ expect_line("${out}" "^computer after ready True True -800$")
 # Even with the ball in reach it lets go in the sixth call of a press, as a
 # player taps: held pressed after at most five.
 expect_line("${out}" "^computer longest press 5$")
+# One of its players down (tilted 80 degrees), it begins a press at most once
+# in 30 calls, where upright, or leaning 40 degrees, it taps every few calls.
+expect_line("${out}" "^computer presses in 300 calls upright ([0-9]+) down ([0-9]+) leaning ([0-9]+)$")
+string(REGEX MATCH "upright ([0-9]+) down ([0-9]+) leaning ([0-9]+)" parts "${out}")
+set(upright ${CMAKE_MATCH_1})
+set(down ${CMAKE_MATCH_2})
+set(leaning ${CMAKE_MATCH_3})
+if(upright LESS 25 OR leaning LESS 25 OR down GREATER 10 OR down LESS 5)
+    message(FATAL_ERROR "presses in 300 calls: upright ${upright}, down ${down}, leaning ${leaning}")
+endif()
 
 # Two per side: left and right drive side A's players, D and A side B's.
 set(ENV{GAME_CASE} keys-pairs)

@@ -4,7 +4,7 @@
 # game time and without an error or warning. The run ends a second after that
 # reload (the third scene load), which the probe is told. Which seeds score
 # before an out reloads the round changes with the scenes and their tuning:
-# with these, seed 7 does (first goal at 6.78 s). Nothing is drawn: what is
+# with these, seed 3 does (first goal at 9.66 s). Nothing is drawn: what is
 # checked is the match's course, the same with or without drawing; the drawn
 # game through goals and reloads without an error is the recording check's
 # (CheckRecording.cmake), its pictures the window's (CheckWindow.cmake).
@@ -12,7 +12,7 @@ set(NOTHING_DRAWN ON)
 include(${SCENARIO}/Inputs.cmake)
 write_match_input(${WORK}/match.input)
 set(ENV{MATCH_QUIT_AFTER_LOAD} 3)
-run_player(out FRAMES 7200 ARGS -seed 7 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
+run_player(out FRAMES 7200 ARGS -seed 3 -input ${WORK}/match.input -prefs ${WORK}/match.prefs)
 unset(ENV{MATCH_QUIT_AFTER_LOAD})
 expect_line("${out}" "^match quit at frame ")
 expect_line("${out}" "^match load 1 Menu at 0:0 ")

@@ -563,6 +563,32 @@ namespace Scenarios
             }
             b1.ballInReach = false;
             Say("computer longest press " + longest);
+            // With one of its players down the computer waits between
+            // presses, the ball in reach or not; upright it does not.
+            b1.ballInReach = true;
+            int upright = PressesIn(team, 300);
+            Quaternion standing = b2.bodyTransform.rotation;
+            b2.bodyTransform.rotation = Quaternion.AngleAxis(80f, Vector3.AxisZ);
+            int down = PressesIn(team, 300);
+            b2.bodyTransform.rotation = Quaternion.AngleAxis(40f, Vector3.AxisZ);
+            int leaning = PressesIn(team, 300);
+            b2.bodyTransform.rotation = standing;
+            b1.ballInReach = false;
+            Say("computer presses in 300 calls upright " + upright + " down " + down + " leaning " + leaning);
+        }
+
+        // The presses the computer begins in these calls of its rule.
+        int PressesIn(TeamInput team, int calls)
+        {
+            int presses = 0;
+            for (int i = 0; i < calls; ++i)
+            {
+                bool wasUp = b1.canJump;
+                team.UpdateComputer();
+                if (wasUp && !b1.canJump)
+                    ++presses;
+            }
+            return presses;
         }
 
         static string Rate(int count) { return (count / 10000.0f).ToString("F4"); }
