@@ -54,9 +54,9 @@ public static class ComputerOpponent
     // A hop taken leaning 40 to 50 degrees lands on the feet about half the
     // time, from 50 one in ten, from 60 almost never, and a player pressed
     // again and again where it lies flails on the grass instead of coming to
-    // rest: in the match the computer waits about half a second (30 calls)
-    // between presses while one of its players leans past 45 degrees.
-    public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f, 0.1f, 45.0f, 30);
+    // rest: in the match the computer waits about a third of a second (20
+    // calls) between presses while one of its players leans past 45 degrees.
+    public static readonly ComputerOdds Match = new ComputerOdds(0.02f, 0.4f, false, 0.05f, 0.01f, 0.1f, 45.0f, 20);
     // The menu's demo match has no reach and no wait: it only plays at random.
     public static readonly ComputerOdds Demo = new ComputerOdds(0.01f, 0.3f, true, 0.05f, 0.01f, 0.01f, 180.0f, 0);
 

@@ -5,14 +5,14 @@
 # scores within 180 s of game time. The computer presses at random, and a ball
 # wedged against the idle side's fallen players is dropped again ahead of the
 # computer, yet its hops also put the ball in its own goal, so this holds for
-# many of the random starts only (7 of seeds 1-14 with the current ragdoll,
-# field, contact reports, content and computer: all but 1, 3, 5, 8, 10, 12 and
-# 14): the two -seed values below are ones where the computer gets there after
-# some play, before any goal of the idle side (at 25.7 and 21.0 s; seed 7
-# scores at 5.1 s, before any play, 2 at 40.9 s after three own goals, and 4
-# and 13 take 61.7 and 75.2 s, which only make the check longer).
+# many of the random starts only (10 of seeds 1-14 with the current ragdoll,
+# field, contact reports, content and computer: all but 1, 2, 11 and 13): the
+# two -seed values below are ones where the computer gets there after some
+# play (at 25.7 s, before any goal of the idle side, and at 20.0 s after one
+# own goal; seed 7 scores at 5.1 s, before any play, 12 at 19.9 s as 9 does,
+# and the others take 33.4 to 86.4 s, which only makes the check longer).
 set(ENV{GAME_CASE} computer)
-foreach(seed 6 11)
+foreach(seed 6 9)
     clear_preferences()
     run_player(out FRAMES 12800 INPUT Computer.input ARGS -nographics -seed ${seed} TIMEOUT 900)
     expect_line("${out}" "^computer scored at ([0-9.]+) " at)

@@ -30,13 +30,13 @@ expect_line("${out}" "^computer after ready True True -800$")
 # player taps: held pressed after at most five.
 expect_line("${out}" "^computer longest press 5$")
 # One of its players down (tilted 80 degrees), it begins a press at most once
-# in 30 calls, where upright, or leaning 40 degrees, it taps every few calls.
+# in 20 calls, where upright, or leaning 40 degrees, it taps every few calls.
 expect_line("${out}" "^computer presses in 300 calls upright ([0-9]+) down ([0-9]+) leaning ([0-9]+)$")
 string(REGEX MATCH "upright ([0-9]+) down ([0-9]+) leaning ([0-9]+)" parts "${out}")
 set(upright ${CMAKE_MATCH_1})
 set(down ${CMAKE_MATCH_2})
 set(leaning ${CMAKE_MATCH_3})
-if(upright LESS 25 OR leaning LESS 25 OR down GREATER 10 OR down LESS 5)
+if(upright LESS 25 OR leaning LESS 25 OR down GREATER 15 OR down LESS 8)
     message(FATAL_ERROR "presses in 300 calls: upright ${upright}, down ${down}, leaning ${leaning}")
 endif()
 
