@@ -7,7 +7,10 @@ using ArdynEngine;
 // player has touched for a while (stuck behind the players or rolling to and
 // fro) or that makes no way for a while (held between players, or shuffled
 // against players who no longer play) is dropped again ahead of the side
-// that plays, so every round goes on to a goal.
+// that plays; a round that goes on for long without a goal (the ball kicked
+// to and fro between players who stand by each goal, or stopped again and
+// again by keepers in their goals' mouths) starts again from a kickoff, as
+// after an out, with every player back in its place.
 public class Ball : MonoBehaviour
 {
     public Transform ownTransform;
@@ -48,6 +51,12 @@ public class Ball : MonoBehaviour
     public Vector2 heldAt;
     public float heldSince;
     public bool dropping;
+    // Game seconds of play a round may last without a goal, and when its
+    // ball was released at the kickoff.
+    public static float roundSeconds = 45.0f;
+    public float releasedAt;
+    // What the out marker says when a round starts again.
+    public const string restartText = "Again!";
 
     public Ball()
     {
@@ -126,6 +135,14 @@ public class Ball : MonoBehaviour
         heldAt = place;
     }
 
+    // Not while a goal's slow motion, an out or a restart (both set
+    // BallOut) or the match's end decides the round.
+    bool RoundUndecided()
+    {
+        return Time.timeScale != 0.1f && GamePrefs.Get(GamePrefs.BallOut) != 1 &&
+               GamePrefs.Get(GamePrefs.MatchOver) != 1 && !Goal.MatchDecided;
+    }
+
     bool StalledTooLong()
     {
         if (dropping)
@@ -139,16 +156,54 @@ public class Ball : MonoBehaviour
         }
         if (Time.time - lastTouchAt < untouchedSeconds && Time.time - heldSince < heldSeconds)
             return false;
-        // Not while a goal's slow motion, an out or the match's end decides
-        // the round.
-        return Time.timeScale != 0.1f && GamePrefs.Get(GamePrefs.BallOut) != 1 &&
-               GamePrefs.Get(GamePrefs.MatchOver) != 1 && !Goal.MatchDecided;
+        return RoundUndecided();
+    }
+
+    // Whether the round has been played for roundSeconds without a goal:
+    // its play goes nowhere (a ball kicked to and fro between players who
+    // stand by each goal, or stopped again and again by keepers in their
+    // goals' mouths, keeps making way and being touched, so the stalled
+    // ball's rules never see it).
+    bool GoesNowhere()
+    {
+        return Time.time - releasedAt >= roundSeconds && RoundUndecided();
+    }
+
+    // The round ends as after an out (the side that did not touch the ball
+    // last kicks off), the out marker saying so.
+    public void Restart()
+    {
+        lumoTextMesh text = outMarker != null ? outMarker.GetComponent<lumoTextMesh>() : null;
+        if (text != null)
+        {
+            text.text = restartText;
+            text.Commit();
+        }
+        Roles.SetActive(outMarker, true);
+        CallOut();
+    }
+
+    // A ball out of the field or going nowhere: the marker is shown and the
+    // round loads again a little later.
+    public void CallOut()
+    {
+        GamePrefs.Set(GamePrefs.BallOut, 1);
+        if (GamePrefs.Get(GamePrefs.PlatformFlag) == 0)
+            StartCoroutine(ReloadMatch(0.55f));
+        else
+            StartCoroutine(ReloadMatchAsync(0.55f));
+        SoundManager.Play(5, transform.position);
     }
 
     void FixedUpdate()
     {
         if (!ballRigidbody.isKinematic)
         {
+            if (GoesNowhere())
+            {
+                Restart();
+                return;
+            }
             if (StalledTooLong())
             {
                 StartCoroutine(DropRoutine());
@@ -291,6 +346,7 @@ public class Ball : MonoBehaviour
         }
         ballRigidbody.isKinematic = false;
         InPlayFrom(new Vector2(variantTransform.position.x, variantTransform.position.y));
+        releasedAt = Time.time;
     }
 
     public IEnumerator ReloadMatch(float delay) { return ReloadMatchRoutine(delay); }

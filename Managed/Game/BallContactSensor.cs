@@ -49,12 +49,7 @@ public class BallContactSensor : MonoBehaviour
         if (other.tag != ball.outZoneTag || GamePrefs.Get(GamePrefs.BallOut) == 1 ||
             GamePrefs.Get(GamePrefs.MatchOver) == 1 || Goal.MatchDecided)
             return;
-        GamePrefs.Set(GamePrefs.BallOut, 1);
         Roles.SetActive(ball.outMarker, true);
-        if (GamePrefs.Get(GamePrefs.PlatformFlag) == 0)
-            StartCoroutine(ball.ReloadMatch(0.55f));
-        else
-            StartCoroutine(ball.ReloadMatchAsync(0.55f));
-        SoundManager.Play(5, ball.transform.position);
+        ball.CallOut();
     }
 }

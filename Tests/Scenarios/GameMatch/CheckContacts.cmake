@@ -45,3 +45,13 @@ foreach(case "stall;6.0" "stall-held;8.0" "stall-shuffled;8.0")
     expect_line("${stall}" "^stall dropped after ${seconds} s to -1.50 1.00$")
     expect_line("${stall}" "^stall in play again after 0.6 s$")
 endforeach()
+
+# A round played for 45 s without a goal, its ball touched all the time and
+# moved too far for the held place (as kicked between two pairs of players),
+# starts again from a kickoff, the out's marker and sound telling it.
+set(ENV{GAME_CASE} stall-nowhere)
+clear_preferences()
+run_player(nowhere FRAMES 2900 ARGS -seed 3)
+expect_line("${nowhere}" "^stall restarted after 45.0 s of play, marker True sound True$")
+expect_line("${nowhere}" "^loaded Match #2 at 0:0 scale 1.00$")
+expect_no_line("${nowhere}" "^stall dropped")

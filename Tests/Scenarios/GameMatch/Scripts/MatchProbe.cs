@@ -70,6 +70,7 @@ namespace Scenarios
             case "stall":
             case "stall-held":
             case "stall-shuffled":
+            case "stall-nowhere":
                 Set(GamePrefs.KickoffSide, 0);
                 break;
             case "out":
@@ -208,15 +209,17 @@ namespace Scenarios
         // stand-ins; "stall-held" touches it in every step, so that only its
         // staying in one place brings it back into play, and "stall-shuffled"
         // also moves it 1.2 to and fro every half second, as against a lying
-        // player's legs.
-        bool m_Laid, m_Dropped;
-        float m_LaidAt, m_DroppedAt;
+        // player's legs; "stall-nowhere" moves it 2.4 to and fro (too far for
+        // the held ball's place), as kicked between two pairs of players.
+        bool m_Laid, m_Dropped, m_Restarted;
+        float m_LaidAt, m_DroppedAt, m_ReleasedAt = -1f;
 
         void Stall(Rigidbody2D body)
         {
             if (!m_Laid && !body.isKinematic)
             {
                 m_Laid = true;
+                m_ReleasedAt = Time.time;
                 m_Ball.variantTransform.position = new Vector3(0.5f, -2.0f, 0f);
                 body.velocity = new Vector2(0, 0);
                 m_LaidAt = Time.time;
@@ -228,6 +231,17 @@ namespace Scenarios
             {
                 Vector3 at = m_Ball.variantTransform.position;
                 m_Ball.variantTransform.position = new Vector3(at.x > 0f ? -0.7f : 0.5f, at.y, at.z);
+            }
+            if (m_Laid && s_Case == "stall-nowhere" && !body.isKinematic && m_Step % 30 == 0)
+            {
+                Vector3 at = m_Ball.variantTransform.position;
+                m_Ball.variantTransform.position = new Vector3(at.x > 0f ? -1.2f : 1.2f, at.y, at.z);
+            }
+            if (m_Laid && !m_Restarted && Pref(GamePrefs.BallOut) == 1)
+            {
+                m_Restarted = true;
+                Say("stall restarted after " + (Time.time - m_ReleasedAt).ToString("F1") + " s of play, marker " +
+                    Active(Roles.outMarkerName) + " sound " + Playing(5));
             }
             if (m_Laid && !m_Dropped && body.isKinematic)
             {
