@@ -54,21 +54,26 @@ inline ChannelBindings PositionAndColorChannels()
     return channels;
 }
 
-// One texture stage: the texture, point-sampled and clamped, modulated by
-// the vertex colour.
-inline void UseModulatedTexture(GfxDeviceGLES& device, TextureID texture)
+// One texture stage: the texture, point-sampled and clamped, combined by
+// the code for both colour and alpha.
+inline void UseTextureStage(GfxDeviceGLES& device, TextureID texture, uint32_t combiner)
 {
     device.SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
     CombinerSetup setup;
     setup.stageCount = 1;
-    const uint32_t modulate = MakeCombinerCode(1, 1, 0, 3, 0, 1);
-    setup.stages[0] = {modulate, modulate};
+    setup.stages[0] = {combiner, combiner};
     TextureBinding binding;
     binding.texID = texture;
     binding.flags = kTexDim2D | 0x100;
     binding.matrix.SetIdentity();
     const float colors[1][4] = {{0, 0, 0, 0}};
     device.ApplyCombinerStages(setup, &binding, colors);
+}
+
+// The stage's texture modulated by the vertex colour.
+inline void UseModulatedTexture(GfxDeviceGLES& device, TextureID texture)
+{
+    UseTextureStage(device, texture, MakeCombinerCode(1, 1, 0, 3, 0, 1));
 }
 
 // Samples the texture over the whole (size x size) target, point-sampled and

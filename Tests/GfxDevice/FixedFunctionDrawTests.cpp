@@ -70,11 +70,17 @@ protected:
 
     GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(m_GL->Device()); }
 
+    // Blended draws mix by the source alpha, as the sprite kit's do.
     void Draw(const std::vector<FixedVertex>& vertices, const std::vector<uint16_t>& indices, int alphaTest = 0,
-              float alphaRef = 0.0f)
+              float alphaRef = 0.0f, bool blended = false)
     {
         GfxBlendState blend;
         blend.alphaTest = alphaTest;
+        if (blended)
+        {
+            blend.srcBlend = blend.srcBlendAlpha = kBlendSrcAlpha;
+            blend.dstBlend = blend.dstBlendAlpha = kBlendOneMinusSrcAlpha;
+        }
         Device().SetBlendState(Device().CreateBlendState(blend), alphaRef);
         DynamicVBO& vbo = Device().GetDynamicVBO();
         void* vertexOut = nullptr;
@@ -242,6 +248,63 @@ TEST_P(FixedFunctionDraw, ABatchOfWhiteVertexColoursDrawsTheTextureWithoutTheMul
     EXPECT_EQ(tinted, Device().GetLastFixedFunctionProgram());
     drawBatch(white, white);
     EXPECT_EQ(untinted, Device().GetLastFixedFunctionProgram());
+}
+
+// A sprite drawn alone, blended over the blue clear: told its vertices are
+// white it draws with the program of a texture-only unit (no multiply), and
+// the picture is the one the multiplying program draws; a tinted one keeps
+// the multiplying program and is multiplied.
+TEST_P(FixedFunctionDraw, AWhiteSpriteDrawnAloneUsesTheTextureOnlyProgramAndATintedOneIsMultiplied)
+{
+    // Red, green, half-transparent grey, and a quarter-opaque white.
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 128, 128, 128, 128, 255, 255, 255, 64};
+    const TextureID texture = GfxDevice::CreateTextureID();
+    Device().UploadTexture2D(texture, kTexDim2D, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const std::vector<uint16_t> quad = {0, 1, 2, 0, 2, 3};
+
+    UseTextureStage(Device(), texture, MakeCombinerCode(0, 1, 0, 0, 0, 1)); // the texture alone
+    Draw(FullScreenQuad(white), quad, 0, 0.0f, true);
+    FixedFunctionProgramGLES* textureOnly = Device().GetLastFixedFunctionProgram();
+    ASSERT_NE(nullptr, textureOnly);
+
+    struct Case
+    {
+        uint8_t color[4];
+        bool toldWhite;
+        bool textureOnlyProgram;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 255}, true, true},
+        {{255, 128, 64, 255}, false, false},
+        {{255, 255, 255, 128}, false, false}, // only its alpha tinted
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "colour " << int(c.color[0]) << "," << int(c.color[1]) << ","
+                                        << int(c.color[2]) << "," << int(c.color[3]));
+        const float blue[4] = {0, 0, 1, 1};
+        Device().Clear(kGfxClearAll, blue, 1.0f, 0);
+        UseModulatedTexture(Device(), texture); // texture * primary, the kit's
+        Device().SetDrawingWhiteVertexColors(c.toldWhite);
+        Draw(FullScreenQuad(c.color), quad, 0, 0.0f, true);
+        Device().SetDrawingWhiteVertexColors(false);
+        EXPECT_EQ(c.textureOnlyProgram, Device().GetLastFixedFunctionProgram() == textureOnly);
+        ExpectImage(Read(),
+                    [&](int x, int y) -> std::vector<int>
+                    {
+                        const uint8_t* texel = texels + ((y < 8 ? 0 : 2) + (x < 8 ? 0 : 1)) * 4;
+                        int source[4];
+                        for (int k = 0; k < 4; ++k)
+                            source[k] = (texel[k] * c.color[k] + 127) / 255;
+                        const int a = source[3];
+                        const int dest[4] = {0, 0, 255, 255};
+                        std::vector<int> out(4);
+                        for (int k = 0; k < 4; ++k)
+                            out[size_t(k)] = (source[k] * a + dest[k] * (255 - a) + 127) / 255;
+                        return out;
+                    });
+    }
 }
 
 TEST_P(FixedFunctionDraw, AlphaTestDiscardsFragmentsAtOrBelowTheReference)
