@@ -61,7 +61,6 @@ public:
     size_t Size() const { return m_Size; }
     bool Empty() const { return m_Size == 0; }
     size_t Capacity() const { return m_Capacity; }
-    size_t MappedBytes() const { return m_Bytes; }
 
     T& operator[](size_t index) { return m_Data[index]; }
     const T& operator[](size_t index) const { return m_Data[index]; }
