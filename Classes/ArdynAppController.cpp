@@ -2,6 +2,7 @@
 
 #include "Classes/Input/InputStores.h"
 #include "Classes/Ardyn/MoviePlayerContext.h"
+#include "Classes/Ardyn/StartPageRelease.h"
 
 #include <cmath>
 #include <cstdio>
@@ -502,6 +503,7 @@ void StartPlayerGraphics()
         SetGfxHostServices(services);
         if (!CreateGfxDevice())
             StartFailedAfterEngineStart("gfx device intialization failed");
+        ReleaseStartPagesAfterDriverStart();
     }
     else
     {

@@ -8,6 +8,7 @@
 #include "Classes/Ardyn/FrameStatsReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/ScreenManagerIPhone.h"
+#include "Classes/Ardyn/StartPageRelease.h"
 #include "Platform/GL/GLContextEGL.h"
 
 #include "Classes/Input/MotionSensors.h"
@@ -160,6 +161,7 @@ bool RunPlayerFrame()
         return false;
     RequestFrameScreenshotIfDue(uint64_t(GetPlayerFrameCounter()) + 1);
     PlayerLoop();
+    NoteFrameForStartPageRelease();
     // Preferences the frame changed reach the disk (throttled), so a crash
     // does not lose the scores or the match state.
     PlayerPrefs::SyncIfChanged(

@@ -31,6 +31,7 @@
 #include "Classes/Ardyn/FrameStatsReport.h"
 #include "Classes/Ardyn/PlayerPrefs.h"
 #include "Classes/Ardyn/RecordingBridge.h"
+#include "Classes/Ardyn/StartPageRelease.h"
 #include "Classes/ProgramEntry.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Audio/AudioKit.h"
@@ -206,8 +207,10 @@ int main(int argc, char** argv)
     if (audioOutput >= 0)
         AudioManager::SetKitOutput(audioOutput, audioFile);
     GetGlobalCallbacks().arrays[kAfterLevelLoadedCallbacks].Register(&NoteLevelChangeOnFrameClock);
+    InstallStartPageRelease();
     ArdynAppController controller;
     const int status = application.Run(controller);
+    UninstallStartPageRelease();
     GetGlobalCallbacks().arrays[kAfterLevelLoadedCallbacks].Unregister(&NoteLevelChangeOnFrameClock);
     SetElapsedTimeSource(nullptr);
     ShutdownRecording();
