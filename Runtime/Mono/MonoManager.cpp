@@ -22,6 +22,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/VerifiedMethodCache.h"
 #include "Runtime/Objects/ImplementObjectClass.h"
 #include "Runtime/Objects/ScriptingUtility.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -285,6 +286,7 @@ MonoImage* MonoManager::LoadAssemblyImage(const std::string& name)
     MonoImage* image = mono_assembly_get_image(assembly);
     // The assembly keeps its own reference to the image.
     mono_image_close(opened);
+    RegisterVerifiedMethodImage(image, name, data.data(), data.size());
     return image;
 }
 

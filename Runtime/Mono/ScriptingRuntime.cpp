@@ -16,6 +16,7 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Mono/MonoScripting.h"
+#include "Runtime/Mono/VerifiedMethodCache.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 // Exported by the runtime without a public declaration.
@@ -186,7 +187,9 @@ bool StartScriptingRuntime(const std::vector<std::string>& paths, const std::str
     // gets the lighter check only. The check starts once the runtime has
     // loaded its corlib: the runtime checks the metadata tables of every
     // image it opens while the check is on, and corlib's, a trusted system
-    // file, are a sixth of the start's work.
+    // file, are a sixth of the start's work. A method that passed the check
+    // in an earlier run, of the same assembly bytes on the same runtime, is
+    // not checked again (VerifiedMethodCache.h).
     constexpr int kVerifierModeVerifiable = 2;
 
     // This build of the runtime cannot run compiled images (its collector
@@ -218,6 +221,7 @@ void ShutdownScriptingRuntime()
     if (!state.started || state.shutDown)
         return;
     SetLogPreprocessCallback(nullptr);
+    SaveVerifiedMethods();
     mono_runtime_set_shutting_down();
     // The runtime's own cleanup is not called. In the Boehm build of the
     // runtime a finished runtime thread (the finalizer thread first of all)

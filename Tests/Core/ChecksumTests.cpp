@@ -108,7 +108,9 @@ std::string Sha256Hex(const std::string& text, size_t piece)
 
 // The standard's examples, and lengths on each side of the last block's
 // room for the length (55 and 56 bytes) and of a whole block, each fed in
-// one part and in uneven parts that cross the blocks.
+// one part and in uneven parts that cross the blocks; through the
+// processor's SHA instructions where it has them, and through the portable
+// rounds.
 TEST(Sha256, DigestsOfKnownMessagesWhicheverPartsTheyComeIn)
 {
     const struct
@@ -131,8 +133,17 @@ TEST(Sha256, DigestsOfKnownMessagesWhicheverPartsTheyComeIn)
         {std::string(65, 'a'), "635361c48bb9eab14198e76ea8ab7f1a41685d6ad62aa9146d301d4f17eb0ae0"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& c : cases)
-        for (size_t piece : {size_t(1000000), size_t(1), size_t(7), size_t(63), size_t(65)})
-            EXPECT_EQ(Sha256Hex(c.text, piece), c.digest) << c.text.size() << " bytes in parts of " << piece;
+    const bool hasInstructions = Sha256::UsesShaInstructions();
+    for (bool instructions : {true, false})
+    {
+        Sha256::SetShaInstructionsAllowed(instructions);
+        EXPECT_EQ(Sha256::UsesShaInstructions(), instructions && hasInstructions);
+        for (const auto& c : cases)
+            for (size_t piece : {size_t(1000000), size_t(1), size_t(7), size_t(63), size_t(65), size_t(200)})
+                EXPECT_EQ(Sha256Hex(c.text, piece), c.digest)
+                    << c.text.size() << " bytes in parts of " << piece
+                    << (Sha256::UsesShaInstructions() ? " (SHA instructions)" : " (portable)");
+    }
+    Sha256::SetShaInstructionsAllowed(true);
 }
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace
 {
 const uint32_t kRoundConstants[64] = {
@@ -18,14 +23,107 @@ inline uint32_t RotateRight(uint32_t value, int bits)
 {
     return (value >> bits) | (value << (32 - bits));
 }
+
+#if defined(__x86_64__)
+// The processor's SHA-256 instructions, with the SSE4.1 and SSSE3 ones they
+// work with.
+bool ProcessorHasShaInstructions()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d))
+        return false;
+    const bool sse = (c & bit_SSE4_1) != 0 && (c & bit_SSSE3) != 0;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+        return false;
+    return sse && (b & bit_SHA) != 0;
+}
+
+// Four rounds an instruction pair; the state is kept as ABEF and CDGH, the
+// order those instructions take it in.
+__attribute__((target("sha,sse4.1,ssse3"))) void CompressWithShaInstructions(uint32_t state[8],
+                                                                             const unsigned char* blocks,
+                                                                             size_t count)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i cdgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, cdgh, 8);
+    cdgh = _mm_blend_epi16(cdgh, cdab, 0xF0);
+    for (; count > 0; --count, blocks += 64)
+    {
+        const __m128i abefBefore = abef;
+        const __m128i cdghBefore = cdgh;
+        __m128i message[4];
+        for (int group = 0; group < 16; ++group)
+        {
+            __m128i& words = message[group % 4];
+            if (group < 4)
+                words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)),
+                                         byteSwap);
+            __m128i input = _mm_add_epi32(
+                words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRoundConstants[4 * group])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, input);
+            if (group >= 3 && group <= 14)
+            {
+                __m128i& next = message[(group + 1) % 4];
+                next = _mm_add_epi32(next, _mm_alignr_epi8(words, message[(group + 3) % 4], 4));
+                next = _mm_sha256msg2_epu32(next, words);
+            }
+            input = _mm_shuffle_epi32(input, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, input);
+            if (group >= 1 && group <= 12)
+                message[(group + 3) % 4] = _mm_sha256msg1_epu32(message[(group + 3) % 4], words);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool gUseShaInstructions = ProcessorHasShaInstructions();
+#endif
 } // namespace
+
+bool Sha256::UsesShaInstructions()
+{
+#if defined(__x86_64__)
+    return gUseShaInstructions;
+#else
+    return false;
+#endif
+}
+
+void Sha256::SetShaInstructionsAllowed(bool allowed)
+{
+#if defined(__x86_64__)
+    gUseShaInstructions = allowed && ProcessorHasShaInstructions();
+#else
+    (void)allowed;
+#endif
+}
 
 Sha256::Sha256()
     : m_State{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19}
 {
 }
 
-void Sha256::Compress(const unsigned char* block)
+void Sha256::Compress(const unsigned char* blocks, size_t count)
+{
+#if defined(__x86_64__)
+    if (gUseShaInstructions)
+    {
+        CompressWithShaInstructions(m_State, blocks, count);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < count; ++i)
+        CompressPortably(blocks + 64 * i);
+}
+
+void Sha256::CompressPortably(const unsigned char* block)
 {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
@@ -68,19 +166,25 @@ void Sha256::Update(const void* bytes, size_t length)
 {
     const unsigned char* input = static_cast<const unsigned char*>(bytes);
     m_Length += length;
-    while (length > 0)
+    if (m_Buffered > 0)
     {
         const size_t take = length < 64 - m_Buffered ? length : 64 - m_Buffered;
         std::memcpy(m_Block + m_Buffered, input, take);
         m_Buffered += take;
         input += take;
         length -= take;
-        if (m_Buffered == 64)
-        {
-            Compress(m_Block);
-            m_Buffered = 0;
-        }
+        if (m_Buffered < 64)
+            return;
+        Compress(m_Block, 1);
+        m_Buffered = 0;
     }
+    // Whole blocks straight from the input.
+    const size_t blocks = length / 64;
+    if (blocks > 0)
+        Compress(input, blocks);
+    m_Buffered = length - blocks * 64;
+    if (m_Buffered > 0)
+        std::memcpy(m_Block, input + blocks * 64, m_Buffered);
 }
 
 void Sha256::Finish(unsigned char digest[kDigestSize])

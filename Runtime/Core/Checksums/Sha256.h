@@ -16,8 +16,15 @@ public:
     // The digest of everything given so far; the object is then spent.
     void Finish(unsigned char digest[kDigestSize]);
 
+    // Whether whole blocks go through the processor's SHA instructions,
+    // where it has them; tests turn them off to compare with the portable
+    // rounds.
+    static bool UsesShaInstructions();
+    static void SetShaInstructionsAllowed(bool allowed);
+
 private:
-    void Compress(const unsigned char* block);
+    void Compress(const unsigned char* blocks, size_t count);
+    void CompressPortably(const unsigned char* block);
 
     uint32_t m_State[8];
     uint64_t m_Length = 0;

@@ -67,6 +67,17 @@ endif()
 expect_line("${output}" "^the script runs on after 3 stack overflows$")
 expect_no_line("${output}" "^Stack overflow")
 
+# The methods that passed the runtime's check are kept in the player's cache
+# folder for the next start; the damaged assemblies below start with the
+# undamaged one's methods kept (the case's own method among them), and each
+# is checked in full again.
+set(ENV{FAULT_CASE} bystander)
+run_player(output FRAMES 3 TIMEOUT 60 ARGS -nographics)
+file(GLOB_RECURSE kept ${WORK}/cache/*ArdynVerifiedMethods)
+if(NOT kept)
+    message(FATAL_ERROR "a start left no record of the methods that passed the runtime's check in ${WORK}/cache")
+endif()
+
 # One byte of the scripts' assembly changed, and the player runs on. A class
 # made a COM import, which the runtime would make through a proxy that throws
 # where nothing catches it (on the loading thread, as the scene loads): the
