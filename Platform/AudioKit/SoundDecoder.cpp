@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/SoundDecoder.h"
 
 #include "Platform/AudioKit/KitMemory.h"
+#include "Platform/AudioKit/SndfileLibrary.h"
 #include "Platform/AudioKit/TrackerLibrary.h"
 
 #include <sndfile.h>
@@ -390,13 +391,16 @@ public:
             sfInfo.channels = info->channels;
             sfInfo.samplerate = info->defaultFrequency;
         }
+        const SndfileLibrary& library = Sndfile();
+        if (!library.loaded)
+            return nullptr;
         static SF_VIRTUAL_IO io = {VioLength, VioSeek, VioRead, VioWrite, VioTell};
-        SNDFILE* file = sf_open_virtual(&io, SFM_READ, &sfInfo, source);
+        SNDFILE* file = library.open_virtual(&io, SFM_READ, &sfInfo, source);
         if (file == nullptr)
             return nullptr;
         if (sfInfo.channels <= 0 || sfInfo.channels > 16 || sfInfo.samplerate <= 0 || sfInfo.frames < 0)
         {
-            sf_close(file);
+            library.close(file);
             return nullptr;
         }
         // Sample data that arrives in parts is read a whole frame at a time.
@@ -416,17 +420,17 @@ public:
         m_Format.rate = info.samplerate;
         m_Format.frames = info.frames;
         // Decoders clip rather than wrap values beyond full scale.
-        sf_command(m_File, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        Sndfile().command(m_File, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     }
     ~SndfileDecoder() override
     {
-        sf_close(m_File);
+        Sndfile().close(m_File);
         DestroySource(m_Source);
     }
 
     int64_t ReadFloat(float* buffer, int64_t frames) override
     {
-        sf_count_t n = sf_readf_float(m_File, buffer, frames);
+        sf_count_t n = Sndfile().readf_float(m_File, buffer, frames);
         return n < 0 ? 0 : n;
     }
 
@@ -436,9 +440,9 @@ public:
         switch (format)
         {
         case kFormatPCM16:
-            return std::max<sf_count_t>(0, sf_readf_short(m_File, static_cast<short*>(buffer), frames));
+            return std::max<sf_count_t>(0, Sndfile().readf_short(m_File, static_cast<short*>(buffer), frames));
         case kFormatPCM32:
-            return std::max<sf_count_t>(0, sf_readf_int(m_File, static_cast<int*>(buffer), frames));
+            return std::max<sf_count_t>(0, Sndfile().readf_int(m_File, static_cast<int*>(buffer), frames));
         case kFormatPCMFloat:
             return ReadFloat(static_cast<float*>(buffer), frames);
         case kFormatPCM8:
@@ -451,7 +455,7 @@ public:
             const int64_t chunkFrames = std::max<int64_t>(1, 1024 / channels);
             while (done < frames)
             {
-                sf_count_t n = sf_readf_int(m_File, scratch, std::min(chunkFrames, frames - done));
+                sf_count_t n = Sndfile().readf_int(m_File, scratch, std::min(chunkFrames, frames - done));
                 if (n <= 0)
                     break;
                 for (int64_t i = 0; i < n * channels; ++i)
@@ -476,7 +480,7 @@ public:
         }
     }
 
-    bool SeekFrame(int64_t frame) override { return sf_seek(m_File, frame, SEEK_SET) == frame; }
+    bool SeekFrame(int64_t frame) override { return Sndfile().seek(m_File, frame, SEEK_SET) == frame; }
     bool Starved() const override { return m_Source->Starved(); }
 
 private:
