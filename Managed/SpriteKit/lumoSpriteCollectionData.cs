@@ -10,7 +10,7 @@ using Object = ArdynEngine.Object;
 public partial class lumoSpriteCollectionData : MonoBehaviour
 {
     public lumoSpriteDefinition[] definitions;
-    [NonSerialized] Dictionary<string, int> nameToIndex = null;
+    [NonSerialized] lumoSpriteNameIndex nameToIndex = null;
     // The one material of a collection built at run time.
     public Material material;
     public Material[] materials;
@@ -79,14 +79,13 @@ public partial class lumoSpriteCollectionData : MonoBehaviour
         return variant.NameMap().TryGetValue(name, out id) ? id : defaultValue;
     }
 
-    // A later definition of the same name wins.
-    Dictionary<string, int> NameMap()
+    lumoSpriteNameIndex NameMap()
     {
         if (nameToIndex == null)
         {
-            nameToIndex = new Dictionary<string, int>(definitions.Length, StringComparer.Ordinal);
+            nameToIndex = new lumoSpriteNameIndex(definitions.Length);
             for (int i = 0; i < definitions.Length; ++i)
-                nameToIndex[definitions[i].name] = i;
+                nameToIndex.Set(definitions[i].name, i);
         }
         return nameToIndex;
     }

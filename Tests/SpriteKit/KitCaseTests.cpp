@@ -55,6 +55,7 @@ const KitCase kCases[] = {
     { "DefinitionCases", "NewDefinitionsAndTheirRecords" },
     { "DefinitionCases", "RuntimeDefinitionOfARegion" },
     { "CollectionCases", "LookupsByNameAndId" },
+    { "CollectionCases", "LookupsInALargeCollection" },
     { "CollectionCases", "MaterialSetUpWithoutInstances" },
     { "CollectionCases", "ForgettingTheVariantSetsUpAgain" },
     { "CollectionCases", "VariantsThatDoNotLoadGiveNoCollection" },

@@ -26,6 +26,28 @@ namespace SpriteKitTests
                 foreach (var u in usable)
                     Check.Equal(u.ok, collection.IsUsableSpriteId(u.id), "usable " + u.id);
                 Check.True(ReferenceEquals(collection, collection.GetPlatformVariant()), "its own variant");
+                Check.Throws<ArgumentNullException>(() => collection.GetSpriteIdByName(null), "a null name");
+            }
+        }
+
+        // Every name of a large collection, names alike but for a character
+        // and of many lengths among them, finds its own sprite.
+        public static void LookupsInALargeCollection()
+        {
+            using (Scene scene = new Scene())
+            {
+                string[] names = new string[300];
+                lumoSpriteDefinition[] definitions = new lumoSpriteDefinition[names.Length];
+                for (int i = 0; i < names.Length; ++i)
+                {
+                    names[i] = i % 3 == 0 ? "sprite" + i : new string((char)('a' + i % 26), 1 + i / 26);
+                    definitions[i] = Kit.Quad(names[i], 4f, 4f);
+                }
+                lumoSpriteCollectionData collection = Kit.Collection(scene, definitions);
+                for (int i = 0; i < names.Length; ++i)
+                    Check.Equal(i, collection.GetSpriteIdByName(names[i], -1), names[i]);
+                Check.Equal(-1, collection.GetSpriteIdByName("sprite1", -1), "a name none has");
+                Check.Equal(-1, collection.GetSpriteIdByName("", -1), "the empty name, which none has");
             }
         }
 
