@@ -77,11 +77,26 @@ public partial class lumoCamera
         return null;
     }
 
+    // Adds the camera to the list of all once. The list is searched as its
+    // Contains would (an entry that equals the camera by the engine's object
+    // equality), but without the list's default equality comparer, which
+    // the runtime picks by reflection at its first use: a start had that as
+    // the first use of any, and compiled the reflection for it.
+    static void Register(lumoCamera camera)
+    {
+        for (int i = 0; i < allCameras.Count; ++i)
+        {
+            lumoCamera each = allCameras[i];
+            if ((object)each != null && each.Equals(camera))
+                return;
+        }
+        allCameras.Add(camera);
+    }
+
     void Awake()
     {
         MigrateStoredData();
-        if (!allCameras.Contains(this))
-            allCameras.Add(this);
+        Register(this);
         lumoCamera source = SettingsCamera;
         if (source.cameraSettings.projection == 1)
         {
@@ -97,8 +112,7 @@ public partial class lumoCamera
             UpdateCameraMatrices();
         if (!clipToRegion)
             instance = this;
-        if (!allCameras.Contains(this))
-            allCameras.Add(this);
+        Register(this);
     }
 
     void OnDestroy()
