@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 
+#include <atomic>
 #include <cstring>
 
 #include <mono/metadata/appdomain.h>
@@ -133,7 +134,11 @@ bool ScriptingArguments::Matches(MonoMethod* method) const
 MonoObject* InvokeScriptingMethod(ScriptingMethod& method, MonoObject* object, void** arguments,
                                   MonoException** exception)
 {
-    if (ScriptingDirectEntry entry = GetScriptingDirectEntry(method))
+    // Racing first calls may both take the runtime's invoke: either path
+    // runs the same method, and the result of such a method is not read.
+    const bool throughEntry =
+        !method.entryAtSecondCall || std::atomic_ref<bool>(method.calledOnce).exchange(true, std::memory_order_relaxed);
+    if (ScriptingDirectEntry entry = throughEntry ? GetScriptingDirectEntry(method) : nullptr)
         return entry(object, exception);
     MonoObject* thrown = nullptr;
     MonoObject* result = mono_runtime_invoke(method.method, object, arguments, &thrown);

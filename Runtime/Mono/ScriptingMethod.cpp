@@ -100,6 +100,10 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
     // exactly a parameterless instance method's shape.
     handle->takesDirectEntry = handle->isInstance && handle->parameterCount == 0 &&
                                AreScriptingDirectCallsEnabled() && SuitsDirectEntry(method, signature);
+    MonoType* returned = mono_signature_get_return_type(signature);
+    handle->entryAtSecondCall =
+        handle->takesDirectEntry && returned != nullptr && mono_type_get_type(returned) == MONO_TYPE_VOID;
+    handle->calledOnce = false;
     return handle;
 }
 

@@ -23,6 +23,14 @@ struct ScriptingMethod
     int parameterCount;
     // The method is called through its compiled entry.
     bool takesDirectEntry;
+    // A method whose result is not read (it returns nothing) makes its
+    // entry at its second call: its first goes through the runtime's invoke,
+    // whose wrapper all such methods share. Most of a start's calls are a
+    // behaviour's only Awake, OnEnable or Start, and the entry of each cost
+    // a wrapper compiled for it.
+    bool entryAtSecondCall;
+    // Set by the first call of such a method.
+    bool calledOnce;
 };
 
 // Lookup flags of the registry and the factory.

@@ -157,29 +157,53 @@ TEST(ScriptingMethodRegistry, OnlyParameterlessInstanceMethodsGetACompiledEntry)
     }
 }
 
-TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheFirstCallAndRunsTheMethodOnTheObject)
+// A method that returns nothing is called through the runtime's invoke the
+// first time (most such calls are a behaviour's only Start) and through its
+// compiled entry from the second; one with a result gets its entry at the
+// first call. Either way every call runs the method on the object, and a
+// boolean answer reads the same through both paths.
+TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheSecondCallOfAMethodReturningNothingAndAtTheFirstOfOthers)
 {
     ScriptingManager& manager = GetScriptingManager();
     MonoClass* shapes = TestClass("MethodShapes");
     MonoObject* object = manager.NewObjectOfClass(shapes);
-    // A registry of its own: the manager's keeps the handle an earlier run
+    // A registry of its own: the manager's keeps the handles an earlier run
     // of this test in the process already called.
     ScriptingMethodFactory_Mono factory;
     ScriptingMethodRegistry methods(factory, manager.GetTypeRegistry());
+    MonoClassField* calls = mono_class_get_field_from_name(shapes, "calls");
+    auto callsSoFar = [&]
+    {
+        int value = 0;
+        mono_field_get_value(object, calls, &value);
+        return value;
+    };
+
     ScriptingMethod* count = methods.GetMethod(shapes, "Count");
     ASSERT_TRUE(count->takesDirectEntry);
     EXPECT_EQ(nullptr, count->directEntry);
     ScriptingInvocationNoArgs invocation(count);
     invocation.object = object;
     invocation.InvokeChecked();
+    EXPECT_EQ(nullptr, count->directEntry);
+    EXPECT_EQ(1, callsSoFar());
+    invocation.InvokeChecked();
     ASSERT_NE(nullptr, count->directEntry);
     const ScriptingDirectEntry first = count->directEntry;
     invocation.InvokeChecked();
     EXPECT_EQ(first, count->directEntry);
-    MonoClassField* calls = mono_class_get_field_from_name(shapes, "calls");
-    int value = 0;
-    mono_field_get_value(object, calls, &value);
-    EXPECT_EQ(2, value);
+    EXPECT_EQ(3, callsSoFar());
+
+    ScriptingMethod* answer = methods.GetMethod(shapes, "CountAndAnswer");
+    ASSERT_TRUE(answer->takesDirectEntry);
+    ScriptingInvocationNoArgs asking(answer);
+    asking.object = object;
+    MonoException* exception = nullptr;
+    EXPECT_FALSE(InvokeBooleanScriptingInvocation(asking, &exception));
+    EXPECT_NE(nullptr, answer->directEntry);
+    EXPECT_TRUE(InvokeBooleanScriptingInvocation(asking, &exception));
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ(5, callsSoFar());
 }
 
 TEST(ScriptingMethodRegistry, AllMethodsListsTheMostDerivedClassFirst)

@@ -14,6 +14,12 @@ public class MethodShapes
         ++calls;
     }
 
+    public bool CountAndAnswer()
+    {
+        ++calls;
+        return calls % 2 == 1;
+    }
+
     public static void StaticEmpty()
     {
     }
