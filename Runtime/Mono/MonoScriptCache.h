@@ -66,7 +66,7 @@ struct MonoScriptCache
     std::atomic<int> referenceCount{1};
     MonoClass* klass = nullptr;
     std::vector<ScriptingMethod*> methods;
-    std::map<std::string, ScriptingMethod*> methodsByName;
+    std::map<std::string, ScriptingMethod*, std::less<>> methodsByName;
     int scriptType = kScriptTypeNotInitialized;
     // "assembly:namespace:class" (or "ClassNotFound"): the full identity,
     // so two classes never share a cache.

@@ -65,18 +65,32 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoMethod* method)
 
 void ScriptingMethodRegistry::AllMethods(MonoClass* klass, std::vector<ScriptingMethod*>& methods, int flags)
 {
-    for (; klass != nullptr; klass = mono_class_get_parent(klass))
+    if (klass == nullptr)
+        return;
+    // A class's list is kept: every script class asks again for the methods
+    // of the same engine base classes, which are most of each list.
     {
-        void* iterator = nullptr;
-        while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+        Mutex::AutoLock lock(m_Mutex);
+        auto found = m_AllByClass.find(std::make_pair(klass, flags));
+        if (found != m_AllByClass.end())
         {
-            ScriptingMethod* handle = GetMethod(method);
-            if (handle != nullptr && ScriptingMethodPassesFlags(*handle, flags))
-                methods.push_back(handle);
+            methods.insert(methods.end(), found->second.begin(), found->second.end());
+            return;
         }
-        if ((flags & kScriptingMethodDontSearchBaseClasses) != 0)
-            break;
     }
+    std::vector<ScriptingMethod*> list;
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+    {
+        ScriptingMethod* handle = GetMethod(method);
+        if (handle != nullptr && ScriptingMethodPassesFlags(*handle, flags))
+            list.push_back(handle);
+    }
+    if ((flags & kScriptingMethodDontSearchBaseClasses) == 0)
+        AllMethods(mono_class_get_parent(klass), list, flags);
+    methods.insert(methods.end(), list.begin(), list.end());
+    Mutex::AutoLock lock(m_Mutex);
+    m_AllByClass.emplace(std::make_pair(klass, flags), std::move(list));
 }
 
 void ScriptingMethodRegistry::Clear()
@@ -95,4 +109,5 @@ void ScriptingMethodRegistry::Clear()
         m_Factory.ReleaseMethod(method);
     m_ByClassAndName.clear();
     m_ByMethod.clear();
+    m_AllByClass.clear();
 }

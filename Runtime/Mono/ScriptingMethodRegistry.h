@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Mutex.h"
@@ -39,4 +40,6 @@ private:
     // A null entry records a failed lookup.
     std::map<MonoClass*, std::map<std::string, std::vector<ScriptingMethod*>>> m_ByClassAndName;
     std::map<MonoMethod*, ScriptingMethod*> m_ByMethod;
+    // AllMethods' answers, by class and flags.
+    std::map<std::pair<MonoClass*, int>, std::vector<ScriptingMethod*>> m_AllByClass;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -226,6 +227,19 @@ TEST(ScriptingMethodRegistry, AllMethodsListsTheMostDerivedClassFirst)
                        kScriptingMethodInstanceOnly | kScriptingMethodDontSearchBaseClasses);
     for (ScriptingMethod* method : own)
         EXPECT_EQ(TestClass("DerivedShapes"), mono_method_get_class(method->method));
+
+    // Asked again, the kept list is appended as the first answer was; the
+    // base asked on its own lists its own and its bases' methods, the tail
+    // of the derived class's list.
+    std::vector<ScriptingMethod*> again = own;
+    methods.AllMethods(TestClass("DerivedShapes"), again, kScriptingMethodInstanceOnly);
+    ASSERT_EQ(own.size() + all.size(), again.size());
+    EXPECT_TRUE(std::equal(all.begin(), all.end(), again.begin() + std::ptrdiff_t(own.size())));
+    std::vector<ScriptingMethod*> base;
+    methods.AllMethods(TestClass("MethodShapes"), base, kScriptingMethodInstanceOnly);
+    ASSERT_FALSE(base.empty());
+    ASSERT_LT(base.size(), all.size());
+    EXPECT_TRUE(std::equal(base.begin(), base.end(), all.end() - std::ptrdiff_t(base.size())));
 }
 } // namespace
 
