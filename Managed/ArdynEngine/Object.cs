@@ -16,12 +16,10 @@ namespace ArdynEngine
 
         public override bool Equals(object other)
         {
-            return CompareBaseObjects(this, other as Object);
+            return CompareBaseObjectsInternal(this, other as Object);
         }
 
         public override int GetHashCode() { return m_InstanceID; }
-
-        static bool CompareBaseObjects(Object lhs, Object rhs) { return CompareBaseObjectsInternal(lhs, rhs); }
 
         public int GetInstanceID() { return m_InstanceID; }
 
@@ -55,9 +53,9 @@ namespace ArdynEngine
             return objects != null && objects.Length > 0 ? objects[0] : null;
         }
 
-        public static implicit operator bool(Object exists) { return !CompareBaseObjects(exists, null); }
-        public static bool operator ==(Object x, Object y) { return CompareBaseObjects(x, y); }
-        public static bool operator !=(Object x, Object y) { return !CompareBaseObjects(x, y); }
+        public static implicit operator bool(Object exists) { return !CompareBaseObjectsInternal(exists, null); }
+        public static bool operator ==(Object x, Object y) { return CompareBaseObjectsInternal(x, y); }
+        public static bool operator !=(Object x, Object y) { return !CompareBaseObjectsInternal(x, y); }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool CompareBaseObjectsInternal(Object lhs, Object rhs);

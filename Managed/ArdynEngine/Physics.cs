@@ -16,12 +16,12 @@ namespace ArdynEngine
 
         public static bool Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask)
         {
-            return Internal_RaycastTest(origin, direction, distance, layerMask);
+            return INTERNAL_CALL_Internal_RaycastTest(ref origin, ref direction, distance, layerMask);
         }
 
         public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance, int layerMask)
         {
-            return Internal_Raycast(origin, direction, out hitInfo, distance, layerMask);
+            return INTERNAL_CALL_Internal_Raycast(ref origin, ref direction, out hitInfo, distance, layerMask);
         }
 
         public static bool Raycast(Ray ray, float distance)
@@ -31,22 +31,14 @@ namespace ArdynEngine
 
         public static bool Raycast(Ray ray, float distance, int layerMask)
         {
-            return Raycast(ray.origin, ray.direction, distance, layerMask);
+            Vector3 origin = ray.origin, direction = ray.direction;
+            return INTERNAL_CALL_Internal_RaycastTest(ref origin, ref direction, distance, layerMask);
         }
 
         public static bool Raycast(Ray ray, out RaycastHit hitInfo, float distance, int layerMask)
         {
-            return Raycast(ray.origin, ray.direction, out hitInfo, distance, layerMask);
-        }
-
-        static bool Internal_RaycastTest(Vector3 origin, Vector3 direction, float distance, int layermask)
-        {
-            return INTERNAL_CALL_Internal_RaycastTest(ref origin, ref direction, distance, layermask);
-        }
-
-        static bool Internal_Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance, int layermask)
-        {
-            return INTERNAL_CALL_Internal_Raycast(ref origin, ref direction, out hitInfo, distance, layermask);
+            Vector3 origin = ray.origin, direction = ray.direction;
+            return INTERNAL_CALL_Internal_Raycast(ref origin, ref direction, out hitInfo, distance, layerMask);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

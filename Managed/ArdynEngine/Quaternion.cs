@@ -51,10 +51,25 @@ namespace ArdynEngine
         public override string ToString() { return String.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
 
         // Degrees in [0, 360), give or take rounding just below 0.
-        public Vector3 EulerAngles { get { return Internal_ToEulerRad(this) * 57.2957802f; } }
+        public Vector3 EulerAngles
+        {
+            get
+            {
+                Quaternion rotation = this;
+                Vector3 radians;
+                INTERNAL_CALL_Internal_ToEulerRad(out radians, ref rotation);
+                return radians * 57.2957802f;
+            }
+        }
 
         // Degrees, applied about z, then x, then y.
-        public static Quaternion Euler(float x, float y, float z) { return Internal_FromEulerRad(new Vector3(x, y, z) * 0.0174532924f); }
+        public static Quaternion Euler(float x, float y, float z)
+        {
+            Vector3 radians = new Vector3(x, y, z) * 0.0174532924f;
+            Quaternion result;
+            INTERNAL_CALL_Internal_FromEulerRad(out result, ref radians);
+            return result;
+        }
         public static Quaternion Euler(Vector3 euler) { return Internal_FromEulerRad(euler * 0.0174532924f); }
 
         public static Vector3 Internal_ToEulerRad(Quaternion rotation)

@@ -121,7 +121,7 @@ namespace ArdynEngine
             }
         }
 
-        public void Rotate(float xAngle, float yAngle, float zAngle) { Rotate(xAngle, yAngle, zAngle, 1); }
+        public void Rotate(float xAngle, float yAngle, float zAngle) { Rotate(new Vector3(xAngle, yAngle, zAngle), 1); }
         public void Rotate(float xAngle, float yAngle, float zAngle, int relativeTo) { Rotate(new Vector3(xAngle, yAngle, zAngle), relativeTo); }
 
         // Radians about a world axis.
