@@ -257,9 +257,12 @@ MonoImage* MonoManager::LoadAssemblyImage(const std::string& name)
         return nullptr;
     }
     // The runtime trusts the metadata it is given: a damaged file would end
-    // the process inside it.
+    // the process inside it. Bytes that passed the check in the start that
+    // wrote the record of checked methods, under this player, pass again.
+    const ScriptAssemblyDigest digest = DigestScriptAssembly(data.data(), data.size());
     std::string problem;
-    if (!CheckAssemblyMetadata(reinterpret_cast<const unsigned char*>(data.data()), data.size(), problem))
+    if (!ScriptAssemblyCheckedBefore(digest) &&
+        !CheckAssemblyMetadata(reinterpret_cast<const unsigned char*>(data.data()), data.size(), problem))
     {
         LogMessage(FormatString("The assembly \"%s\" is damaged and is not loaded: %s", relativePath.c_str(),
                                 problem.c_str()),
@@ -286,7 +289,7 @@ MonoImage* MonoManager::LoadAssemblyImage(const std::string& name)
     MonoImage* image = mono_assembly_get_image(assembly);
     // The assembly keeps its own reference to the image.
     mono_image_close(opened);
-    RegisterVerifiedMethodImage(image, name, data.data(), data.size());
+    RegisterVerifiedMethodImage(image, name, digest);
     return image;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -26,7 +27,7 @@
 namespace
 {
 const char kMagic[4] = {'A', 'R', 'V', 'M'};
-const uint32_t kFileVersion = 1;
+const uint32_t kFileVersion = 2;
 const char kFileName[] = "ArdynVerifiedMethods";
 // The check's level (ScriptingRuntime.cpp sets the runtime's full check)
 // is part of the key: a result of another level says nothing about this one.
@@ -77,10 +78,11 @@ struct CacheState
     // and bytes, in the order they were registered.
     unsigned char key[Sha256::kDigestSize] = {};
     bool fileRead = false;
-    bool fileMatches = false;
     unsigned char fileKey[Sha256::kDigestSize] = {};
     std::map<std::string, FileIdentity> fileLibraries;
     std::unordered_set<uint64_t> fileMethods;
+    // The digests of the assemblies that passed the metadata check.
+    std::set<std::string> fileChecked;
     std::unordered_set<uint64_t> newMethods;
 };
 
@@ -209,6 +211,17 @@ void ReadCacheFile(CacheState& state)
             return;
         keys.insert(key);
     }
+    uint32_t assemblies = 0;
+    if (!reader.Read(&assemblies, 4) || assemblies > 4096)
+        return;
+    std::set<std::string> checked;
+    for (uint32_t i = 0; i < assemblies; ++i)
+    {
+        std::string digest(Sha256::kDigestSize, '\0');
+        if (!reader.Read(&digest[0], digest.size()))
+            return;
+        checked.insert(digest);
+    }
     if (!reader.AtEnd())
         return;
     // The other assemblies the runtime had opened when the file was written
@@ -221,16 +234,28 @@ void ReadCacheFile(CacheState& state)
     }
     state.fileLibraries.swap(identities);
     state.fileMethods.swap(keys);
+    state.fileChecked.swap(checked);
 }
 
 bool FileMatches(CacheState& state)
 {
     if (!state.fileRead)
-    {
         ReadCacheFile(state);
-        state.fileMatches = !state.fileMethods.empty() && std::memcmp(state.fileKey, state.key, sizeof(state.key)) == 0;
-    }
-    return state.fileMatches;
+    return !state.fileMethods.empty() && std::memcmp(state.fileKey, state.key, sizeof(state.key)) == 0;
+}
+
+// The player itself is one of the files the record names: another build may
+// check assemblies (or their methods) differently.
+void AddPlayer(std::map<std::string, FileIdentity>& identities)
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return;
+    path[length] = '\0';
+    FileIdentity identity;
+    if (IdentifyFile(path, identity))
+        identities[path] = identity;
 }
 
 // The method's place among the registered assemblies, or false for one that
@@ -314,14 +339,31 @@ void* __wrap_mono_method_verify_with_current_settings(MonoMethod* method, mono_b
 }
 }
 
-void RegisterVerifiedMethodImage(MonoImage* image, const std::string& name, const void* bytes, size_t length)
+ScriptAssemblyDigest DigestScriptAssembly(const void* bytes, size_t length)
+{
+    static_assert(sizeof(ScriptAssemblyDigest::bytes) == Sha256::kDigestSize, "one digest size");
+    ScriptAssemblyDigest digest;
+    Sha256 sha;
+    sha.Update(bytes, length);
+    sha.Finish(digest.bytes);
+    return digest;
+}
+
+bool ScriptAssemblyCheckedBefore(const ScriptAssemblyDigest& digest)
+{
+    CacheState& state = GetVerifiedMethodState();
+    Mutex::AutoLock lock(state.mutex);
+    if (!state.fileRead)
+        ReadCacheFile(state);
+    return state.fileChecked.count(std::string(reinterpret_cast<const char*>(digest.bytes), sizeof(digest.bytes))) != 0;
+}
+
+void RegisterVerifiedMethodImage(MonoImage* image, const std::string& name, const ScriptAssemblyDigest& digest)
 {
     ScriptImage entry;
     entry.image = image;
     entry.name = name;
-    Sha256 sha;
-    sha.Update(bytes, length);
-    sha.Finish(entry.digest);
+    std::memcpy(entry.digest, digest.bytes, sizeof(entry.digest));
 
     CacheState& state = GetVerifiedMethodState();
     Mutex::AutoLock lock(state.mutex);
@@ -332,6 +374,7 @@ void RegisterVerifiedMethodImage(MonoImage* image, const std::string& name, cons
     state.fileRead = false;
     state.fileMethods.clear();
     state.fileLibraries.clear();
+    state.fileChecked.clear();
 }
 
 std::string GetVerifiedMethodCachePath()
@@ -361,6 +404,7 @@ void SaveVerifiedMethods()
     }
     LoadedLibraries loaded = {&state, &libraries};
     mono_assembly_foreach(AddLoadedLibrary, &loaded);
+    AddPlayer(libraries);
 
     std::string bytes(kMagic, 4);
     AppendValue(bytes, kFileVersion);
@@ -378,6 +422,10 @@ void SaveVerifiedMethods()
     AppendValue(bytes, uint32_t(methods.size()));
     for (uint64_t key : methods)
         AppendValue(bytes, key);
+    // Every registered assembly passed the metadata check before it opened.
+    AppendValue(bytes, uint32_t(state.images.size()));
+    for (const ScriptImage& image : state.images)
+        bytes.append(reinterpret_cast<const char*>(image.digest), sizeof(image.digest));
 
     const std::string path = GetVerifiedMethodCachePath();
     if (path.empty())

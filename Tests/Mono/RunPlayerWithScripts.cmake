@@ -44,7 +44,8 @@ expect("${output}" "Loading script assembly \"Managed/ArdynEngine.dll\" failed!"
 expect("${output}" "script assembly loading failed")
 expect_not("${output}" "MonoTestScripts.dll into")
 
-# A corrupt script assembly is refused the same way.
+# A corrupt script assembly is refused the same way, though the start above
+# recorded its undamaged bytes as checked.
 file(COPY ${DATA}/ DESTINATION ${WORK}/Corrupt)
 file(WRITE ${WORK}/Corrupt/Managed/MonoTestScripts.dll "this is not an assembly")
 run_player(${WORK}/Corrupt 1 output)
