@@ -20,6 +20,7 @@ set(changes
     "Scenes/KitData.json|\"m_Script\": \"kitFontScript\"|\"m_Script\": \"kitFontScript\", \"version\": 0|lumoFont.version is written current \\(1\\), so that loading never upgrades it. the content sets 0"
     "Scenes/KitData.json|\"anchorPoint\": 0|\"anchorPoint\": 0, \"legacyAnchor\": 2|lumoCameraAnchor.legacyAnchor is written current \\(-1\\), so that loading never upgrades it. the content sets 2"
     "Scenes/KitData.json|\"name\": \"Atlas Sprites\"|\"name\": \"Atlas Sprites\", \"fields\": { \"runtimeBuilt\": true }|a collection built from content is written with runtimeBuilt false and version 3"
+    "Scenes/KitData.json|\"name\": \"Atlas Sprites\"|\"name\": \"Atlas Sprites\", \"cutToDrawnParts\": [\"boots\"]|atlasSprites: .cutToDrawnParts. names .boots., not a sprite of the collection"
     "Scenes/KitData.json|\"m_FilterMode\": 0|\"m_FilterMode\": 0, \"m_Sharpness\": 1|Content: Scenes/KitData.json: atlasSprites/texture: m_TextureSettings has no field 'm_Sharpness'"
     "Kit/Resources.json|0123456789abcdef0123456789abcdef|0123456789abcdef0123456789abcdeg|Content: Kit/Resources.json: kitSystem: the GUID '0123456789abcdef0123456789abcdeg' of looseSprites is not hexadecimal"
     "Kit/Resources.json|\"size\": 12|\"size\": 0|Content: Kit/Resources.json: holderFont: a font is baked at 1 to 512 pixels, not 0"

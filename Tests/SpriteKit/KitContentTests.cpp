@@ -431,6 +431,68 @@ TEST(KitContent, OpaqueRegionsAreMarkedAndRepeatTheirEdgeTexelsIntoAFreeRing)
     DeleteObject(atlas);
 }
 
+TEST(KitContent, ASpritesDrawnPartsAreTheLeastBandsThatHoldItsTexelsThatAreNotClear)
+{
+    CombiningGfxDevice device;
+    // A 40 x 30 atlas, clear, and one region at (2, 3) of 20 x 24 texels (y
+    // from the top) whose drawn texels each case sets: boxes of alpha 1
+    // (inclusive, region texels from its top left).
+    const int width = 40, height = 30;
+    const AtlasEntry region{"lamp", 2, 3, 20, 24};
+    struct Box
+    {
+        int left, top, right, bottom;
+    };
+    struct Band
+    {
+        int x, y, width, height;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Box> drawn;
+        int reach, partCost;
+        std::vector<Band> parts;
+    } cases[] = {
+        {"a lamp on a pole: the head's band, the pole's", {{0, 0, 19, 5}, {9, 6, 10, 23}}, 0, 16,
+         {{0, 0, 20, 6}, {9, 6, 2, 18}}},
+        {"filtered: a texel more on every side", {{2, 2, 17, 5}, {9, 6, 10, 20}}, 1, 16,
+         {{1, 1, 18, 6}, {8, 7, 4, 15}}},
+        {"clear rows above and below are left out", {{4, 10, 12, 12}}, 0, 16, {{4, 10, 9, 3}}},
+        {"a part's cost keeps a small step in one band", {{0, 0, 19, 5}, {1, 6, 18, 23}}, 0, 64, {{0, 0, 20, 24}}},
+        {"the same step pays when a part costs less", {{0, 0, 19, 5}, {1, 6, 18, 23}}, 0, 8,
+         {{0, 0, 20, 6}, {1, 6, 18, 18}}},
+        {"all drawn: the whole region", {{0, 0, 19, 23}}, 0, 16, {{0, 0, 20, 24}}},
+        {"nothing drawn: the whole region", {}, 0, 16, {{0, 0, 20, 24}}},
+        {"a gap between two boxes in a row is kept in the band", {{0, 8, 3, 11}, {16, 8, 19, 11}}, 0, 16,
+         {{0, 8, 20, 4}}},
+    };
+    for (const auto& c : cases)
+    {
+        Texture2D* atlas = NewTexture();
+        ASSERT_TRUE(atlas->InitTexture(width, height, kTexFormatARGB32, 0, 1));
+        uint8_t* pixels = atlas->GetRawImageData();
+        std::memset(pixels, 0, size_t(width) * height * 4);
+        // Colour bled into the clear texels does not count as drawn.
+        for (int i = 0; i < width * height; ++i)
+            pixels[i * 4 + 1] = 200;
+        for (const Box& box : c.drawn)
+            for (int top = box.top; top <= box.bottom; ++top)
+                for (int x = box.left; x <= box.right; ++x)
+                    pixels[(size_t(height - 1 - (region.y + top)) * width + region.x + x) * 4] = 255;
+        const std::vector<AtlasEntry> parts = DrawnParts(*atlas, region, c.reach, c.partCost);
+        ASSERT_EQ(c.parts.size(), parts.size()) << c.name;
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_EQ(c.parts[i].x, parts[i].x) << c.name << ", part " << i;
+            EXPECT_EQ(c.parts[i].y, parts[i].y) << c.name << ", part " << i;
+            EXPECT_EQ(c.parts[i].width, parts[i].width) << c.name << ", part " << i;
+            EXPECT_EQ(c.parts[i].height, parts[i].height) << c.name << ", part " << i;
+        }
+        DeleteObject(atlas);
+    }
+}
+
 TEST(KitContent, AtlasRegionsKeepAPixelFromEachOtherAndFromTheEdges)
 {
     const struct

@@ -78,6 +78,11 @@ TEST_F(KitMaterials, OpaqueSpritesDrawWithoutBlendingUntilTheyAreTinted)
               "");
 }
 
+TEST_F(KitMaterials, AQuadCutToPartsDrawsThemWithTheQuadsTextureCoordinates)
+{
+    EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "AQuadCutToPartsDrawsThemWithTheQuadsTextureCoordinates"), "");
+}
+
 TEST_F(KitMaterials, InstancedMaterialsAreCopiesMadeAgainAfterForgetting)
 {
     EXPECT_EQ(RunKitCase("RuntimeCollectionCases", "InstancedMaterialsAreCopiesMadeAgainAfterForgetting"), "");

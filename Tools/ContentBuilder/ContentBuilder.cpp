@@ -428,6 +428,9 @@ bool Builder::AddObject(const json& entry, const std::string& file, const std::s
 //         "images": ["Art/ball.png", "Art/boot.png"],
 //         "cutClearMargins": true,    (the images packed without their clear margins; no sliced,
 //                                      clipped or tiled sprite may show them, as those cut the whole image)
+//         "cutToDrawnParts": ["sun"],    (sprites drawn as the bands of their image that hold what they
+//                                         show, for sprites shown unturned; no sliced, clipped or tiled
+//                                         sprite may show them)
 //         "size": { "kind": 1, "pixelsPerUnit": 100 },
 //         "script": "<the MonoScript of lumoSpriteCollectionData>",
 //         "name": "Sprites", "fields": { "collectionName": "Sprites" },
@@ -453,7 +456,8 @@ bool Builder::AddSpriteCollection(const json& entry, const std::string& file, co
     for (auto it = description.begin(); it != description.end(); ++it)
     {
         static const char* const kKeys[] = {"image", "atlas",   "images",  "size",     "script",
-                                            "name",  "fields",  "texture", "material", "cutClearMargins"};
+                                            "name",  "fields",  "texture", "material", "cutClearMargins",
+                                            "cutToDrawnParts"};
         if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
             return Fail(source + ": " + id + ": unknown entry '" + it.key() + "' of a sprite collection");
     }
@@ -577,6 +581,29 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
     Material* opaque = nullptr;
     if (!RunDrawOpaque(built, MarkOpaqueRegions(*texture, regions), opaque, error))
         return Fail(where + ": " + error);
+    const json textureOwn = description.value("texture", json::object());
+    const bool pointFiltered = textureOwn.is_object() && textureOwn.contains("m_TextureSettings") &&
+                               textureOwn["m_TextureSettings"].is_object() &&
+                               textureOwn["m_TextureSettings"].value("m_FilterMode", 1) == 0;
+    // The sprites named draw only the bands of their region that hold what
+    // they show (and, filtered, the texels a sample beside that reads): the
+    // same picture over fewer pixels. A band costs about as much to set up
+    // as 128 blended pixels.
+    const json cut = description.value("cutToDrawnParts", json::array());
+    if (!cut.is_array())
+        return Fail(where + ": \"cutToDrawnParts\" lists sprite names");
+    for (const json& sprite : cut)
+    {
+        const auto found = std::find_if(regions.begin(), regions.end(), [&](const AtlasEntry& region) {
+            return sprite.is_string() && region.name == sprite.get<std::string>();
+        });
+        if (found == regions.end())
+            return Fail(where + ": \"cutToDrawnParts\" names " + sprite.dump() + ", not a sprite of the collection");
+        const std::vector<AtlasEntry> parts = DrawnParts(*texture, *found, pointFiltered ? 0 : 1, 128);
+        if (parts.size() > 1 || parts[0].width != found->width || parts[0].height != found->height)
+            if (!RunCutToParts(built, int(found - regions.begin()), *found, parts, error))
+                return Fail(where + ": " + error);
+    }
     m_Objects[entry.gameObject].object = built.gameObject;
     m_Objects[entry.transform].object = built.transform;
     m_Objects[entry.collection].object = built.collection;
@@ -629,10 +656,6 @@ bool Builder::BuildSpriteCollection(KitEntry& entry)
     }
     // A point-filtered atlas is stored BGRA: the software rasteriser copies
     // rows of its sprites drawn without tint straight from that format.
-    const json textureOwn = description.value("texture", json::object());
-    const bool pointFiltered = textureOwn.is_object() && textureOwn.contains("m_TextureSettings") &&
-                               textureOwn["m_TextureSettings"].is_object() &&
-                               textureOwn["m_TextureSettings"].value("m_FilterMode", 1) == 0;
     if (!StoreInDeviceFormat(*texture, pointFiltered ? kTexFormatBGRA32 : kTexFormatRGBA32))
         return Fail(where + ": its atlas has no pixels");
     // The texture's and the material's own stored fields (a point filter for

@@ -214,6 +214,86 @@ std::vector<bool> MarkOpaqueRegions(Texture2D& atlas, const std::vector<AtlasEnt
     return marks;
 }
 
+std::vector<AtlasEntry> DrawnParts(Texture2D& atlas, const AtlasEntry& region, int reach, int partCost)
+{
+    AtlasEntry whole = region;
+    whole.x = whole.y = 0;
+    const int width = atlas.GetDataWidth(), height = atlas.GetDataHeight();
+    const uint8_t* pixels = atlas.GetRawImageData();
+    if (atlas.GetTextureFormat() != kTexFormatARGB32 || pixels == nullptr || region.rotated || region.width <= 0 ||
+        region.height <= 0 || region.x < 0 || region.y < 0 || region.x + region.width > width ||
+        region.y + region.height > height)
+        return {whole};
+    // Each row's span of texels that are not clear, widened by reach across
+    // and taken from the rows within reach above and below; empty rows have
+    // left > right. Regions count rows from the top; the pixels' first row is
+    // the lowest, and alpha is each ARGB texel's first byte.
+    const int rows = region.height;
+    std::vector<int> drawnLeft(rows, region.width), drawnRight(rows, -1);
+    for (int top = 0; top < rows; ++top)
+    {
+        const uint8_t* row = pixels + (size_t(height - 1 - (region.y + top)) * width + region.x) * 4;
+        for (int x = 0; x < region.width; ++x)
+            if (row[size_t(x) * 4] != 0)
+            {
+                drawnLeft[top] = std::min(drawnLeft[top], x);
+                drawnRight[top] = std::max(drawnRight[top], x);
+            }
+    }
+    std::vector<int> left(rows, region.width), right(rows, -1);
+    for (int top = 0; top < rows; ++top)
+        for (int near = std::max(0, top - reach); near <= std::min(rows - 1, top + reach); ++near)
+            if (drawnLeft[near] <= drawnRight[near])
+            {
+                left[top] = std::min(left[top], std::max(0, drawnLeft[near] - reach));
+                right[top] = std::min(region.width - 1, std::max(right[top], drawnRight[near] + reach));
+            }
+    // The cheapest bands over the first rows, by where the last band starts:
+    // a band is as wide as the widest of its rows, a band of clear rows costs
+    // nothing and is left out.
+    std::vector<long long> cost(rows + 1, 0);
+    std::vector<int> start(rows + 1, 0);
+    for (int end = 1; end <= rows; ++end)
+    {
+        cost[end] = -1;
+        int low = region.width, high = -1;
+        for (int first = end - 1; first >= 0; --first)
+        {
+            low = std::min(low, left[first]);
+            high = std::max(high, right[first]);
+            const long long band = high < low ? 0 : (long long)(end - first) * (high - low + 1) + partCost;
+            if (cost[end] < 0 || cost[first] + band < cost[end])
+            {
+                cost[end] = cost[first] + band;
+                start[end] = first;
+            }
+        }
+    }
+    const bool drawn = std::any_of(right.begin(), right.end(), [](int r) { return r >= 0; });
+    if (!drawn || cost[rows] >= (long long)region.width * region.height + partCost)
+        return {whole};
+    std::vector<AtlasEntry> parts;
+    for (int end = rows; end > 0; end = start[end])
+    {
+        int low = region.width, high = -1;
+        for (int top = start[end]; top < end; ++top)
+        {
+            low = std::min(low, left[top]);
+            high = std::max(high, right[top]);
+        }
+        if (high < low)
+            continue;
+        AtlasEntry band;
+        band.name = region.name;
+        band.x = low;
+        band.y = start[end];
+        band.width = high - low + 1;
+        band.height = end - start[end];
+        parts.insert(parts.begin(), band);
+    }
+    return parts;
+}
+
 namespace
 {
 // The image framed by one transparent pixel on every side, so that packing
@@ -529,6 +609,53 @@ bool RunDrawOpaque(KitCollection& built, const std::vector<bool>& marks, Materia
     }
     if (result != nullptr)
         opaque = static_cast<Material*>(GetCachedPtrFromScriptingObject(result));
+    return true;
+}
+
+bool RunCutToParts(KitCollection& built, int spriteId, const AtlasEntry& region, const std::vector<AtlasEntry>& parts,
+                   std::string& error)
+{
+    MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
+    MonoMethod* cut = builder != nullptr ? mono_class_get_method_from_name(builder, "CutToParts", 2) : nullptr;
+    MonoObject* collection = built.collection != nullptr ? built.collection->GetInstance() : nullptr;
+    MonoArray* definitions =
+        collection != nullptr ? reinterpret_cast<MonoArray*>(GetObjectField(collection, "definitions")) : nullptr;
+    if (cut == nullptr || definitions == nullptr)
+    {
+        error = "sprite collections need the sprite kit's assembly among the scripting manager's";
+        return false;
+    }
+    if (spriteId < 0 || spriteId >= GetScriptingArrayLength(definitions) || region.width <= 0 || region.height <= 0)
+    {
+        error = "the sprite '" + region.name + "' is not one of the collection's";
+        return false;
+    }
+    MonoObject* definition = GetScriptingArrayElement(definitions, spriteId);
+    MonoString* name = definition != nullptr ? reinterpret_cast<MonoString*>(GetObjectField(definition, "name")) : nullptr;
+    if (ScriptingStringToStdString(name) != region.name)
+    {
+        error = "the collection's sprite " + std::to_string(spriteId) + " is not '" + region.name + "'";
+        return false;
+    }
+    // Each part as fractions of the region: left, top, right, bottom.
+    MonoArray* fractions = mono_array_new(mono_domain_get(), mono_get_single_class(), parts.size() * 4);
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const float values[4] = {float(parts[i].x) / float(region.width), float(parts[i].y) / float(region.height),
+                                 float(parts[i].x + parts[i].width) / float(region.width),
+                                 float(parts[i].y + parts[i].height) / float(region.height)};
+        for (int k = 0; k < 4; ++k)
+            mono_array_set(fractions, float, i * 4 + k, values[k]);
+    }
+    void* arguments[] = {definition, fractions};
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(cut, nullptr, arguments, &exception);
+    if (exception != nullptr || result == nullptr || !*static_cast<MonoBoolean*>(mono_object_unbox(result)))
+    {
+        error = "the kit could not draw the sprite '" + region.name + "' as its parts" +
+                (exception != nullptr ? ": " + ExceptionText(exception) : std::string());
+        return false;
+    }
     return true;
 }
 

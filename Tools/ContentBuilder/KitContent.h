@@ -87,6 +87,19 @@ bool PackLooseImages(const std::vector<LooseImage>& images, Texture2D& atlas, st
 // than a transparent black that would show as a dark fringe.
 std::vector<bool> MarkOpaqueRegions(Texture2D& atlas, const std::vector<AtlasEntry>& regions);
 
+// The parts of a region that a drawing of it needs: horizontal bands, top to
+// bottom, each as wide as its rows' texels that are not clear, with reach
+// texels more on every side (what a filtered sample beside them reads), the
+// bands chosen for the least area, each counted partCost texels more (the
+// cost of drawing one more quad). x and y from the region's top-left corner.
+// The whole region, as one part, when cutting saves nothing or nothing is
+// drawn. Bands of different widths meet with a corner of one in the middle
+// of the other's edge: exact for a sprite drawn unturned, whose edges lie on
+// pixel rows (the software rasteriser then also keeps its fast path for
+// rectangles), while a turned sprite could leave a pixel on the line between
+// two bands undrawn or drawn twice.
+std::vector<AtlasEntry> DrawnParts(Texture2D& atlas, const AtlasEntry& region, int reach, int partCost);
+
 struct KitCollection
 {
     Ardyn::GameObject* gameObject = nullptr;
@@ -108,6 +121,12 @@ bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, co
 // in opaque (null when none is marked or the content lacks that shader).
 // False with the reason.
 bool RunDrawOpaque(KitCollection& built, const std::vector<bool>& marks, Material*& opaque, std::string& error);
+
+// Runs the kit's CutToParts on the built collection's definition of each
+// sprite id: the sprite draws as the parts (DrawnParts) of its region.
+// False with the reason.
+bool RunCutToParts(KitCollection& built, int spriteId, const AtlasEntry& region, const std::vector<AtlasEntry>& parts,
+                   std::string& error);
 
 // The character codes of UTF-8 text. The kit's fonts index UTF-16 units, so
 // false for text that is not UTF-8 or has characters beyond U+FFFF.

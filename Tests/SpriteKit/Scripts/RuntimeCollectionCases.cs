@@ -165,6 +165,100 @@ namespace SpriteKitTests
             }
         }
 
+        // A quad drawn as parts of it: every corner of a part at the position
+        // and texture coordinate the whole quad has there (a part's edge at
+        // the quad's edge exactly the quad's, corners of parts that meet one
+        // point), two triangles a part wound as the quad's; bad parts and
+        // definitions that are not plain quads are left as they are. A sprite
+        // of the definition draws the parts.
+        public static void AQuadCutToPartsDrawsThemWithTheQuadsTextureCoordinates()
+        {
+            Texture2D texture = new Texture2D(64, 64);
+            lumoSpriteCollectionData collection = lumoSpriteCollectionData.BuildFromTexture(
+                texture, lumoSpriteCollectionSize.FromPixelDensity(100f), new string[] { "lamp", "other" },
+                new Rect[] { new Rect(4f, 2f, 20f, 40f), new Rect(30f, 2f, 8f, 8f) }, new Vector2[] { new Vector2(10f, 20f), new Vector2(4f, 4f) });
+            GameObject holder = new GameObject("parts");
+            try
+            {
+                lumoSpriteDefinition lamp = collection.definitions[0];
+                Vector3[] quad = (Vector3[])lamp.vertexPositions.Clone();
+                Vector2[] quadUvs = (Vector2[])lamp.vertexUvs.Clone();
+                Vector3[] bounds = (Vector3[])lamp.trimmedBounds.Clone();
+                float[][] refused = { null, new float[0], new float[] { 0f, 0f, 1f }, new float[] { 0.5f, 0f, 0.5f, 1f },
+                                      new float[] { 0f, 0.2f, 1f, 0.1f }, new float[] { -0.1f, 0f, 1f, 1f }, new float[] { 0f, 0f, 1f, 1.5f },
+                                      new float[] { float.NaN, 0f, 1f, 1f } };
+                foreach (float[] parts in refused)
+                    Check.True(!lumoRuntimeSpriteCollection.CutToParts(lamp, parts), "parts refused: " + (parts == null ? "none" : parts.Length.ToString()));
+                Check.True(!lamp.customGeometry && lamp.vertexPositions.Length == 4, "a refused cut changes nothing");
+
+                // The head (the upper 30 %) in three parts, the middle one the
+                // width of the pole (the middle tenth below it), as parts that
+                // meet share the whole edge between them.
+                float[] cut = { 0f, 0f, 0.45f, 0.3f, 0.45f, 0f, 0.55f, 0.3f, 0.55f, 0f, 1f, 0.3f, 0.45f, 0.3f, 0.55f, 1f };
+                Check.True(lumoRuntimeSpriteCollection.CutToParts(lamp, cut), "cut");
+                Check.True(lamp.customGeometry, "custom geometry");
+                Check.Equal(16, lamp.vertexPositions.Length, "four corners a part");
+                Check.Equal(16, lamp.vertexUvs.Length, "a texture coordinate a corner");
+                Check.Equal(24, lamp.triangleIndices.Length, "two triangles a part");
+                for (int i = 0; i < 24; ++i)
+                    Check.Equal(new int[] { 0, 2, 1, 2, 3, 1 }[i % 6] + i / 6 * 4, lamp.triangleIndices[i], "index " + i);
+                // The quad's corners: 0 lower left, 1 lower right, 2 upper left, 3 upper right.
+                for (int k = 0; k < 4; ++k)
+                {
+                    float[] across = { cut[k * 4], cut[k * 4 + 2], cut[k * 4], cut[k * 4 + 2] };
+                    float[] down = { cut[k * 4 + 3], cut[k * 4 + 3], cut[k * 4 + 1], cut[k * 4 + 1] };
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        Vector3 at = lamp.vertexPositions[k * 4 + c];
+                        Vector2 uv = lamp.vertexUvs[k * 4 + c];
+                        float x = quad[2].x + (quad[3].x - quad[2].x) * across[c];
+                        float y = quad[2].y + (quad[0].y - quad[2].y) * down[c];
+                        float u = quadUvs[2].x + (quadUvs[3].x - quadUvs[2].x) * across[c];
+                        float v = quadUvs[2].y + (quadUvs[0].y - quadUvs[2].y) * down[c];
+                        string where = "part " + k + " corner " + c;
+                        Check.Near(x, at.x, 1e-6f, where + " x");
+                        Check.Near(y, at.y, 1e-6f, where + " y");
+                        Check.Near(u, uv.x, 1e-6f, where + " u");
+                        Check.Near(v, uv.y, 1e-6f, where + " v");
+                    }
+                }
+                // The head's outer edges are the quad's own, bit for bit, and
+                // parts that meet have the same corners on the edge between them.
+                Check.Bits(quad[2].x, lamp.vertexPositions[2].x, "the head's left edge");
+                Check.Bits(quad[3].x, lamp.vertexPositions[11].x, "the head's right edge");
+                Check.Bits(quad[2].y, lamp.vertexPositions[2].y, "the head's top");
+                Check.Bits(quadUvs[3].x, lamp.vertexUvs[11].x, "the head's right texture edge");
+                Check.Bits(quad[0].y, lamp.vertexPositions[12].y, "the pole's foot");
+                int[,] shared = { { 1, 4 }, { 3, 6 }, { 5, 8 }, { 7, 10 }, { 4, 14 }, { 5, 15 } };
+                for (int i = 0; i < shared.GetLength(0); ++i)
+                {
+                    int a = shared[i, 0], b = shared[i, 1];
+                    Check.True(lamp.vertexPositions[a] == lamp.vertexPositions[b] && lamp.vertexUvs[a] == lamp.vertexUvs[b],
+                               "corners " + a + " and " + b + " are one point");
+                }
+                for (int i = 0; i < 2; ++i)
+                    Check.True(lamp.trimmedBounds[i] == bounds[i], "the sprite's bounds stay the whole quad's");
+                Check.True(!lumoRuntimeSpriteCollection.CutToParts(lamp, cut), "a cut definition is not a plain quad");
+
+                holder.AddComponent<MeshFilter>();
+                holder.AddComponent<MeshRenderer>();
+                lumoSprite sprite = lumoSprite.AddComponent(holder, collection, "lamp");
+                Mesh mesh = holder.GetComponent<MeshFilter>().sharedMesh;
+                Check.Equal(16, mesh.vertices.Length, "the sprite's mesh has the parts' corners");
+                Check.Equal(24, mesh.triangles.Length, "and their triangles");
+                sprite.SetSprite("other");
+                Check.Equal(4, holder.GetComponent<MeshFilter>().sharedMesh.vertices.Length, "a quad sprite after it");
+                sprite.SetSprite("lamp");
+                Check.Equal(16, holder.GetComponent<MeshFilter>().sharedMesh.vertices.Length, "and the parts again");
+            }
+            finally
+            {
+                Object.DestroyImmediate(holder);
+                Object.DestroyImmediate(collection.gameObject);
+                Object.DestroyImmediate(texture);
+            }
+        }
+
         public static void InstancedMaterialsAreCopiesMadeAgainAfterForgetting()
         {
             using (Scene scene = new Scene())
