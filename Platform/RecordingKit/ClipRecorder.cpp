@@ -532,10 +532,15 @@ void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int chan
     }
     const size_t limit = size_t(m_Settings.queuedAudioSeconds * rate) * size_t(channels);
     const size_t count = std::min(size_t(frames) * size_t(channels), limit - std::min(limit, m_Audio.size()));
+    // Grown once for the whole block and written in place: a push per
+    // sample cost more than the conversion itself.
+    const size_t start = m_Audio.size();
+    m_Audio.resize(start + count);
+    int16_t* out = m_Audio.data() + start;
     for (size_t i = 0; i < count; ++i)
     {
         const float v = std::clamp(interleaved[i], -1.0f, 1.0f);
-        m_Audio.push_back(int16_t(std::lrint(v * 32767.0f)));
+        out[i] = int16_t(std::lrint(v * 32767.0f));
     }
     m_Wake.notify_all();
 }
