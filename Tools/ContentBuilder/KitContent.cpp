@@ -490,6 +490,15 @@ MonoClass* KitClass(const char* name)
     return manager != nullptr ? manager->FindClassInAllImages("", name) : nullptr;
 }
 
+const char kNoKitAssembly[] = "sprite collections need the sprite kit's assembly among the scripting manager's";
+
+// A static method of the kit's collection builder, or null.
+MonoMethod* KitBuilderMethod(const char* name, int parameters)
+{
+    MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
+    return builder != nullptr ? mono_class_get_method_from_name(builder, name, parameters) : nullptr;
+}
+
 std::string ExceptionText(MonoObject* exception)
 {
     MonoObject* inner = nullptr;
@@ -533,11 +542,10 @@ bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, co
 {
     MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
     MonoClass* sizeClass = KitClass("lumoSpriteCollectionSize");
-    MonoMethod* create =
-        builder != nullptr ? mono_class_get_method_from_name(builder, "CreateFromAtlasText", 3) : nullptr;
+    MonoMethod* create = KitBuilderMethod("CreateFromAtlasText", 3);
     if (create == nullptr || sizeClass == nullptr)
     {
-        error = "sprite collections need the sprite kit's assembly among the scripting manager's";
+        error = kNoKitAssembly;
         return false;
     }
     MonoObject* sizeRule = NewScriptingObject(sizeClass);
@@ -589,11 +597,10 @@ bool RunCreateFromAtlasText(Texture2D& texture, const std::string& atlasText, co
 bool RunDrawOpaque(KitCollection& built, const std::vector<bool>& marks, Material*& opaque, std::string& error)
 {
     opaque = nullptr;
-    MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
-    MonoMethod* draw = builder != nullptr ? mono_class_get_method_from_name(builder, "DrawOpaque", 2) : nullptr;
+    MonoMethod* draw = KitBuilderMethod("DrawOpaque", 2);
     if (draw == nullptr || built.collection == nullptr)
     {
-        error = "sprite collections need the sprite kit's assembly among the scripting manager's";
+        error = kNoKitAssembly;
         return false;
     }
     MonoArray* flags = mono_array_new(mono_domain_get(), mono_get_boolean_class(), marks.size());
@@ -615,14 +622,13 @@ bool RunDrawOpaque(KitCollection& built, const std::vector<bool>& marks, Materia
 bool RunCutToParts(KitCollection& built, int spriteId, const AtlasEntry& region, const std::vector<AtlasEntry>& parts,
                    std::string& error)
 {
-    MonoClass* builder = KitClass("lumoRuntimeSpriteCollection");
-    MonoMethod* cut = builder != nullptr ? mono_class_get_method_from_name(builder, "CutToParts", 2) : nullptr;
+    MonoMethod* cut = KitBuilderMethod("CutToParts", 2);
     MonoObject* collection = built.collection != nullptr ? built.collection->GetInstance() : nullptr;
     MonoArray* definitions =
         collection != nullptr ? reinterpret_cast<MonoArray*>(GetObjectField(collection, "definitions")) : nullptr;
     if (cut == nullptr || definitions == nullptr)
     {
-        error = "sprite collections need the sprite kit's assembly among the scripting manager's";
+        error = kNoKitAssembly;
         return false;
     }
     if (spriteId < 0 || spriteId >= GetScriptingArrayLength(definitions) || region.width <= 0 || region.height <= 0)
