@@ -324,6 +324,8 @@ void MonoBehaviour::RebuildScriptInstance(MonoClass* klass, MonoObject* instance
         return;
     }
     BindScriptingObject(created, *this);
+    if (m_ScriptCache->constructorHasNoEffect)
+        return;
     MonoException* exception = nullptr;
     ++tRunningScriptConstructors;
     RunScriptingDefaultConstructor(created, &exception);

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StringUtilities.h"
+#include "Runtime/Mono/ConstructorsWithoutEffect.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -314,6 +315,7 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, bool isEditorScript, Object*
         return cache;
     }
     cache->scriptType = isBehaviour ? kScriptTypeMonoBehaviour : kScriptTypeScriptableObject;
+    cache->constructorHasNoEffect = ConstructorChainHasNoEffect(klass);
 
     std::vector<ScriptingMethod*> all;
     manager->GetMethodRegistry().AllMethods(klass, all, kScriptingMethodInstanceOnly);

@@ -68,6 +68,9 @@ struct MonoScriptCache
     std::vector<ScriptingMethod*> methods;
     std::map<std::string, ScriptingMethod*, std::less<>> methodsByName;
     int scriptType = kScriptTypeNotInitialized;
+    // A new object's constructor chain does nothing a script could see, so
+    // it is not run (ConstructorsWithoutEffect.h).
+    bool constructorHasNoEffect = false;
     // "assembly:namespace:class" (or "ClassNotFound"): the full identity,
     // so two classes never share a cache.
     std::string key;

@@ -53,8 +53,8 @@ namespace
 {
 enum : uint32_t
 {
-    kFieldStatic = 0x10,
-    kFieldLiteral = 0x40
+    kWalkedFieldStatic = 0x10,
+    kWalkedFieldLiteral = 0x40
 };
 const int kReportBatch = 64;
 const int kMaxFlaggedClasses = 32;
@@ -293,7 +293,7 @@ bool StructHoldsReferences(MonoClass* klass, int depth = 0)
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
     {
-        if ((mono_field_get_flags(field) & kFieldStatic) != 0)
+        if ((mono_field_get_flags(field) & kWalkedFieldStatic) != 0)
             continue;
         MonoType* type = mono_field_get_type(field);
         if (!MayHoldReference(type))
@@ -344,7 +344,7 @@ void WalkFields(char* address, bool inlineValue, MonoClass* klass)
         while (MonoClassField* field = mono_class_get_fields(current, &iterator))
         {
             const uint32_t flags = mono_field_get_flags(field);
-            if ((flags & (kFieldStatic | kFieldLiteral)) != 0)
+            if ((flags & (kWalkedFieldStatic | kWalkedFieldLiteral)) != 0)
                 continue;
             MonoType* type = mono_field_get_type(field);
             if (!MayHoldReference(type))
@@ -497,7 +497,7 @@ void CollectStaticSlots(MonoDomain* domain, std::vector<StaticSlot>& slots)
             {
                 const uint32_t flags = mono_field_get_flags(field);
                 MonoType* type = mono_field_get_type(field);
-                if ((flags & kFieldStatic) == 0 || (flags & kFieldLiteral) != 0 || !MayHoldReference(type))
+                if ((flags & kWalkedFieldStatic) == 0 || (flags & kWalkedFieldLiteral) != 0 || !MayHoldReference(type))
                     continue;
                 const int offset = int(mono_field_get_offset(field));
                 if (offset == -1)

@@ -132,6 +132,27 @@ TEST(MonoScriptCache, ClassesThatCannotBeScriptsKeepEmptyTables)
     EXPECT_EQ(kScriptTypeScriptableObject, scriptable.cache->scriptType);
 }
 
+TEST(MonoScriptCache, OnlyADefaultConstructorChainWithoutStaticConstructorsIsLeftUnrun)
+{
+    const struct
+    {
+        const char* className;
+        bool hasNoEffect;
+    } cases[] = {
+        {"DefaultConstructorBase", true},      {"DefaultConstructorDerived", true},
+        {"FieldInitializerBehaviour", false},  {"DerivesFieldInitializer", false},
+        {"StaticInitializerBehaviour", false}, {"DerivesStaticInitializer", false},
+        {"ConstructorWithBody", false},        {"ConstructorWithParameterOnly", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        HeldCache held(Fixture(c.className));
+        ASSERT_EQ(kScriptTypeMonoBehaviour, held.cache->scriptType);
+        EXPECT_EQ(c.hasNoEffect, held.cache->constructorHasNoEffect);
+    }
+}
+
 TEST(MonoScriptCache, KeysNameTheWholeClassIdentity)
 {
     HeldCache global(Fixture("GlobalScript", ""));

@@ -28,6 +28,51 @@ public class PlainStart : MonoBehaviour
     }
 }
 
+// Constructor chains: only the compiler's default chain without a static
+// constructor anywhere along it does nothing.
+public class DefaultConstructorBase : MonoBehaviour
+{
+}
+
+public class DefaultConstructorDerived : DefaultConstructorBase
+{
+}
+
+public class FieldInitializerBehaviour : MonoBehaviour
+{
+    public int count = 3;
+}
+
+public class DerivesFieldInitializer : FieldInitializerBehaviour
+{
+}
+
+public class StaticInitializerBehaviour : MonoBehaviour
+{
+    static readonly int first = System.Environment.TickCount;
+
+    public int First { get { return first; } }
+}
+
+public class DerivesStaticInitializer : StaticInitializerBehaviour
+{
+}
+
+public class ConstructorWithBody : MonoBehaviour
+{
+    public ConstructorWithBody()
+    {
+        Debug.Log("constructed");
+    }
+}
+
+public class ConstructorWithParameterOnly : MonoBehaviour
+{
+    public ConstructorWithParameterOnly(int value)
+    {
+    }
+}
+
 public class OneParameterRenderImage : MonoBehaviour
 {
     void OnRenderImage(RenderTexture source)
