@@ -10,7 +10,29 @@ public struct PlayerLook
     public Color32 hair;
     public bool rareSkin;
 
-    public string HairSpriteName { get { return Roles.hairSpritePrefix + hairNumber; } }
+    // The drawn numbers' names are written out: formatting the number would
+    // compile the class library's integer formatting in the first level.
+    public string HairSpriteName
+    {
+        get
+        {
+            switch (hairNumber)
+            {
+                case 1: return Roles.hairSpritePrefix + "1";
+                case 2: return Roles.hairSpritePrefix + "2";
+                case 3: return Roles.hairSpritePrefix + "3";
+                case 4: return Roles.hairSpritePrefix + "4";
+                case 5: return Roles.hairSpritePrefix + "5";
+                case 6: return Roles.hairSpritePrefix + "6";
+                case 7: return Roles.hairSpritePrefix + "7";
+                case 8: return Roles.hairSpritePrefix + "8";
+                case 9: return Roles.hairSpritePrefix + "9";
+                case 10: return Roles.hairSpritePrefix + "10";
+                case 11: return Roles.hairSpritePrefix + "11";
+                default: return Roles.hairSpritePrefix + hairNumber;
+            }
+        }
+    }
 
     static Color32 Rgb(int r, int g, int b) { return new Color32((byte)r, (byte)g, (byte)b, 255); }
 
