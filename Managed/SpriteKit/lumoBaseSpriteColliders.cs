@@ -14,9 +14,15 @@ public abstract partial class lumoBaseSprite
 
     public virtual void SetUpColliders()
     {
+        // Most sprites have no collider: the set-up compiles only for those
+        // that do.
         lumoSpriteDefinition definition = platformCollection.definitions[_spriteId];
-        if (definition.colliderKind == 0)
-            return;
+        if (definition.colliderKind != 0)
+            SetUpCollidersOf(definition);
+    }
+
+    void SetUpCollidersOf(lumoSpriteDefinition definition)
+    {
         if (definition.physicsWorld != 0)
         {
             if (definition.physicsWorld == 1)

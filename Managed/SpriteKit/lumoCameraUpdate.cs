@@ -132,8 +132,14 @@ public partial class lumoCamera
     // corner, and took viewport and perspective from the engine camera.
     public void MigrateStoredData()
     {
-        if (dataVersion == CurrentDataVersion)
-            return;
+        // Current data is the rule: the migration compiles only for data
+        // that needs it.
+        if (dataVersion != CurrentDataVersion)
+            MigrateFromOlderLayout();
+    }
+
+    void MigrateFromOlderLayout()
+    {
         if (dataVersion == 0)
         {
             cameraSettings.projection = 0;
