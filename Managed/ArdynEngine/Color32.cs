@@ -19,7 +19,10 @@ namespace ArdynEngine
         static byte ToByte(float f)
         {
             float scaled = Mathf.ClampToUnitRange(f) * 255f;
-            int i = float.IsNaN(scaled) ? 0 : (int)scaled;
+            // Clamped, only NaN fails the comparison; float.IsNaN would
+            // compile three class-library methods and a static constructor
+            // at the first colour a start converts.
+            int i = scaled >= 0f ? (int)scaled : 0;
             return (byte)(i & 0xff);
         }
 
