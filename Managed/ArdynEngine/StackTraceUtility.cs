@@ -10,7 +10,10 @@ namespace ArdynEngine
     // The scripting host calls these members by name.
     public class StackTraceUtility
     {
-        static string s_ProjectFolder = "";
+        // Null until the host sets it, like "": without a field initializer
+        // the class has no static constructor to compile and run at the
+        // start, when the host sets the folder and nothing is traced yet.
+        static string s_ProjectFolder;
 
         // Frames of the log entry points carry no location: it would always
         // point at the engine's own source.
@@ -19,16 +22,20 @@ namespace ArdynEngine
         const string kLocationOpening = " (at ";
 
         // Beginnings of trace lines (before the "at " is cut) that belong to
-        // the engine's logging path rather than to the script.
-        static readonly string[] kSystemTypePrefixes =
+        // the engine's logging path rather than to the script; made at the
+        // first trace.
+        static class SystemTypePrefixes
         {
-            "at ArdynEngine.Debug.",
-            "at ArdynEngine.StackTraceUtility.",
-            "at ArdynEngine.ArdynLogWriter.",
-            "at ArdynEngine.Application.CallLogCallback",
-            "at System.Console.",
-            "at System.IO.TextWriter.",
-        };
+            internal static readonly string[] all =
+            {
+                "at ArdynEngine.Debug.",
+                "at ArdynEngine.StackTraceUtility.",
+                "at ArdynEngine.ArdynLogWriter.",
+                "at ArdynEngine.Application.CallLogCallback",
+                "at System.Console.",
+                "at System.IO.TextWriter.",
+            };
+        }
 
         static void SetProjectFolder(string folder)
         {
@@ -43,7 +50,7 @@ namespace ArdynEngine
         public static bool IsSystemStacktraceType(object name)
         {
             string text = (string)name;
-            foreach (string prefix in kSystemTypePrefixes)
+            foreach (string prefix in SystemTypePrefixes.all)
             {
                 if (text.StartsWith(prefix, StringComparison.Ordinal))
                     return true;
@@ -137,7 +144,7 @@ namespace ArdynEngine
                         line = line.Remove(offsetStart, offsetEnd - offsetStart + 1);
                 }
                 line = line.Replace(" in <filename unknown>:0", "");
-                if (s_ProjectFolder.Length != 0)
+                if (!string.IsNullOrEmpty(s_ProjectFolder))
                     line = line.Replace(s_ProjectFolder, "");
                 line = line.Replace('\\', '/');
                 int location = line.LastIndexOf("  in ", StringComparison.Ordinal);
@@ -186,7 +193,7 @@ namespace ArdynEngine
                     if (file != null && !(type.Name == kLocationlessType && type.Namespace == kLocationlessNamespace))
                     {
                         text.Append(kLocationOpening);
-                        if (s_ProjectFolder.Length != 0 && file.StartsWith(s_ProjectFolder, StringComparison.Ordinal))
+                        if (!string.IsNullOrEmpty(s_ProjectFolder) && file.StartsWith(s_ProjectFolder, StringComparison.Ordinal))
                             file = file.Substring(s_ProjectFolder.Length);
                         text.Append(file);
                         text.Append(":");
