@@ -7,8 +7,8 @@ namespace ArdynEngine
     // ArdynException for a component without a game object.
     public class Component : Object
     {
-        public Transform transform { get { return InternalGetTransform(); } }
-        public GameObject gameObject { get { return InternalGetGameObject(); } }
+        public extern Transform transform { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern GameObject gameObject { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
         public extern string tag
         {
@@ -28,10 +28,6 @@ namespace ArdynEngine
 
         public T[] GetComponents<T>() where T : Component { return (T[])GetComponentsWithCorrectReturnType(typeof(T)); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Transform InternalGetTransform();
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern GameObject InternalGetGameObject();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Component GetComponent(Type type);
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -221,7 +221,7 @@
     X(Collider2D_get_attachedRigidbody) \
     X(Collider2D_get_sharedMaterial) \
     X(Collider2D_set_sharedMaterial) \
-    X(Component_InternalGetTransform) \
+    X(Component_get_transform) \
     X(Component_get_rigidbody) \
     X(Component_get_rigidbody2D) \
     X(Component_get_camera) \
@@ -229,7 +229,7 @@
     X(Component_get_audio) \
     X(Component_get_collider) \
     X(Component_get_collider2D) \
-    X(Component_InternalGetGameObject) \
+    X(Component_get_gameObject) \
     X(Component_GetComponent) \
     X(Component_GetComponentsWithCorrectReturnType) \
     X(Component_get_tag) \

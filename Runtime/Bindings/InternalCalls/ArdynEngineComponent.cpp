@@ -25,7 +25,7 @@ Ardyn::GameObject* OwnerOrRaise(MonoObject* self)
 }
 }
 
-MonoObject* Component_InternalGetTransform(MonoObject* self)
+MonoObject* Component_get_transform(MonoObject* self)
 {
     Ardyn::GameObject* owner = OwnerOrRaise(self);
     return owner != nullptr ? ObjectToScriptingObject(owner->GetComponentOfExactClass(ClassID::Transform)) : nullptr;
@@ -78,7 +78,7 @@ MonoObject* Component_get_collider2D(MonoObject* self)
 }
 
 // Null, without raising, when there is no game object.
-MonoObject* Component_InternalGetGameObject(MonoObject* self)
+MonoObject* Component_get_gameObject(MonoObject* self)
 {
     Ardyn::Component* component = ScriptingObjectToObjectOrRaise<Ardyn::Component>(self);
     return component != nullptr ? ObjectToScriptingObject(component->GetGameObject()) : nullptr;
@@ -102,7 +102,7 @@ MonoString* Component_get_tag(MonoObject* self)
     return owner != nullptr ? TagNameOrRaise(*owner) : nullptr;
 }
 
-ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetTransform, "ArdynEngine.Component::InternalGetTransform")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_transform, "ArdynEngine.Component::get_transform")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_rigidbody, "ArdynEngine.Component::get_rigidbody")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_rigidbody2D, "ArdynEngine.Component::get_rigidbody2D")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_camera, "ArdynEngine.Component::get_camera")
@@ -110,7 +110,7 @@ ARDYN_REGISTER_INTERNAL_CALL(Component_get_renderer, "ArdynEngine.Component::get
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_audio, "ArdynEngine.Component::get_audio")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_collider, "ArdynEngine.Component::get_collider")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_collider2D, "ArdynEngine.Component::get_collider2D")
-ARDYN_REGISTER_INTERNAL_CALL(Component_InternalGetGameObject, "ArdynEngine.Component::InternalGetGameObject")
+ARDYN_REGISTER_INTERNAL_CALL(Component_get_gameObject, "ArdynEngine.Component::get_gameObject")
 ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponent, "ArdynEngine.Component::GetComponent")
 ARDYN_REGISTER_INTERNAL_CALL(Component_GetComponentsWithCorrectReturnType, "ArdynEngine.Component::GetComponentsWithCorrectReturnType")
 ARDYN_REGISTER_INTERNAL_CALL(Component_get_tag, "ArdynEngine.Component::get_tag")
