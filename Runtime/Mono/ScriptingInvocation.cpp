@@ -134,10 +134,13 @@ bool ScriptingArguments::Matches(MonoMethod* method) const
 MonoObject* InvokeScriptingMethod(ScriptingMethod& method, MonoObject* object, void** arguments,
                                   MonoException** exception)
 {
-    // Racing first calls may both take the runtime's invoke: either path
-    // runs the same method, and the result of such a method is not read.
+    // Racing calls may take either path: both run the same method, and the
+    // result of a method whose entry waits is not read.
     const bool throughEntry =
-        !method.entryAtSecondCall || std::atomic_ref<bool>(method.calledOnce).exchange(true, std::memory_order_relaxed);
+        !method.entryDelayed ||
+        std::atomic_ref<ScriptingDirectEntry>(method.directEntry).load(std::memory_order_acquire) != nullptr ||
+        std::atomic_ref<int>(method.callsBeforeEntry).fetch_add(1, std::memory_order_relaxed) + 1 >=
+            kCallsBeforeDirectEntry;
     if (ScriptingDirectEntry entry = throughEntry ? GetScriptingDirectEntry(method) : nullptr)
         return entry(object, exception);
     MonoObject* thrown = nullptr;

@@ -101,9 +101,9 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
     handle->takesDirectEntry = handle->isInstance && handle->parameterCount == 0 &&
                                AreScriptingDirectCallsEnabled() && SuitsDirectEntry(method, signature);
     MonoType* returned = mono_signature_get_return_type(signature);
-    handle->entryAtSecondCall =
+    handle->entryDelayed =
         handle->takesDirectEntry && returned != nullptr && mono_type_get_type(returned) == MONO_TYPE_VOID;
-    handle->calledOnce = false;
+    handle->callsBeforeEntry = 0;
     return handle;
 }
 

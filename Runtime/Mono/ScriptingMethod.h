@@ -24,14 +24,18 @@ struct ScriptingMethod
     // The method is called through its compiled entry.
     bool takesDirectEntry;
     // A method whose result is not read (it returns nothing) makes its
-    // entry at its second call: its first goes through the runtime's invoke,
-    // whose wrapper all such methods share. Most of a start's calls are a
-    // behaviour's only Awake, OnEnable or Start, and the entry of each cost
-    // a wrapper compiled for it.
-    bool entryAtSecondCall;
-    // Set by the first call of such a method.
-    bool calledOnce;
+    // entry at its kCallsBeforeDirectEntry-th call: the calls before go
+    // through the runtime's invoke, whose wrapper all such methods share.
+    // The entry costs a wrapper compiled for the method, worth it only for
+    // a method called many times: most of a start's calls are the Awake,
+    // OnEnable or Start of a few behaviours of a class, called once each.
+    bool entryDelayed;
+    // The calls of such a method so far, up to the one that makes the entry.
+    int callsBeforeEntry;
 };
+
+// The call of a method returning nothing that makes its compiled entry.
+constexpr int kCallsBeforeDirectEntry = 16;
 
 // Lookup flags of the registry and the factory.
 enum ScriptingMethodLookupFlags

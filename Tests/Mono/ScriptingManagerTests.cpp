@@ -163,7 +163,7 @@ TEST(ScriptingMethodRegistry, OnlyParameterlessInstanceMethodsGetACompiledEntry)
 // compiled entry from the second; one with a result gets its entry at the
 // first call. Either way every call runs the method on the object, and a
 // boolean answer reads the same through both paths.
-TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheSecondCallOfAMethodReturningNothingAndAtTheFirstOfOthers)
+TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheSixteenthCallOfAMethodReturningNothingAndAtTheFirstOfOthers)
 {
     ScriptingManager& manager = GetScriptingManager();
     MonoClass* shapes = TestClass("MethodShapes");
@@ -185,15 +185,17 @@ TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheSecondCallOfAMethodRetu
     EXPECT_EQ(nullptr, count->directEntry);
     ScriptingInvocationNoArgs invocation(count);
     invocation.object = object;
-    invocation.InvokeChecked();
+    static_assert(kCallsBeforeDirectEntry == 16);
+    for (int call = 1; call < 16; ++call)
+        invocation.InvokeChecked();
     EXPECT_EQ(nullptr, count->directEntry);
-    EXPECT_EQ(1, callsSoFar());
+    EXPECT_EQ(15, callsSoFar());
     invocation.InvokeChecked();
     ASSERT_NE(nullptr, count->directEntry);
     const ScriptingDirectEntry first = count->directEntry;
     invocation.InvokeChecked();
     EXPECT_EQ(first, count->directEntry);
-    EXPECT_EQ(3, callsSoFar());
+    EXPECT_EQ(17, callsSoFar());
 
     ScriptingMethod* answer = methods.GetMethod(shapes, "CountAndAnswer");
     ASSERT_TRUE(answer->takesDirectEntry);
@@ -204,7 +206,7 @@ TEST(ScriptingMethodRegistry, TheCompiledEntryIsMadeAtTheSecondCallOfAMethodRetu
     EXPECT_NE(nullptr, answer->directEntry);
     EXPECT_TRUE(InvokeBooleanScriptingInvocation(asking, &exception));
     EXPECT_EQ(nullptr, exception);
-    EXPECT_EQ(5, callsSoFar());
+    EXPECT_EQ(19, callsSoFar());
 }
 
 TEST(ScriptingMethodRegistry, AllMethodsListsTheMostDerivedClassFirst)
