@@ -11,14 +11,14 @@ public class lumoAnimatedSprite : lumoSprite
     public delegate void AnimationEventDelegate(lumoAnimatedSprite sprite, lumoSpriteAnimationClip clip, lumoSpriteAnimationFrame frame,
                                                 int frameNumber);
 
-    [NonSerialized] lumoSpriteAnimator animator = null;
+    [NonSerialized] lumoSpriteAnimator animator;
     // Handed to an animator this sprite adds.
-    public lumoSpriteAnimation library = null;
-    [NonSerialized] public AnimationCompleteDelegate clipCompletedHandlers = null;
-    [NonSerialized] public AnimationEventDelegate frameEventHandlers = null;
-    public int defaultClipIndex = 0;
-    public bool autoPlay = false;
-    public bool forceBoxCollider = false;
+    public lumoSpriteAnimation library;
+    [NonSerialized] public AnimationCompleteDelegate clipCompletedHandlers;
+    [NonSerialized] public AnimationEventDelegate frameEventHandlers;
+    public int defaultClipIndex;
+    public bool autoPlay;
+    public bool forceBoxCollider;
 
     public override bool ForcesBoxCollider() { return forceBoxCollider; }
 

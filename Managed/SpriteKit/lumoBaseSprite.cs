@@ -13,25 +13,25 @@ public abstract partial class lumoBaseSprite : MonoBehaviour, lumoSpriteCollecti
 {
     const float kDegreesToRadians = 0.017453292f;
 
-    public lumoSpriteCollectionData collection = null;
+    public lumoSpriteCollectionData collection;
     // The platform variant of collection: what is read.
-    [NonSerialized] protected lumoSpriteCollectionData platformCollection = null;
-    [NonSerialized] protected BoxCollider2D boxCollider2D = null;
+    [NonSerialized] protected lumoSpriteCollectionData platformCollection;
+    [NonSerialized] protected BoxCollider2D boxCollider2D;
     [NonSerialized] protected List<PolygonCollider2D> polygonColliderList = new List<PolygonCollider2D>(1);
     [NonSerialized] protected List<EdgeCollider2D> edgeColliderList = new List<EdgeCollider2D>(1);
-    [NonSerialized] protected BoxCollider boxCollider = null;
-    [NonSerialized] protected MeshCollider meshCollider = null;
-    [NonSerialized] protected Vector3[] colliderMeshVertices = null;
-    [NonSerialized] protected Mesh colliderMesh = null;
-    [NonSerialized] Renderer ownRenderer = null;
+    [NonSerialized] protected BoxCollider boxCollider;
+    [NonSerialized] protected MeshCollider meshCollider;
+    [NonSerialized] protected Vector3[] colliderMeshVertices;
+    [NonSerialized] protected Mesh colliderMesh;
+    [NonSerialized] Renderer ownRenderer;
     // Raised after a change of sprite, collection or scale.
     public event Action<lumoBaseSprite> Changed;
     // Stored under these names: the properties color, scale and spriteId
     // are the sprite's face.
     [SerializeField] protected Color _color = Color.White;
     [SerializeField] protected Vector3 _scale = new Vector3(1f, 1f, 1f);
-    [SerializeField] protected int _spriteId = 0;
-    [SerializeField] protected int sortingOrder = 0;
+    [SerializeField] protected int _spriteId;
+    [SerializeField] protected int sortingOrder;
 
     public lumoSpriteCollectionData Collection
     {

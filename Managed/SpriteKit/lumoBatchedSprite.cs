@@ -29,34 +29,34 @@ public enum lumoBatchedSpriteFlags
 public class lumoBatchedSprite
 {
     public string name = "";
-    public lumoSpriteCollectionData spriteCollection = null;
+    public lumoSpriteCollectionData spriteCollection;
     public string text = "";
     public lumoBatchedSpriteType type = lumoBatchedSpriteType.Sprite;
     public int parentIndex = -1;
-    public int spriteId = 0;
+    public int spriteId;
     public int textSettingsIndex = -1;
     public Quaternion rotation = Quaternion.Identity;
-    public Vector3 position = new Vector3(0f, 0f, 0f);
+    public Vector3 position;
     public Vector3 localScale = new Vector3(1f, 1f, 1f);
     public Color color = Color.White;
     // Applied to the geometry before the transform.
     public Vector3 geometryScale = new Vector3(1f, 1f, 1f);
     // Kept with the data; the batcher does not read it.
-    public int reserved = 0;
+    public int reserved;
     // Sliced entries: the borders; clipped entries: the clip rectangle.
-    public Vector2 lowerLeftCorner = new Vector2(0f, 0f);
-    public Vector2 upperRightCorner = new Vector2(0f, 0f);
+    public Vector2 lowerLeftCorner;
+    public Vector2 upperRightCorner;
     // Sliced and tiled entries.
-    public Vector2 sizeInPixels = new Vector2(0f, 0f);
-    public float colliderCenterZ = 0f;
+    public Vector2 sizeInPixels;
+    public float colliderCenterZ;
     public float colliderDepth = 1f;
     public lumoBatchedSpriteFlags flags = lumoBatchedSpriteFlags.None;
-    public int anchor = 0;
+    public int anchor;
     // Relative to the batcher, worked out from the parent chain.
     public Matrix4x4 placementMatrix = Matrix4x4.Identity;
     // The box of the last geometry build.
-    public Vector3 lastBoxCenter = new Vector3(0f, 0f, 0f);
-    public Vector3 lastBoxHalfSize = new Vector3(0f, 0f, 0f);
+    public Vector3 lastBoxCenter;
+    public Vector3 lastBoxHalfSize;
 
     public bool HasContent { get { return type != lumoBatchedSpriteType.Empty; } }
 

@@ -12,17 +12,17 @@ public class lumoButton : MonoBehaviour
     public const string defaultDownSpriteName = "button_down";
     public const string defaultUpSpriteName = "button_up";
 
-    public Camera rayCamera = null;
+    public Camera rayCamera;
     public string downSpriteName = defaultDownSpriteName;
     public string upSpriteName = defaultUpSpriteName;
     public string clickSpriteName = defaultUpSpriteName;
-    public AudioClip downClip = null;
-    public AudioClip upClip = null;
-    public AudioClip clickClip = null;
-    public GameObject clickTarget = null;
+    public AudioClip downClip;
+    public AudioClip upClip;
+    public AudioClip clickClip;
+    public GameObject clickTarget;
     public string clickMessage = "";
 
-    [NonSerialized] lumoBaseSprite sprite = null;
+    [NonSerialized] lumoBaseSprite sprite;
 
     public delegate void ButtonHandler(lumoButton button);
 
@@ -58,7 +58,7 @@ public class lumoButton : MonoBehaviour
     [NonSerialized] int downSpriteId = -1;
     [NonSerialized] int upSpriteId = -1;
     [NonSerialized] int clickSpriteId = -1;
-    [NonSerialized] bool busy = false;
+    [NonSerialized] bool busy;
 
     public float pressScale = 1.1f;
     public float scaleDuration = 0.05f;

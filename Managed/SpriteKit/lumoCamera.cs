@@ -16,16 +16,16 @@ public partial class lumoCamera : MonoBehaviour
     public lumoCameraResolutionOverride[] resolutionOverrideList = new lumoCameraResolutionOverride[] { lumoCameraResolutionOverride.Default };
     // The camera whose settings, overrides and native resolution apply; null
     // means this camera.
-    public lumoCamera settingsSource = null;
-    [NonSerialized] Camera cachedEngineCamera = null;
-    [NonSerialized] lumoCamera cachedSettingsCamera = null;
-    public int dataVersion = 0;
+    public lumoCamera settingsSource;
+    [NonSerialized] Camera cachedEngineCamera;
+    [NonSerialized] lumoCamera cachedSettingsCamera;
+    public int dataVersion;
     public int nativeWidth = 960;
     public int nativeHeight = 640;
-    public bool clipToRegion = false;
+    public bool clipToRegion;
     // In native pixels of the settings source's screen; used truncated.
     public Rect clipRegion = new Rect(0f, 0f, 100f, 100f);
-    public Vector2 targetResolution = new Vector2(0f, 0f);
+    public Vector2 targetResolution;
     public float zoom = 1f;
     public Vector2 previewResolution = new Vector2(960f, 640f);
     public Rect screenExtents = new Rect(0f, 0f, 0f, 0f);
@@ -33,9 +33,9 @@ public partial class lumoCamera : MonoBehaviour
     public Rect sourceFullRect = new Rect(0f, 0f, 1f, 1f);
 
     static List<lumoCamera> allCameras = new List<lumoCamera>();
-    static lumoCamera instance = null;
-    static bool platformCodeSet = false;
-    static int platformCode = 0;
+    static lumoCamera instance;
+    static bool platformCodeSet;
+    static int platformCode;
 
     public lumoCameraSettings Settings { get { return cameraSettings; } }
     public float Zoom { get { return zoom; } set { zoom = Mathf.Max(0.01f, value); } }

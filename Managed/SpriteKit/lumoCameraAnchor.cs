@@ -6,17 +6,17 @@ using ArdynEngine;
 public class lumoCameraAnchor : MonoBehaviour
 {
     // The first layout's camera reference; moved to anchorCamera on first read.
-    public Component legacyAnchorCamera = null;
-    public Camera anchorCamera = null;
-    [NonSerialized] Camera cachedForCamera = null;
-    [NonSerialized] lumoCamera cachedKitCamera = null;
-    [NonSerialized] Transform cachedTransform = null;
+    public Component legacyAnchorCamera;
+    public Camera anchorCamera;
+    [NonSerialized] Camera cachedForCamera;
+    [NonSerialized] lumoCamera cachedKitCamera;
+    [NonSerialized] Transform cachedTransform;
     // The first layout numbered the rows from the top; -1 once converted.
     public int legacyAnchor = -1;
     // 0-2 lower left, centre, right; 3-5 middle; 6-8 upper.
     public int anchorPoint = 6;
-    public bool anchorToNativeBounds = false;
-    public Vector2 anchorOffsetPixels = new Vector2(0f, 0f);
+    public bool anchorToNativeBounds;
+    public Vector2 anchorOffsetPixels;
 
     public int AnchorPoint
     {

@@ -8,18 +8,18 @@ public class lumoCameraResolutionOverride
 {
     public string name;
     // 0 exact pixel size, 1 aspect ratio, 2 any size.
-    public int matchBy = 0;
-    public int width = 0;
-    public int height = 0;
+    public int matchBy;
+    public int width;
+    public int height;
     public float aspectNumerator = 4f;
     public float aspectDenominator = 3f;
     public float scale = 1f;
-    public Vector2 offsetPixels = new Vector2(0f, 0f);
+    public Vector2 offsetPixels;
     // 0 fixed scale, 1 fit width, 2 fit height, 3 fit inside, 4 stretch,
     // 5 fit inside snapped to whole or power-of-two steps, 6 none, 7 fill.
-    public int autoScale = 0;
+    public int autoScale;
     // 0 fixed offset, 1 centred.
-    public int fitMode = 0;
+    public int fitMode;
 
     // The rule every new camera starts with: any screen, fitted inside and
     // centred.

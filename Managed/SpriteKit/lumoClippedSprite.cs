@@ -8,19 +8,19 @@ using Object = ArdynEngine.Object;
 // to the visible part when asked.
 public class lumoClippedSprite : lumoBaseSprite
 {
-    [NonSerialized] Mesh mesh = null;
-    [NonSerialized] Vector2[] uvBuffer = null;
-    [NonSerialized] Vector3[] positionBuffer = null;
-    [NonSerialized] Color32[] colorBuffer = null;
-    [NonSerialized] Vector3[] normalBuffer = null;
-    [NonSerialized] Vector4[] tangentBuffer = null;
-    [SerializeField] Vector2 clipLowerLeft = new Vector2(0f, 0f);
+    [NonSerialized] Mesh mesh;
+    [NonSerialized] Vector2[] uvBuffer;
+    [NonSerialized] Vector3[] positionBuffer;
+    [NonSerialized] Color32[] colorBuffer;
+    [NonSerialized] Vector3[] normalBuffer;
+    [NonSerialized] Vector4[] tangentBuffer;
+    [SerializeField] Vector2 clipLowerLeft;
     [SerializeField] Vector2 clipUpperRight = new Vector2(1f, 1f);
     [NonSerialized] Rect clipRectangle = new Rect(0f, 0f, 0f, 0f);
-    [SerializeField] bool sizeBoxCollider = false;
+    [SerializeField] bool sizeBoxCollider;
     // The visible quad's box, written by each build.
-    [NonSerialized] Vector3 shapeCenter = new Vector3(0f, 0f, 0f);
-    [NonSerialized] Vector3 shapeHalfSize = new Vector3(0f, 0f, 0f);
+    [NonSerialized] Vector3 shapeCenter;
+    [NonSerialized] Vector3 shapeHalfSize;
 
     public Rect ClipRectangle
     {

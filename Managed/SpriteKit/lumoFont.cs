@@ -10,9 +10,9 @@ public class lumoFont : MonoBehaviour
     // The first layout's size fields.
     public int targetHeight = 640;
     public float targetOrthoSize = 1f;
-    public bool pixelPerfect = false;
+    public bool pixelPerfect;
     public int gradientCount = 1;
-    public int version = 0;
+    public int version;
 
     public void Upgrade()
     {

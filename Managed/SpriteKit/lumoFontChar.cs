@@ -8,14 +8,14 @@ using ArdynEngine;
 public class lumoFontChar
 {
     public Vector2[] gradientUv = new Vector2[4];
-    public Vector3 p0 = new Vector3(0f, 0f, 0f);
-    public Vector3 p1 = new Vector3(0f, 0f, 0f);
+    public Vector3 p0;
+    public Vector3 p1;
     // The third components are not read.
-    public Vector3 uv0 = new Vector3(0f, 0f, 0f);
-    public Vector3 uv1 = new Vector3(0f, 0f, 0f);
+    public Vector3 uv0;
+    public Vector3 uv1;
     // Stored turned in the texture.
-    public bool flipped = false;
-    public float advance = 0f;
+    public bool flipped;
+    public float advance;
     // The colour channel of a packed font's glyph.
-    public int channel = 0;
+    public int channel;
 }

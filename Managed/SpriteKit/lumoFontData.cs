@@ -18,27 +18,27 @@ public class lumoFontData : MonoBehaviour
     public List<lumoFontChar> charDictValues;
     public string[] platformNames;
     public string[] platformGuids;
-    [NonSerialized] lumoFontData platformVariant = null;
+    [NonSerialized] lumoFontData platformVariant;
     public lumoSpriteCollectionData spriteCollection;
     [NonSerialized] Dictionary<int, lumoFontChar> charDict = null;
     public lumoFontKerning[] kerningPairs;
     public Material material;
-    [NonSerialized] public Material materialInstance = null;
+    [NonSerialized] public Material materialInstance;
     // 1 or more: pixel-perfect sizing of text meshes; 2 or more: centred
     // text snaps to texels.
-    public int version = 0;
-    public float lineHeight = 0f;
-    public bool usesPlatformVariants = false;
-    public bool needMaterialInstance = false;
+    public int version;
+    public float lineHeight;
+    public bool usesPlatformVariants;
+    public bool needMaterialInstance;
     // Each glyph lives in one colour channel of the texture.
-    public bool isPacked = false;
-    public bool premultipliedAlpha = false;
-    public bool useDictionary = false;
+    public bool isPacked;
+    public bool premultipliedAlpha;
+    public bool useDictionary;
     // A gradient texture addressed through uv2, gradientCount side by side.
-    public bool textureGradient = false;
+    public bool textureGradient;
     public int gradientCount = 1;
     // One font-texture texel in font units; zero disables word wrapping.
-    public Vector2 texelSize = new Vector2(0f, 0f);
+    public Vector2 texelSize;
     public float reciprocalOrthoSize = 1f;
     public float halfReferenceHeight = 1f;
 

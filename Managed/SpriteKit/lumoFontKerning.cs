@@ -4,7 +4,7 @@ using System;
 [Serializable]
 public class lumoFontKerning
 {
-    public int c0 = 0;
-    public int c1 = 0;
-    public float amount = 0f;
+    public int c0;
+    public int c1;
+    public float amount;
 }

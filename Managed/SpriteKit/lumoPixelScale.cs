@@ -15,11 +15,11 @@ public class lumoPixelScale : MonoBehaviour
     public float divisor = 1f;
     public float referenceHeight = 640f;
     // Per unit of distance; 0 for orthographic cameras.
-    public float perspectiveFactor = 0f;
+    public float perspectiveFactor;
     // At the plane z = 0.
-    public float pixelScale = 0f;
+    public float pixelScale;
 
-    static lumoPixelScale instance = null;
+    static lumoPixelScale instance;
 
     public static lumoPixelScale Instance
     {

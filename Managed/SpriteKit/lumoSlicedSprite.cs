@@ -8,26 +8,26 @@ using Object = ArdynEngine.Object;
 // scale instead of a size, are converted by their first build.
 public class lumoSlicedSprite : lumoBaseSprite
 {
-    [NonSerialized] Mesh mesh = null;
-    [NonSerialized] Vector2[] uvBuffer = null;
-    [NonSerialized] Vector3[] positionBuffer = null;
-    [NonSerialized] Color32[] colorBuffer = null;
-    [NonSerialized] Vector3[] normalBuffer = null;
-    [NonSerialized] Vector4[] tangentBuffer = null;
-    [NonSerialized] int[] indexBuffer = null;
+    [NonSerialized] Mesh mesh;
+    [NonSerialized] Vector2[] uvBuffer;
+    [NonSerialized] Vector3[] positionBuffer;
+    [NonSerialized] Color32[] colorBuffer;
+    [NonSerialized] Vector3[] normalBuffer;
+    [NonSerialized] Vector4[] tangentBuffer;
+    [NonSerialized] int[] indexBuffer;
     [SerializeField] Vector2 sizeInPixels = new Vector2(50f, 50f);
-    [SerializeField] int anchor = 0;
-    [SerializeField] bool omitCenterCell = false;
-    [SerializeField] bool legacyLayout = false;
+    [SerializeField] int anchor;
+    [SerializeField] bool omitCenterCell;
+    [SerializeField] bool legacyLayout;
     // Fractions of the sprite's own height and width.
     [SerializeField] float borderUpper = 0.2f;
     [SerializeField] float borderLower = 0.2f;
     [SerializeField] float borderLeft = 0.2f;
     [SerializeField] float borderRight = 0.2f;
-    [SerializeField] bool sizeBoxCollider = false;
+    [SerializeField] bool sizeBoxCollider;
     // The built rectangle's box, written by each vertex fill.
-    [NonSerialized] Vector3 shapeCenter = new Vector3(0f, 0f, 0f);
-    [NonSerialized] Vector3 shapeHalfSize = new Vector3(0f, 0f, 0f);
+    [NonSerialized] Vector3 shapeCenter;
+    [NonSerialized] Vector3 shapeHalfSize;
 
     public bool OmitCenterCell
     {

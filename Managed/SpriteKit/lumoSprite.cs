@@ -7,11 +7,11 @@ using Object = ArdynEngine.Object;
 // filter.
 public class lumoSprite : lumoBaseSprite
 {
-    [NonSerialized] Mesh mesh = null;
-    [NonSerialized] Vector3[] positionBuffer = null;
-    [NonSerialized] Vector3[] normalBuffer = null;
-    [NonSerialized] Vector4[] tangentBuffer = null;
-    [NonSerialized] Color32[] colorBuffer = null;
+    [NonSerialized] Mesh mesh;
+    [NonSerialized] Vector3[] positionBuffer;
+    [NonSerialized] Vector3[] normalBuffer;
+    [NonSerialized] Vector4[] tangentBuffer;
+    [NonSerialized] Color32[] colorBuffer;
 
     public static lumoSprite AddComponent(GameObject target, lumoSpriteCollectionData spriteCollection, int id)
     {

@@ -11,7 +11,7 @@ public class lumoSpriteAnimationClip
     public string name = DefaultName;
     public lumoSpriteAnimationFrame[] frames = new lumoSpriteAnimationFrame[0];
     public float framesPerSecond = 30f;
-    public int loopFirstFrame = 0;
+    public int loopFirstFrame;
     public lumoSpriteAnimationWrapMode wrapMode = lumoSpriteAnimationWrapMode.Repeat;
 
     public lumoSpriteAnimationClip()

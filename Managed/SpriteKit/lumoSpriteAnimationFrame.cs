@@ -6,12 +6,12 @@ using ArdynEngine;
 [Serializable]
 public class lumoSpriteAnimationFrame
 {
-    public lumoSpriteCollectionData collection = null;
+    public lumoSpriteCollectionData collection;
     public string eventText = "";
-    public int spriteId = 0;
-    public bool raisesEvent = false;
-    public int eventInteger = 0;
-    public float eventNumber = 0f;
+    public int spriteId;
+    public bool raisesEvent;
+    public int eventInteger;
+    public float eventNumber;
 
     public void CopyFrom(lumoSpriteAnimationFrame source)
     {

@@ -12,22 +12,22 @@ public class lumoSpriteAnimator : MonoBehaviour
     const int kPaused = 2;
 
     // Value 2 pauses every animator.
-    static int globalPlayState = 0;
+    static int globalPlayState;
 
-    public lumoSpriteAnimation clipLibrary = null;
-    [NonSerialized] lumoSpriteAnimationClip activeClip = null;
+    public lumoSpriteAnimation clipLibrary;
+    [NonSerialized] lumoSpriteAnimationClip activeClip;
     // Raised when a clip that plays once ends, or when a null clip is played.
     [NonSerialized] public Action<lumoSpriteAnimator, lumoSpriteAnimationClip> ClipFinished = null;
     // Raised with the frame index for frames whose raisesEvent is set.
     [NonSerialized] public Action<lumoSpriteAnimator, lumoSpriteAnimationClip, int> FrameEventRaised = null;
-    [NonSerialized] lumoBaseSprite sprite = null;
-    public int startClipId = 0;
-    public bool autoPlay = false;
+    [NonSerialized] lumoBaseSprite sprite;
+    public int startClipId;
+    public bool autoPlay;
     // In frames, fractional.
-    [NonSerialized] float playPosition = 0f;
+    [NonSerialized] float playPosition;
     [NonSerialized] float playRate = -1f;
     [NonSerialized] int lastShownFrame = -1;
-    [NonSerialized] int playState = 0;
+    [NonSerialized] int playState;
 
     public virtual void SetSprite(lumoSpriteCollectionData collection, int spriteId)
     {

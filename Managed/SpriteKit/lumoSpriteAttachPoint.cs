@@ -13,9 +13,9 @@ public class lumoSpriteAttachPoint : MonoBehaviour
     // each update.
     static bool[] marks = new bool[32];
 
-    [NonSerialized] public lumoBaseSprite sprite = null;
+    [NonSerialized] public lumoBaseSprite sprite;
     public List<Transform> attachPoints = new List<Transform>();
-    public bool hideMissingPoints = false;
+    public bool hideMissingPoints;
 
     void Awake()
     {

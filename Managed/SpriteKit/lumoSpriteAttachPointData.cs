@@ -7,8 +7,8 @@ using ArdynEngine;
 public class lumoSpriteAttachPointData
 {
     public string name = "";
-    public Vector3 position = new Vector3(0f, 0f, 0f);
-    public float angle = 0f;
+    public Vector3 position;
+    public float angle;
 
     public lumoSpriteAttachPointData()
     {

@@ -10,11 +10,11 @@ using Object = ArdynEngine.Object;
 public partial class lumoSpriteCollectionData : MonoBehaviour
 {
     public lumoSpriteDefinition[] definitions;
-    [NonSerialized] lumoSpriteNameIndex nameToIndex = null;
+    [NonSerialized] lumoSpriteNameIndex nameToIndex;
     // The one material of a collection built at run time.
     public Material material;
     public Material[] materials;
-    [NonSerialized] Material[] materialInstances = null;
+    [NonSerialized] Material[] materialInstances;
     [NonSerialized] Texture2D[] textureInstances = new Texture2D[0];
     public Texture[] textures;
     public TextAsset[] textureBytes = new TextAsset[0];
@@ -23,18 +23,18 @@ public partial class lumoSpriteCollectionData : MonoBehaviour
     public string collectionName = "";
     public string[] platformNames;
     public string[] platformGuids;
-    [NonSerialized] lumoSpriteCollectionData platformVariant = null;
-    public int version = 0;
-    public bool materialIndicesResolved = false;
-    public bool instantiateMaterials = false;
-    public bool premultipliedAlpha = false;
+    [NonSerialized] lumoSpriteCollectionData platformVariant;
+    public int version;
+    public bool materialIndicesResolved;
+    public bool instantiateMaterials;
+    public bool premultipliedAlpha;
     public int decodedFilterMode = 1;
-    public bool decodedMipMaps = false;
+    public bool decodedMipMaps;
     public float reciprocalOrthoSize = 1f;
     public float halfReferenceHeight = 1f;
-    public int buildStamp = 0;
-    public bool usesPlatformVariants = false;
-    public bool runtimeBuilt = false;
+    public int buildStamp;
+    public bool usesPlatformVariants;
+    public bool runtimeBuilt;
 
     public bool RuntimeBuilt { get { return runtimeBuilt; } set { runtimeBuilt = value; } }
 

@@ -12,10 +12,10 @@ public class lumoSpriteCollectionSource : MonoBehaviour
 
     public lumoSpriteSourceDefinition[] sourceDefinitions = new lumoSpriteSourceDefinition[0];
     // The texture list of versions before 3, moved into the definitions.
-    public Texture[] oldTextures = null;
+    public Texture[] oldTextures;
     public lumoSpriteCollectionSize sizeRule = lumoSpriteCollectionSize.StandardDensity;
     // Sizing of versions before 4.
-    public bool legacyPixelPerfect = false;
+    public bool legacyPixelPerfect;
     public float legacyViewHalfHeight = 10f;
     public int legacyScreenHeight = 640;
     public int maxTextureWidth = 2048;
@@ -33,7 +33,7 @@ public class lumoSpriteCollectionSource : MonoBehaviour
     public bool useSizeRule = true;
     public bool allowMultipleAtlases = true;
     public List<lumoSourceObjectPair> platforms = new List<lumoSourceObjectPair>();
-    public int version = 0;
+    public int version;
 
     void Awake()
     {

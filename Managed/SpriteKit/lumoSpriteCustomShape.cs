@@ -9,9 +9,9 @@ public class lumoSpriteCustomShape
     public string name = "";
     public Vector3[] points = new Vector3[0];
     public float[] values = new float[0];
-    public int shapeKind = 0;
-    public Vector3 origin = new Vector3(0f, 0f, 0f);
-    public float weight = 0f;
+    public int shapeKind;
+    public Vector3 origin;
+    public float weight;
 
     public lumoSpriteCustomShape()
     {

@@ -21,15 +21,15 @@ public class lumoSpriteDefinition
     public Vector4[] vertexTangents;
     public Vector2[] vertexUvs;
     public int[] triangleIndices = DefaultTriangleIndices();
-    public Material material = null;
+    public Material material;
     // What the sprite draws with: the collection's instance of material, or
     // material itself.
-    [NonSerialized] public Material runtimeMaterial = null;
+    [NonSerialized] public Material runtimeMaterial;
     // What the sprite draws with under a tint: runtimeMaterial, or, when that
     // writes the texels as they are, neither blended nor tinted (a sprite
     // whose texels are all opaque), the collection's blended material, which
     // multiplies by the tint.
-    [NonSerialized] public Material blendedMaterial = null;
+    [NonSerialized] public Material blendedMaterial;
     public lumoSpriteCustomShape[] customShapes = new lumoSpriteCustomShape[0];
     // A box: centre, then half size; a mesh: its vertices.
     public Vector3[] colliderPoints;
@@ -39,18 +39,18 @@ public class lumoSpriteDefinition
     public lumoColliderPath[] polygonPaths2D = new lumoColliderPath[0];
     public lumoColliderPath[] edgePaths2D = new lumoColliderPath[0];
     public lumoSpriteAttachPointData[] attachPoints = new lumoSpriteAttachPointData[0];
-    public Vector2 unitsPerPixel = new Vector2(0f, 0f);
-    public int materialIndex = 0;
+    public Vector2 unitsPerPixel;
+    public int materialIndex;
     // 0 as drawn; 2 stored turned by a quarter turn; 1 a further turned layout.
-    public int packingRotation = 0;
+    public int packingRotation;
     // Not a plain four-vertex quad.
-    public bool customGeometry = false;
+    public bool customGeometry;
     // 0 3D colliders, 1 2D colliders.
-    public int physicsWorld = 0;
+    public int physicsWorld;
     // 0 none, 1 user-supplied, 2 box, 3 mesh or paths.
-    public int colliderKind = 0;
-    public bool colliderIsConvex = false;
-    public bool colliderSmoothSpheres = false;
+    public int colliderKind;
+    public bool colliderIsConvex;
+    public bool colliderSmoothSpheres;
 
     public static int[] DefaultTriangleIndices()
     {

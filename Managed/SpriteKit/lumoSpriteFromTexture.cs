@@ -12,10 +12,10 @@ public class lumoSpriteFromTexture : MonoBehaviour, lumoSpriteCollectionInterfac
     const string kCollectionPrefix = "From texture ";
     const string kSpriteName = "texture";
 
-    public Texture sourceTexture = null;
+    public Texture sourceTexture;
     public lumoSpriteCollectionSize sizeRule = new lumoSpriteCollectionSize();
-    [NonSerialized] lumoSpriteCollectionData builtCollection = null;
-    [NonSerialized] lumoBaseSprite targetSprite = null;
+    [NonSerialized] lumoSpriteCollectionData builtCollection;
+    [NonSerialized] lumoBaseSprite targetSprite;
     public int anchor = 4;
 
     public bool HasCollection { get { return builtCollection != null; } }

@@ -15,11 +15,11 @@ public class lumoSpriteSourceDefinition
     public int width = 64;
     public int height = 64;
     public bool trim = true;
-    public int anchor = 0;
-    public float colliderDepth = 0f;
-    public bool rotateAllowed = false;
+    public int anchor;
+    public float colliderDepth;
+    public bool rotateAllowed;
     // Filled by the upgrade of sources stored before version 3.
-    public Texture texture = null;
+    public Texture texture;
 
     public lumoSpriteSourceDefinition Clone()
     {

@@ -52,7 +52,7 @@ public static class lumoSpriteSourceRecords
 public class lumoSourceNamedObject
 {
     public string name = "";
-    public Object target = null;
+    public Object target;
 
     public bool IsUsable { get { return name.Length > 0 && lumoSpriteSourceRecords.Live(target); } }
 
@@ -80,8 +80,8 @@ public class lumoSourceNamedObject
 public class lumoSourceObjectPair
 {
     public string name = "";
-    public Object first = null;
-    public Object second = null;
+    public Object first;
+    public Object second;
 
     public void CopyFrom(lumoSourceObjectPair other)
     {
@@ -109,7 +109,7 @@ public class lumoSourceDisplayName
 {
     public const string MissingText = "(none)";
 
-    public Object target = null;
+    public Object target;
 
     public string DisplayName { get { return lumoSpriteSourceRecords.Live(target) ? target.name : MissingText; } }
 
@@ -129,10 +129,10 @@ public class lumoSourceDisplayName
 [Serializable]
 public class lumoSourceObjectTriple
 {
-    public bool enabled = false;
-    public Object first = null;
-    public Object second = null;
-    public Object third = null;
+    public bool enabled;
+    public Object first;
+    public Object second;
+    public Object third;
 
     public bool IsUsable
     {
@@ -163,7 +163,7 @@ public class lumoSourceScale
 {
     public Vector3 scale = new Vector3(1f, 1f, 1f);
     public int padding = 4;
-    public float spacing = 0f;
+    public float spacing;
 
     public void CopyFrom(lumoSourceScale other)
     {

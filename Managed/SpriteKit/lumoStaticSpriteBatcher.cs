@@ -21,19 +21,19 @@ public partial class lumoStaticSpriteBatcher : MonoBehaviour, lumoSpriteCollecti
 {
     public static readonly int CurrentVersion = 3;
 
-    public lumoBatchedSprite[] entries = null;
-    public lumoTextMeshData[] textSettings = null;
+    public lumoBatchedSprite[] entries;
+    public lumoTextMeshData[] textSettings;
     // The collection of data from before version 3, moved into the entries.
-    public lumoSpriteCollectionData legacyCollection = null;
-    [NonSerialized] Mesh mesh = null;
-    [NonSerialized] Mesh batchColliderMesh = null;
-    public int version = 0;
+    public lumoSpriteCollectionData legacyCollection;
+    [NonSerialized] Mesh mesh;
+    [NonSerialized] Mesh batchColliderMesh;
+    public int version;
     public lumoStaticSpriteBatcherFlags flags = lumoStaticSpriteBatcherFlags.GenerateCollider;
     // The whole batch's scale, after each entry's placement.
     public Vector3 scale = new Vector3(1f, 1f, 1f);
 
     // Set when the last migration refused the entries' parent chains.
-    [NonSerialized] bool placementRefused = false;
+    [NonSerialized] bool placementRefused;
 
     public bool ReferencesCollection(lumoSpriteCollectionData collection)
     {

@@ -20,7 +20,7 @@ public class lumoSystem : ScriptableObject
     };
     public lumoResourceTableEntry[] resourceTable = new lumoResourceTableEntry[0];
 
-    static lumoSystem instance = null;
+    static lumoSystem instance;
     static string currentPlatform = "";
 
     // The system asset, loaded from the resources folder or made with the

@@ -16,7 +16,7 @@ public static class lumoTextGeometry
     public static readonly Color32[] channelMasks = {
         new Color32(0, 0, 255, 0), new Color32(0, 255, 0, 0), new Color32(255, 0, 0, 0), new Color32(0, 0, 0, 255),
     };
-    public static float gradientOffset = 0f;
+    public static float gradientOffset;
     static int gradientCount = 1;
     static readonly Color32 kWhite = new Color32(255, 255, 255, 255);
 

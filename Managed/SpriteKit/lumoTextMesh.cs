@@ -14,36 +14,36 @@ public partial class lumoTextMesh : MonoBehaviour, lumoSpriteCollectionInterface
     public const int ColorsChanged = 2;
     public const int BuffersChanged = 4;
 
-    [NonSerialized] lumoFontData fontInst = null;
+    [NonSerialized] lumoFontData fontInst;
     [NonSerialized] string formattedText = "";
     // The first layout kept the settings in the component itself; they move
     // into data on first access.
-    [SerializeField] lumoFontData _font = null;
+    [SerializeField] lumoFontData _font;
     [SerializeField] string _text = "";
     [SerializeField] lumoTextMeshData data = new lumoTextMeshData();
-    [NonSerialized] Vector3[] vertices = null;
-    [NonSerialized] Vector2[] uvs = null;
-    [NonSerialized] Vector2[] uv2 = null;
-    [NonSerialized] Color32[] colors = null;
-    [NonSerialized] Color32[] untintedColors = null;
-    [NonSerialized] Mesh mesh = null;
-    [NonSerialized] MeshFilter meshFilter = null;
-    [NonSerialized] Renderer ownRenderer = null;
+    [NonSerialized] Vector3[] vertices;
+    [NonSerialized] Vector2[] uvs;
+    [NonSerialized] Vector2[] uv2;
+    [NonSerialized] Color32[] colors;
+    [NonSerialized] Color32[] untintedColors;
+    [NonSerialized] Mesh mesh;
+    [NonSerialized] MeshFilter meshFilter;
+    [NonSerialized] Renderer ownRenderer;
     [SerializeField] Color _color = Color.White;
     [SerializeField] Color _color2 = Color.White;
-    [SerializeField] bool _useGradient = false;
-    [SerializeField] int _gradientIndex = 0;
+    [SerializeField] bool _useGradient;
+    [SerializeField] int _gradientIndex;
     [SerializeField] int _anchor = 6;
     [SerializeField] Vector3 _scale = new Vector3(1f, 1f, 1f);
-    [SerializeField] bool _kerning = false;
+    [SerializeField] bool _kerning;
     [SerializeField] int _maxChars = 16;
-    [SerializeField] bool _inlineStyling = false;
-    [SerializeField] bool _formatting = false;
-    [SerializeField] int _wordWrapWidth = 0;
-    [SerializeField] float _spacing = 0f;
-    [SerializeField] float _lineSpacing = 0f;
+    [SerializeField] bool _inlineStyling;
+    [SerializeField] bool _formatting;
+    [SerializeField] int _wordWrapWidth;
+    [SerializeField] float _spacing;
+    [SerializeField] float _lineSpacing;
     [NonSerialized] public int updateFlags = BuffersChanged;
-    [NonSerialized] int commitCount = 0;
+    [NonSerialized] int commitCount;
 
     void EnsureData()
     {

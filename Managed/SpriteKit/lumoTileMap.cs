@@ -7,10 +7,10 @@ using Object = ArdynEngine.Object;
 [Serializable]
 public class lumoTileMapPrefabRecord
 {
-    public GameObject instance = null;
-    public int x = 0;
-    public int y = 0;
-    public int layer = 0;
+    public GameObject instance;
+    public int x;
+    public int y;
+    public int layer;
 }
 
 // The kit's tile map: layers of sprite ids from one sprite collection in a
@@ -26,21 +26,21 @@ public partial class lumoTileMap : MonoBehaviour, lumoSpriteCollectionInterface
 
     // Kept with the data; the run time does not read it.
     public string editorNote = "";
-    public lumoTileMapAsset mapAsset = null;
-    public GameObject renderRoot = null;
-    public lumoSpriteCollectionData collection = null;
-    public lumoRuntime.TileMap.Layer[] layers = null;
-    public lumoTileMapColorGrid colorGrid = null;
-    public GameObject prefabHolder = null;
+    public lumoTileMapAsset mapAsset;
+    public GameObject renderRoot;
+    public lumoSpriteCollectionData collection;
+    public lumoRuntime.TileMap.Layer[] layers;
+    public lumoTileMapColorGrid colorGrid;
+    public GameObject prefabHolder;
     public List<lumoTileMapPrefabRecord> prefabInstances = new List<lumoTileMapPrefabRecord>();
     // Kept with the data; the run time does not read it.
-    public int editorValue = 0;
-    public int collectionBuildStamp = 0;
+    public int editorValue;
+    public int collectionBuildStamp;
     public int width = 128;
     public int height = 128;
     public int chunkSizeX = 32;
     public int chunkSizeY = 32;
-    public bool editMode = false;
+    public bool editMode;
 
     public lumoSpriteCollectionData Collection
     {

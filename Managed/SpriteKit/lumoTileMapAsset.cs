@@ -6,17 +6,17 @@ using ArdynEngine;
 [Serializable]
 public class lumoTileMapLayerSettings
 {
-    public string name = null;
+    public string name;
     public string sortingLayerName = "";
-    public PhysicMaterial material3D = null;
-    public PhysicsMaterial2D material2D = null;
-    public int hash = 0;
+    public PhysicMaterial material3D;
+    public PhysicsMaterial2D material2D;
+    public int hash;
     public bool tintFromCorners = true;
     public bool withColliders = true;
     public float z = 0.1f;
-    public int objectLayer = 0;
-    public int sortingOrder = 0;
-    public bool noRenderMesh = false;
+    public int objectLayer;
+    public int sortingOrder;
+    public bool noRenderMesh;
 }
 
 // What a sprite id carries on a tile map besides its sprite.
@@ -25,10 +25,10 @@ public class lumoTileMapTileProperties
 {
     public string text = "";
     // Stored and kept; nothing reads them.
-    public int reserved0 = 0;
-    public int reserved1 = 0;
+    public int reserved0;
+    public int reserved1;
     // The tile's prefab instance is moved by the prefab's own position.
-    public bool addPrefabPosition = false;
+    public bool addPrefabPosition;
 }
 
 // The shareable settings of tile maps: tile geometry, emission order,
@@ -43,12 +43,12 @@ public class lumoTileMapAsset : ScriptableObject
     public lumoTileMapTileProperties[] propertiesBySprite;
     public List<lumoTileMapLayerSettings> layerSettings;
     public Vector3 cellSize = new Vector3(1f, 1f, 0f);
-    public Vector3 cellOrigin = new Vector3(0f, 0f, 0f);
+    public Vector3 cellOrigin;
     // 0 rectangular, 1 isometric.
-    public int cellShape = 0;
-    public int drawOrder = 0;
-    public bool absoluteLayerDepth = false;
-    public bool applySortingLayers = false;
+    public int cellShape;
+    public int drawOrder;
+    public bool absoluteLayerDepth;
+    public bool applySortingLayers;
 
     public lumoTileMapAsset()
     {

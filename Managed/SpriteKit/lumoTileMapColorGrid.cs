@@ -7,7 +7,7 @@ using ArdynEngine;
 public class lumoTileMapColorBlock
 {
     public Color32[] colors = new Color32[0];
-    public bool dirty = false;
+    public bool dirty;
 
     public bool Dirty
     {
@@ -28,10 +28,10 @@ public class lumoTileMapColorGrid
 {
     public lumoTileMapColorBlock[] blocks = new lumoTileMapColorBlock[0];
     public Color blankColor = Color.White;
-    public int blockColumns = 0;
-    public int blockRows = 0;
-    public int blockSizeX = 0;
-    public int blockSizeY = 0;
+    public int blockColumns;
+    public int blockRows;
+    public int blockSizeX;
+    public int blockSizeY;
 
     public lumoTileMapColorGrid()
     {

@@ -8,12 +8,12 @@ using ArdynEngine;
 public class lumoTileMapSpriteChunk
 {
     public int[] tileValues = new int[0];
-    public GameObject gameObject = null;
-    public Mesh mesh = null;
-    public MeshCollider meshCollider = null;
-    public Mesh collisionMesh = null;
+    public GameObject gameObject;
+    public Mesh mesh;
+    public MeshCollider meshCollider;
+    public Mesh collisionMesh;
     public List<EdgeCollider2D> edgeColliders = new List<EdgeCollider2D>();
-    public bool dirty = false;
+    public bool dirty;
 
     public bool Dirty
     {

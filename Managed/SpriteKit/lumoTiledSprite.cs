@@ -7,19 +7,19 @@ using Object = ArdynEngine.Object;
 // the whole mesh again.
 public class lumoTiledSprite : lumoBaseSprite
 {
-    [NonSerialized] Mesh mesh = null;
-    [NonSerialized] Vector2[] uvBuffer = null;
-    [NonSerialized] Vector3[] positionBuffer = null;
-    [NonSerialized] Color32[] colorBuffer = null;
-    [NonSerialized] Vector3[] normalBuffer = null;
-    [NonSerialized] Vector4[] tangentBuffer = null;
-    [NonSerialized] int[] indexBuffer = null;
+    [NonSerialized] Mesh mesh;
+    [NonSerialized] Vector2[] uvBuffer;
+    [NonSerialized] Vector3[] positionBuffer;
+    [NonSerialized] Color32[] colorBuffer;
+    [NonSerialized] Vector3[] normalBuffer;
+    [NonSerialized] Vector4[] tangentBuffer;
+    [NonSerialized] int[] indexBuffer;
     [SerializeField] Vector2 sizeInPixels = new Vector2(50f, 50f);
-    [SerializeField] int anchor = 0;
-    [SerializeField] bool sizeBoxCollider = false;
+    [SerializeField] int anchor;
+    [SerializeField] bool sizeBoxCollider;
     // The tiled area's box, written by each build.
-    [NonSerialized] Vector3 shapeCenter = new Vector3(0f, 0f, 0f);
-    [NonSerialized] Vector3 shapeHalfSize = new Vector3(0f, 0f, 0f);
+    [NonSerialized] Vector3 shapeCenter;
+    [NonSerialized] Vector3 shapeHalfSize;
 
     public Vector2 SizeInPixels
     {

@@ -7,9 +7,9 @@ public class lumoUIAudioManager : MonoBehaviour
 {
     public const string ObjectName = "lumoUIAudioManager";
 
-    public AudioSource audioSource = null;
+    public AudioSource audioSource;
 
-    static lumoUIAudioManager instance = null;
+    static lumoUIAudioManager instance;
 
     public static lumoUIAudioManager Instance
     {

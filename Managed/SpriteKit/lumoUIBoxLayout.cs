@@ -4,13 +4,13 @@ using ArdynEngine;
 // the left, with fixed, percentage and weighted sizes.
 public class lumoUIBoxLayout : lumoUILayoutContainer
 {
-    public bool horizontal = false;
+    public bool horizontal;
     // Each item spans the full extent across the stacking axis, less the
     // margin.
     public bool stretchAcross = true;
     // On each side: x left and right, y top and bottom.
-    public Vector2 margin = new Vector2(0f, 0f);
-    public float spacing = 0f;
+    public Vector2 margin;
+    public float spacing;
 
     public override void ArrangeItems()
     {

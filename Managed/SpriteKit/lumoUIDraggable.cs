@@ -5,8 +5,8 @@ using ArdynEngine;
 // finger took hold, until the touch is released or the control disabled.
 public class lumoUIDraggable : lumoUIItemControl
 {
-    [NonSerialized] Vector3 grabOffset = new Vector3(0f, 0f, 0f);
-    [NonSerialized] bool isDragging = false;
+    [NonSerialized] Vector3 grabOffset;
+    [NonSerialized] bool isDragging;
 
     public bool IsDragging { get { return isDragging; } }
 

@@ -5,10 +5,10 @@ using ArdynEngine;
 // on its item reports the row to the list.
 public class lumoUIDropDownItem : lumoUIItemControl
 {
-    public lumoTextMesh label = null;
+    public lumoTextMesh label;
     public float rowHeight = 1f;
-    [NonSerialized] lumoUIUpDownHoverButton hoverButton = null;
-    [NonSerialized] int rowIndex = 0;
+    [NonSerialized] lumoUIUpDownHoverButton hoverButton;
+    [NonSerialized] int rowIndex;
 
     public event Action<lumoUIDropDownItem> RowSelected;
 

@@ -11,19 +11,19 @@ public class lumoUIDropDownList : MonoBehaviour
 {
     public const string RowObjectName = "lumoUIDropDownRow";
 
-    public lumoUIItem expandButton = null;
-    public lumoTextMesh selectionText = null;
-    public lumoUIDropDownItem rowTemplate = null;
+    public lumoUIItem expandButton;
+    public lumoTextMesh selectionText;
+    public lumoUIDropDownItem rowTemplate;
     public string[] initialEntries = new string[0];
     public string selectionMessage = "";
-    public lumoUILayout listLayout = null;
-    public lumoUILayout rowLayout = null;
+    public lumoUILayout listLayout;
+    public lumoUILayout rowLayout;
     public float firstRowOffset = 1f;
-    public int initialIndex = 0;
+    public int initialIndex;
     [NonSerialized] List<string> entries = new List<string>();
     [NonSerialized] List<lumoUIDropDownItem> rows = new List<lumoUIDropDownItem>();
-    [NonSerialized] int selectedIndex = 0;
-    [NonSerialized] bool isExpanded = false;
+    [NonSerialized] int selectedIndex;
+    [NonSerialized] bool isExpanded;
 
     public event Action SelectionChanged;
 

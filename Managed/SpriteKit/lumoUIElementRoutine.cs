@@ -6,7 +6,7 @@ using ArdynEngine;
 // frame, so a new press or release re-aims it without restarting the time.
 public sealed class lumoUIElementRoutine : IEnumerator
 {
-    int state = 0;
+    int state;
     readonly lumoUIPressScaler scaler;
 
     public lumoUIElementRoutine(lumoUIPressScaler scaler)

@@ -4,10 +4,10 @@ using ArdynEngine;
 // Shows one object while its item is hovered and another while it is not.
 public class lumoUIHoverItem : lumoUIItemControl
 {
-    public GameObject outStateObject = null;
-    public GameObject overStateObject = null;
+    public GameObject outStateObject;
+    public GameObject overStateObject;
     public string hoverMessage = "";
-    public bool isOver = false;
+    public bool isOver;
 
     public event Action<lumoUIHoverItem> HoverChanged;
 

@@ -11,7 +11,7 @@ using ArdynEngine;
 // presses, touches, releases and hover changes up to that parent item.
 public class lumoUIItem : MonoBehaviour
 {
-    public GameObject messageTarget = null;
+    public GameObject messageTarget;
     public string pressMessage = "";
     public string unpressMessage = "";
     public string clickMessage = "";
@@ -19,14 +19,14 @@ public class lumoUIItem : MonoBehaviour
     // Kept for bounds tools; the item never reads them.
     public Transform[] extraBounds = new Transform[0];
     public Transform[] ignoredBounds = new Transform[0];
-    public bool findParentItem = false;
-    public bool acceptChildPresses = false;
-    public bool hoverEnabled = false;
+    public bool findParentItem;
+    public bool acceptChildPresses;
+    public bool hoverEnabled;
 
-    [NonSerialized] lumoUIItem parentItem = null;
-    [NonSerialized] bool isPressed = false;
-    [NonSerialized] bool isHovered = false;
-    [NonSerialized] lumoUITouch touch = new lumoUITouch();
+    [NonSerialized] lumoUIItem parentItem;
+    [NonSerialized] bool isPressed;
+    [NonSerialized] bool isHovered;
+    [NonSerialized] lumoUITouch touch;
     // The names of the messages this item is sending, innermost last.
     [NonSerialized] List<string> sendingMessages = new List<string>();
 

@@ -4,7 +4,7 @@ using ArdynEngine;
 // a UI item (beside it or elsewhere), which it subscribes to while enabled.
 public abstract class lumoUIItemControl : MonoBehaviour
 {
-    public lumoUIItem uiItem = null;
+    public lumoUIItem uiItem;
 
     public GameObject MessageTarget
     {

@@ -5,10 +5,10 @@ using ArdynEngine;
 // for.
 public class lumoUIItemSounds : lumoUIItemControl
 {
-    public AudioClip pressClip = null;
-    public AudioClip unpressClip = null;
-    public AudioClip clickClip = null;
-    public AudioClip releaseClip = null;
+    public AudioClip pressClip;
+    public AudioClip unpressClip;
+    public AudioClip clickClip;
+    public AudioClip releaseClip;
 
     void OnEnable()
     {

@@ -11,7 +11,7 @@ public class lumoUILayout : MonoBehaviour
     public Vector3 boundsMin = new Vector3(0f, -1f, 0f);
     public Vector3 boundsMax = new Vector3(1f, 0f, 0f);
     // Keep the object's box collider matched to the bounds.
-    public bool fitsCollider = false;
+    public bool fitsCollider;
 
     // Raised after each bounds change with the minimum- and maximum-corner
     // deltas.

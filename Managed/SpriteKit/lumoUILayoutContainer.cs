@@ -6,7 +6,7 @@ using ArdynEngine;
 public abstract class lumoUILayoutContainer : lumoUILayout
 {
     // The extent of the arranged content.
-    public Vector2 contentSize = new Vector2(0f, 0f);
+    public Vector2 contentSize;
 
     public event Action ContentChanged;
 

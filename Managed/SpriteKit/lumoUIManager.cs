@@ -18,38 +18,38 @@ public class lumoUIManager : MonoBehaviour
     public const string ScrollWheelAxis = "Mouse ScrollWheel";
 
     // A camera the manager equips with a lumoUICamera at wake or start.
-    public Camera setupCamera = null;
+    public Camera setupCamera;
     [NonSerialized] List<lumoUICamera> depthOrderedCameras = new List<lumoUICamera>();
-    [NonSerialized] lumoUIItem singlePressItem = null;
-    [NonSerialized] lumoUIItem hoveredItem = null;
+    [NonSerialized] lumoUIItem singlePressItem;
+    [NonSerialized] lumoUIItem hoveredItem;
     [NonSerialized] lumoUITouch[] frameTouches = new lumoUITouch[MaxTouchRecords];
     [NonSerialized] List<lumoUIItem> multiPressItems = new List<lumoUIItem>();
     [NonSerialized] lumoUIItem[] frameTouchHits = new lumoUIItem[MaxTouchRecords];
-    [NonSerialized] lumoUIItem hitItem = null;
-    [NonSerialized] RaycastHit lastRaycastHit = new RaycastHit();
-    [NonSerialized] lumoUIItem scratchHit = null;
-    [NonSerialized] lumoUIItem scratchItem = null;
+    [NonSerialized] lumoUIItem hitItem;
+    [NonSerialized] RaycastHit lastRaycastHit;
+    [NonSerialized] lumoUIItem scratchHit;
+    [NonSerialized] lumoUIItem scratchItem;
     public event Action PressStarted;
     public event Action InputUpdated;
     public event Action<float> ScrollWheelMoved;
     public LayerMask setupCameraLayers = -1;
     public bool inputEnabled = true;
     public bool hoverTracking = true;
-    [NonSerialized] lumoUITouch singlePressTouch = new lumoUITouch();
+    [NonSerialized] lumoUITouch singlePressTouch;
     // Cleared for good once any touch is seen: a touch device tracks no hover.
     [NonSerialized] bool hoverChecks = true;
-    public bool multiTouch = false;
-    [NonSerialized] int frameTouchCount = 0;
-    [NonSerialized] Vector2 mouseDownPosition = new Vector2(0f, 0f);
-    [NonSerialized] lumoUITouch beganTouch = new lumoUITouch();
-    [NonSerialized] lumoUITouch heldTouch = new lumoUITouch();
-    [NonSerialized] lumoUITouch chosenTouch = new lumoUITouch();
-    [NonSerialized] Ray lastRay = new Ray();
-    [NonSerialized] lumoUITouch scratchTouch = new lumoUITouch();
+    public bool multiTouch;
+    [NonSerialized] int frameTouchCount;
+    [NonSerialized] Vector2 mouseDownPosition;
+    [NonSerialized] lumoUITouch beganTouch;
+    [NonSerialized] lumoUITouch heldTouch;
+    [NonSerialized] lumoUITouch chosenTouch;
+    [NonSerialized] Ray lastRay;
+    [NonSerialized] lumoUITouch scratchTouch;
 
-    static lumoUIManager instance = null;
+    static lumoUIManager instance;
     static List<lumoUICamera> registeredCameras;
-    static IComparer<lumoUICamera> depthComparison = null;
+    static IComparer<lumoUICamera> depthComparison;
 
     static lumoUIManager()
     {

@@ -7,8 +7,8 @@ using Object = ArdynEngine.Object;
 // rectangle (a backdrop, a mask, a touch area) like a sprite.
 public class lumoUIMeshShape : MonoBehaviour
 {
-    [NonSerialized] MeshFilter meshFilter = null;
-    [NonSerialized] BoxCollider boxCollider = null;
+    [NonSerialized] MeshFilter meshFilter;
+    [NonSerialized] BoxCollider boxCollider;
     // 0 lower left .. 8 upper right, in rows of three from the bottom.
     public int anchor = 4;
     public Vector2 size = new Vector2(1f, 1f);

@@ -7,8 +7,8 @@ public class lumoUIMultiStateToggleButton : lumoUIItemControl
 {
     public GameObject[] stateObjects = new GameObject[0];
     public string stateMessage = "";
-    public bool advanceOnPress = false;
-    public int stateIndex = 0;
+    public bool advanceOnPress;
+    public int stateIndex;
 
     public event Action<lumoUIMultiStateToggleButton> StateChanged;
 

@@ -5,15 +5,15 @@ using ArdynEngine;
 // a short tween in UI time (so it runs while the game is paused).
 public class lumoUIPressScaler : lumoUIItemControl
 {
-    [NonSerialized] Vector3 restScale = new Vector3(0f, 0f, 0f);
+    [NonSerialized] Vector3 restScale;
     public Vector3 pressedScale = new Vector3(0.9f, 0.9f, 0.9f);
     public float scaleDuration = 0.1f;
     public bool scaleBackOnUp = true;
-    public bool upOnRelease = false;
-    [NonSerialized] internal bool isScaling = false;
+    public bool upOnRelease;
+    [NonSerialized] internal bool isScaling;
     [NonSerialized] internal Vector3 scaleTarget = new Vector3(1f, 1f, 1f);
     [NonSerialized] internal Vector3 scaleStart = new Vector3(1f, 1f, 1f);
-    [NonSerialized] internal float scaleElapsed = 0f;
+    [NonSerialized] internal float scaleElapsed;
 
     public bool UpOnRelease { get { return upOnRelease; } set { upOnRelease = value; } }
     public Vector3 RestScale { get { return restScale; } }

@@ -4,10 +4,10 @@ using ArdynEngine;
 // Shows an up object, or a down object while its item is pressed.
 public class lumoUIPressStateSwap : lumoUIItemControl
 {
-    public GameObject upStateObject = null;
-    public GameObject downStateObject = null;
-    public bool alsoOnRelease = false;
-    [NonSerialized] bool isDown = false;
+    public GameObject upStateObject;
+    public GameObject downStateObject;
+    public bool alsoOnRelease;
+    [NonSerialized] bool isDown;
 
     public bool AlsoOnRelease { get { return alsoOnRelease; } set { alsoOnRelease = value; } }
 

@@ -7,17 +7,17 @@ using ArdynEngine;
 // 1 announces completion once, until the value drops below 1 again.
 public class lumoUIProgressMeter : MonoBehaviour
 {
-    public Transform barTransform = null;
-    public lumoClippedSprite clippedBar = null;
-    public lumoSlicedSprite slicedBar = null;
-    public GameObject messageTarget = null;
+    public Transform barTransform;
+    public lumoClippedSprite clippedBar;
+    public lumoSlicedSprite slicedBar;
+    public GameObject messageTarget;
     public string completeMessage = "";
-    [SerializeField] float value = 0f;
-    [NonSerialized] bool slicedMeasured = false;
-    [NonSerialized] Vector2 slicedMinSize = new Vector2(0f, 0f);
-    [NonSerialized] Vector2 slicedMaxSize = new Vector2(0f, 0f);
-    [NonSerialized] Vector2 slicedSize = new Vector2(0f, 0f);
-    [NonSerialized] bool isComplete = false;
+    [SerializeField] float value;
+    [NonSerialized] bool slicedMeasured;
+    [NonSerialized] Vector2 slicedMinSize;
+    [NonSerialized] Vector2 slicedMaxSize;
+    [NonSerialized] Vector2 slicedSize;
+    [NonSerialized] bool isComplete;
 
     public event Action Completed;
 

@@ -28,27 +28,27 @@ public class lumoUIScrollableArea : MonoBehaviour
         new Vector3(-1f, -1f, 1f),  new Vector3(1f, -1f, 1f),  new Vector3(-1f, 1f, 1f),  new Vector3(1f, 1f, 1f),
     };
 
-    public GameObject content = null;
-    public lumoUIScrollbar scrollbar = null;
-    public lumoUIItem backgroundItem = null;
-    public lumoUILayout backgroundLayout = null;
-    public lumoUILayoutContainer contentContainer = null;
+    public GameObject content;
+    public lumoUIScrollbar scrollbar;
+    public lumoUIItem backgroundItem;
+    public lumoUILayout backgroundLayout;
+    public lumoUILayoutContainer contentContainer;
     public string scrollMessage = "";
     public float contentLength = 1f;
     public float visibleAreaLength = 1f;
     public lumoUIScrollAxis scrollAxis = lumoUIScrollAxis.Vertical;
     public bool allowSwipe = true;
     public bool allowScrollWheel = true;
-    [SerializeField] float value = 0f;
-    [NonSerialized] bool isSwipeHeld = false;
-    [NonSerialized] bool isWheelSubscribed = false;
-    [NonSerialized] Vector3 swipeStartTouch = new Vector3(0f, 0f, 0f);
-    [NonSerialized] Vector3 swipeStartContent = new Vector3(0f, 0f, 0f);
-    [NonSerialized] Vector3 swipeContent = new Vector3(0f, 0f, 0f);
-    [NonSerialized] bool isSwiping = false;
-    [NonSerialized] Vector3 swipePrevTouch = new Vector3(0f, 0f, 0f);
-    [NonSerialized] float swipeVelocity = 0f;
-    [NonSerialized] float springVelocity = 0f;
+    [SerializeField] float value;
+    [NonSerialized] bool isSwipeHeld;
+    [NonSerialized] bool isWheelSubscribed;
+    [NonSerialized] Vector3 swipeStartTouch;
+    [NonSerialized] Vector3 swipeStartContent;
+    [NonSerialized] Vector3 swipeContent;
+    [NonSerialized] bool isSwiping;
+    [NonSerialized] Vector3 swipePrevTouch;
+    [NonSerialized] float swipeVelocity;
+    [NonSerialized] float springVelocity;
 
     public event Action<lumoUIScrollableArea> Scrolled;
 

@@ -18,28 +18,28 @@ public class lumoUIScrollbar : MonoBehaviour
     const float kFirstRepeatDelay = 0.55f;
     const float kRepeatDelay = 0.45f;
 
-    public lumoUIItem trackItem = null;
-    public lumoUIItem thumbItem = null;
-    public Transform thumbTransform = null;
-    public lumoUIItem backButton = null;
-    public lumoUIItem forwardButton = null;
-    public lumoUIProgressMeter progressMeter = null;
-    public lumoUILayout trackLayout = null;
+    public lumoUIItem trackItem;
+    public lumoUIItem thumbItem;
+    public Transform thumbTransform;
+    public lumoUIItem backButton;
+    public lumoUIItem forwardButton;
+    public lumoUIProgressMeter progressMeter;
+    public lumoUILayout trackLayout;
     public string scrollMessage = "";
     public float trackLength = 1f;
     public float thumbLength = 0.1f;
     public float stepScale = 1f;
     public bool allowScrollWheel = true;
     public lumoUIScrollbarAxis scrollAxis = lumoUIScrollbarAxis.Vertical;
-    [SerializeField] float value = 0f;
-    [NonSerialized] lumoUIHoverItem backButtonHover = null;
-    [NonSerialized] lumoUIHoverItem forwardButtonHover = null;
-    [NonSerialized] bool isThumbHeld = false;
-    [NonSerialized] bool isWheelSubscribed = false;
-    [NonSerialized] Vector3 thumbGrabOffset = new Vector3(0f, 0f, 0f);
-    [NonSerialized] int repeatDirection = 0;
-    [NonSerialized] float repeatStartTime = 0f;
-    [NonSerialized] float repeatCount = 0f;
+    [SerializeField] float value;
+    [NonSerialized] lumoUIHoverItem backButtonHover;
+    [NonSerialized] lumoUIHoverItem forwardButtonHover;
+    [NonSerialized] bool isThumbHeld;
+    [NonSerialized] bool isWheelSubscribed;
+    [NonSerialized] Vector3 thumbGrabOffset;
+    [NonSerialized] int repeatDirection;
+    [NonSerialized] float repeatStartTime;
+    [NonSerialized] float repeatCount;
 
     public event Action<lumoUIScrollbar> Scrolled;
 

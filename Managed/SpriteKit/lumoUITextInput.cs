@@ -18,26 +18,26 @@ public class lumoUITextInput : MonoBehaviour
     const string kSpace = " ";
     const string kDefaultMask = "*";
 
-    public lumoUIItem selectionItem = null;
-    public lumoTextMesh inputLabel = null;
-    public lumoTextMesh placeholderLabel = null;
-    public GameObject unselectedStateObject = null;
-    public GameObject selectedStateObject = null;
-    public GameObject cursor = null;
+    public lumoUIItem selectionItem;
+    public lumoTextMesh inputLabel;
+    public lumoTextMesh placeholderLabel;
+    public GameObject unselectedStateObject;
+    public GameObject selectedStateObject;
+    public GameObject cursor;
     public string placeholderText = "";
     public string passwordChar = kDefaultMask;
-    public lumoUILayout fieldLayout = null;
+    public lumoUILayout fieldLayout;
     public string textChangedMessage = "";
     [SerializeField] string text = "";
     public float fieldLength = 1f;
     public int maxCharacterLength = 30;
-    public bool isPasswordField = false;
-    [NonSerialized] TouchScreenKeyboard keyboard = null;
-    [NonSerialized] bool isSelected = false;
-    [NonSerialized] bool hasWoken = false;
-    [NonSerialized] bool isPressSubscribed = false;
-    [NonSerialized] bool isInputSubscribed = false;
-    [NonSerialized] bool isPlaceholderShown = false;
+    public bool isPasswordField;
+    [NonSerialized] TouchScreenKeyboard keyboard;
+    [NonSerialized] bool isSelected;
+    [NonSerialized] bool hasWoken;
+    [NonSerialized] bool isPressSubscribed;
+    [NonSerialized] bool isInputSubscribed;
+    [NonSerialized] bool isPlaceholderShown;
 
     public event Action<lumoUITextInput> TextChanged;
 

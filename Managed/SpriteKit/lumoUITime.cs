@@ -8,7 +8,7 @@ public static class lumoUITime
     const float kMaximumPausedStep = 0.06666667f;
     const float kPausedTimeScale = 0.001f;
 
-    public static double lastRealTime = 0.0;
+    public static double lastRealTime;
     static float s_DeltaTime = 1f / 60f;
 
     public static float deltaTime { get { return s_DeltaTime; } }

@@ -6,12 +6,12 @@ using ArdynEngine;
 // ignores the user, so a group's selected button cannot switch itself off.
 public class lumoUIToggleButton : lumoUIItemControl
 {
-    public GameObject offStateObject = null;
-    public GameObject onStateObject = null;
+    public GameObject offStateObject;
+    public GameObject onStateObject;
     public string toggleMessage = "";
-    public bool toggleOnPress = false;
+    public bool toggleOnPress;
     public bool isOn = true;
-    public bool inToggleGroup = false;
+    public bool inToggleGroup;
 
     public event Action<lumoUIToggleButton> Toggled;
 

@@ -6,11 +6,11 @@ using ArdynEngine;
 public class lumoUIToggleButtonGroup : MonoBehaviour
 {
     public lumoUIToggleButton[] toggleButtons = new lumoUIToggleButton[0];
-    public GameObject groupMessageTarget = null;
-    [NonSerialized] lumoUIToggleButton selectedButton = null;
+    public GameObject groupMessageTarget;
+    [NonSerialized] lumoUIToggleButton selectedButton;
     public string changeMessage = "";
     public event Action<lumoUIToggleButtonGroup> SelectedButtonChanged;
-    public int selectedIndex = 0;
+    public int selectedIndex;
 
     public lumoUIToggleButton[] ToggleButtons { get { return toggleButtons; } }
 

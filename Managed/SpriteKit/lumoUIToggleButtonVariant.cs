@@ -2,5 +2,5 @@
 // names it; nothing in the kit reads the field.
 public class lumoUIToggleButtonVariant : lumoUIToggleButton
 {
-    public int variantTag = 0;
+    public int variantTag;
 }

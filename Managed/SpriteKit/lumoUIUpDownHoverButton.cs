@@ -5,14 +5,14 @@ using ArdynEngine;
 // share one object, which then shows while either holds.
 public class lumoUIUpDownHoverButton : lumoUIItemControl
 {
-    public GameObject upStateObject = null;
-    public GameObject downStateObject = null;
-    public GameObject hoverStateObject = null;
+    public GameObject upStateObject;
+    public GameObject downStateObject;
+    public GameObject hoverStateObject;
     public string highlightMessage = "";
     public event Action<lumoUIUpDownHoverButton> HighlightChanged;
-    public bool upOnRelease = false;
-    [NonSerialized] bool isDown = false;
-    [NonSerialized] bool isHovered = false;
+    public bool upOnRelease;
+    [NonSerialized] bool isDown;
+    [NonSerialized] bool isHovered;
 
     public bool UpOnRelease { get { return upOnRelease; } set { upOnRelease = value; } }
     public bool IsHighlighted { get { return isDown || isHovered; } }

@@ -12,7 +12,7 @@ public class lumoUpdateManager : MonoBehaviour
 
     List<lumoTextMesh> commitQueue = new List<lumoTextMesh>(64);
 
-    static lumoUpdateManager instance = null;
+    static lumoUpdateManager instance;
 
     public static lumoUpdateManager Instance
     {

@@ -8,7 +8,7 @@ using Object = ArdynEngine.Object;
 public static class lumoUtil
 {
     static string noteText = "";
-    static bool noteOpen = false;
+    static bool noteOpen;
 
     public static bool NoteOpen
     {
