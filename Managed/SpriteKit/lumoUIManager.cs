@@ -81,9 +81,19 @@ public class lumoUIManager : MonoBehaviour
         registeredCameras.Add(camera);
     }
 
+    // The entry that is this very camera. A list's Remove would choose the
+    // type's default equality comparer by reflection and compile it at the
+    // first camera's leave, which may be the player's shutdown.
     public static void UnregisterCamera(lumoUICamera camera)
     {
-        registeredCameras.Remove(camera);
+        for (int i = 0; i < registeredCameras.Count; ++i)
+        {
+            if (ReferenceEquals(registeredCameras[i], camera))
+            {
+                registeredCameras.RemoveAt(i);
+                return;
+            }
+        }
     }
 
     // The engine camera of the first registered UI camera, in registration
