@@ -22,7 +22,11 @@
 // the same run: its headless frame under the name "baseline", and its
 // start-up in the "baseline_ms" counter of the player's start-up, taking
 // turns with the player start by start (which of the two goes first
-// alternates), so that both see the same load.
+// alternates), so that both see the same load. The two then start with home
+// folders of their own (made under the temporary folder, warmed by two
+// starts each, removed at the end): the record of verified script methods in
+// the cache folder names the player's file, so players sharing one would each
+// rewrite it, and check every method again, at every turn.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -36,6 +40,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -73,7 +79,7 @@ double RunProcessorSeconds(const std::string& player, const std::string& data, i
 
 // Seconds to the end of the first frame, or a negative value when the player
 // failed to get there.
-double TimeToFirstFrameEnd(const std::string& player, const std::string& data)
+double TimeToFirstFrameEnd(const std::string& player, const std::string& data, const std::string& home = "")
 {
     const auto start = std::chrono::steady_clock::now();
     int terminal = -1;
@@ -82,6 +88,8 @@ double TimeToFirstFrameEnd(const std::string& player, const std::string& data)
         return -1.0;
     if (child == 0)
     {
+        if (!home.empty())
+            setenv("HOME", home.c_str(), 1);
         execl(player.c_str(), player.c_str(), "-batchmode", "-frames", "1", "-datafolder", data.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -136,21 +144,51 @@ double LoadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
+// The home folders of the players taken in turns, by binary.
+std::map<std::string, std::string>& TurnHomes()
+{
+    static std::map<std::string, std::string> homes;
+    return homes;
+}
+
+std::string TurnHome(const std::string& binary)
+{
+    auto found = TurnHomes().find(binary);
+    if (found != TurnHomes().end())
+        return found->second;
+    std::string pattern = (std::filesystem::temp_directory_path() / "ardyn-start-home-XXXXXX").string();
+    const std::string home = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    TurnHomes().emplace(binary, home);
+    return home;
+}
+
 void BM_PlayerStartToFirstFrameEnd(benchmark::State& state, const std::string& player,
                                    const std::string& baseline, const std::string& data)
 {
+    const bool turns = !baseline.empty();
+    const std::string playerHome = turns ? TurnHome(player) : std::string();
+    const std::string baselineHome = turns ? TurnHome(baseline) : std::string();
+    if (turns && (playerHome.empty() || baselineHome.empty()))
+    {
+        state.SkipWithError("no home folder could be made for the players' turns");
+        return;
+    }
     // The first start after a build is not a start like the others (see the
-    // top of this file); it is made once per player and folder.
+    // top of this file); it is made once per player and folder, twice in a
+    // new home folder (the first one writes the caches the second one reads).
     static std::set<std::string> warmed;
-    for (const std::string* binary : {&player, &baseline})
+    const std::pair<const std::string*, const std::string*> binaries[] = {{&player, &playerHome},
+                                                                          {&baseline, &baselineHome}};
+    for (const auto& [binary, home] : binaries)
     {
         if (binary->empty() || !warmed.insert(*binary + '\n' + data).second)
             continue;
-        if (TimeToFirstFrameEnd(*binary, data) < 0.0)
-        {
-            state.SkipWithError(("the player did not finish a frame: " + *binary).c_str());
-            return;
-        }
+        for (int start = 0; start < (turns ? 2 : 1); ++start)
+            if (TimeToFirstFrameEnd(*binary, data, *home) < 0.0)
+            {
+                state.SkipWithError(("the player did not finish a frame: " + *binary).c_str());
+                return;
+            }
     }
     // Turns alternate over the repetitions, which each make one start.
     static int turn = 0;
@@ -159,10 +197,10 @@ void BM_PlayerStartToFirstFrameEnd(benchmark::State& state, const std::string& p
         const bool baselineFirst = !baseline.empty() && (turn++ % 2) == 1;
         double baselineSeconds = 0.0;
         if (baselineFirst)
-            baselineSeconds = TimeToFirstFrameEnd(baseline, data);
-        const double seconds = TimeToFirstFrameEnd(player, data);
-        if (!baseline.empty() && !baselineFirst)
-            baselineSeconds = TimeToFirstFrameEnd(baseline, data);
+            baselineSeconds = TimeToFirstFrameEnd(baseline, data, baselineHome);
+        const double seconds = TimeToFirstFrameEnd(player, data, playerHome);
+        if (turns && !baselineFirst)
+            baselineSeconds = TimeToFirstFrameEnd(baseline, data, baselineHome);
         if (seconds < 0.0 || baselineSeconds < 0.0)
         {
             state.SkipWithError(("the player did not finish a frame: " + (seconds < 0.0 ? player : baseline)).c_str());
@@ -232,5 +270,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    for (const auto& entry : TurnHomes())
+        if (!entry.second.empty())
+            std::filesystem::remove_all(entry.second, ignored);
     return 0;
 }
