@@ -13,12 +13,18 @@
 // driver's start, the first level's compilation and the next level's load
 // all kept at once.
 
-// Releases the pages now, after the graphics driver's start, and again after
-// the first level's first two frames.
+// After the graphics driver's start: releases the pages of the libraries
+// opened since the release was installed (the window's, the driver's and its
+// LLVM) on a thread of the idle priority, off the start's path, and schedules
+// the release of all after the first level's first two frames.
 void ReleaseStartPagesAfterDriverStart();
 
-// The level-loaded callback that schedules a release after a new level's
-// second frame.
+// Returns once the driver's release has ended (at once when none runs).
+void WaitForStartPageRelease();
+
+// Notes the objects loaded so far (the program and its linked libraries) and
+// installs the level-loaded callback that schedules a release after a new
+// level's second frame.
 void InstallStartPageRelease();
 void UninstallStartPageRelease();
 

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "Platform/GL/GLXLibrary.h"
+#include "Platform/Shell/X11Library.h"
 #include "Runtime/Core/Log.h"
 
 // Mesa's software GLX path asks the X server for the window's size as it
@@ -21,12 +23,16 @@
 // window is there, and when the request fails an empty window at the origin
 // (as Mesa's EGL path answers then), into which the driver draws nothing;
 // the failure's error reaches the window loss watch, and the player quits.
-extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
-                               unsigned* height, unsigned* border, unsigned* depth)
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned* width, unsigned* height, unsigned* border, unsigned* depth)
 {
-    using GeometryQuery = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                                     unsigned*);
-    static const GeometryQuery library = reinterpret_cast<GeometryQuery>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    // The next definition in the process's order (a preloaded tool's, or the
+    // X library's where the process links it), else the X library the
+    // window opened.
+    using GeometryQuery =
+        Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    static const GeometryQuery next = reinterpret_cast<GeometryQuery>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    const GeometryQuery library = next != nullptr ? next : (X11().loaded ? X11().GetGeometry : nullptr);
     if (library != nullptr)
     {
         const Status status = library(display, drawable, root, x, y, width, height, border, depth);
@@ -69,7 +75,7 @@ bool HasExtension(const char* extensions, const char* name)
 int ConfigValue(Display* display, GLXFBConfig config, int attribute)
 {
     int value = 0;
-    glXGetFBConfigAttrib(display, config, attribute, &value);
+    GLX().GetFBConfigAttrib(display, config, attribute, &value);
     return value;
 }
 
@@ -81,11 +87,11 @@ int ConfigValue(Display* display, GLXFBConfig config, int attribute)
 GLXFBConfig ConfigOfWindow(Display* display, Window window)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.visual == nullptr)
+    if (!X11().GetWindowAttributes(display, window, &attributes) || attributes.visual == nullptr)
         return nullptr;
-    const VisualID visual = XVisualIDFromVisual(attributes.visual);
+    const VisualID visual = X11().VisualIDFromVisual(attributes.visual);
     int count = 0;
-    GLXFBConfig* configs = glXGetFBConfigs(display, XScreenNumberOfScreen(attributes.screen), &count);
+    GLXFBConfig* configs = GLX().GetFBConfigs(display, X11().ScreenNumberOfScreen(attributes.screen), &count);
     GLXFBConfig best = nullptr;
     int bestScore = -1;
     for (int i = 0; i < count; ++i)
@@ -107,12 +113,13 @@ GLXFBConfig ConfigOfWindow(Display* display, Window window)
         }
     }
     if (configs != nullptr)
-        XFree(configs);
+        X11().Free(configs);
     return best;
 }
 } // namespace
 
-bool GLXWindowContext::Create(int api, void* x11Display, unsigned long x11Window, const GLXWindowContext* share)
+bool GLXWindowContext::Create(int api, void* x11Display, unsigned long x11Window,
+                              const GLXWindowContext* share)
 {
     Destroy();
     Display* display = static_cast<Display*>(x11Display);
@@ -128,15 +135,17 @@ bool GLXWindowContext::Create(int api, void* x11Display, unsigned long x11Window
         ErrorString("GLX context: the context to share with is of another display or not created");
         return false;
     }
-    int errorBase = 0, eventBase = 0;
-    if (!glXQueryExtension(display, &errorBase, &eventBase))
+    if (!X11().loaded || !GLX().loaded)
         return false;
-    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    int errorBase = 0, eventBase = 0;
+    if (!GLX().QueryExtension(display, &errorBase, &eventBase))
+        return false;
+    const char* extensions = GLX().QueryExtensionsString(display, DefaultScreen(display));
     if (!HasExtension(extensions, "GLX_ARB_create_context") ||
         !HasExtension(extensions, "GLX_EXT_create_context_es2_profile"))
         return false;
     auto createContext = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+        GLX().GetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
     if (createContext == nullptr)
         return false;
     GLXFBConfig config = ConfigOfWindow(display, Window(x11Window));
@@ -145,20 +154,21 @@ bool GLXWindowContext::Create(int api, void* x11Display, unsigned long x11Window
         ErrorString("GLX context: no configuration of the window's visual");
         return false;
     }
-    const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, api, GLX_CONTEXT_MINOR_VERSION_ARB, 0,
-                              GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_ES2_PROFILE_BIT_EXT, None};
-    XSync(display, False);
+    const int attributes[] = {
+        GLX_CONTEXT_MAJOR_VERSION_ARB,   api, GLX_CONTEXT_MINOR_VERSION_ARB, 0, GLX_CONTEXT_PROFILE_MASK_ARB,
+        GLX_CONTEXT_ES2_PROFILE_BIT_EXT, None};
+    X11().Sync(display, False);
     gXError = 0;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    int (*previous)(Display*, XErrorEvent*) = X11().SetErrorHandler(NoteXError);
     GLXContext context =
         createContext(display, config, share != nullptr ? static_cast<GLXContext>(share->m_Context) : nullptr,
                       True, attributes);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    X11().Sync(display, False);
+    X11().SetErrorHandler(previous);
     if (context == nullptr || gXError != 0)
     {
         if (context != nullptr)
-            glXDestroyContext(display, context);
+            GLX().DestroyContext(display, context);
         ErrorStringMsg("GLX context: the server refuses an OpenGL ES %d context (X error %d)", api, gXError);
         return false;
     }
@@ -173,9 +183,9 @@ void GLXWindowContext::Destroy()
     if (m_Context == nullptr)
         return;
     Display* display = static_cast<Display*>(m_Display);
-    if (glXGetCurrentContext() == static_cast<GLXContext>(m_Context))
-        glXMakeCurrent(display, None, nullptr);
-    glXDestroyContext(display, static_cast<GLXContext>(m_Context));
+    if (GLX().GetCurrentContext() == static_cast<GLXContext>(m_Context))
+        GLX().MakeCurrent(display, None, nullptr);
+    GLX().DestroyContext(display, static_cast<GLXContext>(m_Context));
     m_Context = nullptr;
     m_Display = nullptr;
     m_Window = 0;
@@ -185,7 +195,8 @@ bool GLXWindowContext::MakeCurrent() const
 {
     if (m_Context == nullptr)
         return false;
-    if (!glXMakeCurrent(static_cast<Display*>(m_Display), GLXDrawable(m_Window), static_cast<GLXContext>(m_Context)))
+    if (!GLX().MakeCurrent(static_cast<Display*>(m_Display), GLXDrawable(m_Window),
+                           static_cast<GLXContext>(m_Context)))
     {
         ErrorString("GLX context: glXMakeCurrent failed");
         return false;
@@ -196,18 +207,18 @@ bool GLXWindowContext::MakeCurrent() const
 void GLXWindowContext::ReleaseCurrent() const
 {
     if (m_Display != nullptr)
-        glXMakeCurrent(static_cast<Display*>(m_Display), None, nullptr);
+        GLX().MakeCurrent(static_cast<Display*>(m_Display), None, nullptr);
 }
 
 bool GLXWindowContext::IsCurrent() const
 {
-    return m_Context != nullptr && glXGetCurrentContext() == static_cast<GLXContext>(m_Context);
+    return m_Context != nullptr && GLX().GetCurrentContext() == static_cast<GLXContext>(m_Context);
 }
 
 void GLXWindowContext::SwapBuffers() const
 {
     if (m_Context != nullptr)
-        glXSwapBuffers(static_cast<Display*>(m_Display), GLXDrawable(m_Window));
+        GLX().SwapBuffers(static_cast<Display*>(m_Display), GLXDrawable(m_Window));
 }
 
 void GLXWindowContext::GetSize(int& width, int& height) const
@@ -218,7 +229,8 @@ void GLXWindowContext::GetSize(int& width, int& height) const
     Window root = 0;
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
-    if (XGetGeometry(static_cast<Display*>(m_Display), Window(m_Window), &root, &x, &y, &w, &h, &border, &depth))
+    if (XGetGeometry(static_cast<Display*>(m_Display), Window(m_Window), &root, &x, &y, &w, &h, &border,
+                     &depth))
     {
         width = int(w);
         height = int(h);
@@ -227,5 +239,7 @@ void GLXWindowContext::GetSize(int& width, int& height) const
 
 void* GLXWindowContext::GetProcAddress(const char* name)
 {
-    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    if (!GLX().loaded)
+        return nullptr;
+    return reinterpret_cast<void*>(GLX().GetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }

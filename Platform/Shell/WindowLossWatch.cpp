@@ -1,8 +1,8 @@
 #include "Platform/Shell/WindowLossWatch.h"
 
-#include <X11/Xlib.h>
-
 #include <atomic>
+
+#include "Platform/Shell/X11Library.h"
 
 namespace
 {
@@ -39,19 +39,20 @@ int OnXError(Display* display, XErrorEvent* error)
 
 void WindowLossWatch::Install()
 {
-    if (gInstalled)
+    if (gInstalled || !X11().loaded)
         return;
     gInstalled = true;
-    gPreviousHandler = XSetErrorHandler(OnXError);
+    gPreviousHandler = X11().SetErrorHandler(OnXError);
 }
 
 void WindowLossWatch::Watch(void* display, unsigned long window)
 {
-    if (display == nullptr || window == 0)
+    if (display == nullptr || window == 0 || !X11().loaded)
         return;
     gDisplay = static_cast<Display*>(display);
     int opcode = 0, firstEvent = 0, firstError = 0;
-    gGLXBadDrawable = XQueryExtension(gDisplay, "GLX", &opcode, &firstEvent, &firstError) ? firstError + 2 : 0;
+    gGLXBadDrawable =
+        X11().QueryExtension(gDisplay, "GLX", &opcode, &firstEvent, &firstError) ? firstError + 2 : 0;
     gWatchedWindow = window;
     gWindowLost = false;
     // Installed before the window system started, its handler chains to
@@ -70,5 +71,5 @@ void WindowLossWatch::Settle()
     // it flushes the connection: the errors of the last requests about the
     // lost window must arrive while this handler is still in place.
     if (gWindowLost && gDisplay != nullptr)
-        XSync(gDisplay, False);
+        X11().Sync(gDisplay, False);
 }

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include "Runtime/Core/Image/ImageView.h"
 #include "Runtime/Core/Image/JpegMemorySource.h"
+#include "Runtime/Core/Image/PngLibrary.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GpuCaps.h"
@@ -166,87 +166,87 @@ struct PngReadSource
 
 void ReadPngBytes(png_structp png, png_bytep out, png_size_t count)
 {
-    PngReadSource* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
+    PngReadSource* source = static_cast<PngReadSource*>(Png().get_io_ptr(png));
     const size_t copied = std::min(count, source->left);
     std::memcpy(out, source->data, copied);
     source->data += copied;
     source->left -= copied;
     if (copied < count)
-        png_error(png, "PNG data ends early");
+        Png().error(png, "PNG data ends early");
 }
 
 void OnPngError(png_structp png, png_const_charp message)
 {
     WarningStringMsg("PNG: %s", message);
-    png_longjmp(png, 1);
+    Png().longjmp(png, 1);
 }
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
 bool DecodePng(Texture2D& texture, const uint8_t* data, size_t length, bool compress, uint8_t*& scratch)
 {
-    if (length <= 7 || png_sig_cmp(data, 0, 8) != 0)
+    if (length <= 7 || !Png().loaded || Png().sig_cmp(data, 0, 8) != 0)
         return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
+    png_structp png = Png().create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
     if (png == nullptr)
         return false;
-    png_infop info = png_create_info_struct(png);
+    png_infop info = Png().create_info_struct(png);
     png_bytep* volatile rows = nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png)))
+    if (info == nullptr || setjmp(PngJumpBuffer(png)))
     {
         FreeWithLabel(rows, kMemTempAlloc);
-        png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        Png().destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
         return false;
     }
     PngReadSource source = {data, length};
-    png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
+    Png().set_read_fn(png, &source, ReadPngBytes);
+    Png().read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
-    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    Png().get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
     if (bitDepth == 16)
-        png_set_strip_16(png);
+        Png().set_strip_16(png);
     if (bitDepth < 8)
-        png_set_packing(png);
+        Png().set_packing(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(png);
+        Png().set_palette_to_rgb(png);
     if ((colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) && bitDepth < 8)
-        png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(png);
+        Png().set_expand_gray_1_2_4_to_8(png);
+    if (Png().get_valid(png, info, PNG_INFO_tRNS))
+        Png().set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
+        Png().set_gray_to_rgb(png);
     if (!compress)
-        png_set_swap_alpha(png);
-    png_set_filler(png, 0xFF, compress ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+        Png().set_swap_alpha(png);
+    Png().set_filler(png, 0xFF, compress ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
     double gamma = 0.0;
-    if (png_get_gAMA(png, info, &gamma))
-        png_set_gamma(png, 2.0, gamma);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
+    if (Png().get_gAMA(png, info, &gamma))
+        Png().set_gamma(png, 2.0, gamma);
+    Png().set_interlace_handling(png);
+    Png().read_update_info(png, info);
 
     Destination destination;
-    if (width > INT_MAX || height > INT_MAX || png_get_rowbytes(png, info) != size_t(width) * 4 ||
+    if (width > INT_MAX || height > INT_MAX || Png().get_rowbytes(png, info) != size_t(width) * 4 ||
         !PrepareTexture(texture, int(width), int(height), compress ? kTexFormatDXT5 : kTexFormatARGB32) ||
         !ChooseDestination(texture, int(width), int(height), compress, scratch, destination))
     {
-        png_destroy_read_struct(&png, &info, nullptr);
+        Png().destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     rows = static_cast<png_bytep*>(
         MallocWithLabel(sizeof(png_bytep) * height, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
     for (png_uint_32 k = 0; k < height; ++k)
         rows[k] = destination.pixels + size_t(height - 1 - k) * destination.rowBytes;
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
+    Png().read_image(png, rows);
+    Png().read_end(png, nullptr);
     FreeWithLabel(rows, kMemTempAlloc);
-    png_destroy_read_struct(&png, &info, nullptr);
+    Png().destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
 void WritePngBytes(png_structp png, png_bytep bytes, png_size_t count)
 {
-    dynamic_array<uint8_t>* out = static_cast<dynamic_array<uint8_t>*>(png_get_io_ptr(png));
+    dynamic_array<uint8_t>* out = static_cast<dynamic_array<uint8_t>*>(Png().get_io_ptr(png));
     out->insert(out->end(), bytes, bytes + count);
 }
 
@@ -254,24 +254,26 @@ void FlushPngBytes(png_structp) {}
 
 bool EncodePng(const ImageView& pixels, int colorType, dynamic_array<uint8_t>& out)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
+    if (!Png().loaded)
+        return false;
+    png_structp png = Png().create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
     if (png == nullptr)
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)))
+    png_infop info = Png().create_info_struct(png);
+    if (info == nullptr || setjmp(PngJumpBuffer(png)))
     {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        Png().destroy_write_struct(&png, info != nullptr ? &info : nullptr);
         return false;
     }
-    png_set_write_fn(png, &out, WritePngBytes, FlushPngBytes);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, png_uint_32(pixels.GetWidth()), png_uint_32(pixels.GetHeight()), 8, colorType,
+    Png().set_write_fn(png, &out, WritePngBytes, FlushPngBytes);
+    Png().set_compression_level(png, 1);
+    Png().set_IHDR(png, info, png_uint_32(pixels.GetWidth()), png_uint_32(pixels.GetHeight()), 8, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    Png().write_info(png, info);
     for (int row = pixels.GetHeight() - 1; row >= 0; --row)
-        png_write_row(png, pixels.GetRowPtr(row));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+        Png().write_row(png, pixels.GetRowPtr(row));
+    Png().write_end(png, info);
+    Png().destroy_write_struct(&png, &info);
     return true;
 }
 } // namespace

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include <png.h>
 
 #include "Runtime/Core/Files/ApplicationPaths.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Image/Blitter.h"
+#include "Runtime/Core/Image/PngLibrary.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/Thread.h"
@@ -219,7 +219,7 @@ bool CaptureSuperSize(GfxDevice& device, ScreenCaptureScene& scene, int x, int y
 
 void WritePngBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    dynamic_array<uint8_t>* out = static_cast<dynamic_array<uint8_t>*>(png_get_io_ptr(png));
+    dynamic_array<uint8_t>* out = static_cast<dynamic_array<uint8_t>*>(Png().get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
@@ -228,7 +228,7 @@ void FlushPngBytes(png_structp) {}
 // Problems are reported once, by the caller, as a failure to store the file.
 void OnPngError(png_structp png, png_const_charp)
 {
-    png_longjmp(png, 1);
+    Png().longjmp(png, 1);
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
@@ -238,29 +238,31 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // frame, as the encoder's errors jump back to it.
 bool EncodePNG(const CapturedImage& image, dynamic_array<uint8_t>& out)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    if (!Png().loaded)
+        return false;
+    png_structp png = Png().create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (png == nullptr)
         return false;
-    png_infop info = png_create_info_struct(png);
+    png_infop info = Png().create_info_struct(png);
     if (info == nullptr)
     {
-        png_destroy_write_struct(&png, nullptr);
+        Png().destroy_write_struct(&png, nullptr);
         return false;
     }
-    if (setjmp(png_jmpbuf(png)))
+    if (setjmp(PngJumpBuffer(png)))
     {
-        png_destroy_write_struct(&png, &info);
+        Png().destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, WritePngBytes, FlushPngBytes);
-    png_set_IHDR(png, info, (png_uint_32)image.width, (png_uint_32)image.height, 8, PNG_COLOR_TYPE_RGB,
+    Png().set_write_fn(png, &out, WritePngBytes, FlushPngBytes);
+    Png().set_IHDR(png, info, (png_uint_32)image.width, (png_uint_32)image.height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    Png().write_info(png, info);
     const size_t rowBytes = (size_t)image.width * 3;
     for (int row = image.height - 1; row >= 0; --row)
-        png_write_row(png, image.pixels + (size_t)row * rowBytes);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+        Png().write_row(png, image.pixels + (size_t)row * rowBytes);
+    Png().write_end(png, info);
+    Png().destroy_write_struct(&png, &info);
     return true;
 }
 

@@ -5,15 +5,11 @@
 #include <mutex>
 #include <string>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_BITMAP_H
-#include FT_MODULE_H
-
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Serialize/BuiltinResources.h"
+#include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Text/SystemFonts.h"
 
 namespace
@@ -80,6 +76,8 @@ const int kMaximumGlyphSize = 500;
 
 int InitFreeTypeLibrary(FT_Library* library, const FT_MemoryRec_& memoryRecord)
 {
+    if (!FreeType().loaded)
+        return FT_Err_Cannot_Open_Resource;
     void* block = MallocWithLabel(sizeof(FT_MemoryRec_), 16, kMemFont, kAllocateOptionReturnNullIfOutOfMemory,
                                   __FILE__, __LINE__);
     if (block == nullptr)
@@ -89,13 +87,13 @@ int InitFreeTypeLibrary(FT_Library* library, const FT_MemoryRec_& memoryRecord)
     }
     FT_Memory memory = static_cast<FT_Memory>(block);
     *memory = memoryRecord;
-    FT_Error error = FT_New_Library(memory, library);
+    FT_Error error = FreeType().New_Library(memory, library);
     if (error != 0)
     {
         FreeWithLabel(block, kMemFont);
         return error;
     }
-    FT_Add_Default_Modules(*library);
+    FreeType().Add_Default_Modules(*library);
     gBlockOwner = *library;
     gBlock = memory;
     return 0;
@@ -105,7 +103,7 @@ int DoneFreeTypeLibrary(FT_Library library)
 {
     if (library == nullptr)
         return 0;
-    FT_Done_Library(library);
+    FreeType().Done_Library(library);
     if (library == gBlockOwner)
     {
         FreeWithLabel(gBlock, kMemFont);
@@ -128,7 +126,7 @@ void CleanupFreeType()
 {
     if (gConversionBitmapInitialized)
     {
-        FT_Bitmap_Done(gLibrary, &gConversionBitmap);
+        FreeType().Bitmap_Done(gLibrary, &gConversionBitmap);
         gConversionBitmapInitialized = false;
     }
     {
@@ -164,7 +162,7 @@ void DestroyFontFaceCache(FontFaceCache& cache)
 {
     for (auto& entry : cache)
         if (entry.second != nullptr)
-            FT_Done_Face(entry.second);
+            FreeType().Done_Face(entry.second);
     cache.clear();
 }
 
@@ -200,7 +198,7 @@ void Font::LoadFontFromMemory()
     if (library == nullptr)
         return;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()), FT_Long(m_FontData.size()),
+    if (FreeType().New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()), FT_Long(m_FontData.size()),
                            0, &face) != 0)
     {
         ErrorString("Failed to load font from memory");
@@ -216,12 +214,12 @@ void Font::LoadFontFromMemory()
         // Requests for the family's regular style also find the font's own
         // file.
         FT_Face regular = nullptr;
-        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()),
+        if (FreeType().New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_FontData.data()),
                                FT_Long(m_FontData.size()), 0, &regular) == 0)
         {
             auto inserted = m_FaceCache.emplace(FontFaceKey(family, 0), regular);
             if (!inserted.second)
-                FT_Done_Face(regular);
+                FreeType().Done_Face(regular);
         }
     }
 }
@@ -246,7 +244,7 @@ FT_Face FindFontFace(FontFaceCache& cache, const FontFaceKey& key, Font::Fallbac
         return nullptr;
     FT_Face face = nullptr;
     FT_Library library = GetFreeTypeLibrary();
-    if (library == nullptr || FT_New_Face(library, system->second.path.c_str(), system->second.faceIndex, &face) != 0)
+    if (library == nullptr || FreeType().New_Face(library, system->second.path.c_str(), system->second.faceIndex, &face) != 0)
         face = nullptr;
     cache[key] = face;
     return face;
@@ -256,12 +254,12 @@ FT_Face FindFontFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key, 
                                   unsigned code)
 {
     FT_Face face = FindFontFace(cache, key, fallbacks);
-    if (face != nullptr && FT_Get_Char_Index(face, code) != 0)
+    if (face != nullptr && FreeType().Get_Char_Index(face, code) != 0)
         return face;
     if (key.style == 0)
         return nullptr;
     face = FindFontFace(cache, FontFaceKey(key.family, 0), fallbacks);
-    if (face != nullptr && FT_Get_Char_Index(face, code) != 0)
+    if (face != nullptr && FreeType().Get_Char_Index(face, code) != 0)
         return face;
     return nullptr;
 }
@@ -318,19 +316,19 @@ const uint8_t* Font::RenderGlyph(uint32_t& width, uint32_t& rows, uint32_t& pitc
     transform.xy = (style & kStyleItalic) && !(face->style_flags & FT_STYLE_FLAG_ITALIC) ? 0x4000 : 0;
     transform.yx = 0;
     transform.yy = 0x10000;
-    FT_Set_Transform(face, &transform, nullptr);
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 72, 72) != 0)
+    FreeType().Set_Transform(face, &transform, nullptr);
+    if (FreeType().Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 72, 72) != 0)
         return nullptr;
 
-    FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(unsigned(code)));
+    FT_UInt glyph = FreeType().Get_Char_Index(face, FT_ULong(unsigned(code)));
     if (glyph == 0)
         return nullptr;
     int loadFlags = GetFreeTypeLoadFlags(m_FontRenderingMode);
-    if (FT_Load_Glyph(face, glyph, loadFlags) != 0)
+    if (FreeType().Load_Glyph(face, glyph, loadFlags) != 0)
         return nullptr;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, FT_Render_Mode((loadFlags / 65536) % 16)) != 0)
+        FreeType().Render_Glyph(slot, FT_Render_Mode((loadFlags / 65536) % 16)) != 0)
         return nullptr;
 
     FT_Bitmap* bitmap = &slot->bitmap;
@@ -338,10 +336,10 @@ const uint8_t* Font::RenderGlyph(uint32_t& width, uint32_t& rows, uint32_t& pitc
     {
         if (!gConversionBitmapInitialized)
         {
-            FT_Bitmap_Init(&gConversionBitmap);
+            FreeType().Bitmap_Init(&gConversionBitmap);
             gConversionBitmapInitialized = true;
         }
-        if (FT_Bitmap_Convert(GetFreeTypeLibrary(), bitmap, &gConversionBitmap, 4) != 0)
+        if (FreeType().Bitmap_Convert(GetFreeTypeLibrary(), bitmap, &gConversionBitmap, 4) != 0)
             return nullptr;
         bitmap = &gConversionBitmap;
         // Rescaled to 0..255 when there are levels to spread; one level or

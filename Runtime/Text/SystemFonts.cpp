@@ -2,13 +2,11 @@
 
 #include <set>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Text/FontFreeType.h"
+#include "Runtime/Text/FreeTypeLibrary.h"
 
 namespace
 {
@@ -301,7 +299,7 @@ bool GetFontFileInfo(const std::string& path, std::string& family, std::string& 
         return true;
     FT_Library library = GetFreeTypeLibrary();
     FT_Face face = nullptr;
-    if (library == nullptr || FT_New_Face(library, path.c_str(), faceIndex, &face) != 0)
+    if (library == nullptr || FreeType().New_Face(library, path.c_str(), faceIndex, &face) != 0)
         return false;
     faceIndex = int(face->num_faces);
     bool named = face->family_name != nullptr;
@@ -312,7 +310,7 @@ bool GetFontFileInfo(const std::string& path, std::string& family, std::string& 
         styleFlags = int(face->style_flags & 0xFFFF);
         faceFlags = int(face->face_flags);
     }
-    FT_Done_Face(face);
+    FreeType().Done_Face(face);
     return named;
 }
 

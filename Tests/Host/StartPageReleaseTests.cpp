@@ -6,28 +6,38 @@
 #include "Runtime/Player/GlobalCallbacks.h"
 #include "Tests/Support/ReadOnlySegmentsOfLibrary.h"
 
-// The host releases the read-only segments' pages after the driver's start
-// and after the first level's second frame, and not again for a level it
-// has drawn before: pages read after that stay resident.
+// The host releases the pages of the libraries opened since its start once the
+// driver has started (on a thread of its own, leaving those linked), all
+// read-only segments' pages after the first level's second frame, and none
+// again for a level it has drawn before: pages read after that stay resident.
 TEST(StartPageRelease, TheDriversStartAndTheFirstLevelsSecondFrameReleaseAndALevelDrawnBeforeDoesNot)
 {
-    ReadOnlySegmentsOfLibrary library;
+    // zlib is linked into this program; expat (Mesa's) is not, and is opened
+    // here as the driver's libraries are.
+    ReadOnlySegmentsOfLibrary linked;
+    ASSERT_NE(nullptr, linked.handle) << dlerror();
+    InstallStartPageRelease();
+    ReadOnlySegmentsOfLibrary library("libexpat.so.1");
     ASSERT_NE(nullptr, library.handle) << dlerror();
     library.ReadAll();
     if (ReleaseReadOnlySegmentPages() == 0)
         GTEST_SKIP() << "this kernel cannot scan the page map (before Linux 6.7): nothing is released";
     const size_t all = (library.ReadAll(), library.PresentPages());
     ASSERT_GT(all, 0u);
+    const size_t linkedPages = (linked.ReadAll(), linked.PresentPages());
+    ASSERT_GT(linkedPages, 0u);
 
-    InstallStartPageRelease();
     ReleaseStartPagesAfterDriverStart();
-    EXPECT_EQ(0u, library.PresentPages());
+    WaitForStartPageRelease();
+    EXPECT_EQ(0u, library.PresentPages()) << "a library the driver's start loaded";
+    EXPECT_EQ(linkedPages, linked.PresentPages()) << "a library loaded before it";
 
     library.ReadAll();
     NoteFrameForStartPageRelease();
     EXPECT_EQ(all, library.PresentPages()) << "the first level's first frame";
     NoteFrameForStartPageRelease();
     EXPECT_EQ(0u, library.PresentPages()) << "its second frame";
+    EXPECT_EQ(0u, linked.PresentPages()) << "its second frame";
 
     library.ReadAll();
     for (int frame = 0; frame < 3; ++frame)

@@ -1,8 +1,8 @@
 #include "Runtime/Core/Image/PngDecoder.h"
 
-#include <png.h>
 
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Image/PngLibrary.h"
 #include "Runtime/Core/Log.h"
 
 bool DecodePNG(const void* data, size_t size, const std::string& what, bool bottomUp, PngPixels& pixels)
@@ -10,11 +10,13 @@ bool DecodePNG(const void* data, size_t size, const std::string& what, bool bott
     pixels = PngPixels();
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
-    if (size == 0 || !png_image_begin_read_from_memory(&image, data, size))
+    if (!Png().loaded)
+        return false;
+    if (size == 0 || !Png().image_begin_read_from_memory(&image, data, size))
     {
         ErrorStringMsg("%s: not a readable PNG image (%s)", what.c_str(),
                        image.message[0] != '\0' ? image.message : "no data");
-        png_image_free(&image);
+        Png().image_free(&image);
         return false;
     }
     if (image.width > kLargestTextureSide || image.height > kLargestTextureSide)
@@ -22,16 +24,16 @@ bool DecodePNG(const void* data, size_t size, const std::string& what, bool bott
         ErrorStringMsg("%s: the PNG image declares %ux%u pixels, more than the largest texture (%ux%u); not read",
                        what.c_str(), unsigned(image.width), unsigned(image.height), unsigned(kLargestTextureSide),
                        unsigned(kLargestTextureSide));
-        png_image_free(&image);
+        Png().image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
     const png_int_32 stride = png_int_32(PNG_IMAGE_ROW_STRIDE(image));
     pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), bottomUp ? -stride : stride, nullptr))
+    if (!Png().image_finish_read(&image, nullptr, pixels.rgba.data(), bottomUp ? -stride : stride, nullptr))
     {
         ErrorStringMsg("%s: not a readable PNG image (%s)", what.c_str(), image.message);
-        png_image_free(&image);
+        Png().image_free(&image);
         pixels = PngPixels();
         return false;
     }
