@@ -33,25 +33,19 @@ private:
     uint32_t m_Slot;
 };
 
-// The behaviours of one list in the order they joined, kept in an array of
+// The behaviours of one list in the order they joined, kept in arrays of
 // slots: joining appends, leaving empties the node's slot, and both cost
 // constant time. Walking the slots visits the behaviours without following a
-// chain of pointers, so the processor fetches many of them at once; each slot
-// also holds its behaviour, so a walk reads the nodes only to move them.
-// Compact closes the empty slots, keeping the order. A walk by slot index
-// stays valid while nodes join and leave, as long as nobody compacts
+// chain of pointers, so the processor fetches many of them at once. The
+// behaviours and their nodes are two arrays side by side: a walk reads only
+// the behaviours, eight bytes a slot, and the nodes are read only to move
+// them. Compact closes the empty slots, keeping the order. A walk by slot
+// index stays valid while nodes join and leave, as long as nobody compacts
 // meanwhile.
 class BehaviourList
 {
 public:
-    struct Slot
-    {
-        // Null once the node has left.
-        BehaviourListNode* node;
-        Behaviour* owner;
-    };
-
-    explicit BehaviourList(MemoryLabel label) : m_Slots(label), m_Count(0) {}
+    explicit BehaviourList(MemoryLabel label) : m_Nodes(label), m_Owners(label), m_Count(0) {}
     // Unlinks every node; the owners are not touched.
     ~BehaviourList() { clear(); }
     BehaviourList(const BehaviourList&) = delete;
@@ -65,15 +59,17 @@ public:
     {
         node.RemoveFromList();
         node.m_List = this;
-        node.m_Slot = static_cast<uint32_t>(m_Slots.size());
-        m_Slots.push_back({&node, node.m_Owner});
+        node.m_Slot = static_cast<uint32_t>(m_Nodes.size());
+        m_Nodes.push_back(&node);
+        m_Owners.push_back(node.m_Owner);
         ++m_Count;
     }
 
     void Remove(BehaviourListNode& node)
     {
-        assert(node.m_List == this && m_Slots[node.m_Slot].node == &node);
-        m_Slots[node.m_Slot] = {nullptr, nullptr};
+        assert(node.m_List == this && m_Nodes[node.m_Slot] == &node);
+        m_Nodes[node.m_Slot] = nullptr;
+        m_Owners[node.m_Slot] = nullptr;
         node.m_List = nullptr;
         --m_Count;
     }
@@ -83,51 +79,60 @@ public:
     {
         if (&other == this)
             return;
-        m_Slots.Reserve(m_Slots.size() + other.m_Count);
-        for (size_t i = 0; i < other.m_Slots.size(); ++i)
-            if (BehaviourListNode* node = other.m_Slots[i].node)
+        m_Nodes.Reserve(m_Nodes.size() + other.m_Count);
+        m_Owners.Reserve(m_Owners.size() + other.m_Count);
+        for (size_t i = 0; i < other.m_Nodes.size(); ++i)
+            if (BehaviourListNode* node = other.m_Nodes[i])
             {
                 node->m_List = this;
-                node->m_Slot = static_cast<uint32_t>(m_Slots.size());
-                m_Slots.push_back(other.m_Slots[i]);
+                node->m_Slot = static_cast<uint32_t>(m_Nodes.size());
+                m_Nodes.push_back(node);
+                m_Owners.push_back(other.m_Owners[i]);
             }
         m_Count += other.m_Count;
-        other.m_Slots.clear();
+        other.m_Nodes.clear();
+        other.m_Owners.clear();
         other.m_Count = 0;
     }
 
     void clear()
     {
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (BehaviourListNode* node = m_Slots[i].node)
+        for (size_t i = 0; i < m_Nodes.size(); ++i)
+            if (BehaviourListNode* node = m_Nodes[i])
                 node->m_List = nullptr;
-        m_Slots.clear();
+        m_Nodes.clear();
+        m_Owners.clear();
         m_Count = 0;
     }
 
     // Slots in the order of joining; an empty slot is a node that left.
-    size_t GetSlotCount() const { return m_Slots.size(); }
-    const Slot& GetSlot(size_t slot) const { return m_Slots[slot]; }
+    size_t GetSlotCount() const { return m_Owners.size(); }
+    // The behaviour of each slot, null in an empty one: GetSlotCount of
+    // them, where they stay until a node joins this list.
+    Behaviour* const* GetOwners() const { return m_Owners.data(); }
 
     // Closes the empty slots, keeping the order.
     void Compact()
     {
-        if (static_cast<size_t>(m_Count) == m_Slots.size())
+        if (static_cast<size_t>(m_Count) == m_Nodes.size())
             return;
         size_t kept = 0;
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (BehaviourListNode* node = m_Slots[i].node)
+        for (size_t i = 0; i < m_Nodes.size(); ++i)
+            if (BehaviourListNode* node = m_Nodes[i])
             {
                 node->m_Slot = static_cast<uint32_t>(kept);
-                m_Slots[kept++] = m_Slots[i];
+                m_Nodes[kept] = node;
+                m_Owners[kept++] = m_Owners[i];
             }
-        m_Slots.resize_uninitialized(kept);
+        m_Nodes.resize_uninitialized(kept);
+        m_Owners.resize_uninitialized(kept);
     }
 
 private:
     friend class BehaviourListNode;
 
-    dynamic_array<Slot> m_Slots;
+    dynamic_array<BehaviourListNode*> m_Nodes;
+    dynamic_array<Behaviour*> m_Owners;
     int m_Count;
 };
 
@@ -141,5 +146,5 @@ inline void BehaviourListNode::SetOwner(Behaviour* owner)
 {
     m_Owner = owner;
     if (m_List != nullptr)
-        m_List->m_Slots[m_Slot].owner = owner;
+        m_List->m_Owners[m_Slot] = owner;
 }

@@ -57,8 +57,14 @@ template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
         // IntegrateLists appends here.
         const size_t count = active.GetSlotCount();
         for (size_t slot = 0; slot < count; ++slot)
-            if (Behaviour* behaviour = active.GetSlot(slot).owner)
+        {
+            // Read again after every call: a pass of this manager run from
+            // inside a call integrates its pending behaviours, which may
+            // move the slots.
+            Behaviour* const* owners = active.GetOwners();
+            if (Behaviour* behaviour = owners[slot])
                 (behaviour->*Operation)();
+        }
     }
     --m_RunningPasses;
 }
