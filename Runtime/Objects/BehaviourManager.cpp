@@ -8,6 +8,10 @@ BehaviourManager* gBehaviourManager = nullptr;
 FixedBehaviourManager* gFixedBehaviourManager = nullptr;
 LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
+
+// How many turns before its call a pass asks for a behaviour's memory: 16
+// to 48 measured alike, fewer overlapped less.
+const size_t kPrefetchDistance = 16;
 } // namespace
 
 BaseBehaviourManager::Lists::Lists() : active(kMemManagerId), pending(kMemManagerId)
@@ -56,12 +60,21 @@ template <void (Behaviour::*Operation)()> void BaseBehaviourManager::RunPass()
         // that joins during the pass waits in the pending list, since only
         // IntegrateLists appends here.
         const size_t count = active.GetSlotCount();
+        // Each call reads its behaviour's memory (its virtual table at
+        // least), which a pass over thousands finds evicted since the last
+        // pass: asking for a behaviour's first line some turns before its
+        // call overlaps those waits. A slot emptied meanwhile only wastes
+        // the request.
+        for (size_t slot = 0; slot < count && slot < kPrefetchDistance; ++slot)
+            __builtin_prefetch(active.GetOwners()[slot]);
         for (size_t slot = 0; slot < count; ++slot)
         {
             // Read again after every call: a pass of this manager run from
             // inside a call integrates its pending behaviours, which may
             // move the slots.
             Behaviour* const* owners = active.GetOwners();
+            if (slot + kPrefetchDistance < count)
+                __builtin_prefetch(owners[slot + kPrefetchDistance]);
             if (Behaviour* behaviour = owners[slot])
                 (behaviour->*Operation)();
         }

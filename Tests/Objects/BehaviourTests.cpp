@@ -174,6 +174,31 @@ TEST_F(BehaviourTest, ABehaviourDestroyedBeforeItsTurnIsNotCalled)
     EXPECT_EQ(RunUpdatePass(), (Strings{"First 0", "Second 0"}));
 }
 
+TEST_F(BehaviourTest, InALongListBehavioursThatLeaveFarAheadOfTheirTurnAreNotCalled)
+{
+    // Longer than the stretch a pass reads ahead of the behaviour it calls.
+    std::vector<MonoBehaviour*> scripts;
+    Strings all;
+    for (int i = 0; i < 60; ++i)
+    {
+        std::string name = "S" + std::to_string(i);
+        scripts.push_back(&Script(name.c_str(), 0));
+        all.push_back(name + " 0");
+    }
+    scripts[0]->onUpdate = [&]
+    {
+        scripts[1]->SetEnabled(false);
+        DestroyObjectImmediate(scripts[30]->GetGameObject());
+        scripts[59]->SetEnabled(false);
+    };
+    Strings expected = all;
+    for (const char* gone : {"S59 0", "S30 0", "S1 0"})
+        expected.erase(std::find(expected.begin(), expected.end(), gone));
+    EXPECT_EQ(RunUpdatePass(), expected);
+    scripts[0]->onUpdate = nullptr;
+    EXPECT_EQ(RunUpdatePass(), expected);
+}
+
 TEST_F(BehaviourTest, BehavioursThatLeaveAndRejoinBetweenPassesKeepTheOrderOfJoining)
 {
     std::vector<MonoBehaviour*> scripts;
