@@ -1,9 +1,6 @@
 #include "Platform/RecordingKit/AviWriter.h"
 
-#include <cstdlib>
 #include <cstring>
-
-#include <jpeglib.h>
 
 namespace
 {
@@ -223,38 +220,4 @@ bool AviWriter::Finish()
     ok = std::fclose(m_File) == 0 && ok;
     m_File = nullptr;
     return ok;
-}
-
-bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality,
-                std::vector<uint8_t>& out)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    // The library's default error exit ends the process; every input here is
-    // made by the recorder itself, of a size checked before.
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    // The rows as read back: no conversion pass before the encoder.
-    info.input_components = 4;
-    info.in_color_space = bgrx ? JCS_EXT_BGRX : JCS_EXT_RGBX;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    const size_t stride = size_t(width) * 4;
-    while (info.next_scanline < info.image_height)
-    {
-        const size_t upright = size_t(info.image_height - 1 - info.next_scanline);
-        JSAMPROW row = const_cast<JSAMPROW>(pixels + upright * stride);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    out.assign(buffer, buffer + size);
-    std::free(buffer);
-    return !out.empty();
 }

@@ -53,9 +53,3 @@ private:
     std::vector<uint8_t> m_LastFrame;
     long m_MoviStart = 0;
 };
-
-// Encodes rows of four-byte pixels, RGBX or (bgrx) BGRX, the fourth byte
-// ignored, bottom row first as GL reads them, as an upright baseline JPEG;
-// false on failure.
-bool EncodeJPEG(const uint8_t* pixels, int width, int height, bool bgrx, int quality,
-                std::vector<uint8_t>& out);

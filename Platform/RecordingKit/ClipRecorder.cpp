@@ -18,6 +18,7 @@
 
 #include "Platform/RecordingKit/AviWriter.h"
 #include "Platform/RecordingKit/FrameHalving.h"
+#include "Platform/RecordingKit/JpegFrameEncoder.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -400,6 +401,7 @@ void ClipRecorder::FinishFiles(double end)
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not finish the video file");
     delete m_Video;
     m_Video = nullptr;
+    m_Encoder.reset();
 }
 
 int64_t ClipRecorder::SlotAt(double now) const
@@ -644,14 +646,17 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
     // A clip keeps the size of its first frame.
     if (width != m_Video->width || height != m_Video->height)
         return false;
-    std::vector<uint8_t> jpeg;
-    if (!EncodeJPEG(frame.pixels.data(), width, height, frame.order == PixelOrder::kBGRA, kJpegQuality, jpeg))
+    if (m_Encoder == nullptr)
+        m_Encoder = std::make_unique<JpegFrameEncoder>(kJpegQuality);
+    if (!m_Encoder->Encode(frame.pixels.data(), width, height, frame.order == PixelOrder::kBGRA))
         return false;
+    const uint8_t* jpeg = m_Encoder->Data();
+    const size_t size = m_Encoder->Size();
     const int fps = std::max(1, m_Settings.framesPerSecond);
     if (m_Video->frames == 0)
     {
         // The clip's first picture stands for the frame times before it too.
-        if (!m_Video->AddFrame(jpeg.data(), jpeg.size()))
+        if (!m_Video->AddFrame(jpeg, size))
             return false;
         while (int64_t(m_Video->frames) <= frame.slot && m_Video->RepeatFrame())
             continue;
@@ -666,7 +671,7 @@ bool ClipRecorder::WriteFrame(const Frame& frame)
                 return false;
             WriteAudio(uint64_t(m_Video->frames) * uint64_t(m_Video->audioRate) / uint64_t(fps));
         }
-        if (!m_Video->AddFrame(jpeg.data(), jpeg.size()))
+        if (!m_Video->AddFrame(jpeg, size))
             return false;
     }
     std::lock_guard<std::mutex> lock(m_Mutex);

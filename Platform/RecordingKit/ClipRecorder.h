@@ -31,10 +31,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+class JpegFrameEncoder;
 
 struct ClipRecorderSettings
 {
@@ -200,6 +203,8 @@ private:
 
     // Writer-side state (the writer thread only).
     struct AviWriter* m_Video = nullptr;
+    // Made with the clip's first frame, let go when the clip is finished.
+    std::unique_ptr<JpegFrameEncoder> m_Encoder;
     // Sound taken from the queue that the video has not reached yet.
     std::vector<int16_t> m_PendingAudio;
     uint64_t m_Written = 0;
