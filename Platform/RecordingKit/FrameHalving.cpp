@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Platform/RecordingKit/ProcessorFeatures.h"
+
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -79,18 +81,6 @@ __attribute__((target("avx2"))) int HalveRowEights(const uint8_t* row0, const ui
     }
     return x;
 }
-
-bool HaveAVX2()
-{
-    // Asked once; the processor's features are read before the first ask
-    // even from a static initialiser.
-    static const bool have = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return have;
-}
 #endif
 } // namespace
 
@@ -100,7 +90,7 @@ void HalveBand(const uint8_t* band, int first, int count, int width, int height,
     const size_t stride = size_t(width) * 4;
     const int last = first + count - 1;
 #if defined(__SSE2__) && defined(__x86_64__)
-    const bool avx2 = HaveAVX2();
+    const bool avx2 = HasAVX2();
 #endif
     for (int y = first / 2; y < outHeight && 2 * y <= last; ++y)
     {

@@ -8,6 +8,8 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include "Platform/RecordingKit/JpegColourRows.h"
+
 namespace
 {
 // A frame of the clip is about 25 KB; the buffer doubles past it.
@@ -20,15 +22,20 @@ struct JpegFrameEncoder::State
     jpeg_error_mgr errors;
     jpeg_destination_mgr destination;
     int quality = 0;
-    // The layout the tables were made for.
+    // The size the tables were made for.
     int width = 0;
     int height = 0;
-    bool bgrx = false;
     // Kept at its largest size so far: the next frame writes into it without
     // growing or clearing it.
     std::vector<uint8_t> output;
     size_t size = 0;
-    std::vector<uint8_t*> rows;
+    // One row of blocks of the picture's planes (16 rows of luma, 8 of each
+    // chroma), made from the pixels just before the encoder takes them.
+    int paddedWidth = 0;
+    std::vector<uint8_t> planes;
+    uint8_t* luma[16];
+    uint8_t* cb[8];
+    uint8_t* cr[8];
 
     static State& Of(j_compress_ptr info) { return *static_cast<State*>(info->client_data); }
 
@@ -102,28 +109,40 @@ bool JpegFrameEncoder::Encode(const uint8_t* pixels, int width, int height, bool
     s.size = 0;
     if (pixels == nullptr || width <= 0 || height <= 0)
         return false;
-    // The tables are made again only when the picture's layout changes.
-    if (width != s.width || height != s.height || bgrx != s.bgrx)
+    // The tables are made again only when the picture's size changes. The
+    // encoder takes the planes as they are: its own conversion makes chroma
+    // for every pixel and then averages it, at twice the work.
+    if (width != s.width || height != s.height)
     {
         s.info.image_width = JDIMENSION(width);
         s.info.image_height = JDIMENSION(height);
-        // The rows as read back: no conversion pass before the encoder.
-        s.info.input_components = 4;
-        s.info.in_color_space = bgrx ? JCS_EXT_BGRX : JCS_EXT_RGBX;
+        s.info.input_components = 3;
+        s.info.in_color_space = JCS_YCbCr;
         jpeg_set_defaults(&s.info);
         jpeg_set_quality(&s.info, s.quality, TRUE);
+        s.info.raw_data_in = TRUE;
         s.width = width;
         s.height = height;
-        s.bgrx = bgrx;
+        // Whole blocks of 16 x 16 pixels (8 x 8 of chroma).
+        s.paddedWidth = (width + 15) & ~15;
+        const size_t w = size_t(s.paddedWidth);
+        s.planes.assign(w * 24, 0);
+        for (size_t i = 0; i < 16; ++i)
+            s.luma[i] = s.planes.data() + i * w;
+        for (size_t i = 0; i < 8; ++i)
+        {
+            s.cb[i] = s.planes.data() + 16 * w + i * (w / 2);
+            s.cr[i] = s.cb[i] + 8 * (w / 2);
+        }
     }
     jpeg_start_compress(&s.info, TRUE);
-    // Every row at once, top first: the library takes them as it needs them.
-    const size_t stride = size_t(width) * 4;
-    s.rows.resize(size_t(height));
-    for (int y = 0; y < height; ++y)
-        s.rows[size_t(y)] = const_cast<uint8_t*>(pixels + size_t(height - 1 - y) * stride);
+    JSAMPARRAY planes[3] = {s.luma, s.cb, s.cr};
     while (s.info.next_scanline < s.info.image_height)
-        jpeg_write_scanlines(&s.info, s.rows.data() + s.info.next_scanline, s.info.image_height - s.info.next_scanline);
+    {
+        MakeJpegColourRows(pixels, width, height, bgrx, int(s.info.next_scanline), 8, s.paddedWidth, s.luma, s.cb,
+                           s.cr);
+        jpeg_write_raw_data(&s.info, planes, 16);
+    }
     jpeg_finish_compress(&s.info);
     return s.size > 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The clip's JPEG frames: baseline, 4:2:0, the accurate integer DCT and the
-// standard Huffman tables, as desktop players take them. One encoder is kept
-// for a clip: its compressor, tables and output buffer are made once and
-// reused, not remade for every frame.
+// standard Huffman tables, as desktop players take them, from colour planes
+// made in one pass over the rows (JpegColourRows.h). One encoder is kept for a
+// clip: its compressor, tables and buffers are made once and reused, not
+// remade for every frame.
 
 #include <cstddef>
 #include <cstdint>

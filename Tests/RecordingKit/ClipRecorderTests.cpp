@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "Platform/RecordingKit/ClipRecorder.h"
-
-#include <jpeglib.h>
+#include "Tests/RecordingKit/DecodeJpeg.h"
 
 namespace
 {
@@ -258,25 +257,7 @@ std::vector<uint8_t> VideoFrame(const std::string& video, size_t index, int& wid
         }
     if (chunk == std::string::npos)
         return {};
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(video.data() + chunk + 8), size);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    width = int(info.output_width);
-    height = int(info.output_height);
-    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
-    while (info.output_scanline < info.output_height)
-    {
-        JSAMPROW row = rgb.data() + size_t(info.output_scanline) * size_t(width) * 3;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return rgb;
+    return DecodeJpeg(reinterpret_cast<const uint8_t*>(video.data() + chunk + 8), size, width, height);
 }
 
 std::vector<uint8_t> FirstVideoFrame(const std::string& video, int& width, int& height)
