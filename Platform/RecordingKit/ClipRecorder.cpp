@@ -544,7 +544,16 @@ void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int chan
         const float v = std::clamp(interleaved[i], -1.0f, 1.0f);
         out[i] = int16_t(std::lrint(v * 32767.0f));
     }
-    m_Wake.notify_all();
+    // The writer takes the sound with the next frame, the time it goes
+    // with; it is woken for sound alone (a mixer block, some 43 a second)
+    // only once half the queue's bound waits.
+    if (start < AudioWakeSize() && m_Audio.size() >= AudioWakeSize())
+        m_Wake.notify_all();
+}
+
+size_t ClipRecorder::AudioWakeSize() const
+{
+    return std::max<size_t>(1, size_t(m_Settings.queuedAudioSeconds * m_AudioRate / 2) * size_t(m_AudioChannels));
 }
 
 void ClipRecorder::WriterLoop()
@@ -562,7 +571,12 @@ void ClipRecorder::WriterLoop()
         bool finish = false;
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Wake.wait(lock, [this] { return !m_Held && (m_StopWriter || !m_Frames.empty() || !m_Audio.empty()); });
+            m_Wake.wait(lock,
+                        [this]
+                        {
+                            return !m_Held &&
+                                   (m_StopWriter || !m_Frames.empty() || m_Audio.size() >= AudioWakeSize());
+                        });
             if (!m_Frames.empty())
             {
                 frame = std::move(m_Frames.front());

@@ -163,6 +163,9 @@ private:
     bool OpenFiles(int audioRate, int audioChannels);
     void FinishFiles(double end);
     void DropFrame();
+    // Samples of sound queued that wake the writer without a frame (under
+    // the mutex).
+    size_t AudioWakeSize() const;
     void KeepNewestClips();
 
     ClipRecorderSettings m_Settings;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -239,6 +241,42 @@ TEST_F(ClipRecorderTest, TheVideoAndItsSoundRunAsLongAsTheClipAtAnyFrameRate)
             EXPECT_NEAR(int(shown[(4 * 8 + 4) * 3]), 20 + 10 * int(shownAt * 10 + 1e-6), 3) << "frame " << k;
         }
     }
+}
+
+TEST_F(ClipRecorderTest, SoundGoesOnBeingWrittenThroughAStallOfThePicturesLongerThanItsQueue)
+{
+    // Six and a half seconds of sound before the first picture (at 6 s: the
+    // clip's 181st frame time), with room for two queued: the writer, woken by the sound alone, writes what is past the
+    // queue's bound, so none of it is lost (lost sound would end up as the
+    // silence that pads a clip's sound to its video).
+    m_Settings.waitForWriter = true;
+    m_Settings.queuedAudioSeconds = 2.0;
+    ClipRecorder recorder(m_Settings);
+    ASSERT_TRUE(recorder.Start(0.0, 8000, 1));
+    const std::vector<float> block(400, 0.25f);
+    for (int i = 0; i < 130; ++i)
+    {
+        recorder.PushAudio(block.data(), 400, 1, 8000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(recorder.WantsFrame(6.0));
+    const std::vector<uint8_t> frame = Frame(16, 16, 100);
+    recorder.PushFrame(6.0, 16, 16, frame.data());
+    recorder.Stop(6.0);
+    const std::string video = Read(recorder.GetLastClipFolder() + "/video.avi");
+    const uint32_t length = 181u * 8000u / 30u;
+    ASSERT_EQ(StreamLength(video, "auds"), length);
+    size_t samples = 0, other = 0;
+    for (const Chunk& c : MoviChunks(video))
+        if (c.tag == "01wb")
+            for (size_t at = c.at; at + 2 <= c.at + c.size; at += 2, ++samples)
+            {
+                int16_t sample;
+                std::memcpy(&sample, video.data() + at, 2);
+                other += sample != int16_t(std::lrint(0.25f * 32767.0f));
+            }
+    EXPECT_EQ(length, samples);
+    EXPECT_EQ(0u, other);
 }
 
 // Frame `index` of a clip's video, decoded to RGB rows, top row first. The
