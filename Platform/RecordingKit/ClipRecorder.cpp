@@ -269,6 +269,7 @@ bool ClipRecorder::Start(double now, int audioRate, int audioChannels)
         m_AcceptAudio = true;
     }
     m_PendingAudio.clear();
+    m_PendingAudioStart = 0;
     m_StartTime = now;
     m_LastTime = now;
     m_LastSlot = -1;
@@ -369,8 +370,7 @@ void ClipRecorder::FinishFiles(double end)
         return;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_PendingAudio.insert(m_PendingAudio.end(), m_Audio.begin(), m_Audio.end());
-        m_Audio.clear();
+        TakeQueuedAudio();
     }
     const int fps = std::max(1, m_Settings.framesPerSecond);
     const int channels = m_Video->audioChannels;
@@ -397,6 +397,7 @@ void ClipRecorder::FinishFiles(double end)
     }
     m_PendingAudio.clear();
     m_PendingAudio.shrink_to_fit();
+    m_PendingAudioStart = 0;
     if (!m_Video->Finish())
         LogMessageFormat(__FILE__, __LINE__, kLogModeError, "Recording: could not finish the video file");
     delete m_Video;
@@ -588,8 +589,7 @@ void ClipRecorder::WriterLoop()
                 finish = true;
                 end = m_EndTime;
             }
-            m_PendingAudio.insert(m_PendingAudio.end(), m_Audio.begin(), m_Audio.end());
-            m_Audio.clear();
+            TakeQueuedAudio();
         }
         if (finish)
         {
@@ -636,15 +636,39 @@ void ClipRecorder::WriteAudio(uint64_t upTo)
     // interleaved and the clip's end can still cut it; sound past the
     // queue's bound is written anyway.
     const size_t bound = size_t(m_Settings.queuedAudioSeconds * m_Video->audioRate);
-    const size_t pending = m_PendingAudio.size() / channels;
+    const size_t pending = (m_PendingAudio.size() - m_PendingAudioStart) / channels;
     size_t count = upTo > m_Video->audioFrames ? size_t(std::min<uint64_t>(upTo - m_Video->audioFrames, pending)) : 0;
     if (pending - count > bound)
         count = pending - bound;
     if (count == 0)
         return;
     if (m_Video->bytes < m_Settings.maxBytes)
-        m_Video->AddAudio(m_PendingAudio.data(), count);
-    m_PendingAudio.erase(m_PendingAudio.begin(), m_PendingAudio.begin() + ptrdiff_t(count * channels));
+        m_Video->AddAudio(m_PendingAudio.data() + m_PendingAudioStart, count);
+    // The written sound is let go of once it is at least half of what is
+    // held, so that a writer behind the mixer does not move the waiting
+    // seconds of sound down at every write.
+    m_PendingAudioStart += count * channels;
+    if (m_PendingAudioStart == m_PendingAudio.size())
+    {
+        m_PendingAudio.clear();
+        m_PendingAudioStart = 0;
+    }
+    else if (2 * m_PendingAudioStart >= m_PendingAudio.size())
+    {
+        m_PendingAudio.erase(m_PendingAudio.begin(), m_PendingAudio.begin() + ptrdiff_t(m_PendingAudioStart));
+        m_PendingAudioStart = 0;
+    }
+}
+
+void ClipRecorder::TakeQueuedAudio()
+{
+    // Taken whole when nothing waits (the usual case): the two buffers
+    // change places instead of the sound being copied.
+    if (m_PendingAudio.empty())
+        m_PendingAudio.swap(m_Audio);
+    else
+        m_PendingAudio.insert(m_PendingAudio.end(), m_Audio.begin(), m_Audio.end());
+    m_Audio.clear();
 }
 
 bool ClipRecorder::WriteFrame(const Frame& frame)

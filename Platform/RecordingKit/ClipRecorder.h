@@ -160,6 +160,8 @@ private:
     bool WriteFrame(const Frame& frame);
     // Sound up to the video's end, and older sound past the queue's bound.
     void WriteAudio(uint64_t upTo);
+    // Moves the queued sound behind the pending sound (under the mutex).
+    void TakeQueuedAudio();
     bool OpenFiles(int audioRate, int audioChannels);
     void FinishFiles(double end);
     void DropFrame();
@@ -208,7 +210,9 @@ private:
     struct AviWriter* m_Video = nullptr;
     // Made with the clip's first frame, let go when the clip is finished.
     std::unique_ptr<JpegFrameEncoder> m_Encoder;
-    // Sound taken from the queue that the video has not reached yet.
+    // Sound taken from the queue that the video has not reached yet: from
+    // m_PendingAudioStart on (what is before it is written).
     std::vector<int16_t> m_PendingAudio;
+    size_t m_PendingAudioStart = 0;
     uint64_t m_Written = 0;
 };

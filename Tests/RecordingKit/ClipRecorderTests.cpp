@@ -246,16 +246,20 @@ TEST_F(ClipRecorderTest, TheVideoAndItsSoundRunAsLongAsTheClipAtAnyFrameRate)
 TEST_F(ClipRecorderTest, SoundGoesOnBeingWrittenThroughAStallOfThePicturesLongerThanItsQueue)
 {
     // Six and a half seconds of sound before the first picture (at 6 s: the
-    // clip's 181st frame time), with room for two queued: the writer, woken by the sound alone, writes what is past the
-    // queue's bound, so none of it is lost (lost sound would end up as the
+    // clip's 181st frame time), with room for two queued: the writer, woken
+    // by the sound alone, writes what is past the queue's bound, so all of
+    // it is in the clip, in its order (lost sound would end up as the
     // silence that pads a clip's sound to its video).
     m_Settings.waitForWriter = true;
     m_Settings.queuedAudioSeconds = 2.0;
     ClipRecorder recorder(m_Settings);
     ASSERT_TRUE(recorder.Start(0.0, 8000, 1));
-    const std::vector<float> block(400, 0.25f);
-    for (int i = 0; i < 130; ++i)
+    auto sampleAt = [](size_t n) { return float(n % 9973 + 1) / 20000.0f; };
+    std::vector<float> block(400);
+    for (size_t i = 0; i < 130; ++i)
     {
+        for (size_t k = 0; k < block.size(); ++k)
+            block[k] = sampleAt(i * block.size() + k);
         recorder.PushAudio(block.data(), 400, 1, 8000);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -273,7 +277,7 @@ TEST_F(ClipRecorderTest, SoundGoesOnBeingWrittenThroughAStallOfThePicturesLonger
             {
                 int16_t sample;
                 std::memcpy(&sample, video.data() + at, 2);
-                other += sample != int16_t(std::lrint(0.25f * 32767.0f));
+                other += sample != int16_t(std::lrint(sampleAt(samples) * 32767.0f));
             }
     EXPECT_EQ(length, samples);
     EXPECT_EQ(0u, other);
