@@ -16,6 +16,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/RecordingKit/AviWriter.h"
 #include "Platform/RecordingKit/FrameHalving.h"
 #include "Platform/RecordingKit/JpegFrameEncoder.h"
@@ -143,6 +147,30 @@ FILE* OpenPrivateFile(const std::string& path)
         close(fd);
     }
     return file;
+}
+
+// The mix's samples as 16-bit ones: clamped to the full scale and rounded
+// to the nearest (ties to even, the processor's rounding, as lrint); a NaN
+// is silence. Eight at a time with SSE2, the same results.
+void ConvertSamples(const float* in, size_t count, int16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-1.0f), high = _mm_set1_ps(1.0f), scale = _mm_set1_ps(32767.0f);
+    auto four = [&](const float* at)
+    {
+        __m128 v = _mm_loadu_ps(at);
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+        return _mm_cvtps_epi32(_mm_mul_ps(_mm_max_ps(_mm_min_ps(v, high), low), scale));
+    };
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(four(in + i), four(in + i + 4)));
+#endif
+    for (; i < count; ++i)
+    {
+        const float v = in[i] == in[i] ? std::clamp(in[i], -1.0f, 1.0f) : 0.0f;
+        out[i] = int16_t(std::lrint(v * 32767.0f));
+    }
 }
 
 } // namespace
@@ -539,12 +567,7 @@ void ClipRecorder::PushAudio(const float* interleaved, unsigned frames, int chan
     // sample cost more than the conversion itself.
     const size_t start = m_Audio.size();
     m_Audio.resize(start + count);
-    int16_t* out = m_Audio.data() + start;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const float v = std::clamp(interleaved[i], -1.0f, 1.0f);
-        out[i] = int16_t(std::lrint(v * 32767.0f));
-    }
+    ConvertSamples(interleaved, count, m_Audio.data() + start);
     // The writer takes the sound with the next frame, the time it goes
     // with; it is woken for sound alone (a mixer block, some 43 a second)
     // only once half the queue's bound waits.
