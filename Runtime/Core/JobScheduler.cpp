@@ -12,6 +12,12 @@
 namespace
 {
 JobScheduler* s_JobScheduler = nullptr;
+
+int64_t NowNanoseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
 }
 
 JobScheduler::JobGroup::JobGroup()
@@ -20,6 +26,7 @@ JobScheduler::JobGroup::JobGroup()
     , jobsAnnounced(0)
     , nextJob(0)
     , jobsAdded(0)
+    , jobsWritten(0)
     , activeWorkers(0)
     , resetting(false)
 {
@@ -111,6 +118,7 @@ JobScheduler::JobGroupID JobScheduler::BeginGroup(int jobCount)
     // The submitted count first: a taker that reads the counters in between
     // sees no job rather than an old one.
     group.jobsAdded.store(0);
+    group.jobsWritten.store(0);
     group.nextJob.store(0);
     size_t reserve = (static_cast<size_t>(jobCount) + kJobListGranularity - 1) / kJobListGranularity *
                      kJobListGranularity;
@@ -138,7 +146,8 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
     }
 
     JobGroup& group = m_Groups[groupID];
-    int32_t index = group.jobsAdded.load(std::memory_order_relaxed);
+    // Only this thread raises the written count.
+    int32_t index = group.jobsWritten.load(std::memory_order_relaxed);
     if (static_cast<size_t>(index) >= group.jobs.size())
     {
         // Growing the list would move records that workers may be reading;
@@ -157,13 +166,21 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
     job.function = function;
     job.userData = userData;
     job.result = result;
-    // Only this thread submits to the group: storing the raised count
-    // publishes the record to the takers.
-    group.jobsAdded.store(index + 1, std::memory_order_release);
-    // Workers that are awake find the job themselves; only sleepers need a
-    // signal.
-    if (m_IdleWorkers.load(std::memory_order_relaxed) > 0)
-        WakeForJobs(index + 1 - group.nextJob.load(std::memory_order_relaxed));
+    const int32_t written = index + 1;
+    group.jobsWritten.store(written, std::memory_order_release);
+    // Awake takers poll the shown count: raised at every job, each raise
+    // would cost this thread a cache miss. It is raised per block, at the
+    // first and the last announced job, and at once when a worker sleeps
+    // (only sleepers need a signal). Attached workers that wait show the
+    // rest themselves, and so does WaitForGroup.
+    const bool sleepers = m_IdleWorkers.load(std::memory_order_relaxed) > 0;
+    if (sleepers || written == 1 || written % kPublishBlock == 0 || written >= group.jobsAnnounced)
+    {
+        // Takers that showed jobs themselves showed fewer than this.
+        group.jobsAdded.store(written, std::memory_order_release);
+        if (sleepers)
+            WakeForJobs(written - group.nextJob.load(std::memory_order_relaxed));
+    }
     return true;
 }
 
@@ -177,8 +194,11 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
+    const int32_t written = group.jobsWritten.load(std::memory_order_acquire);
+    if (group.jobsAdded.load(std::memory_order_relaxed) < written)
+        group.jobsAdded.store(written, std::memory_order_release);
     // The reservation, and the announced jobs that never came.
-    int32_t unsubmitted = std::max(0, group.jobsAnnounced - group.jobsAdded.load(std::memory_order_relaxed));
+    int32_t unsubmitted = std::max(0, group.jobsAnnounced - written);
     if (m_WorkerCount == 0)
         unsubmitted = group.jobsAnnounced;
     if (group.pendingCount.fetch_sub(1 + unsubmitted) - (1 + unsubmitted) != 0)
@@ -186,11 +206,12 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         if (m_LastUsedGroup.load(std::memory_order_relaxed) != groupID)
             m_LastUsedGroup.store(groupID);
         JobInfo jobs[kMaxJobsPerTake];
+        TakePace pace;
+        pace.mark = NowNanoseconds();
         int finished = 0;
-        while (int count = TakeJobs(group, jobs))
+        while (int count = TakeJobs(group, jobs, pace.jobs))
         {
-            for (int i = 0; i < count; ++i)
-                RunJob(jobs[i]);
+            RunJobs(jobs, count, pace);
             finished += count;
         }
         FinishJobs(group, finished);
@@ -204,7 +225,20 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
     group.pendingCount.fetch_sub(1);
 }
 
-int JobScheduler::TakeJobs(JobGroup& group, JobInfo* jobs)
+void JobScheduler::TakePace::Ran(int count)
+{
+    const int64_t now = NowNanoseconds();
+    // Short jobs go out a few at a time, so that their takers do not meet on
+    // the index (and on each other's results) once per job; long ones one
+    // at a time, so that they spread over every thread.
+    if (now - mark < static_cast<int64_t>(count) * kShortJobNanoseconds)
+        jobs = std::min<int>(jobs * 2, kMaxJobsPerTake);
+    else
+        jobs = 1;
+    mark = now;
+}
+
+int JobScheduler::TakeJobs(JobGroup& group, JobInfo* jobs, int wanted)
 {
     int32_t next = group.nextJob.load();
     for (;;)
@@ -212,10 +246,7 @@ int JobScheduler::TakeJobs(JobGroup& group, JobInfo* jobs)
         int32_t untaken = group.jobsAdded.load(std::memory_order_acquire) - next;
         if (untaken <= 0)
             return 0;
-        // Only a long queue goes out a few jobs at a time, so that takers of
-        // many small jobs do not meet on the index once per job; otherwise one
-        // job each, so that long jobs spread over every thread.
-        int32_t count = std::clamp<int32_t>(untaken / (8 * (m_WorkerCount + 1)), 1, kMaxJobsPerTake);
+        int32_t count = std::min<int32_t>(untaken, wanted);
         if (group.nextJob.compare_exchange_weak(next, next + count))
         {
             for (int32_t i = 0; i < count; ++i)
@@ -225,11 +256,30 @@ int JobScheduler::TakeJobs(JobGroup& group, JobInfo* jobs)
     }
 }
 
-void JobScheduler::RunJob(const JobInfo& job)
+void JobScheduler::RunJobs(const JobInfo* jobs, int count, TakePace& pace)
 {
-    uintptr_t value = job.function(job.userData);
-    if (job.result != nullptr)
-        *job.result = value;
+    for (int i = 0; i < count; ++i)
+    {
+        uintptr_t value = jobs[i].function(jobs[i].userData);
+        if (jobs[i].result != nullptr)
+            *jobs[i].result = value;
+    }
+    pace.Ran(count);
+}
+
+bool JobScheduler::ShowWrittenJobs(JobGroup& group)
+{
+    int32_t shown = group.jobsAdded.load(std::memory_order_relaxed);
+    // Jobs beyond the announced ones are shown as they come.
+    if (shown >= group.jobsAnnounced)
+        return false;
+    const int32_t written = group.jobsWritten.load(std::memory_order_acquire);
+    // The submitter only ever shows its whole written count, so a count
+    // raised in between is never lowered: the exchange fails instead.
+    while (shown < written)
+        if (group.jobsAdded.compare_exchange_weak(shown, written, std::memory_order_acq_rel))
+            return true;
+    return false;
 }
 
 void JobScheduler::FinishJobs(JobGroup& group, int count)
@@ -270,7 +320,9 @@ bool JobScheduler::HasUntakenJob() const
 
 bool JobScheduler::SpinForWork(int& attached)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWorkerSpinMicroseconds);
+    const int64_t start = NowNanoseconds();
+    const int64_t until = start + kWorkerSpinMicroseconds * 1000;
+    int64_t peek = start + kPeekMicroseconds * 1000;
     for (int spin = 1;; ++spin)
     {
         if (m_Quit.load(std::memory_order_relaxed))
@@ -287,18 +339,29 @@ bool JobScheduler::SpinForWork(int& attached)
         // busy machine that may be the thread about to submit the jobs.
         if (spin % kSpinsPerYield == 0)
             sched_yield();
-        if (spin % kSpinsPerClockRead == 0 && std::chrono::steady_clock::now() >= until)
+        if (spin % kSpinsPerClockRead != 0)
+            continue;
+        const int64_t now = NowNanoseconds();
+        // A submitter may be busy between two jobs of a block; its written
+        // jobs need not wait for it. Rarely, as the look costs it a miss.
+        if (now >= peek && attached >= 0)
+        {
+            if (ShowWrittenJobs(m_Groups[attached]))
+                return true;
+            peek = now + kPeekMicroseconds * 1000;
+        }
+        if (now >= until)
             return false;
     }
 }
 
-void JobScheduler::Sleep()
+void JobScheduler::Sleep(int& attached)
 {
     m_IdleWorkers.fetch_add(1);
     // A job submitted just before this worker counted itself idle woke
-    // nobody: it stays awake for it, unless a submitter has already claimed
-    // it (its signal is then on the way).
-    if (HasUntakenJob() || m_Quit.load())
+    // nobody, nor was it shown: the worker stays awake for it, unless a
+    // submitter has already claimed it (its signal is then on the way).
+    if (HasUntakenJob() || m_Quit.load() || (attached >= 0 && ShowWrittenJobs(m_Groups[attached])))
     {
         int32_t idle = m_IdleWorkers.load();
         while (idle > 0)
@@ -310,6 +373,10 @@ void JobScheduler::Sleep()
             }
         }
     }
+    // A sleeper holds up no BeginGroup.
+    if (attached >= 0)
+        m_Groups[attached].activeWorkers.fetch_sub(1);
+    attached = -1;
     // The waker counted this worker as searching.
     m_WorkSemaphore.WaitForSignal();
 }
@@ -328,7 +395,7 @@ bool JobScheduler::Attach(int index)
     return true;
 }
 
-int JobScheduler::FindJobs(int& attached, JobInfo* jobs)
+int JobScheduler::FindJobs(int& attached, JobInfo* jobs, TakePace& pace)
 {
     int start = m_LastUsedGroup.load(std::memory_order_relaxed);
     for (int i = 0; i < m_GroupCount; ++i)
@@ -345,8 +412,9 @@ int JobScheduler::FindJobs(int& attached, JobInfo* jobs)
             if (!Attach(index))
                 continue;
             attached = index;
+            pace.Start();
         }
-        if (int count = TakeJobs(group, jobs))
+        if (int count = TakeJobs(group, jobs, pace.jobs))
         {
             if (index != start)
                 m_LastUsedGroup.store(index, std::memory_order_relaxed);
@@ -374,11 +442,12 @@ int JobScheduler::WorkerLoop(void* argument)
     bool searching = true;
     scheduler.m_SearchingWorkers.fetch_add(1);
     JobInfo jobs[kMaxJobsPerTake];
+    TakePace pace;
     while (!scheduler.m_Quit.load(std::memory_order_relaxed))
     {
         int count = 0;
         if (attached >= 0)
-            count = scheduler.TakeJobs(scheduler.m_Groups[attached], jobs);
+            count = scheduler.TakeJobs(scheduler.m_Groups[attached], jobs, pace.jobs);
         if (count == 0)
         {
             // Counted before the worker looks elsewhere, spins or sleeps:
@@ -386,7 +455,10 @@ int JobScheduler::WorkerLoop(void* argument)
             if (attached >= 0)
                 scheduler.FinishJobs(scheduler.m_Groups[attached], finished);
             finished = 0;
-            count = scheduler.FindJobs(attached, jobs);
+            count = scheduler.FindJobs(attached, jobs, pace);
+            // The time spent looking is not the jobs'.
+            if (count != 0)
+                pace.mark = NowNanoseconds();
         }
         if (count != 0)
         {
@@ -399,8 +471,7 @@ int JobScheduler::WorkerLoop(void* argument)
                 if (scheduler.m_IdleWorkers.load(std::memory_order_relaxed) > 0)
                     scheduler.WakeForJobs(group.jobsAdded.load() - group.nextJob.load());
             }
-            for (int i = 0; i < count; ++i)
-                scheduler.RunJob(jobs[i]);
+            scheduler.RunJobs(jobs, count, pace);
             finished += count;
             continue;
         }
@@ -411,14 +482,11 @@ int JobScheduler::WorkerLoop(void* argument)
         }
         if (scheduler.SpinForWork(attached))
             continue;
-        if (attached >= 0)
-            scheduler.m_Groups[attached].activeWorkers.fetch_sub(1);
-        attached = -1;
         if (scheduler.m_Quit.load())
             break;
         searching = false;
         scheduler.m_SearchingWorkers.fetch_sub(1);
-        scheduler.Sleep();
+        scheduler.Sleep(attached);
         searching = true;
     }
     if (attached >= 0)

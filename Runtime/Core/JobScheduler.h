@@ -37,7 +37,17 @@ public:
         // group's last jobs before it sleeps.
         kWaitSpinCount = 6000,
         // The most jobs one take hands out.
-        kMaxJobsPerTake = 8
+        kMaxJobsPerTake = 8,
+        // While workers are awake a submitter shows its jobs to the takers
+        // this many at a time, so that the counter they all read changes once
+        // per block rather than once per job.
+        kPublishBlock = 8,
+        // Jobs that ran shorter than this each (nanoseconds) are taken
+        // several at a time by the next take.
+        kShortJobNanoseconds = 500,
+        // How often a spinning worker looks for jobs written but not yet
+        // shown, in microseconds.
+        kPeekMicroseconds = 2
     };
 
     // Returns once every worker runs its loop, its thread memory set up: a
@@ -69,18 +79,26 @@ private:
     };
 
     // The counters that different threads write sit on their own cache
-    // lines: the submitter raises jobsAdded, takers advance nextJob, and
-    // finishers count down pendingCount.
+    // lines: the submitter raises jobsWritten and jobsAdded, takers advance
+    // nextJob, and finishers count down pendingCount.
     struct JobGroup
     {
         JobGroup();
         // -1 free; 1 reserved; plus one per submitted, unfinished job.
         alignas(64) std::atomic<int32_t> pendingCount;
-        dynamic_array<JobInfo> jobs;
+        // Read by every taker, written only by BeginGroup.
+        alignas(64) dynamic_array<JobInfo> jobs;
         int jobsAnnounced;
         Semaphore doneSemaphore;
         alignas(64) std::atomic<int32_t> nextJob;
+        // The jobs shown to takers: only they may be taken.
         alignas(64) std::atomic<int32_t> jobsAdded;
+        // The jobs whose records are written, ahead of jobsAdded by less than
+        // a block. Raised by the submitter at every job, read rarely by
+        // attached workers that wait for a job and then show the written
+        // jobs themselves, so that a submitter that pauses between jobs
+        // leaves none unseen.
+        alignas(64) std::atomic<int32_t> jobsWritten;
         // Workers attached to the group: they may read its counters and jobs
         // without the lock. A worker attaches only while the group is not
         // being reset, and BeginGroup resets it only once none is attached.
@@ -88,11 +106,28 @@ private:
         std::atomic<bool> resetting;
     };
 
+    // A taker's pace in one group: how many jobs its next take asks for,
+    // from how long its last ones ran.
+    struct TakePace
+    {
+        int jobs = 1;
+        // When the last take's jobs started.
+        int64_t mark = 0;
+        // A first take in a group: one job.
+        void Start() { jobs = 1; }
+        // Counts the count jobs run since the mark.
+        void Ran(int count);
+    };
+
     static int WorkerLoop(void* scheduler);
-    // Takes one or (when many wait) a few consecutive jobs of the group into
+    // Takes up to wanted (at least one) consecutive jobs of the group into
     // jobs; the number taken, 0 when none is left.
-    int TakeJobs(JobGroup& group, JobInfo* jobs);
-    void RunJob(const JobInfo& job);
+    int TakeJobs(JobGroup& group, JobInfo* jobs, int wanted);
+    // Runs the taken jobs and tells the pace how long they took.
+    void RunJobs(const JobInfo* jobs, int count, TakePace& pace);
+    // Shows the takers every job written to the group; true when it showed
+    // any. Only a thread attached to the group (or its submitter) may.
+    bool ShowWrittenJobs(JobGroup& group);
     // Counts count run jobs as finished; the last one signals the waiter.
     void FinishJobs(JobGroup& group, int count);
     // Attaches the calling worker to the group; false when it is being reset.
@@ -100,17 +135,20 @@ private:
     // Takes jobs of the first group that has some, starting at the most
     // recently used group, attaching the worker to it (and detaching it from
     // attached first when that is another group).
-    int FindJobs(int& attached, JobInfo* jobs);
+    int FindJobs(int& attached, JobInfo* jobs, TakePace& pace);
     // A hint read without the lock: some group has an untaken job.
     bool HasUntakenJob() const;
     // Waits without sleeping, for kWorkerSpinMicroseconds, until a job
     // may be there; false when none came or the scheduler is quitting. A
     // worker still attached to a group that is being reset leaves it.
+    // An attached worker also shows its group's written jobs now and then.
     bool SpinForWork(int& attached);
     // Wakes one sleeping worker when fewer workers look for jobs than there
     // are untaken jobs.
     void WakeForJobs(int untaken);
-    void Sleep();
+    // Sleeps on the work semaphore unless a job came meanwhile; detaches
+    // the worker from its group first.
+    void Sleep(int& attached);
 
     JobGroup m_Groups[kGroupCount];
     int m_GroupCount;
@@ -122,7 +160,9 @@ private:
     alignas(64) std::atomic<int32_t> m_IdleWorkers;
     // Workers awake and looking for a job (spinning, or woken and not yet
     // at work): each will take one of the untaken jobs.
-    std::atomic<int32_t> m_SearchingWorkers;
+    // Changed by workers as they start and stop looking: off the line of
+    // the idle count, which every submission reads.
+    alignas(64) std::atomic<int32_t> m_SearchingWorkers;
     // Workers that have entered their loop; the constructor waits for all.
     std::atomic<int32_t> m_StartedWorkers{0};
     alignas(64) std::atomic<int32_t> m_LastUsedGroup;
