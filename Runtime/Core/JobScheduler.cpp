@@ -450,12 +450,17 @@ int JobScheduler::WorkerLoop(void* argument)
             count = scheduler.TakeJobs(scheduler.m_Groups[attached], jobs, pace.jobs);
         if (count == 0)
         {
-            // Counted before the worker looks elsewhere, spins or sleeps:
-            // the group's waiter waits for them.
-            if (attached >= 0)
-                scheduler.FinishJobs(scheduler.m_Groups[attached], finished);
-            finished = 0;
+            const int previous = attached;
             count = scheduler.FindJobs(attached, jobs, pace);
+            // Counted before the worker spins, sleeps or serves another
+            // group (the group's waiter waits for them), not at every take
+            // that comes up empty: the count's cache line is the submitter's
+            // too. The group cannot complete, and so be reset, before.
+            if (previous >= 0 && (count == 0 || attached != previous))
+            {
+                scheduler.FinishJobs(scheduler.m_Groups[previous], finished);
+                finished = 0;
+            }
             // The time spent looking is not the jobs'.
             if (count != 0)
                 pace.mark = NowNanoseconds();
