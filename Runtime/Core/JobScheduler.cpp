@@ -123,7 +123,7 @@ JobScheduler::JobGroupID JobScheduler::BeginGroup(int jobCount)
     size_t reserve = (static_cast<size_t>(jobCount) + kJobListGranularity - 1) / kJobListGranularity *
                      kJobListGranularity;
     // Records are written in place by index, never appended.
-    group.jobs.resize_uninitialized(std::max<size_t>(reserve, jobCount));
+    group.jobs.resize_uninitialized(reserve / kPublishBlock);
     group.jobsAnnounced = jobCount;
     group.resetting.store(false);
     m_Lock.Unlock();
@@ -148,7 +148,7 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
     JobGroup& group = m_Groups[groupID];
     // Only this thread raises the written count.
     int32_t index = group.jobsWritten.load(std::memory_order_relaxed);
-    if (static_cast<size_t>(index) >= group.jobs.size())
+    if (static_cast<size_t>(index) >= group.Capacity())
     {
         // Growing the list would move records that workers may be reading;
         // run the surplus job here instead so nothing is lost.
@@ -162,7 +162,7 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
     // Jobs within the announced count are already pending.
     if (index >= group.jobsAnnounced)
         group.pendingCount.fetch_add(1);
-    JobInfo& job = group.jobs[index];
+    JobInfo& job = group.Job(index);
     job.function = function;
     job.userData = userData;
     job.result = result;
@@ -250,7 +250,7 @@ int JobScheduler::TakeJobs(JobGroup& group, JobInfo* jobs, int wanted)
         if (group.nextJob.compare_exchange_weak(next, next + count))
         {
             for (int32_t i = 0; i < count; ++i)
-                jobs[i] = group.jobs[next + i];
+                jobs[i] = group.Job(next + i);
             return count;
         }
     }

@@ -41,7 +41,7 @@ public:
         // While workers are awake a submitter shows its jobs to the takers
         // this many at a time, so that the counter they all read changes once
         // per block rather than once per job.
-        kPublishBlock = 8,
+        kPublishBlock = 16,
         // Jobs that ran shorter than this each (nanoseconds) are taken
         // several at a time by the next take.
         kShortJobNanoseconds = 500,
@@ -77,6 +77,15 @@ private:
         void* userData;
         uintptr_t* result;
     };
+    // The job list holds its records in blocks of whole cache lines, a
+    // block per showing: the records a submitter writes never share a line
+    // with those that takers read.
+    struct alignas(64) JobBlock
+    {
+        JobInfo jobs[kPublishBlock];
+    };
+    static_assert(sizeof(JobBlock) % 64 == 0, "a block is whole cache lines");
+    static_assert(kJobListGranularity % kPublishBlock == 0, "the list grows by whole blocks");
 
     // The counters that different threads write sit on their own cache
     // lines: the submitter raises jobsWritten and jobsAdded, takers advance
@@ -87,8 +96,10 @@ private:
         // -1 free; 1 reserved; plus one per submitted, unfinished job.
         alignas(64) std::atomic<int32_t> pendingCount;
         // Read by every taker, written only by BeginGroup.
-        alignas(64) dynamic_array<JobInfo> jobs;
+        alignas(64) dynamic_array<JobBlock> jobs;
         int jobsAnnounced;
+        JobInfo& Job(int32_t index) { return jobs[index / kPublishBlock].jobs[index % kPublishBlock]; }
+        size_t Capacity() const { return jobs.size() * kPublishBlock; }
         Semaphore doneSemaphore;
         alignas(64) std::atomic<int32_t> nextJob;
         // The jobs shown to takers: only they may be taken.
