@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +214,39 @@ TEST_F(JobSchedulerTest, WaitingCallerFinishesItsGroupWhileEveryWorkerIsBusy)
 
     released.store(true);
     scheduler.WaitForGroup(blocking);
+}
+
+TEST_F(JobSchedulerTest, JobsSubmittedBeforeTheWaitRunWithoutItWhetherWorkersSleepOrLookForWork)
+{
+    // A caller may submit part of an announced group and go on with other
+    // work before it waits: those jobs must not wait for it, whether the
+    // workers had gone to sleep or were still looking for jobs.
+    JobScheduler scheduler(3);
+    for (bool asleep : {true, false})
+        for (int submitted : {1, 3, 20, 40})
+        {
+            if (asleep)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            else
+            {
+                // Right after a group the workers still look for more.
+                std::atomic<int> warm{0};
+                JobScheduler::JobGroupID group = scheduler.BeginGroup(64);
+                for (int i = 0; i < 64; ++i)
+                    scheduler.SubmitJob(group, CountRun, &warm, nullptr);
+                scheduler.WaitForGroup(group);
+            }
+            std::atomic<int> ran{0};
+            JobScheduler::JobGroupID group = scheduler.BeginGroup(100);
+            for (int i = 0; i < submitted; ++i)
+                scheduler.SubmitJob(group, CountRun, &ran, nullptr);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (ran.load() < submitted && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            EXPECT_EQ(ran.load(), submitted) << (asleep ? "asleep, " : "awake, ") << submitted << " jobs";
+            scheduler.WaitForGroup(group);
+            EXPECT_EQ(ran.load(), submitted);
+        }
 }
 
 TEST_F(JobSchedulerTest, JobsBeyondTheReservedListStillRunAndAreReported)
