@@ -41,7 +41,7 @@ public:
         // While workers are awake a submitter shows its jobs to the takers
         // this many at a time, so that the counter they all read changes once
         // per block rather than once per job.
-        kPublishBlock = 16,
+        kPublishBlock = 32,
         // Jobs that ran shorter than this each (nanoseconds) are taken
         // several at a time by the next take.
         kShortJobNanoseconds = 500,
