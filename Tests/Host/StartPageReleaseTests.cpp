@@ -10,14 +10,37 @@
 // driver has started (on a thread of its own, leaving those linked), all
 // read-only segments' pages after the first level's second frame, and none
 // again for a level it has drawn before: pages read after that stay resident.
+namespace
+{
+// A system library nothing in this process has loaded yet, to stand for the
+// driver's libraries opened after the install: a test that ran before in the
+// same process may have started the driver, and Mesa's expat with it.
+const char* LibraryNotYetLoaded()
+{
+    for (const char* name : {"libexpat.so.1", "libsmartcols.so.1", "libacl.so.1", "libattr.so.1", "libbz2.so.1.0"})
+    {
+        if (void* loaded = dlopen(name, RTLD_LAZY | RTLD_NOLOAD))
+        {
+            dlclose(loaded);
+            continue;
+        }
+        return name;
+    }
+    return nullptr;
+}
+} // namespace
+
 TEST(StartPageRelease, TheDriversStartAndTheFirstLevelsSecondFrameReleaseAndALevelDrawnBeforeDoesNot)
 {
-    // zlib is linked into this program; expat (Mesa's) is not, and is opened
-    // here as the driver's libraries are.
+    // zlib is loaded before the install, as the program's own libraries are;
+    // the other library is opened after it, as the driver's are.
     ReadOnlySegmentsOfLibrary linked;
     ASSERT_NE(nullptr, linked.handle) << dlerror();
+    const char* opened = LibraryNotYetLoaded();
+    if (opened == nullptr)
+        GTEST_SKIP() << "every candidate library is loaded already";
     InstallStartPageRelease();
-    ReadOnlySegmentsOfLibrary library("libexpat.so.1");
+    ReadOnlySegmentsOfLibrary library(opened);
     ASSERT_NE(nullptr, library.handle) << dlerror();
     library.ReadAll();
     if (ReleaseReadOnlySegmentPages() == 0)
